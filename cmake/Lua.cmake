@@ -1,0 +1,22 @@
+# Lua 5.1.5 from Debian's source package, patched by scripts/setup.sh
+# (bigger C stack limit, no native-module loading), linked statically.
+set(VEXO_LUA_DIR ${CMAKE_SOURCE_DIR}/.deps/lua5.1/src)
+if(NOT EXISTS ${VEXO_LUA_DIR}/lua.h)
+	message(FATAL_ERROR "Lua sources missing: run scripts/setup.sh first")
+endif()
+
+set(VEXO_LUA_SOURCES lapi.c lcode.c ldebug.c ldo.c ldump.c lfunc.c lgc.c llex.c lmem.c
+	lobject.c lopcodes.c lparser.c lstate.c lstring.c ltable.c ltm.c lundump.c lvm.c lzio.c
+	lauxlib.c lbaselib.c ldblib.c liolib.c lmathlib.c loslib.c ltablib.c lstrlib.c loadlib.c linit.c)
+list(TRANSFORM VEXO_LUA_SOURCES PREPEND ${VEXO_LUA_DIR}/)
+
+# Debian's luaconf.h names the multiarch folder through a generated header.
+set(VEXO_LUA_GENERATED ${CMAKE_BINARY_DIR}/lua-config)
+execute_process(COMMAND gcc -print-multiarch OUTPUT_VARIABLE VEXO_MULTIARCH OUTPUT_STRIP_TRAILING_WHITESPACE)
+file(WRITE ${VEXO_LUA_GENERATED}/lua5.1-deb-multiarch.h "#define DEB_HOST_MULTIARCH \"${VEXO_MULTIARCH}\"\n")
+
+add_library(vexo_lua STATIC ${VEXO_LUA_SOURCES})
+target_include_directories(vexo_lua SYSTEM PUBLIC ${VEXO_LUA_GENERATED})
+target_compile_definitions(vexo_lua PUBLIC LUA_USE_POSIX)
+target_include_directories(vexo_lua SYSTEM BEFORE PUBLIC ${VEXO_LUA_DIR})
+target_link_libraries(vexo_lua PUBLIC m)

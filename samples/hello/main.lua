@@ -1,0 +1,3 @@
+-- The smallest VEXO game: print a greeting from Lua.
+print ( "Hello from VEXO!" )
+print ( string.format ( "Running %s", _VERSION ) )

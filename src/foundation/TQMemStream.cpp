@@ -1,0 +1,123 @@
+// TQMemStream: chunked growable memory.
+#include "foundation/TQMemStream.h"
+
+#include <cstring>
+#include <new>
+
+TQMemStream::~TQMemStream () {
+	this->Clear ();
+}
+
+void TQMemStream::Clear () {
+	for ( uint32_t i = 0; i < this->mChunkCount; ++i ) {
+		delete[] this->mChunks [ i ];
+	}
+	delete[] this->mChunks;
+	this->mChunks = nullptr;
+	this->mChunkCount = 0;
+	this->mCursor = 0;
+	this->mLength = 0;
+}
+
+uint32_t TQMemStream::GetCaps () {
+	return CAN_READ | CAN_WRITE | CAN_SEEK;
+}
+
+uint32_t TQMemStream::GetCursor () {
+	return this->mCursor;
+}
+
+uint32_t TQMemStream::GetLength () {
+	return this->mLength;
+}
+
+uint32_t TQMemStream::ReadBytes ( void* buffer, uint32_t size ) {
+	if ( this->mCursor >= this->mLength ) return 0;
+	uint32_t available = this->mLength - this->mCursor;
+	if ( size > available ) size = available;
+
+	uint8_t* out = static_cast < uint8_t* >( buffer );
+	uint32_t done = 0;
+	while ( done < size ) {
+		uint32_t chunk = this->mCursor / this->mChunkSize;
+		uint32_t offset = this->mCursor % this->mChunkSize;
+		uint32_t span = this->mChunkSize - offset;
+		if ( span > size - done ) span = size - done;
+		memcpy ( out + done, this->mChunks [ chunk ] + offset, span );
+		done += span;
+		this->mCursor += span;
+	}
+	return done;
+}
+
+bool TQMemStream::Reserve ( uint32_t length ) {
+	if ( length <= this->mLength ) return true;
+
+	uint32_t needed = ( length / this->mChunkSize ) + 1;
+	if ( needed <= this->mChunkCount ) return true;
+
+	uint8_t** chunks = new ( std::nothrow ) uint8_t* [ needed ];
+	if ( !chunks ) return false;
+	uint32_t count = this->mChunkCount;
+	if ( count ) {
+		memcpy ( chunks, this->mChunks, count * sizeof ( uint8_t* ));
+	}
+	for ( ; count < needed; ++count ) {
+		chunks [ count ] = new ( std::nothrow ) uint8_t [ this->mChunkSize ]();
+		if ( !chunks [ count ]) break;
+	}
+	delete[] this->mChunks;
+	this->mChunks = chunks;
+	this->mChunkCount = count;
+	return count == needed;
+}
+
+int TQMemStream::SetCursor ( uint32_t position ) {
+	this->mCursor = position;
+	return 0;
+}
+
+void TQMemStream::SetChunkSize ( uint32_t chunkSize ) {
+	this->Clear ();
+	this->mChunkSize = chunkSize ? chunkSize : DEFAULT_CHUNK_SIZE;
+}
+
+STLString TQMemStream::ToString () {
+	STLString text;
+	text.resize ( this->mLength );
+	uint32_t cursor = this->mCursor;
+	this->mCursor = 0;
+	this->ReadBytes ( &text [ 0 ], this->mLength );
+	this->mCursor = cursor;
+	return text;
+}
+
+uint32_t TQMemStream::WriteBytes ( const void* buffer, uint32_t size ) {
+	if ( size == 0 ) return 0;
+	// Positions are 32-bit: a write may not run past the last one.
+	if ( size > UNKNOWN_SIZE - this->mCursor ) {
+		size = UNKNOWN_SIZE - this->mCursor;
+	}
+	if ( !this->Reserve ( this->mCursor + size )) {
+		// Out of memory: keep what fits in the chunks that exist.
+		uint64_t room = ( uint64_t )this->mChunkCount * this->mChunkSize;
+		if ( room <= this->mCursor ) return 0;
+		if ( size > room - this->mCursor ) size = ( uint32_t )( room - this->mCursor );
+	}
+
+	const uint8_t* in = static_cast < const uint8_t* >( buffer );
+	uint32_t done = 0;
+	while ( done < size ) {
+		uint32_t chunk = this->mCursor / this->mChunkSize;
+		uint32_t offset = this->mCursor % this->mChunkSize;
+		uint32_t span = this->mChunkSize - offset;
+		if ( span > size - done ) span = size - done;
+		memcpy ( this->mChunks [ chunk ] + offset, in + done, span );
+		done += span;
+		this->mCursor += span;
+	}
+	if ( this->mCursor > this->mLength ) {
+		this->mLength = this->mCursor;
+	}
+	return done;
+}

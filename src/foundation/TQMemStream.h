@@ -1,0 +1,40 @@
+// TQMemStream: a growable stream in main memory, kept in equal chunks that
+// never move once allocated, so growth never copies the bytes written.
+#pragma once
+
+#include "foundation/TQStream.h"
+
+class TQMemStream : public TQStream {
+public:
+	static const uint32_t DEFAULT_CHUNK_SIZE = 2048;
+
+					TQMemStream		() = default;
+					~TQMemStream	() override;
+					TQMemStream		( const TQMemStream& ) = delete;
+	TQMemStream&	operator=		( const TQMemStream& ) = delete;
+
+	// Frees every chunk; cursor and length become 0, the chunk size stays.
+	void			Clear			();
+	uint32_t		GetChunkCount	() const { return this->mChunkCount; }
+	uint32_t		GetChunkSize	() const { return this->mChunkSize; }
+	// Makes room for length bytes without changing the length; false when out of memory.
+	bool			Reserve			( uint32_t length );
+	// Clears the stream and sets a new chunk size (0 is taken as the default).
+	void			SetChunkSize	( uint32_t chunkSize );
+	// The whole contents as a string; the cursor does not move.
+	STLString		ToString		();
+
+	uint32_t		GetCaps			() override;
+	uint32_t		GetCursor		() override;
+	uint32_t		GetLength		() override;
+	uint32_t		ReadBytes		( void* buffer, uint32_t size ) override;
+	int				SetCursor		( uint32_t position ) override;
+	uint32_t		WriteBytes		( const void* buffer, uint32_t size ) override;
+
+private:
+	uint32_t		mChunkSize = DEFAULT_CHUNK_SIZE;
+	uint32_t		mChunkCount = 0;
+	uint8_t**		mChunks = nullptr;
+	uint32_t		mCursor = 0;
+	uint32_t		mLength = 0;
+};

@@ -1,0 +1,13 @@
+// TQStreamReader: a stream that decodes another stream while it is read.
+// It never owns its source, which must outlive the attachment.
+#pragma once
+
+#include "foundation/TQStream.h"
+
+class TQStreamReader : public TQStream {
+public:
+	// Finishes and detaches from the source.
+	virtual void	Close	() = 0;
+	// Closes first, then attaches to the source; false when it cannot.
+	virtual bool	Open	( TQStream& source ) = 0;
+};

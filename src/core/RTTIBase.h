@@ -1,0 +1,41 @@
+// RTTIBase: root of the engine's type system. Every object knows the record of
+// its most derived class and that part's address, so it can be cast to any of
+// its ancestors by record.
+#pragma once
+
+#include "core/RTTIRecord.h"
+
+class RTTIBase {
+public:
+	RTTIBase ();
+	virtual ~RTTIBase () = default;
+
+	// The class name scripts see.
+	virtual const char*	TypeName			() const;
+
+	// This object's TYPE part, or null when it is not a TYPE.
+	template < typename TYPE >
+	TYPE* AsType () {
+		return static_cast < TYPE* >( this->mType->AsType ( RTTIRecord::Get < TYPE >(), this->mThis ));
+	}
+
+	RTTIRecord*			GetTypeRecord		() const { return this->mType; }
+
+protected:
+	// Called by every constructor of TYPE, after its bases' constructors, with
+	// TYPE's direct bases in declaration order. The most derived constructor
+	// runs last and so leaves the record and address of the whole object.
+	template < typename TYPE, typename... BASES >
+	void SetType ( TYPE* self ) {
+		this->mThis = self;
+		this->mType = &RTTIRecord::Get < TYPE >();
+		if ( !this->mType->IsComplete ()) {
+			( this->mType->template AddLink < TYPE, BASES >(), ... );
+			this->mType->Complete ();
+		}
+	}
+
+private:
+	RTTIRecord*			mType;
+	void*				mThis;
+};

@@ -1,0 +1,60 @@
+// RTTIRecord: links to direct bases and the lazily built cast table.
+#include "core/RTTIRecord.h"
+
+//----------------------------------------------------------------//
+bool RTTIRecord::AddLink ( RTTILinkBase& link ) {
+
+	if ( this->mComplete ) return true;
+	if ( this->mLinkCount >= MAX_LINKS ) return false;
+	this->mLinks [ this->mLinkCount++ ] = &link;
+	return true;
+}
+
+//----------------------------------------------------------------//
+void* RTTIRecord::AsType ( RTTIRecord& target, void* ptr ) {
+
+	if ( &target == this ) return ptr;
+	if ( !ptr ) return nullptr;
+
+	// Every object of one most derived class shares its layout, so the table
+	// built from the first object serves all the others.
+	if ( !this->mCastTableBuilt ) {
+		this->BuildCastTable ( *this, ptr, 0 );
+		this->mCastTableBuilt = true;
+	}
+
+	for ( uint32_t i = 0; i < this->mCastCount; ++i ) {
+		if ( this->mCastTargets [ i ] == &target ) {
+			return static_cast < char* >( ptr ) + this->mCastOffsets [ i ];
+		}
+	}
+	return nullptr;
+}
+
+//----------------------------------------------------------------//
+void RTTIRecord::BuildCastTable ( RTTIRecord& record, void* ptr, int32_t offset ) {
+
+	if ( &record != this ) {
+		// The first path that reaches an ancestor wins; ancestors past the
+		// table's capacity cannot be cast to.
+		for ( uint32_t i = 0; i < this->mCastCount; ++i ) {
+			if ( this->mCastTargets [ i ] == &record ) return;
+		}
+		if ( this->mCastCount >= MAX_CASTS ) return;
+		this->mCastTargets [ this->mCastCount ] = &record;
+		this->mCastOffsets [ this->mCastCount ] = offset;
+		this->mCastCount++;
+	}
+
+	for ( uint32_t i = 0; i < record.mLinkCount; ++i ) {
+		RTTILinkBase* link = record.mLinks [ i ];
+		int32_t delta = link->CastOffset ( ptr );
+		this->BuildCastTable ( *link->mTarget, static_cast < char* >( ptr ) + delta, offset + delta );
+	}
+}
+
+//----------------------------------------------------------------//
+void RTTIRecord::Complete () {
+
+	this->mComplete = true;
+}

@@ -1,0 +1,77 @@
+// Type records: casts across virtual inheritance, and the limits of a record.
+#include "core/VEXOObject.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Shape : public virtual VEXOObject {
+public:
+	Shape () { this->SetType < Shape, VEXOObject >( this ); }
+	int mShape = 1;
+};
+
+class Named : public virtual VEXOObject {
+public:
+	Named () { this->SetType < Named, VEXOObject >( this ); }
+	int mNamed = 2;
+};
+
+// Reaches VEXOObject by two paths, through Shape and through Named.
+class Sprite : public Shape, public Named {
+public:
+	Sprite () { this->SetType < Sprite, Shape, Named >( this ); }
+	const char* TypeName () const override { return "Sprite"; }
+	int mSprite = 3;
+};
+
+class Unrelated : public virtual VEXOObject {
+public:
+	Unrelated () { this->SetType < Unrelated, VEXOObject >( this ); }
+};
+
+} // namespace
+
+TEST ( RTTIRecord, CastsReachEveryAncestorOnce ) {
+
+	Sprite sprite;
+	Sprite other;
+	RTTIBase* base = static_cast < VEXOObject* >( &other );
+
+	EXPECT_EQ ( base->AsType < Sprite >(), &other );
+	EXPECT_EQ ( base->AsType < Shape >(), static_cast < Shape* >( &other ));
+	EXPECT_EQ ( base->AsType < Named >(), static_cast < Named* >( &other ));
+	EXPECT_EQ ( base->AsType < Named >()->mNamed, 2 );
+	EXPECT_EQ ( base->AsType < VEXOObject >(), static_cast < VEXOObject* >( &other ));
+	EXPECT_EQ ( base->AsType < RTTIBase >(), base );
+	EXPECT_EQ ( base->AsType < Unrelated >(), nullptr );
+	EXPECT_STREQ ( base->TypeName (), "Sprite" );
+
+	// Shape, Named, VEXOObject and RTTIBase: the shared virtual base counts once.
+	EXPECT_EQ ( RTTIRecord::Get < Sprite >().GetCastCount (), 4u );
+	EXPECT_EQ ( RTTIRecord::Get < Sprite >().GetLinkCount (), 2u );
+}
+
+TEST ( RTTIRecord, LinksAreAddedOnlyByTheFirstObject ) {
+
+	Shape a;
+	Shape b;
+	EXPECT_EQ ( RTTIRecord::Get < Shape >().GetLinkCount (), 1u );
+	EXPECT_TRUE ( RTTIRecord::Get < Shape >().IsComplete ());
+}
+
+namespace {
+template < int N > struct Tag {};
+template < int... N > struct Many : Tag < N >... {};
+template < int... N >
+int AddLinks ( RTTIRecord& record, std::integer_sequence < int, N... >) {
+	return ( 0 + ... + ( record.AddLink < Many < N... >, Tag < N >>() ? 1 : 0 ));
+}
+} // namespace
+
+TEST ( RTTIRecord, RefusesMoreThanSixteenBases ) {
+
+	RTTIRecord record;
+	EXPECT_EQ ( AddLinks ( record, std::make_integer_sequence < int, 20 >()), 16 );
+	EXPECT_EQ ( record.GetLinkCount (), 16u );
+}

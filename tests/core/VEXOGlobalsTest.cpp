@@ -1,0 +1,158 @@
+// The per-context registry: ids, growth, selection and teardown order.
+#include "core/VEXOGlobals.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::vector < std::string > sEvents;
+
+// Each probe type gets its own global id; ids are handed out in first-use order.
+template < int N >
+class Probe : public virtual VEXOObject {
+public:
+	Probe () { this->SetType < Probe, VEXOObject >( this ); }
+	~Probe () override {
+		// What a dying global can still see of its registry.
+		sEvents.push_back ( "~" + std::to_string ( N )
+			+ " lower:" + ( IsValid < Probe < 0 >>() ? "yes" : "no" )
+			+ " self:" + ( IsValid < Probe < N >>() ? "yes" : "no" )
+			+ " higher:" + ( IsValid < Probe < 2 >>() ? "yes" : "no" )
+			+ " create:" + ( AffirmGlobal < Probe < 9 >>() ? "yes" : "no" ));
+	}
+};
+
+class Finalizer : public virtual VEXOObject, public VEXOGlobalsFinalizer {
+public:
+	void OnGlobalsFinalize () override {
+		sEvents.push_back ( std::string ( "finalize " ) + ( IsValid < Probe < 2 >>() ? "all present" : "missing" ));
+	}
+};
+
+class Registry : public ::testing::Test {
+protected:
+	void SetUp () override {
+		sEvents.clear ();
+		// Fix the ids of the probes in a known order.
+		VEXOGlobalID < Probe < 0 >>::GetID ();
+		VEXOGlobalID < Probe < 1 >>::GetID ();
+		VEXOGlobalID < Probe < 2 >>::GetID ();
+	}
+};
+
+} // namespace
+
+TEST_F ( Registry, IdsFollowFirstUseAndStayFixed ) {
+
+	uint32_t first = VEXOGlobalID < Probe < 0 >>::GetID ();
+	EXPECT_EQ ( VEXOGlobalID < Probe < 1 >>::GetID (), first + 1 );
+	EXPECT_EQ ( VEXOGlobalID < Probe < 2 >>::GetID (), first + 2 );
+	EXPECT_EQ ( VEXOGlobalID < Probe < 0 >>::GetID (), first );
+}
+
+TEST_F ( Registry, EachContextHasItsOwnInstanceAtTheSameIndex ) {
+
+	VEXOGlobals* a = VEXOGlobals::Create ();
+	EXPECT_EQ ( VEXOGlobals::GetCurrent (), a );
+	Probe < 0 >* inA = AffirmGlobal < Probe < 0 >>();
+	EXPECT_EQ ( AffirmGlobal < Probe < 0 >>(), inA );
+	EXPECT_EQ ( inA->GetRefCount (), 1u );
+
+	VEXOGlobals* b = VEXOGlobals::Create ();
+	EXPECT_EQ ( GetGlobal < Probe < 0 >>(), nullptr );
+	Probe < 0 >* inB = AffirmGlobal < Probe < 0 >>();
+	EXPECT_NE ( inA, inB );
+
+	VEXOGlobals::SetCurrent ( a );
+	EXPECT_EQ ( GetGlobal < Probe < 0 >>(), inA );
+	VEXOGlobals::SetCurrent ( b );
+	EXPECT_EQ ( GetGlobal < Probe < 0 >>(), inB );
+
+	VEXOGlobals::Delete ( b );
+	EXPECT_EQ ( VEXOGlobals::GetCurrent (), nullptr );
+	VEXOGlobals::SetCurrent ( a );
+	VEXOGlobals::Delete ( a );
+}
+
+TEST_F ( Registry, WithoutCurrentRegistryNothingIsCreated ) {
+
+	VEXOGlobals::SetCurrent ( nullptr );
+	EXPECT_EQ ( AffirmGlobal < Probe < 0 >>(), nullptr );
+	EXPECT_EQ ( GetGlobal < Probe < 0 >>(), nullptr );
+	EXPECT_FALSE ( IsValid < Probe < 0 >>());
+}
+
+// Affirms Probe < N > and reports the id it got.
+template < int N >
+uint32_t AffirmProbe () {
+	AffirmGlobal < Probe < N >>();
+	return VEXOGlobalID < Probe < N >>::GetID ();
+}
+
+template < int... N >
+std::vector < uint32_t ( * )() > ProbeAffirmers ( std::integer_sequence < int, N... >) {
+	return { &AffirmProbe < 200 + N >... };
+}
+
+TEST_F ( Registry, ArrayGrowsInBlocksOf32 ) {
+
+	VEXOGlobals* globals = VEXOGlobals::Create ();
+	AffirmGlobal < Probe < 0 >>();
+	uint32_t lowID = VEXOGlobalID < Probe < 0 >>::GetID ();
+	ASSERT_LE ( lowID, 30u );
+	EXPECT_EQ ( globals->GetCapacity (), 32u );
+
+	// Fresh types take the next ids; watch the capacity as they cross 31 and 63.
+	for ( auto affirm : ProbeAffirmers ( std::make_integer_sequence < int, 70 >())) {
+		uint32_t id = affirm ();
+		uint32_t expected = id <= 30 ? 32 : id <= 62 ? 64 : 96;
+		ASSERT_EQ ( globals->GetCapacity (), expected ) << "after id " << id;
+	}
+	VEXOGlobals::Delete ( globals );
+}
+
+TEST_F ( Registry, TeardownRunsFinalizersThenReleasesFromTheTop ) {
+
+	VEXOGlobals* globals = VEXOGlobals::Create ();
+	AffirmGlobal < Probe < 0 >>();
+	AffirmGlobal < Probe < 2 >>();
+	AffirmGlobal < Probe < 1 >>();
+	AffirmGlobal < Finalizer >();
+	VEXOGlobals::Delete ( globals );
+
+	std::vector < std::string > expected = {
+		"finalize all present",
+		"~2 lower:yes self:no higher:no create:no",
+		"~1 lower:yes self:no higher:no create:no",
+		"~0 lower:no self:no higher:no create:no",
+	};
+	EXPECT_EQ ( sEvents, expected );
+	EXPECT_EQ ( VEXOGlobals::GetCurrent (), nullptr );
+}
+
+TEST_F ( Registry, DeletingAnUnknownPointerOnlyDeselects ) {
+
+	VEXOGlobals* globals = VEXOGlobals::Create ();
+	VEXOGlobals::Delete ( reinterpret_cast < VEXOGlobals* >( &sEvents ));
+	EXPECT_EQ ( VEXOGlobals::GetCurrent (), globals );
+	VEXOGlobals::Delete ( globals );
+	VEXOGlobals::Delete ( globals );
+	EXPECT_EQ ( VEXOGlobals::GetCurrent (), nullptr );
+}
+
+TEST_F ( Registry, FinalizerDestroyedEarlyLeavesTheList ) {
+
+	VEXOGlobals* a = VEXOGlobals::Create ();
+	Finalizer* early = new Finalizer ();
+	VEXOGlobals* b = VEXOGlobals::Create ();
+	// Destroyed while another registry is current: it must still leave a's list.
+	delete early;
+	VEXOGlobals::Delete ( b );
+	VEXOGlobals::SetCurrent ( a );
+	VEXOGlobals::Delete ( a );
+	EXPECT_TRUE ( sEvents.empty ());
+}

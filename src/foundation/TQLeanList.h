@@ -72,6 +72,39 @@ public:
 	Link* Head () const { return this->mHead; }
 	Link* Tail () const { return this->mTail; }
 
+	// This list becomes a followed by b; a and b are left empty. Links that
+	// were here and belong to neither are detached.
+	void Join ( TQLeanList& a, TQLeanList& b ) {
+		if ( &a != this && &b != this ) {
+			this->Clear ();
+		}
+		Link* head = nullptr;
+		Link* tail = nullptr;
+		uint32_t count = 0;
+		TQLeanList* sources [ 2 ] = { &a, &b };
+		for ( TQLeanList* source : sources ) {
+			if ( !source->mHead ) continue;	// also b when it is a, already taken
+			if ( tail ) {
+				tail->mNext = source->mHead;
+				source->mHead->mPrev = tail;
+			}
+			else {
+				head = source->mHead;
+			}
+			tail = source->mTail;
+			count += source->mCount;
+			source->mHead = nullptr;
+			source->mTail = nullptr;
+			source->mCount = 0;
+		}
+		for ( Link* link = head; link; link = link->mNext ) {
+			link->mList = this;
+		}
+		this->mHead = head;
+		this->mTail = tail;
+		this->mCount = count;
+	}
+
 	// Moves the link here from whatever list holds it; returns the new count.
 	uint32_t PushBack ( Link& link ) {
 		if ( link.mList ) {

@@ -40,3 +40,32 @@ TEST ( TQLeanList, DyingLinkLeavesItsList ) {
 	EXPECT_EQ ( list.Tail (), &a );
 	EXPECT_EQ ( a.Next (), nullptr );
 }
+
+TEST ( TQLeanList, JoinConcatenatesAndEmptiesTheSources ) {
+	TQLeanList < int > a, b, joined;
+	TQLeanLink < int > one ( 1 ), two ( 2 ), three ( 3 ), old ( 9 );
+	a.PushBack ( one );
+	b.PushBack ( two );
+	b.PushBack ( three );
+	joined.PushBack ( old );
+
+	joined.Join ( a, b );
+	EXPECT_EQ ( joined.Count (), 3u );
+	EXPECT_EQ ( a.Count (), 0u );
+	EXPECT_EQ ( b.Head (), nullptr );
+	EXPECT_EQ ( old.List (), nullptr );
+	int expected = 1;
+	for ( TQLeanLink < int >* link = joined.Head (); link; link = link->Next ()) {
+		EXPECT_EQ ( link->Data (), expected++ );
+		EXPECT_EQ ( link->List (), &joined );
+	}
+	EXPECT_EQ ( joined.Tail (), &three );
+
+	// Joining onto itself appends the other list.
+	TQLeanLink < int > four ( 4 );
+	a.PushBack ( four );
+	joined.Join ( joined, a );
+	EXPECT_EQ ( joined.Count (), 4u );
+	EXPECT_EQ ( joined.Tail (), &four );
+	EXPECT_EQ ( four.List (), &joined );
+}

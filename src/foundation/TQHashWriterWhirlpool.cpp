@@ -1,0 +1,51 @@
+// TQHashWriterWhirlpool: the engine's own Whirlpool behind the writer slots.
+#include "foundation/TQHashWriterWhirlpool.h"
+
+#include <openssl/crypto.h>
+
+#include <cstring>
+
+//----------------------------------------------------------------//
+TQHashWriterWhirlpool::~TQHashWriterWhirlpool () {
+
+	this->Close ();
+	// The state may hold keyed HMAC material.
+	OPENSSL_cleanse ( &this->mState, sizeof ( this->mState ));
+}
+
+//----------------------------------------------------------------//
+void TQHashWriterWhirlpool::HashFinal () {
+
+	this->mState.Finalize ( this->mResult );
+}
+
+//----------------------------------------------------------------//
+void TQHashWriterWhirlpool::HashInit () {
+
+	memset ( this->mResult, 0, sizeof ( this->mResult ));
+	this->mState.Init ();
+}
+
+//----------------------------------------------------------------//
+uint32_t TQHashWriterWhirlpool::GetBlockSize () {
+
+	return TQWhirlpool::BLOCK_SIZE;
+}
+
+//----------------------------------------------------------------//
+const uint8_t* TQHashWriterWhirlpool::GetHash () {
+
+	return this->mResult;
+}
+
+//----------------------------------------------------------------//
+uint32_t TQHashWriterWhirlpool::GetHashSize () {
+
+	return TQWhirlpool::DIGEST_SIZE;
+}
+
+//----------------------------------------------------------------//
+void TQHashWriterWhirlpool::HashBytes ( const void* buffer, uint32_t size ) {
+
+	this->mState.Add ( buffer, size );
+}

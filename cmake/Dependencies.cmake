@@ -8,3 +8,18 @@ find_package(GTest REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+
+# Lua extension modules the engine links in: Debian's static LuaSQL SQLite3
+# driver and LuaSocket cores (they call into our own Lua build, hence the
+# link to vexo_lua after them) and the Lua half of LuaSocket, embedded.
+find_package(SQLite3 REQUIRED)
+find_library(VEXO_LUASQL_SQLITE3_LIB NAMES liblua5.1-sql-sqlite3.a REQUIRED)
+find_library(VEXO_LUASOCKET_CORE_LIB NAMES liblua5.1-socket.a REQUIRED)
+find_library(VEXO_LUASOCKET_MIME_LIB NAMES liblua5.1-mime.a REQUIRED)
+find_path(VEXO_LUASOCKET_LUA_DIR socket/http.lua PATHS /usr/share/lua/5.1 NO_DEFAULT_PATH REQUIRED)
+foreach(lib LUASQL_SQLITE3 LUASOCKET_CORE LUASOCKET_MIME)
+	add_library(Vexo::${lib} STATIC IMPORTED)
+	set_target_properties(Vexo::${lib} PROPERTIES IMPORTED_LOCATION ${VEXO_${lib}_LIB}
+		INTERFACE_LINK_LIBRARIES vexo_lua)
+endforeach()
+set_property(TARGET Vexo::LUASQL_SQLITE3 APPEND PROPERTY INTERFACE_LINK_LIBRARIES SQLite::SQLite3)

@@ -1,0 +1,195 @@
+// TQBox: axis-aligned bounds.
+#include "foundation/TQBox.h"
+
+#include "foundation/TQPrism.h"
+
+#include <cmath>
+
+namespace {
+
+//----------------------------------------------------------------//
+void SwapIfGreater ( float& min, float& max ) {
+	if ( min > max ) {
+		float swap = min;
+		min = max;
+		max = swap;
+	}
+}
+
+//----------------------------------------------------------------//
+// Each axis component goes to the side of the box it extends.
+void GrowByAxis ( TQBox& box, const TQMetaVec3D < float >& axis ) {
+	( axis.mX > 0.0f ? box.mMax.mX : box.mMin.mX ) += axis.mX;
+	( axis.mY > 0.0f ? box.mMax.mY : box.mMin.mY ) += axis.mY;
+	( axis.mZ > 0.0f ? box.mMax.mZ : box.mMin.mZ ) += axis.mZ;
+}
+
+//----------------------------------------------------------------//
+void GrowSpan ( float value, float& min, float& max ) {
+	if ( value < min ) {
+		min = value;
+	}
+	else if ( value > max ) {
+		max = value;
+	}
+}
+
+} // namespace
+
+//----------------------------------------------------------------//
+void TQBox::Bless () {
+	SwapIfGreater ( mMin.mX, mMax.mX );
+	SwapIfGreater ( mMin.mY, mMax.mY );
+	SwapIfGreater ( mMin.mZ, mMax.mZ );
+}
+
+//----------------------------------------------------------------//
+bool TQBox::Contains ( const TQMetaVec3D < float >& point ) const {
+	return
+		( point.mX >= mMin.mX ) && ( point.mX <= mMax.mX ) &&
+		( point.mY >= mMin.mY ) && ( point.mY <= mMax.mY ) &&
+		( point.mZ >= mMin.mZ ) && ( point.mZ <= mMax.mZ );
+}
+
+//----------------------------------------------------------------//
+TQMetaVec3D < float > TQBox::GetCenter () const {
+	TQMetaVec3D < float > center;
+	center.Init (
+		mMin.mX + (( mMax.mX - mMin.mX ) * 0.5f ),
+		mMin.mY + (( mMax.mY - mMin.mY ) * 0.5f ),
+		mMin.mZ + (( mMax.mZ - mMin.mZ ) * 0.5f )
+	);
+	return center;
+}
+
+//----------------------------------------------------------------//
+// The largest distance of any face from the origin along its axis.
+float TQBox::GetMaxExtent () const {
+	const float coordinates [ 6 ] = { mMin.mX, mMin.mY, mMin.mZ, mMax.mX, mMax.mY, mMax.mZ };
+	float extent = 0.0f;
+	for ( float coordinate : coordinates ) {
+		float size = fabsf ( coordinate );
+		if ( size > extent ) {
+			extent = size;
+		}
+	}
+	return extent;
+}
+
+//----------------------------------------------------------------//
+// Any plane other than XZ and ZY reads as XY.
+TQMetaRect < float > TQBox::GetRect ( unsigned int plane ) const {
+	TQMetaRect < float > rect;
+	switch ( plane ) {
+		case PLANE_XZ:
+			rect.Init ( mMin.mX, mMin.mZ, mMax.mX, mMax.mZ );
+			break;
+		case PLANE_ZY:
+			rect.Init ( mMin.mZ, mMin.mY, mMax.mZ, mMax.mY );
+			break;
+		default:
+			rect.Init ( mMin.mX, mMin.mY, mMax.mX, mMax.mY );
+			break;
+	}
+	return rect;
+}
+
+//----------------------------------------------------------------//
+void TQBox::Grow ( const TQBox& box ) {
+	if ( box.mMin.mX < mMin.mX ) mMin.mX = box.mMin.mX;
+	if ( box.mMin.mY < mMin.mY ) mMin.mY = box.mMin.mY;
+	if ( box.mMin.mZ < mMin.mZ ) mMin.mZ = box.mMin.mZ;
+	if ( box.mMax.mX > mMax.mX ) mMax.mX = box.mMax.mX;
+	if ( box.mMax.mY > mMax.mY ) mMax.mY = box.mMax.mY;
+	if ( box.mMax.mZ > mMax.mZ ) mMax.mZ = box.mMax.mZ;
+}
+
+//----------------------------------------------------------------//
+void TQBox::Grow ( const TQMetaVec3D < float >& point ) {
+	GrowSpan ( point.mX, mMin.mX, mMax.mX );
+	GrowSpan ( point.mY, mMin.mY, mMax.mY );
+	GrowSpan ( point.mZ, mMin.mZ, mMax.mZ );
+}
+
+//----------------------------------------------------------------//
+void TQBox::Inflate ( float size ) {
+	mMin.mX -= size;
+	mMin.mY -= size;
+	mMin.mZ -= size;
+	mMax.mX += size;
+	mMax.mY += size;
+	mMax.mZ += size;
+}
+
+//----------------------------------------------------------------//
+void TQBox::Init ( const TQBox& box ) {
+	*this = box;
+}
+
+//----------------------------------------------------------------//
+void TQBox::Init ( const TQMetaVec3D < float >& point ) {
+	mMin = point;
+	mMax = point;
+}
+
+//----------------------------------------------------------------//
+void TQBox::Init ( float left, float top, float right, float bottom, float back, float front ) {
+	mMin.Init ( left, bottom, back );
+	mMax.Init ( right, top, front );
+}
+
+//----------------------------------------------------------------//
+void TQBox::Init ( const TQPrism& prism ) {
+	mMin = prism.mLoc;
+	mMax = prism.mLoc;
+	GrowByAxis ( *this, prism.mXAxis );
+	GrowByAxis ( *this, prism.mYAxis );
+	GrowByAxis ( *this, prism.mZAxis );
+}
+
+//----------------------------------------------------------------//
+bool TQBox::IsPoint () const {
+	return mMin == mMax;
+}
+
+//----------------------------------------------------------------//
+void TQBox::Offset ( const TQMetaVec3D < float >& offset ) {
+	mMin.Add ( offset );
+	mMax.Add ( offset );
+}
+
+//----------------------------------------------------------------//
+// Touching boxes overlap.
+bool TQBox::Overlap ( const TQBox& box ) const {
+	if (( mMin.mX > box.mMax.mX ) || ( mMax.mX < box.mMin.mX )) return false;
+	if (( mMin.mY > box.mMax.mY ) || ( mMax.mY < box.mMin.mY )) return false;
+	if (( mMin.mZ > box.mMax.mZ ) || ( mMax.mZ < box.mMin.mZ )) return false;
+	return true;
+}
+
+//----------------------------------------------------------------//
+void TQBox::Scale ( float scale ) {
+	mMin.Scale ( scale );
+	mMax.Scale ( scale );
+}
+
+//----------------------------------------------------------------//
+void TQBox::Scale ( const TQMetaVec3D < float >& scale ) {
+	mMin.Scale ( scale );
+	mMax.Scale ( scale );
+}
+
+//----------------------------------------------------------------//
+// Through a prism: transforming the eight corners would cost more for the
+// same bounds.
+void TQBox::Transform ( const TQMetaAffine3D < float >& mtx ) {
+	TQPrism prism;
+	prism.Init ( *this );
+	prism.Transform ( mtx );
+	this->Init ( prism );
+}
+
+//----------------------------------------------------------------//
+float TQBox::Volume () const {
+	return ( mMax.mX - mMin.mX ) * ( mMax.mY - mMin.mY ) * ( mMax.mZ - mMin.mZ );
+}

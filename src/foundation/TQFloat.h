@@ -1,0 +1,16 @@
+// TQFloat: the trigonometry used to build transforms. Sines past pi are
+// folded back by pi, so right angles give exact zeros and ones.
+#pragma once
+
+class TQFloat {
+public:
+
+	// pi as a float: angles built from it (pi / 2, pi) land exactly on the
+	// fold points below.
+	static constexpr float PI = 3.14159265358979323846f;
+
+	static float Cos ( float radians );
+	static float Cot ( float radians );
+	static float Sin ( float radians );
+	static float Sqrt ( float value );
+};

@@ -1,0 +1,24 @@
+// TQQuaternion: a rotation {scalar mS, vector mV}, scalar first, built from
+// and read back as Euler angles in degrees, and blended by Slerp.
+#pragma once
+
+#include "foundation/TQMetaVec3D.h"
+
+class TQQuaternion {
+public:
+
+	float mS;
+	TQMetaVec3D < float > mV;
+
+	void		Add				( const TQQuaternion& other );
+	float		Dot				( const TQQuaternion& other ) const;
+	// Heading about y, attitude about z, bank about x, in degrees: the inverse of Set.
+	void		Get				( float& heading, float& attitude, float& bank ) const;
+	void		Identity		();
+	void		Scale			( float factor );
+	void		Set				( float heading, float attitude, float bank );
+	void		Set				( float s, float x, float y, float z );
+	// Takes copies, so q0 or q1 may be this quaternion.
+	void		Slerp			( TQQuaternion q0, TQQuaternion q1, float t );
+	void		Sub				( const TQQuaternion& other );
+};

@@ -145,12 +145,11 @@ int _digestDigest ( lua_State* L ) {
 // digest:final ( [ text ] [, raw ] )
 int _digestFinal ( lua_State* L ) {
 	LuaDigest* self = CheckDigest ( L );
-	int rawIndex = 2;
 	if ( lua_type ( L, 2 ) == LUA_TSTRING ) {
 		UpdateDigest ( L, self, 2 );
-		rawIndex = 3;
 	}
-	PushDigestValue ( L, self, lua_toboolean ( L, rawIndex ));
+	// The text may be left out or given as nil before the raw flag.
+	PushDigestValue ( L, self, lua_toboolean ( L, lua_isboolean ( L, 2 ) ? 2 : 3 ));
 	return 1;
 }
 
@@ -322,12 +321,10 @@ int _hmacDigest ( lua_State* L ) {
 // hmac:final ( [ text ] [, raw ] )
 int _hmacFinal ( lua_State* L ) {
 	LuaHmac* self = CheckHmac ( L );
-	int rawIndex = 2;
 	if ( lua_type ( L, 2 ) == LUA_TSTRING ) {
 		UpdateHmac ( L, self, 2 );
-		rawIndex = 3;
 	}
-	PushHmacValue ( L, self->mContext, lua_toboolean ( L, rawIndex ));
+	PushHmacValue ( L, self->mContext, lua_toboolean ( L, lua_isboolean ( L, 2 ) ? 2 : 3 ));
 	return 1;
 }
 

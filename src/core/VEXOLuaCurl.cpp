@@ -34,7 +34,9 @@ struct LuaCurlList {
 	curl_slist* mList;
 };
 
-const CURLoption PROGRESS_FUNCTION = CURLoption ( 20056 ); // the older name of the progress callback
+// The older progress callback, taken to the newer one with the same Lua
+// arguments (its own name is marked deprecated in the headers).
+const CURLoption PROGRESS_FUNCTION = CURLoption ( CURLOPTTYPE_FUNCTIONPOINT + 56 );
 
 // What a C trampoline hands to the Lua callback it runs.
 struct CallbackCall {
@@ -109,18 +111,16 @@ int RunCallback ( lua_State* L ) {
 }
 
 //----------------------------------------------------------------//
-// Returns false when the callback raised; the first message stays on the
-// stack for perform to return.
-bool Callback ( CallbackCall& call, size_t failResult ) {
+// Once a callback has raised, every later call answers failResult, which
+// stops the transfer; the first message stays on the stack for perform.
+void Callback ( CallbackCall& call, size_t failResult ) {
 	LuaCurl* self = call.mSelf;
-	if ( self->mCallbackFailed ) return false;
-	lua_State* L = self->mL;
-	if ( lua_cpcall ( L, RunCallback, &call ) != 0 ) {
+	if ( !self->mCallbackFailed && lua_cpcall ( self->mL, RunCallback, &call ) != 0 ) {
 		self->mCallbackFailed = true;
-		call.mResult = failResult;
-		return false;
 	}
-	return true;
+	if ( self->mCallbackFailed ) {
+		call.mResult = failResult;
+	}
 }
 
 //----------------------------------------------------------------//
@@ -449,6 +449,7 @@ int _perform ( lua_State* L ) {
 // c:setopt ( option, value )
 int _setopt ( lua_State* L ) {
 	LuaCurl* self = CheckHandle ( L );
+	lua_settop ( L, 3 );
 	double number = 0;
 	luaL_argcheck ( L, ToInteger ( L, 2, 0, INT32_MAX, number ), 2, "curl option expected" );
 	const curl_easyoption* option = curl_easy_option_by_id ( CURLoption ( number ));

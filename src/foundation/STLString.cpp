@@ -1,6 +1,11 @@
 // STLString: formatting, hex and base64 helpers.
 #include "foundation/STLString.h"
 
+#include "foundation/TQBase64Reader.h"
+#include "foundation/TQBase64Writer.h"
+#include "foundation/TQByteStream.h"
+#include "foundation/TQMemStream.h"
+
 #include <cstdio>
 #include <memory>
 
@@ -14,6 +19,23 @@ STLString::STLString ( int value, int radix ) {
 	else {
 		this->write ( "%i", value );
 	}
+}
+
+uint32_t STLString::base_64_decode ( void* buffer, uint32_t size ) const {
+	TQByteStream text;
+	text.SetBuffer ( this->data (), ( uint32_t )this->size ());
+	TQBase64Reader reader;
+	reader.Open ( text );
+	return reader.ReadBytes ( buffer, size );
+}
+
+void STLString::base_64_encode ( const void* bytes, uint32_t size ) {
+	TQMemStream text;
+	TQBase64Writer writer;
+	writer.Open ( text );
+	writer.WriteBytes ( bytes, size );
+	writer.Close ();
+	*this = text.ToString ();
 }
 
 STLString STLString::clip ( size_t start, size_t end ) const {

@@ -17,6 +17,9 @@ public:
 	// Radix 8 as octal, 16 as eight upper-case hex digits, anything else as a signed decimal.
 	STLString ( int value, int radix );
 
+	// Decodes this base64 text into the buffer, at most size bytes; returns the bytes decoded.
+	uint32_t		base_64_decode		( void* buffer, uint32_t size ) const;
+	void			base_64_encode		( const void* bytes, uint32_t size );
 	// The bytes from start up to, not including, end; out-of-range bounds are clamped.
 	STLString		clip				( size_t start, size_t end ) const;
 	void			hex_encode			( const void* bytes, uint32_t size );

@@ -1,0 +1,51 @@
+// VEXOEventSource: listener lookup and registration shared by both kinds.
+#include "core/VEXOEventSource.h"
+
+//----------------------------------------------------------------//
+// Events look listeners up under their integer id, so a listener stored
+// under 1.5 is never found.
+bool VEXOEventSource::PushListener ( uint32_t eventID, VEXOLuaState& state ) {
+
+	lua_State* L = state;
+	if ( !this->PushListenerTable ( state )) return false;
+
+	lua_rawgeti ( L, -1, ( int )eventID );
+	if ( lua_isfunction ( L, -1 )) {
+		lua_replace ( L, -2 );
+		return true;
+	}
+	lua_pop ( L, 2 );
+	return false;
+}
+
+//----------------------------------------------------------------//
+bool VEXOEventSource::PushListenerAndSelf ( uint32_t eventID, VEXOLuaState& state ) {
+
+	if ( !this->PushListener ( eventID, state )) return false;
+	this->PushLuaUserdata ( state );
+	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXOEventSource::SetListener ( lua_State* L, int idx ) {
+
+	VEXOLuaState state ( L );
+	idx = state.AbsIndex ( idx );
+
+	this->AffirmListenerTable ( state );
+	if ( this->PushListenerTable ( state )) {
+		lua_pushvalue ( L, idx );
+		lua_pushvalue ( L, idx + 1 );
+		lua_settable ( L, -3 );
+		lua_pop ( L, 1 );
+	}
+}
+
+//----------------------------------------------------------------//
+VEXOEventSource::VEXOEventSource () {
+	this->SetType < VEXOEventSource, VEXOLuaObject >( this );
+}
+
+//----------------------------------------------------------------//
+VEXOEventSource::~VEXOEventSource () {
+}

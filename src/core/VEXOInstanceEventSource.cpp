@@ -1,0 +1,66 @@
+// VEXOInstanceEventSource: the per-object listener table and its Lua methods.
+#include "core/VEXOInstanceEventSource.h"
+
+#include "core/VEXOLogMgr.h"
+
+//----------------------------------------------------------------//
+void VEXOInstanceEventSource::AffirmListenerTable ( VEXOLuaState& state ) {
+
+	if ( !this->mListenerTable.IsEmpty ()) return;
+	lua_newtable ( state );
+	this->SetLocal ( state, -1, this->mListenerTable );
+	lua_pop ( state, 1 );
+}
+
+//----------------------------------------------------------------//
+bool VEXOInstanceEventSource::PushListenerTable ( VEXOLuaState& state ) {
+
+	if ( this->mListenerTable.IsEmpty ()) return false;
+	if ( this->PushLocal ( state, this->mListenerTable ) && lua_istable ( state, -1 )) return true;
+	lua_pop ( state, 1 );
+	return false;
+}
+
+//----------------------------------------------------------------//
+void VEXOInstanceEventSource::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	luaL_Reg regTable [] = {
+		{ "getListener",		_getListener },
+		{ "setListener",		_setListener },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+VEXOInstanceEventSource::VEXOInstanceEventSource () {
+	this->SetType < VEXOInstanceEventSource, VEXOEventSource >( this );
+}
+
+//----------------------------------------------------------------//
+VEXOInstanceEventSource::~VEXOInstanceEventSource () {
+}
+
+//================================================================//
+// Lua handlers
+//================================================================//
+
+//----------------------------------------------------------------//
+// source:getListener ( eventID )
+int VEXOInstanceEventSource::_getListener ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOInstanceEventSource, "UN" )
+
+	if ( !self->PushListener ( state.GetValue < uint32_t >( 2, 0 ), state )) {
+		lua_pushnil ( L );
+	}
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// source:setListener ( eventID, function or nil )
+int VEXOInstanceEventSource::_setListener ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOInstanceEventSource, "UN" )
+
+	self->SetListener ( L, 2 );
+	return 0;
+}

@@ -1,0 +1,412 @@
+// VEXOLogMgr: the message table, formatting, the log file and the Lua class.
+#include "core/VEXOLogMgr.h"
+
+#include "foundation/TQVfsFileSystem.h"
+
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+const char* const SEPARATOR = "----------------------------------------------------------------\n";
+
+struct BuiltInMessage {
+	uint32_t		mID;
+	const char*		mConstant;	// the Lua constant; null when scripts get none
+	uint32_t		mLevel;
+	const char*		mFormat;
+};
+
+const BuiltInMessage BUILT_IN_MESSAGES [] = {
+	{ VEXO_BadCast_DS,						"VEXO_BadCast_DS",						VEXOLogMgr::LOG_ERROR,		"Bad cast at position %d: unexpected '%s'" },
+	{ VEXO_FileNotFound_S,					"VEXO_FileNotFound_S",					VEXOLogMgr::LOG_ERROR,		"File not found: %s" },
+	{ VEXO_FileOpenError_S,					nullptr,								VEXOLogMgr::LOG_ERROR,		"Couldn't open file: '%s'" },
+	{ VEXO_FunctionDeprecated_S,			"VEXO_FunctionDeprecated_S",			VEXOLogMgr::LOG_WARNING,	"WARNING: Function '%s' has been deprecated." },
+	{ VEXO_IndexNoReserved,					"VEXO_IndexNoReserved",					VEXOLogMgr::LOG_ERROR,		"Nothing reserved" },
+	{ VEXO_IndexOutOfRange_DDD,				"VEXO_IndexOutOfRange_DDD",				VEXOLogMgr::LOG_ERROR,		"Index %d is out of acceptable range [%d, %d]" },
+	{ VEXO_NewIsUnsupported,				"VEXO_NewIsUnsupported",				VEXOLogMgr::LOG_ERROR,		"Method 'new' is unsupported. Instances of this class are created by the engine or through another interface." },
+	{ VEXO_ParamTypeMismatch,				"VEXO_ParamTypeMismatch",				VEXOLogMgr::LOG_ERROR,		"Param type mismatch: check function call" },
+	{ VEXO_ParamTypeMismatch_DSS,			"VEXO_ParamTypeMismatch_DSS",			VEXOLogMgr::LOG_ERROR,		"Param type mismatch at position %d: expected a '%s' but got a '%s'" },
+	{ VEXOAction_Profile_PSFF,				"VEXOAction_Profile_PSFF",				VEXOLogMgr::LOG_STATUS,		"VEXOAction::Update(%p: %s [%s]) step %.2f ms took %.2f ms" },
+	{ VEXOBox2DBody_InvalidVertexCount_D,	"VEXOBox2DBody_InvalidVertexCount_D",	VEXOLogMgr::LOG_ERROR,		"BOX2D ERROR: Vertex count %d is invalid (less than 3 or greater than max)" },
+	{ VEXOBox2DBody_MissingInstance,		"VEXOBox2DBody_MissingInstance",		VEXOLogMgr::LOG_ERROR,		"BOX2D ERROR: Attempt to access missing Box2D body instance" },
+	{ VEXOBox2DFixture_MissingInstance,		"VEXOBox2DFixture_MissingInstance",		VEXOLogMgr::LOG_ERROR,		"BOX2D ERROR: Attempt to access missing Box2D fixture instance" },
+	{ VEXOBox2DJoint_MissingInstance,		"VEXOBox2DJoint_MissingInstance",		VEXOLogMgr::LOG_ERROR,		"BOX2D ERROR: Attempt to access missing Box2D joint instance" },
+	{ VEXOBox2DWorld_IsLocked,				"VEXOBox2DWorld_IsLocked",				VEXOLogMgr::LOG_ERROR,		"BOX2D ERROR: Attempt to perform illegal operation during collision update" },
+	{ VEXOGfxDevice_OpenGLError_S,			"VEXOGfxDevice_OpenGLError_S",			VEXOLogMgr::LOG_ERROR,		"OPENGL ERROR: %s" },
+	{ VEXOGfxResource_MissingDevice,		"VEXOGfxResource_MissingDevice",		VEXOLogMgr::LOG_ERROR,		"Unable to bind graphics resource - missing graphics device" },
+	{ VEXONode_AttributeNotFound,			"VEXONode_AttributeNotFound",			VEXOLogMgr::LOG_ERROR,		"No such attribute" },
+	{ VEXOShader_ShaderInfoLog_S,			"VEXOShader_ShaderInfoLog_S",			VEXOLogMgr::LOG_ERROR,		"%s" },
+	{ VEXOTexture_MemoryUse_SDFS,			"VEXOTexture_MemoryUse_SDFS",			VEXOLogMgr::LOG_STATUS,		"TEXTURE: '%s' %10lu = %6.2fMB < %s" },
+	{ VEXOTexture_NoFramebuffer,			"VEXOTexture_NoFramebuffer",			VEXOLogMgr::LOG_ERROR,		"TEXTURE: OpenGL framebuffer object is unsupported on this device" },
+	{ VEXOTexture_NonPowerOfTwo_SDD,		"VEXOTexture_NonPowerOfTwo_SDD",		VEXOLogMgr::LOG_WARNING,	"TEXTURE: '%s' is not a power of two (w:%d, h:%d)" },
+};
+
+//----------------------------------------------------------------//
+// Reduces a printf format to the way it reads its arguments, one letter per
+// argument: 'i' int, 'l' long, 'd' double, 'D' long double, 's' string,
+// 'p' pointer. False for what a script's format may never hold: "%n", a
+// '*' width or precision, wide strings, or a conversion we do not know.
+bool ReadArgClasses ( const char* format, STLString& classes ) {
+
+	classes.clear ();
+	for ( const char* c = format; *c; ++c ) {
+
+		if ( *c != '%' ) continue;
+		++c;
+		if ( *c == '%' ) continue;
+
+		while ( *c && strchr ( "-+ #0'", *c )) ++c;
+		while ( *c >= '0' && *c <= '9' ) ++c;
+		if ( *c == '*' ) return false;
+		if ( *c == '.' ) {
+			++c;
+			if ( *c == '*' ) return false;
+			while ( *c >= '0' && *c <= '9' ) ++c;
+		}
+
+		int longs = 0;
+		bool longDouble = false;
+		bool isShort = false;
+		while ( *c && strchr ( "hlLqjzt", *c )) {
+			if ( *c == 'l' ) longs++;
+			else if ( *c == 'L' ) longDouble = true;
+			else if ( *c == 'h' ) isShort = true;
+			else longs = 2; // q, j, z and t are all 64-bit here
+			++c;
+		}
+
+		switch ( *c ) {
+			case 'd': case 'i': case 'o': case 'u': case 'x': case 'X':
+				classes.push_back ( longs ? 'l' : 'i' );
+				break;
+			case 'c':
+				if ( longs ) return false;
+				classes.push_back ( 'i' );
+				break;
+			case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
+				if ( isShort ) return false;
+				classes.push_back ( longDouble ? 'D' : 'd' );
+				break;
+			case 's':
+				if ( longs || isShort ) return false;
+				classes.push_back ( 's' );
+				break;
+			case 'p':
+				classes.push_back ( 'p' );
+				break;
+			default:
+				return false; // 'n', a truncated format or an unknown conversion
+		}
+	}
+	return true;
+}
+
+} // namespace
+
+//================================================================//
+// VEXOLogMgr
+//================================================================//
+
+//----------------------------------------------------------------//
+bool VEXOLogMgr::CheckFileExists ( const char* fileName, lua_State* L ) {
+
+	struct stat info;
+	if ( fileName && stat ( fileName, &info ) == 0 && !S_ISDIR ( info.st_mode )) {
+		return true;
+	}
+	STLString path = TQVfsFileSystem::Get ().GetAbsoluteFilePath ( fileName ? fileName : "" );
+	VEXOLog ( L, VEXO_FileNotFound_S, path.c_str ());
+	return false;
+}
+
+//----------------------------------------------------------------//
+// Reports the index and the valid range counted from 1, as scripts count.
+bool VEXOLogMgr::CheckIndex ( uint32_t idx, uint32_t size, lua_State* L ) {
+
+	if ( size == 0 ) {
+		VEXOLog ( L, VEXO_IndexNoReserved );
+		return false;
+	}
+	if ( idx < size ) return true;
+	VEXOLog ( L, VEXO_IndexOutOfRange_DDD, ( int )( idx + 1 ), 1, ( int )size );
+	return false;
+}
+
+//----------------------------------------------------------------//
+void VEXOLogMgr::CloseFile () {
+
+	if ( this->mFileOpened ) {
+		fclose ( this->mFile );
+		this->mFile = stdout;
+		this->mFileOpened = false;
+	}
+}
+
+//----------------------------------------------------------------//
+const VEXOLogMessage* VEXOLogMgr::GetMessage ( uint32_t id ) const {
+
+	std::map < uint32_t, VEXOLogMessage >::const_iterator it = this->mMessages.find ( id );
+	return it != this->mMessages.end () ? &it->second : nullptr;
+}
+
+//----------------------------------------------------------------//
+void VEXOLogMgr::LogVar ( lua_State* L, uint32_t id, va_list args ) {
+
+	if ( this->mLevel == LOG_NONE ) return;
+	const VEXOLogMessage* message = this->GetMessage ( id );
+	if ( !message || message->mLevel > this->mLevel ) return;
+
+	FILE* file = this->mFile;
+	if ( L ) {
+		fputs ( SEPARATOR, file );
+	}
+	if ( message->mLiteral ) {
+		fputs ( message->mFormat.c_str (), file );
+	}
+	else {
+		vfprintf ( file, message->mFormat.c_str (), args );
+	}
+	fputs ( "\n", file );
+	if ( L ) {
+		VEXOLuaState state ( L );
+		state.PrintStackTrace ( file, 0 );
+		fputs ( "\n", file );
+	}
+}
+
+//----------------------------------------------------------------//
+bool VEXOLogMgr::OpenFile ( const char* path ) {
+
+	FILE* file = path ? fopen ( path, "w" ) : nullptr;
+	if ( !file ) return false;
+	this->CloseFile ();
+	this->mFile = file;
+	this->mFileOpened = true;
+	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXOLogMgr::Print ( const char* format, ... ) {
+
+	va_list args;
+	va_start ( args, format );
+	this->PrintVar ( format, args );
+	va_end ( args );
+}
+
+//----------------------------------------------------------------//
+void VEXOLogMgr::PrintVar ( const char* format, va_list args ) {
+	vfprintf ( this->mFile, format, args );
+}
+
+//----------------------------------------------------------------//
+void VEXOLogMgr::RegisterLogMessage ( uint32_t id, uint32_t level, const char* format ) {
+
+	if ( !format || !format [ 0 ]) {
+		this->mMessages.erase ( id );
+		return;
+	}
+	STLString classes;
+	ReadArgClasses ( format, classes );
+	this->mArgClasses [ id ] = classes;
+
+	VEXOLogMessage& message = this->mMessages [ id ];
+	message.mLevel = level;
+	message.mFormat = format;
+	message.mLiteral = false;
+}
+
+//----------------------------------------------------------------//
+// A script's format is checked against what the engine passes with that id:
+// reading fewer arguments is harmless, reading more or of another kind would
+// read memory that is not there.
+bool VEXOLogMgr::RegisterScriptMessage ( uint32_t id, uint32_t level, const char* format ) {
+
+	if ( !format || !format [ 0 ]) {
+		this->mMessages.erase ( id );
+		return true;
+	}
+
+	bool literal = true;
+	std::map < uint32_t, STLString >::const_iterator sent = this->mArgClasses.find ( id );
+	if ( sent != this->mArgClasses.end ()) {
+		STLString classes;
+		if ( !ReadArgClasses ( format, classes )) return false;
+		if ( sent->second.compare ( 0, classes.size (), classes ) != 0 || classes.size () > sent->second.size ()) return false;
+		literal = false;
+	}
+
+	VEXOLogMessage& message = this->mMessages [ id ];
+	message.mLevel = level;
+	message.mFormat = format;
+	message.mLiteral = literal;
+	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXOLogMgr::RegisterLuaClass ( VEXOLuaState& state ) {
+
+	lua_State* L = state;
+
+	state.SetField ( -1, "LOG_NONE", ( uint32_t )LOG_NONE );
+	state.SetField ( -1, "LOG_ERROR", ( uint32_t )LOG_ERROR );
+	state.SetField ( -1, "LOG_WARNING", ( uint32_t )LOG_WARNING );
+	state.SetField ( -1, "LOG_STATUS", ( uint32_t )LOG_STATUS );
+
+	for ( const BuiltInMessage& message : BUILT_IN_MESSAGES ) {
+		if ( message.mConstant ) {
+			state.SetField ( -1, message.mConstant, message.mID );
+		}
+	}
+
+	luaL_Reg regTable [] = {
+		{ "closeFile",				_closeFile },
+		{ "isDebugBuild",			_isDebugBuild },
+		{ "log",					_log },
+		{ "openFile",				_openFile },
+		{ "registerLogMessage",		_registerLogMessage },
+		{ "setLogLevel",			_setLogLevel },
+		{ "setTypeCheckLuaParams",	_setTypeCheckLuaParams },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( L, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+VEXOLogMgr::VEXOLogMgr () {
+
+	this->SetType < VEXOLogMgr, VEXOLuaObject >( this );
+
+	for ( const BuiltInMessage& message : BUILT_IN_MESSAGES ) {
+		this->RegisterLogMessage ( message.mID, message.mLevel, message.mFormat );
+	}
+}
+
+//----------------------------------------------------------------//
+VEXOLogMgr::~VEXOLogMgr () {
+	this->CloseFile ();
+}
+
+//================================================================//
+// free functions
+//================================================================//
+
+//----------------------------------------------------------------//
+int VEXOAlertNewIsUnsupported ( lua_State* L ) {
+	VEXOLog ( L, VEXO_NewIsUnsupported );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+void VEXOLog ( lua_State* L, uint32_t id, ... ) {
+
+	VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
+	if ( !logMgr ) return;
+
+	va_list args;
+	va_start ( args, id );
+	logMgr->LogVar ( L, id, args );
+	va_end ( args );
+}
+
+//----------------------------------------------------------------//
+void VEXOPrint ( const char* format, ... ) {
+
+	VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
+	if ( !logMgr ) return;
+
+	va_list args;
+	va_start ( args, format );
+	logMgr->PrintVar ( format, args );
+	va_end ( args );
+}
+
+//================================================================//
+// Lua handlers
+//================================================================//
+
+//----------------------------------------------------------------//
+// VEXOLogMgr.closeFile ()
+int VEXOLogMgr::_closeFile ( lua_State* L ) {
+
+	VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
+	if ( logMgr ) {
+		logMgr->CloseFile ();
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXOLogMgr.isDebugBuild ()
+int VEXOLogMgr::_isDebugBuild ( lua_State* L ) {
+	lua_pushboolean ( L, 0 );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// VEXOLogMgr.log ( text ): written unchanged, never read as a format.
+int VEXOLogMgr::_log ( lua_State* L ) {
+	VEXO_LUA_SETUP_STATIC ( "S" )
+
+	size_t size;
+	const char* text = lua_tolstring ( L, 1, &size );
+	if ( text ) {
+		fwrite ( text, 1, size, stdout );
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXOLogMgr.openFile ( path )
+int VEXOLogMgr::_openFile ( lua_State* L ) {
+	VEXO_LUA_SETUP_STATIC ( "S" )
+
+	VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
+	if ( logMgr ) {
+		logMgr->OpenFile ( state.GetValue < const char* >( 1, nullptr ));
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXOLogMgr.registerLogMessage ( id [, format [, level ]] )
+int VEXOLogMgr::_registerLogMessage ( lua_State* L ) {
+	VEXO_LUA_SETUP_STATIC ( "N" )
+
+	VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
+	if ( !logMgr ) return 0;
+
+	uint32_t id = state.GetValue < uint32_t >( 1, 0 );
+	const char* format = state.GetValue < const char* >( 2, "" );
+	uint32_t level = state.GetValue < uint32_t >( 3, LOG_STATUS );
+
+	if ( !logMgr->RegisterScriptMessage ( id, level, format )) {
+		logMgr->Print ( "registerLogMessage: the format for message %u does not fit the arguments the engine passes with it; the message is unchanged\n", id );
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXOLogMgr.setLogLevel ( [ level ] )
+int VEXOLogMgr::_setLogLevel ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
+	if ( logMgr ) {
+		logMgr->SetLogLevel ( state.GetValue < uint32_t >( 1, LOG_NONE ));
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXOLogMgr.setTypeCheckLuaParams ( [ check ] )
+int VEXOLogMgr::_setTypeCheckLuaParams ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
+	if ( logMgr ) {
+		logMgr->SetTypeCheckLuaParams ( state.GetValue < bool >( 1, false ));
+	}
+	return 0;
+}

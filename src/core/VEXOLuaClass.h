@@ -1,0 +1,44 @@
+// VEXOLuaClass: the object that publishes one engine class to Lua, a global
+// of the context. It owns the class table scripts call ("new", "extend",
+// constants) and, for creatable classes, the interface table that holds the
+// instance methods.
+#pragma once
+
+#include "core/VEXOLuaRef.h"
+#include "core/VEXOLuaState.h"
+#include "core/VEXOObject.h"
+
+class VEXOLuaObject;
+
+class VEXOLuaClass : public virtual VEXOObject {
+public:
+					VEXOLuaClass		();
+					~VEXOLuaClass		() override;
+
+	const char*		GetClassName		() const { return this->mClassName; }
+	// The affirmed singleton, or null for a creatable class.
+	virtual VEXOLuaObject* GetSingleton	();
+	bool			PushClassTable		( VEXOLuaState& state );
+	bool			PushInterfaceTable	( VEXOLuaState& state );
+	// Builds the class and publishes it as a Lua global under its class name.
+	virtual void	RegisterLuaClass	( VEXOLuaState& state ) = 0;
+
+protected:
+	void			InitLuaFactoryClass		( VEXOLuaObject& prototype, VEXOLuaState& state );
+	void			InitLuaSingletonClass	( VEXOLuaObject& singleton, VEXOLuaState& state );
+	// Fills the class table on top of the stack with the class protocol.
+	virtual void	RegisterClassFuncs	( VEXOLuaState& state ) = 0;
+	// Pushes a function that returns the value on top of the stack, which it replaces.
+	static void		PushConstantFunction	( VEXOLuaState& state );
+
+	const char*		mClassName = "";
+
+private:
+	static int		_extendFactory		( lua_State* L );
+	static int		_extendSingleton	( lua_State* L );
+	static int		_newExtended		( lua_State* L );
+	static int		_returnUpvalue		( lua_State* L );
+
+	VEXOLuaRef		mClassTable;
+	VEXOLuaRef		mInterfaceTable;
+};

@@ -1,0 +1,457 @@
+// VEXOLuaObject: binding to Lua, locals, Lua-side retains and the lifetime
+// rule shared by reference counts and the userdata.
+#include "core/VEXOLuaObject.h"
+
+#include "core/VEXOGlobals.h"
+#include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaClass.h"
+#include "core/VEXOLuaRuntime.h"
+
+namespace {
+
+const char* const SEPARATOR = "----------------------------------------------------------------\n";
+
+} // namespace
+
+//================================================================//
+// VEXOLuaObject
+//================================================================//
+
+//----------------------------------------------------------------//
+// U (the userdata) -> M (member table, U's metatable) -> P (local table, M's
+// metatable) -> I (interface table, P's metatable and index). Scripts read
+// and write M; locals sit in P under integer keys, out of the scripts' reach.
+void VEXOLuaObject::BindToLua ( VEXOLuaState& state ) {
+
+	lua_State* L = state;
+
+	this->PushUserdataBlock ( state );
+
+	lua_newtable ( L );
+	lua_pushvalue ( L, -1 );
+	lua_setfield ( L, -2, "__index" );
+	lua_pushvalue ( L, -1 );
+	lua_setfield ( L, -2, "__newindex" );
+	lua_pushcfunction ( L, &VEXOLuaObject::_gc );
+	lua_setfield ( L, -2, "__gc" );
+	lua_pushcfunction ( L, &VEXOLuaObject::_tostring );
+	lua_setfield ( L, -2, "__tostring" );
+	lua_pushvalue ( L, -1 );
+	lua_setmetatable ( L, -3 );
+	this->mMemberTable.SetWeakRef ( L, -1 );
+
+	lua_newtable ( L );
+	lua_pushvalue ( L, -1 );
+	lua_setmetatable ( L, -3 );
+	VEXOLuaClass* luaClass = this->GetLuaClass ();
+	if ( luaClass && luaClass->PushInterfaceTable ( state )) {
+		lua_pushvalue ( L, -1 );
+		lua_setmetatable ( L, -3 );
+		lua_setfield ( L, -2, "__index" );
+	}
+	else {
+		lua_pop ( L, 1 );
+	}
+	lua_pop ( L, 2 );
+
+	this->mUserdata.SetWeakRef ( L, -1 );
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaObject::ClearLocal ( VEXOLuaLocal& local ) {
+
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	if ( !local.IsEmpty () && runtime && !this->mMemberTable.IsNil ()) {
+		VEXOScopedLuaState state = runtime->State ();
+		if ( this->PushLocalTable ( state )) {
+			luaL_unref ( state, -1, local.mKey );
+		}
+	}
+	local.mKey = LUA_NOREF;
+}
+
+//----------------------------------------------------------------//
+// The userdata is left behind as an empty shell: its pointer is cleared and
+// every access prints the missing-instance alert instead of reaching freed
+// memory.
+void VEXOLuaObject::DetachUserdata () {
+
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	if ( !runtime || this->mUserdata.IsNil ()) return;
+
+	VEXOScopedLuaState state = runtime->State ();
+	lua_State* L = state;
+	if ( this->mUserdata.PushRef ( L )) {
+		static_cast < VEXOLuaUserdata* >( lua_touserdata ( L, -1 ))->mObject = nullptr;
+		lua_newtable ( L );
+		lua_pushcfunction ( L, &VEXOLuaObject::_alertMissingInstance );
+		lua_setfield ( L, -2, "__index" );
+		lua_pushcfunction ( L, &VEXOLuaObject::_alertMissingInstance );
+		lua_setfield ( L, -2, "__newindex" );
+		lua_pushcfunction ( L, &VEXOLuaObject::_alertMissingInstance );
+		lua_setfield ( L, -2, "__tostring" );
+		lua_setmetatable ( L, -2 );
+	}
+	this->mUserdata.Clear ();
+}
+
+//----------------------------------------------------------------//
+VEXOLuaClass* VEXOLuaObject::GetLuaClass () {
+	return nullptr;
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaObject::GetRef ( VEXOLuaRef& ref ) {
+	VEXOScopedLuaState state = this->PushLuaUserdata ();
+	ref.SetStrongRef ( state, -1 );
+}
+
+//----------------------------------------------------------------//
+bool VEXOLuaObject::IsSingleton () {
+	VEXOLuaClass* luaClass = this->GetLuaClass ();
+	return luaClass && luaClass->GetSingleton ();
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaObject::LuaRelease ( VEXOLuaObject* object ) {
+
+	if ( !object ) return;
+
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	if ( !this->mContain.IsEmpty () && runtime ) {
+		VEXOScopedLuaState state = runtime->State ();
+		lua_State* L = state;
+		if ( this->PushLocal ( state, this->mContain ) && lua_istable ( L, -1 )) {
+			if ( object->mUserdata.PushRef ( L )) {
+				lua_pushnil ( L );
+				lua_rawset ( L, -3 );
+			}
+		}
+	}
+	// May destroy the object.
+	object->Release ();
+}
+
+//----------------------------------------------------------------//
+// Mirrors an engine-side reference in Lua, so the collector sees that this
+// object's userdata keeps the other's alive.
+void VEXOLuaObject::LuaRetain ( VEXOLuaObject* object ) {
+
+	if ( !object ) return;
+	object->Retain ();
+
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	if ( !runtime || !this->IsBound ()) return;
+
+	VEXOScopedLuaState state = runtime->State ();
+	lua_State* L = state;
+
+	if ( !this->PushLocal ( state, this->mContain ) || !lua_istable ( L, -1 )) {
+		lua_pop ( L, 1 );
+		lua_newtable ( L );
+		this->SetLocal ( state, -1, this->mContain );
+		if ( this->mContain.IsEmpty ()) return;
+	}
+	object->PushLuaUserdata ( state );
+	lua_pushvalue ( L, -1 );
+	lua_rawset ( L, -3 );
+}
+
+//----------------------------------------------------------------//
+// An object lives while it has strong references or a userdata; whichever
+// goes last destroys it.
+void VEXOLuaObject::OnRelease ( uint32_t strongCount ) {
+	if ( strongCount == 0 && this->mUserdata.IsNil ()) {
+		delete this;
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaObject::OnRetain ( uint32_t strongCount ) {
+}
+
+//----------------------------------------------------------------//
+bool VEXOLuaObject::PushLocal ( VEXOLuaState& state, VEXOLuaLocal& local ) {
+
+	lua_State* L = state;
+	if ( local.IsEmpty ()) {
+		lua_pushnil ( L );
+		return false;
+	}
+	if ( !this->PushLocalTable ( state )) return false;
+	lua_rawgeti ( L, -1, local.mKey );
+	lua_remove ( L, -2 );
+	return true;
+}
+
+//----------------------------------------------------------------//
+// Pushes one value either way: the local table, or nil.
+bool VEXOLuaObject::PushLocalTable ( VEXOLuaState& state ) {
+
+	lua_State* L = state;
+	if ( !this->PushMemberTable ( state )) return false;
+	if ( lua_getmetatable ( L, -1 )) {
+		lua_remove ( L, -2 );
+		return true;
+	}
+	lua_pop ( L, 1 );
+	lua_pushnil ( L );
+	return false;
+}
+
+//----------------------------------------------------------------//
+VEXOScopedLuaState VEXOLuaObject::PushLuaUserdata () {
+
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	VEXOScopedLuaState state = runtime->State ();
+	this->PushLuaUserdata ( state );
+	return state;
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaObject::PushLuaUserdata ( VEXOLuaState& state ) {
+
+	lua_State* L = state;
+	bool hadUserdata = !this->mUserdata.IsNil ();
+	if ( this->mUserdata.PushRef ( L )) return;
+	lua_pop ( L, 1 );
+
+	if ( hadUserdata ) {
+		// The old userdata is gone from the weak table but its collection has
+		// not run yet. Run it now, holding the object so that the collection
+		// does not destroy it, before the object gets a new userdata.
+		fprintf ( stdout, "Attempt to access VEXOLuaObject userdata tagged for garbage collection; running a full cycle of GC prior to reallocation.\n" );
+		this->Retain ();
+		VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+		if ( runtime ) {
+			runtime->ForceGarbageCollection ();
+		}
+		this->BindToLua ( state );
+		this->Release ();
+		return;
+	}
+	this->BindToLua ( state );
+}
+
+//----------------------------------------------------------------//
+bool VEXOLuaObject::PushMemberTable ( VEXOLuaState& state ) {
+	return this->mMemberTable.PushRef ( state );
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaObject::PushUserdataBlock ( VEXOLuaState& state ) {
+	VEXOLuaUserdata* userdata = static_cast < VEXOLuaUserdata* >( lua_newuserdata ( state, sizeof ( VEXOLuaUserdata )));
+	userdata->mObject = this;
+	userdata->mTag = VEXOLuaUserdata::TAG;
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaObject::RegisterLuaClass ( VEXOLuaState& state ) {
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaObject::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	luaL_Reg regTable [] = {
+		{ "getClass",			_getClass },
+		{ "getClassName",		_getClassName },
+		{ "setInterface",		_setInterface },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaObject::SerializeIn ( VEXOLuaState& state, VEXODeserializer& serializer ) {
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaObject::SerializeOut ( VEXOLuaState& state, VEXOSerializer& serializer ) {
+}
+
+//----------------------------------------------------------------//
+// From then on this object's methods come from that table; its own member
+// fields still come first.
+void VEXOLuaObject::SetInterface ( VEXOLuaState& state, int idx ) {
+
+	lua_State* L = state;
+	idx = state.AbsIndex ( idx );
+	if ( !lua_istable ( L, idx )) return;
+
+	if ( this->PushLocalTable ( state )) {
+		lua_pushvalue ( L, idx );
+		lua_setmetatable ( L, -2 );
+		lua_pushvalue ( L, idx );
+		lua_setfield ( L, -2, "__index" );
+	}
+	lua_pop ( L, 1 );
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaObject::SetLocal ( VEXOLuaState& state, int idx, VEXOLuaLocal& local ) {
+
+	lua_State* L = state;
+	idx = state.AbsIndex ( idx );
+
+	if ( this->PushLocalTable ( state )) {
+		if ( !local.IsEmpty ()) {
+			luaL_unref ( L, -1, local.mKey );
+		}
+		lua_pushvalue ( L, idx );
+		local.mKey = luaL_ref ( L, -2 );
+	}
+	lua_pop ( L, 1 );
+}
+
+//----------------------------------------------------------------//
+// Used by the deserializer: the table at idx takes over as the member table;
+// the old member fields are not copied.
+void VEXOLuaObject::SetMemberTable ( VEXOLuaState& state, int idx ) {
+
+	lua_State* L = state;
+	idx = state.AbsIndex ( idx );
+	if ( !lua_istable ( L, idx )) return;
+
+	lua_pushvalue ( L, idx );
+	lua_setfield ( L, idx, "__index" );
+	lua_pushvalue ( L, idx );
+	lua_setfield ( L, idx, "__newindex" );
+	lua_pushcfunction ( L, &VEXOLuaObject::_gc );
+	lua_setfield ( L, idx, "__gc" );
+	lua_pushcfunction ( L, &VEXOLuaObject::_tostring );
+	lua_setfield ( L, idx, "__tostring" );
+
+	if ( this->PushLocalTable ( state )) {
+		lua_setmetatable ( L, idx );
+	}
+	else {
+		lua_pop ( L, 1 );
+	}
+
+	if ( this->mUserdata.PushRef ( L )) {
+		lua_pushvalue ( L, idx );
+		lua_setmetatable ( L, -2 );
+	}
+	lua_pop ( L, 1 );
+
+	this->mMemberTable.SetWeakRef ( L, idx );
+}
+
+//----------------------------------------------------------------//
+VEXOLuaObject::VEXOLuaObject () {
+
+	this->SetType < VEXOLuaObject, VEXOObject >( this );
+
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	if ( runtime ) {
+		runtime->RegisterObject ( *this );
+	}
+}
+
+//----------------------------------------------------------------//
+VEXOLuaObject::~VEXOLuaObject () {
+
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	if ( runtime ) {
+		runtime->ClearObjectStackTrace ( this );
+		this->DetachUserdata ();
+		runtime->DeregisterObject ( *this );
+	}
+	this->mUserdata.Clear ();
+	this->mMemberTable.Clear ();
+}
+
+//================================================================//
+// Lua handlers
+//================================================================//
+
+//----------------------------------------------------------------//
+// Every access to a destroyed object's userdata: reads give nil, writes are dropped.
+int VEXOLuaObject::_alertMissingInstance ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	fputs ( SEPARATOR, stdout );
+	fputs ( "ERROR: Attempt to access missing object instance.\n", stdout );
+	state.PrintStackTrace ( stdout, 0 );
+	fputs ( "\n", stdout );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// "__gc" of the userdata. An object that still has strong references
+// survives without a userdata; OnRelease destroys it later.
+int VEXOLuaObject::_gc ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOLuaObject* object = state.GetLuaObjectBase ( 1 );
+	if ( !object ) return 0;
+
+	uint32_t strongCount = object->GetRefCount ();
+
+	object->ClearLocal ( object->mContain );
+	object->mUserdata.Clear ();
+	object->mMemberTable.Clear ();
+
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	if ( runtime ) {
+		runtime->ClearObjectStackTrace ( object );
+	}
+	if ( strongCount == 0 ) {
+		delete object;
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// object:getClass ()
+int VEXOLuaObject::_getClass ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOLuaObject* object = state.GetLuaObjectBase ( 1 );
+	if ( !object ) return 0;
+	VEXOLuaClass* luaClass = object->GetLuaClass ();
+	if ( !luaClass ) return 0;
+	luaClass->PushClassTable ( state );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// object:getClassName ()
+int VEXOLuaObject::_getClassName ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOLuaObject* object = state.GetLuaObjectBase ( 1 );
+	if ( !object ) return 0;
+	lua_pushstring ( L, object->TypeName ());
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// object:setInterface ( interfaceTable )
+int VEXOLuaObject::_setInterface ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOLuaObject, "U" )
+
+	self->SetInterface ( state, 2 );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// "__tostring": the address and the class name, as the object's own
+// getClassName gives it (so an extended class shows its own name).
+int VEXOLuaObject::_tostring ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOLuaObject* object = state.GetLuaObjectBase ( 1 );
+	if ( !object ) return 0;
+
+	const char* name = object->TypeName ();
+	lua_getfield ( L, 1, "getClassName" );
+	if ( lua_isfunction ( L, -1 )) {
+		lua_pushvalue ( L, 1 );
+		if ( state.DebugCall ( 1, 1 ) == 0 && lua_type ( L, -1 ) == LUA_TSTRING ) {
+			name = lua_tostring ( L, -1 );
+		}
+	}
+	lua_pushfstring ( L, "%p <%s>", ( void* )object, name );
+	return 1;
+}

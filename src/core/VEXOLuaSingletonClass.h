@@ -1,0 +1,40 @@
+// VEXOLuaSingletonClass: publishes a context singleton to Lua. The Lua global
+// of that name is a userdata whose metatable is the class table, so class
+// functions and constants are reached with a dot.
+#pragma once
+
+#include "core/VEXOGlobals.h"
+#include "core/VEXOLuaClass.h"
+#include "core/VEXOLuaObject.h"
+
+template < typename TYPE >
+class VEXOLuaSingletonClass : public VEXOLuaClass {
+public:
+
+	//----------------------------------------------------------------//
+	VEXOLuaSingletonClass () {
+		this->SetType < VEXOLuaSingletonClass < TYPE >, VEXOLuaClass >( this );
+	}
+
+	//----------------------------------------------------------------//
+	VEXOLuaObject* GetSingleton () override {
+		return AffirmGlobal < TYPE >();
+	}
+
+	//----------------------------------------------------------------//
+	void RegisterLuaClass ( VEXOLuaState& state ) override {
+		TYPE* singleton = AffirmGlobal < TYPE >();
+		if ( singleton ) {
+			this->InitLuaSingletonClass ( *singleton, state );
+		}
+	}
+
+protected:
+
+	//----------------------------------------------------------------//
+	void RegisterClassFuncs ( VEXOLuaState& state ) override {
+		lua_pushstring ( state, this->mClassName );
+		VEXOLuaClass::PushConstantFunction ( state );
+		lua_setfield ( state, -2, "getClassName" );
+	}
+};

@@ -1,0 +1,512 @@
+// VEXOLuaState: signature checks, calls, stack traces and the string codecs.
+#include "core/VEXOLuaState.h"
+
+#include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaObject.h"
+#include "core/VEXOLuaRef.h"
+#include "core/VEXOLuaRuntime.h"
+#include "foundation/TQBase64Reader.h"
+#include "foundation/TQBase64Writer.h"
+#include "foundation/TQByteStream.h"
+#include "foundation/TQDeflateReader.h"
+#include "foundation/TQDeflateWriter.h"
+#include "foundation/TQHexReader.h"
+#include "foundation/TQHexWriter.h"
+#include "foundation/TQMemStream.h"
+
+namespace {
+
+// A trace shows this many frames from its start, then elides all but the
+// last LAST_FRAMES frames.
+const int FIRST_FRAMES	= 12;
+const int LAST_FRAMES	= 10;
+
+//----------------------------------------------------------------//
+int ExpectedType ( char letter ) {
+	switch ( letter ) {
+		case 'B': return LUA_TBOOLEAN;
+		case 'C': return LUA_TTHREAD;
+		case 'F': return LUA_TFUNCTION;
+		case 'L': return LUA_TLIGHTUSERDATA;
+		case 'N': return LUA_TNUMBER;
+		case 'S': return LUA_TSTRING;
+		case 'T': return LUA_TTABLE;
+		case 'U': return LUA_TUSERDATA;
+	}
+	return LUA_TNONE;
+}
+
+} // namespace
+
+const void* const VEXOLuaUserdata::TAG = &VEXOLuaUserdata::TAG;
+
+//================================================================//
+// VEXOLuaState
+//================================================================//
+
+//----------------------------------------------------------------//
+bool VEXOLuaState::Base64Decode ( int idx ) {
+	TQBase64Reader reader;
+	return this->Decode ( idx, reader );
+}
+
+//----------------------------------------------------------------//
+bool VEXOLuaState::Base64Encode ( int idx ) {
+	TQBase64Writer writer;
+	return this->Encode ( idx, writer );
+}
+
+//----------------------------------------------------------------//
+bool VEXOLuaState::CheckParams ( int idx, const char* signature, bool verbose ) {
+
+	lua_State* L = this->mState;
+	idx = this->AbsIndex ( idx );
+	int top = lua_gettop ( L );
+
+	for ( int pos = idx; *signature; ++signature, ++pos ) {
+		int expected = ExpectedType ( *signature );
+		if ( expected == LUA_TNONE ) continue;
+		// A missing argument counts as nil.
+		int type = ( pos >= 1 && pos <= top ) ? lua_type ( L, pos ) : LUA_TNIL;
+		if ( type != expected ) {
+			if ( verbose ) {
+				VEXOLog ( L, VEXO_ParamTypeMismatch_DSS, pos, VEXOLuaState::TypeNameOf ( expected ), VEXOLuaState::TypeNameOf ( type ));
+			}
+			return false;
+		}
+	}
+	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaState::CloneTable ( int idx ) {
+
+	lua_State* L = this->mState;
+	if ( !lua_istable ( L, idx )) {
+		lua_pushnil ( L );
+		return;
+	}
+	idx = this->AbsIndex ( idx );
+
+	lua_newtable ( L );
+	lua_pushnil ( L );
+	while ( lua_next ( L, idx )) {
+		lua_pushvalue ( L, -2 );
+		lua_insert ( L, -2 );
+		lua_settable ( L, -4 );
+	}
+	if ( lua_getmetatable ( L, idx )) {
+		lua_setmetatable ( L, -2 );
+	}
+}
+
+//----------------------------------------------------------------//
+// Every call from the engine into Lua is protected. The runtime's traceback
+// function prints the error with its stack; without one the error text is
+// still printed, as the stack is gone by the time the call returns.
+int VEXOLuaState::DebugCall ( int nArgs, int nResults ) {
+
+	lua_State* L = this->mState;
+	int function = lua_gettop ( L ) - nArgs;
+
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	bool hasHandler = runtime && runtime->PushTraceback ( *this );
+
+	int status;
+	if ( hasHandler ) {
+		lua_insert ( L, function );
+		status = lua_pcall ( L, nArgs, nResults, function );
+		if ( status == 0 ) {
+			lua_remove ( L, function );
+		}
+	}
+	else {
+		status = lua_pcall ( L, nArgs, nResults, 0 );
+		if ( status != 0 ) {
+			const char* message = lua_tostring ( L, -1 );
+			fprintf ( stdout, "%s\n", message ? message : "(error object is not a string)" );
+		}
+	}
+
+	if ( status != 0 ) {
+		lua_settop ( L, function - 1 );
+	}
+	return status;
+}
+
+//----------------------------------------------------------------//
+bool VEXOLuaState::Decode ( int idx, TQStreamReader& reader ) {
+
+	if ( lua_type ( this->mState, idx ) != LUA_TSTRING ) return false;
+	size_t size;
+	const char* text = lua_tolstring ( this->mState, idx, &size );
+	// Stream lengths are 32-bit.
+	if ( size == 0 || size > UINT32_MAX ) return false;
+
+	TQByteStream source;
+	source.SetBuffer ( text, ( uint32_t )size );
+	if ( !reader.Open ( source )) return false;
+
+	TQMemStream decoded;
+	decoded.WriteStream ( reader );
+	reader.Close ();
+
+	this->Push ( decoded.ToString ());
+	return true;
+}
+
+//----------------------------------------------------------------//
+bool VEXOLuaState::Deflate ( int idx, int level, int windowBits ) {
+	TQDeflateWriter writer;
+	writer.SetCompressionLevel ( level );
+	writer.SetWindowBits ( windowBits );
+	return this->Encode ( idx, writer );
+}
+
+//----------------------------------------------------------------//
+bool VEXOLuaState::Encode ( int idx, TQStreamWriter& writer ) {
+
+	if ( lua_type ( this->mState, idx ) != LUA_TSTRING ) return false;
+	size_t size;
+	const char* text = lua_tolstring ( this->mState, idx, &size );
+	if ( size == 0 || size > UINT32_MAX ) return false;
+
+	TQMemStream encoded;
+	if ( !writer.Open ( encoded )) return false;
+	writer.WriteBytes ( text, ( uint32_t )size );
+	writer.Close ();
+
+	this->Push ( encoded.ToString ());
+	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaState::GetField ( int idx, const char* key ) {
+	lua_getfield ( this->mState, idx, key );
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaState::GetField ( int idx, int key ) {
+	idx = this->AbsIndex ( idx );
+	lua_pushinteger ( this->mState, key );
+	lua_gettable ( this->mState, idx );
+}
+
+//----------------------------------------------------------------//
+bool VEXOLuaState::GetFieldWithType ( int idx, const char* key, int type ) {
+	lua_getfield ( this->mState, idx, key );
+	if ( lua_type ( this->mState, -1 ) == type ) return true;
+	lua_pop ( this->mState, 1 );
+	return false;
+}
+
+//----------------------------------------------------------------//
+bool VEXOLuaState::GetFieldWithType ( int idx, int key, int type ) {
+	this->GetField ( idx, key );
+	if ( lua_type ( this->mState, -1 ) == type ) return true;
+	lua_pop ( this->mState, 1 );
+	return false;
+}
+
+//----------------------------------------------------------------//
+VEXOLuaObject* VEXOLuaState::GetLuaObjectBase ( int idx ) const {
+
+	lua_State* L = this->mState;
+	if ( lua_type ( L, idx ) != LUA_TUSERDATA ) return nullptr;
+	if ( lua_objlen ( L, idx ) != sizeof ( VEXOLuaUserdata )) return nullptr;
+	VEXOLuaUserdata* userdata = static_cast < VEXOLuaUserdata* >( lua_touserdata ( L, idx ));
+	return userdata->mTag == VEXOLuaUserdata::TAG ? userdata->mObject : nullptr;
+}
+
+//----------------------------------------------------------------//
+void* VEXOLuaState::GetPtrUserData ( int idx ) const {
+
+	lua_State* L = this->mState;
+	if ( lua_type ( L, idx ) != LUA_TUSERDATA ) return nullptr;
+	if ( lua_objlen ( L, idx ) < sizeof ( void* )) return nullptr;
+	return *static_cast < void** >( lua_touserdata ( L, idx ));
+}
+
+//----------------------------------------------------------------//
+STLString VEXOLuaState::GetStackTrace ( int level ) {
+
+	lua_State* L = this->mState;
+	STLString trace = "stack traceback:";
+	bool firstPart = true;
+	lua_Debug frame;
+
+	while ( lua_getstack ( L, level++, &frame )) {
+
+		if ( level > FIRST_FRAMES && firstPart ) {
+			if ( !lua_getstack ( L, level + LAST_FRAMES, &frame )) {
+				level--;
+			}
+			else {
+				trace.append ( "\n\t..." );
+				while ( lua_getstack ( L, level + LAST_FRAMES, &frame )) {
+					level++;
+				}
+			}
+			firstPart = false;
+			continue;
+		}
+
+		lua_getinfo ( L, "Snl", &frame );
+		trace.write ( "\n\t%s", frame.short_src );
+		if ( frame.currentline > 0 ) {
+			trace.write ( ":%d", frame.currentline );
+		}
+		if ( *frame.namewhat != '\0' ) {
+			trace.write ( " in function '%s'", frame.name );
+		}
+		else if ( *frame.what == 'm' ) {
+			trace.append ( " in main chunk" );
+		}
+		else if ( *frame.what == 'C' || *frame.what == 't' ) {
+			trace.append ( " ?" );
+		}
+		else {
+			trace.write ( " in function <%s:%d>", frame.short_src, frame.linedefined );
+		}
+	}
+	trace.append ( "\n" );
+	return trace;
+}
+
+//----------------------------------------------------------------//
+VEXOLuaRef VEXOLuaState::GetStrongRef ( int idx ) {
+	VEXOLuaRef ref;
+	ref.SetStrongRef ( *this, idx );
+	return ref;
+}
+
+//----------------------------------------------------------------//
+VEXOLuaRef VEXOLuaState::GetWeakRef ( int idx ) {
+	VEXOLuaRef ref;
+	ref.SetWeakRef ( *this, idx );
+	return ref;
+}
+
+//----------------------------------------------------------------//
+bool VEXOLuaState::HexDecode ( int idx ) {
+	TQHexReader reader;
+	return this->Decode ( idx, reader );
+}
+
+//----------------------------------------------------------------//
+bool VEXOLuaState::HexEncode ( int idx ) {
+	TQHexWriter writer;
+	return this->Encode ( idx, writer );
+}
+
+//----------------------------------------------------------------//
+bool VEXOLuaState::Inflate ( int idx, int windowBits ) {
+	TQDeflateReader reader;
+	reader.SetWindowBits ( windowBits );
+	return this->Decode ( idx, reader );
+}
+
+//----------------------------------------------------------------//
+bool VEXOLuaState::IsTableOrUserdata ( int idx ) const {
+	int type = lua_type ( this->mState, idx );
+	return type == LUA_TTABLE || type == LUA_TUSERDATA;
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaState::MoveToTop ( int idx ) {
+	idx = this->AbsIndex ( idx );
+	lua_pushvalue ( this->mState, idx );
+	lua_remove ( this->mState, idx );
+}
+
+//----------------------------------------------------------------//
+bool VEXOLuaState::PrintErrors ( FILE* file, int status ) {
+
+	if ( status == 0 ) return false;
+	const char* message = lua_tostring ( this->mState, -1 );
+	if ( message ) {
+		fprintf ( file ? file : stdout, "-- %s\n", message );
+	}
+	lua_pop ( this->mState, 1 );
+	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaState::PrintStackTrace ( FILE* file, int level ) {
+	STLString trace = this->GetStackTrace ( level );
+	fwrite ( trace.data (), 1, trace.size (), file ? file : stdout );
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaState::Push ( VEXOLuaObject* object ) {
+	if ( object ) {
+		object->PushLuaUserdata ( *this );
+	}
+	else {
+		lua_pushnil ( this->mState );
+	}
+}
+
+//----------------------------------------------------------------//
+void* VEXOLuaState::PushPtrUserData ( void* ptr ) {
+	void** block = static_cast < void** >( lua_newuserdata ( this->mState, sizeof ( void* )));
+	*block = ptr;
+	return block;
+}
+
+//----------------------------------------------------------------//
+bool VEXOLuaState::PushRef ( VEXOLuaRef& ref ) {
+	return ref.PushRef ( *this );
+}
+
+//----------------------------------------------------------------//
+// A loader that fails to run leaves package.loaded alone, so a later require
+// runs it again and raises the error where the script can see it.
+void VEXOLuaState::RegisterModule ( int idx, const char* name, bool autoLoad ) {
+
+	lua_State* L = this->mState;
+	idx = this->AbsIndex ( idx );
+
+	lua_getglobal ( L, "package" );
+	if ( !lua_istable ( L, -1 )) {
+		lua_pop ( L, 1 );
+		return;
+	}
+	int package = lua_gettop ( L );
+
+	lua_getfield ( L, package, "preload" );
+	if ( lua_istable ( L, -1 )) {
+		lua_pushvalue ( L, idx );
+		lua_setfield ( L, -2, name );
+	}
+	lua_pop ( L, 1 );
+
+	if ( autoLoad ) {
+		lua_pushvalue ( L, idx );
+		lua_pushstring ( L, name );
+		if ( this->DebugCall ( 1, 1 ) == 0 ) {
+			lua_getfield ( L, package, "loaded" );
+			if ( lua_istable ( L, -1 )) {
+				lua_pushvalue ( L, -2 );
+				lua_setfield ( L, -2, name );
+			}
+			lua_pop ( L, 2 );
+		}
+	}
+	lua_pop ( L, 1 );
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaState::RegisterModule ( lua_CFunction loader, const char* name, bool autoLoad ) {
+	lua_pushcfunction ( this->mState, loader );
+	this->RegisterModule ( -1, name, autoLoad );
+	lua_pop ( this->mState, 1 );
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaState::ReportBadCast ( int idx, const char* typeName ) {
+	VEXOLog ( this->mState, VEXO_BadCast_DS, this->AbsIndex ( idx ), typeName );
+}
+
+//----------------------------------------------------------------//
+// Compiles through the global "loadstring", so the chunk is named by its own
+// text, then calls it with the nArgs values already on the stack. A chunk
+// that does not compile is reported with the compiler's message; either way
+// a failure leaves the stack as it was less the arguments.
+int VEXOLuaState::Run ( const void* chunk, size_t size, int nArgs, int nResults ) {
+
+	lua_State* L = this->mState;
+
+	lua_getglobal ( L, "loadstring" );
+	lua_pushlstring ( L, static_cast < const char* >( chunk ), size );
+	int status = this->DebugCall ( 1, 2 );
+	if ( status != 0 ) {
+		lua_pop ( L, nArgs );
+		return status;
+	}
+
+	if ( !lua_isfunction ( L, -2 )) {
+		const char* message = lua_tostring ( L, -1 );
+		fprintf ( stdout, "-- %s\n", message ? message : "chunk did not compile" );
+		lua_pop ( L, 2 + nArgs );
+		return LUA_ERRSYNTAX;
+	}
+
+	lua_pop ( L, 1 );
+	if ( nArgs ) {
+		lua_insert ( L, -( nArgs + 1 ));
+	}
+	return this->DebugCall ( nArgs, nResults );
+}
+
+//----------------------------------------------------------------//
+bool VEXOLuaState::TableIterNext ( int itr ) {
+
+	lua_State* L = this->mState;
+	lua_pop ( L, 2 );
+	if ( !lua_istable ( L, itr )) {
+		lua_pop ( L, 1 );
+		return false;
+	}
+	if ( lua_next ( L, itr )) {
+		lua_pushvalue ( L, -2 );
+		lua_insert ( L, -2 );
+		return true;
+	}
+	return false;
+}
+
+//----------------------------------------------------------------//
+int VEXOLuaState::TableIterBegin ( int idx ) {
+	idx = this->AbsIndex ( idx );
+	lua_pushnil ( this->mState );
+	lua_pushnil ( this->mState );
+	lua_pushnil ( this->mState );
+	return idx;
+}
+
+//----------------------------------------------------------------//
+const char* VEXOLuaState::TypeNameOf ( int type ) {
+	switch ( type ) {
+		case LUA_TNONE:				return "none";
+		case LUA_TNIL:				return "nil";
+		case LUA_TBOOLEAN:			return "boolean";
+		case LUA_TLIGHTUSERDATA:	return "lightuserdata";
+		case LUA_TNUMBER:			return "number";
+		case LUA_TSTRING:			return "string";
+		case LUA_TTABLE:			return "table";
+		case LUA_TFUNCTION:			return "function";
+		case LUA_TUSERDATA:			return "userdata";
+		case LUA_TTHREAD:			return "coroutine";
+	}
+	return "unknown";
+}
+
+//================================================================//
+// VEXOScopedLuaState
+//================================================================//
+
+//----------------------------------------------------------------//
+VEXOScopedLuaState::VEXOScopedLuaState ( lua_State* L ) :
+	VEXOLuaState ( L ),
+	mRestoreTop ( L ? lua_gettop ( L ) : 0 ) {
+}
+
+//----------------------------------------------------------------//
+VEXOScopedLuaState::VEXOScopedLuaState ( const VEXOLuaState& state ) :
+	VEXOScopedLuaState ( state.mState ) {
+}
+
+//----------------------------------------------------------------//
+VEXOScopedLuaState::VEXOScopedLuaState ( VEXOScopedLuaState&& other ) noexcept :
+	VEXOLuaState ( other.mState ),
+	mRestoreTop ( other.mRestoreTop ) {
+	other.mState = nullptr;
+}
+
+//----------------------------------------------------------------//
+VEXOScopedLuaState::~VEXOScopedLuaState () {
+	if ( this->mState && lua_gettop ( this->mState ) != this->mRestoreTop ) {
+		lua_settop ( this->mState, this->mRestoreTop );
+	}
+}

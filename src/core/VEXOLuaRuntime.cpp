@@ -1,0 +1,585 @@
+// VEXOLuaRuntime: the Lua VM of a context, its allocator, the runtime module
+// "vexo" and the diagnostics built on them.
+#include "core/VEXOLuaRuntime.h"
+
+#include "core/VEXOGlobals.h"
+#include "core/VEXOLuaObject.h"
+
+#include <lualib.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+// Reaching the slots beneath the active calls takes the VM's own structures.
+extern "C" {
+#include "lstate.h"
+#include "lapi.h"
+}
+
+namespace {
+
+// Printed as the address of values that have none of their own.
+const char sNilValue = 0;
+const char sBooleanValue = 0;
+const char sNumberValue = 0;
+
+typedef std::set < const void* > Visited;
+
+//----------------------------------------------------------------//
+// The text of the value at idx by the global "tostring"; fallback when that fails.
+STLString ToString ( lua_State* L, int idx, const char* fallback ) {
+
+	idx = ( idx < 0 && idx > LUA_REGISTRYINDEX ) ? lua_gettop ( L ) + idx + 1 : idx;
+	STLString text = fallback;
+	lua_getglobal ( L, "tostring" );
+	lua_pushvalue ( L, idx );
+	if ( lua_pcall ( L, 1, 1, 0 ) == 0 && lua_isstring ( L, -1 )) {
+		size_t size;
+		const char* result = lua_tolstring ( L, -1, &size );
+		text = STLString ( result, size );
+	}
+	lua_pop ( L, 1 );
+	return text;
+}
+
+//----------------------------------------------------------------//
+// Strings and numbers by their own text, anything else by "tostring".
+STLString KeyText ( lua_State* L, int idx ) {
+
+	int type = lua_type ( L, idx );
+	if ( type == LUA_TSTRING || type == LUA_TNUMBER ) {
+		lua_pushvalue ( L, idx );	// a copy, so the key itself is not converted
+		size_t size;
+		const char* text = lua_tolstring ( L, -1, &size );
+		STLString result ( text, size );
+		lua_pop ( L, 1 );
+		return result;
+	}
+	return ToString ( L, idx, "?" );
+}
+
+//----------------------------------------------------------------//
+void DumpValue ( lua_State* L, int idx, const STLString& name, bool recurse, Visited& visited ) {
+
+	idx = ( idx < 0 && idx > LUA_REGISTRYINDEX ) ? lua_gettop ( L ) + idx + 1 : idx;
+	int type = lua_type ( L, idx );
+	const void* address = lua_topointer ( L, idx );
+
+	switch ( type ) {
+
+		case LUA_TNIL:
+			printf ( "%p <nil> %s", ( const void* )&sNilValue, name.c_str ());
+			break;
+
+		case LUA_TBOOLEAN:
+			printf ( "%p <bool> %s = %s", ( const void* )&sBooleanValue, name.c_str (), lua_toboolean ( L, idx ) ? "true" : "false" );
+			break;
+
+		case LUA_TLIGHTUSERDATA:
+			printf ( "%p <pointer> %s", address, name.c_str ());
+			break;
+
+		case LUA_TNUMBER:
+			printf ( "%p <number> %s = %f", ( const void* )&sNumberValue, name.c_str (), lua_tonumber ( L, idx ));
+			break;
+
+		case LUA_TSTRING:
+			printf ( "%p <string> %s = \"%s\"", ( const void* )lua_tostring ( L, idx ), name.c_str (), lua_tostring ( L, idx ));
+			break;
+
+		case LUA_TFUNCTION:
+			printf ( "%p <%s> %s", address, lua_iscfunction ( L, idx ) ? "C function" : "Lua function", name.c_str ());
+			break;
+
+		case LUA_TTHREAD:
+			printf ( "%p <thread> %s", address, name.c_str ());
+			break;
+
+		case LUA_TUSERDATA:
+			printf ( "%p <userdata> %s", address, name.c_str ());
+			if ( recurse ) {
+				printf ( "\n\t%s", ToString ( L, idx, "?" ).c_str ());
+			}
+			break;
+
+		case LUA_TTABLE: {
+			if ( visited.count ( address )) {
+				printf ( "%p <table> %s (see above)\n", address, name.c_str ());
+				return;
+			}
+			visited.insert ( address );
+			printf ( "%p <table> %s\n", address, name.c_str ());
+			// Each level takes three slots; a nesting deeper than the stack
+			// allows is not expanded further.
+			if ( !recurse || !lua_checkstack ( L, 4 )) return;
+			lua_pushnil ( L );
+			while ( lua_next ( L, idx )) {
+				STLString childName = name + "." + KeyText ( L, -2 );
+				DumpValue ( L, -1, childName, true, visited );
+				lua_pop ( L, 1 );
+			}
+			return;
+		}
+
+		default:
+			printf ( "*** Unexpected type: %d ***", type );
+			break;
+	}
+	printf ( "\n" );
+}
+
+//----------------------------------------------------------------//
+bool IsIdentifier ( const char* text, size_t size ) {
+
+	if ( size == 0 ) return false;
+	for ( size_t i = 0; i < size; ++i ) {
+		unsigned char c = ( unsigned char )text [ i ];
+		if ( !isalnum ( c ) && c != '_' ) return false;
+	}
+	return true;
+}
+
+typedef std::vector < VEXOLuaObject* > LeakGroup;
+
+//----------------------------------------------------------------//
+// Writes every path from the value at idx that reaches an object of the group.
+void FindReferences ( lua_State* L, int idx, const STLString& path, int visited, FILE* file, const LeakGroup& group ) {
+
+	idx = ( idx < 0 && idx > LUA_REGISTRYINDEX ) ? lua_gettop ( L ) + idx + 1 : idx;
+	int type = lua_type ( L, idx );
+	// Only values that can lead further are marked; numbers could be NaN,
+	// which no table takes as a key.
+	if ( type != LUA_TTABLE && type != LUA_TFUNCTION && type != LUA_TUSERDATA ) return;
+	if ( !lua_checkstack ( L, 6 )) return;
+
+	lua_pushvalue ( L, idx );
+	lua_rawget ( L, visited );
+	bool seen = !lua_isnil ( L, -1 );
+	lua_pop ( L, 1 );
+	if ( seen ) return;
+	lua_pushvalue ( L, idx );
+	lua_pushboolean ( L, 1 );
+	lua_rawset ( L, visited );
+
+	if ( type == LUA_TUSERDATA ) {
+		VEXOLuaObject* object = VEXOLuaState ( L ).GetLuaObjectBase ( idx );
+		for ( VEXOLuaObject* member : group ) {
+			if ( object && member == object ) {
+				fprintf ( file, "\tLua Ref: %s = %s <%p>\n", path.c_str (), member->TypeName (), ( void* )member );
+			}
+		}
+	}
+	else if ( type == LUA_TFUNCTION ) {
+		for ( int n = 1; const char* upvalue = lua_getupvalue ( L, idx, n ); ++n ) {
+			STLString upvaluePath;
+			upvaluePath.write ( "%s(%s)", path.c_str (), upvalue );
+			FindReferences ( L, -1, upvaluePath, visited, file, group );
+			lua_pop ( L, 1 );
+		}
+		return;
+	}
+	else {
+		lua_pushnil ( L );
+		while ( lua_next ( L, idx )) {
+			STLString childPath;
+			if ( lua_type ( L, -2 ) == LUA_TSTRING ) {
+				size_t size;
+				const char* key = lua_tolstring ( L, -2, &size );
+				if ( IsIdentifier ( key, size )) {
+					childPath.write ( "%s.%s", path.c_str (), key );
+				}
+				else {
+					childPath.write ( "%s[\"%s\"]", path.c_str (), key );
+				}
+			}
+			else {
+				childPath.write ( "%s[%s]", path.c_str (), ToString ( L, -2, "?" ).c_str ());
+			}
+			FindReferences ( L, -1, childPath, visited, file, group );
+			lua_pop ( L, 1 );
+		}
+	}
+
+	if ( lua_getmetatable ( L, idx )) {
+		FindReferences ( L, -1, path + "~mt", visited, file, group );
+		lua_pop ( L, 1 );
+	}
+}
+
+} // namespace
+
+//================================================================//
+// VEXOLuaRuntime
+//================================================================//
+
+//----------------------------------------------------------------//
+// The allocator charges the runtime that owns the state, whichever context
+// is current.
+void* VEXOLuaRuntime::Alloc ( void* userData, void* ptr, size_t oldSize, size_t newSize ) {
+
+	VEXOLuaRuntime* runtime = static_cast < VEXOLuaRuntime* >( userData );
+
+	if ( newSize == 0 ) {
+		runtime->mAllocatedBytes -= ( uint32_t )oldSize;
+		free ( ptr );
+		return nullptr;
+	}
+
+	void* block = realloc ( ptr, newSize );
+	if ( !block ) return nullptr;	// Lua keeps the old block and raises a memory error
+
+	if ( runtime->mAllocLog ) {
+		printf ( "Lua alloc: %d\n", ( int )newSize );
+	}
+	runtime->mAllocatedBytes += ( uint32_t )( newSize - oldSize );
+	return block;
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaRuntime::BuildHistogram ( Histogram& histogram ) {
+
+	for ( VEXOLuaObject* object : this->mTrackedObjects ) {
+		histogram [ object->TypeName ()]++;
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaRuntime::ClearObjectStackTrace ( VEXOLuaObject* object ) {
+
+	this->mLeakStackTraces.erase ( object );
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaRuntime::Close () {
+
+	if ( !this->mMainState.mState ) return;
+
+	// Its key would otherwise outlive the table it points into.
+	this->mTraceback.Clear ();
+	this->mWeakRefTable.Release ( this->mMainState.mState );
+	this->mStrongRefTable.Release ( this->mMainState.mState );
+	lua_close ( this->mMainState.mState );
+	this->mMainState.mState = nullptr;
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaRuntime::DeregisterObject ( VEXOLuaObject& object ) {
+
+	if ( this->mObjectCount ) {
+		this->mObjectCount--;
+	}
+	if ( this->mHistogramEnabled ) {
+		this->mTrackedObjects.erase ( &object );
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaRuntime::ForceGarbageCollection () {
+
+	lua_State* L = this->mMainState.mState;
+	if ( !L ) return;
+
+	// Collecting can free objects whose own release frees more Lua data, so
+	// repeat until a pass changes nothing.
+	uint32_t bytes;
+	uint32_t objects;
+	do {
+		bytes = this->mAllocatedBytes;
+		objects = this->mObjectCount;
+		lua_gc ( L, LUA_GCCOLLECT, 0 );
+	} while ( bytes != this->mAllocatedBytes || objects != this->mObjectCount );
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaRuntime::LoadLibs ( const char* name ) {
+
+	lua_State* L = this->mMainState.mState;
+	if ( !L ) return;
+
+	luaL_openlibs ( L );
+	this->mMainState.RegisterModule ( _loadModule, name, true );
+
+	lua_pushcfunction ( L, _traceback );
+	this->SetTraceback ( L, -1 );
+	lua_pop ( L, 1 );
+}
+
+//----------------------------------------------------------------//
+VEXOScopedLuaState VEXOLuaRuntime::Open () {
+
+	this->Close ();
+
+	lua_State* L = lua_newstate ( Alloc, this );
+	this->mMainState.mState = L;
+	if ( L ) {
+		lua_atpanic ( L, Panic );
+		this->mWeakRefTable.Init ( L, true );
+		this->mStrongRefTable.Init ( L, false );
+	}
+	return VEXOScopedLuaState ( L );
+}
+
+//----------------------------------------------------------------//
+int VEXOLuaRuntime::Panic ( lua_State* L ) {
+
+	VEXOLuaState ( L ).PrintStackTrace ( stdout, 1 );
+	const char* message = lua_tostring ( L, -1 );
+	fprintf ( stderr, "PANIC: unprotected error in call to Lua API (%s)\n", message ? message : "?" );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaRuntime::PushHistogram ( lua_State* L ) {
+
+	if ( !this->mHistogramEnabled ) {
+		lua_pushnil ( L );
+		return;
+	}
+	Histogram histogram;
+	this->BuildHistogram ( histogram );
+
+	lua_newtable ( L );
+	for ( const auto& entry : histogram ) {
+		lua_pushlstring ( L, entry.first.data (), entry.first.size ());
+		lua_pushnumber ( L, entry.second );
+		lua_rawset ( L, -3 );
+	}
+}
+
+//----------------------------------------------------------------//
+bool VEXOLuaRuntime::PushTraceback ( lua_State* L ) {
+
+	if ( this->mTraceback.IsNil ()) return false;
+	if ( this->mTraceback.PushRef ( L )) return true;
+	lua_pop ( L, 1 );
+	return false;
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaRuntime::RegisterObject ( VEXOLuaObject& object ) {
+
+	this->mObjectCount++;
+	if ( this->mHistogramEnabled ) {
+		this->mTrackedObjects.insert ( &object );
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaRuntime::ReportHistogram ( FILE* file ) {
+
+	if ( !this->mHistogramEnabled || !file ) return;
+
+	Histogram histogram;
+	this->BuildHistogram ( histogram );
+	uint32_t tracked = ( uint32_t )this->mTrackedObjects.size ();
+
+	fprintf ( file, "tracking %d of %d allocated VEXOObjects\n", ( int )tracked, ( int )this->mObjectCount );
+	for ( const auto& entry : histogram ) {
+		float percent = (( float )entry.second / ( float )tracked ) * 100.0f;
+		fprintf ( file, "%-32.32s %d (%.2f%% of %d)\n", entry.first.c_str (), ( int )entry.second, percent, ( int )tracked );
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaRuntime::ReportLeaksFormatted ( FILE* file ) {
+
+	lua_State* L = this->mMainState.mState;
+	if ( !L || !file ) return;
+
+	this->ForceGarbageCollection ();
+
+	// Objects in address order (the map's), groups in ascending trace order.
+	std::map < STLString, LeakGroup > groups;
+	for ( const auto& entry : this->mLeakStackTraces ) {
+		groups [ entry.second ].push_back ( entry.first );
+	}
+
+	VEXOScopedLuaState state ( L );
+	fprintf ( file, "-- BEGIN LUA OBJECT LEAKS --\n" );
+	for ( const auto& group : groups ) {
+
+		fprintf ( file, "Allocation: %lu x %s\n", ( unsigned long )group.second.size (), group.second.front ()->TypeName ());
+		for ( VEXOLuaObject* object : group.second ) {
+			fprintf ( file, "\t(%6d) %p\n", ( int )object->GetRefCount (), ( void* )object );
+		}
+
+		lua_newtable ( L );
+		int visited = lua_gettop ( L );
+		lua_pushvalue ( L, LUA_GLOBALSINDEX );
+		FindReferences ( L, -1, "_G", visited, file, group.second );
+		lua_settop ( L, visited - 1 );
+
+		fprintf ( file, "%s\n", group.first.c_str ());
+		fflush ( file );
+	}
+	fprintf ( file, "-- END LUA LEAKS --\n" );
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaRuntime::ResetLeakTracking () {
+
+	this->mLeakStackTraces.clear ();
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaRuntime::SetHistogramEnabled ( bool enabled ) {
+
+	this->mHistogramEnabled = enabled;
+	if ( !enabled ) {
+		this->mTrackedObjects.clear ();
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaRuntime::SetObjectStackTrace ( VEXOLuaObject* object ) {
+
+	if ( !this->mLeakTrackingEnabled || !object || !this->mMainState.mState ) return;
+	this->mLeakStackTraces [ object ] = this->mMainState.GetStackTrace ( 1 );
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaRuntime::SetTraceback ( lua_State* L, int idx ) {
+
+	this->mTraceback.SetStrongRef ( L, idx );
+}
+
+//----------------------------------------------------------------//
+VEXOScopedLuaState VEXOLuaRuntime::State () {
+
+	return VEXOScopedLuaState ( this->mMainState.mState );
+}
+
+//----------------------------------------------------------------//
+VEXOLuaRuntime::VEXOLuaRuntime () {
+
+	this->SetType < VEXOLuaRuntime, VEXOObject >( this );
+}
+
+//----------------------------------------------------------------//
+VEXOLuaRuntime::~VEXOLuaRuntime () {
+
+	lua_State* L = this->mMainState.mState;
+	if ( L ) {
+		// Closing collects every userdata left, destroying the objects only
+		// Lua held. The runtime is no longer a global by now, so handles
+		// cleared meanwhile leave Lua alone.
+		lua_gc ( L, LUA_GCCOLLECT, 0 );
+		lua_close ( L );
+		this->mMainState.mState = nullptr;
+	}
+	this->mTraceback.Clear ();
+	this->mWeakRefTable.Release ( nullptr );
+	this->mStrongRefTable.Release ( nullptr );
+	this->mTrackedObjects.clear ();
+	this->mLeakStackTraces.clear ();
+}
+
+//================================================================//
+// the runtime module
+//================================================================//
+
+//----------------------------------------------------------------//
+// vexo.debugCall ( ..., func )
+int VEXOLuaRuntime::_debugCall ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	lua_pushvalue ( L, -1 );
+	state.DebugCall ( 0, 0 );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// vexo.deleteLuaData ( object )
+int VEXOLuaRuntime::_deleteLuaData ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOLuaObject* object = state.GetLuaObjectBase ( 1 );
+	if ( !object ) return 0;
+
+	if ( object->GetRefCount ()) {
+		printf ( "WARNING: deleteLuaData: %s <%p> is still held by the engine; it is deleted when released\n", object->TypeName (), ( void* )object );
+	}
+
+	// Its Lua side goes now, as when Lua collects it: an object nobody
+	// else holds dies at once, a held one when its last holder lets go.
+	lua_settop ( L, 1 );
+	VEXOLuaObject::_gc ( L );
+
+	// The userdata no longer stands for any object.
+	static_cast < VEXOLuaUserdata* >( lua_touserdata ( L, 1 ))->mObject = nullptr;
+	lua_newtable ( L );
+	lua_pushcfunction ( L, VEXOLuaObject::_alertMissingInstance );
+	lua_setfield ( L, -2, "__index" );
+	lua_pushcfunction ( L, VEXOLuaObject::_alertMissingInstance );
+	lua_setfield ( L, -2, "__newindex" );
+	lua_pushcfunction ( L, VEXOLuaObject::_alertMissingInstance );
+	lua_setfield ( L, -2, "__tostring" );
+	lua_setmetatable ( L, 1 );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// vexo.dump ( name, value [, recurse ] )
+int VEXOLuaRuntime::_dump ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	if ( !state.CheckParams ( 1, "S.", true )) return 0;
+
+	STLString name = state.GetValue < STLString >( 1, "" );
+	bool recurse = state.GetValue < bool >( 3, true );
+	lua_settop ( L, 2 );
+	Visited visited;
+	DumpValue ( L, 2, name, recurse, visited );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// vexo.dumpStack ( [ recurse ] )
+int VEXOLuaRuntime::_dumpStack ( lua_State* L ) {
+
+	bool recurse = VEXOLuaState ( L ).GetValue < bool >( 1, true );
+
+	// From the very bottom of the thread's stack, beneath every active call.
+	int slots = ( int )( L->top - L->stack );
+	for ( int i = 0; i < slots; ++i ) {
+		if ( !lua_checkstack ( L, 1 )) break;
+		luaA_pushobject ( L, L->stack + i );
+		printf ( "stack [ %d ] ", i );
+		Visited visited;
+		DumpValue ( L, -1, "", recurse, visited );
+		lua_pop ( L, 1 );
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// require "vexo": registers the module table under the name it is given.
+int VEXOLuaRuntime::_loadModule ( lua_State* L ) {
+
+	static const luaL_Reg functions [] = {
+		{ "debugCall",		_debugCall },
+		{ "deleteLuaData",	_deleteLuaData },
+		{ "dump",			_dump },
+		{ "dumpStack",		_dumpStack },
+		{ "traceback",		_traceback },
+		{ nullptr, nullptr },
+	};
+
+	const char* name = lua_type ( L, 1 ) == LUA_TSTRING ? lua_tostring ( L, 1 ) : "vexo";
+	luaL_register ( L, name, functions );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// vexo.traceback ( message ): the error handler of every protected call.
+int VEXOLuaRuntime::_traceback ( lua_State* L ) {
+
+	int type = lua_type ( L, 1 );
+	if ( type == LUA_TSTRING || type == LUA_TNUMBER ) {
+		printf ( "%s\n", lua_tostring ( L, 1 ));
+	}
+	VEXOLuaState ( L ).PrintStackTrace ( stdout, 0 );
+	return 0;
+}

@@ -1,0 +1,89 @@
+// VEXOLuaRuntime: owner of a context's Lua virtual machine. It counts what Lua
+// allocates, keeps the strong and weak reference tables, holds the traceback
+// function of every protected call, counts the live Lua-visible objects and
+// offers diagnostics (class histogram, leak report, value dumps).
+#pragma once
+
+#include "core/VEXOLuaRef.h"
+#include "core/VEXOLuaRefTable.h"
+#include "core/VEXOLuaState.h"
+#include "core/VEXOObject.h"
+#include "foundation/STLString.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <set>
+
+class VEXOLuaObject;
+
+class VEXOLuaRuntime : public virtual VEXOObject {
+public:
+	typedef std::map < STLString, uint32_t > Histogram;
+
+	VEXOLuaRuntime ();
+	~VEXOLuaRuntime () override;
+
+	void				Close						();
+	void				ForceGarbageCollection		();
+	lua_State*			GetMainState				() const { return this->mMainState.mState; }
+	uint32_t			GetMemoryUsage				() const { return this->mAllocatedBytes; }
+	uint32_t			GetObjectCount				() const { return this->mObjectCount; }
+	VEXOLuaRefTable&	GetRefTable					( bool weak ) { return weak ? this->mWeakRefTable : this->mStrongRefTable; }
+	bool				IsOpen						() const { return this->mMainState.mState != nullptr; }
+	// Opens the standard libraries and the runtime module under the name,
+	// and installs the built-in traceback function.
+	void				LoadLibs					( const char* name );
+	VEXOScopedLuaState	Open						();
+	// Pushes the traceback function; false (nothing pushed) when protection is off.
+	bool				PushTraceback				( lua_State* L );
+	VEXOScopedLuaState	State						();
+	const char*			TypeName					() const override { return "VEXOLuaRuntime"; }
+
+	// Stores the value at idx as the traceback function; nil switches
+	// protection off.
+	void				SetTraceback				( lua_State* L, int idx );
+	void				SetAllocLogEnabled			( bool enabled ) { this->mAllocLog = enabled; }
+
+	// object bookkeeping, called by every VEXOLuaObject
+	void				DeregisterObject			( VEXOLuaObject& object );
+	void				RegisterObject				( VEXOLuaObject& object );
+
+	// histogram of live objects by class
+	void				BuildHistogram				( Histogram& histogram );
+	bool				IsHistogramEnabled			() const { return this->mHistogramEnabled; }
+	void				PushHistogram				( lua_State* L );
+	void				ReportHistogram				( FILE* file );
+	void				SetHistogramEnabled			( bool enabled );
+
+	// allocation traces and the leak report
+	void				ClearObjectStackTrace		( VEXOLuaObject* object );
+	bool				IsLeakTrackingEnabled		() const { return this->mLeakTrackingEnabled; }
+	void				ReportLeaksFormatted		( FILE* file );
+	void				ResetLeakTracking			();
+	void				SetLeakTrackingEnabled		( bool enabled ) { this->mLeakTrackingEnabled = enabled; }
+	void				SetObjectStackTrace			( VEXOLuaObject* object );
+
+private:
+	static void*		Alloc						( void* userData, void* ptr, size_t oldSize, size_t newSize );
+	static int			Panic						( lua_State* L );
+
+	static int			_debugCall					( lua_State* L );
+	static int			_deleteLuaData				( lua_State* L );
+	static int			_dump						( lua_State* L );
+	static int			_dumpStack					( lua_State* L );
+	static int			_loadModule					( lua_State* L );
+	static int			_traceback					( lua_State* L );
+
+	bool									mHistogramEnabled = false;
+	std::set < VEXOLuaObject* >				mTrackedObjects;
+	bool									mLeakTrackingEnabled = false;
+	std::map < VEXOLuaObject*, STLString >	mLeakStackTraces;
+	VEXOLuaRefTable							mWeakRefTable;
+	VEXOLuaRefTable							mStrongRefTable;
+	VEXOLuaRef								mTraceback;
+	VEXOLuaState							mMainState;
+	uint32_t								mAllocatedBytes = 0;
+	uint32_t								mObjectCount = 0;
+	bool									mAllocLog = false;
+};

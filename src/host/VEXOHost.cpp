@@ -1,0 +1,246 @@
+// VEXOHost: command line, game folder and the top-level run of the game.
+#include "host/VEXOHost.h"
+
+#include "core/VEXOGlobals.h"
+#include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaRuntime.h"
+#include "core/VXHCore.h"
+
+#include <lua.h>
+#include <lauxlib.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Set by the host's error handler when an error reaches the script's top level.
+bool sTopLevelFailed = false;
+
+//----------------------------------------------------------------//
+bool ParseInt ( const char* text, int minimum, int& value ) {
+
+	if ( !text || !*text ) return false;
+	char* end;
+	errno = 0;
+	long number = strtol ( text, &end, 10 );
+	if ( *end || errno || number < minimum || number > INT_MAX ) return false;
+	value = ( int )number;
+	return true;
+}
+
+//----------------------------------------------------------------//
+bool ParseLogLevel ( const char* text, int& level ) {
+
+	static const char* const names [] = { "none", "error", "warning", "status" };
+	for ( int i = 0; i < 4; ++i ) {
+		if ( strcmp ( text, names [ i ]) == 0 ) {
+			level = i;
+			return true;
+		}
+	}
+	return ParseInt ( text, 0, level ) && level <= 3;
+}
+
+//----------------------------------------------------------------//
+bool ParseSize ( const char* text, int& width, int& height ) {
+
+	const char* cross = strchr ( text, 'x' );
+	if ( !cross ) return false;
+	STLString widthText ( text, ( size_t )( cross - text ));
+	return ParseInt ( widthText.c_str (), 1, width ) && ParseInt ( cross + 1, 1, height );
+}
+
+//----------------------------------------------------------------//
+// True when a protected call below the failing code, other than the host's
+// own call of the script, will catch the error: such a call keeps its error
+// handler on the stack, in the frame of the native function that made it.
+bool IsCaughtBelow ( lua_State* L, lua_CFunction handler ) {
+
+	lua_Debug frame;
+	for ( int level = 1; lua_getstack ( L, level, &frame ); ++level ) {
+		for ( int n = 1; lua_getlocal ( L, &frame, n ); ++n ) {
+			bool found = lua_tocfunction ( L, -1 ) == handler;
+			lua_pop ( L, 1 );
+			if ( found ) return true;
+		}
+	}
+	return false;
+}
+
+} // namespace
+
+//----------------------------------------------------------------//
+bool VEXOHost::ParseArgs ( int argc, char** argv ) {
+
+	for ( int i = 1; i < argc; ++i ) {
+		const char* arg = argv [ i ];
+		const char* value = i + 1 < argc ? argv [ i + 1 ] : nullptr;
+
+		if ( strcmp ( arg, "--help" ) == 0 || strcmp ( arg, "-h" ) == 0 ) {
+			this->mShowHelp = true;
+		}
+		else if ( strcmp ( arg, "--headless" ) == 0 ) {
+			this->mHeadless = true;
+		}
+		else if ( strcmp ( arg, "--frames" ) == 0 ) {
+			if ( !value || !ParseInt ( value, 1, this->mFrames )) {
+				fprintf ( stderr, "vexo: --frames needs a positive whole number\n" );
+				return false;
+			}
+			++i;
+		}
+		else if ( strcmp ( arg, "--size" ) == 0 ) {
+			if ( !value || !ParseSize ( value, this->mWidth, this->mHeight )) {
+				fprintf ( stderr, "vexo: --size needs WIDTHxHEIGHT in pixels, such as 640x480\n" );
+				return false;
+			}
+			++i;
+		}
+		else if ( strcmp ( arg, "--screenshot" ) == 0 ) {
+			if ( !value || !*value ) {
+				fprintf ( stderr, "vexo: --screenshot needs a file name\n" );
+				return false;
+			}
+			this->mScreenshot = value;
+			++i;
+		}
+		else if ( strcmp ( arg, "--log-level" ) == 0 ) {
+			if ( !value || !ParseLogLevel ( value, this->mLogLevel )) {
+				fprintf ( stderr, "vexo: --log-level needs none, error, warning, status or 0 to 3\n" );
+				return false;
+			}
+			++i;
+		}
+		else if ( arg [ 0 ] == '-' && arg [ 1 ]) {
+			fprintf ( stderr, "vexo: unknown option '%s'\n", arg );
+			return false;
+		}
+		else if ( this->mTarget.empty ()) {
+			this->mTarget = arg;
+		}
+		else {
+			fprintf ( stderr, "vexo: only one game can run at a time ('%s' and '%s')\n", this->mTarget.c_str (), arg );
+			return false;
+		}
+	}
+
+	if ( !this->mShowHelp && this->mTarget.empty ()) {
+		fprintf ( stderr, "vexo: no game folder or script given\n" );
+		return false;
+	}
+	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXOHost::PrintUsage ( FILE* file ) {
+
+	fprintf ( file,
+		"usage: vexo [options] <game folder | file.lua>\n"
+		"\n"
+		"Runs main.lua of the game folder, or the script, in its own folder.\n"
+		"\n"
+		"options:\n"
+		"  --headless            run without a window\n"
+		"  --frames N            stop after N frames\n"
+		"  --size WxH            window size in pixels\n"
+		"  --screenshot FILE     save the last frame as a PNG file\n"
+		"  --log-level LEVEL     none, error, warning or status (0 to 3)\n"
+		"  -h, --help            show this help\n"
+		"\n"
+		"This build runs the game's scripts once and has no frame loop yet:\n"
+		"--log-level takes effect; --headless, --frames, --size and\n"
+		"--screenshot are accepted and take effect once frames are drawn.\n"
+	);
+}
+
+//----------------------------------------------------------------//
+int VEXOHost::Run ( int argc, char** argv ) {
+
+	if ( !this->ParseArgs ( argc, argv )) {
+		PrintUsage ( stderr );
+		return EXIT_USAGE;
+	}
+	if ( this->mShowHelp ) {
+		PrintUsage ( stdout );
+		return EXIT_OK;
+	}
+	return this->RunGame ();
+}
+
+//----------------------------------------------------------------//
+int VEXOHost::RunGame () {
+
+	// A folder runs its main.lua; a file runs from its own folder.
+	struct stat info;
+	if ( stat ( this->mTarget.c_str (), &info ) != 0 ) {
+		fprintf ( stderr, "vexo: cannot find '%s'\n", this->mTarget.c_str ());
+		return EXIT_FAILED;
+	}
+	STLString folder = this->mTarget;
+	STLString script = "main.lua";
+	if ( !S_ISDIR ( info.st_mode )) {
+		size_t slash = this->mTarget.find_last_of ( '/' );
+		folder = slash == STLString::npos ? "." : this->mTarget.substr ( 0, slash + 1 );
+		script = slash == STLString::npos ? this->mTarget : this->mTarget.substr ( slash + 1 );
+	}
+
+	if ( chdir ( folder.c_str ()) != 0 ) {
+		fprintf ( stderr, "vexo: cannot enter '%s': %s\n", folder.c_str (), strerror ( errno ));
+		return EXIT_FAILED;
+	}
+	if ( stat ( script.c_str (), &info ) != 0 || S_ISDIR ( info.st_mode )) {
+		fprintf ( stderr, "vexo: no %s in '%s'\n", script.c_str (), folder.c_str ());
+		return EXIT_FAILED;
+	}
+
+	VXHContextCreate ();
+	if ( this->mLogLevel >= 0 ) {
+		AffirmGlobal < VEXOLogMgr >()->SetLogLevel (( uint32_t )this->mLogLevel );
+	}
+
+	lua_State* L = VXHContextGetLuaState ();
+	lua_pushcfunction ( L, _traceback );
+	GetGlobal < VEXOLuaRuntime >()->SetTraceback ( L, -1 );
+	lua_pop ( L, 1 );
+
+	// The engine reports a compile error on standard output and carries on;
+	// for the host it ends the run, so compile the script first.
+	int status = luaL_loadfile ( L, script.c_str ());
+	if ( status != 0 ) {
+		fprintf ( stderr, "%s\n", lua_tostring ( L, -1 ));
+		lua_pop ( L, 1 );
+		VXHCoreFinalize ();
+		return EXIT_FAILED;
+	}
+	lua_pop ( L, 1 );
+
+	sTopLevelFailed = false;
+	VXHLuaRunScript ( script.c_str ());
+	bool failed = sTopLevelFailed;
+
+	VXHCoreFinalize ();
+	fflush ( stdout );
+	return failed ? EXIT_FAILED : EXIT_OK;
+}
+
+//----------------------------------------------------------------//
+// The error goes to standard error with its stack trace; an error that no
+// protected call of the script itself catches fails the run.
+int VEXOHost::_traceback ( lua_State* L ) {
+
+	fflush ( stdout );
+	const char* message = lua_isstring ( L, 1 ) ? lua_tostring ( L, 1 ) : "(error object is not a string)";
+	fprintf ( stderr, "%s\n", message );
+	VEXOLuaState ( L ).PrintStackTrace ( stderr, 1 );
+	fflush ( stderr );
+
+	if ( !IsCaughtBelow ( L, _traceback )) {
+		sTopLevelFailed = true;
+	}
+	return 0;
+}

@@ -1,0 +1,38 @@
+// VEXOHost: the Linux host program. It reads the command line, creates an
+// engine context, runs the game's first script in the game's folder and
+// turns a failure of that script's top level into a non-zero exit status.
+#pragma once
+
+#include "foundation/STLString.h"
+
+#include <cstdio>
+
+struct lua_State;
+
+class VEXOHost {
+public:
+	enum {
+		EXIT_OK			= 0,
+		EXIT_FAILED		= 1,	// the script failed at its top level, or could not start
+		EXIT_USAGE		= 2,	// bad command line
+	};
+
+	int				Run					( int argc, char** argv );
+
+private:
+	bool			ParseArgs			( int argc, char** argv );
+	static void		PrintUsage			( FILE* file );
+	int				RunGame				();
+
+	// Error handler of every protected call while the host's script runs.
+	static int		_traceback			( lua_State* L );
+
+	bool			mHeadless = false;
+	int				mFrames = 0;			// 0: no limit
+	int				mWidth = 0;
+	int				mHeight = 0;
+	STLString		mScreenshot;
+	int				mLogLevel = -1;			// -1: the log manager's own default
+	bool			mShowHelp = false;
+	STLString		mTarget;
+};

@@ -1,0 +1,95 @@
+-- The "vexo" runtime module and what the Lua runtime shows to scripts.
+local check = dofile ( "lib/check.lua" )
+
+-- Runs a fixture script in another vexo and returns its status and output.
+local function runFixture ( name, options )
+	return check.runHost ( ( options or "--headless" ) .. " fixtures/" .. name )
+end
+
+-- The part of the fixture's output between its index-1'th and index'th "==" line.
+local function section ( text, index )
+	local parts = {}
+	for part in ( text .. "==\n" ):gmatch ( "(.-)==\n" ) do
+		parts [ #parts + 1 ] = part
+	end
+	return parts [ index ] or ""
+end
+
+local dumpOutput
+
+check.run ( "core_runtime", {
+
+	{ "the module is a global, preloaded and loaded", function ()
+		check.equal ( type ( vexo ), "table" )
+		check.equal ( package.loaded.vexo, vexo )
+		check.equal ( type ( package.preload.vexo ), "function" )
+		check.equal ( require ( "vexo" ), vexo )
+		for _, name in ipairs { "debugCall", "deleteLuaData", "dump", "dumpStack", "traceback" } do
+			check.equal ( type ( vexo [ name ]), "function", name )
+		end
+	end },
+
+	{ "the log manager is published", function ()
+		check.equal ( VEXOLogMgr.getClassName (), "VEXOLogMgr" )
+	end },
+
+	{ "debugCall runs the topmost argument and survives its error", function ()
+		local calls = {}
+		vexo.debugCall ( "ignored", function () calls [ #calls + 1 ] = "ran" end )
+		vexo.debugCall ( function () error ( "expected failure inside debugCall" ) end )
+		calls [ #calls + 1 ] = "after"
+		check.equal ( table.concat ( calls, "," ), "ran,after" )
+	end },
+
+	{ "deleteLuaData ignores what is not an engine object", function ()
+		vexo.deleteLuaData ()
+		vexo.deleteLuaData ( {} )
+		vexo.deleteLuaData ( io.stdout )
+		check.equal ( io.type ( io.stdout ), "file" )
+	end },
+
+	{ "dump expands a self-containing table once", function ()
+		local status
+		status, dumpOutput = runFixture ( "dump.lua" )
+		check.equal ( status, 0, "exit status" )
+		local text = section ( dumpOutput, 1 )
+		check.contains ( text, "<table> loop\n" )
+		check.contains ( text, "<string> loop.label = \"outer\"\n" )
+		check.contains ( text, "<number> loop.inner.n = 2.000000\n" )
+		check.contains ( text, "<table> loop.self (see above)\n" )
+	end },
+
+	{ "dump without recursion prints the header only", function ()
+		local text = section ( dumpOutput, 2 )
+		check.contains ( text, "<table> flat\n" )
+		check.notContains ( text, "flat.label" )
+	end },
+
+	{ "dump labels every kind of value", function ()
+		local text = section ( dumpOutput, 3 )
+		for _, line in ipairs {
+			"<bool> yes = true\n", "<string> text = \"hi\"\n", "<number> num = 1.500000\n",
+			"<C function> fn\n", "<Lua function> lfn\n", "<nil> none\n",
+		} do
+			check.contains ( text, line )
+		end
+	end },
+
+	{ "dump with a name that is not a string prints nothing but the mismatch", function ()
+		local text = section ( dumpOutput, 4 )
+		check.contains ( text, "Param type mismatch at position 1: expected a 'string' but got a 'number'" )
+		check.notContains ( text, "<table>" )
+	end },
+
+	{ "dumpStack reaches the slots of the calling functions", function ()
+		local text = section ( dumpOutput, 5 )
+		check.contains ( text, "stack [ 0 ] " )
+		check.contains ( text, "<string>  = \"stack marker\"\n" )
+	end },
+
+	{ "traceback prints the message and the stack", function ()
+		local text = section ( dumpOutput, 6 )
+		check.contains ( text, "traced message\nstack traceback:\n" )
+		check.contains ( text, "dump.lua:" )
+	end },
+})

@@ -1,0 +1,104 @@
+-- Shared helpers of the engine's Lua tests. A test script is a list of named
+-- cases; check.run runs each one, reports it, and raises an error naming the
+-- failed cases so that the host exits non-zero.
+--
+--   local check = dofile ( "lib/check.lua" )
+--   check.run ( "strings", {
+--       { "upper case", function () check.equal ( ( "a" ):upper (), "A" ) end },
+--   })
+
+local check = {}
+
+local function show ( value )
+	if type ( value ) == "string" then
+		return string.format ( "%q", value )
+	end
+	return tostring ( value )
+end
+
+local function fail ( message, level )
+	error ( message, ( level or 1 ) + 2 )
+end
+
+function check.equal ( actual, expected, what )
+	if actual ~= expected then
+		fail ( string.format ( "%sexpected %s, got %s", what and ( what .. ": " ) or "", show ( expected ), show ( actual )))
+	end
+end
+
+function check.isTrue ( value, what )
+	if not value then
+		fail ( ( what or "condition" ) .. " does not hold" )
+	end
+end
+
+-- The text must contain the plain (not pattern) piece.
+function check.contains ( text, piece, what )
+	if type ( text ) ~= "string" or not text:find ( piece, 1, true ) then
+		fail ( string.format ( "%sexpected text containing %s, got %s", what and ( what .. ": " ) or "", show ( piece ), show ( text )))
+	end
+end
+
+function check.notContains ( text, piece, what )
+	if type ( text ) == "string" and text:find ( piece, 1, true ) then
+		fail ( string.format ( "%sexpected no %s in %s", what and ( what .. ": " ) or "", show ( piece ), show ( text )))
+	end
+end
+
+-- The function must raise an error whose message contains the piece.
+function check.raises ( func, piece )
+	local ok, message = pcall ( func )
+	if ok then
+		fail ( "expected an error" )
+	end
+	if piece then
+		check.contains ( tostring ( message ), piece, "error message" )
+	end
+end
+
+-- Path of the running vexo program, so a test can start another run of it.
+function check.host ()
+	-- The shell that popen starts is a child of this process.
+	local pipe = io.popen ( "readlink /proc/$PPID/exe" )
+	local path = pipe:read ( "*l" )
+	pipe:close ()
+	return path
+end
+
+-- Runs vexo with the arguments (a shell-quoted string) and returns its exit
+-- status, standard output and standard error.
+function check.runHost ( args )
+	local out = os.tmpname ()
+	local err = os.tmpname ()
+	local status = os.execute ( string.format ( "'%s' %s >%s 2>%s", check.host (), args, out, err ))
+	local function slurp ( name )
+		local file = io.open ( name )
+		local text = file:read ( "*a" )
+		file:close ()
+		os.remove ( name )
+		return text
+	end
+	-- Lua 5.1 hands back the raw wait status.
+	return math.floor ( status / 256 ), slurp ( out ), slurp ( err )
+end
+
+-- Runs every case { name, function }; raises an error when any failed.
+function check.run ( suite, cases )
+	local failed = {}
+	for _, case in ipairs ( cases ) do
+		local name, func = case [ 1 ], case [ 2 ]
+		local ok, message = pcall ( func )
+		if ok then
+			print ( string.format ( "ok     %s: %s", suite, name ))
+		else
+			print ( string.format ( "FAIL   %s: %s\n       %s", suite, name, tostring ( message )))
+			failed [ #failed + 1 ] = name
+		end
+	end
+	print ( string.format ( "%s: %d passed, %d failed", suite, #cases - #failed, #failed ))
+	if #failed > 0 then
+		error ( string.format ( "%s: %d case(s) failed: %s", suite, #failed, table.concat ( failed, ", " )), 0 )
+	end
+end
+
+return check

@@ -1,0 +1,308 @@
+// TQLalrParser: the tokenizer and the shift-reduce loop. The tables were
+// checked when they were loaded, so states, rules and symbols are indexed
+// directly; only the stack, which depends on the input, is checked here.
+#include "foundation/TQLalrParser.h"
+
+#include <cstdint>
+#include <cstring>
+
+//----------------------------------------------------------------//
+const TQLalrAction* TQLalrParser::FindAction ( uint16_t state, uint16_t symbol ) const {
+
+	for ( const TQLalrAction& action : this->mTables->mLalrStates [ state ].mActions ) {
+		if ( action.mSymbol == symbol && action.mAction >= TQCgt::SHIFT && action.mAction <= TQCgt::ACCEPT ) {
+			return &action;
+		}
+	}
+	return nullptr;
+}
+
+//----------------------------------------------------------------//
+void TQLalrParser::Init ( const TQCgt& tables, const char* errorSymbolName ) {
+
+	this->mTables = &tables;
+	this->mErrorRecovery = false;
+	this->mErrorSymbol = 0;
+
+	const TQCgtSymbol* errorSymbol = tables.FindSymbol ( errorSymbolName );
+	if ( errorSymbol ) {
+		this->mErrorRecovery = true;
+		this->mErrorSymbol = errorSymbol->mIndex;
+	}
+}
+
+//----------------------------------------------------------------//
+TQSyntaxNode* TQLalrParser::Parse ( TQStream& stream ) {
+
+	if ( !this->mTables || !this->mTables->IsLoaded ()) return nullptr;
+	const TQCgt& tables = *this->mTables;
+
+	TQLexStream input;
+	input.SetStream ( &stream );
+	this->mInput = &input;
+	this->mStack.clear ();
+	this->mEndRecoveryHeight = SIZE_MAX;
+
+	TQDfaToken start;
+	this->SetSymbol ( start, tables.mStartSymbol );
+	start.mLalrState = tables.mInitialLalrState;
+	this->mStack.push_back ( std::move ( start ));
+	this->mState = tables.mInitialLalrState;
+
+	TQSyntaxNode* root = nullptr;
+	TQDfaToken token;
+	this->ReadToken ( token );
+
+	for ( bool parsing = true; parsing; ) {
+		switch ( token.mKind ) {
+
+			case TQCgt::WHITESPACE:
+				this->ReadToken ( token );
+				break;
+
+			case TQCgt::COMMENT_LINE:
+				this->SkipLine ();
+				this->ReadToken ( token );
+				break;
+
+			case TQCgt::COMMENT_START:
+				// Comments do not nest: the first comment end closes. A comment
+				// still open at the end of the input ends the parse.
+				do {
+					this->ReadToken ( token );
+				} while ( token.mKind != TQCgt::COMMENT_END && token.mKind != TQCgt::END_OF_INPUT );
+				if ( token.mKind == TQCgt::END_OF_INPUT ) {
+					parsing = false;
+					break;
+				}
+				this->ReadToken ( token );
+				break;
+
+			case TQCgt::ERROR:
+				parsing = false;
+				break;
+
+			default:
+				// Terminals, the end of input, and a comment end outside a comment,
+				// which the grammar may or may not allow.
+				switch ( this->ParseToken ( token )) {
+					case PARSE_SHIFTED:
+					case PARSE_WENT_TO:
+						this->ReadToken ( token );
+						break;
+					case PARSE_REDUCED:
+						break;
+					case PARSE_ACCEPTED:
+						root = this->mStack.empty () ? nullptr : this->mStack.back ().mNode.release ();
+						parsing = false;
+						break;
+					case PARSE_FAILED:
+						parsing = false;
+						break;
+				}
+				break;
+		}
+	}
+
+	this->mStack.clear ();
+	this->mInput = nullptr;
+	return root;
+}
+
+//----------------------------------------------------------------//
+TQLalrParser::ParseResult TQLalrParser::ParseToken ( TQDfaToken& token ) {
+
+	const TQLalrAction* action = this->FindAction ( this->mState, token.mSymbol );
+	if ( !action ) {
+		return this->mErrorRecovery ? this->Recover ( token ) : PARSE_FAILED;
+	}
+
+	switch ( action->mAction ) {
+
+		case TQCgt::SHIFT:
+			token.mNode.reset ( new TQSyntaxNode ( token.mSymbol, token.mLine, token.mName, token.mText ));
+			token.mLalrState = this->mState;
+			this->mStack.push_back ( std::move ( token ));
+			this->mState = action->mTarget;
+			return PARSE_SHIFTED;
+
+		case TQCgt::REDUCE:
+			return this->Reduce ( token, action->mTarget );
+
+		case TQCgt::GOTO:
+			token.mLalrState = this->mState;
+			this->mStack.push_back ( std::move ( token ));
+			this->mState = action->mTarget;
+			return PARSE_WENT_TO;
+
+		default:
+			return PARSE_ACCEPTED;
+	}
+}
+
+//----------------------------------------------------------------//
+void TQLalrParser::ReadToken ( TQDfaToken& token ) {
+
+	const TQCgt& tables = *this->mTables;
+	TQLexStream& input = *this->mInput;
+
+	token.mNode.reset ();
+	token.mLalrState = 0;
+
+	uint32_t start = input.GetCursor ();
+	uint8_t byte = 0;
+	if ( input.ReadBytes ( &byte, 1 ) != 1 ) {
+		token.mSymbol = 0;
+		token.mName = "EOF";
+		token.mKind = TQCgt::END_OF_INPUT;
+		token.mText = "EOF";
+		token.mLine = input.GetLineNumber ();
+		return;
+	}
+	input.Seek ( start, SEEK_SET );
+
+	// Longest match: walk the DFA, remembering the last accepting state passed.
+	uint16_t state = tables.mInitialDfaState;
+	const TQDfaState* accepted = nullptr;
+	uint32_t acceptedLength = 0;
+	uint32_t length = 0;
+	uint32_t scanned = 0;
+	for (;;) {
+		const TQDfaState& current = tables.mDfaStates [ state ];
+		if ( current.mAccepting ) {
+			accepted = &current;
+			acceptedLength = length;
+		}
+		if ( !current.mEdges.Size ()) break;
+
+		byte = 0;
+		bool haveByte = input.ReadBytes ( &byte, 1 ) == 1;
+		if ( haveByte ) ++scanned;
+
+		const TQDfaStateEdge* next = nullptr;
+		if ( haveByte ) {
+			for ( const TQDfaStateEdge& edge : current.mEdges ) {
+				const STLString& characters = tables.mCharSets [ edge.mCharSet ].mCharacters;
+				if ( memchr ( characters.data (), byte, characters.size ())) {
+					next = &edge;
+					break;
+				}
+			}
+		}
+		if ( !next ) break;
+		state = next->mTarget;
+		++length;
+	}
+
+	// An accepting initial state would match nothing and never move on.
+	if ( accepted && acceptedLength > 0 ) {
+		this->SetSymbol ( token, accepted->mAcceptSymbol );
+		length = acceptedLength;
+	}
+	else if ( this->mErrorRecovery ) {
+		this->SetSymbol ( token, this->mErrorSymbol );
+		length = scanned ? scanned : 1;
+	}
+	else {
+		token.mSymbol = 0;
+		token.mName.clear ();
+		token.mKind = TQCgt::ERROR;
+		length = 1;
+	}
+
+	input.Seek ( start, SEEK_SET );
+	token.mLine = input.GetLineNumber ();
+	token.mText = input.ReadString ( length );
+}
+
+//----------------------------------------------------------------//
+TQLalrParser::ParseResult TQLalrParser::Recover ( TQDfaToken& token ) {
+
+	if ( token.mSymbol != this->mErrorSymbol ) {
+		// At the end of the input nothing more can be skipped: each further try
+		// must start from lower in the stack, or recovery would go round forever.
+		if ( token.mKind == TQCgt::END_OF_INPUT ) {
+			if ( this->mStack.size () >= this->mEndRecoveryHeight ) return PARSE_FAILED;
+			this->mEndRecoveryHeight = this->mStack.size ();
+		}
+		int32_t line = token.mLine;
+		this->SetSymbol ( token, this->mErrorSymbol );
+		token.mText = "error";
+		token.mLine = line;
+		return PARSE_REDUCED;
+	}
+
+	// The error token has no action here: unwind to a state that takes it.
+	while ( this->mStack.size () >= 2 ) {
+		this->mState = this->mStack.back ().mLalrState;
+		this->mStack.pop_back ();
+		if ( this->FindAction ( this->mState, this->mErrorSymbol )) {
+			return PARSE_REDUCED;
+		}
+	}
+	return PARSE_FAILED;
+}
+
+//----------------------------------------------------------------//
+TQLalrParser::ParseResult TQLalrParser::Reduce ( const TQDfaToken& lookahead, uint16_t ruleIndex ) {
+
+	const TQCgtRule& rule = this->mTables->mRules [ ruleIndex ];
+	uint32_t size = rule.mSymbols.Size ();
+
+	TQDfaToken head;
+	this->SetSymbol ( head, rule.mHead );
+	head.mNode.reset ( new TQSyntaxNode ( ruleIndex, lookahead.mLine, head.mName, STLString ()));
+	TQSyntaxNode& node = *head.mNode;
+
+	uint16_t returnState;
+	if ( size > 0 ) {
+		// Tables that pop more than the input pushed, or pop the stack's bottom,
+		// cannot build a tree.
+		if ( this->mStack.size () < size ) return PARSE_FAILED;
+		node.mChildren.Init ( size );
+		returnState = this->mState;
+		for ( uint32_t i = size; i-- > 0; ) {
+			TQDfaToken& top = this->mStack.back ();
+			if ( !top.mNode ) return PARSE_FAILED;
+			node.mChildren [ i ] = top.mNode.release ();
+			returnState = top.mLalrState;
+			this->mStack.pop_back ();
+		}
+		node.mLine = node.mChildren [ 0 ]->mLine;
+	}
+	else {
+		// An empty rule keeps the lookahead as a leaf so the node is not mistaken
+		// for a terminal. Nothing is popped, so the goto leaves the current state.
+		node.mChildren.Init ( 1 );
+		node.mChildren [ 0 ] = new TQSyntaxNode ( 0, lookahead.mLine, lookahead.mName, lookahead.mText );
+		returnState = this->mState;
+	}
+	head.mLine = node.mLine;
+
+	// The head's goto from the uncovered state; tables that give anything else are broken.
+	this->mState = returnState;
+	const TQLalrAction* action = this->FindAction ( this->mState, head.mSymbol );
+	if ( !action || action->mAction != TQCgt::GOTO ) return PARSE_FAILED;
+	head.mLalrState = this->mState;
+	this->mStack.push_back ( std::move ( head ));
+	this->mState = action->mTarget;
+	return PARSE_REDUCED;
+}
+
+//----------------------------------------------------------------//
+void TQLalrParser::SetSymbol ( TQDfaToken& token, uint16_t symbol ) const {
+
+	const TQCgtSymbol& entry = this->mTables->mSymbols [ symbol ];
+	token.mSymbol = entry.mIndex;
+	token.mName = entry.mName;
+	token.mKind = entry.mKind;
+	token.mText.clear ();
+}
+
+//----------------------------------------------------------------//
+void TQLalrParser::SkipLine () {
+
+	uint8_t byte;
+	while ( this->mInput->ReadBytes ( &byte, 1 ) == 1 && byte != '\n' ) {
+	}
+}

@@ -1,0 +1,184 @@
+#include "CgtTestWriter.h"
+
+#include "foundation/TQByteStream.h"
+#include "foundation/TQCgt.h"
+#include "foundation/TQLalrParser.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+void LoadGrammar ( TQCgt& tables, const CgtTestGrammar& grammar ) {
+	std::string bytes = CgtTestWriter::Write ( grammar );
+	TQByteStream stream;
+	stream.SetBuffer ( bytes.data (), ( uint32_t )bytes.size ());
+	ASSERT_TRUE ( tables.Load ( stream ));
+}
+
+std::unique_ptr < TQSyntaxNode > ParseText ( const TQCgt& tables, const std::string& text, const char* errorSymbol = nullptr ) {
+	TQLalrParser parser;
+	parser.Init ( tables, errorSymbol );
+	TQByteStream stream;
+	stream.SetBuffer ( text.data (), ( uint32_t )text.size ());
+	return std::unique_ptr < TQSyntaxNode > ( parser.Parse ( stream ));
+}
+
+// Nonterminals as Name[children], terminals as their text.
+std::string Dump ( const TQSyntaxNode* node ) {
+	if ( !node ) return "null";
+	if ( !node->IsNonterminal ()) return node->GetTerminalText ();
+	std::string text = node->GetName () + "[";
+	for ( uint32_t i = 0; i < node->CountChildren (); ++i ) {
+		if ( i ) text += " ";
+		text += Dump ( node->GetChild ( i ));
+	}
+	return text + "]";
+}
+
+std::string DumpParse ( const TQCgt& tables, const std::string& text, const char* errorSymbol = nullptr ) {
+	return Dump ( ParseText ( tables, text, errorSymbol ).get ());
+}
+
+} // namespace
+
+TEST ( TQLalrParser, ParsesASumIntoRuleAndTerminalNodes ) {
+	TQCgt tables;
+	LoadGrammar ( tables, SumGrammar ());
+
+	std::unique_ptr < TQSyntaxNode > root = ParseText ( tables, "1+2" );
+	ASSERT_NE ( root, nullptr );
+	EXPECT_EQ ( root->GetId (), 0 );
+	EXPECT_EQ ( root->GetName (), "Sum" );
+	EXPECT_EQ ( root->GetTerminalText (), "" );
+	ASSERT_EQ ( root->CountChildren (), 3u );
+	EXPECT_EQ ( root->GetChild ( 3 ), nullptr );
+
+	const TQSyntaxNode* left = root->GetChild ( 0 );
+	EXPECT_EQ ( left->GetId (), 1 );
+	EXPECT_EQ ( Dump ( left ), "Sum[1]" );
+	struct Terminal { uint32_t index; uint16_t id; const char* name; const char* text; };
+	const Terminal terminals [] = {{ 1, 6, "+", "+" }, { 2, 7, "Integer", "2" }};
+	for ( const Terminal& t : terminals ) {
+		const TQSyntaxNode* node = root->GetChild ( t.index );
+		EXPECT_FALSE ( node->IsNonterminal ());
+		EXPECT_EQ ( node->GetId (), t.id );
+		EXPECT_EQ ( node->GetName (), t.name );
+		EXPECT_EQ ( node->GetTerminalText (), t.text );
+	}
+}
+
+TEST ( TQLalrParser, SkipsWhitespaceAndComments ) {
+	TQCgt tables;
+	LoadGrammar ( tables, SumGrammar ());
+
+	const char* texts [] = {
+		"12+345+6",
+		" 12 +\t345\n+ 6 ",
+		"12 // a note\n+345+6 // trailing",
+		"12 /* 7 + x */ + 345 /* / * */ + 6",
+		"/**/12+345+6",
+	};
+	for ( const char* text : texts ) {
+		EXPECT_EQ ( DumpParse ( tables, text ), "Sum[Sum[Sum[12] + 345] + 6]" ) << text;
+	}
+}
+
+TEST ( TQLalrParser, CountsLinesAcrossCommentsAndWhitespace ) {
+	TQCgt tables;
+	LoadGrammar ( tables, SumGrammar ());
+
+	std::unique_ptr < TQSyntaxNode > root = ParseText ( tables, "\n1 // one\n+ /* two\n */\n2" );
+	ASSERT_NE ( root, nullptr );
+	EXPECT_EQ ( root->GetLine (), 2 );
+	EXPECT_EQ ( root->GetChild ( 0 )->GetChild ( 0 )->GetLine (), 2 );
+	EXPECT_EQ ( root->GetChild ( 1 )->GetLine (), 3 );
+	EXPECT_EQ ( root->GetChild ( 2 )->GetLine (), 5 );
+}
+
+TEST ( TQLalrParser, RejectsWhatTheGrammarDoesNotAllow ) {
+	TQCgt tables;
+	LoadGrammar ( tables, SumGrammar ());
+
+	const char* texts [] = {
+		"",					// the grammar has no empty sum
+		"1+",
+		"+1",
+		"1 2",
+		"1+x",				// no token starts with x
+		"1 /",				// a lone slash is no token
+		"1 + 2 /* open",	// the input ends inside a comment
+		"1 */ + 2",			// a comment end outside a comment
+	};
+	for ( const char* text : texts ) {
+		EXPECT_EQ ( DumpParse ( tables, text ), "null" ) << text;
+	}
+}
+
+TEST ( TQLalrParser, EmptyRulesKeepTheirLookaheadAsALeaf ) {
+	TQCgt tables;
+	LoadGrammar ( tables, ListGrammar ());
+
+	// The empty list is accepted at once, its leaf the end token.
+	std::unique_ptr < TQSyntaxNode > root = ParseText ( tables, "" );
+	ASSERT_NE ( root, nullptr );
+	EXPECT_EQ ( root->GetId (), 1 );
+	ASSERT_EQ ( root->CountChildren (), 1u );
+	EXPECT_EQ ( root->GetChild ( 0 )->GetId (), 0 );
+	EXPECT_EQ ( root->GetChild ( 0 )->GetName (), "EOF" );
+	EXPECT_EQ ( root->GetChild ( 0 )->GetTerminalText (), "EOF" );
+
+	// An empty Mark is reduced deep in the stack, after an Integer.
+	EXPECT_EQ ( DumpParse ( tables, "1;" ), "List[List[1] Item[1 Mark[;] ;]]" );
+	EXPECT_EQ ( DumpParse ( tables, "1!; 2;" ), "List[List[List[1] Item[1 Mark[!] ;]] Item[2 Mark[;] ;]]" );
+}
+
+TEST ( TQLalrParser, RecoversThroughTheNamedErrorTerminal ) {
+	TQCgt tables;
+	LoadGrammar ( tables, ListGrammar ());
+
+	struct Case { const char* text; const char* withRecovery; };
+	const Case cases [] = {
+		// A token with no action becomes the error terminal; the stack unwinds to where it fits.
+		{ "1 2;", "List[List[1] Item[error ;]]" },
+		// Text no token matches becomes an error terminal with that text.
+		{ "1; x;", "List[List[List[1] Item[1 Mark[;] ;]] Item[x ;]]" },
+		// Nothing can follow at the end of the input: recovery gives up instead of looping.
+		{ "1", "null" },
+		{ "1;2", "null" },
+	};
+	for ( const Case& c : cases ) {
+		EXPECT_EQ ( DumpParse ( tables, c.text, "error" ), c.withRecovery ) << c.text;
+		EXPECT_EQ ( DumpParse ( tables, c.text ), "null" ) << c.text;
+		// Only a terminal can be the error symbol.
+		EXPECT_EQ ( DumpParse ( tables, c.text, "Error" ), "null" ) << c.text;
+	}
+}
+
+TEST ( TQLalrParser, ParsesNothingWithoutLoadedTables ) {
+	TQCgt tables;
+	EXPECT_EQ ( DumpParse ( tables, "1+2" ), "null" );
+
+	TQLalrParser unbound;
+	TQByteStream stream;
+	stream.SetBuffer ( "1", 1 );
+	EXPECT_EQ ( unbound.Parse ( stream ), nullptr );
+}
+
+TEST ( TQLalrParser, FailsWhenTablesDisagreeWithTheStack ) {
+	enum { INTEGER = 7, SUM = 8 };
+	struct Case { const char* name; void ( *breakIt ) ( CgtTestGrammar& ); };
+	const Case cases [] = {
+		{ "reduce pops more than was pushed", [] ( CgtTestGrammar& g ) { g.lalrStates [ 0 ][ 0 ] = { INTEGER, 2, 0 }; }},
+		{ "reduce pops the stack's bottom", [] ( CgtTestGrammar& g ) { g.rules [ 1 ].symbols = { SUM, INTEGER }; }},
+		{ "reduced head meets no goto", [] ( CgtTestGrammar& g ) { g.lalrStates [ 0 ][ 1 ] = { SUM, 1, 1 }; }},
+	};
+	for ( const Case& c : cases ) {
+		CgtTestGrammar grammar = SumGrammar ();
+		c.breakIt ( grammar );
+		TQCgt tables;
+		LoadGrammar ( tables, grammar );
+		EXPECT_EQ ( DumpParse ( tables, "1+2" ), "null" ) << c.name;
+	}
+}

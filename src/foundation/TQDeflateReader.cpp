@@ -104,7 +104,8 @@ void TQDeflateReader::InflateChunk ( Chunk& chunk, uint32_t index ) {
 	// A chunk comes out short only at the end of the data or at an error.
 	chunk.mSize = CHUNK_SIZE - this->mZStream.avail_out;
 	if ( result != Z_OK && result != Z_STREAM_END ) {
-		this->SetError ( result == Z_BUF_ERROR ? Z_DATA_ERROR : result );
+		// A missing dictionary or a stalled stream is data this reader cannot inflate.
+		this->SetError (( result == Z_BUF_ERROR || result == Z_NEED_DICT ) ? Z_DATA_ERROR : result );
 	}
 	if ( result != Z_OK ) {
 		this->mAtEndOfOutput = true;

@@ -1,0 +1,32 @@
+// TQDirectoryItr: walks the working directory's subdirectories or files one
+// kind at a time, for the Lua file system class.
+#pragma once
+
+#include "foundation/STLString.h"
+
+#include <memory>
+
+class TQVfsDirectoryItr;
+
+class TQDirectoryItr {
+public:
+					TQDirectoryItr		();
+					TQDirectoryItr		( const TQDirectoryItr& ) = delete;
+	TQDirectoryItr&	operator=			( const TQDirectoryItr& ) = delete;
+					~TQDirectoryItr		();
+
+	// Finishes any earlier listing; false when the working directory cannot be listed.
+	bool			Start				();
+	void			Finish				();
+	// The next entry of that kind ("." and ".." count as directories), or null at the end.
+	const char*		NextDirectory		();
+	const char*		NextFile			();
+	const char*		Current				() const;
+
+private:
+	const char*		Next				( bool directories );
+
+	std::unique_ptr < TQVfsDirectoryItr >	mItr;
+	STLString		mCurrent;
+	bool			mHasCurrent			= false;
+};

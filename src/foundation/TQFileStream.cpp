@@ -1,0 +1,95 @@
+// TQFileStream: opening by mode and moving bytes through the tq_ file calls.
+#include "foundation/TQFileStream.h"
+
+#include "foundation/tq_vfs.h"
+
+TQFileStream::~TQFileStream () {
+	this->Close ();
+}
+
+bool TQFileStream::Close () {
+	bool closed = this->mFile && ( tq_fclose ( this->mFile ) == 0 );
+	this->mFile = nullptr;
+	this->mLength = 0;
+	this->mCaps = 0;
+	return closed;
+}
+
+void TQFileStream::Flush () {
+	tq_fflush ( this->mFile );
+}
+
+uint32_t TQFileStream::GetCaps () {
+	return this->mFile ? this->mCaps : 0;
+}
+
+uint32_t TQFileStream::GetCursor () {
+	return ( uint32_t )tq_ftell ( this->mFile );
+}
+
+uint32_t TQFileStream::GetLength () {
+	return this->mLength;
+}
+
+bool TQFileStream::Open ( const char* path, uint32_t mode ) {
+	this->Close ();
+	if ( !path || !path [ 0 ]) return false;
+
+	TQFileStat fileStat;
+	tq_stat ( path, &fileStat );
+	// The C library opens a directory for reading without complaint; a stream over one reads nothing.
+	if ( fileStat.mExists && fileStat.mIsDir ) return false;
+	bool exists = fileStat.mExists != 0;
+
+	if (( mode == READ_WRITE_AFFIRM ) && !exists ) {
+		mode = READ_WRITE_NEW;
+	}
+
+	const char* openMode;
+	uint32_t caps = CAN_READ | CAN_WRITE | CAN_SEEK;
+	switch ( mode ) {
+		case APPEND:			openMode = "a+";	break;
+		case READ:				openMode = "rb";	caps = CAN_READ | CAN_SEEK;		break;
+		case READ_WRITE:
+		case READ_WRITE_AFFIRM:	openMode = "rb+";	break;
+		case READ_WRITE_NEW:	openMode = "wb+";	break;
+		case WRITE:				openMode = "rb+";	caps = CAN_WRITE | CAN_SEEK;	break;
+		default:
+			return false;
+	}
+
+	if ( mode == READ_WRITE_NEW ) {
+		STLString absolutePath = TQVfsFileSystem::Get ().GetAbsoluteFilePath ( path );
+		if ( tq_affirm_path ( TQVfsFileSystem::TruncateFilename ( absolutePath.c_str ()).c_str ()) != 0 ) return false;
+	}
+
+	this->mFile = tq_fopen ( path, openMode );
+	if ( !this->mFile ) return false;
+
+	this->mLength = ( exists && ( mode != READ_WRITE_NEW )) ? fileStat.mSize : 0;
+	this->mCaps = caps;
+	return true;
+}
+
+bool TQFileStream::OpenRead ( const char* path ) {
+	return this->Open ( path, READ );
+}
+
+bool TQFileStream::OpenWrite ( const char* path ) {
+	return this->Open ( path, READ_WRITE_NEW );
+}
+
+uint32_t TQFileStream::ReadBytes ( void* buffer, uint32_t size ) {
+	return ( uint32_t )tq_fread ( buffer, 1, size, this->mFile );
+}
+
+int TQFileStream::SetCursor ( uint32_t position ) {
+	return tq_fseek ( this->mFile, ( long )position, SEEK_SET );
+}
+
+uint32_t TQFileStream::WriteBytes ( const void* buffer, uint32_t size ) {
+	uint32_t written = ( uint32_t )tq_fwrite ( buffer, 1, size, this->mFile );
+	long cursor = tq_ftell ( this->mFile );
+	if (( cursor > 0 ) && (( uint32_t )cursor > this->mLength )) this->mLength = ( uint32_t )cursor;
+	return written;
+}

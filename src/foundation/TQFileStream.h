@@ -1,0 +1,43 @@
+// TQFileStream: a stream over a file of the virtual file system, so files
+// inside mounted archives read like any other.
+#pragma once
+
+#include "foundation/TQStream.h"
+
+class TQVfsFile;
+
+class TQFileStream : public TQStream {
+public:
+	enum {
+		APPEND				= 0,	// "a+"
+		READ				= 1,	// "rb"
+		READ_WRITE			= 2,	// "rb+", the file must exist
+		READ_WRITE_AFFIRM	= 3,	// "rb+", or created as READ_WRITE_NEW when missing
+		READ_WRITE_NEW		= 4,	// "wb+", creating the missing directories first
+		WRITE				= 5,	// "rb+" without read: writes into an existing file, no truncation
+	};
+
+					TQFileStream	() = default;
+					TQFileStream	( const TQFileStream& ) = delete;
+	TQFileStream&	operator=		( const TQFileStream& ) = delete;
+					~TQFileStream	() override;
+
+	// False when nothing was open or the file did not close cleanly (buffered bytes lost).
+	bool			Close			();
+	bool			Open			( const char* path, uint32_t mode );
+	bool			OpenRead		( const char* path );
+	bool			OpenWrite		( const char* path );
+
+	void			Flush			() override;
+	uint32_t		GetCaps			() override;
+	uint32_t		GetCursor		() override;
+	uint32_t		GetLength		() override;
+	uint32_t		ReadBytes		( void* buffer, uint32_t size ) override;
+	int				SetCursor		( uint32_t position ) override;
+	uint32_t		WriteBytes		( const void* buffer, uint32_t size ) override;
+
+private:
+	TQVfsFile*		mFile			= nullptr;
+	uint32_t		mLength			= 0;
+	uint32_t		mCaps			= 0;
+};

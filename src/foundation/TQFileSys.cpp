@@ -1,0 +1,156 @@
+// TQFileSys: existence checks, copying and deleting through the virtual file system.
+#include "foundation/TQFileSys.h"
+
+#include "foundation/TQFileStream.h"
+#include "foundation/tq_vfs.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace {
+
+typedef std::vector < std::pair < STLString, bool >> EntryList;
+
+// The working directory's entries but "." and "..", read whole before the
+// caller changes the directory under the listing.
+bool ListWorkingDir ( EntryList& entries ) {
+	TQVfsDirectoryItr itr;
+	if ( itr.Open () != 0 ) return false;
+	while ( itr.ReadEntry ()) {
+		const char* name = itr.GetEntryName ();
+		if (( strcmp ( name, "." ) == 0 ) || ( strcmp ( name, ".." ) == 0 )) continue;
+		entries.push_back ( std::make_pair ( STLString ( name ), itr.IsSubdir ()));
+	}
+	return true;
+}
+
+bool IsSymbolicLink ( const char* path ) {
+	STLString absolutePath = TQVfsFileSystem::Get ().GetAbsoluteFilePath ( path );
+	while (( absolutePath.size () > 1 ) && ( absolutePath.back () == '/' )) absolutePath.pop_back ();
+	struct stat linkStat;
+	return ( lstat ( absolutePath.c_str (), &linkStat ) == 0 ) && S_ISLNK ( linkStat.st_mode );
+}
+
+} // namespace
+
+//================================================================//
+// TQFileSys
+//================================================================//
+
+bool TQFileSys::AffirmPath ( const char* path ) {
+	return tq_affirm_path ( path ) == 0;
+}
+
+bool TQFileSys::CheckFileExists ( const char* path ) {
+	TQFileStat fileStat;
+	return ( tq_stat ( path, &fileStat ) == 0 ) && fileStat.mExists && !fileStat.mIsDir;
+}
+
+bool TQFileSys::CheckPathExists ( const char* path ) {
+	TQFileStat fileStat;
+	return ( tq_stat ( path, &fileStat ) == 0 ) && fileStat.mExists && fileStat.mIsDir;
+}
+
+bool TQFileSys::Copy ( const char* source, const char* destination ) {
+	TQFileStat fileStat;
+	if (( tq_stat ( source, &fileStat ) != 0 ) || !fileStat.mExists || !destination ) return false;
+
+	if ( !fileStat.mIsDir ) {
+		TQFileStream in;
+		TQFileStream out;
+		if ( !in.OpenRead ( source ) || !out.OpenWrite ( destination )) return false;
+		uint32_t written = out.WriteStream ( in );
+		bool complete = ( written == in.GetLength ()) && in.IsAtEnd ();
+		return out.Close () && complete;
+	}
+
+	// Both sides are fixed as absolute paths before the working directory moves.
+	STLString destinationDir = GetAbsoluteDirPath ( destination );
+	STLString sourceDir = GetAbsoluteDirPath ( source );
+	STLString savedPath = GetCurrentPath ();
+	if ( !AffirmPath ( destinationDir.c_str ()) || !SetCurrentPath ( sourceDir.c_str ())) return false;
+
+	EntryList entries;
+	bool copied = ListWorkingDir ( entries );
+	for ( size_t i = 0; copied && ( i < entries.size ()); ++i ) {
+		STLString entrySource = sourceDir + entries [ i ].first;
+		STLString entryDestination = destinationDir + entries [ i ].first;
+		copied = Copy ( entrySource.c_str (), entryDestination.c_str ());
+	}
+	return SetCurrentPath ( savedPath.c_str ()) && copied;
+}
+
+bool TQFileSys::DeleteDirectory ( const char* path, bool force, bool recursive ) {
+	if ( !path ) return false;
+	if ( IsSymbolicLink ( path )) return tq_remove ( GetAbsoluteFilePath ( path ).c_str ()) == 0;
+
+	TQFileStat fileStat;
+	if (( tq_stat ( path, &fileStat ) != 0 ) || !fileStat.mExists || !fileStat.mIsDir ) return true;
+
+	STLString absolutePath = GetAbsoluteDirPath ( path );
+	if ( tq_rmdir ( absolutePath.c_str ()) == 0 ) return true;
+	if ( !force && !recursive ) return false;
+
+	STLString savedPath = GetCurrentPath ();
+	// Without entering the directory nothing in it is touched, so nothing outside it is either.
+	if ( !SetCurrentPath ( absolutePath.c_str ())) return false;
+
+	EntryList entries;
+	bool listed = ListWorkingDir ( entries );
+	for ( size_t i = 0; listed && ( i < entries.size ()); ++i ) {
+		STLString entryPath = absolutePath + entries [ i ].first;
+		if ( entries [ i ].second ) {
+			if ( recursive ) DeleteDirectory ( entryPath.c_str (), force, recursive );
+		}
+		else if ( force ) {
+			tq_remove ( entryPath.c_str ());
+		}
+	}
+
+	if ( !SetCurrentPath ( savedPath.c_str ())) return false;
+	return tq_rmdir ( absolutePath.c_str ()) == 0;
+}
+
+bool TQFileSys::DeleteFile ( const char* path ) {
+	if ( !CheckFileExists ( path )) return true;
+	return tq_remove ( GetAbsoluteFilePath ( path ).c_str ()) == 0;
+}
+
+STLString TQFileSys::GetAbsoluteDirPath ( const char* path ) {
+	return TQVfsFileSystem::Get ().GetAbsoluteDirPath ( path );
+}
+
+STLString TQFileSys::GetAbsoluteFilePath ( const char* path ) {
+	return TQVfsFileSystem::Get ().GetAbsoluteFilePath ( path );
+}
+
+STLString TQFileSys::GetCurrentPath () {
+	return TQVfsFileSystem::Get ().GetWorkingPath ();
+}
+
+bool TQFileSys::GetFileStat ( const char* path, TQFileStat& stat ) {
+	return tq_stat ( path, &stat ) == 0;
+}
+
+STLString TQFileSys::GetRelativePath ( const char* path ) {
+	return TQVfsFileSystem::Get ().GetRelativePath ( path );
+}
+
+bool TQFileSys::MountVirtual ( const char* virtualPath, const char* archivePath ) {
+	return TQVfsFileSystem::Get ().MountVirtual ( virtualPath, archivePath ) == 0;
+}
+
+bool TQFileSys::Rename ( const char* oldPath, const char* newPath ) {
+	return tq_rename ( oldPath, newPath ) == 0;
+}
+
+bool TQFileSys::SetCurrentPath ( const char* path ) {
+	return tq_chdir ( path ) == 0;
+}
+
+STLString TQFileSys::TruncateFilename ( const char* path ) {
+	return TQVfsFileSystem::TruncateFilename ( path );
+}

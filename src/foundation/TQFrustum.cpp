@@ -138,10 +138,17 @@ void TQFrustum::Init ( const TQMetaMatrix4x4 < float >& invViewProjMtx ) {
 		mAABB.Grow ( mPoints [ i ]);
 	}
 
-	// Every plane is turned away from the matrix's translation point, which
-	// leaves all the normals pointing out of the volume.
+	// Every plane is turned away from the centre of the corners, so all the
+	// normals point out of the volume whatever the winding (a mirrored
+	// projection reverses it). The matrix's translation is no good for this:
+	// for a perspective projection it lies on the near plane, and rounding
+	// would decide which way that plane faces.
 	TQMetaVec3D < float > inside;
-	inside.Init ( invViewProjMtx.m [ 12 ], invViewProjMtx.m [ 13 ], invViewProjMtx.m [ 14 ]);
+	inside.Init ( 0.0f, 0.0f, 0.0f );
+	for ( const TQMetaVec3D < float >& point : mPoints ) {
+		inside.Add ( point );
+	}
+	inside.Scale ( 1.0f / ( float )TOTAL_POINTS );
 
 	double volume = 0.0;
 	for ( unsigned int i = 0; i < TOTAL_PLANES; ++i ) {

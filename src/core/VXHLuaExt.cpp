@@ -1,13 +1,13 @@
 // The extension openers: each reaches the current context's Lua state and
 // makes one library available to scripts, under the names they require.
 #include "core/VXHLuaExt.h"
+#include "core/VEXOLogMgr.h"
 #include "core/VXHCore.h"
 
 #include <lua.h>
 #include <lauxlib.h>
 
 #include <cstddef>
-#include <cstdio>
 
 // Matches the table written by cmake/EmbedLua.cmake.
 struct VXHEmbeddedLua {
@@ -80,7 +80,10 @@ void OpenProtected ( lua_CFunction opener, const char* library ) {
 	if ( !L ) return;
 	int top = lua_gettop ( L );
 	if ( lua_cpcall ( L, opener, nullptr ) != 0 ) {
-		fprintf ( stderr, "-- cannot open %s: %s\n", library, lua_tostring ( L, -1 ));
+		VEXOLogMgr* log = GetGlobal < VEXOLogMgr >();
+		if ( log ) {
+			log->Print ( "-- cannot open %s: %s\n", library, lua_tostring ( L, -1 ));
+		}
 	}
 	lua_settop ( L, top );
 }

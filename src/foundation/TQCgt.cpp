@@ -4,6 +4,7 @@
 // byte and its data. Entries are read by position.
 #include "foundation/TQCgt.h"
 
+#include "foundation/TQFileStream.h"
 #include "foundation/TQLog.h"
 
 #include <vector>
@@ -113,7 +114,25 @@ const TQCgtSymbol* TQCgt::FindSymbol ( const char* name ) const {
 }
 
 //----------------------------------------------------------------//
+bool TQCgt::Load ( const char* path ) {
+
+	TQFileStream file;
+	if ( !file.OpenRead ( path )) {
+		this->Clear ();
+		TQLog::PrintFile ( stderr, "grammar table %s: cannot open the file\n", path ? path : "(none)" );
+		return false;
+	}
+	return this->Load ( file, path );
+}
+
+//----------------------------------------------------------------//
 bool TQCgt::Load ( TQStream& stream ) {
+
+	return this->Load ( stream, "stream" );
+}
+
+//----------------------------------------------------------------//
+bool TQCgt::Load ( TQStream& stream, const char* source ) {
 
 	this->Clear ();
 
@@ -135,7 +154,7 @@ bool TQCgt::Load ( TQStream& stream ) {
 		problem = this->Validate ();
 	}
 	if ( problem ) {
-		TQLog::PrintFile ( stderr, "grammar table refused: %s\n", problem );
+		TQLog::PrintFile ( stderr, "grammar table %s refused: %s\n", source, problem );
 		this->Clear ();
 		return false;
 	}

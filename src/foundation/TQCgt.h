@@ -108,6 +108,7 @@ private:
 	TQLeanArray < TQDfaState >		mDfaStates;
 	TQLeanArray < TQLalrState >		mLalrStates;
 
+	bool				Load				( TQStream& stream, const char* source );
 	// Each returns null on success, else what is wrong with the table.
 	const char*			LoadRecord			( TQCgtReader& reader );
 	const char*			Validate			() const;

@@ -1,4 +1,5 @@
 #include "CgtTestWriter.h"
+#include "ScratchDir.h"
 
 #include "foundation/TQByteStream.h"
 #include "foundation/TQCgt.h"
@@ -92,4 +93,18 @@ TEST ( TQCgt, RefusedLoadLeavesNoOldTables ) {
 	EXPECT_FALSE ( tables.IsLoaded ());
 	EXPECT_EQ ( tables.GetName (), "" );
 	EXPECT_EQ ( tables.FindSymbol ( "+" ), nullptr );
+}
+
+TEST ( TQCgt, LoadsFromAFileAndRefusesAMissingOne ) {
+	ScratchDir scratch;
+	const std::string path = scratch / "sums.cgt";
+	ASSERT_TRUE ( ScratchDir::WriteFile ( path, CgtTestWriter::Write ( SumGrammar ())));
+
+	TQCgt tables;
+	EXPECT_TRUE ( tables.Load ( path.c_str ()));
+	EXPECT_EQ ( tables.GetName (), "Sums" );
+
+	EXPECT_FALSE ( tables.Load (( scratch / "missing.cgt" ).c_str ()));
+	EXPECT_FALSE ( tables.IsLoaded ());
+	EXPECT_FALSE ( tables.Load (( const char* )nullptr ));
 }

@@ -114,11 +114,10 @@ void TQHashWriter::SetHMACKey ( const void* key, uint32_t size ) {
 	uint32_t blockSize = this->GetBlockSize ();
 	this->mKeyBlock = new uint8_t [ blockSize ]();
 
-	// The checksums have one-byte blocks, shorter than their own results: the key
-	// never takes more than the block.
 	if ( size > blockSize ) {
 		// A key longer than a block is replaced by its own digest, taken before
-		// the algorithm starts afresh and clears its result.
+		// the algorithm starts afresh and clears its result. The checksums' result
+		// is longer than their one-byte block: only the block's worth is kept.
 		this->HashInit ();
 		this->HashBytes ( key, size );
 		this->HashFinal ();
@@ -126,7 +125,7 @@ void TQHashWriter::SetHMACKey ( const void* key, uint32_t size ) {
 		memcpy ( this->mKeyBlock, this->GetHash (), hashSize < blockSize ? hashSize : blockSize );
 		this->HashInit ();
 	}
-	else {
+	else if ( size ) {
 		memcpy ( this->mKeyBlock, key, size );
 	}
 	this->HashPad ( 0x36 );

@@ -1,0 +1,233 @@
+// Lua objects: member tables, interfaces, casts, text, and the lifetime rule
+// shared by reference counts and userdata.
+#include "VEXOLuaTestClasses.h"
+
+#include <gmock/gmock.h>
+
+using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
+using VEXOLuaObjectTest = VEXOLuaClassFixture;
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOLuaObjectTest, MemberFieldsComeBeforeClassMethods ) {
+
+	ASSERT_TRUE ( this->RunLua (
+		"local o = TestThing.new ( 1, 2, 3 )\n"
+		"o.x = 5\n"
+		"assert ( o.x == 5 )\n"
+		"assert ( o:getClassName () == 'TestThing' )\n"
+		"assert ( o:getClass () == TestThing )\n"
+		"o:setValue ( 3 )\n"
+		"assert ( o:getValue () == 3 )\n"
+		"assert ( TestThing.getInterfaceTable ().getValue == o.getValue )\n"
+		// class constants and instance methods stay apart
+		"assert ( TestThing.ANSWER == 42 and o.ANSWER == nil )\n"
+		"assert ( TestThing.getValue == nil )\n"
+		"assert ( TestThing.getClassName () == 'TestThing' )\n"
+		// a member field shadows a method of the same name
+		"o.getValue = function () return 'mine' end\n"
+		"assert ( o:getValue () == 'mine' )\n"
+	));
+}
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOLuaObjectTest, SetInterfaceReplacesTheClassMethods ) {
+
+	ASSERT_TRUE ( this->RunLua (
+		"local o = TestThing.new ()\n"
+		"o:setInterface ({ f = function ( self ) return 7 end })\n"
+		"assert ( o:f () == 7 )\n"
+		"assert ( o.getValue == nil )\n"
+		"assert ( TestThing.new ().f == nil )\n"
+	));
+	ASSERT_TRUE ( this->RunLua ( "TestThing.new ().setInterface ( 5, {} )" ));
+	EXPECT_THAT ( this->TakeLog (), HasSubstr ( "Param type mismatch at position 1: expected a 'userdata' but got a 'number'" ));
+}
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOLuaObjectTest, WrongClassIsABadCastAndForeignUserdataIsIgnored ) {
+
+	ASSERT_TRUE ( this->RunLua (
+		"local getValue = TestThing.getInterfaceTable ().getValue\n"
+		"assert ( select ( '#', getValue ( TestEmitter.new ())) == 0 )\n"
+	));
+	EXPECT_THAT ( this->TakeLog (), HasSubstr ( "Bad cast at position 1: unexpected 'TestEmitter'\n" ));
+
+	ASSERT_TRUE ( this->RunLua (
+		"local getValue = TestThing.getInterfaceTable ().getValue\n"
+		"assert ( select ( '#', getValue ( io.stdout )) == 0 )\n"
+		"assert ( select ( '#', getValue ( newproxy ())) == 0 )\n"
+	));
+	EXPECT_EQ ( this->TakeLog (), "" );
+}
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOLuaObjectTest, TostringShowsAddressAndClass ) {
+
+	EXPECT_THAT ( this->Eval ( "TestThing.new ()" ), MatchesRegex ( "0x[0-9a-f]+ <TestThing>" ));
+	ASSERT_TRUE ( this->RunLua ( "TestThing.extend ( 'Mine' )" ));
+	EXPECT_THAT ( this->Eval ( "Mine.new ()" ), MatchesRegex ( "0x[0-9a-f]+ <Mine>" ));
+}
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOLuaObjectTest, LuaOnlyObjectDiesWithItsUserdata ) {
+
+	ASSERT_TRUE ( this->RunLua ( "TestThing.new () kept = TestThing.new ()" ));
+	this->Collect ();
+	EXPECT_EQ ( TestThing::sDeaths, 1 );
+	ASSERT_TRUE ( this->RunLua ( "kept = nil" ));
+	this->Collect ();
+	EXPECT_EQ ( TestThing::sDeaths, 2 );
+}
+
+//----------------------------------------------------------------//
+// An engine-held object survives the collection of its userdata; pushing it
+// again gives a new userdata with empty member fields.
+TEST_F ( VEXOLuaObjectTest, EngineHeldObjectOutlivesItsUserdata ) {
+
+	TestThing* thing = new TestThing ();
+	thing->Retain ();
+	thing->mValue = 9;
+	{
+		VEXOScopedLuaState state ( L );
+		state.Push ( thing );
+		lua_setglobal ( L, "held" );
+	}
+	ASSERT_TRUE ( this->RunLua ( "held.tag = 'old' held = nil" ));
+	this->Collect ();
+	EXPECT_EQ ( TestThing::sDeaths, 0 );
+	EXPECT_FALSE ( thing->IsBound ());
+
+	{
+		VEXOScopedLuaState state ( L );
+		state.Push ( thing );
+		lua_setglobal ( L, "held" );
+	}
+	ASSERT_TRUE ( this->RunLua ( "assert ( held.tag == nil ) assert ( held:getValue () == 9 )" ));
+
+	// The last strong release leaves it to the userdata.
+	thing->Release ();
+	EXPECT_EQ ( TestThing::sDeaths, 0 );
+	ASSERT_TRUE ( this->RunLua ( "held = nil" ));
+	this->Collect ();
+	EXPECT_EQ ( TestThing::sDeaths, 1 );
+}
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOLuaObjectTest, RetainedObjectKeepsItsUserdata ) {
+
+	ASSERT_TRUE ( this->RunLua ( "holder = TestThing.new () other = TestThing.new () other.tag = 'kept'" ));
+	TestThing* holder = this->GetObject < TestThing >( "holder" );
+	TestThing* other = this->GetObject < TestThing >( "other" );
+	holder->LuaRetain ( other );
+	holder->LuaRetain ( other );
+	EXPECT_EQ ( other->GetRefCount (), 2u );
+
+	ASSERT_TRUE ( this->RunLua ( "other = nil" ));
+	this->Collect ();
+	EXPECT_EQ ( TestThing::sDeaths, 0 );
+	{
+		VEXOScopedLuaState state ( L );
+		state.Push ( other );
+		EXPECT_EQ ( state.GetField < STLString >( -1, "tag", "" ), "kept" );
+	}
+
+	// One entry in the Lua-side table however often it was retained.
+	holder->LuaRelease ( other );
+	holder->LuaRelease ( other );
+	EXPECT_EQ ( TestThing::sDeaths, 0 );
+	this->Collect ();
+	EXPECT_EQ ( TestThing::sDeaths, 1 );
+}
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOLuaObjectTest, DestroyedObjectLeavesAnAlertingShell ) {
+
+	ASSERT_TRUE ( this->RunLua ( "gone = TestThing.new ()" ));
+	delete this->GetObject < TestThing >( "gone" );
+	EXPECT_EQ ( TestThing::sDeaths, 1 );
+
+	testing::internal::CaptureStdout ();
+	ASSERT_TRUE ( this->RunLua (
+		"assert ( gone.getValue == nil )\n"
+		"gone.x = 1\n"
+		"local text = tostring ( gone )\n"
+	));
+	std::string printed = testing::internal::GetCapturedStdout ();
+	EXPECT_THAT ( printed, HasSubstr (
+		"----------------------------------------------------------------\n"
+		"ERROR: Attempt to access missing object instance.\n"
+		"stack traceback:" ));
+	EXPECT_EQ ( this->GetObject < TestThing >( "gone" ), nullptr );
+
+	// Its collection finds nothing left to destroy.
+	ASSERT_TRUE ( this->RunLua ( "gone = nil" ));
+	this->Collect ();
+	EXPECT_EQ ( TestThing::sDeaths, 1 );
+}
+
+//----------------------------------------------------------------//
+// Between the collector dropping a userdata from the weak table and running
+// its "__gc" the object cannot be pushed as it is: the push runs the
+// pending collection first, holding the object so that it survives.
+TEST_F ( VEXOLuaObjectTest, PushDuringPendingCollectionRebinds ) {
+
+	TestThing* thing = new TestThing ();
+	ASSERT_TRUE ( this->RunLua ( "watch = setmetatable ({}, { __mode = 'v' })" ));
+	{
+		VEXOScopedLuaState state ( L );
+		lua_getglobal ( L, "watch" );
+		state.Push ( thing );
+		lua_rawseti ( L, -2, 1 );
+	}
+
+	// Small steps, so the collector stops between clearing weak values and
+	// calling finalizers.
+	lua_gc ( L, LUA_GCSETSTEPMUL, 1 );
+	bool pending = false;
+	for ( int step = 0; step < 100000 && !pending; ++step ) {
+		lua_gc ( L, LUA_GCSTEP, 0 );
+		ASSERT_TRUE ( thing->IsBound ()) << "collected in a single step";
+		pending = this->Eval ( "watch [ 1 ]" ) == "nil";
+	}
+	ASSERT_TRUE ( pending );
+	lua_gc ( L, LUA_GCSETSTEPMUL, 200 );
+
+	testing::internal::CaptureStdout ();
+	{
+		VEXOScopedLuaState state ( L );
+		state.Push ( thing );
+		lua_setglobal ( L, "again" );
+	}
+	EXPECT_THAT ( testing::internal::GetCapturedStdout (), HasSubstr ( "running a full cycle of GC prior to reallocation" ));
+	EXPECT_EQ ( TestThing::sDeaths, 0 );
+	EXPECT_EQ ( thing->GetRefCount (), 0u );
+	ASSERT_TRUE ( this->RunLua ( "again:setValue ( 4 ) assert ( again:getValue () == 4 )" ));
+
+	ASSERT_TRUE ( this->RunLua ( "again = nil" ));
+	this->Collect ();
+	EXPECT_EQ ( TestThing::sDeaths, 1 );
+}
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOLuaObjectTest, LocalsAreHiddenFromScripts ) {
+
+	ASSERT_TRUE ( this->RunLua ( "o = TestThing.new ()" ));
+	TestThing* thing = this->GetObject < TestThing >( "o" );
+	VEXOLuaLocal local;
+	VEXOScopedLuaState state ( L );
+
+	lua_pushstring ( L, "secret" );
+	thing->SetLocal ( state, -1, local );
+	lua_pop ( L, 1 );
+	EXPECT_FALSE ( local.IsEmpty ());
+	ASSERT_TRUE ( thing->PushLocal ( state, local ));
+	EXPECT_STREQ ( lua_tostring ( L, -1 ), "secret" );
+	lua_pop ( L, 1 );
+	ASSERT_TRUE ( this->RunLua ( "assert ( o [ 1 ] == nil ) for k, v in pairs ( getmetatable ( o )) do assert ( v ~= 'secret' ) end" ));
+
+	thing->ClearLocal ( local );
+	EXPECT_TRUE ( local.IsEmpty ());
+	EXPECT_FALSE ( thing->PushLocal ( state, local ));
+	EXPECT_TRUE ( lua_isnil ( L, -1 ));
+}

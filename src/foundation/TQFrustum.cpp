@@ -88,8 +88,13 @@ bool TQFrustum::Cull ( const TQBox& box ) const {
 	if ( !box.Overlap ( mAABB )) return true;
 
 	if ( mUsePlanes ) {
+		TQMetaVec3D < float > halfSize = box.mMax;
+		halfSize.Sub ( box.mMin );
+		halfSize.Scale ( 0.5f );
+		TQMetaVec3D < float > center = box.GetCenter ();
+
 		for ( unsigned int plane : CULL_ORDER ) {
-			if ( TQIntersect::BoxToPlane ( box, mPlanes [ plane ]) == TQIntersect::BOX_IN_FRONT_OF_PLANE ) return true;
+			if ( TQIntersect::BoxToPlane ( center, halfSize, mPlanes [ plane ]) == TQIntersect::BOX_IN_FRONT_OF_PLANE ) return true;
 		}
 	}
 	return false;

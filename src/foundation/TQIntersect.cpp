@@ -20,7 +20,12 @@ int TQIntersect::BoxToPlane ( const TQBox& box, const TQPlane& plane ) {
 	halfSize.Sub ( box.mMin );
 	halfSize.Scale ( 0.5f );
 
-	TQMetaVec3D < float > center = box.GetCenter ();
+	return TQIntersect::BoxToPlane ( box.GetCenter (), halfSize, plane );
+}
+
+//----------------------------------------------------------------//
+int TQIntersect::BoxToPlane ( const TQMetaVec3D < float >& center, const TQMetaVec3D < float >& halfSize, const TQPlane& plane ) {
+
 	const TQMetaVec3D < float >& norm = plane.mNorm;
 
 	float radius = fabsf ( halfSize.mX * norm.mX ) + fabsf ( halfSize.mY * norm.mY ) + fabsf ( halfSize.mZ * norm.mZ );

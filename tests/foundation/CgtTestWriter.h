@@ -33,7 +33,7 @@ public:
 	// header and after each record.
 	static std::string Write ( const CgtTestGrammar& grammar, std::vector < size_t >* recordEnds = nullptr ) {
 		CgtTestWriter writer;
-		writer.String ( "GOLD Parser Tables/v1.0" );
+		writer.String ( "Test Grammar Tables/v1.0" );
 		writer.End ( recordEnds );
 
 		writer.Begin ( 'P', 7 );

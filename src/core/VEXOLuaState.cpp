@@ -181,6 +181,33 @@ bool VEXOLuaState::Encode ( int idx, TQStreamWriter& writer ) {
 }
 
 //----------------------------------------------------------------//
+TQBox VEXOLuaState::GetBox ( int idx ) {
+
+	idx = this->AbsIndex ( idx );
+	TQBox box;
+	box.mMin.Init ( this->GetValue < float >( idx, 0.0f ), this->GetValue < float >( idx + 1, 0.0f ), this->GetValue < float >( idx + 2, 0.0f ));
+	box.mMax.Init ( this->GetValue < float >( idx + 3, 0.0f ), this->GetValue < float >( idx + 4, 0.0f ), this->GetValue < float >( idx + 5, 0.0f ));
+	return box;
+}
+
+//----------------------------------------------------------------//
+TQColorVec VEXOLuaState::GetColor ( int idx, float r, float g, float b, float a ) {
+
+	idx = this->AbsIndex ( idx );
+	return TQColorVec (
+		this->GetValue < float >( idx, r ),
+		this->GetValue < float >( idx + 1, g ),
+		this->GetValue < float >( idx + 2, b ),
+		this->GetValue < float >( idx + 3, a )
+	);
+}
+
+//----------------------------------------------------------------//
+uint32_t VEXOLuaState::GetColor32 ( int idx, float r, float g, float b, float a ) {
+	return this->GetColor ( idx, r, g, b, a ).PackRGBA ();
+}
+
+//----------------------------------------------------------------//
 void VEXOLuaState::GetField ( int idx, const char* key ) {
 	lua_getfield ( this->mState, idx, key );
 }

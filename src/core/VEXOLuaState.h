@@ -6,6 +6,8 @@
 
 #include "core/VEXOConvert.h"
 #include "foundation/STLString.h"
+#include "foundation/TQBox.h"
+#include "foundation/TQColorVec.h"
 
 #include <lua.h>
 #include <lauxlib.h>
@@ -63,6 +65,12 @@ public:
 	template < typename TYPE >
 	TYPE			GetValue			( int idx, TYPE value );
 
+	// Six numbers from idx: minimum x, y, z, then maximum x, y, z (each 0 by default).
+	TQBox			GetBox				( int idx );
+	// Four numbers from idx, each with its own default.
+	TQColorVec		GetColor			( int idx, float r, float g, float b, float a );
+	// The same packed, red in the low byte; channels are clamped to 0..1.
+	uint32_t		GetColor32			( int idx, float r, float g, float b, float a );
 	void			GetField			( int idx, const char* key );
 	void			GetField			( int idx, int key );
 	template < typename TYPE >

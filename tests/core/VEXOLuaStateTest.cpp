@@ -367,3 +367,26 @@ TEST_F ( VEXOLuaStateTest, ForeignUserdataIsNeverTakenForAnObject ) {
 	EXPECT_NE ( state.GetPtrUserData ( -1 ), nullptr );
 	EXPECT_EQ ( this->TakeLog (), "" );
 }
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOLuaStateTest, BoxesAndColorsReadConsecutiveNumbers ) {
+
+	VEXOLuaState state ( L );
+	ASSERT_EQ ( luaL_dostring ( L, "return 1, 2, 3, 4, 'x', 6" ), 0 );
+	TQBox box = state.GetBox ( 1 );
+	EXPECT_EQ ( box.mMin.mX, 1.0f );
+	EXPECT_EQ ( box.mMin.mY, 2.0f );
+	EXPECT_EQ ( box.mMin.mZ, 3.0f );
+	EXPECT_EQ ( box.mMax.mX, 4.0f );
+	EXPECT_EQ ( box.mMax.mY, 0.0f );
+	EXPECT_EQ ( box.mMax.mZ, 6.0f );
+	lua_settop ( L, 0 );
+
+	ASSERT_EQ ( luaL_dostring ( L, "return 0.5, 2, -1" ), 0 );
+	TQColorVec color = state.GetColor ( 1, 0.1f, 0.2f, 0.3f, 0.25f );
+	EXPECT_EQ ( color.mR, 0.5f );
+	EXPECT_EQ ( color.mB, -1.0f );
+	EXPECT_EQ ( color.mA, 0.25f );
+	// Out-of-range channels are clamped before packing.
+	EXPECT_EQ ( state.GetColor32 ( 1, 0, 0, 0, 1 ), 0xFF00FF7Fu );
+}

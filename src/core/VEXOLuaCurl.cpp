@@ -8,7 +8,6 @@
 #include <lua.h>
 #include <lauxlib.h>
 
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -176,8 +175,12 @@ const CallbackOption* FindCallbackOption ( CURLoption id ) {
 	return nullptr;
 }
 
+// 2^63: long and curl_off_t hold [ -2^63, 2^63 ) here.
+const double INTEGER_LIMIT = 9223372036854775808.0;
+
 //----------------------------------------------------------------//
-// Lua numbers outside the target range are refused rather than wrapped.
+// Lua numbers outside [ low, high ) are refused rather than wrapped; NaN
+// and infinities fail the comparison.
 bool ToInteger ( lua_State* L, int index, double low, double high, double& value ) {
 	if ( lua_isboolean ( L, index )) {
 		value = lua_toboolean ( L, index );
@@ -185,7 +188,7 @@ bool ToInteger ( lua_State* L, int index, double low, double high, double& value
 	}
 	if ( lua_type ( L, index ) != LUA_TNUMBER ) return false;
 	value = std::trunc ( lua_tonumber ( L, index ));
-	return value >= low && value <= high;
+	return value >= low && value < high;
 }
 
 //----------------------------------------------------------------//
@@ -471,12 +474,12 @@ int _setopt ( lua_State* L ) {
 	switch ( option->type ) {
 		case CURLOT_LONG:
 		case CURLOT_VALUES: {
-			luaL_argcheck ( L, ToInteger ( L, 3, LONG_MIN, LONG_MAX, number ), 3, "integer or boolean expected" );
+			luaL_argcheck ( L, ToInteger ( L, 3, -INTEGER_LIMIT, INTEGER_LIMIT, number ), 3, "integer or boolean expected" );
 			code = curl_easy_setopt ( self->mEasy, id, ( long )number );
 			break;
 		}
 		case CURLOT_OFF_T: {
-			luaL_argcheck ( L, ToInteger ( L, 3, -9007199254740992.0, 9007199254740992.0, number ), 3, "integer expected" );
+			luaL_argcheck ( L, ToInteger ( L, 3, -INTEGER_LIMIT, INTEGER_LIMIT, number ), 3, "integer expected" );
 			code = curl_easy_setopt ( self->mEasy, id, ( curl_off_t )number );
 			break;
 		}

@@ -336,6 +336,8 @@ TEST_F ( LuaExtTest, CurlRefusesBadOptionsAndReportsFailures ) {
 			{ curl.OPT_URL, "http://127.0.0.1/\0evil", "zero byte" },
 			{ curl.OPT_TIMEOUT, "soon", "integer" },
 			{ curl.OPT_TIMEOUT, 1e300, "integer" },
+			{ curl.OPT_TIMEOUT, 2 ^ 63, "integer" },
+			{ curl.OPT_TIMEOUT, 0 / 0, "integer" },
 			{ 999999, 1, "unknown curl option" },
 			{ curl.OPT_HTTPHEADER, { "ok", {} }, "bad entry 2" },
 			{ curl.OPT_ERRORBUFFER, "x", "not available" },

@@ -1,0 +1,177 @@
+// VEXOAnim: curve links and their application to target attributes.
+#include "sim/VEXOAnim.h"
+
+#include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaFactoryClass.h"
+#include "sim/VEXOAnimCurveBase.h"
+
+//================================================================//
+// lua
+//================================================================//
+
+//----------------------------------------------------------------//
+// anim:apply ( [ t0 [, t1 ] ] )
+int VEXOAnim::_apply ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOAnim, "U" )
+
+	float t0 = state.GetValue < float >( 2, 0.0f );
+	float t1 = state.GetValue < float >( 3, t0 );
+	self->Apply ( t0, t1 );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// anim:getLength ()
+int VEXOAnim::_getLength ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOAnim, "U" )
+	state.Push ( self->mLength );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// anim:reserveLinks ( [ count ] )
+int VEXOAnim::_reserveLinks ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOAnim, "UN" )
+	self->ReserveLinks ( state.GetValue < uint32_t >( 2, 0 ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// anim:setLink ( index, curve, target [, attrID, relative ] )
+int VEXOAnim::_setLink ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOAnim, "UNUUN" )
+
+	VEXOAnimCurveBase* curve = state.GetLuaObject < VEXOAnimCurveBase >( 3, true );
+	VEXONode* target = state.GetLuaObject < VEXONode >( 4, true );
+	if ( !curve || !target ) return 0;
+
+	self->SetLink ( state.GetValue < uint32_t >( 2, 1 ) - 1, curve, target, state.GetValue < uint32_t >( 5, 0 ), state.GetValue < bool >( 6, false ));
+	return 0;
+}
+
+//================================================================//
+// VEXOAnim
+//================================================================//
+
+//----------------------------------------------------------------//
+// Absolute links take their curve's value at the time; relative links have
+// no change to add over a single time.
+void VEXOAnim::Apply ( float time ) {
+
+	VEXOAttrOp attrOp;
+	for ( VEXOAnimLink& link : this->mLinks ) {
+		VEXONode* target = link.mTarget.Get ();
+		if ( !target || !link.mCurve ) continue;
+		if ( !link.mRelative ) {
+			link.mCurve->GetValue ( attrOp, time );
+			target->ApplyAttrOp ( link.mAttrID, attrOp, VEXOAttrOp::SET );
+		}
+		target->ScheduleUpdate ();
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOAnim::Apply ( float t0, float t1 ) {
+
+	if ( t0 == t1 ) {
+		this->Apply ( t1 );
+		return;
+	}
+
+	VEXOAttrOp attrOp;
+	for ( VEXOAnimLink& link : this->mLinks ) {
+		VEXONode* target = link.mTarget.Get ();
+		if ( !target || !link.mCurve ) continue;
+		if ( link.mRelative ) {
+			link.mCurve->GetDelta ( attrOp, t0, t1 );
+			target->ApplyAttrOp ( link.mAttrID, attrOp, VEXOAttrOp::ADD );
+		}
+		else {
+			link.mCurve->GetValue ( attrOp, t1 );
+			target->ApplyAttrOp ( link.mAttrID, attrOp, VEXOAttrOp::SET );
+		}
+		target->ScheduleUpdate ();
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOAnim::ClearLinks () {
+
+	for ( VEXOAnimLink& link : this->mLinks ) {
+		this->LuaRelease ( link.mCurve );
+	}
+	this->mLinks.Clear ();
+}
+
+//----------------------------------------------------------------//
+void VEXOAnim::OnUpdate ( float step ) {
+
+	float t0 = this->GetTime ();
+	this->DoStep ( step );
+	this->Apply ( t0, this->GetTime ());
+}
+
+//----------------------------------------------------------------//
+void VEXOAnim::RegisterLuaClass ( VEXOLuaState& state ) {
+	VEXOTimer::RegisterLuaClass ( state );
+}
+
+//----------------------------------------------------------------//
+void VEXOAnim::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	VEXOTimer::RegisterLuaFuncs ( state );
+
+	luaL_Reg regTable [] = {
+		{ "apply",				_apply },
+		{ "getLength",			_getLength },
+		{ "reserveLinks",		_reserveLinks },
+		{ "setLink",			_setLink },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+void VEXOAnim::ReserveLinks ( uint32_t total ) {
+
+	this->ClearLinks ();
+	this->mLinks.Init ( total );
+}
+
+//----------------------------------------------------------------//
+// The length only grows: replacing a link never shortens the span.
+void VEXOAnim::SetLink ( uint32_t idx, VEXOAnimCurveBase* curve, VEXONode* target, uint32_t attrID, bool relative ) {
+
+	if ( idx >= this->mLinks.Size ()) return;
+	if ( !target || !target->HasAttr ( attrID )) return;
+
+	VEXOAnimLink& link = this->mLinks [ idx ];
+	if ( curve != link.mCurve ) {
+		this->LuaRetain ( curve );
+		this->LuaRelease ( link.mCurve );
+		link.mCurve = curve;
+	}
+	link.mTarget.Set ( target );
+	link.mAttrID = attrID;
+	link.mRelative = relative;
+
+	if ( curve && ( curve->GetLength () > this->mLength )) {
+		this->mLength = curve->GetLength ();
+	}
+	this->SetSpan ( this->GetSpanStart (), this->mLength );
+}
+
+//----------------------------------------------------------------//
+VEXOAnim::VEXOAnim () {
+	this->SetType < VEXOAnim, VEXOTimer >( this );
+}
+
+//----------------------------------------------------------------//
+VEXOAnim::~VEXOAnim () {
+	this->ClearLinks ();
+}
+
+//----------------------------------------------------------------//
+VEXOLuaClass* VEXOAnim::GetLuaClass () {
+	return AffirmGlobal < VEXOLuaFactoryClass < VEXOAnim > >();
+}

@@ -1,0 +1,56 @@
+// VEXOAnim: a timer that drives node attributes from animation curves. Each
+// link names a curve, a target node and one of its attributes, and either
+// sets the curve's value or adds its change; the longest curve sets the span.
+#pragma once
+
+#include "core/VEXOWeakPtr.h"
+#include "foundation/TQLeanArray.h"
+#include "sim/VEXOTimer.h"
+
+class VEXOAnimCurveBase;
+
+//================================================================//
+// VEXOAnimLink
+//================================================================//
+struct VEXOAnimLink {
+	VEXOAnimCurveBase*			mCurve = nullptr;	// Lua-retained by the animation
+	VEXOWeakPtr < VEXONode >	mTarget;
+	uint32_t					mAttrID = 0;
+	bool						mRelative = false;	// adds the curve's change instead of setting its value
+};
+
+//================================================================//
+// VEXOAnim
+//================================================================//
+class VEXOAnim : public VEXOTimer {
+public:
+
+	//----------------------------------------------------------------//
+					VEXOAnim			();
+					~VEXOAnim			() override;
+
+	void			Apply				( float time );
+	void			Apply				( float t0, float t1 );
+	void			ClearLinks			();
+	float			GetLength			() const { return this->mLength; }
+	void			ReserveLinks		( uint32_t total );
+	void			SetLink				( uint32_t idx, VEXOAnimCurveBase* curve, VEXONode* target, uint32_t attrID, bool relative );
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override;
+	void			RegisterLuaClass	( VEXOLuaState& state ) override;
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+	const char*		TypeName			() const override { return "VEXOAnim"; }
+
+protected:
+	void			OnUpdate			( float step ) override;
+
+private:
+	float							mLength = 0.0f;
+	TQLeanArray < VEXOAnimLink >	mLinks;
+
+	static int		_apply				( lua_State* L );
+	static int		_getLength			( lua_State* L );
+	static int		_reserveLinks		( lua_State* L );
+	static int		_setLink			( lua_State* L );
+};

@@ -1,0 +1,246 @@
+// VEXOAnimCurveBase: key lookup, wrap modes and the time attribute.
+#include "sim/VEXOAnimCurveBase.h"
+
+#include "core/VEXOConvert.h"
+#include "core/VEXOLogMgr.h"
+#include "foundation/TQInterpolate.h"
+
+#include <cmath>
+
+namespace {
+
+// A wrapped time this close to the time asked for is that time, so sampling
+// at a key's own time never drifts into the span before it.
+const float TIME_SNAP = 0.00001f;
+
+} // namespace
+
+//================================================================//
+// lua
+//================================================================//
+
+//----------------------------------------------------------------//
+// curve:getLength ()
+int VEXOAnimCurveBase::_getLength ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOAnimCurveBase, "U" )
+	state.Push ( self->GetLength ());
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// curve:reserveKeys ( [ count ] )
+int VEXOAnimCurveBase::_reserveKeys ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOAnimCurveBase, "UN" )
+
+	uint32_t total = state.GetValue < uint32_t >( 2, 0 );
+	self->ReserveKeys ( total );
+	self->ReserveSamples ( total );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// curve:setWrapMode ( [ mode ] )
+int VEXOAnimCurveBase::_setWrapMode ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOAnimCurveBase, "U" )
+	self->SetWrapMode ( state.GetValue < uint32_t >( 2, CLAMP ));
+	return 0;
+}
+
+//================================================================//
+// VEXOAnimCurveBase
+//================================================================//
+
+//----------------------------------------------------------------//
+bool VEXOAnimCurveBase::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) {
+
+	if ( VEXOAttrOp::ClassOf ( attrID ) == TQTypeID < VEXOAnimCurveBase >::GetID ()) {
+		switch ( VEXOAttrOp::IndexOf ( attrID )) {
+			case ATTR_TIME:		return attrOp.Apply ( this->mTime, op, VEXOAttrOp::ATTR_READ_WRITE );
+			case ATTR_VALUE:	return this->ApplyValueAttrOp ( attrOp, op );
+			default:			break;
+		}
+	}
+	return VEXONode::ApplyAttrOp ( attrID, attrOp, op );
+}
+
+//----------------------------------------------------------------//
+// The last key at or before the time; NO_KEY before the first key or after
+// the last. Keys are kept in ascending time order.
+uint32_t VEXOAnimCurveBase::FindKeyID ( float time ) const {
+
+	uint32_t total = this->mKeys.Size ();
+	if ( !total ) return NO_KEY;
+	if (( time < this->mKeys [ 0 ].mTime ) || ( time > this->mKeys [ total - 1 ].mTime )) return NO_KEY;
+
+	// The first key later than the time, by halving [ low, high ).
+	uint32_t low = 0;
+	uint32_t high = total;
+	while ( low < high ) {
+		uint32_t middle = low + (( high - low ) / 2 );
+		if ( this->mKeys [ middle ].mTime <= time ) {
+			low = middle + 1;
+		}
+		else {
+			high = middle;
+		}
+	}
+	return low - 1;
+}
+
+//----------------------------------------------------------------//
+void VEXOAnimCurveBase::GetDelta ( VEXOAttrOp& attrOp, float t0, float t1 ) {
+
+	if (( t0 == t1 ) || ( this->mKeys.Size () < 2 )) {
+		this->GetZero ( attrOp );
+		return;
+	}
+	this->GetDelta ( attrOp, this->GetSpan ( t0 ), this->GetSpan ( t1 ));
+}
+
+//----------------------------------------------------------------//
+float VEXOAnimCurveBase::GetEasedPosition ( const VEXOAnimKeySpan& span ) const {
+
+	if ( span.mTime <= 0.0f ) return 0.0f;
+	const VEXOAnimKey& key = this->mKeys [ span.mKeyID ];
+	return TQInterpolate::Curve ( key.mMode, span.mTime, key.mWeight );
+}
+
+//----------------------------------------------------------------//
+float VEXOAnimCurveBase::GetLength () const {
+
+	uint32_t total = this->mKeys.Size ();
+	if ( !total ) return 0.0f;
+	return this->mKeys [ total - 1 ].mTime - this->mKeys [ 0 ].mTime;
+}
+
+//----------------------------------------------------------------//
+VEXOAnimKeySpan VEXOAnimCurveBase::GetSpan ( float time ) const {
+
+	VEXOAnimKeySpan span;
+	uint32_t total = this->mKeys.Size ();
+	if ( !total ) return span;
+
+	float wrapped = this->WrapTime ( time, span.mCycle );
+	uint32_t keyID = this->FindKeyID ( wrapped );
+
+	if ( keyID == NO_KEY ) {
+		// Outside the keys (through the snap or MIRROR before the first key):
+		// the nearer end key, without interpolation.
+		span.mKeyID = ( wrapped < this->mKeys [ 0 ].mTime ) ? 0 : total - 1;
+		return span;
+	}
+
+	span.mKeyID = keyID;
+	const VEXOAnimKey& key = this->mKeys [ keyID ];
+	if (( keyID + 1 >= total ) || ( key.mMode == TQInterpolate::FLAT ) || ( key.mTime == wrapped )) {
+		return span;
+	}
+
+	float t0 = key.mTime;
+	float t1 = this->mKeys [ keyID + 1 ].mTime;
+	if ( t0 < t1 ) {
+		span.mTime = ( wrapped - t0 ) / ( t1 - t0 );
+	}
+	return span;
+}
+
+//----------------------------------------------------------------//
+void VEXOAnimCurveBase::GetValue ( VEXOAttrOp& attrOp, float time ) {
+	this->GetValue ( attrOp, this->GetSpan ( time ));
+}
+
+//----------------------------------------------------------------//
+void VEXOAnimCurveBase::RegisterLuaClass ( VEXOLuaState& state ) {
+
+	VEXONode::RegisterLuaClass ( state );
+
+	state.SetField ( -1, "ATTR_TIME",	VEXOAttrOp::PackID ( TQTypeID < VEXOAnimCurveBase >::GetID (), ATTR_TIME ));
+	state.SetField ( -1, "ATTR_VALUE",	VEXOAttrOp::PackID ( TQTypeID < VEXOAnimCurveBase >::GetID (), ATTR_VALUE ));
+
+	state.SetField ( -1, "CLAMP",		( uint32_t )CLAMP );
+	state.SetField ( -1, "WRAP",		( uint32_t )WRAP );
+	state.SetField ( -1, "MIRROR",		( uint32_t )MIRROR );
+	state.SetField ( -1, "APPEND",		( uint32_t )APPEND );
+}
+
+//----------------------------------------------------------------//
+void VEXOAnimCurveBase::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	VEXONode::RegisterLuaFuncs ( state );
+
+	luaL_Reg regTable [] = {
+		{ "getLength",		_getLength },
+		{ "reserveKeys",	_reserveKeys },
+		{ "setWrapMode",	_setWrapMode },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+void VEXOAnimCurveBase::ReserveKeys ( uint32_t total ) {
+	this->mKeys.Init ( total );
+}
+
+//----------------------------------------------------------------//
+void VEXOAnimCurveBase::SetKey ( uint32_t id, float time, uint32_t mode, float weight ) {
+
+	if ( id >= this->mKeys.Size ()) return;
+	VEXOAnimKey& key = this->mKeys [ id ];
+	key.mTime = time;
+	key.mMode = mode;
+	key.mWeight = weight;
+}
+
+//----------------------------------------------------------------//
+VEXOAnimCurveBase::VEXOAnimCurveBase () {
+	this->SetType < VEXOAnimCurveBase, VEXONode >( this );
+}
+
+//----------------------------------------------------------------//
+VEXOAnimCurveBase::~VEXOAnimCurveBase () {
+}
+
+//----------------------------------------------------------------//
+// Maps a time into the key range. A curve whose keys all share one time (or
+// that has one key) answers that time everywhere: there is no range to wrap.
+float VEXOAnimCurveBase::WrapTime ( float time, float& cycle ) const {
+
+	cycle = 0.0f;
+	uint32_t total = this->mKeys.Size ();
+	if ( !total ) return time;
+
+	float first = this->mKeys [ 0 ].mTime;
+	float length = this->GetLength ();
+	if ( !( length > 0.0f )) return first;
+
+	double spans = ( time - first ) / ( double )length;
+	double whole = floor ( spans );
+	double position = 0.0;
+
+	switch ( this->mWrapMode ) {
+		case CLAMP:
+			position = ( spans < 0.0 ) ? 0.0 : (( spans < 1.0 ) ? spans : 1.0 );
+			break;
+		case WRAP:
+			position = spans - whole;
+			break;
+		case MIRROR: {
+			uint32_t repeats = VEXOConvert::ToUnsigned < uint32_t >( whole );
+			position = spans - repeats;
+			if ( repeats & 1 ) {
+				position = 1.0 - position;
+			}
+			break;
+		}
+		case APPEND:
+			cycle = ( float )whole;
+			position = spans - whole;
+			break;
+		default:
+			break;
+	}
+
+	float wrapped = ( float )( first + ( length * position ));
+	return ( fabsf ( wrapped - time ) < TIME_SNAP ) ? time : wrapped;
+}

@@ -1,0 +1,170 @@
+// VEXOColor: colour components as attributes, the final colour and the
+// colour's move and seek methods.
+#include "sim/VEXOColor.h"
+
+#include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaFactoryClass.h"
+#include "sim/VEXOEaseDriver.h"
+
+namespace {
+
+//----------------------------------------------------------------//
+float Clamp01 ( float value ) {
+	return ( value < 0.0f ) ? 0.0f : (( value > 1.0f ) ? 1.0f : value );
+}
+
+} // namespace
+
+//================================================================//
+// lua
+//================================================================//
+
+//----------------------------------------------------------------//
+int VEXOColor::MoveComponents ( lua_State* L, bool seek ) {
+	VEXO_LUA_SETUP ( VEXOColor, "UNNNNN" )
+
+	uint32_t type = TQTypeID < VEXOColor >::GetID ();
+	float* components [] = { &self->mColor.mR, &self->mColor.mG, &self->mColor.mB, &self->mColor.mA };
+	VEXOEaseField fields [ 4 ];
+	for ( uint32_t i = 0; i < 4; ++i ) {
+		fields [ i ].mAttrID = VEXOAttrOp::PackID ( type, ATTR_R_COL + i );
+		fields [ i ].mField = components [ i ];
+		fields [ i ].mDefault = 0.0f;
+	}
+	return VEXOEaseDriver::MoveFields ( state, 2, *self, fields, 4, seek );
+}
+
+//----------------------------------------------------------------//
+// color:moveColor ( dr, dg, db, da, length [, mode ] )
+int VEXOColor::_moveColor ( lua_State* L ) { return MoveComponents ( L, false ); }
+
+//----------------------------------------------------------------//
+// color:seekColor ( r, g, b, a, length [, mode ] )
+int VEXOColor::_seekColor ( lua_State* L ) { return MoveComponents ( L, true ); }
+
+//----------------------------------------------------------------//
+// color:setColor ( r, g, b [, a ] )
+int VEXOColor::_setColor ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOColor, "UNNN" )
+
+	self->SetColor ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ), state.GetValue < float >( 5, 1.0f ));
+	self->ScheduleUpdate ();
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// color:setParent ( [ parent ] )
+int VEXOColor::_setParent ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOColor, "U" )
+	self->SetParent ( state.GetLuaObject < VEXONode >( 2, true ));
+	return 0;
+}
+
+//================================================================//
+// VEXOColor
+//================================================================//
+
+//----------------------------------------------------------------//
+bool VEXOColor::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) {
+
+	if ( VEXOAttrOp::ClassOf ( attrID ) == TQTypeID < VEXOColor >::GetID ()) {
+
+		uint32_t index = VEXOAttrOp::IndexOf ( attrID );
+		float* components [] = { &this->mColor.mR, &this->mColor.mG, &this->mColor.mB, &this->mColor.mA };
+
+		if ( index <= ATTR_A_COL ) {
+			// GET answers the stored value; the clamp follows every operation.
+			float& component = *components [ index ];
+			attrOp.Apply ( component, op, VEXOAttrOp::ATTR_READ_WRITE );
+			component = Clamp01 ( component );
+			return true;
+		}
+		if ( index == COLOR_TRAIT ) {
+			attrOp.mFlags = VEXOAttrOp::ATTR_READ;
+			if ( op == VEXOAttrOp::GET ) {
+				attrOp.SetValue < TQColorVec* >( &this->mFinalColor );
+			}
+			return true;
+		}
+		return false;
+	}
+	return VEXONode::ApplyAttrOp ( attrID, attrOp, op );
+}
+
+//----------------------------------------------------------------//
+void VEXOColor::OnNodeUpdate () {
+
+	uint32_t type = TQTypeID < VEXOColor >::GetID ();
+	this->mFinalColor = this->mColor;
+
+	TQColorVec* parent = this->GetLinkedValue < TQColorVec* >( VEXOAttrOp::PackID ( type, INHERIT_COLOR ), nullptr );
+	if ( parent ) {
+		this->mFinalColor.Modulate ( *parent );
+	}
+	TQColorVec* added = this->GetLinkedValue < TQColorVec* >( VEXOAttrOp::PackID ( type, ADD_COLOR ), nullptr );
+	if ( added ) {
+		this->mFinalColor.Add ( *added );
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOColor::RegisterLuaClass ( VEXOLuaState& state ) {
+
+	VEXONode::RegisterLuaClass ( state );
+
+	uint32_t type = TQTypeID < VEXOColor >::GetID ();
+	state.SetField ( -1, "ATTR_R_COL",		VEXOAttrOp::PackID ( type, ATTR_R_COL ));
+	state.SetField ( -1, "ATTR_G_COL",		VEXOAttrOp::PackID ( type, ATTR_G_COL ));
+	state.SetField ( -1, "ATTR_B_COL",		VEXOAttrOp::PackID ( type, ATTR_B_COL ));
+	state.SetField ( -1, "ATTR_A_COL",		VEXOAttrOp::PackID ( type, ATTR_A_COL ));
+	state.SetField ( -1, "ADD_COLOR",		VEXOAttrOp::PackID ( type, ADD_COLOR ));
+	state.SetField ( -1, "INHERIT_COLOR",	VEXOAttrOp::PackID ( type, INHERIT_COLOR ));
+	state.SetField ( -1, "COLOR_TRAIT",		VEXOAttrOp::PackID ( type, COLOR_TRAIT ));
+}
+
+//----------------------------------------------------------------//
+void VEXOColor::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	VEXONode::RegisterLuaFuncs ( state );
+
+	luaL_Reg regTable [] = {
+		{ "moveColor",		_moveColor },
+		{ "seekColor",		_seekColor },
+		{ "setColor",		_setColor },
+		{ "setParent",		_setParent },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+// A new parent takes effect at this node's next update, which the parent's
+// next change brings about.
+void VEXOColor::SetParent ( VEXONode* parent ) {
+
+	uint32_t type = TQTypeID < VEXOColor >::GetID ();
+	uint32_t inherit = VEXOAttrOp::PackID ( type, INHERIT_COLOR );
+	if ( parent ) {
+		this->SetAttrLink ( inherit, parent, VEXOAttrOp::PackID ( type, COLOR_TRAIT ));
+	}
+	else {
+		this->ClearAttrLink ( inherit );
+	}
+}
+
+//----------------------------------------------------------------//
+VEXOColor::VEXOColor () {
+
+	this->SetType < VEXOColor, VEXONode >( this );
+	this->mColor.Set ( 1.0f, 1.0f, 1.0f, 1.0f );
+	this->mFinalColor.Set ( 1.0f, 1.0f, 1.0f, 1.0f );
+}
+
+//----------------------------------------------------------------//
+VEXOColor::~VEXOColor () {
+}
+
+//----------------------------------------------------------------//
+VEXOLuaClass* VEXOColor::GetLuaClass () {
+	return AffirmGlobal < VEXOLuaFactoryClass < VEXOColor > >();
+}

@@ -1,0 +1,72 @@
+// VEXOEaseDriver: a timer that eases float attributes of nodes, each by a
+// fixed amount or toward an attribute of another node. It adds, on every
+// step, the change of the eased value since the step before, so several
+// drivers and other writers can move one attribute at once. Every move and
+// seek method runs through one (MoveFields).
+#pragma once
+
+#include "core/VEXOWeakPtr.h"
+#include "foundation/TQLeanArray.h"
+#include "sim/VEXOTimer.h"
+
+//================================================================//
+// VEXOEaseDriverLink
+//================================================================//
+struct VEXOEaseDriverLink {
+	VEXOWeakPtr < VEXONode >	mSource;	// empty for a plain move
+	uint32_t					mSourceAttrID = VEXOAttrOp::NULL_ATTR;
+	VEXOWeakPtr < VEXONode >	mTarget;
+	uint32_t					mTargetAttrID = VEXOAttrOp::NULL_ATTR;
+	float						mStart = 0.0f;
+	float						mEnd = 0.0f;	// the amount of a plain move, the source's latest value otherwise
+	uint32_t					mMode = 0;
+};
+
+//================================================================//
+// VEXOEaseField
+//================================================================//
+// One float field that a move or seek method changes: the attribute a driver
+// moves it through, the field itself for changes applied at once, and the
+// default of its Lua argument.
+struct VEXOEaseField {
+	uint32_t	mAttrID;
+	float*		mField;
+	float		mDefault;
+};
+
+//================================================================//
+// VEXOEaseDriver
+//================================================================//
+class VEXOEaseDriver : public VEXOTimer {
+public:
+
+	//----------------------------------------------------------------//
+					VEXOEaseDriver		();
+					~VEXOEaseDriver		() override;
+
+	uint32_t		GetLinkCount		() const { return this->mLinks.Size (); }
+	// The shared body of move and seek methods. Reads one Lua argument per
+	// field from idx on, then the length and the ease mode. A length not
+	// greater than 0 changes the fields at once (moves add, seeks set),
+	// schedules the target and returns 0 results; otherwise it starts a
+	// driver with one link per non-zero change, pushes it and returns 1.
+	static int		MoveFields			( VEXOLuaState& state, int idx, VEXONode& target, const VEXOEaseField* fields, uint32_t count, bool seek );
+	void			ReserveLinks		( uint32_t total );
+	void			SetLink				( uint32_t idx, VEXONode* target, uint32_t targetAttrID, float amount, uint32_t mode );
+	void			SetLinkToNodeAttr	( uint32_t idx, VEXONode* target, uint32_t targetAttrID, VEXONode* source, uint32_t sourceAttrID, uint32_t mode );
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override;
+	void			RegisterLuaClass	( VEXOLuaState& state ) override;
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+	const char*		TypeName			() const override { return "VEXOEaseDriver"; }
+
+protected:
+	void			OnUpdate			( float step ) override;
+
+private:
+	TQLeanArray < VEXOEaseDriverLink >	mLinks;
+
+	static int		_reserveLinks		( lua_State* L );
+	static int		_setLink			( lua_State* L );
+};

@@ -1,0 +1,453 @@
+// VEXOTransform: field access, the matrix build and the move and seek methods.
+#include "sim/VEXOTransform.h"
+
+#include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaFactoryClass.h"
+#include "sim/VEXOAnimCurveQuat.h"
+#include "sim/VEXOEaseDriver.h"
+
+#include <cmath>
+
+namespace {
+
+// pi / 180 in single precision.
+const float DEG_TO_RAD = 0.017453292f;
+
+const uint32_t LOC_ROT_SCL [] = { VEXOTransform::ATTR_X_LOC, VEXOTransform::ATTR_X_ROT, VEXOTransform::ATTR_X_SCL };
+const uint32_t LOC [] = { VEXOTransform::ATTR_X_LOC };
+const uint32_t PIV [] = { VEXOTransform::ATTR_X_PIV };
+const uint32_t ROT [] = { VEXOTransform::ATTR_X_ROT };
+const uint32_t SCL [] = { VEXOTransform::ATTR_X_SCL };
+
+} // namespace
+
+//================================================================//
+// lua
+//================================================================//
+
+//----------------------------------------------------------------//
+int VEXOTransform::AddVector ( lua_State* L, TQVec3D VEXOTransform::* vector, float zDefault, bool yFromX ) {
+	VEXO_LUA_SETUP ( VEXOTransform, "U" )
+
+	float x = state.GetValue < float >( 2, 0.0f );
+	TQVec3D delta;
+	delta.Init ( x, state.GetValue < float >( 3, yFromX ? x : 0.0f ), state.GetValue < float >( 4, zDefault ));
+	( self->*vector ).Add ( delta );
+	self->ScheduleUpdate ();
+	return 0;
+}
+
+//----------------------------------------------------------------//
+int VEXOTransform::GetVector ( lua_State* L, TQVec3D VEXOTransform::* vector ) {
+	VEXO_LUA_SETUP ( VEXOTransform, "U" )
+
+	const TQVec3D& value = self->*vector;
+	state.Push ( value.mX );
+	state.Push ( value.mY );
+	state.Push ( value.mZ );
+	return 3;
+}
+
+//----------------------------------------------------------------//
+int VEXOTransform::MoveVectors ( lua_State* L, const uint32_t* firstAttrs, uint32_t vectors, bool seek ) {
+	VEXO_LUA_SETUP ( VEXOTransform, "U" )
+
+	VEXOEaseField fields [ 9 ];
+	uint32_t count = self->GetEaseFields ( fields, firstAttrs, vectors, seek );
+	return VEXOEaseDriver::MoveFields ( state, 2, *self, fields, count, seek );
+}
+
+//----------------------------------------------------------------//
+int VEXOTransform::SetShear ( lua_State* L, uint32_t first ) {
+	VEXO_LUA_SETUP ( VEXOTransform, "U" )
+
+	self->mShear [ first ] = state.GetValue < float >( 2, 0.0f );
+	self->mShear [ first + 1 ] = state.GetValue < float >( 3, 0.0f );
+	// Scheduled, so the matrices follow even when nothing else changes.
+	self->ScheduleUpdate ();
+	return 0;
+}
+
+//----------------------------------------------------------------//
+int VEXOTransform::SetVector ( lua_State* L, TQVec3D VEXOTransform::* vector, float zDefault, bool yFromX ) {
+	VEXO_LUA_SETUP ( VEXOTransform, "U" )
+
+	float x = state.GetValue < float >( 2, 0.0f );
+	( self->*vector ).Init ( x, state.GetValue < float >( 3, yFromX ? x : 0.0f ), state.GetValue < float >( 4, zDefault ));
+	self->ScheduleUpdate ();
+	return 0;
+}
+
+//----------------------------------------------------------------//
+int VEXOTransform::TransformPoint ( lua_State* L, bool toWorld ) {
+	VEXO_LUA_SETUP ( VEXOTransform, "U" )
+
+	TQVec3D point;
+	point.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ));
+	( toWorld ? self->mLocalToWorldMtx : self->mWorldToLocalMtx ).Transform ( point );
+	state.Push ( point.mX );
+	state.Push ( point.mY );
+	state.Push ( point.mZ );
+	return 3;
+}
+
+//----------------------------------------------------------------//
+// transform:addLoc ( [ dx, dy, dz ] )
+int VEXOTransform::_addLoc ( lua_State* L ) { return AddVector ( L, &VEXOTransform::mLoc, 0.0f, false ); }
+
+// transform:addPiv ( [ dx, dy, dz ] )
+int VEXOTransform::_addPiv ( lua_State* L ) { return AddVector ( L, &VEXOTransform::mPiv, 0.0f, false ); }
+
+// transform:addRot ( [ dx, dy, dz ] )
+int VEXOTransform::_addRot ( lua_State* L ) { return AddVector ( L, &VEXOTransform::mRot, 0.0f, false ); }
+
+// transform:addScl ( [ dx [, dy, dz ] ] ): dy defaults to dx
+int VEXOTransform::_addScl ( lua_State* L ) { return AddVector ( L, &VEXOTransform::mScale, 0.0f, true ); }
+
+// transform:getLoc ()
+int VEXOTransform::_getLoc ( lua_State* L ) { return GetVector ( L, &VEXOTransform::mLoc ); }
+
+// transform:getPiv ()
+int VEXOTransform::_getPiv ( lua_State* L ) { return GetVector ( L, &VEXOTransform::mPiv ); }
+
+// transform:getRot ()
+int VEXOTransform::_getRot ( lua_State* L ) { return GetVector ( L, &VEXOTransform::mRot ); }
+
+// transform:getScl ()
+int VEXOTransform::_getScl ( lua_State* L ) { return GetVector ( L, &VEXOTransform::mScale ); }
+
+// transform:modelToWorld ( [ x, y, z ] )
+int VEXOTransform::_modelToWorld ( lua_State* L ) { return TransformPoint ( L, true ); }
+
+// transform:move ( [ dx, dy, dz, dxRot, dyRot, dzRot, dxScl, dyScl, dzScl, length, mode ] )
+int VEXOTransform::_move ( lua_State* L ) { return MoveVectors ( L, LOC_ROT_SCL, 3, false ); }
+
+// transform:moveLoc ( [ dx, dy, dz, length, mode ] )
+int VEXOTransform::_moveLoc ( lua_State* L ) { return MoveVectors ( L, LOC, 1, false ); }
+
+// transform:movePiv ( [ dx, dy, dz, length, mode ] )
+int VEXOTransform::_movePiv ( lua_State* L ) { return MoveVectors ( L, PIV, 1, false ); }
+
+// transform:moveRot ( [ dx, dy, dz, length, mode ] )
+int VEXOTransform::_moveRot ( lua_State* L ) { return MoveVectors ( L, ROT, 1, false ); }
+
+// transform:moveScl ( [ dx, dy, dz, length, mode ] )
+int VEXOTransform::_moveScl ( lua_State* L ) { return MoveVectors ( L, SCL, 1, false ); }
+
+// transform:seek ( [ x, y, z, xRot, yRot, zRot, xScl, yScl, zScl, length, mode ] )
+int VEXOTransform::_seek ( lua_State* L ) { return MoveVectors ( L, LOC_ROT_SCL, 3, true ); }
+
+// transform:seekLoc ( [ x, y, z, length, mode ] )
+int VEXOTransform::_seekLoc ( lua_State* L ) { return MoveVectors ( L, LOC, 1, true ); }
+
+// transform:seekPiv ( [ x, y, z, length, mode ] )
+int VEXOTransform::_seekPiv ( lua_State* L ) { return MoveVectors ( L, PIV, 1, true ); }
+
+// transform:seekRot ( [ x, y, z, length, mode ] )
+int VEXOTransform::_seekRot ( lua_State* L ) { return MoveVectors ( L, ROT, 1, true ); }
+
+// transform:seekScl ( [ x, y, z, length, mode ] ): the scale defaults to 1, 1, 1
+int VEXOTransform::_seekScl ( lua_State* L ) { return MoveVectors ( L, SCL, 1, true ); }
+
+// transform:setLoc ( [ x, y, z ] )
+int VEXOTransform::_setLoc ( lua_State* L ) { return SetVector ( L, &VEXOTransform::mLoc, 0.0f, false ); }
+
+//----------------------------------------------------------------//
+// transform:setParent ( [ parent ] )
+int VEXOTransform::_setParent ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTransform, "U" )
+	self->SetParent ( state.GetLuaObject < VEXONode >( 2, true ));
+	return 0;
+}
+
+// transform:setPiv ( [ x, y, z ] )
+int VEXOTransform::_setPiv ( lua_State* L ) { return SetVector ( L, &VEXOTransform::mPiv, 0.0f, false ); }
+
+// transform:setRot ( [ x, y, z ] )
+int VEXOTransform::_setRot ( lua_State* L ) { return SetVector ( L, &VEXOTransform::mRot, 0.0f, false ); }
+
+// transform:setScl ( [ x [, y, z ] ] ): y defaults to x, z to 1
+int VEXOTransform::_setScl ( lua_State* L ) { return SetVector ( L, &VEXOTransform::mScale, 1.0f, true ); }
+
+// transform:setShearByX ( [ yByX, zByX ] )
+int VEXOTransform::_setShearByX ( lua_State* L ) { return SetShear ( L, SHEAR_Y_BY_X ); }
+
+// transform:setShearByY ( [ xByY, zByY ] )
+int VEXOTransform::_setShearByY ( lua_State* L ) { return SetShear ( L, SHEAR_X_BY_Y ); }
+
+// transform:setShearByZ ( [ xByZ, yByZ ] )
+int VEXOTransform::_setShearByZ ( lua_State* L ) { return SetShear ( L, SHEAR_X_BY_Z ); }
+
+// transform:worldToModel ( [ x, y, z ] )
+int VEXOTransform::_worldToModel ( lua_State* L ) { return TransformPoint ( L, false ); }
+
+//================================================================//
+// VEXOTransform
+//================================================================//
+
+//----------------------------------------------------------------//
+bool VEXOTransform::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) {
+
+	if ( VEXOAttrOp::ClassOf ( attrID ) == TQTypeID < VEXOTransform >::GetID ()) {
+
+		uint32_t index = VEXOAttrOp::IndexOf ( attrID );
+		TQVec3D* vectors [] = { &this->mPiv, &this->mLoc, &this->mRot, &this->mScale };
+
+		if ( index <= ATTR_Z_SCL ) {
+			float* components = &vectors [ index / 3 ]->mX;
+			return attrOp.Apply ( components [ index % 3 ], op, VEXOAttrOp::ATTR_READ_WRITE );
+		}
+
+		if ( index == ATTR_TRANSLATE ) {
+			attrOp.mFlags = VEXOAttrOp::ATTR_READ_WRITE;
+			if ( op == VEXOAttrOp::GET ) {
+				attrOp.SetValue < TQVec3D >( this->mLoc );
+			}
+			else if (( op == VEXOAttrOp::SET ) && attrOp.IsType < TQVec3D >()) {
+				this->mLoc = attrOp.GetValue < TQVec3D >( this->mLoc );
+			}
+			else if (( op == VEXOAttrOp::ADD ) && attrOp.IsType < TQVec3D >()) {
+				this->mLoc.Add ( attrOp.GetValue < TQVec3D >( this->mLoc ));
+			}
+			return true;
+		}
+
+		if ( index == ATTR_ROTATE_QUAT ) {
+			attrOp.mFlags = VEXOAttrOp::ATTR_WRITE;
+			TQQuaternion rotation;
+			switch ( op ) {
+				case VEXOAttrOp::GET:
+					// Write-only: a GET answers a zero quaternion.
+					rotation.Set ( 0.0f, 0.0f, 0.0f, 0.0f );
+					attrOp.SetValue < TQQuaternion >( rotation );
+					return true;
+				case VEXOAttrOp::SET:
+					if ( !attrOp.IsType < TQQuaternion >()) return true;
+					rotation = attrOp.GetValue < TQQuaternion >( rotation );
+					break;
+				case VEXOAttrOp::ADD:
+					if ( !attrOp.IsType < TQQuaternion >()) return true;
+					VEXOAnimCurveQuat::FromEuler ( rotation, this->mRot.mX, this->mRot.mY, this->mRot.mZ );
+					rotation.Add ( attrOp.GetValue < TQQuaternion >( rotation ));
+					break;
+				default:
+					return true;
+			}
+			VEXOAnimCurveQuat::ToEuler ( rotation, this->mRot.mX, this->mRot.mY, this->mRot.mZ );
+			return true;
+		}
+	}
+	return VEXOTransformBase::ApplyAttrOp ( attrID, attrOp, op );
+}
+
+//----------------------------------------------------------------//
+void VEXOTransform::BuildTransforms () {
+
+	float& zRot = this->mRot.mZ;
+	if ( zRot >= 360.0f ) {
+		zRot = fmodf ( zRot, 360.0f );
+	}
+	else if ( zRot < 0.0f ) {
+		zRot = fmodf ( zRot, 360.0f ) + 360.0f;
+	}
+
+	TQAffine3D local;
+	local.ScRoTr (
+		this->mScale.mX, this->mScale.mY, this->mScale.mZ,
+		this->mRot.mX * DEG_TO_RAD, this->mRot.mY * DEG_TO_RAD, zRot * DEG_TO_RAD,
+		this->mLoc.mX, this->mLoc.mY, this->mLoc.mZ
+	);
+
+	const float* shear = this->mShear;
+	if ( shear [ 0 ] || shear [ 1 ] || shear [ 2 ] || shear [ 3 ] || shear [ 4 ] || shear [ 5 ]) {
+		// Each axis column becomes the linear part applied to that column of the shear.
+		TQVec3D columns [ 3 ];
+		columns [ 0 ].Init ( 1.0f, shear [ SHEAR_Y_BY_X ], shear [ SHEAR_Z_BY_X ]);
+		columns [ 1 ].Init ( shear [ SHEAR_X_BY_Y ], 1.0f, shear [ SHEAR_Z_BY_Y ]);
+		columns [ 2 ].Init ( shear [ SHEAR_X_BY_Z ], shear [ SHEAR_Y_BY_Z ], 1.0f );
+		for ( uint32_t i = 0; i < 3; ++i ) {
+			local.TransformVec ( columns [ i ]);
+		}
+		for ( uint32_t i = 0; i < 3; ++i ) {
+			local.m [ i * 3 ] = columns [ i ].mX;
+			local.m [ i * 3 + 1 ] = columns [ i ].mY;
+			local.m [ i * 3 + 2 ] = columns [ i ].mZ;
+		}
+	}
+
+	uint32_t type = TQTypeID < VEXOTransform >::GetID ();
+	TQAffine3D* parent = this->GetLinkedValue < TQAffine3D* >( VEXOAttrOp::PackID ( type, INHERIT_TRANSFORM ), nullptr );
+	if ( parent ) {
+		this->mLocalToWorldMtx.Multiply ( local, *parent );
+	}
+	else {
+		this->mLocalToWorldMtx = local;
+		TQAffine3D* locParent = this->GetLinkedValue < TQAffine3D* >( VEXOAttrOp::PackID ( type, INHERIT_LOC ), nullptr );
+		if ( locParent ) {
+			TQVec3D location = this->mLoc;
+			locParent->Transform ( location );
+			this->mLocalToWorldMtx.m [ 9 ] = location.mX;
+			this->mLocalToWorldMtx.m [ 10 ] = location.mY;
+			this->mLocalToWorldMtx.m [ 11 ] = location.mZ;
+		}
+	}
+
+	if (( this->mPiv.mX != 0.0f ) || ( this->mPiv.mY != 0.0f ) || ( this->mPiv.mZ != 0.0f )) {
+		TQVec3D offset = this->mPiv;
+		this->mLocalToWorldMtx.TransformVec ( offset );
+		this->mLocalToWorldMtx.m [ 9 ] -= offset.mX;
+		this->mLocalToWorldMtx.m [ 10 ] -= offset.mY;
+		this->mLocalToWorldMtx.m [ 11 ] -= offset.mZ;
+	}
+
+	this->mWorldToLocalMtx.Inverse ( this->mLocalToWorldMtx );
+}
+
+//----------------------------------------------------------------//
+TQAffine3D VEXOTransform::GetBillboardMtx ( const TQAffine3D& billboard ) const {
+
+	TQAffine3D linear = this->mLocalToWorldMtx;
+	linear.m [ 9 ] = linear.m [ 10 ] = linear.m [ 11 ] = 0.0f;
+
+	TQVec3D before = this->mPiv;
+	linear.Transform ( before );
+
+	TQAffine3D turned;
+	turned.Multiply ( linear, billboard );
+
+	TQVec3D after = this->mPiv;
+	turned.Transform ( after );
+
+	turned.m [ 9 ] = this->mLocalToWorldMtx.m [ 9 ] + before.mX - after.mX;
+	turned.m [ 10 ] = this->mLocalToWorldMtx.m [ 10 ] + before.mY - after.mY;
+	turned.m [ 11 ] = this->mLocalToWorldMtx.m [ 11 ] + before.mZ - after.mZ;
+	return turned;
+}
+
+//----------------------------------------------------------------//
+uint32_t VEXOTransform::GetEaseFields ( VEXOEaseField* fields, const uint32_t* firstAttrs, uint32_t vectors, bool seek ) {
+
+	uint32_t type = TQTypeID < VEXOTransform >::GetID ();
+	TQVec3D* byIndex [] = { &this->mPiv, &this->mLoc, &this->mRot, &this->mScale };
+
+	uint32_t count = 0;
+	for ( uint32_t v = 0; v < vectors; ++v ) {
+		uint32_t first = firstAttrs [ v ];
+		float* components = &byIndex [ first / 3 ]->mX;
+		// Seeking a scale aims at 1 by default; everything else at 0.
+		float fallback = ( seek && ( first == ATTR_X_SCL )) ? 1.0f : 0.0f;
+		for ( uint32_t i = 0; i < 3; ++i ) {
+			fields [ count ].mAttrID = VEXOAttrOp::PackID ( type, first + i );
+			fields [ count ].mField = &components [ i ];
+			fields [ count ].mDefault = fallback;
+			++count;
+		}
+	}
+	return count;
+}
+
+//----------------------------------------------------------------//
+void VEXOTransform::OnNodeUpdate () {
+	this->BuildTransforms ();
+}
+
+//----------------------------------------------------------------//
+void VEXOTransform::RegisterLuaClass ( VEXOLuaState& state ) {
+
+	VEXONode::RegisterLuaClass ( state );
+	VEXOTransformBase::RegisterLuaClass ( state );
+
+	uint32_t type = TQTypeID < VEXOTransform >::GetID ();
+	state.SetField ( -1, "ATTR_X_PIV",			VEXOAttrOp::PackID ( type, ATTR_X_PIV ));
+	state.SetField ( -1, "ATTR_Y_PIV",			VEXOAttrOp::PackID ( type, ATTR_Y_PIV ));
+	state.SetField ( -1, "ATTR_Z_PIV",			VEXOAttrOp::PackID ( type, ATTR_Z_PIV ));
+	state.SetField ( -1, "ATTR_X_LOC",			VEXOAttrOp::PackID ( type, ATTR_X_LOC ));
+	state.SetField ( -1, "ATTR_Y_LOC",			VEXOAttrOp::PackID ( type, ATTR_Y_LOC ));
+	state.SetField ( -1, "ATTR_Z_LOC",			VEXOAttrOp::PackID ( type, ATTR_Z_LOC ));
+	state.SetField ( -1, "ATTR_X_ROT",			VEXOAttrOp::PackID ( type, ATTR_X_ROT ));
+	state.SetField ( -1, "ATTR_Y_ROT",			VEXOAttrOp::PackID ( type, ATTR_Y_ROT ));
+	state.SetField ( -1, "ATTR_Z_ROT",			VEXOAttrOp::PackID ( type, ATTR_Z_ROT ));
+	state.SetField ( -1, "ATTR_X_SCL",			VEXOAttrOp::PackID ( type, ATTR_X_SCL ));
+	state.SetField ( -1, "ATTR_Y_SCL",			VEXOAttrOp::PackID ( type, ATTR_Y_SCL ));
+	state.SetField ( -1, "ATTR_Z_SCL",			VEXOAttrOp::PackID ( type, ATTR_Z_SCL ));
+	state.SetField ( -1, "ATTR_ROTATE_QUAT",	VEXOAttrOp::PackID ( type, ATTR_ROTATE_QUAT ));
+	state.SetField ( -1, "ATTR_TRANSLATE",		VEXOAttrOp::PackID ( type, ATTR_TRANSLATE ));
+	state.SetField ( -1, "INHERIT_LOC",			VEXOAttrOp::PackID ( type, INHERIT_LOC ));
+	state.SetField ( -1, "INHERIT_TRANSFORM",	VEXOAttrOp::PackID ( type, INHERIT_TRANSFORM ));
+}
+
+//----------------------------------------------------------------//
+void VEXOTransform::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	VEXONode::RegisterLuaFuncs ( state );
+	VEXOTransformBase::RegisterLuaFuncs ( state );
+
+	luaL_Reg regTable [] = {
+		{ "addLoc",			_addLoc },
+		{ "addPiv",			_addPiv },
+		{ "addRot",			_addRot },
+		{ "addScl",			_addScl },
+		{ "getLoc",			_getLoc },
+		{ "getPiv",			_getPiv },
+		{ "getRot",			_getRot },
+		{ "getScl",			_getScl },
+		{ "modelToWorld",	_modelToWorld },
+		{ "move",			_move },
+		{ "moveLoc",		_moveLoc },
+		{ "movePiv",		_movePiv },
+		{ "moveRot",		_moveRot },
+		{ "moveScl",		_moveScl },
+		{ "seek",			_seek },
+		{ "seekLoc",		_seekLoc },
+		{ "seekPiv",		_seekPiv },
+		{ "seekRot",		_seekRot },
+		{ "seekScl",		_seekScl },
+		{ "setLoc",			_setLoc },
+		{ "setParent",		_setParent },
+		{ "setPiv",			_setPiv },
+		{ "setRot",			_setRot },
+		{ "setScl",			_setScl },
+		{ "setShearByX",	_setShearByX },
+		{ "setShearByY",	_setShearByY },
+		{ "setShearByZ",	_setShearByZ },
+		{ "worldToModel",	_worldToModel },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+// Scheduled either way, so the child follows a parent that stays still.
+void VEXOTransform::SetParent ( VEXONode* parent ) {
+
+	uint32_t inherit = VEXOAttrOp::PackID ( TQTypeID < VEXOTransform >::GetID (), INHERIT_TRANSFORM );
+	if ( parent ) {
+		this->SetAttrLink ( inherit, parent, VEXOAttrOp::PackID ( TQTypeID < VEXOTransformBase >::GetID (), TRANSFORM_TRAIT ));
+	}
+	else {
+		this->ClearAttrLink ( inherit );
+	}
+	this->ScheduleUpdate ();
+}
+
+//----------------------------------------------------------------//
+VEXOTransform::VEXOTransform () {
+
+	this->SetType < VEXOTransform, VEXOTransformBase >( this );
+	for ( float& shear : this->mShear ) {
+		shear = 0.0f;
+	}
+	this->mPiv.Init ( 0.0f, 0.0f, 0.0f );
+	this->mLoc.Init ( 0.0f, 0.0f, 0.0f );
+	this->mScale.Init ( 1.0f, 1.0f, 1.0f );
+	this->mRot.Init ( 0.0f, 0.0f, 0.0f );
+}
+
+//----------------------------------------------------------------//
+VEXOTransform::~VEXOTransform () {
+}
+
+//----------------------------------------------------------------//
+VEXOLuaClass* VEXOTransform::GetLuaClass () {
+	return AffirmGlobal < VEXOLuaFactoryClass < VEXOTransform > >();
+}

@@ -1,0 +1,120 @@
+// VEXOTransform: the position of a placed object: pivot, location, Euler
+// rotation in degrees, scale and shear, composed into the local-to-world
+// matrix when the node updates, optionally under a parent's transform or
+// only its location. Props, cameras and emitters derive from it.
+#pragma once
+
+#include "foundation/TQMetaVec3D.h"
+#include "sim/VEXOTransformBase.h"
+
+struct VEXOEaseField;
+
+class VEXOTransform : public VEXOTransformBase {
+public:
+
+	enum {
+		ATTR_X_PIV,
+		ATTR_Y_PIV,
+		ATTR_Z_PIV,
+		ATTR_X_LOC,
+		ATTR_Y_LOC,
+		ATTR_Z_LOC,
+		ATTR_X_ROT,
+		ATTR_Y_ROT,
+		ATTR_Z_ROT,
+		ATTR_X_SCL,
+		ATTR_Y_SCL,
+		ATTR_Z_SCL,
+		ATTR_ROTATE_QUAT,
+		ATTR_TRANSLATE,
+		INHERIT_LOC,
+		INHERIT_TRANSFORM,
+		TOTAL_ATTR,
+	};
+
+	// Shear values, each the amount one axis moves per unit of another.
+	enum {
+		SHEAR_Y_BY_X,
+		SHEAR_Z_BY_X,
+		SHEAR_X_BY_Y,
+		SHEAR_Z_BY_Y,
+		SHEAR_X_BY_Z,
+		SHEAR_Y_BY_Z,
+		TOTAL_SHEAR,
+	};
+
+	//----------------------------------------------------------------//
+					VEXOTransform		();
+					~VEXOTransform		() override;
+
+	bool			ApplyAttrOp			( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) override;
+	void			BuildTransforms		();
+	// The local-to-world matrix with its linear part turned by billboard
+	// around the pivot, which keeps its world position.
+	TQAffine3D		GetBillboardMtx		( const TQAffine3D& billboard ) const;
+	const TQVec3D&	GetLoc				() const { return this->mLoc; }
+	const TQVec3D&	GetPiv				() const { return this->mPiv; }
+	const TQVec3D&	GetRot				() const { return this->mRot; }
+	const TQVec3D&	GetScl				() const { return this->mScale; }
+	void			SetLoc				( float x, float y, float z ) { this->mLoc.Init ( x, y, z ); }
+	void			SetParent			( VEXONode* parent );
+	void			SetPiv				( float x, float y, float z ) { this->mPiv.Init ( x, y, z ); }
+	void			SetRot				( float x, float y, float z ) { this->mRot.Init ( x, y, z ); }
+	void			SetScl				( float x, float y, float z ) { this->mScale.Init ( x, y, z ); }
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override;
+	void			RegisterLuaClass	( VEXOLuaState& state ) override;
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+	const char*		TypeName			() const override { return "VEXOTransform"; }
+
+protected:
+	void			OnNodeUpdate		() override;
+
+private:
+	// Fills the table of a move or seek method: x, y, z of each vector, from
+	// the attribute index of its x.
+	uint32_t		GetEaseFields		( VEXOEaseField* fields, const uint32_t* firstAttrs, uint32_t vectors, bool seek );
+
+	static int		AddVector			( lua_State* L, TQVec3D VEXOTransform::* vector, float zDefault, bool yFromX );
+	static int		GetVector			( lua_State* L, TQVec3D VEXOTransform::* vector );
+	static int		MoveVectors			( lua_State* L, const uint32_t* firstAttrs, uint32_t vectors, bool seek );
+	static int		SetShear			( lua_State* L, uint32_t first );
+	static int		SetVector			( lua_State* L, TQVec3D VEXOTransform::* vector, float zDefault, bool yFromX );
+	static int		TransformPoint		( lua_State* L, bool toWorld );
+
+	float			mShear [ TOTAL_SHEAR ];
+	TQVec3D			mPiv;
+	TQVec3D			mLoc;
+	TQVec3D			mScale;
+	TQVec3D			mRot;	// degrees
+
+	static int		_addLoc				( lua_State* L );
+	static int		_addPiv				( lua_State* L );
+	static int		_addRot				( lua_State* L );
+	static int		_addScl				( lua_State* L );
+	static int		_getLoc				( lua_State* L );
+	static int		_getPiv				( lua_State* L );
+	static int		_getRot				( lua_State* L );
+	static int		_getScl				( lua_State* L );
+	static int		_modelToWorld		( lua_State* L );
+	static int		_move				( lua_State* L );
+	static int		_moveLoc			( lua_State* L );
+	static int		_movePiv			( lua_State* L );
+	static int		_moveRot			( lua_State* L );
+	static int		_moveScl			( lua_State* L );
+	static int		_seek				( lua_State* L );
+	static int		_seekLoc			( lua_State* L );
+	static int		_seekPiv			( lua_State* L );
+	static int		_seekRot			( lua_State* L );
+	static int		_seekScl			( lua_State* L );
+	static int		_setLoc				( lua_State* L );
+	static int		_setParent			( lua_State* L );
+	static int		_setPiv				( lua_State* L );
+	static int		_setRot				( lua_State* L );
+	static int		_setScl				( lua_State* L );
+	static int		_setShearByX		( lua_State* L );
+	static int		_setShearByY		( lua_State* L );
+	static int		_setShearByZ		( lua_State* L );
+	static int		_worldToModel		( lua_State* L );
+};

@@ -1,0 +1,47 @@
+// VEXOTransformBase: a node that owns a local-to-world matrix and its
+// inverse and publishes read-only world attributes derived from them.
+// Transforms build the matrices from their fields; physics bodies fill them.
+#pragma once
+
+#include "foundation/TQMetaAffine3D.h"
+#include "sim/VEXONode.h"
+
+class VEXOTransformBase : public virtual VEXONode {
+public:
+
+	enum {
+		ATTR_WORLD_X_LOC,
+		ATTR_WORLD_Y_LOC,
+		ATTR_WORLD_Z_LOC,
+		ATTR_WORLD_Z_ROT,
+		ATTR_WORLD_X_SCL,
+		ATTR_WORLD_Y_SCL,
+		ATTR_WORLD_Z_SCL,
+		TRANSFORM_TRAIT,
+		TOTAL_ATTR,
+	};
+
+	//----------------------------------------------------------------//
+					VEXOTransformBase	();
+					~VEXOTransformBase	() override;
+
+	bool			ApplyAttrOp			( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) override;
+	const TQAffine3D& GetLocalToWorldMtx () const { return this->mLocalToWorldMtx; }
+	const TQAffine3D& GetWorldToLocalMtx () const { return this->mWorldToLocalMtx; }
+	// The world z rotation in degrees, ( -180, 180 ].
+	float			GetWorldRot			() const;
+
+	// Lua-facing
+	void			RegisterLuaClass	( VEXOLuaState& state ) override;
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+
+protected:
+	TQAffine3D		mLocalToWorldMtx;
+	TQAffine3D		mWorldToLocalMtx;
+
+private:
+	static int		_getWorldDir		( lua_State* L );
+	static int		_getWorldLoc		( lua_State* L );
+	static int		_getWorldRot		( lua_State* L );
+	static int		_getWorldScl		( lua_State* L );
+};

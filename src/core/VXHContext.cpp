@@ -7,6 +7,8 @@
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaRuntime.h"
 #include "core/VEXOLuaSingletonClass.h"
+#include "foundation/TQFileSys.h"
+#include "foundation/TQVfsFileSystem.h"
 #include "util/VEXODataBuffer.h"
 
 #include <lua.h>
@@ -53,6 +55,7 @@ int VXHContextCreate () {
 
 	if ( !sIsInitialized ) {
 		srand (( unsigned int )time ( nullptr ));
+		TQVfsFileSystem::Get ().Init ();
 		sContextMap = new ContextMap;
 		sIsInitialized = true;
 	}
@@ -136,11 +139,18 @@ void VXHCoreFinalize () {
 	}
 	delete sContextMap;
 	sContextMap = nullptr;
+	TQVfsFileSystem::Get ().Cleanup ();
 
 	sIsInitialized = false;
 	sCurrentContextID = 0;
 	sCurrentContext = nullptr;
 	VEXOGlobals::SetCurrent ( nullptr );
+}
+
+//----------------------------------------------------------------//
+int VXHFileSetWorkingDirectory ( const char* path ) {
+
+	return path && TQFileSys::SetCurrentPath ( path ) ? 0 : -1;
 }
 
 //----------------------------------------------------------------//
@@ -182,7 +192,7 @@ void VXHLuaRunData ( const void* data, unsigned int size, int dataType, int comp
 void VXHLuaRunScript ( const char* fileName ) {
 
 	VEXOLuaRuntime* runtime = GetCurrentRuntime ();
-	if ( !runtime || !fileName ) return;
+	if ( !runtime || !fileName || !TQFileSys::CheckFileExists ( fileName )) return;
 
 	VEXOScopedLuaState state = runtime->State ();
 	int status = luaL_loadfile ( state, fileName );

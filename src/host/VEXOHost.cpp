@@ -5,6 +5,7 @@
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaRuntime.h"
 #include "core/VXHCore.h"
+#include "core/VXHLuaExt.h"
 
 #include <lua.h>
 #include <lauxlib.h>
@@ -14,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -183,22 +183,30 @@ int VEXOHost::RunGame () {
 	}
 	STLString folder = this->mTarget;
 	STLString script = "main.lua";
-	if ( !S_ISDIR ( info.st_mode )) {
+	if ( S_ISDIR ( info.st_mode )) {
+		STLString path = folder + "/" + script;
+		if ( stat ( path.c_str (), &info ) != 0 || S_ISDIR ( info.st_mode )) {
+			fprintf ( stderr, "vexo: no %s in '%s'\n", script.c_str (), folder.c_str ());
+			return EXIT_FAILED;
+		}
+	}
+	else {
 		size_t slash = this->mTarget.find_last_of ( '/' );
 		folder = slash == STLString::npos ? "." : this->mTarget.substr ( 0, slash + 1 );
 		script = slash == STLString::npos ? this->mTarget : this->mTarget.substr ( slash + 1 );
 	}
 
-	if ( chdir ( folder.c_str ()) != 0 ) {
-		fprintf ( stderr, "vexo: cannot enter '%s': %s\n", folder.c_str (), strerror ( errno ));
-		return EXIT_FAILED;
-	}
-	if ( stat ( script.c_str (), &info ) != 0 || S_ISDIR ( info.st_mode )) {
-		fprintf ( stderr, "vexo: no %s in '%s'\n", script.c_str (), folder.c_str ());
-		return EXIT_FAILED;
-	}
-
 	VXHContextCreate ();
+	VXHLuaExtOpenSql ();
+	VXHLuaExtOpenCurl ();
+	VXHLuaExtOpenCrypto ();
+	VXHLuaExtOpenSocket ();
+
+	if ( VXHFileSetWorkingDirectory ( folder.c_str ()) != 0 ) {
+		fprintf ( stderr, "vexo: cannot enter '%s': %s\n", folder.c_str (), strerror ( errno ));
+		VXHCoreFinalize ();
+		return EXIT_FAILED;
+	}
 	if ( this->mLogLevel >= 0 ) {
 		AffirmGlobal < VEXOLogMgr >()->SetLogLevel (( uint32_t )this->mLogLevel );
 	}

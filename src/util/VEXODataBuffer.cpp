@@ -3,6 +3,7 @@
 
 #include "foundation/TQByteStream.h"
 #include "foundation/TQDeflateReader.h"
+#include "foundation/TQFileStream.h"
 #include "foundation/TQMemStream.h"
 #include "foundation/TQStreamReader.h"
 
@@ -50,6 +51,22 @@ void VEXODataBuffer::Load ( const void* bytes, uint32_t size ) {
 	}
 	std::lock_guard < std::mutex > lock ( this->mMutex );
 	this->mBytes = std::move ( copy );
+}
+
+//----------------------------------------------------------------//
+bool VEXODataBuffer::LoadFile ( const char* fileName ) {
+
+	TQFileStream file;
+	if ( !fileName || !file.Open ( fileName, TQFileStream::READ )) return false;
+
+	// The length is the file's when it was opened.
+	TQLeanArray < unsigned char > bytes;
+	bytes.Init ( file.GetLength ());
+	bytes.Resize ( file.ReadBytes ( bytes.Data (), bytes.Size ()));
+
+	std::lock_guard < std::mutex > lock ( this->mMutex );
+	this->mBytes = std::move ( bytes );
+	return true;
 }
 
 //----------------------------------------------------------------//

@@ -23,6 +23,9 @@ public:
 	bool			Inflate				( int windowBits );
 	// Replaces the contents by a copy of the bytes; a size of 0 empties the buffer.
 	void			Load				( const void* bytes, uint32_t size );
+	// Replaces the contents by the whole file of the virtual file system;
+	// false (contents unchanged) when it cannot be opened.
+	bool			LoadFile			( const char* fileName );
 	// Holds the lock until Unlock; the bytes stay valid until then.
 	void			Lock				( const void** bytes, uint32_t* size );
 	const char*		TypeName			() const override { return "VEXODataBuffer"; }

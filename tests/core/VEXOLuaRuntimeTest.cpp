@@ -1,0 +1,177 @@
+// The runtime's allocator, histogram, leak report and deleteLuaData.
+#include "VEXOLuaFixture.h"
+
+#include "core/VEXOLuaFactoryClass.h"
+
+#include <string>
+
+namespace {
+
+int sLiveGadgets = 0;
+
+class VEXOTestGadget : public virtual VEXOLuaObject {
+public:
+	VEXOTestGadget () {
+		this->SetType < VEXOTestGadget, VEXOLuaObject >( this );
+		++sLiveGadgets;
+	}
+	~VEXOTestGadget () override { --sLiveGadgets; }
+	VEXOLuaClass* GetLuaClass () override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOTestGadget >>(); }
+	const char* TypeName () const override { return "VEXOTestGadget"; }
+};
+
+std::string ReadAll ( FILE* file ) {
+	std::string text;
+	rewind ( file );
+	char buffer [ 256 ];
+	size_t read;
+	while (( read = fread ( buffer, 1, sizeof ( buffer ), file )) > 0 ) {
+		text.append ( buffer, read );
+	}
+	return text;
+}
+
+} // namespace
+
+class VEXOLuaRuntimeFixture : public VEXOLuaFixture {
+protected:
+	void SetUp () override {
+		VEXOLuaFixture::SetUp ();
+		sLiveGadgets = 0;
+		this->mRuntime = GetGlobal < VEXOLuaRuntime >();
+		VEXOScopedLuaState state = this->mRuntime->State ();
+		AffirmGlobal < VEXOLuaFactoryClass < VEXOTestGadget >>()->RegisterLuaClass ( state );
+	}
+
+	void TearDown () override {
+		VEXOLuaFixture::TearDown ();
+		EXPECT_EQ ( sLiveGadgets, 0 ) << "objects outlived their context";
+	}
+
+	VEXOLuaRuntime* mRuntime = nullptr;
+};
+
+TEST_F ( VEXOLuaRuntimeFixture, AllocatorChargesTheStatesOwnRuntime ) {
+
+	int other = VXHContextCreate ();
+	VEXOLuaRuntime* otherRuntime = GetGlobal < VEXOLuaRuntime >();
+	uint32_t otherBytes = otherRuntime->GetMemoryUsage ();
+	uint32_t bytes = this->mRuntime->GetMemoryUsage ();
+
+	// Allocate in the first context's state while the second one is current.
+	lua_newtable ( this->L );
+	for ( int i = 1; i <= 1000; ++i ) {
+		lua_pushnumber ( this->L, i );
+		lua_rawseti ( this->L, -2, i );
+	}
+	EXPECT_GT ( this->mRuntime->GetMemoryUsage (), bytes + 8000 );
+	EXPECT_EQ ( otherRuntime->GetMemoryUsage (), otherBytes );
+	lua_pop ( this->L, 1 );
+
+	VXHContextDelete ( other );
+	VXHContextSetCurrent ( this->mContext );
+}
+
+TEST_F ( VEXOLuaRuntimeFixture, HistogramCountsObjectsMadeWhileOn ) {
+
+	FILE* report = tmpfile ();
+	this->mRuntime->ReportHistogram ( report );
+	EXPECT_EQ ( ReadAll ( report ), "" );
+	lua_settop ( this->L, 0 );
+	this->mRuntime->PushHistogram ( this->L );
+	EXPECT_TRUE ( lua_isnil ( this->L, -1 ));
+	lua_settop ( this->L, 0 );
+
+	ASSERT_TRUE ( this->RunLua ( "before = VEXOTestGadget.new ()" ));
+	this->mRuntime->SetHistogramEnabled ( true );
+	ASSERT_TRUE ( this->RunLua ( "a = VEXOTestGadget.new () b = VEXOTestGadget.new ()" ));
+
+	this->mRuntime->PushHistogram ( this->L );
+	lua_getfield ( this->L, -1, "VEXOTestGadget" );
+	EXPECT_EQ ( lua_tonumber ( this->L, -1 ), 2 );
+	lua_settop ( this->L, 0 );
+
+	this->mRuntime->ReportHistogram ( report );
+	std::string text = ReadAll ( report );
+	EXPECT_NE ( text.find ( "tracking 2 of " ), std::string::npos ) << text;
+	EXPECT_NE ( text.find ( "VEXOTestGadget                   2 (100.00% of 2)\n" ), std::string::npos ) << text;
+	fclose ( report );
+
+	this->mRuntime->SetHistogramEnabled ( false );
+}
+
+TEST_F ( VEXOLuaRuntimeFixture, LeakReportGroupsByTraceAndFindsEveryPath ) {
+
+	this->mRuntime->SetLeakTrackingEnabled ( true );
+	ASSERT_TRUE ( this->RunLua (
+		"local function make () return VEXOTestGadget.new () end\n"
+		"keep = { first = make (), [\"odd key\"] = make () }\n"
+		"local hidden = VEXOTestGadget.new ()\n"
+		"function holder () return hidden end\n"
+		"VEXOTestGadget.new ()\n"	// collected before the report
+	));
+
+	FILE* report = tmpfile ();
+	this->mRuntime->ReportLeaksFormatted ( report );
+	std::string text = ReadAll ( report );
+	fclose ( report );
+
+	EXPECT_EQ ( text.find ( "-- BEGIN LUA OBJECT LEAKS --\n" ), 0u ) << text;
+	EXPECT_NE ( text.find ( "Allocation: 2 x VEXOTestGadget\n" ), std::string::npos ) << text;
+	EXPECT_NE ( text.find ( "Allocation: 1 x VEXOTestGadget\n" ), std::string::npos ) << text;
+	EXPECT_NE ( text.find ( "\tLua Ref: _G.keep.first = VEXOTestGadget <" ), std::string::npos ) << text;
+	EXPECT_NE ( text.find ( "\tLua Ref: _G.keep[\"odd key\"] = VEXOTestGadget <" ), std::string::npos ) << text;
+	EXPECT_NE ( text.find ( "\tLua Ref: _G.holder(hidden) = VEXOTestGadget <" ), std::string::npos ) << text;
+	EXPECT_NE ( text.find ( "in function 'make'" ), std::string::npos ) << text;
+	EXPECT_EQ ( text.rfind ( "-- END LUA LEAKS --\n" ), text.size () - 20 ) << text;
+
+	// Three live objects, none of them twice.
+	size_t entries = 0;
+	for ( size_t at = text.find ( "\t(     0) 0x" ); at != std::string::npos; at = text.find ( "\t(     0) 0x", at + 1 )) {
+		++entries;
+	}
+	EXPECT_EQ ( entries, 3u ) << text;
+}
+
+TEST_F ( VEXOLuaRuntimeFixture, DeleteLuaDataDestroysAnUnheldObjectAtOnce ) {
+
+	ASSERT_TRUE ( this->RunLua ( "gadget = VEXOTestGadget.new ()" ));
+	ASSERT_EQ ( sLiveGadgets, 1 );
+	ASSERT_TRUE ( this->RunLua ( "vexo.deleteLuaData ( gadget )" ));
+	EXPECT_EQ ( sLiveGadgets, 0 );
+
+	testing::internal::CaptureStdout ();
+	EXPECT_EQ ( this->Eval ( "gadget.anything" ), "nil" );
+	EXPECT_NE ( testing::internal::GetCapturedStdout ().find ( "Attempt to access missing object instance" ), std::string::npos );
+	// Collecting the detached userdata later must not touch the dead object.
+	this->mRuntime->ForceGarbageCollection ();
+}
+
+TEST_F ( VEXOLuaRuntimeFixture, DeleteLuaDataLeavesAHeldObjectToItsHolder ) {
+
+	ASSERT_TRUE ( this->RunLua ( "gadget = VEXOTestGadget.new ()" ));
+	lua_getglobal ( this->L, "gadget" );
+	VEXOTestGadget* gadget = VEXOLuaState ( this->L ).GetLuaObject < VEXOTestGadget >( -1, false );
+	lua_pop ( this->L, 1 );
+	ASSERT_TRUE ( gadget );
+	gadget->Retain ();
+
+	testing::internal::CaptureStdout ();
+	ASSERT_TRUE ( this->RunLua ( "vexo.deleteLuaData ( gadget )" ));
+	EXPECT_NE ( testing::internal::GetCapturedStdout ().find ( "still held by the engine" ), std::string::npos );
+	EXPECT_EQ ( sLiveGadgets, 1 );
+
+	// The script's userdata is detached; the object binds a fresh one.
+	lua_getglobal ( this->L, "gadget" );
+	EXPECT_EQ ( VEXOLuaState ( this->L ).GetLuaObjectBase ( -1 ), nullptr );
+	lua_pop ( this->L, 1 );
+	VEXOLuaState state ( this->L );
+	gadget->PushLuaUserdata ( state );
+	EXPECT_EQ ( state.GetLuaObjectBase ( -1 ), gadget );
+	lua_settop ( this->L, 0 );
+	this->mRuntime->ForceGarbageCollection ();
+	EXPECT_EQ ( sLiveGadgets, 1 );
+
+	gadget->Release ();
+	EXPECT_EQ ( sLiveGadgets, 0 );
+}

@@ -1,0 +1,385 @@
+// VEXOAction: attaching and detaching in the tree, the per-pass visit of a
+// subtree, and the Lua methods.
+#include "sim/VEXOAction.h"
+
+#include "core/VEXOGlobals.h"
+#include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaRuntime.h"
+#include "foundation/TQDeviceTime.h"
+#include "sim/VEXOActionMgr.h"
+
+#include <cstdint>
+
+//================================================================//
+// VEXOAction
+//================================================================//
+
+//----------------------------------------------------------------//
+// Moving between parents is neither a stop nor a start: the action keeps its
+// new flag and pass, but leaves its blocker and lets go of what it blocks.
+bool VEXOAction::Attach ( VEXOAction* parent ) {
+
+	VEXOAction* oldParent = this->mParent;
+	if ( parent == oldParent ) return true;
+
+	// The tree must stay a tree: a cycle would be walked forever.
+	for ( VEXOAction* ancestor = parent; ancestor; ancestor = ancestor->mParent ) {
+		if ( ancestor == this ) {
+			VEXOPrint ( "ERROR: %s %p cannot be attached under itself or one of its own children\n", this->TypeName (), ( void* )this );
+			return false;
+		}
+	}
+
+	// Detaching may drop the last hold on this action before we are done.
+	this->Retain ();
+
+	if ( parent ) {
+		parent->LuaRetain ( this );
+	}
+
+	if ( oldParent ) {
+
+		// A parent walking its children holds the one due next; when that is
+		// this action, the hold moves on to the child after it.
+		if ( oldParent->mChildCursor == &this->mLink ) {
+			oldParent->mChildCursor = this->mLink.Next ();
+			if ( oldParent->mChildCursor ) {
+				oldParent->mChildCursor->Data ()->Retain ();
+			}
+			this->Release ();
+		}
+		oldParent->mChildren.Remove ( this->mLink );
+
+		this->UnblockSelf ();
+		this->UnblockAll ();
+
+		this->mParent = nullptr;
+		oldParent->LuaRelease ( this );
+
+		if ( !parent ) {
+			this->OnStop ();
+			this->Release ();
+			return true;
+		}
+	}
+
+	parent->mChildren.PushBack ( this->mLink );
+	this->mParent = parent;
+
+	if ( !oldParent ) {
+		this->mNew = true;
+		VEXOActionMgr* mgr = GetGlobal < VEXOActionMgr >();
+		this->mPass = mgr ? mgr->GetNextPass () : 0;
+		if ( !this->mPaused ) {
+			this->OnStart ();
+		}
+	}
+
+	this->Release ();
+	return true;
+}
+
+//----------------------------------------------------------------//
+// Detaches up to count children, first to last; children attached by their
+// stop listeners meanwhile are not taken.
+void VEXOAction::DetachChildren ( uint32_t count ) {
+
+	for ( ; count && this->mChildren.Head (); --count ) {
+		this->mChildren.Head ()->Data ()->Attach ( nullptr );
+	}
+}
+
+//----------------------------------------------------------------//
+STLString VEXOAction::GetDebugInfo () {
+	return STLString ( this->TypeName ());
+}
+
+//----------------------------------------------------------------//
+VEXOLuaClass* VEXOAction::GetLuaClass () {
+	return AffirmGlobal < VEXOLuaFactoryClass < VEXOAction > >();
+}
+
+//----------------------------------------------------------------//
+bool VEXOAction::IsCurrent () const {
+
+	VEXOActionMgr* mgr = GetGlobal < VEXOActionMgr >();
+	return mgr && mgr->mCurrentAction == this;
+}
+
+//----------------------------------------------------------------//
+bool VEXOAction::IsDone () {
+	return this->mChildren.Count () == 0;
+}
+
+//----------------------------------------------------------------//
+void VEXOAction::OnStart () {
+}
+
+//----------------------------------------------------------------//
+void VEXOAction::OnStop () {
+
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	if ( !runtime || !runtime->IsOpen ()) return;
+
+	VEXOScopedLuaState state = runtime->State ();
+	if ( this->PushListenerAndSelf ( EVENT_STOP, state )) {
+		state.DebugCall ( 1, 0 );
+	}
+}
+
+//----------------------------------------------------------------//
+// Let go by its blocker: the next visit gives a step of 0, in this step's
+// extra pass when that happens during the walk.
+void VEXOAction::OnUnblock () {
+
+	VEXOActionMgr* mgr = GetGlobal < VEXOActionMgr >();
+	if ( !mgr ) return;
+	this->mNew = true;
+	this->mPass = mgr->GetNextPass ();
+}
+
+//----------------------------------------------------------------//
+void VEXOAction::OnUpdate ( float step ) {
+}
+
+//----------------------------------------------------------------//
+void VEXOAction::RegisterLuaClass ( VEXOLuaState& state ) {
+
+	state.SetField ( -1, "EVENT_STOP", ( uint32_t )EVENT_STOP );
+}
+
+//----------------------------------------------------------------//
+void VEXOAction::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	VEXOInstanceEventSource::RegisterLuaFuncs ( state );
+
+	luaL_Reg regTable [] = {
+		{ "addChild",			_addChild },
+		{ "attach",				_attach },
+		{ "clear",				_clear },
+		{ "detach",				_detach },
+		{ "isActive",			_isActive },
+		{ "isBusy",				_isBusy },
+		{ "isDone",				_isDone },
+		{ "pause",				_pause },
+		{ "start",				_start },
+		{ "stop",				_stop },
+		{ "throttle",			_throttle },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+void VEXOAction::Start () {
+
+	VEXOActionMgr* mgr = AffirmGlobal < VEXOActionMgr >();
+	this->Attach ( mgr ? mgr->AffirmRoot () : nullptr );
+	this->mPaused = false;
+}
+
+//----------------------------------------------------------------//
+void VEXOAction::Stop () {
+
+	this->Attach ( nullptr );
+	this->mPaused = false;
+}
+
+//----------------------------------------------------------------//
+// The caller holds this action for the duration of the visit.
+void VEXOAction::Update ( VEXOActionMgr& mgr, float step, bool checkPass ) {
+
+	if ( this->mPaused || this->IsBlocked ()) {
+		if ( this->mNew ) {
+			this->mNew = false;
+			this->mPass = 0;
+		}
+		return;
+	}
+
+	uint32_t currentPass = ( uint32_t )mgr.mCurrentPass;
+	if ( checkPass && this->mPass > currentPass ) return;
+
+	bool profiling = mgr.mProfiling;
+	double startTime = profiling ? TQGetDeviceTime () : 0.0;
+
+	float effectiveStep = this->mNew ? 0.0f : step * this->mThrottle;
+	bool checkChildren = checkPass && !this->mNew;
+
+	if ( !checkChildren || this->mPass == currentPass ) {
+		mgr.mCurrentAction = this;
+		this->OnUpdate ( effectiveStep );
+	}
+
+	if ( profiling ) {
+		double elapsed = TQGetDeviceTime () - startTime;
+		if ( elapsed >= VEXOActionMgr::PROFILE_THRESHOLD ) {
+			STLString info = this->GetDebugInfo ();
+			VEXOLog ( nullptr, VEXOAction_Profile_PSFF, ( void* )this, this->TypeName (), info.c_str (),
+				( double )effectiveStep * 1000.0, elapsed * 1000.0 );
+		}
+	}
+
+	this->mPass = 0;
+	this->mNew = false;
+
+	// The cursor holds the child due next, so hooks may detach or release
+	// any action (Attach moves the cursor past a child it takes away).
+	this->mChildCursor = this->mChildren.Head ();
+	if ( this->mChildCursor ) {
+		this->mChildCursor->Data ()->Retain ();
+	}
+	while ( this->mChildCursor ) {
+		VEXOAction* child = this->mChildCursor->Data ();
+		this->mChildCursor = this->mChildCursor->Next ();
+		if ( this->mChildCursor ) {
+			this->mChildCursor->Data ()->Retain ();
+		}
+		if ( child->mParent ) {
+			child->Update ( mgr, effectiveStep, checkChildren );
+		}
+		child->Release ();
+	}
+	this->mChildCursor = nullptr;
+
+	if ( this->IsDone ()) {
+		this->Attach ( nullptr );
+	}
+}
+
+//----------------------------------------------------------------//
+VEXOAction::VEXOAction () {
+
+	this->SetType < VEXOAction, VEXOLuaObject, VEXOInstanceEventSource >( this );
+	this->mLink.SetData ( this );
+}
+
+//----------------------------------------------------------------//
+VEXOAction::~VEXOAction () {
+
+	this->DetachChildren ( UINT32_MAX );
+	if ( this->mParent ) {
+		this->mParent->mChildren.Remove ( this->mLink );
+		this->mParent = nullptr;
+	}
+}
+
+//================================================================//
+// Lua handlers
+//================================================================//
+
+//----------------------------------------------------------------//
+// action:addChild ( child )
+int VEXOAction::_addChild ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOAction, "UU" )
+
+	VEXOAction* child = state.GetLuaObject < VEXOAction >( 2, true );
+	if ( child ) {
+		child->Attach ( self );
+	}
+	lua_pushvalue ( L, 1 );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// action:attach ( [ parent ] )
+int VEXOAction::_attach ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOAction, "U" )
+
+	self->Attach ( state.GetLuaObject < VEXOAction >( 2, true ));
+	lua_pushvalue ( L, 1 );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// action:clear ()
+int VEXOAction::_clear ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOAction, "U" )
+
+	self->DetachChildren ( self->mChildren.Count ());
+	lua_pushvalue ( L, 1 );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// action:detach ()
+int VEXOAction::_detach ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOAction, "U" )
+
+	self->Attach ( nullptr );
+	lua_pushvalue ( L, 1 );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// action:isActive ()
+int VEXOAction::_isActive ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOAction, "U" )
+
+	state.Push ( self->IsActive ());
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// action:isBusy ()
+int VEXOAction::_isBusy ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOAction, "U" )
+
+	state.Push ( self->IsBusy ());
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// action:isDone ()
+int VEXOAction::_isDone ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOAction, "U" )
+
+	state.Push ( self->IsDone ());
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// action:pause ( [ paused ] )
+int VEXOAction::_pause ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOAction, "U" )
+
+	self->mPaused = state.GetValue < bool >( 2, true );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// action:start ( [ parent ] )
+int VEXOAction::_start ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOAction, "U" )
+
+	VEXOAction* parent = state.GetLuaObject < VEXOAction >( 2, true );
+	if ( !parent ) {
+		VEXOActionMgr* mgr = AffirmGlobal < VEXOActionMgr >();
+		parent = mgr ? mgr->AffirmRoot () : nullptr;
+	}
+	self->Attach ( parent );
+	self->mPaused = false;
+	lua_pushvalue ( L, 1 );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// action:stop ()
+int VEXOAction::_stop ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOAction, "U" )
+
+	self->Stop ();
+	lua_pushvalue ( L, 1 );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// action:throttle ( [ factor ] )
+int VEXOAction::_throttle ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOAction, "U" )
+
+	self->mThrottle = state.GetValue < float >( 2, 1.0f );
+	lua_pushvalue ( L, 1 );
+	return 1;
+}

@@ -1,0 +1,84 @@
+// VEXOAction: anything that changes over simulation time. Actions form a tree
+// walked once per step by VEXOActionMgr; an action runs while attached, can
+// be paused, throttled or blocked, and a plain action stops by itself once
+// it has no children left.
+#pragma once
+
+#include "core/VEXOInstanceEventSource.h"
+#include "core/VEXOLuaObject.h"
+#include "foundation/STLString.h"
+#include "foundation/TQLeanList.h"
+#include "sim/VEXOBlocker.h"
+
+class VEXOActionMgr;
+
+class VEXOAction : public VEXOBlocker, public virtual VEXOInstanceEventSource, public virtual VEXOLuaObject {
+public:
+
+	enum {
+		EVENT_STOP = 1,
+	};
+
+	//----------------------------------------------------------------//
+					VEXOAction			();
+					~VEXOAction			() override;
+
+	// Moves the action under parent; null detaches (stops) it. False, with a
+	// logged message, when parent is the action itself or one of its
+	// descendants.
+	bool			Attach				( VEXOAction* parent );
+	VEXOAction*		GetParent			() const { return this->mParent; }
+	bool			IsActive			() const { return this->mParent != nullptr; }
+	bool			IsBusy				() { return this->IsActive () && !this->IsDone (); }
+	bool			IsCurrent			() const;
+	bool			IsPaused			() const { return this->mPaused; }
+	void			SetPaused			( bool paused ) { this->mPaused = paused; }
+	void			SetThrottle			( float throttle ) { this->mThrottle = throttle; }
+	// Attaches to the manager's root and unpauses.
+	void			Start				();
+	void			Stop				();
+	// One visit of this subtree in the manager's current pass.
+	void			Update				( VEXOActionMgr& mgr, float step, bool checkPass );
+
+	virtual STLString GetDebugInfo		();
+	virtual bool	IsDone				();
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override;
+	void			RegisterLuaClass	( VEXOLuaState& state ) override;
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+	const char*		TypeName			() const override { return "VEXOAction"; }
+
+protected:
+	virtual void	OnStart				();
+	virtual void	OnStop				();
+	void			OnUnblock			() override;
+	// step: seconds of this step for this action, throttles applied.
+	virtual void	OnUpdate			( float step );
+
+private:
+	typedef TQLeanLink < VEXOAction* > ChildLink;
+
+	void			DetachChildren		( uint32_t count );
+
+	bool						mNew = true;
+	uint32_t					mPass = 0;
+	VEXOAction*					mParent = nullptr;
+	TQLeanList < VEXOAction* >	mChildren;
+	ChildLink					mLink;
+	ChildLink*					mChildCursor = nullptr;
+	float						mThrottle = 1.0f;
+	bool						mPaused = false;
+
+	static int		_addChild			( lua_State* L );
+	static int		_attach				( lua_State* L );
+	static int		_clear				( lua_State* L );
+	static int		_detach				( lua_State* L );
+	static int		_isActive			( lua_State* L );
+	static int		_isBusy				( lua_State* L );
+	static int		_isDone				( lua_State* L );
+	static int		_pause				( lua_State* L );
+	static int		_start				( lua_State* L );
+	static int		_stop				( lua_State* L );
+	static int		_throttle			( lua_State* L );
+};

@@ -1,0 +1,145 @@
+// VEXOActionMgr: the root of the action tree, the passes of one step and the
+// singleton's class functions.
+#include "sim/VEXOActionMgr.h"
+
+#include "core/VEXOGlobals.h"
+#include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaSingletonClass.h"
+#include "sim/VEXOAction.h"
+
+//================================================================//
+// VEXOActionMgr
+//================================================================//
+
+//----------------------------------------------------------------//
+VEXOAction* VEXOActionMgr::AffirmRoot () {
+
+	if ( !this->mRoot ) {
+		this->mRoot = new VEXOAction ();
+		this->LuaRetain ( this->mRoot );
+	}
+	return this->mRoot;
+}
+
+//----------------------------------------------------------------//
+VEXOLuaClass* VEXOActionMgr::GetLuaClass () {
+	return AffirmGlobal < VEXOLuaSingletonClass < VEXOActionMgr > >();
+}
+
+//----------------------------------------------------------------//
+// Between updates the current pass is -1, so an action started then runs in
+// pass 0 of the next update.
+uint32_t VEXOActionMgr::GetNextPass () {
+
+	this->mPassCount = ( uint32_t )( this->mCurrentPass + 2 );
+	return ( uint32_t )( this->mCurrentPass + 1 );
+}
+
+//----------------------------------------------------------------//
+void VEXOActionMgr::RegisterLuaClass ( VEXOLuaState& state ) {
+
+	luaL_Reg regTable [] = {
+		{ "getRoot",				_getRoot },
+		{ "setProfilingEnabled",	_setProfilingEnabled },
+		{ "setRoot",				_setRoot },
+		{ "setThreadInfoEnabled",	_setThreadInfoEnabled },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+void VEXOActionMgr::SetRoot ( VEXOAction* root ) {
+
+	if ( root == this->mRoot ) return;
+	this->LuaRetain ( root );
+	VEXOAction* oldRoot = this->mRoot;
+	this->mRoot = root;
+	this->LuaRelease ( oldRoot );
+}
+
+//----------------------------------------------------------------//
+// Passes run while the count allows; actions started during a pass raise
+// the count so that one more pass gives them their first update.
+void VEXOActionMgr::Update ( float step ) {
+
+	if ( !this->mRoot ) return;
+
+	this->mPassCount = ( uint32_t )( this->mCurrentPass + 2 );
+	VEXOAction* root = this->mRoot;
+	root->Retain ();
+
+	for ( uint32_t pass = 0; pass < this->mPassCount; ++pass ) {
+		this->mCurrentPass = ( int32_t )pass;
+		root->Update ( *this, step, true );
+	}
+
+	root->Release ();
+	this->mCurrentPass = -1;
+	this->mCurrentAction = nullptr;
+}
+
+//----------------------------------------------------------------//
+VEXOActionMgr::VEXOActionMgr () {
+
+	this->SetType < VEXOActionMgr, VEXOLuaObject >( this );
+}
+
+//----------------------------------------------------------------//
+VEXOActionMgr::~VEXOActionMgr () {
+
+	VEXOAction* root = this->mRoot;
+	this->mRoot = nullptr;
+	this->LuaRelease ( root );
+}
+
+//================================================================//
+// Lua handlers
+//================================================================//
+// Class functions read their value from the last argument, so that both
+// VEXOActionMgr.f ( x ) and VEXOActionMgr:f ( x ) work.
+
+//----------------------------------------------------------------//
+// VEXOActionMgr.getRoot ()
+int VEXOActionMgr::_getRoot ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOActionMgr* mgr = AffirmGlobal < VEXOActionMgr >();
+	if ( !mgr ) return 0;
+	state.Push ( mgr->AffirmRoot ());
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// VEXOActionMgr.setProfilingEnabled ( [ enabled ] )
+int VEXOActionMgr::_setProfilingEnabled ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOActionMgr* mgr = AffirmGlobal < VEXOActionMgr >();
+	if ( !mgr ) return 0;
+	mgr->mProfiling = state.GetValue < bool >( lua_gettop ( L ), false );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXOActionMgr.setRoot ( [ action ] )
+int VEXOActionMgr::_setRoot ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOActionMgr* mgr = AffirmGlobal < VEXOActionMgr >();
+	if ( !mgr ) return 0;
+	int top = lua_gettop ( L );
+	mgr->SetRoot ( top ? state.GetLuaObject < VEXOAction >( top, true ) : nullptr );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXOActionMgr.setThreadInfoEnabled ( [ enabled ] )
+int VEXOActionMgr::_setThreadInfoEnabled ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOActionMgr* mgr = AffirmGlobal < VEXOActionMgr >();
+	if ( !mgr ) return 0;
+	mgr->mThreadInfo = state.GetValue < bool >( lua_gettop ( L ), false );
+	return 0;
+}

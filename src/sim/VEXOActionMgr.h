@@ -1,0 +1,54 @@
+// VEXOActionMgr: owns the root of the action tree and walks it once per
+// simulation step. Actions started or unblocked during the walk get their
+// first update, with a step of 0, in an extra pass of the same step.
+#pragma once
+
+#include "core/VEXOLuaObject.h"
+
+#include <cstdint>
+
+class VEXOAction;
+
+class VEXOActionMgr : public virtual VEXOLuaObject {
+public:
+
+	// Hooks that take at least this long are logged while profiling.
+	static constexpr double PROFILE_THRESHOLD = 0.005;
+
+	//----------------------------------------------------------------//
+					VEXOActionMgr		();
+					~VEXOActionMgr		() override;
+
+	VEXOAction*		AffirmRoot			();
+	VEXOAction*		GetCurrentAction	() const { return this->mCurrentAction; }
+	// The pass in which an action started now gets its first update; the
+	// update runs that pass.
+	uint32_t		GetNextPass			();
+	VEXOAction*		GetRoot				() const { return this->mRoot; }
+	bool			IsProfilingEnabled	() const { return this->mProfiling; }
+	bool			IsThreadInfoEnabled	() const { return this->mThreadInfo; }
+	void			SetProfilingEnabled	( bool enabled ) { this->mProfiling = enabled; }
+	void			SetRoot				( VEXOAction* root );
+	void			SetThreadInfoEnabled ( bool enabled ) { this->mThreadInfo = enabled; }
+	void			Update				( float step );
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override;
+	void			RegisterLuaClass	( VEXOLuaState& state ) override;
+	const char*		TypeName			() const override { return "VEXOActionMgr"; }
+
+private:
+	friend class VEXOAction;
+
+	int32_t			mCurrentPass = -1;
+	uint32_t		mPassCount = 0;
+	bool			mProfiling = false;
+	bool			mThreadInfo = false;
+	VEXOAction*		mRoot = nullptr;
+	VEXOAction*		mCurrentAction = nullptr;
+
+	static int		_getRoot			( lua_State* L );
+	static int		_setProfilingEnabled	( lua_State* L );
+	static int		_setRoot			( lua_State* L );
+	static int		_setThreadInfoEnabled	( lua_State* L );
+};

@@ -1,0 +1,585 @@
+// VEXONode: links between nodes, keeping sources ahead of their dependents in
+// the update queue, scheduling and pulling, and the Lua methods. Every walk
+// of the graph runs on the node manager's walk stack, never on the C stack.
+#include "sim/VEXONode.h"
+
+#include "core/VEXOGlobals.h"
+#include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaRuntime.h"
+#include "sim/VEXONodeMgr.h"
+
+#include <new>
+
+namespace {
+
+const uint32_t ATTR_ID_MASK		= VEXOAttrOp::ATTR_ID_MASK;
+const uint32_t NULL_ATTR		= VEXOAttrOp::NULL_ATTR;
+
+} // namespace
+
+//================================================================//
+// VEXONode
+//================================================================//
+
+//----------------------------------------------------------------//
+void VEXONode::Activate ( VEXONodeMgr& mgr, VEXONode& dependent ) {
+
+	if ( this->mState != STATE_IDLE ) return;
+	this->mState = STATE_ACTIVE;
+	mgr.InsertBefore ( dependent, *this );
+	this->ActivateSources ( mgr );
+}
+
+//----------------------------------------------------------------//
+// Called once a link from source to this node exists: the source must come
+// first in the queue. A node being updated stays where it is, and the
+// dependents of a moved node are not moved with it.
+void VEXONode::ActivateAfter ( VEXONode& source ) {
+
+	if ( this->mState == STATE_IDLE ) return;
+	VEXONodeMgr* mgr = GetGlobal < VEXONodeMgr >();
+	if ( !mgr ) return;
+
+	if ( source.mState == STATE_IDLE ) {
+		source.Activate ( *mgr, *this );
+		return;
+	}
+
+	for ( VEXONode* node = source.mPrev; node; node = node->mPrev ) {
+		if ( node == this ) {
+			if ( this->mState != STATE_UPDATING ) {
+				this->Retain ();
+				mgr->Remove ( *this );
+				mgr->InsertAfter ( source, *this );
+				this->Release ();
+			}
+			return;
+		}
+	}
+}
+
+//----------------------------------------------------------------//
+// Queues every idle source of this (queued) node just ahead of its dependent,
+// transitively. The queue itself is the work list: the nodes inserted ahead
+// of this one are exactly those still to be visited, so walking back from
+// this node to its old predecessor reaches each of them once.
+void VEXONode::ActivateSources ( VEXONodeMgr& mgr ) {
+
+	VEXONode* stop = this->mPrev;
+	for ( VEXONode* node = this; node != stop; node = node->mPrev ) {
+		for ( VEXONodeLink* link = node->mPullLinks; link; link = link->mNextInTarget ) {
+			VEXONode* source = link->mSourceNode;
+			if ( source->mState == STATE_IDLE ) {
+				source->mState = STATE_ACTIVE;
+				mgr.InsertBefore ( *node, *source );
+			}
+		}
+	}
+}
+
+//----------------------------------------------------------------//
+bool VEXONode::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& op, uint32_t opCode ) {
+	return false;
+}
+
+//----------------------------------------------------------------//
+// The links kept are pushed back in turn, so their order is reversed.
+void VEXONode::ClearAttrLink ( uint32_t attrID ) {
+
+	uint32_t id = attrID & ATTR_ID_MASK;
+	bool removed = false;
+
+	VEXONodeLink* link = this->mPullLinks;
+	this->mPullLinks = nullptr;
+	while ( link ) {
+		VEXONodeLink* next = link->mNextInTarget;
+		if (( link->mTargetAttrID & ATTR_ID_MASK ) == id ) {
+			link->mSourceNode->RemovePushLink ( *link );
+			delete link;
+			removed = true;
+		}
+		else {
+			link->mNextInTarget = this->mPullLinks;
+			this->mPullLinks = link;
+		}
+		link = next;
+	}
+	this->mPullVersion++;
+
+	if ( removed ) {
+		this->ScheduleUpdate ();
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXONode::ClearNodeLink ( VEXONode& source ) {
+
+	for ( ;; ) {
+		VEXONodeLink* link = this->mPullLinks;
+		while ( link && !( link->mSourceNode == &source && link->mTargetAttrID == NULL_ATTR )) {
+			link = link->mNextInTarget;
+		}
+		if ( !link ) return;
+		this->RemovePullLink ( *link );
+		source.RemovePushLink ( *link );
+		delete link;
+	}
+}
+
+//----------------------------------------------------------------//
+VEXONodeLink* VEXONode::FindPullLink ( uint32_t attrID ) {
+
+	uint32_t id = attrID & ATTR_ID_MASK;
+	for ( VEXONodeLink* link = this->mPullLinks; link; link = link->mNextInTarget ) {
+		if (( link->mTargetAttrID & ATTR_ID_MASK ) == id ) return link;
+	}
+	return nullptr;
+}
+
+//----------------------------------------------------------------//
+void VEXONode::FinishUpdate () {
+
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	if ( runtime && runtime->IsOpen ()) {
+		VEXOScopedLuaState state = runtime->State ();
+		if ( this->PushListenerAndSelf ( EVENT_UPDATE, state )) {
+			state.DebugCall ( 1, 0 );
+		}
+	}
+	this->OnNodeUpdate ();
+	this->mState = STATE_ACTIVE;
+}
+
+//----------------------------------------------------------------//
+void VEXONode::ForceUpdate () {
+
+	this->ScheduleUpdate ();
+	this->Update ();
+}
+
+//----------------------------------------------------------------//
+VEXOLuaClass* VEXONode::GetLuaClass () {
+	return AffirmGlobal < VEXOLuaFactoryClass < VEXONode > >();
+}
+
+//----------------------------------------------------------------//
+bool VEXONode::HasAttr ( uint32_t attrID ) {
+
+	if (( attrID & ATTR_ID_MASK ) == NULL_ATTR ) return false;
+	VEXOAttrOp op;
+	this->ApplyAttrOp ( attrID, op, VEXOAttrOp::CHECK );
+	return op.mFlags != 0;
+}
+
+//----------------------------------------------------------------//
+// The state is set before the sources are queued, so that a cycle leading
+// back here finds this node queued already.
+void VEXONode::MarkScheduled ( VEXONodeMgr& mgr ) {
+
+	uint32_t previous = this->mState;
+	this->mState = STATE_SCHEDULED;
+	if ( previous == STATE_IDLE ) {
+		mgr.PushBack ( *this );
+		this->ActivateSources ( mgr );
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXONode::OnNodeUpdate () {
+}
+
+//----------------------------------------------------------------//
+bool VEXONode::PullLinkedAttr ( uint32_t attrID, VEXOAttrOp& op ) {
+
+	uint32_t id = attrID & ATTR_ID_MASK;
+	for ( VEXONodeLink* link = this->mPullLinks; link; link = link->mNextInTarget ) {
+		if ((( link->mTargetAttrID & ATTR_ID_MASK ) == id ) && ( link->mSourceAttrID & VEXOAttrOp::ATTR_READ )) {
+			op.mTypeID = 0;
+			link->mSourceNode->ApplyAttrOp ( link->mSourceAttrID, op, VEXOAttrOp::GET );
+			return true;
+		}
+	}
+	return false;
+}
+
+//----------------------------------------------------------------//
+// A new link goes to the head of both lists.
+void VEXONode::PushLink ( VEXONodeLink& link ) {
+
+	VEXONode* source = link.mSourceNode;
+	link.mNextInSource = source->mPushLinks;
+	source->mPushLinks = &link;
+	link.mNextInTarget = this->mPullLinks;
+	this->mPullLinks = &link;
+	this->mPullVersion++;
+}
+
+//----------------------------------------------------------------//
+void VEXONode::RegisterLuaClass ( VEXOLuaState& state ) {
+
+	state.SetField ( -1, "EVENT_UPDATE", ( uint32_t )EVENT_UPDATE );
+}
+
+//----------------------------------------------------------------//
+void VEXONode::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	VEXOInstanceEventSource::RegisterLuaFuncs ( state );
+
+	luaL_Reg regTable [] = {
+		{ "clearAttrLink",		_clearAttrLink },
+		{ "clearNodeLink",		_clearNodeLink },
+		{ "forceUpdate",		_forceUpdate },
+		{ "getAttr",			_getAttr },
+		{ "getAttrLink",		_getAttrLink },
+		{ "scheduleUpdate",		_scheduleUpdate },
+		{ "setAttr",			_setAttr },
+		{ "setAttrLink",		_setAttrLink },
+		{ "setNodeLink",		_setNodeLink },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+// Rebuilds the list without the link, which reverses the links that remain.
+void VEXONode::RemovePullLink ( VEXONodeLink& link ) {
+
+	VEXONodeLink* cursor = this->mPullLinks;
+	this->mPullLinks = nullptr;
+	while ( cursor ) {
+		VEXONodeLink* next = cursor->mNextInTarget;
+		if ( cursor != &link ) {
+			cursor->mNextInTarget = this->mPullLinks;
+			this->mPullLinks = cursor;
+		}
+		cursor = next;
+	}
+	link.mNextInTarget = nullptr;
+	this->mPullVersion++;
+}
+
+//----------------------------------------------------------------//
+void VEXONode::RemovePushLink ( VEXONodeLink& link ) {
+
+	VEXONodeLink* cursor = this->mPushLinks;
+	this->mPushLinks = nullptr;
+	while ( cursor ) {
+		VEXONodeLink* next = cursor->mNextInSource;
+		if ( cursor != &link ) {
+			cursor->mNextInSource = this->mPushLinks;
+			this->mPushLinks = cursor;
+		}
+		cursor = next;
+	}
+	link.mNextInSource = nullptr;
+}
+
+//----------------------------------------------------------------//
+// Brings this scheduled node up to date: each scheduled source first, then
+// the link's value. Listeners and OnNodeUpdate may run Lua that changes
+// links or drops nodes, so a frame whose node's pull list changed meanwhile
+// starts its list over instead of following a link that may be gone; the
+// nodes themselves are held by the queue.
+void VEXONode::RunUpdate ( VEXONodeMgr& mgr ) {
+
+	TQLeanStack < VEXONodeWalkFrame, 64 >& stack = mgr.mWalkStack;
+	uint32_t base = stack.GetTop ();
+
+	this->mState = STATE_UPDATING;
+	if ( !stack.Push ({ this, this->mPullLinks, this->mPullVersion })) {
+		this->FinishUpdate ();
+		return;
+	}
+
+	VEXOAttrOp op;
+	while ( stack.GetTop () > base ) {
+
+		VEXONodeWalkFrame& frame = stack.Peek ();
+		VEXONode* node = frame.mNode;
+		if ( frame.mVersion != node->mPullVersion ) {
+			frame.mVersion = node->mPullVersion;
+			frame.mLink = node->mPullLinks;
+		}
+
+		VEXONodeLink* link = frame.mLink;
+		if ( !link ) {
+			stack.Pop ();
+			node->FinishUpdate ();
+			continue;
+		}
+
+		// A source in a cycle is updating already and is read as it stands.
+		VEXONode* source = link->mSourceNode;
+		if ( source->mState == STATE_SCHEDULED ) {
+			source->mState = STATE_UPDATING;
+			if ( stack.Push ({ source, source->mPullLinks, source->mPullVersion })) continue;
+			source->mState = STATE_SCHEDULED;
+		}
+
+		frame.mLink = link->mNextInTarget;
+		if ( link->mForward ) {
+			// A source that no longer answers must not hand on the value of
+			// the previous link.
+			op.mTypeID = 0;
+			source->ApplyAttrOp ( link->mSourceAttrID, op, VEXOAttrOp::GET );
+			node->ApplyAttrOp ( link->mTargetAttrID, op, VEXOAttrOp::SET );
+		}
+	}
+}
+
+//----------------------------------------------------------------//
+// Queues this node and, depth first, every node that depends on it.
+void VEXONode::ScheduleUpdate () {
+
+	if ( this->mState == STATE_SCHEDULED || this->mState == STATE_UPDATING ) return;
+	VEXONodeMgr* mgr = GetGlobal < VEXONodeMgr >();
+	if ( !mgr ) return;
+
+	TQLeanStack < VEXONodeWalkFrame, 64 >& stack = mgr->mWalkStack;
+	uint32_t base = stack.GetTop ();
+
+	this->MarkScheduled ( *mgr );
+	stack.Push ({ this, this->mPushLinks, 0 });
+
+	while ( stack.GetTop () > base ) {
+
+		VEXONodeWalkFrame& frame = stack.Peek ();
+		VEXONodeLink* link = frame.mLink;
+		if ( !link ) {
+			stack.Pop ();
+			continue;
+		}
+		frame.mLink = link->mNextInSource;
+
+		VEXONode* target = link->mTargetNode;
+		if ( target->mState == STATE_SCHEDULED || target->mState == STATE_UPDATING ) continue;
+		target->MarkScheduled ( *mgr );
+		stack.Push ({ target, target->mPushLinks, 0 });
+	}
+}
+
+//----------------------------------------------------------------//
+// There is at most one link per target attribute: linking it again re-points
+// that link to the new source.
+void VEXONode::SetAttrLink ( uint32_t attrID, VEXONode* source, uint32_t sourceAttrID ) {
+
+	if (( attrID & ATTR_ID_MASK ) == NULL_ATTR ) return;
+
+	VEXOAttrOp sourceOp;
+	bool usable = source && (( sourceAttrID & ATTR_ID_MASK ) != NULL_ATTR );
+	if ( usable ) {
+		source->ApplyAttrOp ( sourceAttrID, sourceOp, VEXOAttrOp::CHECK );
+		usable = sourceOp.mFlags != 0;
+	}
+
+	VEXOAttrOp targetOp;
+	this->ApplyAttrOp ( attrID, targetOp, VEXOAttrOp::CHECK );
+	uint32_t targetID = attrID | targetOp.mFlags;
+
+	if ( !usable ) {
+		this->ClearAttrLink ( attrID );
+		return;
+	}
+	uint32_t sourceID = sourceAttrID | sourceOp.mFlags;
+
+	VEXONodeLink* link = this->FindPullLink ( attrID );
+	if ( link ) {
+		if ( link->mSourceNode != source ) {
+			link->mSourceNode->RemovePushLink ( *link );
+			link->mNextInSource = source->mPushLinks;
+			source->mPushLinks = link;
+		}
+	}
+	else {
+		link = new ( std::nothrow ) VEXONodeLink ();
+		if ( !link ) return;
+		link->mSourceNode = source;
+		link->mTargetNode = this;
+		link->mTargetAttrID = targetID;
+		this->PushLink ( *link );
+	}
+
+	link->mSourceNode = source;
+	link->mSourceAttrID = sourceID;
+	link->mForward = ( sourceID & VEXOAttrOp::ATTR_READ ) && ( link->mTargetAttrID & VEXOAttrOp::ATTR_WRITE );
+
+	this->ActivateAfter ( *source );
+}
+
+//----------------------------------------------------------------//
+void VEXONode::SetNodeLink ( VEXONode& source ) {
+
+	if ( &source == this ) return;
+	for ( VEXONodeLink* link = this->mPullLinks; link; link = link->mNextInTarget ) {
+		if ( link->mSourceNode == &source && link->mTargetAttrID == NULL_ATTR ) return;
+	}
+
+	VEXONodeLink* link = new ( std::nothrow ) VEXONodeLink ();
+	if ( !link ) return;
+	link->mSourceNode = &source;
+	link->mTargetNode = this;
+	link->mSourceAttrID = NULL_ATTR;
+	link->mTargetAttrID = NULL_ATTR;
+	this->PushLink ( *link );
+
+	this->ActivateAfter ( source );
+}
+
+//----------------------------------------------------------------//
+// Only a scheduled node is updated. Any other is left as it is: an idle node
+// is not in the queue, so marking it active would keep it out of the queue
+// for good.
+void VEXONode::Update () {
+
+	if ( this->mState != STATE_SCHEDULED ) return;
+	VEXONodeMgr* mgr = GetGlobal < VEXONodeMgr >();
+	if ( mgr ) {
+		this->RunUpdate ( *mgr );
+	}
+}
+
+//----------------------------------------------------------------//
+VEXONode::VEXONode () {
+
+	this->SetType < VEXONode, VEXOInstanceEventSource >( this );
+}
+
+//----------------------------------------------------------------//
+// A queued node is held by the queue, so a dying node is never queued.
+// Its dependents are not scheduled.
+VEXONode::~VEXONode () {
+
+	while ( VEXONodeLink* link = this->mPullLinks ) {
+		this->mPullLinks = link->mNextInTarget;
+		link->mSourceNode->RemovePushLink ( *link );
+		delete link;
+	}
+	while ( VEXONodeLink* link = this->mPushLinks ) {
+		this->mPushLinks = link->mNextInSource;
+		link->mTargetNode->RemovePullLink ( *link );
+		delete link;
+	}
+}
+
+//================================================================//
+// Lua handlers
+//================================================================//
+
+//----------------------------------------------------------------//
+// node:clearAttrLink ( attrID )
+int VEXONode::_clearAttrLink ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXONode, "UN" )
+
+	self->ClearAttrLink ( state.GetValue < uint32_t >( 2, NULL_ATTR ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// node:clearNodeLink ( sourceNode )
+int VEXONode::_clearNodeLink ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXONode, "UU" )
+
+	VEXONode* source = state.GetLuaObject < VEXONode >( 2, true );
+	if ( source ) {
+		self->ClearNodeLink ( *source );
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// node:forceUpdate ()
+int VEXONode::_forceUpdate ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXONode, "U" )
+
+	self->ForceUpdate ();
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// node:getAttr ( attrID )
+int VEXONode::_getAttr ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXONode, "UN" )
+
+	uint32_t attrID = state.GetValue < uint32_t >( 2, NULL_ATTR );
+	VEXOAttrOp op;
+	if ((( attrID & ATTR_ID_MASK ) != NULL_ATTR ) && self->ApplyAttrOp ( attrID, op, VEXOAttrOp::GET )) {
+		state.Push ( op.GetValue < float >( 0.0f ));
+		return 1;
+	}
+	VEXOLog ( L, VEXONode_AttributeNotFound );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// node:getAttrLink ( attrID ): the source node and, for an attribute link,
+// the source attribute id as stored (capability bits included).
+int VEXONode::_getAttrLink ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXONode, "UN" )
+
+	VEXONodeLink* link = self->FindPullLink ( state.GetValue < uint32_t >( 2, NULL_ATTR ));
+	if ( !link ) return 0;
+
+	state.Push ( link->mSourceNode );
+	if (( link->mSourceAttrID & ATTR_ID_MASK ) == NULL_ATTR ) return 1;
+	state.Push ( link->mSourceAttrID );
+	return 2;
+}
+
+//----------------------------------------------------------------//
+// node:scheduleUpdate ()
+int VEXONode::_scheduleUpdate ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXONode, "U" )
+
+	self->ScheduleUpdate ();
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// node:setAttr ( attrID, value )
+int VEXONode::_setAttr ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXONode, "UNN" )
+
+	uint32_t attrID = state.GetValue < uint32_t >( 2, NULL_ATTR );
+	if ( !self->HasAttr ( attrID )) {
+		VEXOLog ( L, VEXONode_AttributeNotFound );
+		return 0;
+	}
+	self->ClearAttrLink ( attrID );
+	VEXOAttrOp op;
+	op.SetValue < float >( state.GetValue < float >( 3, 0.0f ));
+	self->ApplyAttrOp ( attrID, op, VEXOAttrOp::SET );
+	self->ScheduleUpdate ();
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// node:setAttrLink ( attrID, sourceNode [, sourceAttrID ] )
+int VEXONode::_setAttrLink ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXONode, "UNU" )
+
+	uint32_t attrID = state.GetValue < uint32_t >( 2, NULL_ATTR );
+	VEXONode* source = state.GetLuaObject < VEXONode >( 3, true );
+	if ( !source ) return 0;
+
+	uint32_t sourceAttrID = state.GetValue < uint32_t >( 4, attrID );
+	if ( !source->HasAttr ( sourceAttrID )) {
+		VEXOLog ( L, VEXONode_AttributeNotFound );
+		return 0;
+	}
+	self->SetAttrLink ( attrID, source, sourceAttrID );
+	self->ScheduleUpdate ();
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// node:setNodeLink ( sourceNode )
+int VEXONode::_setNodeLink ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXONode, "UU" )
+
+	VEXONode* source = state.GetLuaObject < VEXONode >( 2, true );
+	if ( source ) {
+		self->SetNodeLink ( *source );
+	}
+	return 0;
+}

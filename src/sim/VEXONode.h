@@ -1,0 +1,134 @@
+// VEXONode: a node of the dependency graph. It exposes numbered attributes,
+// lets other nodes link their attributes to its own, and is brought up to
+// date once per step, after every node it depends on, by VEXONodeMgr.
+#pragma once
+
+#include "core/VEXOInstanceEventSource.h"
+#include "core/VEXOWeakPtr.h"
+#include "sim/VEXOAttrOp.h"
+#include "sim/VEXONodeLink.h"
+
+#include <cstdint>
+
+class VEXONodeMgr;
+
+class VEXONode : public virtual VEXOInstanceEventSource {
+public:
+
+	enum {
+		EVENT_UPDATE = 0,
+	};
+
+	enum {
+		STATE_IDLE,			// not queued
+		STATE_ACTIVE,		// queued to keep dependency order, or already updated in this pass
+		STATE_SCHEDULED,	// queued and due for an update
+		STATE_UPDATING,
+	};
+
+	//----------------------------------------------------------------//
+					VEXONode			();
+					~VEXONode			() override;
+
+	void			ClearAttrLink		( uint32_t attrID );
+	void			ClearNodeLink		( VEXONode& source );
+	void			ForceUpdate			();
+	uint32_t		GetState			() const { return this->mState; }
+	bool			HasAttr				( uint32_t attrID );
+	// Reads the source of the first readable link on attrID into op.
+	bool			PullLinkedAttr		( uint32_t attrID, VEXOAttrOp& op );
+	void			ScheduleUpdate		();
+	// Does not schedule this node; callers that change values do.
+	void			SetAttrLink			( uint32_t attrID, VEXONode* source, uint32_t sourceAttrID );
+	void			SetNodeLink			( VEXONode& source );
+	void			Update				();
+
+	template < typename TYPE > TYPE	GetAttributeValue	( uint32_t attrID, TYPE value );
+	template < typename TYPE > TYPE	GetLinkedValue		( uint32_t attrID, const TYPE& value );
+	template < typename TYPE > void	SetDependentMember	( VEXOWeakPtr < TYPE >& member, TYPE* ref );
+
+	// Answers the attribute contract for the ids this class owns; false for
+	// any other id. Overrides pass ids they do not own to their base class.
+	virtual bool	ApplyAttrOp			( uint32_t attrID, VEXOAttrOp& op, uint32_t opCode );
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override;
+	void			RegisterLuaClass	( VEXOLuaState& state ) override;
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+	const char*		TypeName			() const override { return "VEXONode"; }
+
+protected:
+	// The class's own recomputation, after the pulls and the update listener.
+	virtual void	OnNodeUpdate		();
+
+private:
+	friend class VEXONodeMgr;
+
+	void			Activate			( VEXONodeMgr& mgr, VEXONode& dependent );
+	void			ActivateAfter		( VEXONode& source );
+	void			ActivateSources		( VEXONodeMgr& mgr );
+	VEXONodeLink*	FindPullLink		( uint32_t attrID );
+	void			FinishUpdate		();
+	void			MarkScheduled		( VEXONodeMgr& mgr );
+	void			PushLink			( VEXONodeLink& link );
+	void			RemovePullLink		( VEXONodeLink& link );
+	void			RemovePushLink		( VEXONodeLink& link );
+	void			RunUpdate			( VEXONodeMgr& mgr );
+
+	VEXONodeLink*	mPullLinks = nullptr;	// links whose target is this node
+	VEXONodeLink*	mPushLinks = nullptr;	// links whose source is this node
+	uint32_t		mState = STATE_IDLE;
+	VEXONode*		mPrev = nullptr;		// neighbours in the update queue
+	VEXONode*		mNext = nullptr;
+	// Bumped whenever the pull list changes, so an update walking it across a
+	// Lua callback knows to start over rather than follow a deleted link.
+	uint32_t		mPullVersion = 0;
+
+	static int		_clearAttrLink		( lua_State* L );
+	static int		_clearNodeLink		( lua_State* L );
+	static int		_forceUpdate		( lua_State* L );
+	static int		_getAttr			( lua_State* L );
+	static int		_getAttrLink		( lua_State* L );
+	static int		_scheduleUpdate		( lua_State* L );
+	static int		_setAttr			( lua_State* L );
+	static int		_setAttrLink		( lua_State* L );
+	static int		_setNodeLink		( lua_State* L );
+};
+
+//----------------------------------------------------------------//
+template < typename TYPE >
+TYPE VEXONode::GetAttributeValue ( uint32_t attrID, TYPE value ) {
+
+	if (( attrID & VEXOAttrOp::ATTR_ID_MASK ) == VEXOAttrOp::NULL_ATTR ) return value;
+	VEXOAttrOp op;
+	this->ApplyAttrOp ( attrID, op, VEXOAttrOp::GET );
+	return op.GetValue < TYPE >( value );
+}
+
+//----------------------------------------------------------------//
+// The source is read as it stands; it is not brought up to date first.
+template < typename TYPE >
+TYPE VEXONode::GetLinkedValue ( uint32_t attrID, const TYPE& value ) {
+
+	VEXOAttrOp op;
+	if ( !this->PullLinkedAttr ( attrID, op )) return value;
+	return op.GetValue < TYPE >( value );
+}
+
+//----------------------------------------------------------------//
+// Re-points a member this node depends on, moving the plain link with it.
+template < typename TYPE >
+void VEXONode::SetDependentMember ( VEXOWeakPtr < TYPE >& member, TYPE* ref ) {
+
+	TYPE* current = member.Get ();
+	if ( current == ref ) return;
+
+	if ( current ) {
+		this->ClearNodeLink ( *current );
+	}
+	member.Set ( ref );
+	if ( ref ) {
+		this->SetNodeLink ( *ref );
+	}
+	this->ScheduleUpdate ();
+}

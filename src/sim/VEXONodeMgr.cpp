@@ -1,0 +1,134 @@
+// VEXONodeMgr: the intrusive update queue and the per-step update.
+#include "sim/VEXONodeMgr.h"
+
+#include "sim/VEXONode.h"
+
+//----------------------------------------------------------------//
+void VEXONodeMgr::InsertAfter ( VEXONode& anchor, VEXONode& node ) {
+
+	if ( !anchor.mNext ) {
+		this->PushBack ( node );
+		return;
+	}
+	node.Retain ();
+	node.mPrev = &anchor;
+	node.mNext = anchor.mNext;
+	anchor.mNext->mPrev = &node;
+	anchor.mNext = &node;
+}
+
+//----------------------------------------------------------------//
+void VEXONodeMgr::InsertBefore ( VEXONode& anchor, VEXONode& node ) {
+
+	if ( !anchor.mPrev ) {
+		this->PushFront ( node );
+		return;
+	}
+	node.Retain ();
+	node.mNext = &anchor;
+	node.mPrev = anchor.mPrev;
+	anchor.mPrev->mNext = &node;
+	anchor.mPrev = &node;
+}
+
+//----------------------------------------------------------------//
+void VEXONodeMgr::PushBack ( VEXONode& node ) {
+
+	node.Retain ();
+	node.mPrev = this->mUpdateListTail;
+	node.mNext = nullptr;
+	if ( this->mUpdateListTail ) {
+		this->mUpdateListTail->mNext = &node;
+	}
+	else {
+		this->mUpdateListHead = &node;
+	}
+	this->mUpdateListTail = &node;
+}
+
+//----------------------------------------------------------------//
+void VEXONodeMgr::PushFront ( VEXONode& node ) {
+
+	node.Retain ();
+	node.mPrev = nullptr;
+	node.mNext = this->mUpdateListHead;
+	if ( this->mUpdateListHead ) {
+		this->mUpdateListHead->mPrev = &node;
+	}
+	else {
+		this->mUpdateListTail = &node;
+	}
+	this->mUpdateListHead = &node;
+}
+
+//----------------------------------------------------------------//
+// Takes the whole queue off first, so that nodes scheduled by destructors
+// that the releases run start a queue of their own.
+void VEXONodeMgr::ReleaseQueue () {
+
+	VEXONode* node = this->mUpdateListHead;
+	this->mUpdateListHead = nullptr;
+	this->mUpdateListTail = nullptr;
+
+	while ( node ) {
+		VEXONode* next = node->mNext;
+		node->mPrev = nullptr;
+		node->mNext = nullptr;
+		node->mState = VEXONode::STATE_IDLE;
+		node->Release ();
+		node = next;
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXONodeMgr::Remove ( VEXONode& node ) {
+
+	if ( node.mPrev ) {
+		node.mPrev->mNext = node.mNext;
+	}
+	else if ( this->mUpdateListHead == &node ) {
+		this->mUpdateListHead = node.mNext;
+	}
+	if ( node.mNext ) {
+		node.mNext->mPrev = node.mPrev;
+	}
+	else if ( this->mUpdateListTail == &node ) {
+		this->mUpdateListTail = node.mPrev;
+	}
+	node.mPrev = nullptr;
+	node.mNext = nullptr;
+	node.Release ();
+}
+
+//----------------------------------------------------------------//
+// Nodes queued behind the current one during the walk are visited in the
+// same walk. The node being updated cannot leave the queue (it is updating,
+// so it is never moved), which keeps its next pointer good. A second update
+// started from a callback (a forced collection, say) would release the queue
+// under this walk, so it is refused; this walk covers its nodes.
+void VEXONodeMgr::Update () {
+
+	if ( this->mUpdating ) return;
+	this->mUpdating = true;
+
+	for ( VEXONode* node = this->mUpdateListHead; node; node = node->mNext ) {
+		if ( node->mState == VEXONode::STATE_SCHEDULED ) {
+			node->RunUpdate ( *this );
+		}
+	}
+	this->ReleaseQueue ();
+
+	this->mUpdating = false;
+}
+
+//----------------------------------------------------------------//
+VEXONodeMgr::VEXONodeMgr () {
+
+	this->SetType < VEXONodeMgr, VEXOObject >( this );
+}
+
+//----------------------------------------------------------------//
+VEXONodeMgr::~VEXONodeMgr () {
+
+	this->ReleaseQueue ();
+}

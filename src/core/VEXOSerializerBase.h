@@ -1,0 +1,33 @@
+// VEXOSerializerBase: what the serializer and the deserializer share: the
+// objects and tables of one saved graph, keyed by their Lua addresses.
+#pragma once
+
+#include "core/VEXOLuaObject.h"
+#include "foundation/STLString.h"
+
+#include <cstdint>
+#include <map>
+
+// Ids are the Lua addresses of tables and userdata, full width.
+typedef uint64_t VEXOSerializerID;
+
+struct VEXOSerializerObjectEntry {
+	VEXOLuaObject*	mObject = nullptr;
+	VEXOLuaRef		mUserdata;		// strong: the object lives while the graph is worked on
+	STLString		mClassName;		// the global class that recreates it
+};
+
+class VEXOSerializerBase : public virtual VEXOLuaObject {
+public:
+					VEXOSerializerBase	();
+					~VEXOSerializerBase	() override;
+
+	virtual const char*	GetFileMagic	() { return "--VEXO"; }
+	virtual void	Clear				();
+	// The address of the object's userdata, binding the object when it has none.
+	VEXOSerializerID GetID				( VEXOLuaObject* object );
+
+protected:
+	std::map < VEXOSerializerID, VEXOSerializerObjectEntry >	mObjects;
+	std::map < VEXOSerializerID, VEXOLuaRef >					mTables;
+};

@@ -3,10 +3,13 @@
 #include "core/VXHContext.h"
 #include "core/VXHCore.h"
 
+#include "core/VEXODeserializer.h"
 #include "core/VEXOGlobals.h"
 #include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaRuntime.h"
 #include "core/VEXOLuaSingletonClass.h"
+#include "core/VEXOSerializer.h"
 #include "foundation/TQFileSys.h"
 #include "foundation/TQVfsFileSystem.h"
 #include "util/VEXODataBuffer.h"
@@ -78,7 +81,9 @@ int VXHContextCreate () {
 	runtime->LoadLibs ( "vexo" );
 
 	VEXOScopedLuaState state = runtime->State ();
+	AffirmGlobal < VEXOLuaFactoryClass < VEXODeserializer > >()->RegisterLuaClass ( state );
 	AffirmGlobal < VEXOLuaSingletonClass < VEXOLogMgr > >()->RegisterLuaClass ( state );
+	AffirmGlobal < VEXOLuaFactoryClass < VEXOSerializer > >()->RegisterLuaClass ( state );
 
 	return id;
 }

@@ -29,8 +29,10 @@ check.run ( "core_runtime", {
 		end
 	end },
 
-	{ "the log manager is published", function ()
+	{ "a new context publishes the log manager and the serializers", function ()
 		check.equal ( VEXOLogMgr.getClassName (), "VEXOLogMgr" )
+		check.equal ( VEXOSerializer.new ():getClassName (), "VEXOSerializer" )
+		check.equal ( VEXODeserializer.new ():getClassName (), "VEXODeserializer" )
 	end },
 
 	{ "debugCall runs the topmost argument and survives its error", function ()

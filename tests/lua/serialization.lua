@@ -1,0 +1,103 @@
+-- Saving tables and objects as Lua source with VEXOSerializer and loading them back.
+local check = dofile ( "lib/check.lua" )
+
+local function reload ( text )
+	local chunk, message = loadstring ( text )
+	check.isTrue ( chunk, message )
+	return chunk ()
+end
+
+local function deepEqual ( a, b, seen )
+	if type ( a ) ~= type ( b ) then return false end
+	if type ( a ) == "number" and a ~= a then return b ~= b end
+	if type ( a ) ~= "table" then return a == b end
+	seen = seen or {}
+	if seen [ a ] then return seen [ a ] == b end
+	seen [ a ] = b
+	for key, value in pairs ( a ) do
+		if not deepEqual ( value, b [ key ], seen ) then return false end
+	end
+	for key in pairs ( b ) do
+		if a [ key ] == nil then return false end
+	end
+	return true
+end
+
+check.run ( "serialization", {
+
+	{ "an empty table is written in the documented layout", function ()
+		local text = VEXOSerializer.serializeToString ( {} )
+		local id = text:match ( "table = objects %[ (0x%x+) %]" )
+		check.isTrue ( id, "a table id" )
+		check.equal ( text:gsub ( id, "ID" ), table.concat ({
+			"--VEXO",
+			"serializer = ... or VEXODeserializer.new ()",
+			"",
+			"local function init ( objects )",
+			"",
+			"\t--Initializing Tables",
+			"\tlocal table",
+			"",
+			"\ttable = objects [ ID ]",
+			"",
+			"end",
+			"",
+			"--Declaring Objects",
+			"local objects = {",
+			"",
+			"\t--Declaring Tables",
+			"\t[ ID ] = {},",
+			"",
+			"}",
+			"",
+			"init ( objects )",
+			"",
+			"--Returning Tables",
+			"return objects [ ID ]",
+			"",
+		}, "\n" ))
+		check.isTrue ( deepEqual ( reload ( text ), {} ), "reloads as an empty table" )
+	end },
+
+	{ "awkward strings and numbers come back unchanged", function ()
+		local save = {
+			quote = 'she said "go"', backslash = "a\\b\\", lines = "one\ntwo\r\n",
+			nul = "x\0y", closing = "]] \"]", utf8 = "h\195\169llo",
+			[ '"] = true; hacked = 1; x = ["' ] = "a key that tries to break out",
+			third = 1 / 3, big = 2 ^ 52 + 1, small = 1e-300, inf = 1 / 0, ninf = -1 / 0,
+			[ 2.5 ] = "number key", nested = { { "deep" } },
+		}
+		save.loop = save
+		local copy = reload ( VEXOSerializer.serializeToString ( save ))
+		check.equal ( hacked, nil, "no injected code ran" )
+		check.isTrue ( deepEqual ( save, copy ), "the copy equals the original" )
+		check.isTrue ( copy.loop == copy, "the cycle is kept" )
+	end },
+
+	{ "objects of extended classes come back with their fields", function ()
+		VEXOSerializer.extend ( "SaveSlot" )
+		local slot = SaveSlot.new ()
+		slot.name = "slot one"
+		slot.scores = { 10, 20 }
+		local copy = reload ( VEXOSerializer.serializeToString ( { slot = slot } ))
+		check.equal ( copy.slot:getClassName (), "SaveSlot" )
+		check.isTrue ( copy.slot ~= slot, "a new object" )
+		check.equal ( copy.slot.name, "slot one" )
+		check.equal ( copy.slot.scores [ 2 ], 20 )
+	end },
+
+	{ "roots come back in the order they were added, also through a file", function ()
+		local serializer = VEXOSerializer.new ()
+		serializer:serialize ( { "first" } )
+		serializer:serialize ( "not a table" )
+		serializer:serialize ( { "second" } )
+		local path = os.tmpname ()
+		serializer:exportToFile ( path )
+		local first, second = dofile ( path )
+		check.equal ( first [ 1 ] .. second [ 1 ], "firstsecond" )
+
+		VEXOSerializer.serializeToFile ( path, { saved = true } )
+		check.equal ( dofile ( path ).saved, true )
+		os.remove ( path )
+	end },
+})

@@ -1,0 +1,65 @@
+-- What scripts see of the log manager: its class table, its functions, and
+-- the messages the engine prints on their behalf.
+local check = dofile ( "lib/check.lua" )
+
+local function sections ( text )
+	local parts = {}
+	for part in ( text ):gmatch ( "(.-)==\n" ) do
+		parts [ #parts + 1 ] = part
+	end
+	return parts
+end
+
+check.run ( "log_manager", {
+
+	{ "levels and message ids are class constants", function ()
+		check.equal ( VEXOLogMgr.getClassName (), "VEXOLogMgr" )
+		check.equal ( VEXOLogMgr.LOG_NONE, 0 )
+		check.equal ( VEXOLogMgr.LOG_ERROR, 1 )
+		check.equal ( VEXOLogMgr.LOG_WARNING, 2 )
+		check.equal ( VEXOLogMgr.LOG_STATUS, 3 )
+		check.equal ( VEXOLogMgr.VEXO_BadCast_DS, 0 )
+		check.equal ( VEXOLogMgr.VEXO_ParamTypeMismatch_DSS, 8 )
+		check.equal ( VEXOLogMgr.VEXOTexture_NonPowerOfTwo_SDD, 21 )
+		check.equal ( VEXOLogMgr.isDebugBuild (), false )
+	end },
+
+	{ "messages reach the script with a stack trace", function ()
+		local status, out = check.runHost ( "--headless fixtures/log_messages.lua" )
+		check.equal ( status, 0 )
+		local parts = sections ( out )
+		check.equal ( parts [ 1 ], "100%s done %d\n", "log prints text unchanged" )
+		check.contains ( parts [ 2 ], "----------------------------------------------------------------\n" ..
+			"Param type mismatch at position 1: expected a 'string' but got a 'number'\nstack traceback:" )
+		check.contains ( parts [ 2 ], "log_messages.lua:5 in main chunk" )
+		check.equal ( parts [ 3 ], "", "a removed message is silent" )
+		check.contains ( parts [ 4 ], "wrong argument 1\n", "a format that fits replaces the message" )
+		check.contains ( parts [ 4 ], "does not fit the arguments", "a format that does not fit is refused" )
+		check.equal ( parts [ 5 ], "", "setLogLevel with a colon sets LOG_NONE" )
+	end },
+
+	{ "openFile sends messages to a file until closeFile", function ()
+		local path = os.tmpname ()
+		VEXOLogMgr.openFile ( path )
+		VEXOLogMgr.log ( {} )
+		VEXOLogMgr.closeFile ()
+		local file = io.open ( path )
+		local text = file:read ( "*a" )
+		file:close ()
+		os.remove ( path )
+		check.contains ( text, "expected a 'string' but got a 'table'" )
+		check.contains ( text, "log_manager.lua:" )
+	end },
+
+	{ "extend defines a new global for the same logger", function ()
+		VEXOLogMgr.extend ( "GameLog", function ( class, superClass )
+			check.equal ( superClass.LOG_STATUS, 3 )
+			function class.hello () return "hello" end
+		end )
+		check.equal ( GameLog.getClassName (), "GameLog" )
+		check.equal ( GameLog.hello (), "hello" )
+		check.equal ( GameLog.LOG_WARNING, 2 )
+		check.equal ( VEXOLogMgr.hello, nil )
+		check.equal ( type ( GameLog.setLogLevel ), "function" )
+	end },
+})

@@ -101,17 +101,17 @@ std::vector < uint32_t ( * )() > ProbeAffirmers ( std::integer_sequence < int, N
 TEST_F ( Registry, ArrayGrowsInBlocksOf32 ) {
 
 	VEXOGlobals* globals = VEXOGlobals::Create ();
-	AffirmGlobal < Probe < 0 >>();
-	uint32_t lowID = VEXOGlobalID < Probe < 0 >>::GetID ();
-	ASSERT_LE ( lowID, 30u );
-	EXPECT_EQ ( globals->GetCapacity (), 32u );
 
-	// Fresh types take the next ids; watch the capacity as they cross 31 and 63.
+	// Fresh types take the next ids; the array always has the smallest
+	// multiple of 32 entries above id + 1: ids 0 to 30 need 32, 31 needs 64.
+	bool crossed = false;
 	for ( auto affirm : ProbeAffirmers ( std::make_integer_sequence < int, 70 >())) {
 		uint32_t id = affirm ();
-		uint32_t expected = id <= 30 ? 32 : id <= 62 ? 64 : 96;
+		uint32_t expected = (( id + 1 ) / 32 + 1 ) * 32;
 		ASSERT_EQ ( globals->GetCapacity (), expected ) << "after id " << id;
+		crossed = crossed || ( id % 32 == 31 );
 	}
+	EXPECT_TRUE ( crossed );
 	VEXOGlobals::Delete ( globals );
 }
 

@@ -1,0 +1,80 @@
+// Ease drivers: totals for any step sizes, opposing drivers, empty moves.
+#include "VEXOAnimFixture.h"
+
+TEST_F ( VEXOAnimFixture, EaseTotalsHoldForRandomSteps ) {
+	this->Expect ( R"(
+		math.randomseed ( 7 )
+		for _, mode in ipairs { VEXOEaseType.LINEAR, VEXOEaseType.SMOOTH, VEXOEaseType.SHARP_EASE_IN, VEXOEaseType.FLAT } do
+			local t = VEXOTransform.new ()
+			local driver = t:moveLoc ( 10, -4, 0, 1, mode )
+			step ( 0 )
+			while driver:isActive () do step ( math.random () * 0.3 ) end
+			local x, y = t:getLoc ()
+			assert ( math.abs ( x - 10 ) < 1e-4 and math.abs ( y + 4 ) < 1e-4, mode .. ": " .. x .. ", " .. y )
+		end
+	)" );
+}
+
+TEST_F ( VEXOAnimFixture, LinearMoveAddsPerStep ) {
+	this->Expect ( R"(
+		local t = VEXOTransform.new ()
+		t:moveLoc ( 10, 0, 0, 1, VEXOEaseType.LINEAR )
+		step ( 0 )
+		local seen = {}
+		for i = 1, 4 do
+			local before = t:getLoc ()
+			step ( 0.3 )
+			seen [ i ] = string.format ( "%.3f", t:getLoc () - before )
+		end
+		assert ( table.concat ( seen, " " ) == "3.000 3.000 3.000 1.000", table.concat ( seen, " " ))
+	)" );
+}
+
+TEST_F ( VEXOAnimFixture, OpposingDriversCancelAndEmptyMovesWriteNothing ) {
+	this->Expect ( R"(
+		local t = VEXOTransform.new ()
+		t:setLoc ( 1, 2, 3 )
+		t:moveLoc ( 5, 0, 0, 1 )
+		t:moveLoc ( -5, 0, 0, 1 )
+		step ( 0 )
+		step ( 0.37, 4 )
+		local x = t:getLoc ()
+		assert ( math.abs ( x - 1 ) < 1e-5, x )
+
+		assert ( t:moveLoc ( 10, 0, 0, 0 ) == nil, "a zero length moves at once" )
+		assert ( t:getLoc () == 11 )
+		local empty = t:moveLoc ( 0, 0, 0, 2 )
+		assert ( empty ~= nil )
+		step ( 1 )
+		assert ( t:getLoc () == 11 )
+	)" );
+}
+
+TEST_F ( VEXOAnimFixture, SourceLinkLandsOnAMovingSource ) {
+	this->Expect ( R"(
+		local source = VEXOTransform.new ()
+		local target = VEXOTransform.new ()
+		local driver = VEXOEaseDriver.new ()
+		driver:reserveLinks ( 1 )
+		driver:setLink ( 1, target, VEXOTransform.ATTR_X_LOC, source, VEXOTransform.ATTR_X_LOC, VEXOEaseType.SMOOTH )
+		driver:setSpan ( 1 )
+		driver:start ()
+		step ( 0 )
+		for i = 1, 4 do
+			source:addLoc ( 3 )
+			step ( 0.25 )
+		end
+		assert ( not driver:isActive ())
+		assert ( math.abs ( target:getLoc () - source:getLoc ()) < 1e-5 )
+	)" );
+}
+
+TEST_F ( VEXOAnimFixture, DeadTargetIsDropped ) {
+	this->Expect ( R"(
+		local driver = VEXOTransform.new ():moveLoc ( 1, 0, 0, 1 )
+		collectgarbage ()
+		step ( 0 )
+		step ( 0.5, 3 )
+		assert ( not driver:isActive ())
+	)" );
+}

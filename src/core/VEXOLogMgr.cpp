@@ -1,10 +1,9 @@
 // VEXOLogMgr: the message table, formatting, the log file and the Lua class.
 #include "core/VEXOLogMgr.h"
 
-#include "foundation/TQVfsFileSystem.h"
+#include "foundation/TQFileSys.h"
 
 #include <cstring>
-#include <sys/stat.h>
 
 namespace {
 
@@ -111,11 +110,9 @@ bool ReadArgClasses ( const char* format, STLString& classes ) {
 //----------------------------------------------------------------//
 bool VEXOLogMgr::CheckFileExists ( const char* fileName, lua_State* L ) {
 
-	struct stat info;
-	if ( fileName && stat ( fileName, &info ) == 0 && !S_ISDIR ( info.st_mode )) {
-		return true;
-	}
-	STLString path = TQVfsFileSystem::Get ().GetAbsoluteFilePath ( fileName ? fileName : "" );
+	if ( !fileName ) fileName = "";
+	if ( TQFileSys::CheckFileExists ( fileName )) return true;
+	STLString path = TQFileSys::GetAbsoluteFilePath ( fileName );
 	VEXOLog ( L, VEXO_FileNotFound_S, path.c_str ());
 	return false;
 }

@@ -164,3 +164,16 @@ TEST_F ( VEXOLogMgrTest, OpenFileRedirectsUntilClosed ) {
 	EXPECT_FALSE ( this->mLogMgr->OpenFile ( "/nonexistent-folder/log.txt" ));
 	EXPECT_EQ ( this->mLogMgr->GetFile (), before );
 }
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOLogMgrTest, CheckFileExistsReportsTheAbsolutePath ) {
+
+	EXPECT_TRUE ( VEXOLogMgr::CheckFileExists ( this->mLogPath.c_str (), nullptr ));
+	EXPECT_EQ ( this->TakeLog (), "" );
+
+	// A folder is not a file.
+	EXPECT_FALSE ( VEXOLogMgr::CheckFileExists ( testing::TempDir ().c_str (), nullptr ));
+	EXPECT_FALSE ( VEXOLogMgr::CheckFileExists ( "/no/such/file.lua", nullptr ));
+	std::string log = this->TakeLog ();
+	EXPECT_THAT ( log, HasSubstr ( "File not found: /no/such/file.lua\n" ));
+}

@@ -29,7 +29,7 @@ struct TQVirtualPath {
 
 class TQVfsFileSystem {
 public:
-	static const size_t MAX_PATH_LENGTH = 1023;
+	static constexpr size_t MAX_PATH_LENGTH = 1023;
 
 	static TQVfsFileSystem&	Get						();
 

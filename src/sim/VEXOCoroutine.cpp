@@ -1,0 +1,253 @@
+// VEXOCoroutine: starting, resuming and ending the coroutine's thread, its
+// error report and the Lua functions.
+#include "sim/VEXOCoroutine.h"
+
+#include "core/VEXOGlobals.h"
+#include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaRuntime.h"
+#include "sim/VEXOActionMgr.h"
+
+#include <cstdio>
+#include <cstring>
+
+//================================================================//
+// VEXOCoroutine
+//================================================================//
+
+//----------------------------------------------------------------//
+// "kind:name source:line", the text the action profiler prints.
+STLString VEXOCoroutine::DescribeFunction ( lua_State* L, int idx ) {
+
+	lua_Debug info;
+	memset ( &info, 0, sizeof ( info ));
+	lua_pushvalue ( L, idx );
+	lua_getinfo ( L, ">Sn", &info );
+
+	const char* what = info.what ? info.what : "??";
+	const char* source = info.source ? info.source : ( strcmp ( what, "C" ) == 0 ? "@?" : "@<string>" );
+
+	STLString text;
+	if ( info.name ) {
+		text.write ( "%s:%s%s:%d", what, info.name, source, info.linedefined );
+	}
+	else {
+		text.write ( "%s:%s:%d", what, source, info.linedefined );
+	}
+	return text;
+}
+
+//----------------------------------------------------------------//
+STLString VEXOCoroutine::GetDebugInfo () {
+	return this->mDebugInfo;
+}
+
+//----------------------------------------------------------------//
+VEXOLuaClass* VEXOCoroutine::GetLuaClass () {
+	return AffirmGlobal < VEXOLuaFactoryClass < VEXOCoroutine > >();
+}
+
+//----------------------------------------------------------------//
+bool VEXOCoroutine::IsDone () {
+	return this->mThreadState == nullptr;
+}
+
+//----------------------------------------------------------------//
+// Stopped from outside its own update, the coroutine drops its thread at
+// once; stopping itself, it keeps it until its resume has returned.
+void VEXOCoroutine::OnStop () {
+
+	VEXOAction::OnStop ();
+	if ( !this->IsCurrent ()) {
+		this->ReleaseThread ();
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOCoroutine::OnUpdate ( float step ) {
+
+	if ( !this->mThreadState ) return;
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	if ( !runtime || !runtime->IsOpen ()) return;
+
+	// The thread stays on the main stack while it runs: its own function may
+	// stop the coroutine or run another function on it, which lets go of the
+	// thread, and the collector must not take it mid-resume.
+	VEXOScopedLuaState state = runtime->State ();
+	this->PushLocal ( state, this->mThread );
+
+	lua_State* thread = this->mThreadState;
+	int status;
+	if ( this->mNotYetResumed ) {
+		int argCount = ( int )this->mArgCount;
+		this->mArgCount = 0;
+		this->mNotYetResumed = false;
+		status = lua_resume ( thread, argCount );
+	}
+	else {
+		lua_pushnumber ( thread, step );
+		status = lua_resume ( thread, 1 );
+	}
+
+	if ( status != 0 && status != LUA_YIELD ) {
+		VEXOCoroutine::ReportError ( thread );
+	}
+
+	// Its function ran another one on this coroutine, which takes over.
+	if ( thread != this->mThreadState ) return;
+
+	if ( !this->IsActive ()) {
+		this->ReleaseThread ();
+		return;
+	}
+	if ( status == LUA_YIELD ) return;
+
+	this->Stop ();
+}
+
+//----------------------------------------------------------------//
+void VEXOCoroutine::RegisterLuaClass ( VEXOLuaState& state ) {
+
+	luaL_Reg regTable [] = {
+		{ "blockOnAction",		_blockOnAction },
+		{ "currentThread",		_currentThread },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+// Lua's own coroutine.create and coroutine.resume join the interface.
+void VEXOCoroutine::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	VEXOAction::RegisterLuaFuncs ( state );
+
+	luaL_Reg regTable [] = {
+		{ "run",				_run },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+
+	lua_State* L = state;
+	lua_getglobal ( L, "coroutine" );
+	if ( lua_istable ( L, -1 )) {
+		lua_getfield ( L, -1, "create" );
+		lua_setfield ( L, -3, "create" );
+		lua_getfield ( L, -1, "resume" );
+		lua_setfield ( L, -3, "resume" );
+	}
+	lua_pop ( L, 1 );
+}
+
+//----------------------------------------------------------------//
+void VEXOCoroutine::ReleaseThread () {
+
+	this->ClearLocal ( this->mThread );
+	this->mThreadState = nullptr;
+}
+
+//----------------------------------------------------------------//
+// The error value is on top of the dead thread, whose frames are still in
+// place for the stack trace. The runtime's traceback function reports it;
+// without one, the message and the trace are printed all the same.
+void VEXOCoroutine::ReportError ( lua_State* thread ) {
+
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	if ( lua_checkstack ( thread, 2 ) && runtime && runtime->PushTraceback ( thread )) {
+		lua_pushvalue ( thread, -2 );
+		if ( lua_pcall ( thread, 1, 0, 0 ) != 0 ) {
+			const char* message = lua_tostring ( thread, -1 );
+			fprintf ( stdout, "%s\n", message ? message : "(error object is not a string)" );
+			lua_pop ( thread, 1 );
+		}
+	}
+	else {
+		const char* message = lua_tostring ( thread, -1 );
+		fprintf ( stdout, "%s\n", message ? message : "(error object is not a string)" );
+		VEXOLuaState ( thread ).PrintStackTrace ( stdout, 0 );
+		fputs ( "\n", stdout );
+	}
+	lua_pop ( thread, 1 );
+}
+
+//----------------------------------------------------------------//
+VEXOCoroutine::VEXOCoroutine () {
+
+	this->SetType < VEXOCoroutine, VEXOAction >( this );
+}
+
+//----------------------------------------------------------------//
+VEXOCoroutine::~VEXOCoroutine () {
+}
+
+//================================================================//
+// Lua handlers
+//================================================================//
+
+//----------------------------------------------------------------//
+// VEXOCoroutine.blockOnAction ( action ): from inside a running coroutine,
+// waits until the action stops; returns the step of the resuming update.
+int VEXOCoroutine::_blockOnAction ( lua_State* L ) {
+	VEXO_LUA_SETUP_STATIC ( "U" )
+
+	VEXOActionMgr* mgr = GetGlobal < VEXOActionMgr >();
+	VEXOAction* current = mgr ? mgr->GetCurrentAction () : nullptr;
+	VEXOAction* blocker = state.GetLuaObject < VEXOAction >( 1, true );
+
+	if ( current && blocker && blocker->IsBusy ()) {
+		current->SetBlocker ( blocker );
+		return lua_yield ( L, 0 );
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXOCoroutine.currentThread ()
+int VEXOCoroutine::_currentThread ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOActionMgr* mgr = GetGlobal < VEXOActionMgr >();
+	VEXOAction* current = mgr ? mgr->GetCurrentAction () : nullptr;
+	if ( !current ) return 0;
+	state.Push ( current );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// coroutine:run ( function, ... )
+int VEXOCoroutine::_run ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOCoroutine, "UF" )
+
+	VEXOActionMgr* mgr = GetGlobal < VEXOActionMgr >();
+	if ( !mgr ) return 0;
+
+	if ( mgr->IsThreadInfoEnabled ()) {
+		self->mDebugInfo = VEXOCoroutine::DescribeFunction ( L, 2 );
+	}
+
+	int top = lua_gettop ( L );
+	int argCount = top - 2;
+
+	lua_State* thread = lua_newthread ( L );
+	if ( !lua_checkstack ( thread, argCount + 1 )) {
+		VEXOPrint ( "ERROR: too many arguments (%d) for %s.run\n", argCount, self->TypeName ());
+		return 0;
+	}
+	self->SetLocal ( state, -1, self->mThread );
+	lua_pop ( L, 1 );
+	if ( self->mThread.IsEmpty ()) {
+		self->mThreadState = nullptr;
+		return 0;
+	}
+	self->mThreadState = thread;
+
+	for ( int i = 2; i <= top; ++i ) {
+		lua_pushvalue ( L, i );
+	}
+	lua_xmove ( L, thread, argCount + 1 );
+
+	self->mArgCount = ( uint32_t )argCount;
+	self->mNotYetResumed = true;
+	self->Start ();
+	return 0;
+}

@@ -1,0 +1,105 @@
+// VEXOScriptNode: script-sized float attributes and the update callback.
+#include "sim/VEXOScriptNode.h"
+
+#include "core/VEXOGlobals.h"
+#include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaRuntime.h"
+
+#include <climits>
+
+//================================================================//
+// VEXOScriptNode
+//================================================================//
+
+//----------------------------------------------------------------//
+bool VEXOScriptNode::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& op, uint32_t opCode ) {
+
+	uint32_t index = VEXOAttrOp::IndexOf ( attrID );
+	if ( index >= this->mAttributes.Size ()) return false;
+	return op.Apply < float >( this->mAttributes [ index ], opCode, VEXOAttrOp::ATTR_READ_WRITE );
+}
+
+//----------------------------------------------------------------//
+VEXOLuaClass* VEXOScriptNode::GetLuaClass () {
+	return AffirmGlobal < VEXOLuaFactoryClass < VEXOScriptNode > >();
+}
+
+//----------------------------------------------------------------//
+// Runs after the pulls and the update listener.
+void VEXOScriptNode::OnNodeUpdate () {
+
+	if ( this->mCallback.IsEmpty ()) return;
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	if ( !runtime || !runtime->IsOpen ()) return;
+
+	VEXOScopedLuaState state = runtime->State ();
+	if ( this->PushLocal ( state, this->mCallback ) && lua_isfunction ( state, -1 )) {
+		this->PushLuaUserdata ( state );
+		state.DebugCall ( 1, 0 );
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOScriptNode::RegisterLuaClass ( VEXOLuaState& state ) {
+
+	VEXONode::RegisterLuaClass ( state );
+}
+
+//----------------------------------------------------------------//
+void VEXOScriptNode::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	VEXONode::RegisterLuaFuncs ( state );
+
+	luaL_Reg regTable [] = {
+		{ "reserveAttrs",		_reserveAttrs },
+		{ "setCallback",		_setCallback },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+bool VEXOScriptNode::ReserveAttrs ( uint32_t count ) {
+
+	this->mAttributes.Clear ();
+	if ( count > MAX_ATTRS ) return false;
+	this->mAttributes.Init ( count );
+	return this->mAttributes.Size () == count;
+}
+
+//----------------------------------------------------------------//
+VEXOScriptNode::VEXOScriptNode () {
+
+	this->SetType < VEXOScriptNode, VEXONode >( this );
+}
+
+//----------------------------------------------------------------//
+VEXOScriptNode::~VEXOScriptNode () {
+}
+
+//================================================================//
+// Lua handlers
+//================================================================//
+
+//----------------------------------------------------------------//
+// node:reserveAttrs ( count )
+int VEXOScriptNode::_reserveAttrs ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOScriptNode, "UN" )
+
+	uint32_t count = state.GetValue < uint32_t >( 2, 0 );
+	if ( !self->ReserveAttrs ( count )) {
+		int shown = count > ( uint32_t )INT_MAX ? INT_MAX : ( int )count;
+		VEXOLog ( L, VEXO_IndexOutOfRange_DDD, shown, 0, ( int )MAX_ATTRS );
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// node:setCallback ( callback )
+int VEXOScriptNode::_setCallback ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOScriptNode, "UF" )
+
+	self->SetLocal ( state, 2, self->mCallback );
+	return 0;
+}

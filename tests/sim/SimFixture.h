@@ -1,0 +1,76 @@
+// A fresh context with the action and node managers and the Lua classes of
+// actions, nodes, script nodes and coroutines registered. Lua chunks drive
+// the simulation with step ( seconds ): one action pass, then one node pass.
+#pragma once
+
+#include "core/VEXOLuaFixture.h"
+#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaSingletonClass.h"
+#include "sim/VEXOAction.h"
+#include "sim/VEXOActionMgr.h"
+#include "sim/VEXOCoroutine.h"
+#include "sim/VEXONode.h"
+#include "sim/VEXONodeMgr.h"
+#include "sim/VEXOScriptNode.h"
+
+#include <vector>
+
+class SimFixture : public VEXOLuaFixture {
+protected:
+
+	void SetUp () override {
+		VEXOLuaFixture::SetUp ();
+		this->mActionMgr = AffirmGlobal < VEXOActionMgr >();
+		this->mNodeMgr = AffirmGlobal < VEXONodeMgr >();
+
+		VEXOLuaState state ( this->L );
+		AffirmGlobal < VEXOLuaFactoryClass < VEXOAction > >()->RegisterLuaClass ( state );
+		AffirmGlobal < VEXOLuaSingletonClass < VEXOActionMgr > >()->RegisterLuaClass ( state );
+		AffirmGlobal < VEXOLuaFactoryClass < VEXOCoroutine > >()->RegisterLuaClass ( state );
+		AffirmGlobal < VEXOLuaFactoryClass < VEXONode > >()->RegisterLuaClass ( state );
+		AffirmGlobal < VEXOLuaFactoryClass < VEXOScriptNode > >()->RegisterLuaClass ( state );
+
+		lua_pushcfunction ( this->L, &SimFixture::_step );
+		lua_setglobal ( this->L, "step" );
+		ASSERT_TRUE ( this->RunLua (
+			"function expectEq ( actual, expected, what )\n"
+			"	if actual ~= expected then\n"
+			"		error ( string.format ( '%s: expected %s, got %s', what or 'value', tostring ( expected ), tostring ( actual )), 2 )\n"
+			"	end\n"
+			"end\n"
+		));
+	}
+
+	void TearDown () override {
+		for ( VEXOObject* object : this->mHeld ) {
+			object->Release ();
+		}
+		this->mHeld.clear ();
+		VEXOLuaFixture::TearDown ();
+	}
+
+	// An engine-side object held by the test until tear-down.
+	template < typename TYPE >
+	TYPE* Make () {
+		TYPE* object = new TYPE ();
+		object->Retain ();
+		this->mHeld.push_back ( object );
+		return object;
+	}
+
+	void Step ( float step ) {
+		this->mActionMgr->Update ( step );
+		this->mNodeMgr->Update ();
+	}
+
+	static int _step ( lua_State* L ) {
+		float step = ( float )luaL_optnumber ( L, 1, 1.0 / 60.0 );
+		AffirmGlobal < VEXOActionMgr >()->Update ( step );
+		AffirmGlobal < VEXONodeMgr >()->Update ();
+		return 0;
+	}
+
+	VEXOActionMgr*				mActionMgr = nullptr;
+	VEXONodeMgr*				mNodeMgr = nullptr;
+	std::vector < VEXOObject* >	mHeld;
+};

@@ -1,0 +1,189 @@
+// Transforms and colours: composition with pivot, rotation wrapping,
+// inheritance, world attributes; colour inheritance and clamping; links.
+#include "VEXOAnimFixture.h"
+
+TEST_F ( VEXOAnimFixture, TransformComposesWithPivotAndWrapsZRotation ) {
+	this->Expect ( R"(
+		local function near ( a, b ) return math.abs ( a - b ) < 1e-4 end
+		local t = VEXOTransform.new ()
+		assert ( t:getWorldRot () == 0 )
+		local dx, dy, dz = t:getWorldDir ()
+		assert ( dx == 1 and dy == 0 and dz == 0 )
+
+		t:setRot ( 0, 0, 90 )
+		t:setLoc ( 5, 0, 0 )
+		step ( 0.1 )
+		assert ( near ( t:getWorldRot (), 90 ))
+		local x, y = t:modelToWorld ( 1, 0, 0 )
+		assert ( near ( x, 5 ) and near ( y, 1 ), x .. " " .. y )
+
+		t:setLoc ( 0, 0, 0 )
+		t:setPiv ( 10, 0, 0 )
+		step ( 0.1 )
+		x, y = t:modelToWorld ( 10, 0, 0 )
+		assert ( near ( x, 0 ) and near ( y, 0 ), "the pivot sits at the location" )
+		x, y = t:worldToModel ( 0, 0, 0 )
+		assert ( near ( x, 10 ) and near ( y, 0 ))
+
+		for _, case in ipairs {{ -90, 270 }, { 720, 0 }, { -360, 360 }} do
+			t:setRot ( 0, 0, case [ 1 ])
+			step ( 0.1 )
+			local _, _, z = t:getRot ()
+			assert ( z == case [ 2 ], case [ 1 ] .. " -> " .. z )
+		end
+
+		t:setScl ( 2 )
+		local sx, sy, sz = t:getScl ()
+		assert ( sx == 2 and sy == 2 and sz == 1 )
+		t:addScl ( 1 )
+		sx, sy, sz = t:getScl ()
+		assert ( sx == 3 and sy == 3 and sz == 1 )
+		t:seek ( 1, 2, 3, 0, 0, 0 )
+		sx, sy, sz = t:getScl ()
+		assert ( sx == 1 and sy == 1 and sz == 1, "seek aims the scale at 1" )
+	)" );
+}
+
+TEST_F ( VEXOAnimFixture, TransformInheritanceAndWorldAttributes ) {
+	this->Expect ( R"(
+		local parent = VEXOTransform.new ()
+		local child = VEXOTransform.new ()
+		parent:setLoc ( 100, 0, 0 )
+		step ( 0.1 )
+		child:setParent ( parent ) -- the parent stays still: the child follows all the same
+		step ( 0.1 )
+		assert ( child:getWorldLoc () == 100 )
+		parent:setRot ( 0, 0, 90 )
+		parent:setScl ( 2, 2 )
+		child:setLoc ( 1, 0, 0 )
+		step ( 0.1 )
+		local x, y = child:getWorldLoc ()
+		assert ( math.abs ( x - 100 ) < 1e-4 and math.abs ( y - 2 ) < 1e-4, x .. " " .. y )
+		assert ( math.abs ( child:getAttr ( VEXOTransform.ATTR_WORLD_Z_ROT ) - 90 ) < 1e-4 )
+		assert ( math.abs ( child:getAttr ( VEXOTransform.ATTR_WORLD_X_SCL ) - 2 ) < 1e-4 )
+
+		child:setParent ()
+		step ( 0.1 )
+		assert ( child:getWorldLoc () == 1 )
+
+		child:setAttrLink ( VEXOTransform.INHERIT_LOC, parent, VEXOTransform.TRANSFORM_TRAIT )
+		step ( 0.1 )
+		x, y = child:getWorldLoc ()
+		assert ( math.abs ( x - 100 ) < 1e-4 and math.abs ( y - 2 ) < 1e-4 )
+		assert ( child:getWorldRot () == 0, "only the location is inherited" )
+
+		child:setShearByX ( 1, 0 )
+		step ( 0.1 )
+		local _, sy = child:modelToWorld ( 0, 0, 0 )
+		local _, sy1 = child:modelToWorld ( 1, 0, 0 )
+		assert ( math.abs ( sy1 - sy - 1 ) < 1e-4, "shear follows without another change" )
+
+		child:setScl ( 0, 1, 1 )
+		child:setParent ()
+		child:clearAttrLink ( VEXOTransform.INHERIT_LOC )
+		step ( 0.1 )
+		assert ( child:worldToModel ( 5, 0, 0 ) == child:modelToWorld ( 5, 0, 0 ), "a singular matrix is copied" )
+	)" );
+}
+
+TEST_F ( VEXOAnimFixture, ColourInheritsAddsAndClamps ) {
+	this->Expect ( R"(
+		local parent = VEXOColor.new ()
+		local added = VEXOColor.new ()
+		local child = VEXOColor.new ()
+		parent:setColor ( 0.5, 0.5, 0.5, 1 )
+		added:setColor ( 0.1, 0.1, 0.1, 0 )
+		child:setColor ( 1, 0, 1, 1 )
+		child:setParent ( parent )
+		child:setAttrLink ( VEXOColor.ADD_COLOR, added, VEXOColor.COLOR_TRAIT )
+		step ( 0.1 )
+		local probe = VEXOColor.new ()
+		probe:setAttrLink ( VEXOColor.INHERIT_COLOR, child, VEXOColor.COLOR_TRAIT )
+		step ( 0.1 )
+		local r = probe:getAttr ( VEXOColor.ATTR_R_COL )
+		assert ( r == 1, "probe's own colour" )
+
+		child:setColor ( 2, 0.5, 0.5 )
+		assert ( child:getAttr ( VEXOColor.ATTR_R_COL ) == 2, "GET answers before the clamp" )
+		assert ( child:getAttr ( VEXOColor.ATTR_R_COL ) == 1, "then the stored value is clamped" )
+
+		child:moveColor ( 0, 0, 0, -2, 0 )
+		assert ( child:getAttr ( VEXOColor.ATTR_A_COL ) == -1, "immediate moves do not clamp" )
+
+		local driver = child:seekColor ( 1, 0.5, 0.5, 1, 0.5 )
+		assert ( driver ~= nil )
+		step ( 0 )
+		step ( 0.5 )
+		assert ( child:getAttr ( VEXOColor.ATTR_A_COL ) == 1 )
+	)" );
+}
+
+TEST_F ( VEXOAnimFixture, ColourFinalColourCombinesParentAndAddedColour ) {
+	// Read in C++: the final colour has no Lua getter.
+	this->Expect ( R"(
+		parent = VEXOColor.new ()
+		added = VEXOColor.new ()
+		child = VEXOColor.new ()
+		parent:setColor ( 0.5, 0.5, 0.5, 1 )
+		added:setColor ( 0.1, 0.1, 0.1, 0 )
+		child:setColor ( 1, 0, 1, 1 )
+		child:setParent ( parent )
+		child:setAttrLink ( VEXOColor.ADD_COLOR, added, VEXOColor.COLOR_TRAIT )
+		step ( 0.1 )
+	)" );
+	lua_getglobal ( this->L, "child" );
+	VEXOLuaState state ( this->L );
+	VEXOColor* child = state.GetLuaObject < VEXOColor >( -1, false );
+	lua_pop ( this->L, 1 );
+	ASSERT_NE ( child, nullptr );
+	TQColorVec final = child->GetFinalColor ();
+	EXPECT_NEAR ( final.mR, 0.6f, 1e-6 );
+	EXPECT_NEAR ( final.mG, 0.1f, 1e-6 );
+	EXPECT_NEAR ( final.mB, 0.6f, 1e-6 );
+	EXPECT_NEAR ( final.mA, 1.0f, 1e-6 );
+
+	this->Expect ( "child:setParent () step ( 0.1 )" );
+	final = child->GetFinalColor ();
+	EXPECT_NEAR ( final.mR, 1.1f, 1e-6 );
+}
+
+TEST_F ( VEXOAnimFixture, AnimLinksAbsoluteAndRelative ) {
+	this->Expect ( R"(
+		local curve = VEXOAnimCurve.new ()
+		curve:reserveKeys ( 2 )
+		curve:setKey ( 1, 0, 0, VEXOEaseType.LINEAR )
+		curve:setKey ( 2, 1, 10, VEXOEaseType.LINEAR )
+
+		local t = VEXOTransform.new ()
+		t:setLoc ( 3, 0, 0 )
+		local anim = VEXOAnim.new ()
+		anim:reserveLinks ( 1 )
+		anim:setLink ( 1, curve, t, VEXOTransform.ATTR_X_LOC )
+		assert ( anim:getLength () == 1 )
+		anim:start ()
+		local seen = {}
+		for i = 1, 5 do
+			step ( i == 1 and 0 or 0.25 )
+			seen [ #seen + 1 ] = t:getLoc ()
+		end
+		assert ( table.concat ( seen, " " ) == "0 2.5 5 7.5 10", table.concat ( seen, " " ))
+		assert ( not anim:isActive ())
+
+		local r = VEXOTransform.new ()
+		r:setLoc ( 3, 0, 0 )
+		local relative = VEXOAnim.new ()
+		relative:reserveLinks ( 1 )
+		relative:setLink ( 1, curve, r, VEXOTransform.ATTR_X_LOC, true )
+		relative:start ()
+		step ( 0 )
+		step ( 0.3, 4 )
+		assert ( math.abs ( r:getLoc () - 13 ) < 1e-5, r:getLoc ())
+
+		relative:setLink ( 1, curve, VEXOColor.new (), VEXOTransform.ATTR_X_LOC ) -- no such attribute: unchanged
+		relative:setMode ( VEXOTimer.LOOP )
+		relative:start ()
+		step ( 0 )
+		step ( 0.75, 2 )
+		assert ( math.abs ( r:getLoc () - 18 ) < 1e-4, "a loop moves back by the whole change: " .. r:getLoc ())
+	)" );
+}

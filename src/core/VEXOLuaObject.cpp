@@ -71,28 +71,34 @@ void VEXOLuaObject::ClearLocal ( VEXOLuaLocal& local ) {
 }
 
 //----------------------------------------------------------------//
-// The userdata is left behind as an empty shell: its pointer is cleared and
-// every access prints the missing-instance alert instead of reaching freed
-// memory.
 void VEXOLuaObject::DetachUserdata () {
 
 	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
 	if ( !runtime || this->mUserdata.IsNil ()) return;
 
 	VEXOScopedLuaState state = runtime->State ();
-	lua_State* L = state;
-	if ( this->mUserdata.PushRef ( L )) {
-		static_cast < VEXOLuaUserdata* >( lua_touserdata ( L, -1 ))->mObject = nullptr;
-		lua_newtable ( L );
-		lua_pushcfunction ( L, &VEXOLuaObject::_alertMissingInstance );
-		lua_setfield ( L, -2, "__index" );
-		lua_pushcfunction ( L, &VEXOLuaObject::_alertMissingInstance );
-		lua_setfield ( L, -2, "__newindex" );
-		lua_pushcfunction ( L, &VEXOLuaObject::_alertMissingInstance );
-		lua_setfield ( L, -2, "__tostring" );
-		lua_setmetatable ( L, -2 );
+	if ( this->mUserdata.PushRef ( state )) {
+		DetachUserdataAt ( state, -1 );
 	}
 	this->mUserdata.Clear ();
+}
+
+//----------------------------------------------------------------//
+// The userdata is left behind as an empty shell: its pointer is cleared and
+// every access prints the missing-instance alert instead of reaching freed
+// memory.
+void VEXOLuaObject::DetachUserdataAt ( lua_State* L, int idx ) {
+
+	idx = VEXOLuaState ( L ).AbsIndex ( idx );
+	static_cast < VEXOLuaUserdata* >( lua_touserdata ( L, idx ))->mObject = nullptr;
+	lua_newtable ( L );
+	lua_pushcfunction ( L, &VEXOLuaObject::_alertMissingInstance );
+	lua_setfield ( L, -2, "__index" );
+	lua_pushcfunction ( L, &VEXOLuaObject::_alertMissingInstance );
+	lua_setfield ( L, -2, "__newindex" );
+	lua_pushcfunction ( L, &VEXOLuaObject::_alertMissingInstance );
+	lua_setfield ( L, -2, "__tostring" );
+	lua_setmetatable ( L, idx );
 }
 
 //----------------------------------------------------------------//

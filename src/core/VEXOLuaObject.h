@@ -65,6 +65,9 @@ public:
 
 	// Shared handlers
 	static int		_alertMissingInstance	( lua_State* L );
+	// Turns the engine userdata at idx into an empty shell that no longer
+	// stands for any object.
+	static void		DetachUserdataAt	( lua_State* L, int idx );
 	static int		_gc					( lua_State* L );
 	static int		_tostring			( lua_State* L );
 

@@ -3,6 +3,7 @@
 #include "core/VEXOLuaRuntime.h"
 
 #include "core/VEXOGlobals.h"
+#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaObject.h"
 
 #include <lualib.h>
@@ -499,7 +500,7 @@ int VEXOLuaRuntime::_deleteLuaData ( lua_State* L ) {
 	if ( !object ) return 0;
 
 	if ( object->GetRefCount ()) {
-		printf ( "WARNING: deleteLuaData: %s <%p> is still held by the engine; it is deleted when released\n", object->TypeName (), ( void* )object );
+		VEXOPrint ( "WARNING: deleteLuaData: %s <%p> is still held by the engine; it is deleted when released\n", object->TypeName (), ( void* )object );
 	}
 
 	// Its Lua side goes now, as when Lua collects it: an object nobody
@@ -507,16 +508,7 @@ int VEXOLuaRuntime::_deleteLuaData ( lua_State* L ) {
 	lua_settop ( L, 1 );
 	VEXOLuaObject::_gc ( L );
 
-	// The userdata no longer stands for any object.
-	static_cast < VEXOLuaUserdata* >( lua_touserdata ( L, 1 ))->mObject = nullptr;
-	lua_newtable ( L );
-	lua_pushcfunction ( L, VEXOLuaObject::_alertMissingInstance );
-	lua_setfield ( L, -2, "__index" );
-	lua_pushcfunction ( L, VEXOLuaObject::_alertMissingInstance );
-	lua_setfield ( L, -2, "__newindex" );
-	lua_pushcfunction ( L, VEXOLuaObject::_alertMissingInstance );
-	lua_setfield ( L, -2, "__tostring" );
-	lua_setmetatable ( L, 1 );
+	VEXOLuaObject::DetachUserdataAt ( L, 1 );
 	return 0;
 }
 

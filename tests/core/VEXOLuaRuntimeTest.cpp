@@ -156,9 +156,8 @@ TEST_F ( VEXOLuaRuntimeFixture, DeleteLuaDataLeavesAHeldObjectToItsHolder ) {
 	ASSERT_TRUE ( gadget );
 	gadget->Retain ();
 
-	testing::internal::CaptureStdout ();
 	ASSERT_TRUE ( this->RunLua ( "vexo.deleteLuaData ( gadget )" ));
-	EXPECT_NE ( testing::internal::GetCapturedStdout ().find ( "still held by the engine" ), std::string::npos );
+	EXPECT_NE ( this->TakeLog ().find ( "still held by the engine" ), std::string::npos );
 	EXPECT_EQ ( sLiveGadgets, 1 );
 
 	// The script's userdata is detached; the object binds a fresh one.

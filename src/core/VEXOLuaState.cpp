@@ -445,7 +445,9 @@ int VEXOLuaState::Run ( const void* chunk, size_t size, int nArgs, int nResults 
 	lua_State* L = this->mState;
 
 	lua_getglobal ( L, "loadstring" );
-	lua_pushlstring ( L, static_cast < const char* >( chunk ), size );
+	// Lua takes no null pointer, not even for no bytes: an empty chunk (such as
+	// data that inflates to nothing) is an empty string.
+	lua_pushlstring ( L, size ? static_cast < const char* >( chunk ) : "", size );
 	int status = this->DebugCall ( 1, 2 );
 	if ( status != 0 ) {
 		lua_pop ( L, nArgs );

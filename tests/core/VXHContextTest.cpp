@@ -143,6 +143,7 @@ TEST_F ( VXHRunFixture, RunDataTakesChunksAndZeroTerminatedText ) {
 		{ "chunk with zero bytes",			binary,								VXH_LUA_DATA_CHUNK,	VXH_LUA_DATA_RAW,		"compiled" },
 		{ "text ends at its zero byte",		std::string ( "x = 'one'\0x = 'two'", 19 ), VXH_LUA_DATA_STRING, VXH_LUA_DATA_RAW, "one" },
 		{ "text without a zero byte",		"x = 'unterminated'",				VXH_LUA_DATA_STRING,	VXH_LUA_DATA_RAW,		"unterminated" },
+		{ "deflated to nothing",			Deflate ( "" ),						VXH_LUA_DATA_CHUNK,	VXH_LUA_DATA_DEFLATED,	"nil" },
 		{ "deflated text",					Deflate ( std::string ( "x = 'inflated'\0", 15 )), VXH_LUA_DATA_STRING, VXH_LUA_DATA_DEFLATED, "inflated" },
 		{ "unknown data type",				"x = 'typed'",						7,					VXH_LUA_DATA_RAW,		"nil" },
 		{ "corrupt compressed data",		"x = 'not deflate data at all'",	VXH_LUA_DATA_STRING,	VXH_LUA_DATA_DEFLATED,	"nil" },

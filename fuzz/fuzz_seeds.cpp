@@ -1,0 +1,191 @@
+// Writes the seed corpus of every fuzz target, one folder per target, from
+// inputs the engine's own writers and test builders make.
+//
+//   fuzz_seeds <folder>
+#include "CgtTestWriter.h"
+#include "ZipTestWriter.h"
+
+#include "foundation/TQBase64Writer.h"
+#include "foundation/TQDeflateWriter.h"
+#include "foundation/TQHexWriter.h"
+#include "foundation/TQMemStream.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+typedef std::vector < uint8_t > Bytes;
+
+const std::string SCRIPT = "local total = 0\nfor i = 1, 10 do total = total + i end\nreturn total\n";
+
+//----------------------------------------------------------------//
+Bytes Text ( const std::string& text ) {
+	return Bytes ( text.begin (), text.end ());
+}
+
+//----------------------------------------------------------------//
+Bytes Encode ( TQStreamWriter& writer, const Bytes& data ) {
+
+	TQMemStream encoded;
+	writer.Open ( encoded );
+	writer.WriteBytes ( data.data (), ( uint32_t )data.size ());
+	writer.Close ();
+	return Text ( encoded.ToString ());
+}
+
+//----------------------------------------------------------------//
+Bytes Deflate ( const Bytes& data, int windowBits ) {
+
+	TQDeflateWriter writer;
+	writer.SetWindowBits ( windowBits );
+	return Encode ( writer, data );
+}
+
+//----------------------------------------------------------------//
+Bytes Join ( std::initializer_list < Bytes > parts ) {
+
+	Bytes joined;
+	for ( const Bytes& part : parts ) joined.insert ( joined.end (), part.begin (), part.end ());
+	return joined;
+}
+
+//----------------------------------------------------------------//
+class SeedFolder {
+public:
+	SeedFolder ( const std::string& root, const char* target ) : mFolder ( root + "/" + target ) {
+		mkdir ( this->mFolder.c_str (), 0755 );
+	}
+
+	void Add ( const Bytes& bytes ) {
+		std::string path = this->mFolder + "/seed-" + std::to_string ( this->mCount++ );
+		if ( !ZipTestWriter::Save ( path, bytes )) {
+			fprintf ( stderr, "cannot write %s\n", path.c_str ());
+			this->mFailed = true;
+		}
+	}
+
+	bool Failed () const { return this->mFailed; }
+
+private:
+	std::string		mFolder;
+	int				mCount = 0;
+	bool			mFailed = false;
+};
+
+//----------------------------------------------------------------//
+void GrammarSeeds ( SeedFolder& folder ) {
+
+	struct Seed { CgtTestGrammar grammar; bool recovery; const char* text; };
+	const Seed seeds [] = {
+		{ SumGrammar (), false, "1 + 22 // note\n+ 333 /* block\n */ + 4" },
+		{ SumGrammar (), false, "1 + + 2" },
+		{ ListGrammar (), true, "1!; 2; oops; 3 4;" },
+		{ ListGrammar (), false, "1; 2!;" },
+	};
+	for ( const Seed& seed : seeds ) {
+		std::string table = CgtTestWriter::Write ( seed.grammar );
+		uint16_t header = ( uint16_t )( table.size () | ( seed.recovery ? 0x8000 : 0 ));
+		Bytes input;
+		ZipTestWriter::Put16 ( input, header );
+		folder.Add ( Join ({ input, Text ( table ), Text ( seed.text )}));
+	}
+}
+
+//----------------------------------------------------------------//
+void LuaCodecSeeds ( SeedFolder& folder ) {
+
+	// Selector and parameter bytes as the target reads them.
+	Bytes hello = Text ( "Hello, engine! Hello, engine!" );
+	TQBase64Writer base64;
+	TQHexWriter hex;
+	folder.Add ( Join ({{ 0, 0 }, Encode ( base64, hello )}));
+	folder.Add ( Join ({{ 1, 0 }, Encode ( hex, hello )}));
+	folder.Add ( Join ({{ 2, 0 }, Deflate ( hello, -15 )}));	// parameter 0: raw deflate
+	folder.Add ( Join ({{ 2, 3 }, Deflate ( hello, 15 )}));		// parameter 3: zlib wrapper
+	folder.Add ( Join ({{ 2, 5 }, Deflate ( hello, 31 )}));		// parameter 5: gzip wrapper
+	folder.Add ( Join ({{ 3, 0 }, hello }));
+	folder.Add ( Join ({{ 4, 70 }, hello }));
+}
+
+//----------------------------------------------------------------//
+void ReaderSeeds ( SeedFolder& folder ) {
+
+	// Read 3000, seek back to 5, read 40, seek to 2100, read 5000, seek 7 back from the end, read 10.
+	const Bytes operations = { 7, 0, 0xB8, 0x0B, 1, 5, 0, 0, 40, 0, 1, 0x34, 0x08, 0, 0x88, 0x13, 3, 7, 0, 0, 10, 0 };
+	Bytes data = ZipTestWriter::Noise ( 1500, 7 );
+	Bytes text = Text ( std::string ( 600, 'a' ) + SCRIPT + SCRIPT );
+	data.insert ( data.end (), text.begin (), text.end ());
+
+	TQBase64Writer base64;
+	TQHexWriter hex;
+	folder.Add ( Join ({{ 0 }, operations, Encode ( base64, data )}));
+	folder.Add ( Join ({{ 1 }, operations, Encode ( hex, data )}));
+	// Kinds from 2 pick the deflate reader's window bits: -15, -9, zlib 15 and gzip 31.
+	const std::pair < uint8_t, int > deflated [] = {{ 2, -15 }, { 3, -9 }, { 5, 15 }, { 7, 31 }};
+	for ( const std::pair < uint8_t, int >& kind : deflated ) {
+		folder.Add ( Join ({{ kind.first }, operations, Deflate ( data, kind.second )}));
+	}
+}
+
+//----------------------------------------------------------------//
+void RunDataSeeds ( SeedFolder& folder ) {
+
+	// Mode bytes: data type in bits 0-1 (0 chunk, 1 string, 2 and 3 unknown),
+	// compression in bits 2-3 (0 deflated, 1 raw).
+	Bytes script = Text ( SCRIPT );
+	folder.Add ( Join ({{ 0 }, Deflate ( script, -15 )}));
+	folder.Add ( Join ({{ 1 }, Deflate ( Join ({ script, { 0 }, Text ( "after the end" )}), -15 )}));
+	folder.Add ( Join ({{ 4 }, script }));
+	folder.Add ( Join ({{ 5 }, Text ( "return (" )}));
+	folder.Add ( Join ({{ 2 }, Deflate ( script, -15 )}));
+}
+
+//----------------------------------------------------------------//
+void ZipSeeds ( SeedFolder& folder ) {
+
+	ZipTestWriter small;
+	small.Add ( "main.lua", SCRIPT );
+	small.Add ( "stored.txt", "kept as it is", 0 );
+	small.AddDir ( "assets/" );
+	small.Add ( "assets/empty.txt", "" );
+	small.mComment = "seed";
+	folder.Add ( small.Build ());
+
+	// Entries above the cache limit are streamed block by block.
+	ZipTestWriter large;
+	large.Add ( "deep/er/noise.bin", ZipTestWriter::Noise ( 20000, 3 ));
+	large.Add ( "stored.bin", ZipTestWriter::Noise ( 9000, 5 ), 0 );
+	large.Add ( "Text.TXT", std::string ( 30000, 'x' ) + SCRIPT );
+	folder.Add ( large.Build ());
+}
+
+} // namespace
+
+//----------------------------------------------------------------//
+int main ( int argc, char** argv ) {
+
+	if ( argc != 2 ) {
+		fprintf ( stderr, "usage: %s <folder>\n", argv [ 0 ]);
+		return 2;
+	}
+	std::string root = argv [ 1 ];
+	mkdir ( root.c_str (), 0755 );
+
+	SeedFolder grammar ( root, "fuzz_grammar" );
+	SeedFolder luaCodecs ( root, "fuzz_lua_codecs" );
+	SeedFolder readers ( root, "fuzz_readers" );
+	SeedFolder runData ( root, "fuzz_run_data" );
+	SeedFolder zip ( root, "fuzz_zip" );
+	GrammarSeeds ( grammar );
+	LuaCodecSeeds ( luaCodecs );
+	ReaderSeeds ( readers );
+	RunDataSeeds ( runData );
+	ZipSeeds ( zip );
+
+	bool failed = grammar.Failed () || luaCodecs.Failed () || readers.Failed () || runData.Failed () || zip.Failed ();
+	return failed ? 1 : 0;
+}

@@ -1,0 +1,119 @@
+// The simulation passes under load: the action pass with 1,000 coroutines
+// that yield every step, and the node pass over 5,000 script nodes in 50
+// chains of depth 100 whose roots change every step (with and without a Lua
+// callback on every node). One iteration is one step.
+#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaRuntime.h"
+#include "core/VXHCore.h"
+#include "sim/VEXOActionMgr.h"
+#include "sim/VEXOCoroutine.h"
+#include "sim/VEXONodeMgr.h"
+#include "sim/VEXOScriptNode.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const float STEP = 1.0f / 60.0f;
+
+//----------------------------------------------------------------//
+void RunLua ( const char* code ) {
+	lua_State* L = VXHContextGetLuaState ();
+	VEXOLuaState state ( L );
+	if ( luaL_loadbuffer ( L, code, strlen ( code ), "=bench" ) == 0 ) {
+		state.DebugCall ( 0, 0 );
+	}
+	else {
+		lua_pop ( L, 1 );
+	}
+}
+
+//----------------------------------------------------------------//
+void BM_CoroutinesYieldingEveryStep ( benchmark::State& benchState ) {
+
+	int context = VXHContextCreate ();
+	VEXOActionMgr* actionMgr = AffirmGlobal < VEXOActionMgr >();
+	VEXOLuaState state ( VXHContextGetLuaState ());
+	AffirmGlobal < VEXOLuaFactoryClass < VEXOCoroutine > >()->RegisterLuaClass ( state );
+
+	RunLua (
+		"coroutines = {}\n"
+		"for i = 1, 1000 do\n"
+		"	local co = VEXOCoroutine.new ()\n"
+		"	co:run ( function () while true do coroutine.yield () end end )\n"
+		"	coroutines [ i ] = co\n"
+		"end\n"
+	);
+	actionMgr->Update ( STEP );
+
+	for ( auto _ : benchState ) {
+		actionMgr->Update ( STEP );
+	}
+	VXHContextDelete ( context );
+}
+BENCHMARK ( BM_CoroutinesYieldingEveryStep )->Unit ( benchmark::kMicrosecond );
+
+//----------------------------------------------------------------//
+void BM_ScriptNodeChains ( benchmark::State& benchState ) {
+
+	const bool withCallbacks = benchState.range ( 0 ) != 0;
+	const uint32_t CHAINS = 50;
+	const uint32_t DEPTH = 100;
+
+	int context = VXHContextCreate ();
+	VEXONodeMgr* nodeMgr = AffirmGlobal < VEXONodeMgr >();
+	VEXOLuaState state ( VXHContextGetLuaState ());
+	AffirmGlobal < VEXOLuaFactoryClass < VEXOScriptNode > >()->RegisterLuaClass ( state );
+
+	std::vector < VEXOScriptNode* > nodes;
+	std::vector < VEXOScriptNode* > roots;
+	if ( withCallbacks ) {
+		RunLua ( "function onUpdate ( node ) end\n" );
+	}
+	for ( uint32_t chain = 0; chain < CHAINS; ++chain ) {
+		VEXOScriptNode* previous = nullptr;
+		for ( uint32_t depth = 0; depth < DEPTH; ++depth ) {
+			VEXOScriptNode* node = new VEXOScriptNode ();
+			node->Retain ();
+			node->ReserveAttrs ( 1 );
+			if ( previous ) {
+				node->SetAttrLink ( 0, previous, 0 );
+			}
+			else {
+				roots.push_back ( node );
+			}
+			if ( withCallbacks ) {
+				node->PushLuaUserdata ( state );
+				lua_getfield ( state, -1, "setCallback" );
+				lua_insert ( state, -2 );
+				lua_getglobal ( state, "onUpdate" );
+				state.DebugCall ( 2, 0 );
+			}
+			nodes.push_back ( node );
+			previous = node;
+		}
+	}
+
+	float value = 0.0f;
+	for ( auto _ : benchState ) {
+		value += 1.0f;
+		for ( VEXOScriptNode* root : roots ) {
+			VEXOAttrOp op;
+			op.SetValue < float >( value );
+			root->ApplyAttrOp ( 0, op, VEXOAttrOp::SET );
+			root->ScheduleUpdate ();
+		}
+		nodeMgr->Update ();
+	}
+
+	for ( VEXOScriptNode* node : nodes ) {
+		node->Release ();
+	}
+	VXHContextDelete ( context );
+}
+BENCHMARK ( BM_ScriptNodeChains )->Arg ( 0 )->Arg ( 1 )->ArgName ( "callbacks" )->Unit ( benchmark::kMicrosecond );
+
+} // namespace

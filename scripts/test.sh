@@ -11,3 +11,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 ctest --test-dir build-test --output-on-failure -j "$jobs"
+
+# Fuzzing: each decoder's fuzz target, built with clang in build-fuzz,
+# replays its seed corpus and then fuzzes for a few seconds.
+bash scripts/fuzz.sh --ci

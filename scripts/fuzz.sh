@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets of the decoders with clang in build-fuzz and runs them.
+#
+#   scripts/fuzz.sh [SECONDS] [TARGET...]   by hand: each target (all by default)
+#                                           for SECONDS (300 by default); what the
+#                                           fuzzer learns stays in fuzz/corpus-run/
+#   scripts/fuzz.sh --ci                    replays the seeds and any kept corpus,
+#                                           then runs each target a few seconds
+#
+# A crash, leak or sanitizer report stops the script with the target's output;
+# the input that caused it is written to fuzz/corpus-run/artifacts/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+TARGETS=(fuzz_grammar fuzz_lua_codecs fuzz_readers fuzz_run_data fuzz_zip)
+ci=0
+seconds=300
+if [ "${1:-}" = "--ci" ]; then
+	ci=1
+	seconds=4
+	shift
+elif [[ "${1:-}" =~ ^[0-9]+$ ]]; then
+	seconds=$1
+	shift
+fi
+[ $# -gt 0 ] && TARGETS=("$@")
+
+jobs=$(( $(nproc) < 3 ? $(nproc) : 3 ))
+cmake -S . -B build-fuzz -G Ninja -DVEXO_FUZZ=ON -DVEXO_BUILD_TESTS=OFF \
+	-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-fuzz -j "$jobs" --target fuzz_seeds "${TARGETS[@]}"
+
+seeds=build-fuzz/seeds
+rm -rf "$seeds"
+build-fuzz/fuzz/fuzz_seeds "$seeds"
+
+run=fuzz/corpus-run
+artifacts=$run/artifacts
+mkdir -p "$artifacts"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+# Inputs the size of a large archive entry, so zip entries are streamed.
+max_len () {
+	case $1 in
+		fuzz_zip) echo 65536 ;;
+		*) echo 16384 ;;
+	esac
+}
+
+failed=0
+passed=0
+for target in "${TARGETS[@]}"; do
+	corpus=$run/$target
+	mkdir -p "$corpus"
+	if [ $ci -eq 1 ]; then
+		# New inputs go to a scratch folder: CI leaves the kept corpus as it was.
+		scratch=$(mktemp -d)
+		dirs=("$scratch" "$corpus" "$seeds/$target")
+	else
+		dirs=("$corpus" "$seeds/$target")
+	fi
+	log=build-fuzz/$target.log
+	# Targets print what they refuse on stdout; the fuzzer's report stays on stderr.
+	if build-fuzz/fuzz/$target -max_total_time="$seconds" -max_len="$(max_len "$target")" \
+		-timeout=20 -rss_limit_mb=2048 -close_fd_mask=1 -print_final_stats=1 \
+		-artifact_prefix="$artifacts/$target-" "${dirs[@]}" >"$log" 2>&1; then
+		runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+		echo "$target: ${runs:-?} runs in ${seconds}s, no report"
+		passed=$(( passed + 1 ))
+	else
+		echo "$target: FAILED (log: $log)"
+		grep -v '^#[0-9]' "$log" | tail -60
+		failed=$(( failed + 1 ))
+	fi
+	[ $ci -eq 1 ] && rm -rf "$scratch"
+done
+echo "fuzz: $passed passed, $failed failed"
+[ $failed -eq 0 ]

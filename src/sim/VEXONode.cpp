@@ -7,6 +7,8 @@
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaRuntime.h"
+#include "foundation/TQInterpolate.h"
+#include "sim/VEXOEaseDriver.h"
 #include "sim/VEXONodeMgr.h"
 
 #include <new>
@@ -128,6 +130,42 @@ void VEXONode::ClearNodeLink ( VEXONode& source ) {
 }
 
 //----------------------------------------------------------------//
+// node:moveAttr ( attrID, delta, length [, mode ] ) and
+// node:seekAttr ( attrID, goal, length [, mode ] ): a length not greater
+// than 0 applies the change at once; otherwise a started ease driver moves
+// the attribute over the length and is returned.
+int VEXONode::EaseAttr ( lua_State* L, bool seek ) {
+	VEXO_LUA_SETUP ( VEXONode, "UNNN" )
+
+	uint32_t attrID = state.GetValue < uint32_t >( 2, NULL_ATTR );
+	if ( !self->HasAttr ( attrID )) {
+		VEXOLog ( L, VEXONode_AttributeNotFound );
+		return 0;
+	}
+	float value = state.GetValue < float >( 3, 0.0f );
+	float length = state.GetValue < float >( 4, 0.0f );
+	uint32_t mode = state.GetValue < uint32_t >( 5, TQInterpolate::SMOOTH );
+
+	if ( !( length > 0.0f )) {
+		VEXOAttrOp op;
+		op.SetValue < float >( value );
+		self->ApplyAttrOp ( attrID, op, seek ? VEXOAttrOp::SET : VEXOAttrOp::ADD );
+		self->ScheduleUpdate ();
+		return 0;
+	}
+
+	float delta = seek ? value - self->GetAttributeValue < float >( attrID, 0.0f ) : value;
+	VEXOEaseDriver* driver = new VEXOEaseDriver ();
+	driver->ReserveLinks ( 1 );
+	driver->SetLink ( 0, self, attrID, delta, mode );
+	driver->SetSpan ( length );
+	// Bound first: the action tree's hold on it is a Lua hold.
+	driver->BindToLua ( state );
+	driver->Start ();
+	return 1;
+}
+
+//----------------------------------------------------------------//
 VEXONodeLink* VEXONode::FindPullLink ( uint32_t attrID ) {
 
 	uint32_t id = attrID & ATTR_ID_MASK;
@@ -232,7 +270,9 @@ void VEXONode::RegisterLuaFuncs ( VEXOLuaState& state ) {
 		{ "forceUpdate",		_forceUpdate },
 		{ "getAttr",			_getAttr },
 		{ "getAttrLink",		_getAttrLink },
+		{ "moveAttr",			_moveAttr },
 		{ "scheduleUpdate",		_scheduleUpdate },
+		{ "seekAttr",			_seekAttr },
 		{ "setAttr",			_setAttr },
 		{ "setAttrLink",		_setAttrLink },
 		{ "setNodeLink",		_setNodeLink },
@@ -527,12 +567,24 @@ int VEXONode::_getAttrLink ( lua_State* L ) {
 }
 
 //----------------------------------------------------------------//
+// node:moveAttr ( attrID, delta, length [, mode ] )
+int VEXONode::_moveAttr ( lua_State* L ) {
+	return VEXONode::EaseAttr ( L, false );
+}
+
+//----------------------------------------------------------------//
 // node:scheduleUpdate ()
 int VEXONode::_scheduleUpdate ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXONode, "U" )
 
 	self->ScheduleUpdate ();
 	return 0;
+}
+
+//----------------------------------------------------------------//
+// node:seekAttr ( attrID, goal, length [, mode ] )
+int VEXONode::_seekAttr ( lua_State* L ) {
+	return VEXONode::EaseAttr ( L, true );
 }
 
 //----------------------------------------------------------------//

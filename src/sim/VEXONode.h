@@ -68,6 +68,8 @@ private:
 	void			ActivateAfter		( VEXONode& source );
 	void			ActivateSources		( VEXONodeMgr& mgr );
 	VEXONodeLink*	FindPullLink		( uint32_t attrID );
+	// The body of moveAttr and seekAttr.
+	static int		EaseAttr			( lua_State* L, bool seek );
 	void			FinishUpdate		();
 	void			MarkScheduled		( VEXONodeMgr& mgr );
 	void			PushLink			( VEXONodeLink& link );
@@ -89,7 +91,9 @@ private:
 	static int		_forceUpdate		( lua_State* L );
 	static int		_getAttr			( lua_State* L );
 	static int		_getAttrLink		( lua_State* L );
+	static int		_moveAttr			( lua_State* L );
 	static int		_scheduleUpdate		( lua_State* L );
+	static int		_seekAttr			( lua_State* L );
 	static int		_setAttr			( lua_State* L );
 	static int		_setAttrLink		( lua_State* L );
 	static int		_setNodeLink		( lua_State* L );

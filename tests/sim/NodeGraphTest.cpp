@@ -1,6 +1,9 @@
 // The node graph: link order, cycles, pulls across scheduled sources,
-// rescheduling during the pass, the Lua link methods and long chains.
+// rescheduling during the pass, the Lua link methods, long chains and eased
+// attribute moves.
 #include "SimFixture.h"
+
+#include "foundation/TQInterpolate.h"
 
 #include <string>
 
@@ -297,4 +300,35 @@ TEST_F ( NodeGraphTest, LinkedValuesAndDependentMembers ) {
 	second->ScheduleUpdate ();
 	EXPECT_EQ ( dependent->GetState (), ( uint32_t )VEXONode::STATE_SCHEDULED );
 	this->Step ( 0.1f );
+}
+
+//----------------------------------------------------------------//
+TEST_F ( NodeGraphTest, MoveAndSeekAttrApplyAtOnceOrThroughAnEaseDriver ) {
+
+	lua_pushnumber ( this->L, TQInterpolate::LINEAR );
+	lua_setglobal ( this->L, "LINEAR" );
+	this->TakeLog ();
+
+	EXPECT_TRUE ( this->RunLua (
+		"local node = named ( 'node', 1 )\n"
+		"node:setAttr ( 0, 1 )\n"
+		"expectEq ( select ( '#', node:moveAttr ( 0, 2, 0 )), 0, 'no driver for a length of 0' )\n"
+		"expectEq ( node:getAttr ( 0 ), 3, 'moved at once' )\n"
+		"node:seekAttr ( 0, 10, -1 )\n"
+		"expectEq ( node:getAttr ( 0 ), 10, 'sought at once' )\n"
+
+		"local driver = node:moveAttr ( 0, 4, 1, LINEAR )\n"
+		"expectEq ( type ( driver ), 'userdata' )\n"
+		"step ( 0.5 )\n"
+		"step ( 0.5 )\n"
+		"expectEq ( node:getAttr ( 0 ), 12, 'half way' )\n"
+		"step ( 0.5 )\n"
+		"expectEq ( node:getAttr ( 0 ), 14, 'the whole delta' )\n"
+
+		"node:seekAttr ( 0, 0, 1 )\n"
+		"for i = 1, 4 do step ( 0.5 ) end\n"
+		"expectEq ( node:getAttr ( 0 ), 0, 'the goal, eased smoothly' )\n"
+		"expectEq ( node:moveAttr ( 1, 1, 1 ), nil, 'missing attribute' )\n"
+	));
+	EXPECT_NE ( this->TakeLog ().find ( "No such attribute" ), std::string::npos );
 }

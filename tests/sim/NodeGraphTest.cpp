@@ -332,3 +332,40 @@ TEST_F ( NodeGraphTest, MoveAndSeekAttrApplyAtOnceOrThroughAnEaseDriver ) {
 	));
 	EXPECT_NE ( this->TakeLog ().find ( "No such attribute" ), std::string::npos );
 }
+
+//----------------------------------------------------------------//
+// A source that lost the linked attribute hands on nothing, not the value
+// the previous link of the same pull carried.
+TEST_F ( NodeGraphTest, ALinkWhoseSourceNoLongerAnswersCopiesNothing ) {
+
+	EXPECT_TRUE ( this->RunLua (
+		"local s1, s2, t = named ( 's1', 1 ), named ( 's2', 1 ), named ( 't', 2 )\n"
+		"t:setAttrLink ( 0, s1 )\n"
+		"t:setAttrLink ( 1, s2, 0 )\n"
+		"s1:setAttr ( 0, 1 )\n"
+		"s2:setAttr ( 0, 9 )\n"
+		"step ()\n"
+		"expectEq ( t:getAttr ( 0 ), 1 )\n"
+		"expectEq ( t:getAttr ( 1 ), 9 )\n"
+		"s1:reserveAttrs ( 0 )\n"
+		"s2:setAttr ( 0, 7 )\n"
+		"step ()\n"
+		"expectEq ( t:getAttr ( 1 ), 7 )\n"
+		"expectEq ( t:getAttr ( 0 ), 1, 'kept its value' )\n"
+	));
+}
+
+//----------------------------------------------------------------//
+// Only a scheduled node is updated; any other keeps its state, so an idle
+// node stays out of the queue and can still be scheduled later.
+TEST_F ( NodeGraphTest, UpdatingANodeThatIsNotScheduledLeavesItsState ) {
+
+	std::vector < VEXOScriptNode* > chain = this->MakeChain ( 2 );
+	chain [ 1 ]->Update ();
+	EXPECT_EQ ( chain [ 1 ]->GetState (), ( uint32_t )VEXONode::STATE_IDLE );
+
+	SetValue ( *chain [ 0 ], 6.0f );
+	chain [ 1 ]->ScheduleUpdate ();
+	this->Step ( 0.1f );
+	EXPECT_EQ ( chain [ 1 ]->GetAttributeValue < float >( 0, 0.0f ), 6.0f );
+}

@@ -1,0 +1,143 @@
+// VEXOKeyboardSensor: key records, the changed-key list and the key queries.
+#include "sim/VEXOKeyboardSensor.h"
+
+#include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaFactoryClass.h"
+#include "foundation/TQStream.h"
+
+#include <cstring>
+
+//----------------------------------------------------------------//
+VEXOLuaClass* VEXOKeyboardSensor::GetLuaClass () {
+	return AffirmGlobal < VEXOLuaFactoryClass < VEXOKeyboardSensor > >();
+}
+
+//----------------------------------------------------------------//
+void VEXOKeyboardSensor::HandleEvent ( VEXOLuaState& state, TQStream& eventStream ) {
+
+	uint32_t keyCode = eventStream.Read < uint32_t >( 0 );
+	bool down = eventStream.Read < uint8_t >( 0 ) != 0;
+	if ( keyCode >= TOTAL_KEYS ) return;
+
+	uint32_t& key = this->mKeys [ keyCode ];
+
+	// Only a key's first change in a step lists it, so the list never
+	// holds more than every key once.
+	if ( !( key & ( DOWN | UP ))) {
+		this->mChanged [ this->mChangedCount++ ] = keyCode;
+	}
+
+	if ( down ) {
+		key |= IS_DOWN | DOWN;
+	}
+	else {
+		key = ( key & ~( IS_DOWN | UP )) | UP;
+	}
+
+	if ( this->PushCallback ( state )) {
+		state.Push ( keyCode );
+		state.Push ( down );
+		state.DebugCall ( 2, 0 );
+	}
+}
+
+//----------------------------------------------------------------//
+int VEXOKeyboardSensor::PushKeyFlags ( lua_State* L, uint32_t mask, bool wanted ) {
+
+	VEXO_LUA_SETUP ( VEXOKeyboardSensor, "U" )
+
+	if ( lua_type ( L, 2 ) == LUA_TSTRING ) {
+		size_t length;
+		const char* keys = lua_tolstring ( L, 2, &length );
+		length = strnlen ( keys, length );
+		if ( length > INT32_MAX || !lua_checkstack ( L, ( int )length )) return 0;
+		for ( size_t i = 0; i < length; ++i ) {
+			uint32_t flags = self->mKeys [( uint8_t )keys [ i ]];
+			state.Push ((( flags & mask ) != 0 ) == wanted );
+		}
+		return ( int )length;
+	}
+
+	if ( lua_type ( L, 2 ) == LUA_TNUMBER ) {
+		uint32_t keyCode = state.GetValue < uint32_t >( 2, 0 );
+		bool known = keyCode < TOTAL_KEYS;
+		uint32_t flags = known ? self->mKeys [ keyCode ] : 0;
+		state.Push ( known && ((( flags & mask ) != 0 ) == wanted ));
+		return 1;
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+void VEXOKeyboardSensor::RegisterLuaClass ( VEXOLuaState& state ) {
+
+	VEXOSensor::RegisterLuaClass ( state );
+
+	state.SetField ( -1, "ALT",			( uint32_t )ALT );
+	state.SetField ( -1, "CONTROL",		( uint32_t )CONTROL );
+	state.SetField ( -1, "SHIFT",		( uint32_t )SHIFT );
+}
+
+//----------------------------------------------------------------//
+void VEXOKeyboardSensor::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	VEXOSensor::RegisterLuaFuncs ( state );
+
+	luaL_Reg regTable [] = {
+		{ "keyDown",			_keyDown },
+		{ "keyIsDown",			_keyIsDown },
+		{ "keyIsUp",			_keyIsUp },
+		{ "keyUp",				_keyUp },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+void VEXOKeyboardSensor::Reset () {
+
+	for ( uint32_t i = 0; i < this->mChangedCount; ++i ) {
+		this->mKeys [ this->mChanged [ i ]] &= ~( DOWN | UP );
+	}
+	this->mChangedCount = 0;
+}
+
+//----------------------------------------------------------------//
+VEXOKeyboardSensor::VEXOKeyboardSensor () {
+
+	this->SetType < VEXOKeyboardSensor, VEXOSensor >( this );
+	memset ( this->mKeys, 0, sizeof ( this->mKeys ));
+	memset ( this->mChanged, 0, sizeof ( this->mChanged ));
+}
+
+//----------------------------------------------------------------//
+VEXOKeyboardSensor::~VEXOKeyboardSensor () {
+}
+
+//================================================================//
+// Lua handlers
+//================================================================//
+
+//----------------------------------------------------------------//
+// keyboard:keyDown ( keys ): per key, went down in this step
+int VEXOKeyboardSensor::_keyDown ( lua_State* L ) {
+	return PushKeyFlags ( L, DOWN, true );
+}
+
+//----------------------------------------------------------------//
+// keyboard:keyIsDown ( keys )
+int VEXOKeyboardSensor::_keyIsDown ( lua_State* L ) {
+	return PushKeyFlags ( L, IS_DOWN, true );
+}
+
+//----------------------------------------------------------------//
+// keyboard:keyIsUp ( keys )
+int VEXOKeyboardSensor::_keyIsUp ( lua_State* L ) {
+	return PushKeyFlags ( L, IS_DOWN, false );
+}
+
+//----------------------------------------------------------------//
+// keyboard:keyUp ( keys ): per key, went up in this step
+int VEXOKeyboardSensor::_keyUp ( lua_State* L ) {
+	return PushKeyFlags ( L, UP, true );
+}

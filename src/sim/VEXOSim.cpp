@@ -1,0 +1,682 @@
+// VEXOSim: the update's stepping rules, the frame-rate ring, pause and resume,
+// and the class functions.
+#include "sim/VEXOSim.h"
+
+#include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaRuntime.h"
+#include "foundation/TQDeviceTime.h"
+#include "sim/VEXOActionMgr.h"
+#include "sim/VEXOInputMgr.h"
+#include "sim/VEXONodeMgr.h"
+
+#include <cmath>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// Below this much remaining budget the soak wait stops sleeping.
+const double SOAK_MARGIN = 0.002;
+const useconds_t SOAK_SLEEP_MICROSECONDS = 1000;
+
+//----------------------------------------------------------------//
+// The process's virtual and resident sizes in bytes; false when the system
+// does not tell.
+bool GetProcessMemory ( double& virtualSize, double& residentSize ) {
+
+	FILE* file = fopen ( "/proc/self/statm", "r" );
+	if ( !file ) return false;
+	unsigned long virtualPages = 0;
+	unsigned long residentPages = 0;
+	bool found = fscanf ( file, "%lu %lu", &virtualPages, &residentPages ) == 2;
+	fclose ( file );
+
+	long pageSize = sysconf ( _SC_PAGESIZE );
+	if ( !found || pageSize <= 0 ) return false;
+	virtualSize = ( double )virtualPages * ( double )pageSize;
+	residentSize = ( double )residentPages * ( double )pageSize;
+	return true;
+}
+
+//----------------------------------------------------------------//
+VEXOSim* GetSim () {
+	return AffirmGlobal < VEXOSim >();
+}
+
+//----------------------------------------------------------------//
+VEXOLuaRuntime* GetRuntime () {
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	return runtime && runtime->IsOpen () ? runtime : nullptr;
+}
+
+} // namespace
+
+//================================================================//
+// VEXOSim
+//================================================================//
+
+//----------------------------------------------------------------//
+double VEXOSim::MeasureFrameRate () {
+
+	double now = TQGetDeviceTime ();
+	double elapsed = now - this->mFrameTime;
+	this->mFrameTime = now;
+
+	if ( elapsed > 0.0 ) {
+		this->mFrameRateBuffer [ this->mFrameRateIdx ] = ( float )( 1.0 / elapsed );
+		this->mFrameRateIdx = ( this->mFrameRateIdx + 1 ) % FPS_BUFFER_SIZE;
+
+		float sum = 0.0f;
+		for ( uint32_t i = 0; i < FPS_BUFFER_SIZE; ++i ) {
+			sum += this->mFrameRateBuffer [ i ];
+		}
+		this->mFrameRate = sum / ( float )FPS_BUFFER_SIZE;
+	}
+	return elapsed;
+}
+
+//----------------------------------------------------------------//
+void VEXOSim::OnGlobalsFinalize () {
+
+	this->RaiseEvent ( EVENT_FINALIZE );
+}
+
+//----------------------------------------------------------------//
+void VEXOSim::Pause () {
+
+	this->RaiseEvent ( EVENT_PAUSE );
+	this->mState = PAUSED;
+}
+
+//----------------------------------------------------------------//
+void VEXOSim::RaiseEvent ( uint32_t eventID ) {
+
+	VEXOLuaRuntime* runtime = GetRuntime ();
+	if ( !runtime ) return;
+	VEXOScopedLuaState state = runtime->State ();
+	if ( this->PushListener ( eventID, state )) {
+		state.DebugCall ( 0, 0 );
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOSim::RegisterLuaClass ( VEXOLuaState& state ) {
+
+	state.SetField ( -1, "DEFAULT_BOOST_THRESHOLD",			DEFAULT_BOOST_THRESHOLD );
+	state.SetField ( -1, "DEFAULT_CPU_BUDGET",				DEFAULT_CPU_BUDGET );
+	state.SetField ( -1, "DEFAULT_LONG_DELAY_THRESHOLD",	DEFAULT_LONG_DELAY_THRESHOLD );
+	state.SetField ( -1, "DEFAULT_STEP_MULTIPLIER",			DEFAULT_STEP_MULTIPLIER );
+	state.SetField ( -1, "DEFAULT_STEPS_PER_SECOND",		DEFAULT_STEPS_PER_SECOND );
+	state.SetField ( -1, "EVENT_FINALIZE",					( uint32_t )EVENT_FINALIZE );
+	state.SetField ( -1, "EVENT_PAUSE",						( uint32_t )EVENT_PAUSE );
+	state.SetField ( -1, "EVENT_RESUME",					( uint32_t )EVENT_RESUME );
+	state.SetField ( -1, "LOOP_FLAGS_DEFAULT",				( uint32_t )LOOP_FLAGS_DEFAULT );
+	state.SetField ( -1, "LOOP_FLAGS_FIXED",				( uint32_t )LOOP_FLAGS_FIXED );
+	state.SetField ( -1, "LOOP_FLAGS_MULTISTEP",			( uint32_t )LOOP_FLAGS_MULTISTEP );
+	state.SetField ( -1, "LOOP_FLAGS_SOAK",					( uint32_t )LOOP_FLAGS_SOAK );
+	state.SetField ( -1, "SIM_LOOP_ALLOW_BOOST",			( uint32_t )SIM_LOOP_ALLOW_BOOST );
+	state.SetField ( -1, "SIM_LOOP_ALLOW_SOAK",				( uint32_t )SIM_LOOP_ALLOW_SOAK );
+	state.SetField ( -1, "SIM_LOOP_ALLOW_SPIN",				( uint32_t )SIM_LOOP_ALLOW_SPIN );
+	state.SetField ( -1, "SIM_LOOP_FORCE_STEP",				( uint32_t )SIM_LOOP_FORCE_STEP );
+	state.SetField ( -1, "SIM_LOOP_NO_DEFICIT",				( uint32_t )SIM_LOOP_NO_DEFICIT );
+	state.SetField ( -1, "SIM_LOOP_NO_SURPLUS",				( uint32_t )SIM_LOOP_NO_SURPLUS );
+	state.SetField ( -1, "SIM_LOOP_RESET_CLOCK",			( uint32_t )SIM_LOOP_RESET_CLOCK );
+
+	luaL_Reg regTable [] = {
+		{ "clearLoopFlags",				_clearLoopFlags },
+		{ "crash",						_crash },
+		{ "enterFullscreenMode",		_enterFullscreenMode },
+		{ "exitFullscreenMode",			_exitFullscreenMode },
+		{ "forceGarbageCollection",		_forceGarbageCollection },
+		{ "framesToTime",				_framesToTime },
+		{ "getDeviceTime",				_getDeviceTime },
+		{ "getElapsedFrames",			_getElapsedFrames },
+		{ "getElapsedTime",				_getElapsedTime },
+		{ "getHistogram",				_getHistogram },
+		{ "getListener",				&VEXOGlobalEventSource::_getListener < VEXOSim > },
+		{ "getLoopFlags",				_getLoopFlags },
+		{ "getLuaObjectCount",			_getLuaObjectCount },
+		{ "getMemoryUsage",				_getMemoryUsage },
+		{ "getPerformance",				_getPerformance },
+		{ "getStep",					_getStep },
+		{ "openWindow",					_openWindow },
+		{ "pauseTimer",					_pauseTimer },
+		{ "reportHistogram",			_reportHistogram },
+		{ "reportLeaks",				_reportLeaks },
+		{ "setBoostThreshold",			_setBoostThreshold },
+		{ "setCpuBudget",				_setCpuBudget },
+		{ "setHistogramEnabled",		_setHistogramEnabled },
+		{ "setLeakTrackingEnabled",		_setLeakTrackingEnabled },
+		{ "setListener",				&VEXOGlobalEventSource::_setListener < VEXOSim > },
+		{ "setLongDelayThreshold",		_setLongDelayThreshold },
+		{ "setLoopFlags",				_setLoopFlags },
+		{ "setLuaAllocLogEnabled",		_setLuaAllocLogEnabled },
+		{ "setStep",					_setStep },
+		{ "setStepMultiplier",			_setStepMultiplier },
+		{ "setTimerError",				_setTimerError },
+		{ "setTraceback",				_setTraceback },
+		{ "timeToFrames",				_timeToFrames },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+void VEXOSim::Resume () {
+
+	if ( this->mState != PAUSED ) return;
+	this->RaiseEvent ( EVENT_RESUME );
+	this->mState = RESUMING;
+}
+
+//----------------------------------------------------------------//
+void VEXOSim::SetStep ( double step ) {
+
+	if ( step > 0.0 ) {
+		this->mStep = step;
+	}
+}
+
+//----------------------------------------------------------------//
+// With a multiplier of 0 a batch takes no steps and closes no gap, so it is
+// taken once at most instead of spinning until the budget runs out.
+void VEXOSim::StepBatch ( double& gap, double& budget ) {
+
+	bool spin = ( this->mLoopFlags & SIM_LOOP_ALLOW_SPIN ) && this->mStepMultiplier > 0;
+	double batchLength = this->mStep * this->mStepMultiplier;
+
+	if (( this->mLoopFlags & SIM_LOOP_FORCE_STEP ) || ( gap >= this->mStep && budget > 0.0 )) {
+		budget -= this->StepSim ( this->mStep, this->mStepMultiplier );
+		gap -= batchLength;
+	}
+	while ( spin && gap >= this->mStep && budget > 0.0 ) {
+		budget -= this->StepSim ( this->mStep, this->mStepMultiplier );
+		gap -= batchLength;
+	}
+}
+
+//----------------------------------------------------------------//
+// Input first, so that events queued since the last step reach their
+// sensors before actions and nodes look at them.
+double VEXOSim::StepSim ( double step, uint32_t count ) {
+
+	double start = TQGetDeviceTime ();
+
+	VEXOInputMgr* inputMgr = GetGlobal < VEXOInputMgr >();
+	VEXOActionMgr* actionMgr = GetGlobal < VEXOActionMgr >();
+	VEXONodeMgr* nodeMgr = GetGlobal < VEXONodeMgr >();
+
+	for ( uint32_t i = 0; i < count; ++i ) {
+		if ( inputMgr ) inputMgr->Update ();
+		if ( actionMgr ) actionMgr->Update (( float )step );
+		if ( nodeMgr ) nodeMgr->Update ();
+		this->mSimTime += step;
+	}
+	return TQGetDeviceTime () - start;
+}
+
+//----------------------------------------------------------------//
+// The reset step, the long-delay step, a forced batch and a boost step are
+// taken whatever the budget; other batches only while budget remains.
+void VEXOSim::Update () {
+
+	double elapsed = this->MeasureFrameRate ();
+
+	// Background deliveries (the HTTP pump, finished tasks) join here once
+	// the layers that own them exist.
+
+	if ( this->mTimerError != 0.0 ) {
+		double steps = elapsed / this->mStep;
+		double whole = floor ( steps );
+		double fraction = steps - whole;
+		if ( fraction <= this->mTimerError ) {
+			elapsed = this->mStep * whole;
+		}
+		else if ( fraction >= 1.0 - this->mTimerError ) {
+			elapsed = this->mStep * ( whole + 1.0 );
+		}
+	}
+
+	this->mRealTime += elapsed;
+	if ( this->mState == PAUSED ) return;
+
+	if ( this->mLoopFlags & SIM_LOOP_RESET_CLOCK ) {
+		this->mLoopFlags &= ~SIM_LOOP_RESET_CLOCK;
+		this->mState = RESUMING;
+	}
+
+	double budget = this->mStep * this->mCpuBudget;
+
+	if ( this->mState == RESUMING ) {
+		this->mRealTime = this->mSimTime;
+		this->mState = RUNNING;
+		budget -= this->StepSim ( 0.0, 1 );
+	}
+
+	double gap = this->mRealTime - this->mSimTime;
+
+	if (( this->mLoopFlags & SIM_LOOP_LONG_DELAY ) && gap > this->mStep * this->mLongDelayThreshold ) {
+		budget -= this->StepSim ( this->mStep, 1 );
+		this->mRealTime = this->mSimTime;
+		gap = 0.0;
+	}
+
+	if (( this->mLoopFlags & SIM_LOOP_ALLOW_BOOST ) && gap > this->mStep * this->mBoostThreshold ) {
+		this->StepSim ( gap, 1 );
+	}
+	else {
+		this->StepBatch ( gap, budget );
+
+		if ( this->mLoopFlags & SIM_LOOP_ALLOW_SOAK ) {
+			double soakStart = TQGetDeviceTime ();
+			while (( budget - this->mStep ) - ( TQGetDeviceTime () - soakStart ) > SOAK_MARGIN ) {
+				usleep ( SOAK_SLEEP_MICROSECONDS );
+			}
+		}
+	}
+
+	if (( this->mLoopFlags & SIM_LOOP_NO_DEFICIT ) && ( this->mRealTime - this->mSimTime ) >= this->mStep ) {
+		this->mRealTime = this->mSimTime;
+	}
+	if (( this->mLoopFlags & SIM_LOOP_NO_SURPLUS ) && this->mRealTime < this->mSimTime ) {
+		this->mRealTime = this->mSimTime;
+	}
+}
+
+//----------------------------------------------------------------//
+VEXOSim::VEXOSim () {
+
+	this->SetType < VEXOSim, VEXOGlobalEventSource >( this );
+	this->mFrameTime = TQGetDeviceTime ();
+	for ( uint32_t i = 0; i < FPS_BUFFER_SIZE; ++i ) {
+		this->mFrameRateBuffer [ i ] = 0.0f;
+	}
+}
+
+//----------------------------------------------------------------//
+VEXOSim::~VEXOSim () {
+}
+
+//================================================================//
+// Lua handlers
+//================================================================//
+// Class functions: called with a dot, so argument 1 is the first value.
+
+//----------------------------------------------------------------//
+// VEXOSim.clearLoopFlags ( [ mask ] ): without a mask, every flag
+int VEXOSim::_clearLoopFlags ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOSim* sim = GetSim ();
+	if ( sim ) {
+		sim->mLoopFlags &= ~state.GetValue < uint32_t >( 1, 0xffffffff );
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXOSim.crash (): has no effect; the engine never ends the process for a script.
+int VEXOSim::_crash ( lua_State* L ) {
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXOSim.enterFullscreenMode (): the host's window is always full screen.
+int VEXOSim::_enterFullscreenMode ( lua_State* L ) {
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXOSim.exitFullscreenMode ()
+int VEXOSim::_exitFullscreenMode ( lua_State* L ) {
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXOSim.forceGarbageCollection (): nodes first, so that pending node
+// updates drop what they no longer hold before the collection
+int VEXOSim::_forceGarbageCollection ( lua_State* L ) {
+
+	VEXONodeMgr* nodeMgr = GetGlobal < VEXONodeMgr >();
+	if ( nodeMgr ) {
+		nodeMgr->Update ();
+	}
+	VEXOLuaRuntime* runtime = GetRuntime ();
+	if ( runtime ) {
+		runtime->ForceGarbageCollection ();
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXOSim.framesToTime ( frames )
+int VEXOSim::_framesToTime ( lua_State* L ) {
+
+	VEXO_LUA_SETUP_STATIC ( "N" )
+	VEXOSim* sim = GetSim ();
+	if ( !sim ) return 0;
+	float frames = state.GetValue < float >( 1, 0.0f );
+	state.Push ( frames * sim->mStep );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// VEXOSim.getDeviceTime (): seconds since the process started
+int VEXOSim::_getDeviceTime ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	state.Push ( TQGetDeviceTime ());
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// VEXOSim.getElapsedFrames ()
+int VEXOSim::_getElapsedFrames ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOSim* sim = GetSim ();
+	if ( !sim ) return 0;
+	state.Push ( sim->mSimTime / sim->mStep );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// VEXOSim.getElapsedTime (): simulation seconds
+int VEXOSim::_getElapsedTime ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOSim* sim = GetSim ();
+	if ( !sim ) return 0;
+	state.Push ( sim->mSimTime );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// VEXOSim.getHistogram (): live objects by class; nil unless enabled
+int VEXOSim::_getHistogram ( lua_State* L ) {
+
+	VEXOLuaRuntime* runtime = GetRuntime ();
+	if ( !runtime ) return 0;
+	runtime->PushHistogram ( L );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// VEXOSim.getLoopFlags ()
+int VEXOSim::_getLoopFlags ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOSim* sim = GetSim ();
+	if ( !sim ) return 0;
+	state.Push ( sim->mLoopFlags );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// VEXOSim.getLuaObjectCount ()
+int VEXOSim::_getLuaObjectCount ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOLuaRuntime* runtime = GetRuntime ();
+	if ( !runtime ) return 0;
+	state.Push ( runtime->GetObjectCount ());
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// VEXOSim.getMemoryUsage ( [ unit ] ): "K..." for kilobytes, "M..." for
+// megabytes, bytes otherwise
+int VEXOSim::_getMemoryUsage ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOLuaRuntime* runtime = GetRuntime ();
+	if ( !runtime ) return 0;
+
+	float divisor = 1.0f;
+	const char* unit = state.GetValue < const char* >( 1, "" );
+	if ( unit [ 0 ] == 'K' || unit [ 0 ] == 'k' ) {
+		divisor = 1024.0f;
+	}
+	else if ( unit [ 0 ] == 'M' || unit [ 0 ] == 'm' ) {
+		divisor = 1024.0f * 1024.0f;
+	}
+
+	float lua = ( float )runtime->GetMemoryUsage ();
+	// Texture memory is counted by the graphics device; none exists yet.
+	float texture = 0.0f;
+
+	lua_newtable ( L );
+	state.SetField ( -1, "lua", lua / divisor );
+	state.SetField ( -1, "_luagc_count", ( float )lua_gc ( L, LUA_GCCOUNTB, 0 ) / divisor );
+	state.SetField ( -1, "texture", texture / divisor );
+
+	double virtualSize;
+	double residentSize;
+	if ( GetProcessMemory ( virtualSize, residentSize )) {
+		state.SetField ( -1, "_sys_vs", ( float )virtualSize / divisor );
+		state.SetField ( -1, "_sys_rss", ( float )residentSize / divisor );
+	}
+	state.SetField ( -1, "total", ( lua + texture ) / divisor );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// VEXOSim.getPerformance (): mean frames per second
+int VEXOSim::_getPerformance ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOSim* sim = GetSim ();
+	if ( !sim ) return 0;
+	state.Push ( sim->mFrameRate );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// VEXOSim.getStep ()
+int VEXOSim::_getStep ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOSim* sim = GetSim ();
+	if ( !sim ) return 0;
+	state.Push ( sim->mStep );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// VEXOSim.openWindow ( title, width, height ): the host owns the window
+int VEXOSim::_openWindow ( lua_State* L ) {
+
+	VEXO_LUA_SETUP_STATIC ( "SNN" )
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXOSim.pauseTimer ( [ pause ] )
+int VEXOSim::_pauseTimer ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOSim* sim = GetSim ();
+	if ( !sim ) return 0;
+	if ( state.GetValue < bool >( 1, true )) {
+		sim->Pause ();
+	}
+	else {
+		sim->Resume ();
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXOSim.reportHistogram ()
+int VEXOSim::_reportHistogram ( lua_State* L ) {
+
+	VEXOLuaRuntime* runtime = GetRuntime ();
+	VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
+	if ( runtime && logMgr ) {
+		runtime->ReportHistogram ( logMgr->GetFile ());
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXOSim.reportLeaks ( [ clear ] )
+int VEXOSim::_reportLeaks ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOLuaRuntime* runtime = GetRuntime ();
+	VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
+	if ( !runtime || !logMgr ) return 0;
+	runtime->ReportLeaksFormatted ( logMgr->GetFile ());
+	if ( state.GetValue < bool >( 1, false )) {
+		runtime->ResetLeakTracking ();
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXOSim.setBoostThreshold ( [ steps ] )
+int VEXOSim::_setBoostThreshold ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOSim* sim = GetSim ();
+	if ( sim ) {
+		sim->mBoostThreshold = state.GetValue < double >( 1, DEFAULT_BOOST_THRESHOLD );
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXOSim.setCpuBudget ( [ steps ] )
+int VEXOSim::_setCpuBudget ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOSim* sim = GetSim ();
+	if ( sim ) {
+		sim->mCpuBudget = state.GetValue < uint32_t >( 1, DEFAULT_CPU_BUDGET );
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXOSim.setHistogramEnabled ( [ enabled ] )
+int VEXOSim::_setHistogramEnabled ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOLuaRuntime* runtime = GetRuntime ();
+	if ( runtime ) {
+		runtime->SetHistogramEnabled ( state.GetValue < bool >( 1, false ));
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXOSim.setLeakTrackingEnabled ( [ enabled ] )
+int VEXOSim::_setLeakTrackingEnabled ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOLuaRuntime* runtime = GetRuntime ();
+	if ( runtime ) {
+		runtime->SetLeakTrackingEnabled ( state.GetValue < bool >( 1, false ));
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXOSim.setLongDelayThreshold ( [ steps ] )
+int VEXOSim::_setLongDelayThreshold ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOSim* sim = GetSim ();
+	if ( sim ) {
+		sim->mLongDelayThreshold = state.GetValue < double >( 1, DEFAULT_LONG_DELAY_THRESHOLD );
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXOSim.setLoopFlags ( [ mask ] ): adds the mask's flags
+int VEXOSim::_setLoopFlags ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOSim* sim = GetSim ();
+	if ( sim ) {
+		sim->mLoopFlags |= state.GetValue < uint32_t >( 1, 0 );
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXOSim.setLuaAllocLogEnabled ( [ enabled ] )
+int VEXOSim::_setLuaAllocLogEnabled ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOLuaRuntime* runtime = GetRuntime ();
+	if ( runtime ) {
+		runtime->SetAllocLogEnabled ( state.GetValue < bool >( 1, false ));
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXOSim.setStep ( [ step ] ): a value that is not a positive number is ignored
+int VEXOSim::_setStep ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOSim* sim = GetSim ();
+	if ( !sim ) return 0;
+	if ( lua_isnoneornil ( L, 1 )) {
+		sim->SetStep ( 1.0 / DEFAULT_STEPS_PER_SECOND );
+	}
+	else {
+		sim->SetStep ( state.GetValue < double >( 1, 0.0 ));
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXOSim.setStepMultiplier ( [ count ] )
+int VEXOSim::_setStepMultiplier ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOSim* sim = GetSim ();
+	if ( sim ) {
+		sim->mStepMultiplier = state.GetValue < uint32_t >( 1, DEFAULT_STEP_MULTIPLIER );
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXOSim.setTimerError ( [ fraction ] ): of a step
+int VEXOSim::_setTimerError ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOSim* sim = GetSim ();
+	if ( sim ) {
+		sim->mTimerError = state.GetValue < double >( 1, 0.0 );
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXOSim.setTraceback ( traceback ): the error handler of every protected call
+int VEXOSim::_setTraceback ( lua_State* L ) {
+
+	VEXOLuaRuntime* runtime = GetRuntime ();
+	if ( runtime ) {
+		lua_settop ( L, 1 );
+		runtime->SetTraceback ( L, 1 );
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXOSim.timeToFrames ( seconds )
+int VEXOSim::_timeToFrames ( lua_State* L ) {
+
+	VEXO_LUA_SETUP_STATIC ( "N" )
+	VEXOSim* sim = GetSim ();
+	if ( !sim ) return 0;
+	float seconds = state.GetValue < float >( 1, 0.0f );
+	state.Push ( seconds / sim->mStep );
+	return 1;
+}

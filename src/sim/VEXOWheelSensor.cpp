@@ -1,0 +1,71 @@
+// VEXOWheelSensor: delta records, the running total and the per-step delta.
+#include "sim/VEXOWheelSensor.h"
+
+#include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaFactoryClass.h"
+#include "foundation/TQStream.h"
+
+//----------------------------------------------------------------//
+VEXOLuaClass* VEXOWheelSensor::GetLuaClass () {
+	return AffirmGlobal < VEXOLuaFactoryClass < VEXOWheelSensor > >();
+}
+
+//----------------------------------------------------------------//
+void VEXOWheelSensor::HandleEvent ( VEXOLuaState& state, TQStream& eventStream ) {
+
+	this->mDelta = eventStream.Read < float >( 0.0f );
+	this->mValue += this->mDelta;
+
+	if ( this->PushCallback ( state )) {
+		state.Push ( this->mDelta );
+		state.DebugCall ( 1, 0 );
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOWheelSensor::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	VEXOSensor::RegisterLuaFuncs ( state );
+
+	luaL_Reg regTable [] = {
+		{ "getDelta",			_getDelta },
+		{ "getValue",			_getValue },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+// The delta describes the step its event arrived in only.
+void VEXOWheelSensor::Reset () {
+
+	this->mDelta = 0.0f;
+}
+
+//----------------------------------------------------------------//
+VEXOWheelSensor::VEXOWheelSensor () {
+
+	this->SetType < VEXOWheelSensor, VEXOSensor >( this );
+}
+
+//----------------------------------------------------------------//
+VEXOWheelSensor::~VEXOWheelSensor () {
+}
+
+//----------------------------------------------------------------//
+// wheel:getDelta ()
+int VEXOWheelSensor::_getDelta ( lua_State* L ) {
+
+	VEXO_LUA_SETUP ( VEXOWheelSensor, "U" )
+	state.Push ( self->mDelta );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// wheel:getValue ()
+int VEXOWheelSensor::_getValue ( lua_State* L ) {
+
+	VEXO_LUA_SETUP ( VEXOWheelSensor, "U" )
+	state.Push ( self->mValue );
+	return 1;
+}

@@ -1,0 +1,251 @@
+// VXHSim: the simulation layer's host entry points and the registration of
+// its Lua classes.
+#include "sim/VXHSim.h"
+
+#include "core/VEXOGlobals.h"
+#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaRuntime.h"
+#include "core/VEXOLuaSingletonClass.h"
+#include "sim/VEXOAction.h"
+#include "sim/VEXOActionMgr.h"
+#include "sim/VEXOAnim.h"
+#include "sim/VEXOAnimCurve.h"
+#include "sim/VEXOAnimCurveQuat.h"
+#include "sim/VEXOAnimCurveVec.h"
+#include "sim/VEXOButtonSensor.h"
+#include "sim/VEXOColor.h"
+#include "sim/VEXOCompassSensor.h"
+#include "sim/VEXOCoroutine.h"
+#include "sim/VEXOEaseDriver.h"
+#include "sim/VEXOEaseType.h"
+#include "sim/VEXOEnvironment.h"
+#include "sim/VEXOInputDevice.h"
+#include "sim/VEXOInputMgr.h"
+#include "sim/VEXOJoystickSensor.h"
+#include "sim/VEXOKeyboardSensor.h"
+#include "sim/VEXOLocationSensor.h"
+#include "sim/VEXOMotionSensor.h"
+#include "sim/VEXONodeMgr.h"
+#include "sim/VEXOPointerSensor.h"
+#include "sim/VEXOScriptNode.h"
+#include "sim/VEXOSim.h"
+#include "sim/VEXOTimer.h"
+#include "sim/VEXOTouchSensor.h"
+#include "sim/VEXOTransform.h"
+#include "sim/VEXOWheelSensor.h"
+
+#include <lua.h>
+
+namespace {
+
+//----------------------------------------------------------------//
+template < typename TYPE >
+void RegisterFactory ( VEXOLuaState& state ) {
+	AffirmGlobal < VEXOLuaFactoryClass < TYPE > >()->RegisterLuaClass ( state );
+}
+
+//----------------------------------------------------------------//
+template < typename TYPE >
+void RegisterSingleton ( VEXOLuaState& state ) {
+	AffirmGlobal < VEXOLuaSingletonClass < TYPE > >()->RegisterLuaClass ( state );
+}
+
+//----------------------------------------------------------------//
+VEXOLuaRuntime* GetRuntime () {
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	return runtime && runtime->IsOpen () ? runtime : nullptr;
+}
+
+} // namespace
+
+//----------------------------------------------------------------//
+// Managers first, in the order they must be released in reverse; then the
+// classes in name order, as scripts and serialized files expect to find them.
+void VXHSimContextInit () {
+
+	VEXOLuaRuntime* runtime = GetRuntime ();
+	if ( !runtime ) return;
+
+	AffirmGlobal < VEXOActionMgr >();
+	AffirmGlobal < VEXOInputMgr >();
+	AffirmGlobal < VEXONodeMgr >();
+	AffirmGlobal < VEXOSim >();
+
+	VEXOScopedLuaState state = runtime->State ();
+
+	RegisterFactory < VEXOAction >( state );
+	RegisterSingleton < VEXOActionMgr >( state );
+	RegisterFactory < VEXOAnim >( state );
+	RegisterFactory < VEXOAnimCurve >( state );
+	RegisterFactory < VEXOAnimCurveQuat >( state );
+	RegisterFactory < VEXOAnimCurveVec >( state );
+	RegisterFactory < VEXOButtonSensor >( state );
+	RegisterFactory < VEXOColor >( state );
+	RegisterFactory < VEXOCompassSensor >( state );
+	RegisterFactory < VEXOCoroutine >( state );
+	RegisterSingleton < VEXOEnvironment >( state );
+	RegisterFactory < VEXOEaseDriver >( state );
+	RegisterSingleton < VEXOEaseType >( state );
+	RegisterFactory < VEXOInputDevice >( state );
+	RegisterSingleton < VEXOInputMgr >( state );
+	RegisterFactory < VEXOJoystickSensor >( state );
+	RegisterFactory < VEXOKeyboardSensor >( state );
+	RegisterFactory < VEXOLocationSensor >( state );
+	RegisterFactory < VEXOMotionSensor >( state );
+	RegisterFactory < VEXOPointerSensor >( state );
+	RegisterFactory < VEXOScriptNode >( state );
+	RegisterSingleton < VEXOSim >( state );
+	RegisterFactory < VEXOTimer >( state );
+	RegisterFactory < VEXOTouchSensor >( state );
+	RegisterFactory < VEXOTransform >( state );
+	RegisterFactory < VEXOWheelSensor >( state );
+}
+
+//----------------------------------------------------------------//
+// The layer's managers and classes die with the context's globals.
+void VXHSimFinalize () {
+}
+
+//----------------------------------------------------------------//
+void VXHSimPause ( bool pause ) {
+
+	VEXOSim* sim = GetGlobal < VEXOSim >();
+	if ( !sim ) return;
+	if ( pause ) {
+		sim->Pause ();
+	}
+	else {
+		sim->Resume ();
+	}
+}
+
+//----------------------------------------------------------------//
+// Frames are drawn by the render manager, which the scene layer adds.
+void VXHSimRender () {
+}
+
+//----------------------------------------------------------------//
+void VXHSimUpdate () {
+
+	VEXOSim* sim = GetGlobal < VEXOSim >();
+	if ( sim ) {
+		sim->Update ();
+	}
+}
+
+//----------------------------------------------------------------//
+// Capabilities are detected by the graphics device, which the graphics layer adds.
+void VXHGfxDetectContext () {
+}
+
+//----------------------------------------------------------------//
+void VXHEnvSetScreenDpi ( int dpi ) {
+
+	VEXOEnvironment* environment = AffirmGlobal < VEXOEnvironment >();
+	if ( environment ) {
+		environment->SetValue ( "screenDpi", dpi );
+	}
+}
+
+//----------------------------------------------------------------//
+void VXHEnvSetScreenSize ( int width, int height ) {
+
+	VEXOEnvironment* environment = AffirmGlobal < VEXOEnvironment >();
+	if ( environment ) {
+		environment->SetValue ( "horizontalResolution", width );
+		environment->SetValue ( "verticalResolution", height );
+	}
+}
+
+//----------------------------------------------------------------//
+void VXHInputEnqueueTouch ( uint8_t deviceID, uint8_t sensorID, uint32_t touchID, bool down, float x, float y ) {
+
+	VEXOInputMgr* inputMgr = GetGlobal < VEXOInputMgr >();
+	if ( inputMgr ) {
+		inputMgr->EnqueueTouchEvent ( deviceID, sensorID, touchID, down, x, y );
+	}
+}
+
+//----------------------------------------------------------------//
+void VXHInputEnqueueTouchCancel ( uint8_t deviceID, uint8_t sensorID ) {
+
+	VEXOInputMgr* inputMgr = GetGlobal < VEXOInputMgr >();
+	if ( inputMgr ) {
+		inputMgr->EnqueueTouchEventCancel ( deviceID, sensorID );
+	}
+}
+
+//----------------------------------------------------------------//
+void VXHInputReserveDevices ( uint8_t count ) {
+
+	VEXOInputMgr* inputMgr = GetGlobal < VEXOInputMgr >();
+	if ( inputMgr ) {
+		inputMgr->ReserveDevices ( count );
+	}
+}
+
+//----------------------------------------------------------------//
+void VXHInputReserveSensors ( uint8_t deviceID, uint8_t count ) {
+
+	VEXOInputMgr* inputMgr = GetGlobal < VEXOInputMgr >();
+	if ( inputMgr ) {
+		inputMgr->ReserveSensors ( deviceID, count );
+	}
+}
+
+//----------------------------------------------------------------//
+void VXHInputSetConfigName ( const char* name ) {
+
+	VEXOInputMgr* inputMgr = GetGlobal < VEXOInputMgr >();
+	if ( inputMgr && name ) {
+		inputMgr->SetConfigurationName ( name );
+	}
+}
+
+//----------------------------------------------------------------//
+void VXHInputSetDevice ( uint8_t deviceID, const char* name ) {
+
+	VEXOInputMgr* inputMgr = GetGlobal < VEXOInputMgr >();
+	if ( inputMgr && name ) {
+		inputMgr->SetDevice ( deviceID, name );
+	}
+}
+
+//----------------------------------------------------------------//
+void VXHInputSetTouchSensor ( uint8_t deviceID, uint8_t sensorID, const char* name ) {
+
+	VEXOInputMgr* inputMgr = GetGlobal < VEXOInputMgr >();
+	if ( inputMgr && name ) {
+		inputMgr->SetSensor ( deviceID, sensorID, name, VEXOSensor::TOUCH );
+	}
+}
+
+//----------------------------------------------------------------//
+// Particle plug-ins belong to the particle system, which the scene layer adds.
+void VXHParticlesPushPlugin ( lua_State* L, VXHParticleInitFunc initFunc, VXHParticleRenderFunc renderFunc, int size ) {
+
+	if ( L ) {
+		lua_pushnil ( L );
+	}
+}
+
+//----------------------------------------------------------------//
+// A group global that is not a table is replaced by a new table, so that a
+// host's presets always have somewhere to go.
+void VXHParticlesSetPreset ( const char* group, const char* name, VXHParticleInitFunc initFunc, VXHParticleRenderFunc renderFunc, int size ) {
+
+	VEXOLuaRuntime* runtime = GetRuntime ();
+	if ( !runtime || !group || !name ) return;
+
+	VEXOScopedLuaState state = runtime->State ();
+	lua_getglobal ( state, group );
+	if ( !lua_istable ( state, -1 )) {
+		lua_pop ( state, 1 );
+		lua_newtable ( state );
+		lua_pushvalue ( state, -1 );
+		lua_setglobal ( state, group );
+	}
+
+	VXHParticlesPushPlugin ( state, initFunc, renderFunc, size );
+	lua_setfield ( state, -2, name );
+}

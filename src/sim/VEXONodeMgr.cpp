@@ -105,7 +105,9 @@ void VEXONodeMgr::Remove ( VEXONode& node ) {
 // same walk. The node being updated cannot leave the queue (it is updating,
 // so it is never moved), which keeps its next pointer good. A second update
 // started from a callback (a forced collection, say) would release the queue
-// under this walk, so it is refused; this walk covers its nodes.
+// under this walk, freeing nodes only the queue held and leaving the node
+// being updated marked active outside the queue; it is refused, and this
+// walk covers its nodes.
 void VEXONodeMgr::Update () {
 
 	if ( this->mUpdating ) return;

@@ -369,3 +369,24 @@ TEST_F ( NodeGraphTest, UpdatingANodeThatIsNotScheduledLeavesItsState ) {
 	this->Step ( 0.1f );
 	EXPECT_EQ ( chain [ 1 ]->GetAttributeValue < float >( 0, 0.0f ), 6.0f );
 }
+
+//----------------------------------------------------------------//
+// A node pass started from a callback of the running pass (a forced
+// collection does that) is refused: releasing the queue under the running
+// walk would leave the node being updated outside the queue for good.
+TEST_F ( NodeGraphTest, ANodePassStartedFromACallbackLeavesTheRunningPassAlone ) {
+
+	EXPECT_TRUE ( this->RunLua (
+		"local a, b = named ( 'a' ), named ( 'b' )\n"
+		"a:setCallback ( function () log [ #log + 1 ] = 'a' step () collectgarbage () end )\n"
+		"a:scheduleUpdate ()\n"
+		"b:scheduleUpdate ()\n"
+		"step ()\n"
+		"expectEq ( takeLog (), 'a b' )\n"
+		"a:setCallback ( function () log [ #log + 1 ] = 'a' end )\n"
+		"a:scheduleUpdate ()\n"
+		"b:scheduleUpdate ()\n"
+		"step ()\n"
+		"expectEq ( takeLog (), 'a b', 'both queue again' )\n"
+	));
+}

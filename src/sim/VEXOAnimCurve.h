@@ -2,38 +2,21 @@
 // it, timers report its keys as key frames, text boxes read its samples.
 #pragma once
 
-#include "sim/VEXOAnimCurveBase.h"
+#include "sim/VEXOAnimCurveSampled.h"
 
-class VEXOAnimCurve : public virtual VEXOAnimCurveBase {
+class VEXOAnimCurve : public VEXOAnimCurveSampled < VEXOAnimCurve, float > {
 public:
+
+	static const int			SAMPLE_ARGS		= 1;
+	static constexpr const char* KEY_SIGNATURE	= "UNN";
 
 	//----------------------------------------------------------------//
 					VEXOAnimCurve		();
 					~VEXOAnimCurve		() override;
 
-	bool			ApplyValueAttrOp	( VEXOAttrOp& attrOp, uint32_t op ) override;
-	void			GetDelta			( VEXOAttrOp& attrOp, const VEXOAnimKeySpan& span0, const VEXOAnimKeySpan& span1 ) override;
-	float			GetSample			( uint32_t id ) const;
-	float			GetValue			( float time ) const;
-	float			GetValue			( const VEXOAnimKeySpan& span ) const;
-	void			GetValue			( VEXOAttrOp& attrOp, const VEXOAnimKeySpan& span ) override;
-	void			GetZero				( VEXOAttrOp& attrOp ) override;
-	void			ReserveSamples		( uint32_t total ) override;
-	void			SetSample			( uint32_t id, float value );
+	static int		PushSample			( VEXOLuaState& state, float sample );
+	static float	ReadSample			( VEXOLuaState& state, int idx );
 
 	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
 	const char*		TypeName			() const override { return "VEXOAnimCurve"; }
-
-protected:
-	void			OnNodeUpdate		() override;
-
-private:
-	TQLeanArray < float >	mSamples;
-	float			mValue = 0.0f;
-
-	static int		_getValueAtTime		( lua_State* L );
-	static int		_setKey				( lua_State* L );
 };

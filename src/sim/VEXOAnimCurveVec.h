@@ -3,36 +3,22 @@
 #pragma once
 
 #include "foundation/TQMetaVec3D.h"
-#include "sim/VEXOAnimCurveBase.h"
+#include "sim/VEXOAnimCurveSampled.h"
 
-class VEXOAnimCurveVec : public virtual VEXOAnimCurveBase {
+class VEXOAnimCurveVec : public VEXOAnimCurveSampled < VEXOAnimCurveVec, TQVec3D > {
 public:
+
+	static const int			SAMPLE_ARGS		= 3;
+	static constexpr const char* KEY_SIGNATURE	= "UNNNN";
 
 	//----------------------------------------------------------------//
 					VEXOAnimCurveVec	();
 					~VEXOAnimCurveVec	() override;
 
-	bool			ApplyValueAttrOp	( VEXOAttrOp& attrOp, uint32_t op ) override;
-	void			GetDelta			( VEXOAttrOp& attrOp, const VEXOAnimKeySpan& span0, const VEXOAnimKeySpan& span1 ) override;
-	TQVec3D			GetValue			( const VEXOAnimKeySpan& span ) const;
-	void			GetValue			( VEXOAttrOp& attrOp, const VEXOAnimKeySpan& span ) override;
-	void			GetZero				( VEXOAttrOp& attrOp ) override;
-	void			ReserveSamples		( uint32_t total ) override;
-	void			SetSample			( uint32_t id, float x, float y, float z );
+	// x, y, z
+	static int		PushSample			( VEXOLuaState& state, const TQVec3D& sample );
+	static TQVec3D	ReadSample			( VEXOLuaState& state, int idx );
 
 	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
 	const char*		TypeName			() const override { return "VEXOAnimCurveVec"; }
-
-protected:
-	void			OnNodeUpdate		() override;
-
-private:
-	TQLeanArray < TQVec3D >	mSamples;
-	TQVec3D			mValue;
-
-	static int		_getValueAtTime		( lua_State* L );
-	static int		_setKey				( lua_State* L );
 };

@@ -6,6 +6,10 @@
 #include "core/VEXOLuaRuntime.h"
 #include "core/VXHCore.h"
 #include "core/VXHLuaExt.h"
+#include "foundation/TQDeviceTime.h"
+#include "sim/VEXOAction.h"
+#include "sim/VEXOActionMgr.h"
+#include "sim/VXHSim.h"
 
 #include <lua.h>
 #include <lauxlib.h>
@@ -15,11 +19,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 // Set by the host's error handler when an error reaches the script's top level.
 bool sTopLevelFailed = false;
+
+// The display rate frames are paced at, and the screen the simulation layer
+// is told about when no --size is given.
+const double FRAME_RATE = 60.0;
+const int DEFAULT_WIDTH = 320;
+const int DEFAULT_HEIGHT = 480;
+const int SCREEN_DPI = 163;
 
 //----------------------------------------------------------------//
 bool ParseInt ( const char* text, int minimum, int& value ) {
@@ -152,9 +164,15 @@ void VEXOHost::PrintUsage ( FILE* file ) {
 		"  --log-level LEVEL     none, error, warning or status (0 to 3)\n"
 		"  -h, --help            show this help\n"
 		"\n"
-		"This build runs the game's scripts once and has no frame loop yet:\n"
-		"--log-level takes effect; --headless, --frames, --size and\n"
-		"--screenshot are accepted and take effect once frames are drawn.\n"
+		"After main.lua the host runs frames at 60 per second, each one a\n"
+		"simulation update. With --frames it stops after N frames; without it,\n"
+		"it stops once no action (coroutine, timer, animation...) is running,\n"
+		"or when a script calls os.exit. --log-level takes effect as given;\n"
+		"--size sets the screen size scripts see in VEXOEnvironment (320x480\n"
+		"by default). No window is opened yet: frames are not drawn, so\n"
+		"--headless changes nothing and --screenshot writes no file.\n"
+		"An error that no script catches, in main.lua or during a frame,\n"
+		"makes the exit status 1.\n"
 	);
 }
 
@@ -197,6 +215,7 @@ int VEXOHost::RunGame () {
 	}
 
 	VXHContextCreate ();
+	VXHSimContextInit ();
 	VXHLuaExtOpenSql ();
 	VXHLuaExtOpenCurl ();
 	VXHLuaExtOpenCrypto ();
@@ -210,6 +229,7 @@ int VEXOHost::RunGame () {
 	if ( this->mLogLevel >= 0 ) {
 		AffirmGlobal < VEXOLogMgr >()->SetLogLevel (( uint32_t )this->mLogLevel );
 	}
+	this->SetUpSimulation ();
 
 	lua_State* L = VXHContextGetLuaState ();
 	lua_pushcfunction ( L, _traceback );
@@ -229,11 +249,63 @@ int VEXOHost::RunGame () {
 
 	sTopLevelFailed = false;
 	VXHLuaRunScript ( script.c_str ());
+	if ( !sTopLevelFailed ) {
+		this->RunFrames ();
+	}
 	bool failed = sTopLevelFailed;
 
+	VXHSimFinalize ();
 	VXHCoreFinalize ();
 	fflush ( stdout );
 	return failed ? EXIT_FAILED : EXIT_OK;
+}
+
+//----------------------------------------------------------------//
+// Frames follow the display rate. A frame that comes late does not make the
+// next ones hurry: the schedule starts over from now.
+void VEXOHost::RunFrames () {
+
+	const double frameTime = 1.0 / FRAME_RATE;
+	double nextFrame = TQGetDeviceTime ();
+
+	for ( int frame = 0; !this->mFrames || frame < this->mFrames; ++frame ) {
+		if ( !this->mFrames && IsIdle ()) break;
+
+		VXHSimUpdate ();
+		VXHSimRender ();
+
+		nextFrame += frameTime;
+		double wait = nextFrame - TQGetDeviceTime ();
+		if ( wait > 0.0 ) {
+			usleep (( useconds_t )( wait * 1000000.0 ));
+		}
+		else {
+			nextFrame = TQGetDeviceTime ();
+		}
+	}
+}
+
+//----------------------------------------------------------------//
+// The host's start-up of the simulation layer: one device with one touch
+// sensor, as on a phone, and the screen's size and density.
+void VEXOHost::SetUpSimulation () {
+
+	VXHInputSetConfigName ( "iPhone" );
+	VXHInputReserveDevices ( 1 );
+	VXHInputSetDevice ( 0, "device" );
+	VXHInputReserveSensors ( 0, 1 );
+	VXHInputSetTouchSensor ( 0, 0, "touch" );
+
+	VXHEnvSetScreenSize ( this->mWidth ? this->mWidth : DEFAULT_WIDTH, this->mHeight ? this->mHeight : DEFAULT_HEIGHT );
+	VXHEnvSetScreenDpi ( SCREEN_DPI );
+}
+
+//----------------------------------------------------------------//
+bool VEXOHost::IsIdle () {
+
+	VEXOActionMgr* actionMgr = GetGlobal < VEXOActionMgr >();
+	VEXOAction* root = actionMgr ? actionMgr->GetRoot () : nullptr;
+	return !root || root->IsDone ();
 }
 
 //----------------------------------------------------------------//

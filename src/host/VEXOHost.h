@@ -1,6 +1,7 @@
 // VEXOHost: the Linux host program. It reads the command line, creates an
-// engine context, runs the game's first script in the game's folder and
-// turns a failure of that script's top level into a non-zero exit status.
+// engine context with its simulation layer, runs the game's first script in
+// the game's folder, then runs the frame loop, and turns a script error that
+// no script caught into a non-zero exit status.
 #pragma once
 
 #include "foundation/STLString.h"
@@ -21,8 +22,12 @@ public:
 
 private:
 	bool			ParseArgs			( int argc, char** argv );
+	// No action is running, so frames would change nothing.
+	static bool		IsIdle				();
 	static void		PrintUsage			( FILE* file );
+	void			RunFrames			();
 	int				RunGame				();
+	void			SetUpSimulation		();
 
 	// Error handler of every protected call while the host's script runs.
 	static int		_traceback			( lua_State* L );

@@ -1,0 +1,40 @@
+-- Runs test cases that wait for simulation steps. Each case runs in a
+-- coroutine of its own, resumed once per step by a VEXOCoroutine, so a case
+-- waits with frames.waitSteps ( n ). The host keeps running frames while the
+-- cases run; the results are reported as check.run reports them.
+--
+--   local check = dofile ( "lib/check.lua" )
+--   local frames = dofile ( "lib/frames.lua" )
+--   frames.run ( check, "timers", {
+--       { "a step passes", function () frames.waitSteps ( 1 ) end },
+--   })
+
+local frames = {}
+
+-- Yields until the simulation has taken n more steps.
+function frames.waitSteps ( n )
+	local target = VEXOSim.getElapsedFrames () + n
+	while VEXOSim.getElapsedFrames () < target do
+		coroutine.yield ()
+	end
+end
+
+function frames.run ( check, suite, cases )
+	VEXOCoroutine.new ():run ( function ()
+		local reported = {}
+		for i, case in ipairs ( cases ) do
+			local thread = coroutine.create ( case [ 2 ])
+			local ok, message = coroutine.resume ( thread )
+			while ok and coroutine.status ( thread ) ~= "dead" do
+				coroutine.yield ()
+				ok, message = coroutine.resume ( thread )
+			end
+			reported [ i ] = { case [ 1 ], function ()
+				if not ok then error ( message, 0 ) end
+			end }
+		end
+		check.run ( suite, reported )
+	end )
+end
+
+return frames

@@ -417,6 +417,51 @@ void VEXOTransform::RegisterLuaFuncs ( VEXOLuaState& state ) {
 }
 
 //----------------------------------------------------------------//
+// The first seven keys are the older file form, which kept only the x and y
+// of pivot, location and scale and the z rotation. The rest came later; a
+// file without them loads with each field at its construction value.
+template < typename VISIT >
+void VEXOTransform::VisitSavedFields ( VISIT visit ) {
+
+	visit ( "mPiv.mX",			this->mPiv.mX,		0.0f );
+	visit ( "mPiv.mY",			this->mPiv.mY,		0.0f );
+	visit ( "mLoc.mX",			this->mLoc.mX,		0.0f );
+	visit ( "mLoc.mY",			this->mLoc.mY,		0.0f );
+	visit ( "mScale.mX",		this->mScale.mX,	1.0f );
+	visit ( "mScale.mY",		this->mScale.mY,	1.0f );
+	visit ( "mDegrees",			this->mRot.mZ,		0.0f );
+
+	visit ( "mPiv.mZ",			this->mPiv.mZ,		0.0f );
+	visit ( "mLoc.mZ",			this->mLoc.mZ,		0.0f );
+	visit ( "mScale.mZ",		this->mScale.mZ,	1.0f );
+	visit ( "mRot.mX",			this->mRot.mX,		0.0f );
+	visit ( "mRot.mY",			this->mRot.mY,		0.0f );
+	visit ( "mShear.mYByX",		this->mShear [ SHEAR_Y_BY_X ],	0.0f );
+	visit ( "mShear.mZByX",		this->mShear [ SHEAR_Z_BY_X ],	0.0f );
+	visit ( "mShear.mXByY",		this->mShear [ SHEAR_X_BY_Y ],	0.0f );
+	visit ( "mShear.mZByY",		this->mShear [ SHEAR_Z_BY_Y ],	0.0f );
+	visit ( "mShear.mXByZ",		this->mShear [ SHEAR_X_BY_Z ],	0.0f );
+	visit ( "mShear.mYByZ",		this->mShear [ SHEAR_Y_BY_Z ],	0.0f );
+}
+
+//----------------------------------------------------------------//
+void VEXOTransform::SerializeIn ( VEXOLuaState& state, VEXODeserializer& serializer ) {
+
+	this->VisitSavedFields ([ & ]( const char* key, float& field, float fallback ) {
+		field = state.GetField < float >( -1, key, fallback );
+	});
+	this->ScheduleUpdate ();
+}
+
+//----------------------------------------------------------------//
+void VEXOTransform::SerializeOut ( VEXOLuaState& state, VEXOSerializer& serializer ) {
+
+	this->VisitSavedFields ([ & ]( const char* key, float& field, float fallback ) {
+		state.SetField ( -1, key, field );
+	});
+}
+
+//----------------------------------------------------------------//
 // Scheduled either way, so the child follows a parent that stays still.
 void VEXOTransform::SetParent ( VEXONode* parent ) {
 

@@ -67,6 +67,9 @@ public:
 	void			RegisterLuaClass	( VEXOLuaState& state ) override;
 	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
 	const char*		TypeName			() const override { return "VEXOTransform"; }
+	// Fields read back from a saved table schedule the update.
+	void			SerializeIn			( VEXOLuaState& state, VEXODeserializer& serializer ) override;
+	void			SerializeOut		( VEXOLuaState& state, VEXOSerializer& serializer ) override;
 
 protected:
 	void			OnNodeUpdate		() override;
@@ -82,6 +85,9 @@ private:
 	static int		SetShear			( lua_State* L, uint32_t first );
 	static int		SetVector			( lua_State* L, TQVec3D VEXOTransform::* vector, float zDefault, bool yFromX );
 	static int		TransformPoint		( lua_State* L, bool toWorld );
+	// Calls visit ( key, field, default ) for each saved field.
+	template < typename VISIT >
+	void			VisitSavedFields	( VISIT visit );
 
 	float			mShear [ TOTAL_SHEAR ];
 	TQVec3D			mPiv;

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "core/VEXOLuaFixture.h"
+#include "core/VEXODeserializer.h"
 #include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOSerializer.h"
 #include "sim/VEXOActionMgr.h"
 #include "sim/VEXOAnim.h"
 #include "sim/VEXOAnimCurve.h"
@@ -29,8 +31,10 @@ protected:
 		AffirmGlobal < VEXOLuaFactoryClass < VEXOAnimCurveQuat > >()->RegisterLuaClass ( state );
 		AffirmGlobal < VEXOLuaFactoryClass < VEXOAnimCurveVec > >()->RegisterLuaClass ( state );
 		AffirmGlobal < VEXOLuaFactoryClass < VEXOColor > >()->RegisterLuaClass ( state );
+		AffirmGlobal < VEXOLuaFactoryClass < VEXODeserializer > >()->RegisterLuaClass ( state );
 		AffirmGlobal < VEXOLuaFactoryClass < VEXOEaseDriver > >()->RegisterLuaClass ( state );
 		AffirmGlobal < VEXOLuaSingletonClass < VEXOEaseType > >()->RegisterLuaClass ( state );
+		AffirmGlobal < VEXOLuaFactoryClass < VEXOSerializer > >()->RegisterLuaClass ( state );
 		AffirmGlobal < VEXOLuaFactoryClass < VEXOTimer > >()->RegisterLuaClass ( state );
 		AffirmGlobal < VEXOLuaFactoryClass < VEXOTransform > >()->RegisterLuaClass ( state );
 		// Steps run from Lua, so a script can interleave them with its checks.

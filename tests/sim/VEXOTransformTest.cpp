@@ -187,3 +187,97 @@ TEST_F ( VEXOAnimFixture, AnimLinksAbsoluteAndRelative ) {
 		assert ( math.abs ( r:getLoc () - 18 ) < 1e-4, "a loop moves back by the whole change: " .. r:getLoc ())
 	)" );
 }
+
+TEST_F ( VEXOAnimFixture, TransformSavesEveryFieldAndReloadsThem ) {
+	this->Expect ( R"(
+		local t = VEXOTransform.new ()
+		t:setPiv ( 1, 2, 3 )
+		t:setLoc ( 4, 5, 6 )
+		t:setRot ( 10, 20, 30 )
+		t:setScl ( 2, 3, 4 )
+		t:setShearByX ( 0.5, 0.25 )
+		t:setShearByY ( 0.125, 0.75 )
+		t:setShearByZ ( 1.5, 2.5 )
+
+		local copy = loadstring ( VEXOSerializer.serializeToString ( t )) ()
+		assert ( copy ~= t and copy:getClassName () == "VEXOTransform" )
+		for _, getter in ipairs { "getPiv", "getLoc", "getRot", "getScl" } do
+			local a = { t [ getter ]( t ) }
+			local b = { copy [ getter ]( copy ) }
+			assert ( a [ 1 ] == b [ 1 ] and a [ 2 ] == b [ 2 ] and a [ 3 ] == b [ 3 ], getter )
+		end
+
+		-- The shear has no getter: it shows in where points land.
+		step ( 0.1 )
+		for _, p in ipairs {{ 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 }} do
+			local x0, y0, z0 = t:modelToWorld ( p [ 1 ], p [ 2 ], p [ 3 ])
+			local x1, y1, z1 = copy:modelToWorld ( p [ 1 ], p [ 2 ], p [ 3 ])
+			assert ( x0 == x1 and y0 == y1 and z0 == z1, table.concat ( p, " " ))
+		end
+	)" );
+}
+
+// A file from before the z components, the x and y rotations and the shear
+// were saved: those fields keep their construction values.
+TEST_F ( VEXOAnimFixture, TransformLoadsTheOlderFileForm ) {
+	this->Expect ( R"(
+		local old = [[
+--VEXO
+serializer = ... or VEXODeserializer.new ()
+
+local function init ( objects )
+
+	--Initializing Tables
+	local table
+
+	table = objects [ 0x2000 ]
+
+	--VEXOTransform
+	serializer:initObject (
+		objects [ 0x1000 ],
+		objects [ 0x2000 ],
+		{
+			[ "mPiv.mX" ] = 1,
+			[ "mPiv.mY" ] = 2,
+			[ "mLoc.mX" ] = 30,
+			[ "mLoc.mY" ] = 40,
+			[ "mScale.mX" ] = 2,
+			[ "mScale.mY" ] = 3,
+			[ "mDegrees" ] = 90,
+		}
+	)
+
+end
+
+--Declaring Objects
+local objects = {
+
+	--Declaring Tables
+	[ 0x2000 ] = {},
+
+	--Declaring Instances
+	[ 0x1000 ] = serializer:registerObjectID ( VEXOTransform.new (), 0x1000 ),
+
+}
+
+init ( objects )
+
+--Returning Tables
+return objects [ 0x1000 ]
+]]
+		local t = loadstring ( old ) ()
+		local function same ( getter, x, y, z )
+			local a, b, c = t [ getter ]( t )
+			assert ( a == x and b == y and c == z, getter .. ": " .. a .. " " .. b .. " " .. c )
+		end
+		same ( "getPiv", 1, 2, 0 )
+		same ( "getLoc", 30, 40, 0 )
+		same ( "getScl", 2, 3, 1 )
+		same ( "getRot", 0, 0, 90 )
+
+		-- Loading scheduled the update; no shear bends the result.
+		step ( 0.1 )
+		local x, y, z = t:modelToWorld ( 2, 2, 5 )
+		assert ( math.abs ( x - 30 ) < 1e-4 and math.abs ( y - 42 ) < 1e-4 and z == 5, x .. " " .. y .. " " .. z )
+	)" );
+}

@@ -54,6 +54,18 @@ protected:
 		return ok;
 	}
 
+	// Defines the Lua global expectEq ( actual, expected [, what ] ), which
+	// raises an error naming both values when they differ.
+	bool DefineExpectEq () {
+		return this->RunLua (
+			"function expectEq ( actual, expected, what )\n"
+			"	if actual ~= expected then\n"
+			"		error ( string.format ( '%s: expected %s, got %s', what or 'value', tostring ( expected ), tostring ( actual )), 2 )\n"
+			"	end\n"
+			"end\n"
+		);
+	}
+
 	// The value of a Lua expression, as text (tostring).
 	std::string Eval ( const char* expression ) {
 		std::string code = std::string ( "return tostring ( " ) + expression + " )";

@@ -32,13 +32,7 @@ protected:
 
 		lua_pushcfunction ( this->L, &SimFixture::_step );
 		lua_setglobal ( this->L, "step" );
-		ASSERT_TRUE ( this->RunLua (
-			"function expectEq ( actual, expected, what )\n"
-			"	if actual ~= expected then\n"
-			"		error ( string.format ( '%s: expected %s, got %s', what or 'value', tostring ( expected ), tostring ( actual )), 2 )\n"
-			"	end\n"
-			"end\n"
-		));
+		ASSERT_TRUE ( this->DefineExpectEq ());
 	}
 
 	void TearDown () override {

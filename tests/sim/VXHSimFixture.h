@@ -33,13 +33,7 @@ protected:
 		this->mSim = GetGlobal < VEXOSim >();
 		this->mInputMgr = GetGlobal < VEXOInputMgr >();
 
-		ASSERT_TRUE ( this->RunLua (
-			"function expectEq ( actual, expected, what )\n"
-			"	if actual ~= expected then\n"
-			"		error ( string.format ( '%s: expected %s, got %s', what or 'value', tostring ( expected ), tostring ( actual )), 2 )\n"
-			"	end\n"
-			"end\n"
-		));
+		ASSERT_TRUE ( this->DefineExpectEq ());
 	}
 
 	void TearDown () override {

@@ -88,14 +88,10 @@ void TQDeflateReader::InflateChunk ( Chunk& chunk, uint32_t index ) {
 	int result = Z_OK;
 	while ( this->mZStream.avail_out > 0 ) {
 		if ( this->mZStream.avail_in == 0 ) {
-			uint32_t read = this->mSource->ReadBytes ( this->mInput, CHUNK_SIZE );
-			if ( read == 0 ) {
-				// The compressed data ran out before its end marker.
-				result = Z_DATA_ERROR;
-				break;
-			}
+			// With the source used up zlib may still hold output; once it has
+			// none, inflate stalls (Z_BUF_ERROR) and the data is truncated.
 			this->mZStream.next_in = this->mInput;
-			this->mZStream.avail_in = read;
+			this->mZStream.avail_in = this->mSource->ReadBytes ( this->mInput, CHUNK_SIZE );
 		}
 		result = inflate ( &this->mZStream, Z_SYNC_FLUSH );
 		if ( result != Z_OK ) break;

@@ -135,3 +135,20 @@ TEST ( TQDeflateReader, ReadsZlibAndGzipWrappedDataByWindowBits ) {
 	EXPECT_FALSE ( reader.Open ( source ));
 	EXPECT_EQ ( reader.GetCaps (), 0u );
 }
+
+// Highly compressible data is all read from the source long before zlib has
+// given out every byte it stands for: that is no truncation. Sizes across two
+// chunk edges catch the input running out exactly as a chunk fills.
+TEST ( TQDeflateReader, InflatesOutputHeldBackAfterTheLastInput ) {
+	for ( size_t size = 2000; size <= 4200; ++size ) {
+		const std::string data ( size, '%' );
+		const std::string compressed = Compress ( data );
+		TQByteStream source;
+		source.SetBuffer ( compressed.data (), ( uint32_t )compressed.size ());
+
+		TQDeflateReader reader;
+		ASSERT_TRUE ( reader.Open ( source ));
+		ASSERT_EQ ( ReadAll ( reader, 1000 ), data ) << size;
+		ASSERT_FALSE ( reader.HasError ()) << size;
+	}
+}

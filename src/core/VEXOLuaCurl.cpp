@@ -344,7 +344,7 @@ int _getinfo ( lua_State* L ) {
 	// according to the id, so an unknown one could write past the result.
 	const InfoName* found = nullptr;
 	for ( const InfoName& name : INFO_NAMES ) {
-		if ( name.mInfo == number ) found = &name;
+		if (( lua_Number )name.mInfo == number ) found = &name;
 	}
 	luaL_argcheck ( L, found, 2, "unknown curl info" );
 	CURLINFO info = found->mInfo;

@@ -52,6 +52,7 @@ TQSyntaxNode* TQLalrParser::Parse ( TQStream& stream ) {
 	TQSyntaxNode* root = nullptr;
 	TQDfaToken token;
 	this->ReadToken ( token );
+	this->StartRun ( token.mSymbol );
 
 	for ( bool parsing = true; parsing; ) {
 		switch ( token.mKind ) {
@@ -89,8 +90,11 @@ TQSyntaxNode* TQLalrParser::Parse ( TQStream& stream ) {
 					case PARSE_SHIFTED:
 					case PARSE_WENT_TO:
 						this->ReadToken ( token );
+						this->StartRun ( token.mSymbol );
 						break;
 					case PARSE_REDUCED:
+						// Broken tables can reduce forever; the tree so far is dropped.
+						if ( this->Stalled ( token.mSymbol )) parsing = false;
 						break;
 					case PARSE_ACCEPTED:
 						root = this->mStack.empty () ? nullptr : this->mStack.back ().mNode.release ();
@@ -287,6 +291,53 @@ TQLalrParser::ParseResult TQLalrParser::Reduce ( const TQDfaToken& lookahead, ui
 	this->mStack.push_back ( std::move ( head ));
 	this->mState = action->mTarget;
 	return PARSE_REDUCED;
+}
+
+//----------------------------------------------------------------//
+void TQLalrParser::StartRun ( uint16_t lookahead ) {
+
+	this->mRun = ReductionRun ();
+	this->mRun.mSymbol = lookahead;
+	this->mRun.mLowest = this->mStack.size ();
+	this->mRun.mMarkSize = this->mStack.size ();
+	this->mRun.mMarkState = this->mState;
+}
+
+//----------------------------------------------------------------//
+bool TQLalrParser::Stalled ( uint16_t lookahead ) {
+
+	// Recovery turned the lookahead into the error symbol: a new run.
+	if ( lookahead != this->mRun.mSymbol ) {
+		this->StartRun ( lookahead );
+		return false;
+	}
+	ReductionRun& run = this->mRun;
+	size_t size = this->mStack.size ();
+
+	// Each step pushes at most one entry. If the stack stood at the same state
+	// twice, the second time no lower than the first and with nothing under the
+	// first touched in between, the steps between would repeat forever. Tables
+	// that end every run thus never rise as many entries above the run's lowest
+	// stack as they have states; empty rules that lead back to their own state
+	// would otherwise fill memory.
+	if ( size < run.mLowest ) run.mLowest = size;
+	if ( size - run.mLowest >= this->mTables->mLalrStates.Size ()) return true;
+
+	// A stack that never went below the mark's size keeps every entry under the
+	// mark's top, and the top entry's return state is the one left by the entry
+	// beneath it: the same size and state is the same stack, a cycle. The mark
+	// moves down when the stack drops below it, and forward after spans that
+	// double, so every cycle is met again within one of them. Valid tables
+	// may take many reductions between shifts, so their number is not limited.
+	if ( size >= run.mMarkSize ) {
+		if ( size == run.mMarkSize && this->mState == run.mMarkState ) return true;
+		if ( ++run.mStepsSinceMark < run.mMarkSpan ) return false;
+		run.mMarkSpan *= 2;
+	}
+	run.mMarkSize = size;
+	run.mMarkState = this->mState;
+	run.mStepsSinceMark = 0;
+	return false;
 }
 
 //----------------------------------------------------------------//

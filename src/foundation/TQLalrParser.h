@@ -41,6 +41,20 @@ private:
 	// recovery that gets no lower than that at the end of input cannot succeed.
 	size_t						mEndRecoveryHeight = 0;
 
+	// The reductions and recovery steps taken since the lookahead last changed.
+	// With the lookahead fixed, each step follows from the stack alone, so a
+	// run that repeats itself or keeps growing would never end (see Stalled).
+	struct ReductionRun {
+		uint16_t	mSymbol = 0;
+		size_t		mLowest = 0;
+		// A stack to compare later ones against: its size and state.
+		size_t		mMarkSize = 0;
+		uint16_t	mMarkState = 0;
+		uint32_t	mStepsSinceMark = 0;
+		uint32_t	mMarkSpan = 1;
+	};
+	ReductionRun				mRun;
+
 	const TQLalrAction*	FindAction			( uint16_t state, uint16_t symbol ) const;
 	ParseResult			ParseToken			( TQDfaToken& token );
 	ParseResult			Recover				( TQDfaToken& token );
@@ -48,4 +62,6 @@ private:
 	void				ReadToken			( TQDfaToken& token );
 	void				SetSymbol			( TQDfaToken& token, uint16_t symbol ) const;
 	void				SkipLine			();
+	void				StartRun			( uint16_t lookahead );
+	bool				Stalled				( uint16_t lookahead );
 };

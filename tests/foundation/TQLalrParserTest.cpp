@@ -182,3 +182,35 @@ TEST ( TQLalrParser, FailsWhenTablesDisagreeWithTheStack ) {
 		EXPECT_EQ ( DumpParse ( tables, "1+2" ), "null" ) << c.name;
 	}
 }
+
+TEST ( TQLalrParser, FailsWhenTablesReduceWithoutEverShifting ) {
+	enum { END, PLUS = 6, INTEGER = 7, SUM = 8 };
+	enum { SHIFT = 1, REDUCE = 2, GOTO = 3, ACCEPT = 4 };
+	struct Case { const char* name; const char* text; const char* errorSymbol; void ( *breakIt ) ( CgtTestGrammar& ); };
+	const Case cases [] = {
+		// Sum ::= (empty), reduced in the state its goto leads back to.
+		{ "empty rule whose goto returns to its state", "1", nullptr, [] ( CgtTestGrammar& g ) {
+			g.rules [ 1 ].symbols = {};
+			g.lalrStates [ 0 ] = {{ INTEGER, REDUCE, 1 }, { SUM, GOTO, 0 }};
+		}},
+		// Sum ::= Sum, reduced at the end of input in the state its goto leads to.
+		{ "unit rule reduced into itself", "1", nullptr, [] ( CgtTestGrammar& g ) {
+			g.rules.push_back ({ SUM, { SUM }});
+			g.lalrStates [ 1 ] = {{ END, REDUCE, 2 }, { PLUS, SHIFT, 3 }};
+		}},
+		// Recovery on "+" unwinds to a state that reduces an empty rule into a
+		// state without a "+" action, and unwinds to it again.
+		{ "recovery that unwinds to the same reduction", "1 1", "+", [] ( CgtTestGrammar& g ) {
+			g.rules.push_back ({ SUM, {}});
+			g.lalrStates [ 0 ].push_back ({ PLUS, REDUCE, 2 });
+			g.lalrStates [ 1 ] = {{ END, ACCEPT, 0 }};
+		}},
+	};
+	for ( const Case& c : cases ) {
+		CgtTestGrammar grammar = SumGrammar ();
+		c.breakIt ( grammar );
+		TQCgt tables;
+		LoadGrammar ( tables, grammar );
+		EXPECT_EQ ( DumpParse ( tables, c.text, c.errorSymbol ), "null" ) << c.name;
+	}
+}

@@ -60,8 +60,11 @@ function steps.untilStopped ( action )
 	error ( "the action is still running after " .. LIMIT .. " steps", 2 )
 end
 
--- Compares two lists of numbers within a tolerance.
-function steps.near ( check, actual, expected, what )
+-- Compares two numbers, or two lists of numbers, within a tolerance.
+function steps.near ( actual, expected, what )
+	if type ( expected ) == "number" then
+		actual, expected = { actual }, { expected }
+	end
 	local function show ( list )
 		local parts = {}
 		for i, value in ipairs ( list ) do parts [ i ] = string.format ( "%.4g", value ) end
@@ -71,7 +74,9 @@ function steps.near ( check, actual, expected, what )
 	for i = 1, #expected do
 		same = same and math.abs ( actual [ i ] - expected [ i ]) < 1e-4
 	end
-	check.isTrue ( same, string.format ( "%s: expected %s, got %s", what or "values", show ( expected ), show ( actual )))
+	if not same then
+		error ( string.format ( "%s: expected %s, got %s", what or "values", show ( expected ), show ( actual )), 2 )
+	end
 end
 
 return steps

@@ -149,7 +149,10 @@ bool VEXOLuaState::Decode ( int idx, TQStreamReader& reader ) {
 
 	TQMemStream decoded;
 	decoded.WriteStream ( reader );
+	// What came before corrupt or truncated data is not the decoded string.
+	bool failed = reader.HasError ();
 	reader.Close ();
+	if ( failed ) return false;
 
 	this->Push ( decoded.ToString ());
 	return true;

@@ -345,11 +345,26 @@ TEST_F ( VEXOLuaStateTest, CodecsRoundTripAndSurviveCorruptInput ) {
 	EXPECT_EQ ( lua_gettop ( L ), 2 );
 	lua_settop ( L, 0 );
 
-	// Corrupt input decodes to something or nothing, never crashes.
+	// A corrupt or truncated stream fails and pushes nothing, rather than
+	// passing off what was read before the damage as the whole data.
+	lua_pushlstring ( L, text.data (), text.size ());
+	ASSERT_TRUE ( state.Deflate ( 1, 9, 15 ));
+	size_t compressedSize;
+	const char* compressed = lua_tolstring ( L, -1, &compressedSize );
+	const std::string whole ( compressed, compressedSize );
+	lua_settop ( L, 0 );
 	testing::internal::CaptureStdout ();
-	lua_pushstring ( L, "this is not deflate data" );
-	EXPECT_TRUE ( state.Inflate ( 1, -15 ));
-	EXPECT_TRUE ( state.IsType ( -1, LUA_TSTRING ));
+	const std::string damaged [] = {
+		"this is not deflate data",
+		whole.substr ( 0, whole.size () / 2 ),
+		whole.substr ( 0, whole.size () - 1 ),
+	};
+	for ( const std::string& input : damaged ) {
+		lua_pushlstring ( L, input.data (), input.size ());
+		EXPECT_FALSE ( state.Inflate ( 1, 15 )) << input.size ();
+		EXPECT_EQ ( lua_gettop ( L ), 1 );
+		lua_settop ( L, 0 );
+	}
 	testing::internal::GetCapturedStdout ();
 	lua_pushstring ( L, "zz4" );
 	ASSERT_TRUE ( state.HexDecode ( -1 ));

@@ -50,9 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput ( const uint8_t* data, size_t size ) {
 		case 1:
 			FUZZ_CHECK ( state.HexDecode ( 1 ) != empty );
 			break;
-		case 2:
-			state.Inflate ( 1, windowBits );
+		case 2: {
+			// A result is pushed exactly when inflating succeeds.
+			bool inflated = state.Inflate ( 1, windowBits );
+			FUZZ_CHECK ( inflated == ( lua_gettop ( L ) == 2 ));
 			break;
+		}
 		case 3:
 			if ( empty ) break;
 			CheckRoundTrip ( state, &VEXOLuaState::Base64Encode, &VEXOLuaState::Base64Decode );

@@ -234,7 +234,7 @@ VEXOSerializerID VEXOSerializer::Register ( VEXOLuaState& state, int idx ) {
 	if ( this->mObjects.count ( id ) || this->mTables.count ( id )) return id;
 
 	if ( type == LUA_TTABLE ) {
-		this->mTables [ id ].SetStrongRef ( L, idx );
+		this->mTables [ id ].mTable.SetStrongRef ( L, idx );
 		this->mTablesToScan.push_back ( id );
 		return id;
 	}
@@ -284,7 +284,7 @@ void VEXOSerializer::ScanTables ( VEXOLuaState& state ) {
 		VEXOSerializerID id = this->mTablesToScan.front ();
 		this->mTablesToScan.pop_front ();
 		if ( !lua_checkstack ( L, 4 )) return;
-		if ( !this->mTables [ id ].PushRef ( L )) {
+		if ( !this->mTables [ id ].mTable.PushRef ( L )) {
 			lua_pop ( L, 1 );
 			continue;
 		}
@@ -483,7 +483,7 @@ void VEXOSerializer::WriteTableInits ( VEXOLuaState& state, TQStream& stream, Ex
 
 		stream.Print ( "\ttable = objects [ %s ]\n", IDText ( table.first ).mText );
 
-		if ( !lua_checkstack ( L, 4 ) || !table.second.PushRef ( L )) {
+		if ( !lua_checkstack ( L, 4 ) || !table.second.mTable.PushRef ( L )) {
 			lua_pop ( L, 1 );
 			stream.Print ( "\n" );
 			continue;

@@ -11,10 +11,22 @@
 // Ids are the Lua addresses of tables and userdata, full width.
 typedef uint64_t VEXOSerializerID;
 
+// The entries below hold references, which a copy would take from the source.
+// Maps build them in place and never copy them, so copying is ruled out.
 struct VEXOSerializerObjectEntry {
+					VEXOSerializerObjectEntry	() = default;
+					VEXOSerializerObjectEntry	( const VEXOSerializerObjectEntry& ) = delete;
+
 	VEXOLuaObject*	mObject = nullptr;
 	VEXOLuaRef		mUserdata;		// strong: the object lives while the graph is worked on
 	STLString		mClassName;		// the global class that recreates it
+};
+
+struct VEXOSerializerTableEntry {
+					VEXOSerializerTableEntry	() = default;
+					VEXOSerializerTableEntry	( const VEXOSerializerTableEntry& ) = delete;
+
+	VEXOLuaRef		mTable;			// strong, as for objects
 };
 
 class VEXOSerializerBase : public virtual VEXOLuaObject {
@@ -29,5 +41,5 @@ public:
 
 protected:
 	std::map < VEXOSerializerID, VEXOSerializerObjectEntry >	mObjects;
-	std::map < VEXOSerializerID, VEXOLuaRef >					mTables;
+	std::map < VEXOSerializerID, VEXOSerializerTableEntry >	mTables;
 };

@@ -26,6 +26,9 @@ namespace {
 // Set by the host's error handler when an error reaches the script's top level.
 bool sTopLevelFailed = false;
 
+// vexo.debugCall, read from the vexo module once the context exists.
+lua_CFunction sDebugCall = nullptr;
+
 // The display rate frames are paced at, and the screen the simulation layer
 // is told about when no --size is given.
 const double FRAME_RATE = 60.0;
@@ -68,18 +71,18 @@ bool ParseSize ( const char* text, int& width, int& height ) {
 }
 
 //----------------------------------------------------------------//
-// True when a protected call below the failing code, other than the host's
-// own call of the script, will catch the error: such a call keeps its error
-// handler on the stack, in the frame of the native function that made it.
-bool IsCaughtBelow ( lua_State* L, lua_CFunction handler ) {
+// True when the failing code runs inside vexo.debugCall, the script's own
+// way of catching an error and going on. The engine's protected calls of
+// listeners and callbacks share the error handler with it, so finding the
+// handler on the stack would not tell the two apart.
+bool IsCaughtBelow ( lua_State* L ) {
 
 	lua_Debug frame;
 	for ( int level = 1; lua_getstack ( L, level, &frame ); ++level ) {
-		for ( int n = 1; lua_getlocal ( L, &frame, n ); ++n ) {
-			bool found = lua_tocfunction ( L, -1 ) == handler;
-			lua_pop ( L, 1 );
-			if ( found ) return true;
-		}
+		lua_getinfo ( L, "f", &frame );
+		bool found = sDebugCall && lua_tocfunction ( L, -1 ) == sDebugCall;
+		lua_pop ( L, 1 );
+		if ( found ) return true;
 	}
 	return false;
 }
@@ -232,6 +235,11 @@ int VEXOHost::RunGame () {
 	this->SetUpSimulation ();
 
 	lua_State* L = VXHContextGetLuaState ();
+	lua_getglobal ( L, "vexo" );
+	lua_getfield ( L, -1, "debugCall" );
+	sDebugCall = lua_tocfunction ( L, -1 );
+	lua_pop ( L, 2 );
+
 	lua_pushcfunction ( L, _traceback );
 	GetGlobal < VEXOLuaRuntime >()->SetTraceback ( L, -1 );
 	lua_pop ( L, 1 );
@@ -319,7 +327,7 @@ int VEXOHost::_traceback ( lua_State* L ) {
 	VEXOLuaState ( L ).PrintStackTrace ( stderr, 1 );
 	fflush ( stderr );
 
-	if ( !IsCaughtBelow ( L, _traceback )) {
+	if ( !IsCaughtBelow ( L )) {
 		sTopLevelFailed = true;
 	}
 	return 0;

@@ -260,4 +260,12 @@ frames.run ( check, "sim_actions", {
 		check.contains ( err, "sim_errors.lua:" )
 		check.equal ( out, "scored\nai stopped\nspawned\nstill running\n" )
 	end },
+
+	{ "a listener error while main.lua runs fails the run as well", function ()
+		local status, out, err = check.runHost ( "--headless fixtures/main_listener_error.lua" )
+		check.equal ( status, 1, "stderr: " .. err )
+		check.equal ( out, "main done\n" )
+		check.contains ( err, "the wave failed to begin\nstack traceback:" )
+		check.contains ( err, "caught by the script" )
+	end },
 })

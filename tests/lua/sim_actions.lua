@@ -51,14 +51,15 @@ frames.run ( check, "sim_actions", {
 
 	{ "stop from outside ends a coroutine for good", function ()
 		local worker, got = yieldsOf ( 100 )
-		local stops = 0
-		worker:setListener ( VEXOAction.EVENT_STOP, function ( self ) stops = stops + ( self == worker and 1 or 100 ) end )
+		local stopped = {}
+		worker:setListener ( VEXOAction.EVENT_STOP, function ( self ) stopped [ #stopped + 1 ] = self end )
 		frames.waitSteps ( 3 )
 		worker:stop ()
 		local count = #got
 		frames.waitSteps ( 3 )
 		check.equal ( #got, count, "not resumed after stop" )
-		check.equal ( stops, 1 )
+		check.equal ( #stopped, 1 )
+		check.equal ( stopped [ 1 ], worker )
 		check.equal ( worker:isActive (), false )
 	end },
 

@@ -30,8 +30,9 @@ cmake -S . -B build-fuzz -G Ninja -DVEXO_FUZZ=ON -DVEXO_BUILD_TESTS=OFF \
 	-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j "$jobs" --target fuzz_seeds "${TARGETS[@]}"
 
-seeds=build-fuzz/seeds
-rm -rf "$seeds"
+# Seeds of this run alone, so several runs of the script can go side by side.
+seeds=$(mktemp -d build-fuzz/seeds.XXXXXX)
+trap 'rm -rf "$seeds"' EXIT
 build-fuzz/fuzz/fuzz_seeds "$seeds"
 
 run=fuzz/corpus-run

@@ -30,7 +30,8 @@ cmake -S . -B build-fuzz -G Ninja -DVEXO_FUZZ=ON -DVEXO_BUILD_TESTS=OFF \
 	-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j "$jobs" --target fuzz_seeds "${TARGETS[@]}"
 
-# Seeds of this run alone, so several runs of the script can go side by side.
+# Seeds (and logs, below) of this run alone, so several runs of the script
+# can go side by side.
 seeds=$(mktemp -d build-fuzz/seeds.XXXXXX)
 trap 'rm -rf "$seeds"' EXIT
 build-fuzz/fuzz/fuzz_seeds "$seeds"
@@ -62,13 +63,15 @@ for target in "${TARGETS[@]}"; do
 	else
 		dirs=("$corpus" "$seeds/$target")
 	fi
-	log=build-fuzz/$target.log
+	# A log of this run's own, kept only when the target fails.
+	log=$(mktemp "build-fuzz/$target.XXXXXX.log")
 	# Targets print what they refuse on stdout; the fuzzer's report stays on stderr.
 	if build-fuzz/fuzz/$target -max_total_time="$seconds" -max_len="$(max_len "$target")" \
 		-timeout=20 -rss_limit_mb=2048 -close_fd_mask=1 -print_final_stats=1 \
 		-artifact_prefix="$artifacts/$target-" "${dirs[@]}" >"$log" 2>&1; then
 		runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
 		echo "$target: ${runs:-?} runs in ${seconds}s, no report"
+		rm -f "$log"
 		passed=$(( passed + 1 ))
 	else
 		echo "$target: FAILED (log: $log)"

@@ -142,6 +142,13 @@ private:
 	bool			Decode				( int idx, TQStreamReader& reader );
 	bool			Encode				( int idx, TQStreamWriter& writer );
 	lua_Number		GetNumber			( int idx, bool& found ) const;
+	// The number at idx, saturated into an unsigned type; the default otherwise.
+	template < typename TYPE >
+	TYPE			GetUnsigned			( int idx, TYPE value ) const {
+		bool found;
+		lua_Number number = this->GetNumber ( idx, found );
+		return found ? VEXOConvert::ToUnsigned < TYPE >( number ) : value;
+	}
 };
 
 //================================================================//
@@ -232,38 +239,28 @@ template <> inline short VEXOLuaState::GetValue < short >( int idx, short value 
 
 //----------------------------------------------------------------//
 template <> inline unsigned char VEXOLuaState::GetValue < unsigned char >( int idx, unsigned char value ) {
-	bool found;
-	lua_Number number = this->GetNumber ( idx, found );
-	return found ? VEXOConvert::ToUnsigned < unsigned char >( number ) : value;
+	return this->GetUnsigned ( idx, value );
 }
 
 //----------------------------------------------------------------//
 template <> inline unsigned short VEXOLuaState::GetValue < unsigned short >( int idx, unsigned short value ) {
-	bool found;
-	lua_Number number = this->GetNumber ( idx, found );
-	return found ? VEXOConvert::ToUnsigned < unsigned short >( number ) : value;
+	return this->GetUnsigned ( idx, value );
 }
 
 //----------------------------------------------------------------//
 // Ids, counts and flags.
 template <> inline unsigned int VEXOLuaState::GetValue < unsigned int >( int idx, unsigned int value ) {
-	bool found;
-	lua_Number number = this->GetNumber ( idx, found );
-	return found ? VEXOConvert::ToUnsigned < unsigned int >( number ) : value;
+	return this->GetUnsigned ( idx, value );
 }
 
 //----------------------------------------------------------------//
 template <> inline unsigned long VEXOLuaState::GetValue < unsigned long >( int idx, unsigned long value ) {
-	bool found;
-	lua_Number number = this->GetNumber ( idx, found );
-	return found ? VEXOConvert::ToUnsigned < unsigned long >( number ) : value;
+	return this->GetUnsigned ( idx, value );
 }
 
 //----------------------------------------------------------------//
 template <> inline unsigned long long VEXOLuaState::GetValue < unsigned long long >( int idx, unsigned long long value ) {
-	bool found;
-	lua_Number number = this->GetNumber ( idx, found );
-	return found ? VEXOConvert::ToUnsigned < unsigned long long >( number ) : value;
+	return this->GetUnsigned ( idx, value );
 }
 
 //----------------------------------------------------------------//

@@ -5,6 +5,24 @@
 #include "core/VEXOLuaFactoryClass.h"
 #include "util/VEXODataBuffer.h"
 
+#include <map>
+
+namespace {
+
+//----------------------------------------------------------------//
+// A buffer this thread's streams hold open. The buffer's lock is not
+// recursive: a second stream on the same buffer shares the first one's
+// hold instead of waiting on itself forever.
+struct Hold {
+	uint32_t		mStreams = 0;
+	void*			mBytes = nullptr;
+	uint32_t		mSize = 0;
+};
+
+thread_local std::map < VEXODataBuffer*, Hold > tHolds;
+
+} // namespace
+
 //================================================================//
 // lua
 //================================================================//
@@ -43,7 +61,12 @@ void VEXODataBufferStream::Close () {
 
 	this->mByteStream.SetBuffer ( nullptr, 0, 0 );
 	this->SetStream ( nullptr );
-	this->mDataBuffer->Unlock ();
+
+	std::map < VEXODataBuffer*, Hold >::iterator hold = tHolds.find ( this->mDataBuffer );
+	if ( hold != tHolds.end () && --hold->second.mStreams == 0 ) {
+		tHolds.erase ( hold );
+		this->mDataBuffer->Unlock ();
+	}
 	this->LuaRelease ( this->mDataBuffer );
 	this->mDataBuffer = nullptr;
 }
@@ -60,12 +83,15 @@ void VEXODataBufferStream::Open ( VEXODataBuffer& dataBuffer ) {
 	this->LuaRetain ( &dataBuffer );
 	this->mDataBuffer = &dataBuffer;
 
-	const void* bytes;
-	uint32_t size;
-	dataBuffer.Lock ( &bytes, &size );
-	// The buffer's block is its own and writable; the lock hands it out as const
-	// because most holders only read.
-	this->mByteStream.SetBuffer ( const_cast < void* >( bytes ), size, size );
+	Hold& hold = tHolds [ &dataBuffer ];
+	if ( hold.mStreams++ == 0 ) {
+		const void* bytes;
+		dataBuffer.Lock ( &bytes, &hold.mSize );
+		// The buffer's block is its own and writable; the lock hands it out as
+		// const because most holders only read.
+		hold.mBytes = const_cast < void* >( bytes );
+	}
+	this->mByteStream.SetBuffer ( hold.mBytes, hold.mSize, hold.mSize );
 	this->SetStream ( &this->mByteStream );
 }
 

@@ -167,3 +167,29 @@ TEST_F ( VEXODataBufferStreamTest, AnEmptyBufferReadsAndTakesNothing ) {
 		"expectEq ( stream:getLength (), 0 )\n"
 	));
 }
+
+TEST_F ( VEXODataBufferStreamTest, StreamsOnOneThreadShareTheBuffersLock ) {
+
+	VEXODataBuffer* buffer = this->MakeBuffer ( "shared" );
+	VEXODataBufferStream* other = new VEXODataBufferStream ();
+	VEXOLuaState state ( this->L );
+	other->BindToLua ( state );
+	lua_setglobal ( this->L, "other" );
+
+	this->mStream->Open ( *buffer );
+	EXPECT_TRUE ( this->RunLua (
+		"expectEq ( other:open ( stream ), nil, 'a stream is no data buffer' )\n"
+	));
+	this->TakeLog ();
+	other->Open ( *buffer );
+	EXPECT_TRUE ( this->RunLua (
+		"expectEq ( stream:write ( 'S' ), 1 )\n"
+		"expectEq (( other:read ()), 'Shared', 'the same bytes' )\n"
+	));
+
+	LockProbe probe ( *buffer );
+	EXPECT_TRUE ( this->RunLua ( "stream:close ()" ));
+	EXPECT_FALSE ( probe.GotLock ( SHORT_WAIT )) << "the other stream still holds it";
+	EXPECT_TRUE ( this->RunLua ( "expectEq (( other:read ( 1 )), nil ) other:seek ( 0 ) expectEq (( other:read ( 1 )), 'S' ) other:close ()" ));
+	EXPECT_TRUE ( probe.GotLock ( LONG_WAIT ));
+}

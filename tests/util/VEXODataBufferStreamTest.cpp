@@ -110,9 +110,12 @@ protected:
 TEST_F ( VEXODataBufferStreamTest, WritesOverwriteTheBufferInPlaceAndNeverGrowIt ) {
 
 	VEXODataBuffer* buffer = this->MakeBuffer ( "abcdef" );
-	this->mStream->Open ( *buffer );
+	VEXOLuaState state ( this->L );
+	buffer->PushLuaUserdata ( state );
+	lua_setglobal ( this->L, "buffer" );
 
 	EXPECT_TRUE ( this->RunLua (
+		"expectEq ( stream:open ( buffer ), true )\n"
 		"expectEq ( stream:getLength (), 6 )\n"
 		"expectEq ( stream:getCursor (), 0 )\n"
 		"expectEq ( stream:write ( 'XY' ), 2 )\n"

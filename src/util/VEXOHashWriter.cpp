@@ -164,9 +164,9 @@ VEXOLuaClass* VEXOHashWriter::GetLuaClass () {
 void VEXOHashWriter::Open ( TQHashWriter* hashWriter, VEXOStream* destination ) {
 
 	// Unfinished work of the previous algorithm is dropped, not finished.
+	this->SetStream ( nullptr );
 	delete this->mHashWriter;
 	this->mHashWriter = hashWriter;
-	this->SetStream ( nullptr );
 	this->mLink.Unlink ();
 	if ( this->mDestination ) {
 		this->LuaRelease ( this->mDestination );

@@ -3,7 +3,6 @@
 
 #include "core/VEXOLuaFactoryClass.h"
 #include "foundation/TQBase64Reader.h"
-#include "foundation/TQDeflateReader.h"
 
 //================================================================//
 // lua

@@ -2,12 +2,13 @@
 // script reads from it.
 #pragma once
 
+#include "foundation/TQDeflateReader.h"
 #include "foundation/TQStreamReader.h"
 #include "util/VEXOStreamCoder.h"
 
 class VEXOStreamReader : public VEXOStreamCoder < TQStreamReader > {
 public:
-	static const int DEFAULT_WBITS = -15;
+	static const int DEFAULT_WBITS = TQDeflateReader::DEFAULT_WBITS;
 
 	//----------------------------------------------------------------//
 					VEXOStreamReader	();

@@ -3,7 +3,6 @@
 
 #include "core/VEXOLuaFactoryClass.h"
 #include "foundation/TQBase64Writer.h"
-#include "foundation/TQDeflateWriter.h"
 
 //================================================================//
 // lua

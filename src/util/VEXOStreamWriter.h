@@ -3,13 +3,14 @@
 // only once the writer is closed.
 #pragma once
 
+#include "foundation/TQDeflateWriter.h"
 #include "foundation/TQStreamWriter.h"
 #include "util/VEXOStreamCoder.h"
 
 class VEXOStreamWriter : public VEXOStreamCoder < TQStreamWriter > {
 public:
-	static const int DEFAULT_LEVEL = 9;
-	static const int DEFAULT_WBITS = -15;
+	static const int DEFAULT_LEVEL = TQDeflateWriter::DEFAULT_LEVEL;
+	static const int DEFAULT_WBITS = TQDeflateWriter::DEFAULT_WBITS;
 
 	//----------------------------------------------------------------//
 					VEXOStreamWriter	();

@@ -391,6 +391,27 @@ check.run ( "util_streams", {
 		check.equal ( writer:openBase64 ( writer ), false, "a writer cannot write into itself" )
 	end },
 
+	{ "data that does not decode ends the decoded bytes early", function ()
+		local reader = VEXOStreamReader.new ()
+		check.equal ( reader:openDeflate ( memStream ( "\255\255\255\255 not deflate data" )), true )
+		local text, count = reader:read ()
+		check.equal ( text, nil )
+		check.equal ( count, 0 )
+		check.equal ( reader:openDeflate ( memStream ( "x" ), 99 ), true, "attached even when zlib refuses the window bits" )
+		check.equal (( reader:read ()), nil )
+		check.equal ( reader:openBase64 ( memStream ( "YW" )), true )
+		check.equal (( reader:read ()), "a", "a short last group" )
+	end },
+
+	{ "a hash writer passes only what its destination took", function ()
+		local reader = VEXOStreamReader.new ()
+		reader:openBase64 ( memStream ( "YWJj" ))
+		local writer = VEXOHashWriter.new ()
+		writer:openCRC32 ( reader )
+		check.equal ( writer:write ( "abc" ), 0, "a reader takes no bytes" )
+		check.equal ( writer:getChecksum (), 0 )
+	end },
+
 	{ "reopening a writer finishes the previous destination", function ()
 		local first = memStream ()
 		local second = memStream ()

@@ -57,11 +57,11 @@ uint32_t TQDeflateWriter::GetCaps () {
 }
 
 uint32_t TQDeflateWriter::GetCursor () {
-	return 0;
+	return ( uint32_t )this->mZStream.total_in;
 }
 
 uint32_t TQDeflateWriter::GetLength () {
-	return 0;
+	return ( uint32_t )this->mZStream.total_in;
 }
 
 bool TQDeflateWriter::Open ( TQStream& destination ) {

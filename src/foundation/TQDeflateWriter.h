@@ -25,7 +25,7 @@ public:
 	bool			Open				( TQStream& destination ) override;
 
 	uint32_t		GetCaps				() override;
-	// Compressed streams report no position.
+	// Both count the input bytes accepted, so callers can measure what a write took.
 	uint32_t		GetCursor			() override;
 	uint32_t		GetLength			() override;
 	uint32_t		WriteBytes			( const void* buffer, uint32_t size ) override;

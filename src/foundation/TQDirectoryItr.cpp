@@ -42,10 +42,10 @@ const char* TQDirectoryItr::NextFile () {
 	return this->Next ( false );
 }
 
-bool TQDirectoryItr::Start () {
+bool TQDirectoryItr::Start ( const char* path ) {
 	this->Finish ();
 	std::unique_ptr < TQVfsDirectoryItr > itr ( new TQVfsDirectoryItr ());
-	if ( itr->Open () != 0 ) return false;
+	if ( itr->Open ( path ) != 0 ) return false;
 	this->mItr = std::move ( itr );
 	return true;
 }

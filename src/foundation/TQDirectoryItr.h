@@ -1,5 +1,5 @@
-// TQDirectoryItr: walks the working directory's subdirectories or files one
-// kind at a time, for the Lua file system class.
+// TQDirectoryItr: walks a directory's subdirectories or files (the working
+// directory's by default) one kind at a time, for the Lua file system class.
 #pragma once
 
 #include "foundation/STLString.h"
@@ -15,8 +15,8 @@ public:
 	TQDirectoryItr&	operator=			( const TQDirectoryItr& ) = delete;
 					~TQDirectoryItr		();
 
-	// Finishes any earlier listing; false when the working directory cannot be listed.
-	bool			Start				();
+	// Finishes any earlier listing; false when the directory cannot be listed.
+	bool			Start				( const char* path = nullptr );
 	void			Finish				();
 	// The next entry of that kind ("." and ".." count as directories), or null at the end.
 	const char*		NextDirectory		();

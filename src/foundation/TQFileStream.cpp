@@ -79,7 +79,10 @@ bool TQFileStream::OpenWrite ( const char* path ) {
 	return this->Open ( path, READ_WRITE_NEW );
 }
 
+// The C library reads a file opened "rb+" whatever the mode asked for, so the
+// capabilities decide.
 uint32_t TQFileStream::ReadBytes ( void* buffer, uint32_t size ) {
+	if ( !( this->mCaps & CAN_READ )) return 0;
 	return ( uint32_t )tq_fread ( buffer, 1, size, this->mFile );
 }
 
@@ -88,6 +91,7 @@ int TQFileStream::SetCursor ( uint32_t position ) {
 }
 
 uint32_t TQFileStream::WriteBytes ( const void* buffer, uint32_t size ) {
+	if ( !( this->mCaps & CAN_WRITE )) return 0;
 	uint32_t written = ( uint32_t )tq_fwrite ( buffer, 1, size, this->mFile );
 	long cursor = tq_ftell ( this->mFile );
 	if (( cursor > 0 ) && (( uint32_t )cursor > this->mLength )) this->mLength = ( uint32_t )cursor;

@@ -30,11 +30,11 @@ const char* TQVfsDirectoryItr::GetEntryName () const {
 	return this->mHasEntry ? this->mEntryName.c_str () : nullptr;
 }
 
-int TQVfsDirectoryItr::Open () {
+int TQVfsDirectoryItr::Open ( const char* path ) {
 	this->Close ();
 
 	TQVfsFileSystem& fileSystem = TQVfsFileSystem::Get ();
-	this->mWorkingPath = fileSystem.GetWorkingPath ();
+	this->mWorkingPath = path ? fileSystem.GetAbsoluteDirPath ( path ) : fileSystem.GetWorkingPath ();
 
 	TQVirtualPath mount = fileSystem.FindBestVirtualPath ( this->mWorkingPath.c_str ());
 	if ( mount.mArchive ) {

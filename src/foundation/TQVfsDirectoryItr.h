@@ -1,5 +1,6 @@
-// TQVfsDirectoryItr: one listing of the working directory, merging the
-// mounts below it with the real directory, or listing an archive directory.
+// TQVfsDirectoryItr: one listing of a directory (the working directory by
+// default), merging the mounts below it with the real directory, or listing
+// an archive directory.
 #pragma once
 
 #include "foundation/STLString.h"
@@ -17,7 +18,8 @@ public:
 	TQVfsDirectoryItr&	operator=			( const TQVfsDirectoryItr& ) = delete;
 						~TQVfsDirectoryItr	();
 
-	int					Open				();
+	// Lists the path without entering it, so the working directory never moves.
+	int					Open				( const char* path = nullptr );
 	void				Close				();
 	// Advances to the next entry; false at the end.
 	bool				ReadEntry			();

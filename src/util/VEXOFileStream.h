@@ -1,0 +1,39 @@
+// VEXOFileStream: a Lua stream over a file of the virtual file system, so
+// files inside mounted archives read like any other.
+#pragma once
+
+#include "foundation/TQFileStream.h"
+#include "util/VEXOStream.h"
+
+class VEXOFileStream : public VEXOStream {
+public:
+	enum {
+		APPEND				= TQFileStream::APPEND,
+		READ				= TQFileStream::READ,
+		READ_WRITE			= TQFileStream::READ_WRITE,
+		READ_WRITE_AFFIRM	= TQFileStream::READ_WRITE_AFFIRM,
+		READ_WRITE_NEW		= TQFileStream::READ_WRITE_NEW,
+		WRITE				= TQFileStream::WRITE,
+	};
+
+	//----------------------------------------------------------------//
+					VEXOFileStream		();
+					~VEXOFileStream		() override;
+
+	void			Close				();
+	// The stream stays attached to the file stream even when the file could
+	// not be opened: it then reads and writes nothing.
+	bool			Open				( const char* fileName, uint32_t mode );
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override;
+	void			RegisterLuaClass	( VEXOLuaState& state ) override;
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+	const char*		TypeName			() const override { return "VEXOFileStream"; }
+
+private:
+	TQFileStream	mFileStream;
+
+	static int		_close				( lua_State* L );
+	static int		_open				( lua_State* L );
+};

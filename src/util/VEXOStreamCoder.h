@@ -1,0 +1,93 @@
+// VEXOStreamCoder: what a stream reader and a stream writer share: a
+// foundation coder (a TQStreamReader or TQStreamWriter) stacked on another
+// Lua stream, which it holds while attached, and the opening and closing
+// of that pair. The coder works through a link, and once the stream
+// underneath has been closed or reopened this one closes itself at its next
+// use instead of reaching a foundation stream that may be gone.
+#pragma once
+
+#include "core/VEXOLogMgr.h"
+#include "util/VEXOStream.h"
+#include "util/VEXOStreamLink.h"
+
+template < typename CODER >
+class VEXOStreamCoder : public VEXOStream {
+public:
+
+	//----------------------------------------------------------------//
+	VEXOStreamCoder () {
+		this->template SetType < VEXOStreamCoder < CODER >, VEXOStream >( this );
+	}
+
+	//----------------------------------------------------------------//
+	~VEXOStreamCoder () override {
+		this->Close ();
+	}
+
+	//----------------------------------------------------------------//
+	// A writer's coder writes what it still holds before it goes.
+	void Close () {
+		if ( this->mCoder ) {
+			this->mCoder->Close ();
+			delete this->mCoder;
+			this->mCoder = nullptr;
+		}
+		this->SetStream ( nullptr );
+		this->mLink.Unlink ();
+		if ( this->mAttached ) {
+			this->LuaRelease ( this->mAttached );
+			this->mAttached = nullptr;
+		}
+	}
+
+	//----------------------------------------------------------------//
+	TQStream* GetStream () override {
+		if ( this->mCoder && !this->mLink.Target ()) {
+			this->Close ();
+		}
+		return VEXOStream::GetStream ();
+	}
+
+	//----------------------------------------------------------------//
+	// Attaches the coder to the stream at idx and pushes whether it could: a
+	// closed stream cannot take a coder. Pushes nothing (and stays closed) when
+	// the argument is no stream.
+	int Open ( VEXOLuaState& state, int idx, CODER* coder ) {
+		VEXOStream* stream = state.GetLuaObject < VEXOStream >( idx, true );
+		this->Close ();
+		if ( !stream ) {
+			delete coder;
+			return 0;
+		}
+		if ( !stream->GetStream ()) {
+			delete coder;
+			state.Push ( false );
+			return 1;
+		}
+		this->LuaRetain ( stream );
+		this->mAttached = stream;
+		this->mLink.Link ( *stream );
+		this->mCoder = coder;
+		// A coder that cannot start (zlib refusing its settings) stays attached
+		// and moves no bytes.
+		coder->Open ( this->mLink );
+		this->SetStream ( coder );
+		state.Push ( true );
+		return 1;
+	}
+
+protected:
+
+	//----------------------------------------------------------------//
+	// reader:close (), writer:close ()
+	static int _close ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStreamCoder < CODER >, "U" )
+		self->Close ();
+		return 0;
+	}
+
+private:
+	VEXOStream*		mAttached = nullptr;
+	CODER*			mCoder = nullptr;
+	VEXOStreamLink	mLink;
+};

@@ -1,0 +1,75 @@
+// VXHUtil: the data layer's start-up, its globals and the registration of its
+// Lua classes.
+#include "util/VXHUtil.h"
+
+#include "core/VEXOGlobals.h"
+#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaRuntime.h"
+#include "core/VEXOLuaSingletonClass.h"
+#include "util/VEXODataBufferStream.h"
+#include "util/VEXOFileStream.h"
+#include "util/VEXOFileSystem.h"
+#include "util/VEXOHashWriter.h"
+#include "util/VEXOMath.h"
+#include "util/VEXOMemStream.h"
+#include "util/VEXOStreamReader.h"
+#include "util/VEXOStreamWriter.h"
+
+#include <openssl/conf.h>
+#include <openssl/ssl.h>
+
+namespace {
+
+// The TLS and crypto library is set up once per process, not per context.
+bool sIsInitialized = false;
+
+//----------------------------------------------------------------//
+template < typename TYPE >
+void RegisterFactory ( VEXOLuaState& state ) {
+	AffirmGlobal < VEXOLuaFactoryClass < TYPE > >()->RegisterLuaClass ( state );
+}
+
+//----------------------------------------------------------------//
+template < typename TYPE >
+void RegisterSingleton ( VEXOLuaState& state ) {
+	AffirmGlobal < VEXOLuaSingletonClass < TYPE > >()->RegisterLuaClass ( state );
+}
+
+} // namespace
+
+//----------------------------------------------------------------//
+// The classes go in the order scripts and serialized files expect to find them.
+void VXHUtilContextInit () {
+
+	if ( !sIsInitialized ) {
+		OPENSSL_init_ssl ( 0, nullptr );
+		sIsInitialized = true;
+	}
+
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	if ( !runtime || !runtime->IsOpen ()) return;
+
+	AffirmGlobal < VEXOMath >();
+
+	VEXOScopedLuaState state = runtime->State ();
+
+	RegisterFactory < VEXODataBufferStream >( state );
+	RegisterFactory < VEXOFileStream >( state );
+	RegisterSingleton < VEXOFileSystem >( state );
+	RegisterFactory < VEXOHashWriter >( state );
+	RegisterSingleton < VEXOMath >( state );
+	RegisterFactory < VEXOMemStream >( state );
+	RegisterFactory < VEXOStreamReader >( state );
+	RegisterFactory < VEXOStreamWriter >( state );
+}
+
+//----------------------------------------------------------------//
+// The library frees its own state at process exit; cleaning it up by hand
+// would keep a later start-up in this process from setting it up again, so
+// only the configuration modules are unloaded.
+void VXHUtilFinalize () {
+
+	if ( !sIsInitialized ) return;
+	CONF_modules_unload ( 1 );
+	sIsInitialized = false;
+}

@@ -1,0 +1,177 @@
+-- The file system singleton (paths, listings, copies, mounts) and the math
+-- class's random source.
+local check = dofile ( "lib/check.lua" )
+
+local fs = VEXOFileSystem
+
+local function scratchFolder ()
+	local path = os.tmpname ()
+	os.remove ( path )
+	check.isTrue ( not fs.checkPathExists ( path ))
+	fs.affirmPath ( path )
+	return path .. "/"
+end
+
+local function writeFile ( path, text )
+	local file = VEXOFileStream.new ()
+	check.equal ( file:open ( path, VEXOFileStream.READ_WRITE_NEW ), true, path )
+	file:write ( text )
+	file:close ()
+end
+
+local function readFile ( path )
+	local file = VEXOFileStream.new ()
+	if not file:open ( path ) then return nil end
+	local text = file:read ()
+	file:close ()
+	return text or ""
+end
+
+local function sorted ( list )
+	table.sort ( list )
+	return table.concat ( list, "," )
+end
+
+-- A zip archive of stored entries, written with the engine's own streams.
+local function writeZip ( path, entries )
+	local file = VEXOFileStream.new ()
+	check.equal ( file:open ( path, VEXOFileStream.READ_WRITE_NEW ), true )
+	local crc = VEXOHashWriter.new ()
+	local central = {}
+	for _, entry in ipairs ( entries ) do
+		local name, data = entry [ 1 ], entry [ 2 ]
+		crc:openCRC32 ()
+		crc:write ( data )
+		local offset = file:getCursor ()
+		file:writeFormat ( "u32 u16 u16 u16 u16 u16 u32 u32 u32 u16 u16",
+			0x04034b50, 20, 0, 0, 0, 0, crc:getChecksum (), #data, #data, #name, 0 )
+		file:write ( name )
+		file:write ( data )
+		central [ #central + 1 ] = { name, #data, crc:getChecksum (), offset }
+	end
+	local directory = file:getCursor ()
+	for _, entry in ipairs ( central ) do
+		file:writeFormat ( "u32 u16 u16 u16 u16 u16 u16 u32 u32 u32 u16 u16 u16 u16 u16 u32 u32",
+			0x02014b50, 20, 20, 0, 0, 0, 0, entry [ 3 ], entry [ 2 ], entry [ 2 ], #entry [ 1 ], 0, 0, 0, 0, 0, entry [ 4 ])
+		file:write ( entry [ 1 ])
+	end
+	local size = file:getCursor () - directory
+	file:writeFormat ( "u32 u16 u16 u16 u16 u32 u32 u16", 0x06054b50, 0, 0, #central, #central, size, directory, 0 )
+	file:close ()
+end
+
+check.run ( "util_files", {
+
+	{ "listings name the entries of one kind without moving the working directory", function ()
+		local folder = scratchFolder ()
+		writeFile ( folder .. "a.txt", "a" )
+		writeFile ( folder .. "c.bin", "c" )
+		fs.affirmPath ( folder .. "b" )
+		fs.affirmPath ( folder .. "d/e" )
+
+		local before = fs.getWorkingDirectory ()
+		check.equal ( sorted ( fs.listFiles ( folder )), "a.txt,c.bin" )
+		check.equal ( sorted ( fs.listDirectories ( folder )), "b,d" )
+		check.equal ( fs.getWorkingDirectory (), before )
+		check.equal ( select ( "#", fs.listDirectories ( folder .. "missing" )), 0 )
+		check.equal ( select ( "#", fs.listFiles ( folder .. "a.txt" )), 0, "a file cannot be entered" )
+		check.equal ( fs.getWorkingDirectory (), before )
+
+		check.equal ( fs.setWorkingDirectory ( folder ), true )
+		check.equal ( sorted ( fs.listFiles ()), "a.txt,c.bin", "no path lists the working directory" )
+		check.equal ( sorted ( fs.listDirectories ( "d" )), "e", "a relative path" )
+		check.equal ( fs.getWorkingDirectory (), folder )
+		check.equal ( fs.getRelativePath ( folder .. "d/e" ), "d/e" )
+		check.equal ( fs.setWorkingDirectory ( folder .. "missing" ), false )
+		check.equal ( fs.getWorkingDirectory (), folder )
+		check.equal ( fs.setWorkingDirectory ( before ), true )
+		check.equal ( fs.deleteDirectory ( folder, true ), true )
+	end },
+
+	{ "tests, copies, renames and deletes", function ()
+		local folder = scratchFolder ()
+		writeFile ( folder .. "sub/f.txt", "text" )
+		check.equal ( fs.checkFileExists ( folder .. "sub/f.txt" ), true )
+		check.equal ( fs.checkFileExists ( folder .. "sub" ), false, "a folder is no file" )
+		check.equal ( fs.checkPathExists ( folder .. "sub" ), true )
+		check.equal ( fs.checkPathExists ( folder .. "sub/f.txt" ), false )
+		check.isTrue ( fs.getAbsoluteDirectoryPath ( folder .. "sub" ):sub ( -1 ) == "/", "folders end in /" )
+		check.equal ( fs.getAbsoluteFilePath ( folder .. "sub/../sub/f.txt" ), folder .. "sub/f.txt" )
+
+		check.equal ( fs.copy ( folder .. "sub", folder .. "copy" ), true )
+		check.equal ( readFile ( folder .. "copy/f.txt" ), "text" )
+		check.equal ( fs.rename ( folder .. "copy/f.txt", folder .. "copy/g.txt" ), true )
+		check.equal ( readFile ( folder .. "copy/g.txt" ), "text" )
+		check.equal ( fs.checkFileExists ( folder .. "copy/f.txt" ), false )
+		check.equal ( fs.deleteFile ( folder .. "copy/g.txt" ), true )
+		check.equal ( fs.checkFileExists ( folder .. "copy/g.txt" ), false )
+
+		check.equal ( fs.deleteDirectory ( folder .. "sub" ), false, "it holds a file" )
+		check.equal ( fs.checkPathExists ( folder .. "sub" ), true )
+		check.equal ( fs.deleteDirectory ( folder .. "sub", true ), true )
+		check.equal ( fs.checkPathExists ( folder .. "sub" ), false )
+		check.equal ( fs.deleteDirectory ( folder, true ), true )
+		check.equal ( fs.checkFileExists (), false, "no path" )
+	end },
+
+	{ "a mounted archive reads through file streams until unmounted", function ()
+		local folder = scratchFolder ()
+		writeZip ( folder .. "pack.zip", {{ "hello.txt", "hello from the archive" }, { "data/n.bin", "\1\2\3" }})
+		local mount = folder .. "mnt/"
+		check.equal ( fs.mountVirtualDirectory ( mount, folder .. "pack.zip" ), true )
+		check.equal ( readFile ( mount .. "hello.txt" ), "hello from the archive" )
+		local file = VEXOFileStream.new ()
+		check.equal ( file:open ( mount .. "data/n.bin" ), true )
+		check.equal ( select ( 3, file:readU8 ( 3 )), 3 )
+		file:close ()
+		check.equal ( fs.checkFileExists ( mount .. "hello.txt" ), true )
+		check.equal ( sorted ( fs.listFiles ( mount )), "hello.txt" )
+
+		check.equal ( fs.mountVirtualDirectory ( mount ), true )
+		check.equal ( readFile ( mount .. "hello.txt" ), nil )
+		check.equal ( fs.mountVirtualDirectory ( mount, folder .. "missing.zip" ), false )
+		check.equal ( fs.deleteDirectory ( folder, true ), true )
+	end },
+
+	{ "randSFMT draws within its range", function ()
+		local ranges = {
+			{ {}, 0, 1 },
+			{ { 10 }, 0, 10 },
+			{ { 5, 7 }, 5, 7 },
+			{ { 7, 5 }, 5, 7 },
+			{ { -3, -3 }, -3, -3 },
+		}
+		for _, range in ipairs ( ranges ) do
+			for i = 1, 200 do
+				local value = VEXOMath.randSFMT ( unpack ( range [ 1 ]))
+				check.isTrue ( value >= range [ 2 ] and value <= range [ 3 ], table.concat ( range [ 1 ], "," ) .. ": " .. value )
+			end
+		end
+	end },
+
+	{ "a seed fixes the sequence", function ()
+		-- The generator's published first outputs for seed 1234.
+		VEXOMath.seedSFMT ( 1234 )
+		local factor = 2.3283064370807974e-10
+		for _, word in ipairs ({ 3440181298, 1564997079, 1510669302, 2930277156, 1452439940 }) do
+			check.equal ( VEXOMath.randSFMT (), word * factor )
+		end
+
+		local function run ()
+			VEXOMath.seedSFMT ( 99 )
+			local values = {}
+			for i = 1, 1300 do values [ i ] = VEXOMath.randSFMT () end
+			return values
+		end
+		local first, second = run (), run ()
+		for i = 1, 1300 do
+			check.equal ( first [ i ], second [ i ], "value " .. i )
+		end
+		-- Past the state's 624 words the state is regenerated, not reused.
+		check.isTrue ( first [ 625 ] ~= first [ 1 ] or first [ 626 ] ~= first [ 2 ])
+		VEXOMath.seedSFMT ()
+		local zero = VEXOMath.randSFMT ()
+		VEXOMath.seedSFMT ( 0 )
+		check.equal ( VEXOMath.randSFMT (), zero, "the seed defaults to 0" )
+	end },
+})

@@ -10,6 +10,7 @@
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
 #include "sim/VXHSim.h"
+#include "util/VXHUtil.h"
 
 #include <lua.h>
 #include <lauxlib.h>
@@ -218,6 +219,7 @@ int VEXOHost::RunGame () {
 	}
 
 	VXHContextCreate ();
+	VXHUtilContextInit ();
 	VXHSimContextInit ();
 	VXHLuaExtOpenSql ();
 	VXHLuaExtOpenCurl ();

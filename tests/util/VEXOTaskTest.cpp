@@ -165,26 +165,40 @@ protected:
 
 //----------------------------------------------------------------//
 // Neither the tasks nor the thread are held by anything but the machinery:
-// each task pins itself and its thread until it is finished.
+// each task pins itself and its thread until it is finished. The third task
+// holds the worker, so the first two are surely handed over before the update.
 TEST_F ( VEXOTaskTest, TasksRunInPushOrderAndArePublishedTogetherInTheNextUpdate ) {
 
+	Gate gate;
 	VEXOTaskThread* thread = new VEXOTaskThread ();
 	this->Start ( *thread, 1 );
 	this->Start ( *thread, 2 );
-	ASSERT_TRUE ( this->mLog.WaitFor ( "execute 2" ));
+	RecordingTask* held = new RecordingTask ( &this->mLog, 3 );
+	held->mGate = &gate;
+	ASSERT_TRUE ( held->Start ( *thread, *this->mSubscriber ));
+	ASSERT_TRUE ( this->mLog.WaitFor ( "execute 3" ));
 
 	this->CollectGarbage ();
-	EXPECT_EQ ( this->mLog.Take (), ( Events { "execute 1", "execute 2" }));
+	EXPECT_EQ ( this->mLog.Take (), ( Events { "execute 1", "execute 2", "execute 3" }));
 
 	VXHSimContextInit ();
 	VXHSimUpdate ();
 	EXPECT_EQ ( this->mLog.Take (), ( Events { "publish 1", "publish 2" }));
 
+	gate.Open ();
+	Events events;
+	for ( int frame = 0; frame < 1000 && events.empty (); ++frame ) {
+		std::this_thread::sleep_for ( std::chrono::milliseconds ( 1 ));
+		this->mSubscriber->Publish ();
+		events = this->mLog.Take ();
+	}
+	EXPECT_EQ ( events, ( Events { "publish 3" }));
+
 	// Lua collects in an order of its own.
 	this->CollectGarbage ();
 	Events destroyed = this->mLog.Take ();
 	std::sort ( destroyed.begin (), destroyed.end ());
-	EXPECT_EQ ( destroyed, ( Events { "destroy 1", "destroy 2" }));
+	EXPECT_EQ ( destroyed, ( Events { "destroy 1", "destroy 2", "destroy 3" }));
 }
 
 //----------------------------------------------------------------//
@@ -235,8 +249,9 @@ TEST_F ( VEXOTaskTest, EndingTheContextJoinsWorkersAndDropsTasksUnpublished ) {
 
 	Gate gate;
 	VEXOTaskThread* thread = new VEXOTaskThread ();
-	RecordingTask* held = this->Start ( *thread, 1 );
+	RecordingTask* held = new RecordingTask ( &this->mLog, 1 );
 	held->mGate = &gate;
+	ASSERT_TRUE ( held->Start ( *thread, *this->mSubscriber ));
 	// Tasks on a plain queue are never executed; they are dropped as well.
 	VEXOTaskQueue* plain = new VEXOTaskQueue ();
 	this->Start ( *plain, 3 );

@@ -17,8 +17,8 @@ void VEXOTask::Finish () {
 		started->Remove ( this->mStartedLink );
 	}
 	this->mInFlight.Clear ();
-	// The task goes first: it may be the queue's last hold, and a task
-	// thread's teardown joins its worker.
+	// The release may destroy the task, so the queue is kept aside; letting
+	// go of it may in turn destroy a task thread, which joins its worker.
 	this->Release ();
 	queue->Release ();
 }

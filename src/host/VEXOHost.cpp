@@ -264,6 +264,7 @@ int VEXOHost::RunGame () {
 	}
 	bool failed = sTopLevelFailed;
 
+	VXHUtilFinalize ();
 	VXHSimFinalize ();
 	VXHCoreFinalize ();
 	fflush ( stdout );

@@ -6,6 +6,7 @@
 #include "core/VEXOLuaRuntime.h"
 #include "foundation/TQDeviceTime.h"
 #include "sim/VEXOActionMgr.h"
+#include "sim/VEXOFrameDeliveryList.h"
 #include "sim/VEXOInputMgr.h"
 #include "sim/VEXONodeMgr.h"
 
@@ -222,8 +223,11 @@ void VEXOSim::Update () {
 
 	double elapsed = this->MeasureFrameRate ();
 
-	// Background deliveries (the HTTP pump, finished tasks) join here once
-	// the layers that own them exist.
+	// Work finished in the background reaches scripts before the steps.
+	VEXOFrameDeliveryList* deliveries = GetGlobal < VEXOFrameDeliveryList >();
+	if ( deliveries ) {
+		deliveries->Deliver ();
+	}
 
 	if ( this->mTimerError != 0.0 ) {
 		double steps = elapsed / this->mStep;

@@ -1,18 +1,314 @@
-// VEXODataBuffer: loading and in-place transforms under the buffer's lock.
+// VEXODataBuffer: loading, saving and in-place transforms under the buffer's
+// lock, and the Lua handlers that serve both buffers and plain strings.
 #include "util/VEXODataBuffer.h"
 
+#include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaFactoryClass.h"
+#include "foundation/TQBase64Reader.h"
+#include "foundation/TQBase64Writer.h"
 #include "foundation/TQByteStream.h"
 #include "foundation/TQDeflateReader.h"
+#include "foundation/TQDeflateWriter.h"
 #include "foundation/TQFileStream.h"
+#include "foundation/TQHexDump.h"
+#include "foundation/TQHexReader.h"
+#include "foundation/TQHexWriter.h"
 #include "foundation/TQMemStream.h"
 #include "foundation/TQStreamReader.h"
+#include "foundation/TQStreamWriter.h"
+#include "util/VEXODataIOTask.h"
+#include "util/VEXOMainThreadTaskSubscriber.h"
+#include "util/VEXOTaskQueue.h"
 
+#include <cctype>
 #include <cstring>
+
+namespace {
+
+const uint32_t DEFAULT_HEADER_COLUMNS = 12;
+
+//----------------------------------------------------------------//
+TQLeanArray < unsigned char > TakeBytes ( TQMemStream& stream ) {
+
+	TQLeanArray < unsigned char > bytes;
+	bytes.Init ( stream.GetLength ());
+	stream.Seek ( 0, SEEK_SET );
+	stream.ReadBytes ( bytes.Data (), bytes.Size ());
+	return bytes;
+}
+
+//----------------------------------------------------------------//
+// The load or save task for a buffer's background method, bound to Lua and
+// pushed as the method's result, with the callback at index 4. Null, with
+// nothing pushed, when argument 3 is not a queue or the data layer was never
+// started in this context.
+VEXODataIOTask* PushIOTask ( VEXOLuaState& state, VEXODataBuffer& buffer, uint32_t action, VEXOTaskQueue*& queue ) {
+
+	queue = state.GetLuaObject < VEXOTaskQueue >( 3, true );
+	if ( !queue || !GetGlobal < VEXOMainThreadTaskSubscriber >()) return nullptr;
+
+	VEXODataIOTask* task = new VEXODataIOTask ();
+	task->BindToLua ( state );
+	task->Init ( state.GetValue < const char* >( 2, "" ), &buffer, action );
+	task->SetCallback ( state, 4 );
+	return task;
+}
+
+} // namespace
+
+//================================================================//
+// lua
+//================================================================//
+
+//----------------------------------------------------------------//
+// VEXODataBuffer.base64Decode ( text ) or buffer:base64Decode ( [ text ] )
+int VEXODataBuffer::_base64Decode ( lua_State* L ) {
+	return RunTransform ( L, BASE64_DECODE );
+}
+
+//----------------------------------------------------------------//
+// VEXODataBuffer.base64Encode ( text ) or buffer:base64Encode ( [ text ] )
+int VEXODataBuffer::_base64Encode ( lua_State* L ) {
+	return RunTransform ( L, BASE64_ENCODE );
+}
+
+//----------------------------------------------------------------//
+// buffer:clear ()
+int VEXODataBuffer::_clear ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXODataBuffer, "U" )
+	self->Clear ();
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXODataBuffer.deflate ( text [, level [, windowBits ]] ) or buffer:deflate ( [ level [, windowBits ]] )
+int VEXODataBuffer::_deflate ( lua_State* L ) {
+	return RunTransform ( L, DEFLATE );
+}
+
+//----------------------------------------------------------------//
+// buffer:getSize ()
+int VEXODataBuffer::_getSize ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXODataBuffer, "U" )
+	uint32_t size;
+	self->Lock ( nullptr, &size );
+	self->Unlock ();
+	state.Push ( size );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// buffer:getString ()
+int VEXODataBuffer::_getString ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXODataBuffer, "U" )
+	const void* bytes;
+	uint32_t size;
+	self->Lock ( &bytes, &size );
+	lua_pushlstring ( state, size ? static_cast < const char* >( bytes ) : "", size );
+	self->Unlock ();
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// VEXODataBuffer.hexDecode ( text ) or buffer:hexDecode ( [ text ] )
+int VEXODataBuffer::_hexDecode ( lua_State* L ) {
+	return RunTransform ( L, HEX_DECODE );
+}
+
+//----------------------------------------------------------------//
+// VEXODataBuffer.hexEncode ( text ) or buffer:hexEncode ( [ text ] )
+int VEXODataBuffer::_hexEncode ( lua_State* L ) {
+	return RunTransform ( L, HEX_ENCODE );
+}
+
+//----------------------------------------------------------------//
+// VEXODataBuffer.inflate ( bytes [, windowBits ] ) or buffer:inflate ( [ windowBits ] )
+int VEXODataBuffer::_inflate ( lua_State* L ) {
+	return RunTransform ( L, INFLATE );
+}
+
+//----------------------------------------------------------------//
+// buffer:load ( fileName [, inflateMode [, windowBits ]] )
+int VEXODataBuffer::_load ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXODataBuffer, "US" )
+
+	const char* fileName = state.GetValue < const char* >( 2, "" );
+	uint32_t inflateMode = state.GetValue < uint32_t >( 3, NO_INFLATE );
+	int windowBits = state.GetValue < int >( 4, DEFAULT_WINDOW_BITS );
+
+	bool loaded = self->LoadFile ( fileName );
+	// A failed read leaves the old contents, which must not be inflated.
+	if ( loaded && InflatesOnLoad ( inflateMode, fileName )) {
+		self->Inflate ( windowBits );
+	}
+	state.Push ( loaded );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// buffer:loadAsync ( fileName, queue, callback [, inflateMode [, inflateOnWorker [, windowBits ]]] )
+int VEXODataBuffer::_loadAsync ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXODataBuffer, "USU" )
+
+	VEXOTaskQueue* queue;
+	VEXODataIOTask* task = PushIOTask ( state, *self, VEXODataIOTask::LOAD, queue );
+	if ( !task ) return 0;
+
+	uint32_t inflateMode = state.GetValue < uint32_t >( 5, NO_INFLATE );
+	if ( InflatesOnLoad ( inflateMode, state.GetValue < const char* >( 2, "" ))) {
+		task->SetInflateOnLoad ( true, state.GetValue < bool >( 6, false ), state.GetValue < int >( 7, DEFAULT_WINDOW_BITS ));
+	}
+	task->Start ( *queue, *GetGlobal < VEXOMainThreadTaskSubscriber >());
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// buffer:save ( fileName )
+int VEXODataBuffer::_save ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXODataBuffer, "US" )
+	state.Push ( self->Save ( state.GetValue < const char* >( 2, "" )));
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// buffer:saveAsync ( fileName, queue, callback )
+int VEXODataBuffer::_saveAsync ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXODataBuffer, "USU" )
+
+	VEXOTaskQueue* queue;
+	VEXODataIOTask* task = PushIOTask ( state, *self, VEXODataIOTask::SAVE, queue );
+	if ( !task ) return 0;
+
+	task->Start ( *queue, *GetGlobal < VEXOMainThreadTaskSubscriber >());
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// buffer:setString ( text )
+int VEXODataBuffer::_setString ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXODataBuffer, "US" )
+	size_t size;
+	const char* text = lua_tolstring ( state, 2, &size );
+	self->Load ( text, VEXOConvert::ToUnsigned < uint32_t >(( double )size ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXODataBuffer.toCppHeader ( data, name [, columns ] )
+int VEXODataBuffer::_toCppHeader ( lua_State* L ) {
+	VEXOLuaState state ( L );
+
+	const char* name = state.GetValue < const char* >( 2, "" );
+	if ( !name [ 0 ]) return 0;
+	// No column count would put every byte on one line; the default keeps
+	// the header readable.
+	uint32_t columns = state.GetValue < uint32_t >( 3, DEFAULT_HEADER_COLUMNS );
+	if ( columns == 0 ) {
+		columns = DEFAULT_HEADER_COLUMNS;
+	}
+
+	TQMemStream header;
+	if ( state.IsType ( 1, LUA_TSTRING )) {
+		size_t size;
+		const char* bytes = lua_tolstring ( state, 1, &size );
+		if ( size > UINT32_MAX ) return 0;
+		TQHexDump::DumpAsCPPHeader ( header, name, bytes, ( uint32_t )size, columns );
+	}
+	else {
+		VEXODataBuffer* buffer = state.GetLuaObject < VEXODataBuffer >( 1, true );
+		if ( buffer ) {
+			const void* bytes;
+			uint32_t size;
+			buffer->Lock ( &bytes, &size );
+			TQHexDump::DumpAsCPPHeader ( header, name, bytes, size, columns );
+			buffer->Unlock ();
+		}
+	}
+	if ( header.GetLength () == 0 ) return 0;
+	state.Push ( header.ToString ());
+	return 1;
+}
+
+//----------------------------------------------------------------//
+int VEXODataBuffer::RunTransform ( lua_State* L, Transform transform ) {
+
+	VEXOLuaState state ( L );
+
+	if ( state.IsType ( 1, LUA_TSTRING )) {
+		bool pushed = false;
+		switch ( transform ) {
+			case BASE64_DECODE:	pushed = state.Base64Decode ( 1 ); break;
+			case BASE64_ENCODE:	pushed = state.Base64Encode ( 1 ); break;
+			case DEFLATE:		pushed = state.Deflate ( 1, state.GetValue < int >( 2, DEFAULT_COMPRESSION_LEVEL ), state.GetValue < int >( 3, DEFAULT_WINDOW_BITS )); break;
+			case HEX_DECODE:	pushed = state.HexDecode ( 1 ); break;
+			case HEX_ENCODE:	pushed = state.HexEncode ( 1 ); break;
+			case INFLATE:		pushed = state.Inflate ( 1, state.GetValue < int >( 2, DEFAULT_WINDOW_BITS )); break;
+		}
+		return pushed ? 1 : 0;
+	}
+
+	VEXODataBuffer* self = state.GetLuaObject < VEXODataBuffer >( 1, true );
+	if ( !self ) return 0;
+
+	// The codecs that take a text load it first; between the two steps
+	// another thread's operation on the buffer may run.
+	bool takesText = transform != DEFLATE && transform != INFLATE;
+	if ( takesText && state.IsType ( 2, LUA_TSTRING )) {
+		size_t size;
+		const char* text = lua_tolstring ( state, 2, &size );
+		self->Load ( text, VEXOConvert::ToUnsigned < uint32_t >(( double )size ));
+	}
+
+	switch ( transform ) {
+		case BASE64_DECODE: {
+			TQBase64Reader reader;
+			self->Decode ( reader );
+			break;
+		}
+		case BASE64_ENCODE: {
+			TQBase64Writer writer;
+			self->Encode ( writer );
+			break;
+		}
+		case DEFLATE: {
+			TQDeflateWriter writer;
+			writer.SetCompressionLevel ( state.GetValue < int >( 2, DEFAULT_COMPRESSION_LEVEL ));
+			writer.SetWindowBits ( state.GetValue < int >( 3, DEFAULT_WINDOW_BITS ));
+			self->Encode ( writer );
+			break;
+		}
+		case HEX_DECODE: {
+			TQHexReader reader;
+			self->Decode ( reader );
+			break;
+		}
+		case HEX_ENCODE: {
+			TQHexWriter writer;
+			self->Encode ( writer );
+			break;
+		}
+		case INFLATE:
+			self->Inflate ( state.GetValue < int >( 2, DEFAULT_WINDOW_BITS ));
+			break;
+	}
+	return 0;
+}
+
+//================================================================//
+// VEXODataBuffer
+//================================================================//
+
+//----------------------------------------------------------------//
+void VEXODataBuffer::Clear () {
+
+	VEXOMutex::Scope lock ( this->mMutex );
+	this->mBytes.Clear ();
+}
 
 //----------------------------------------------------------------//
 bool VEXODataBuffer::Decode ( TQStreamReader& reader ) {
 
-	std::lock_guard < std::mutex > lock ( this->mMutex );
+	VEXOMutex::Scope lock ( this->mMutex );
 
 	// The reader works on the buffer's own block; only the result is copied.
 	TQByteStream source;
@@ -24,13 +320,27 @@ bool VEXODataBuffer::Decode ( TQStreamReader& reader ) {
 		ok = !reader.HasError ();
 		reader.Close ();
 	}
-
-	TQLeanArray < unsigned char > bytes;
-	bytes.Init ( result.GetLength ());
-	result.Seek ( 0, SEEK_SET );
-	result.ReadBytes ( bytes.Data (), bytes.Size ());
-	this->mBytes = std::move ( bytes );
+	this->mBytes = TakeBytes ( result );
 	return ok;
+}
+
+//----------------------------------------------------------------//
+void VEXODataBuffer::Encode ( TQStreamWriter& writer ) {
+
+	VEXOMutex::Scope lock ( this->mMutex );
+
+	TQMemStream result;
+	if ( writer.Open ( result )) {
+		writer.WriteBytes ( this->mBytes.Data (), this->mBytes.Size ());
+		// Closing writes the padding or the compressed tail.
+		writer.Close ();
+	}
+	this->mBytes = TakeBytes ( result );
+}
+
+//----------------------------------------------------------------//
+VEXOLuaClass* VEXODataBuffer::GetLuaClass () {
+	return AffirmGlobal < VEXOLuaFactoryClass < VEXODataBuffer > >();
 }
 
 //----------------------------------------------------------------//
@@ -42,6 +352,27 @@ bool VEXODataBuffer::Inflate ( int windowBits ) {
 }
 
 //----------------------------------------------------------------//
+bool VEXODataBuffer::InflatesOnLoad ( uint32_t inflateMode, const char* fileName ) {
+
+	if ( inflateMode == NO_INFLATE ) return false;
+	return inflateMode == FORCE_INFLATE || IsCompressedName ( fileName );
+}
+
+//----------------------------------------------------------------//
+bool VEXODataBuffer::IsCompressedName ( const char* fileName ) {
+
+	size_t length = fileName ? strlen ( fileName ) : 0;
+	if ( length < 4 ) return false;
+
+	char tail [ 5 ];
+	for ( size_t i = 0; i < 4; ++i ) {
+		tail [ i ] = ( char )tolower (( unsigned char )fileName [ length - 4 + i ]);
+	}
+	tail [ 4 ] = 0;
+	return strcmp ( tail, ".zip" ) == 0 || strcmp ( tail + 1, ".gz" ) == 0;
+}
+
+//----------------------------------------------------------------//
 void VEXODataBuffer::Load ( const void* bytes, uint32_t size ) {
 
 	TQLeanArray < unsigned char > copy;
@@ -49,7 +380,7 @@ void VEXODataBuffer::Load ( const void* bytes, uint32_t size ) {
 	if ( copy.Size ()) {
 		memcpy ( copy.Data (), bytes, copy.Size ());
 	}
-	std::lock_guard < std::mutex > lock ( this->mMutex );
+	VEXOMutex::Scope lock ( this->mMutex );
 	this->mBytes = std::move ( copy );
 }
 
@@ -64,7 +395,7 @@ bool VEXODataBuffer::LoadFile ( const char* fileName ) {
 	bytes.Init ( file.GetLength ());
 	bytes.Resize ( file.ReadBytes ( bytes.Data (), bytes.Size ()));
 
-	std::lock_guard < std::mutex > lock ( this->mMutex );
+	VEXOMutex::Scope lock ( this->mMutex );
 	this->mBytes = std::move ( bytes );
 	return true;
 }
@@ -72,15 +403,71 @@ bool VEXODataBuffer::LoadFile ( const char* fileName ) {
 //----------------------------------------------------------------//
 void VEXODataBuffer::Lock ( const void** bytes, uint32_t* size ) {
 
-	this->mMutex.lock ();
+	this->mMutex.Lock ();
 	if ( bytes ) *bytes = this->mBytes.Data ();
 	if ( size ) *size = this->mBytes.Size ();
 }
 
 //----------------------------------------------------------------//
+void VEXODataBuffer::RegisterLuaClass ( VEXOLuaState& state ) {
+
+	state.SetField ( -1, "NO_INFLATE",		( uint32_t )NO_INFLATE );
+	state.SetField ( -1, "FORCE_INFLATE",	( uint32_t )FORCE_INFLATE );
+	state.SetField ( -1, "INFLATE_ON_EXT",	( uint32_t )INFLATE_ON_EXT );
+
+	luaL_Reg regTable [] = {
+		{ "base64Decode",		_base64Decode },
+		{ "base64Encode",		_base64Encode },
+		{ "deflate",			_deflate },
+		{ "hexDecode",			_hexDecode },
+		{ "hexEncode",			_hexEncode },
+		{ "inflate",			_inflate },
+		{ "toCppHeader",		_toCppHeader },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+void VEXODataBuffer::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	luaL_Reg regTable [] = {
+		{ "base64Decode",		_base64Decode },
+		{ "base64Encode",		_base64Encode },
+		{ "clear",				_clear },
+		{ "deflate",			_deflate },
+		{ "getSize",			_getSize },
+		{ "getString",			_getString },
+		{ "hexDecode",			_hexDecode },
+		{ "hexEncode",			_hexEncode },
+		{ "inflate",			_inflate },
+		{ "load",				_load },
+		{ "loadAsync",			_loadAsync },
+		{ "save",				_save },
+		{ "saveAsync",			_saveAsync },
+		{ "setString",			_setString },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+// The lock is held for the whole write, so a buffer saved in the background
+// is never changed half-way.
+bool VEXODataBuffer::Save ( const char* fileName ) {
+
+	TQFileStream file;
+	if ( !fileName || !file.Open ( fileName, TQFileStream::READ_WRITE_NEW )) return false;
+
+	VEXOMutex::Scope lock ( this->mMutex );
+	bool written = file.WriteBytes ( this->mBytes.Data (), this->mBytes.Size ()) == this->mBytes.Size ();
+	return file.Close () && written;
+}
+
+//----------------------------------------------------------------//
 void VEXODataBuffer::Unlock () {
 
-	this->mMutex.unlock ();
+	this->mMutex.Unlock ();
 }
 
 //----------------------------------------------------------------//

@@ -1,26 +1,49 @@
-// VEXODataBuffer: a byte buffer that several threads may share. Engine code
-// reads its bytes between Lock and Unlock; every other operation takes the
-// buffer's lock itself.
+// VEXODataBuffer: a byte buffer that several threads may share. Scripts fill
+// it from strings and files, transform it in place (base64, hexadecimal,
+// deflate), save it, and load or save it in the background on task threads.
+// Engine code reads its bytes between Lock and Unlock; every other operation
+// takes the buffer's lock itself.
 #pragma once
 
 #include "core/VEXOLuaObject.h"
 #include "foundation/TQLeanArray.h"
+#include "util/VEXOMutex.h"
 
 #include <cstdint>
-#include <mutex>
 
 class TQStreamReader;
+class TQStreamWriter;
 
 class VEXODataBuffer : public virtual VEXOLuaObject {
 public:
-	VEXODataBuffer ();
-	~VEXODataBuffer () override;
 
+	enum {
+		NO_INFLATE		= 0,
+		FORCE_INFLATE	= 1,
+		// Any other mode value acts like this one.
+		INFLATE_ON_EXT	= 2,
+	};
+
+	static const int DEFAULT_COMPRESSION_LEVEL = 9;
+	// Raw deflate with a 32 KB window.
+	static const int DEFAULT_WINDOW_BITS = -15;
+
+	//----------------------------------------------------------------//
+					VEXODataBuffer		();
+					~VEXODataBuffer		() override;
+
+	void			Clear				();
 	// Replaces the contents by what the reader makes of them. False when the
 	// reader met malformed data; the contents are then what it decoded before.
 	bool			Decode				( TQStreamReader& reader );
+	// Replaces the contents by what the writer makes of them.
+	void			Encode				( TQStreamWriter& writer );
+	// Whether a load in this mode inflates the named file.
+	static bool		InflatesOnLoad		( uint32_t inflateMode, const char* fileName );
 	// Inflates the contents in place with zlib's window bits (-15: raw deflate).
 	bool			Inflate				( int windowBits );
+	// Ends in ".zip" or ".gz", in any case, and is longer than three characters.
+	static bool		IsCompressedName	( const char* fileName );
 	// Replaces the contents by a copy of the bytes; a size of 0 empties the buffer.
 	void			Load				( const void* bytes, uint32_t size );
 	// Replaces the contents by the whole file of the virtual file system;
@@ -28,10 +51,48 @@ public:
 	bool			LoadFile			( const char* fileName );
 	// Holds the lock until Unlock; the bytes stay valid until then.
 	void			Lock				( const void** bytes, uint32_t* size );
-	const char*		TypeName			() const override { return "VEXODataBuffer"; }
+	// Creates the missing folders and replaces the file; false when the file
+	// cannot be opened, written in full or closed cleanly.
+	bool			Save				( const char* fileName );
 	void			Unlock				();
 
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override;
+	void			RegisterLuaClass	( VEXOLuaState& state ) override;
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+	const char*		TypeName			() const override { return "VEXODataBuffer"; }
+
 private:
-	std::mutex						mMutex;
+
+	enum Transform {
+		BASE64_DECODE,
+		BASE64_ENCODE,
+		DEFLATE,
+		HEX_DECODE,
+		HEX_ENCODE,
+		INFLATE,
+	};
+
+	// The six transforms share one handler: a string first argument selects
+	// the string form, anything else the in-place form on a buffer.
+	static int		RunTransform		( lua_State* L, Transform transform );
+
+	VEXOMutex						mMutex;
 	TQLeanArray < unsigned char >	mBytes;
+
+	static int		_base64Decode		( lua_State* L );
+	static int		_base64Encode		( lua_State* L );
+	static int		_clear				( lua_State* L );
+	static int		_deflate			( lua_State* L );
+	static int		_getSize			( lua_State* L );
+	static int		_getString			( lua_State* L );
+	static int		_hexDecode			( lua_State* L );
+	static int		_hexEncode			( lua_State* L );
+	static int		_inflate			( lua_State* L );
+	static int		_load				( lua_State* L );
+	static int		_loadAsync			( lua_State* L );
+	static int		_save				( lua_State* L );
+	static int		_saveAsync			( lua_State* L );
+	static int		_setString			( lua_State* L );
+	static int		_toCppHeader		( lua_State* L );
 };

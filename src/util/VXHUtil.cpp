@@ -6,14 +6,19 @@
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaRuntime.h"
 #include "core/VEXOLuaSingletonClass.h"
+#include "util/VEXODataBuffer.h"
 #include "util/VEXODataBufferStream.h"
+#include "util/VEXODataIOTask.h"
 #include "util/VEXOFileStream.h"
 #include "util/VEXOFileSystem.h"
 #include "util/VEXOHashWriter.h"
+#include "util/VEXOMainThreadTaskSubscriber.h"
 #include "util/VEXOMath.h"
 #include "util/VEXOMemStream.h"
 #include "util/VEXOStreamReader.h"
 #include "util/VEXOStreamWriter.h"
+#include "util/VEXOTaskQueue.h"
+#include "util/VEXOTaskThread.h"
 
 #include <openssl/conf.h>
 #include <openssl/ssl.h>
@@ -38,22 +43,26 @@ void RegisterSingleton ( VEXOLuaState& state ) {
 } // namespace
 
 //----------------------------------------------------------------//
-// The classes go in the order scripts and serialized files expect to find them.
+// The classes in name order, the parsers last, as scripts and serialized
+// files expect to find them.
 void VXHUtilContextInit () {
 
 	if ( !sIsInitialized ) {
-		OPENSSL_init_ssl ( 0, nullptr );
+		OPENSSL_init_ssl ( OPENSSL_INIT_LOAD_SSL_STRINGS | OPENSSL_INIT_LOAD_CRYPTO_STRINGS, nullptr );
 		sIsInitialized = true;
 	}
 
 	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
 	if ( !runtime || !runtime->IsOpen ()) return;
 
+	AffirmGlobal < VEXOMainThreadTaskSubscriber >();
 	AffirmGlobal < VEXOMath >();
 
 	VEXOScopedLuaState state = runtime->State ();
 
+	RegisterFactory < VEXODataBuffer >( state );
 	RegisterFactory < VEXODataBufferStream >( state );
+	RegisterFactory < VEXODataIOTask >( state );
 	RegisterFactory < VEXOFileStream >( state );
 	RegisterSingleton < VEXOFileSystem >( state );
 	RegisterFactory < VEXOHashWriter >( state );
@@ -61,6 +70,8 @@ void VXHUtilContextInit () {
 	RegisterFactory < VEXOMemStream >( state );
 	RegisterFactory < VEXOStreamReader >( state );
 	RegisterFactory < VEXOStreamWriter >( state );
+	RegisterFactory < VEXOTaskQueue >( state );
+	RegisterFactory < VEXOTaskThread >( state );
 }
 
 //----------------------------------------------------------------//

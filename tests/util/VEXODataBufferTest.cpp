@@ -1,5 +1,9 @@
-// Data buffer loading and in-place inflation.
+// Data buffer loading, saving, the compressed-name rule and in-place transforms.
 #include "util/VEXODataBuffer.h"
+
+#include "foundation/ScratchDir.h"
+#include "foundation/TQHexReader.h"
+#include "foundation/TQHexWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -49,4 +53,58 @@ TEST ( VEXODataBuffer, InflateReportsCorruptData ) {
 
 	buffer.Load ( "\xff\xff\xff\xff", 4 );
 	EXPECT_FALSE ( buffer.Inflate ( -15 ));
+}
+
+TEST ( VEXODataBuffer, CompressedNamesAndTheModesThatInflateThem ) {
+
+	struct Case {
+		uint32_t	mode;
+		const char*	name;
+		bool		compressed;
+		bool		inflates;
+	};
+	const Case cases [] = {
+		{ VEXODataBuffer::INFLATE_ON_EXT,	"level.GZ",		true,	true },
+		{ VEXODataBuffer::INFLATE_ON_EXT,	".gz",			false,	false },
+		{ VEXODataBuffer::INFLATE_ON_EXT,	".zip",			true,	true },
+		{ 7,								"pack.Zip",		true,	true },
+		{ VEXODataBuffer::INFLATE_ON_EXT,	"level.gzip",	false,	false },
+		{ VEXODataBuffer::INFLATE_ON_EXT,	"",				false,	false },
+		{ VEXODataBuffer::FORCE_INFLATE,	"level.txt",	false,	true },
+		{ VEXODataBuffer::NO_INFLATE,		"level.gz",		true,	false },
+	};
+	for ( const Case& c : cases ) {
+		EXPECT_EQ ( VEXODataBuffer::IsCompressedName ( c.name ), c.compressed ) << c.name;
+		EXPECT_EQ ( VEXODataBuffer::InflatesOnLoad ( c.mode, c.name ), c.inflates ) << c.mode << " " << c.name;
+	}
+	EXPECT_FALSE ( VEXODataBuffer::IsCompressedName ( nullptr ));
+}
+
+TEST ( VEXODataBuffer, SaveCreatesFoldersAndReportsWhatCannotBeWritten ) {
+
+	ScratchDir dir;
+	VEXODataBuffer buffer;
+	buffer.Load ( "a\0b", 3 );
+	EXPECT_TRUE ( buffer.Save (( dir / "one/two/file.bin" ).c_str ()));
+	EXPECT_EQ ( ScratchDir::ReadFile ( dir / "one/two/file.bin" ), std::string ( "a\0b", 3 ));
+	EXPECT_FALSE ( buffer.Save (( dir / "one" ).c_str ()));
+
+	// A full device takes the bytes into the C library's buffer and fails
+	// only when they are flushed at the close.
+	buffer.Load ( "x", 1 );
+	EXPECT_FALSE ( buffer.Save ( "/dev/full" ));
+}
+
+TEST ( VEXODataBuffer, EncodeAndDecodeReplaceTheContents ) {
+
+	VEXODataBuffer buffer;
+	buffer.Load ( "abc", 3 );
+	TQHexWriter writer;
+	buffer.Encode ( writer );
+	EXPECT_EQ ( Contents ( buffer ), "616263" );
+	TQHexReader reader;
+	EXPECT_TRUE ( buffer.Decode ( reader ));
+	EXPECT_EQ ( Contents ( buffer ), "abc" );
+	buffer.Clear ();
+	EXPECT_EQ ( Contents ( buffer ), "" );
 }

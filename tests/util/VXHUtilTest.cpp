@@ -1,13 +1,16 @@
 // The data layer's start-up: its classes in every context, the crypto
 // library set up once and torn down at most once.
 #include "core/VEXOLuaFixture.h"
+#include "util/VEXOMainThreadTaskSubscriber.h"
 #include "util/VEXOMath.h"
 #include "util/VXHUtil.h"
 
 namespace {
 
 const char* const CLASSES [] = {
+	"VEXODataBuffer",
 	"VEXODataBufferStream",
+	"VEXODataIOTask",
 	"VEXOFileStream",
 	"VEXOFileSystem",
 	"VEXOHashWriter",
@@ -15,6 +18,8 @@ const char* const CLASSES [] = {
 	"VEXOMemStream",
 	"VEXOStreamReader",
 	"VEXOStreamWriter",
+	"VEXOTaskQueue",
+	"VEXOTaskThread",
 };
 
 void ExpectClasses ( lua_State* L ) {
@@ -36,6 +41,8 @@ TEST_F ( VXHUtilTest, EveryContextGetsTheClassesAndItsOwnRandomSource ) {
 	VEXOMath* first = GetGlobal < VEXOMath >();
 	ASSERT_NE ( first, nullptr );
 	EXPECT_EQ ( this->Eval ( "VEXOFileStream.READ" ), "1" );
+	EXPECT_EQ ( this->Eval ( "VEXODataBuffer.NO_INFLATE" ), "0" );
+	EXPECT_NE ( GetGlobal < VEXOMainThreadTaskSubscriber >(), nullptr );
 	EXPECT_EQ ( this->Eval ( "VEXOMemStream.getClassName ()" ), "VEXOMemStream" );
 	EXPECT_EQ ( this->Eval ( "VEXOFileSystem.getClassName ()" ), "VEXOFileSystem" );
 

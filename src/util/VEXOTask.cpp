@@ -1,0 +1,64 @@
+// VEXOTask: starting and finishing a task, and the Lua class every task shares.
+#include "util/VEXOTask.h"
+
+#include "core/VEXOLogMgr.h"
+#include "util/VEXOTaskQueue.h"
+#include "util/VEXOTaskSubscriber.h"
+
+//----------------------------------------------------------------//
+void VEXOTask::Finish () {
+
+	VEXOTaskQueue* queue = this->mQueue;
+	if ( !queue ) return;
+
+	this->mQueue = nullptr;
+	this->mSubscriber = nullptr;
+	if ( TQLeanList < VEXOTask* >* started = this->mStartedLink.List ()) {
+		started->Remove ( this->mStartedLink );
+	}
+	this->mInFlight.Clear ();
+	// The release may destroy the task, so the queue is kept aside; letting
+	// go of it may in turn destroy a task thread, which joins its worker.
+	this->Release ();
+	queue->Release ();
+}
+
+//----------------------------------------------------------------//
+void VEXOTask::Publish () {
+}
+
+//----------------------------------------------------------------//
+void VEXOTask::RegisterLuaClass ( VEXOLuaState& state ) {
+
+	lua_pushcfunction ( state, &VEXOAlertNewIsUnsupported );
+	lua_setfield ( state, -2, "new" );
+}
+
+//----------------------------------------------------------------//
+void VEXOTask::RegisterLuaFuncs ( VEXOLuaState& state ) {
+}
+
+//----------------------------------------------------------------//
+bool VEXOTask::Start ( VEXOTaskQueue& queue, VEXOTaskSubscriber& subscriber ) {
+
+	if ( this->mQueue ) return false;
+
+	queue.Retain ();
+	this->mQueue = &queue;
+	this->mSubscriber = &subscriber;
+	subscriber.mStarted.PushBack ( this->mStartedLink );
+	queue.PushTask ( *this );
+	return true;
+}
+
+//----------------------------------------------------------------//
+VEXOTask::VEXOTask () :
+	mLink ( this ),
+	mStartedLink ( this ) {
+
+	this->SetType < VEXOTask, VEXOLuaObject >( this );
+}
+
+//----------------------------------------------------------------//
+VEXOTask::~VEXOTask () {
+}

@@ -1,0 +1,54 @@
+// VEXOTask: a unit of background work. Execute runs on the thread that
+// processes its queue; Publish runs back on the main thread, where the task's
+// subscriber hands it to scripts. From Start to Finish the task keeps itself,
+// its userdata and its queue alive, so scripts may drop every reference.
+#pragma once
+
+#include "core/VEXOLuaObject.h"
+#include "foundation/TQLeanList.h"
+
+#include <cstdint>
+
+class VEXOTaskQueue;
+class VEXOTaskSubscriber;
+
+class VEXOTask : public virtual VEXOLuaObject {
+public:
+
+	enum {
+		// No Lua may run off the main thread, so a task is never published on
+		// its worker: 0 is published like 1.
+		PRIORITY_IMMEDIATE	= 1,
+		// Published only while the frame's budget for latent tasks lasts.
+		PRIORITY_LATENT		= 2,
+	};
+
+	//----------------------------------------------------------------//
+					VEXOTask			();
+					~VEXOTask			() override;
+
+	virtual void	Execute				() = 0;
+	// Unpins and releases the task; main thread only.
+	void			Finish				();
+	uint32_t		GetPriority			() const { return this->mPriority; }
+	bool			IsInFlight			() const { return this->mQueue != nullptr; }
+	virtual void	Publish				();
+	void			SetPriority			( uint32_t priority ) { this->mPriority = priority; }
+	// Main thread only. False, and nothing happens, for a task already in flight.
+	bool			Start				( VEXOTaskQueue& queue, VEXOTaskSubscriber& subscriber );
+
+	// Lua-facing
+	void			RegisterLuaClass	( VEXOLuaState& state ) override;
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+
+private:
+	friend class VEXOTaskQueue;
+	friend class VEXOTaskSubscriber;
+
+	uint32_t				mPriority = PRIORITY_IMMEDIATE;
+	VEXOTaskQueue*			mQueue = nullptr;		// retained while in flight
+	VEXOTaskSubscriber*		mSubscriber = nullptr;
+	VEXOLuaRef				mInFlight;				// pins the userdata while in flight
+	TQLeanLink < VEXOTask* > mLink;					// a queue's pending list or a subscriber's list
+	TQLeanLink < VEXOTask* > mStartedLink;			// the subscriber's record of every task in flight
+};

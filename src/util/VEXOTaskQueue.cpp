@@ -1,0 +1,68 @@
+// VEXOTaskQueue: the pending list, and the pass that executes it.
+#include "util/VEXOTaskQueue.h"
+
+#include "core/VEXOLuaFactoryClass.h"
+#include "util/VEXOTask.h"
+#include "util/VEXOTaskSubscriber.h"
+
+//----------------------------------------------------------------//
+VEXOLuaClass* VEXOTaskQueue::GetLuaClass () {
+	return AffirmGlobal < VEXOLuaFactoryClass < VEXOTaskQueue > >();
+}
+
+//----------------------------------------------------------------//
+// The task is handed over and never touched again here: once its
+// subscriber has it, the main thread may finish and free it at any time.
+void VEXOTaskQueue::Process () {
+
+	for ( ;; ) {
+		VEXOTask* task;
+		{
+			VEXOMutex::Scope lock ( this->mMutex );
+			TQLeanLink < VEXOTask* >* head = this->mPending.Head ();
+			if ( !head ) return;
+			task = head->Data ();
+			this->mPending.Remove ( *head );
+		}
+		task->Execute ();
+		if ( task->mPriority == VEXOTask::PRIORITY_LATENT ) {
+			task->mSubscriber->PushTaskLatent ( *task );
+		}
+		else {
+			task->mSubscriber->PushTask ( *task );
+		}
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOTaskQueue::PushTask ( VEXOTask& task ) {
+
+	task.Retain ();
+	task.GetRef ( task.mInFlight );
+	VEXOMutex::Scope lock ( this->mMutex );
+	this->mPending.PushBack ( task.mLink );
+}
+
+//----------------------------------------------------------------//
+bool VEXOTaskQueue::RemoveTask ( VEXOTask& task ) {
+
+	VEXOMutex::Scope lock ( this->mMutex );
+	if ( task.mLink.List () != &this->mPending ) return false;
+	this->mPending.Remove ( task.mLink );
+	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXOTaskQueue::StopProcessing () {
+}
+
+//----------------------------------------------------------------//
+VEXOTaskQueue::VEXOTaskQueue () {
+
+	this->SetType < VEXOTaskQueue, VEXOLuaObject >( this );
+}
+
+//----------------------------------------------------------------//
+// Tasks in flight keep their queue, so a dying queue has none left listed.
+VEXOTaskQueue::~VEXOTaskQueue () {
+}

@@ -1,0 +1,40 @@
+// VEXOTaskQueue: tasks waiting to be executed. A plain queue is never
+// processed; scripts hand tasks to a VEXOTaskThread, which is one.
+#pragma once
+
+#include "core/VEXOLuaObject.h"
+#include "foundation/TQLeanList.h"
+#include "util/VEXOMutex.h"
+
+class VEXOTask;
+
+class VEXOTaskQueue : public virtual VEXOLuaObject {
+public:
+
+	//----------------------------------------------------------------//
+					VEXOTaskQueue		();
+					~VEXOTaskQueue		() override;
+
+	// Executes every pending task on the calling thread, those pushed during
+	// the pass included, and hands each to its subscriber.
+	void			Process				();
+	// Main thread only: pins the task, then lists it.
+	virtual void	PushTask			( VEXOTask& task );
+	// Takes the task off the pending list; false when it was not pending.
+	bool			RemoveTask			( VEXOTask& task );
+	// Returns once no task of this queue is executing or will be.
+	virtual void	StopProcessing		();
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override;
+	const char*		TypeName			() const override { return "VEXOTaskQueue"; }
+
+protected:
+	// Called with the queue's lock held; true when a task is waiting.
+	bool			HasPendingLocked	() const { return this->mPending.Count () > 0; }
+
+	VEXOMutex		mMutex;				// guards the pending list
+
+private:
+	TQLeanList < VEXOTask* > mPending;
+};

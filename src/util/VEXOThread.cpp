@@ -1,0 +1,74 @@
+// VEXOThread: starting, stopping and joining a platform thread.
+#include "util/VEXOThread.h"
+
+//----------------------------------------------------------------//
+uint32_t VEXOThread::GetState () {
+
+	VEXOMutex::Scope lock ( this->mMutex );
+	return this->mState;
+}
+
+//----------------------------------------------------------------//
+void VEXOThread::Join () {
+
+	if ( this->mHandle ) {
+		pthread_join ( *this->mHandle, nullptr );
+		this->mHandle.reset ();
+	}
+}
+
+//----------------------------------------------------------------//
+void* VEXOThread::Main ( void* thread ) {
+
+	VEXOThread* self = static_cast < VEXOThread* >( thread );
+	self->mFunc ( self->mData, *self );
+	return nullptr;
+}
+
+//----------------------------------------------------------------//
+bool VEXOThread::Start ( Func func, void* data, size_t stackSize ) {
+
+	{
+		VEXOMutex::Scope lock ( this->mMutex );
+		if ( this->mState == RUNNING ) return true;
+		this->mState = RUNNING;
+	}
+	// A thread that was stopped before is reaped before its successor starts.
+	this->Join ();
+
+	this->mFunc = func;
+	this->mData = data;
+
+	pthread_attr_t attributes;
+	pthread_attr_init ( &attributes );
+	if ( stackSize ) {
+		pthread_attr_setstacksize ( &attributes, stackSize );
+	}
+	std::unique_ptr < pthread_t > handle ( new pthread_t ());
+	int result = pthread_create ( handle.get (), &attributes, &VEXOThread::Main, this );
+	pthread_attr_destroy ( &attributes );
+
+	if ( result != 0 ) {
+		VEXOMutex::Scope lock ( this->mMutex );
+		this->mState = NEW;
+		return false;
+	}
+	this->mHandle = std::move ( handle );
+	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXOThread::Stop () {
+
+	VEXOMutex::Scope lock ( this->mMutex );
+	if ( this->mState == RUNNING ) {
+		this->mState = STOPPING;
+	}
+}
+
+//----------------------------------------------------------------//
+VEXOThread::~VEXOThread () {
+
+	this->Stop ();
+	this->Join ();
+}

@@ -1,0 +1,117 @@
+-- Background loads and saves on task threads, published in the simulation
+-- update, and what keeps a task alive while it is in flight.
+local check = dofile ( "lib/check.lua" )
+local frames = dofile ( "lib/frames.lua" )
+
+local function scratchFolder ()
+	local name = os.tmpname ()
+	os.remove ( name )
+	return name .. "_tasks/"
+end
+
+-- Yields until done () holds; fails after many frames.
+local function waitFor ( done, what )
+	for _ = 1, 600 do
+		if done () then return end
+		coroutine.yield ()
+	end
+	error ( "timed out waiting for " .. what, 2 )
+end
+
+frames.run ( check, "tasks", {
+
+	{ "the task classes are registered", function ()
+		check.equal ( VEXOTaskQueue.new ():getClassName (), "VEXOTaskQueue" )
+		check.equal ( VEXOTaskThread.new ():getClassName (), "VEXOTaskThread" )
+		check.equal ( VEXODataIOTask.getClassName (), "VEXODataIOTask" )
+		check.equal ( VEXODataIOTask.new (), nil, "scripts cannot create a task" )
+	end },
+
+	{ "a save and a load on one thread call back in order, in a later update", function ()
+		local folder = scratchFolder ()
+		local thread = VEXOTaskThread.new ()
+		local source = VEXODataBuffer.new ()
+		source:setString ( "saved\0bytes" )
+		local calls = {}
+		local saveTask = source:saveAsync ( folder .. "sub/file.bin", thread, function ( buffer, ok )
+			calls [ #calls + 1 ] = { "save", buffer, ok }
+		end )
+		check.equal ( saveTask:getClassName (), "VEXODataIOTask" )
+
+		local target = VEXODataBuffer.new ()
+		target:loadAsync ( folder .. "sub/file.bin", thread, function ( buffer, ok )
+			calls [ #calls + 1 ] = { "load", buffer, ok, buffer:getString () }
+		end )
+		check.equal ( #calls, 0, "nothing is published while the script runs" )
+
+		waitFor ( function () return #calls == 2 end, "both callbacks" )
+		check.equal ( calls [ 1 ][ 1 ], "save" )
+		check.equal ( calls [ 1 ][ 2 ], source )
+		check.equal ( calls [ 1 ][ 3 ], true )
+		check.equal ( calls [ 2 ][ 1 ], "load" )
+		check.equal ( calls [ 2 ][ 2 ], target )
+		check.equal ( calls [ 2 ][ 4 ], "saved\0bytes" )
+		os.remove ( folder .. "sub/file.bin" )
+		os.remove ( folder .. "sub" )
+		os.remove ( folder )
+	end },
+
+	{ "compressed files inflate on the worker or before the callback", function ()
+		local folder = scratchFolder ()
+		local text = string.rep ( "inflated ", 30 )
+		local packed = VEXODataBuffer.deflate ( text )
+		local writer = VEXODataBuffer.new ()
+		writer:setString ( packed )
+		check.isTrue ( writer:save ( folder .. "level.gz" ))
+
+		local thread = VEXOTaskThread.new ()
+		local results = {}
+		local cases = {
+			{ VEXODataBuffer.FORCE_INFLATE, false, "level.gz", text },
+			{ VEXODataBuffer.FORCE_INFLATE, true, "level.gz", text },
+			{ VEXODataBuffer.INFLATE_ON_EXT, false, "level.gz", text },
+			{ VEXODataBuffer.NO_INFLATE, false, "level.gz", packed },
+			{ VEXODataBuffer.FORCE_INFLATE, false, "missing.gz", "kept" },
+		}
+		for i, case in ipairs ( cases ) do
+			local buffer = VEXODataBuffer.new ()
+			buffer:setString ( "kept" )
+			buffer:loadAsync ( folder .. case [ 3 ], thread, function ( data, ok )
+				results [ i ] = { data:getString (), ok }
+			end, case [ 1 ], case [ 2 ])
+		end
+		waitFor ( function () return #results == #cases end, "every load" )
+		for i, case in ipairs ( cases ) do
+			check.equal ( results [ i ][ 1 ], case [ 4 ], "case " .. i )
+			check.equal ( results [ i ][ 2 ], case [ 3 ] ~= "missing.gz", "success of case " .. i )
+		end
+		os.remove ( folder .. "level.gz" )
+		os.remove ( folder )
+	end },
+
+	{ "dropping the buffer, the task and the thread does not stop the load", function ()
+		local folder = scratchFolder ()
+		local writer = VEXODataBuffer.new ()
+		writer:setString ( "still here" )
+		check.isTrue ( writer:save ( folder .. "file.txt" ))
+
+		local received
+		do
+			local buffer = VEXODataBuffer.new ()
+			VEXOTaskThread.new ()
+			buffer:loadAsync ( folder .. "file.txt", VEXOTaskThread.new (), function ( data ) received = data:getString () end )
+		end
+		collectgarbage ( "collect" )
+		waitFor ( function () return received end, "the callback" )
+		check.equal ( received, "still here" )
+		collectgarbage ( "collect" )
+		os.remove ( folder .. "file.txt" )
+		os.remove ( folder )
+	end },
+
+	{ "a third argument that is not a queue starts nothing", function ()
+		local buffer = VEXODataBuffer.new ()
+		check.equal ( select ( "#", buffer:loadAsync ( "x", buffer, function () end )), 0 )
+		check.equal ( select ( "#", buffer:saveAsync ( "x", {}, function () end )), 0 )
+	end },
+})

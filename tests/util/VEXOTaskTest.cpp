@@ -1,0 +1,303 @@
+// Tasks on queues and task threads, their publication on the main thread,
+// and what happens to tasks still in flight when their context ends.
+#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaFixture.h"
+#include "foundation/TQDeviceTime.h"
+#include "sim/VXHSim.h"
+#include "util/VEXOMainThreadTaskSubscriber.h"
+#include "util/VEXOTask.h"
+#include "util/VEXOTaskQueue.h"
+#include "util/VEXOTaskThread.h"
+#include "util/VEXOThread.h"
+#include "util/VXHUtil.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+double sNow = 0.0;
+
+double FakeClock () {
+	return sNow;
+}
+
+//----------------------------------------------------------------//
+// What the test tasks did, in order, from whichever thread did it.
+class TaskLog {
+public:
+	void Add ( const std::string& event ) {
+		{
+			std::lock_guard < std::mutex > lock ( this->mMutex );
+			this->mEvents.push_back ( event );
+		}
+		this->mChanged.notify_all ();
+	}
+
+	// The events so far; the log starts over.
+	std::vector < std::string > Take () {
+		std::lock_guard < std::mutex > lock ( this->mMutex );
+		std::vector < std::string > events;
+		events.swap ( this->mEvents );
+		return events;
+	}
+
+	bool WaitFor ( const std::string& event ) {
+		std::unique_lock < std::mutex > lock ( this->mMutex );
+		return this->mChanged.wait_for ( lock, std::chrono::seconds ( 10 ), [ & ] {
+			return std::find ( this->mEvents.begin (), this->mEvents.end (), event ) != this->mEvents.end ();
+		});
+	}
+
+private:
+	std::mutex						mMutex;
+	std::condition_variable			mChanged;
+	std::vector < std::string >		mEvents;
+};
+
+//----------------------------------------------------------------//
+// A gate that a task's Execute waits at until the test opens it.
+class Gate {
+public:
+	void Open () {
+		{
+			std::lock_guard < std::mutex > lock ( this->mMutex );
+			this->mOpen = true;
+		}
+		this->mChanged.notify_all ();
+	}
+
+	void Pass () {
+		std::unique_lock < std::mutex > lock ( this->mMutex );
+		this->mChanged.wait ( lock, [ this ] { return this->mOpen; });
+	}
+
+private:
+	std::mutex					mMutex;
+	std::condition_variable		mChanged;
+	bool						mOpen = false;
+};
+
+//----------------------------------------------------------------//
+class RecordingTask : public VEXOTask {
+public:
+	// The Lua class needs a default constructor; such a task logs nothing.
+	RecordingTask ( TaskLog* log = nullptr, int id = 0, uint32_t priority = PRIORITY_IMMEDIATE ) :
+		mLog ( log ),
+		mName ( std::to_string ( id )) {
+		this->SetPriority ( priority );
+	}
+
+	~RecordingTask () override {
+		this->Add ( "destroy " );
+	}
+
+	void Execute () override {
+		this->Add ( "execute " );
+		if ( this->mGate ) {
+			this->mGate->Pass ();
+		}
+	}
+
+	void Publish () override {
+		this->Add ( "publish " );
+		sNow += this->mPublishCost;
+	}
+
+	VEXOLuaClass* GetLuaClass () override { return AffirmGlobal < VEXOLuaFactoryClass < RecordingTask > >(); }
+	const char* TypeName () const override { return "RecordingTask"; }
+
+	Gate*		mGate = nullptr;
+	double		mPublishCost = 0.0;
+
+private:
+	void Add ( const char* event ) {
+		if ( this->mLog ) {
+			this->mLog->Add ( event + this->mName );
+		}
+	}
+
+	TaskLog*	mLog;
+	std::string	mName;
+};
+
+typedef std::vector < std::string > Events;
+
+//----------------------------------------------------------------//
+class VEXOTaskTest : public VEXOLuaFixture {
+protected:
+
+	void SetUp () override {
+		sNow = 100.0;
+		TQSetDeviceClock ( &FakeClock );
+		VEXOLuaFixture::SetUp ();
+		VXHUtilContextInit ();
+		this->mSubscriber = GetGlobal < VEXOMainThreadTaskSubscriber >();
+		ASSERT_TRUE ( this->mSubscriber );
+	}
+
+	void TearDown () override {
+		VEXOLuaFixture::TearDown ();
+		TQSetDeviceClock ( nullptr );
+	}
+
+	void CollectGarbage () {
+		lua_gc ( this->L, LUA_GCCOLLECT, 0 );
+	}
+
+	RecordingTask* Start ( VEXOTaskQueue& queue, int id, uint32_t priority = VEXOTask::PRIORITY_IMMEDIATE ) {
+		RecordingTask* task = new RecordingTask ( &this->mLog, id, priority );
+		EXPECT_TRUE ( task->Start ( queue, *this->mSubscriber ));
+		return task;
+	}
+
+	TaskLog							mLog;
+	VEXOMainThreadTaskSubscriber*	mSubscriber = nullptr;
+};
+
+} // namespace
+
+//----------------------------------------------------------------//
+// Neither the tasks nor the thread are held by anything but the machinery:
+// each task pins itself and its thread until it is finished. The third task
+// holds the worker, so the first two are surely handed over before the update.
+TEST_F ( VEXOTaskTest, TasksRunInPushOrderAndArePublishedTogetherInTheNextUpdate ) {
+
+	Gate gate;
+	VEXOTaskThread* thread = new VEXOTaskThread ();
+	this->Start ( *thread, 1 );
+	this->Start ( *thread, 2 );
+	RecordingTask* held = new RecordingTask ( &this->mLog, 3 );
+	held->mGate = &gate;
+	ASSERT_TRUE ( held->Start ( *thread, *this->mSubscriber ));
+	ASSERT_TRUE ( this->mLog.WaitFor ( "execute 3" ));
+
+	this->CollectGarbage ();
+	EXPECT_EQ ( this->mLog.Take (), ( Events { "execute 1", "execute 2", "execute 3" }));
+
+	VXHSimContextInit ();
+	VXHSimUpdate ();
+	EXPECT_EQ ( this->mLog.Take (), ( Events { "publish 1", "publish 2" }));
+
+	gate.Open ();
+	Events events;
+	for ( int frame = 0; frame < 1000 && events.empty (); ++frame ) {
+		std::this_thread::sleep_for ( std::chrono::milliseconds ( 1 ));
+		this->mSubscriber->Publish ();
+		events = this->mLog.Take ();
+	}
+	EXPECT_EQ ( events, ( Events { "publish 3" }));
+
+	// Lua collects in an order of its own.
+	this->CollectGarbage ();
+	Events destroyed = this->mLog.Take ();
+	std::sort ( destroyed.begin (), destroyed.end ());
+	EXPECT_EQ ( destroyed, ( Events { "destroy 1", "destroy 2", "destroy 3" }));
+}
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOTaskTest, LatentTasksWaitWhileImmediateOnesUseUpTheBudget ) {
+
+	VEXOTaskQueue* queue = new VEXOTaskQueue ();
+	queue->Retain ();
+
+	RecordingTask* slow = this->Start ( *queue, 1 );
+	slow->mPublishCost = 2.0 * VEXOTaskSubscriber::LATENCY_BUDGET;
+	this->Start ( *queue, 2, VEXOTask::PRIORITY_LATENT );
+	// Never published on the worker: no Lua runs off the main thread.
+	this->Start ( *queue, 3, 0 );
+
+	queue->Process ();
+	EXPECT_EQ ( this->mLog.Take (), ( Events { "execute 1", "execute 2", "execute 3" }));
+
+	this->mSubscriber->Publish ();
+	EXPECT_EQ ( this->mLog.Take (), ( Events { "publish 1", "publish 3" }));
+	this->mSubscriber->Publish ();
+	EXPECT_EQ ( this->mLog.Take (), ( Events { "publish 2" }));
+	this->mSubscriber->Publish ();
+	EXPECT_EQ ( this->mLog.Take (), Events {});
+
+	this->CollectGarbage ();
+	EXPECT_EQ ( this->mLog.Take ().size (), 3u );
+	queue->Release ();
+}
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOTaskTest, ATaskInFlightIsNotStartedAgain ) {
+
+	VEXOTaskQueue* queue = new VEXOTaskQueue ();
+	queue->Retain ();
+	RecordingTask* task = this->Start ( *queue, 1 );
+	EXPECT_FALSE ( task->Start ( *queue, *this->mSubscriber ));
+
+	queue->Process ();
+	this->mSubscriber->Publish ();
+	EXPECT_EQ ( this->mLog.Take (), ( Events { "execute 1", "publish 1" }));
+	queue->Release ();
+}
+
+//----------------------------------------------------------------//
+// One task is held inside Execute while another waits behind it when the
+// context ends: the worker is joined and neither task is published.
+TEST_F ( VEXOTaskTest, EndingTheContextJoinsWorkersAndDropsTasksUnpublished ) {
+
+	Gate gate;
+	VEXOTaskThread* thread = new VEXOTaskThread ();
+	RecordingTask* held = new RecordingTask ( &this->mLog, 1 );
+	held->mGate = &gate;
+	ASSERT_TRUE ( held->Start ( *thread, *this->mSubscriber ));
+	// Tasks on a plain queue are never executed; they are dropped as well.
+	VEXOTaskQueue* plain = new VEXOTaskQueue ();
+	this->Start ( *plain, 3 );
+
+	ASSERT_TRUE ( this->mLog.WaitFor ( "execute 1" ));
+	this->Start ( *thread, 2 );
+	gate.Open ();
+
+	VXHContextDelete ( this->mContext );
+	this->mContext = VXHContextCreate ();
+
+	Events events = this->mLog.Take ();
+	EXPECT_EQ ( std::count_if ( events.begin (), events.end (), []( const std::string& event ) { return event.rfind ( "publish", 0 ) == 0; }), 0 );
+	for ( const char* destroyed : { "destroy 1", "destroy 2", "destroy 3" }) {
+		EXPECT_NE ( std::find ( events.begin (), events.end (), destroyed ), events.end ()) << destroyed;
+	}
+}
+
+//----------------------------------------------------------------//
+TEST ( VEXOThread, StartingARunningThreadStartsNoSecondOne ) {
+
+	struct Counter {
+		std::atomic < int >	mStarts { 0 };
+	} counter;
+
+	VEXOThread::Func spin = []( void* data, VEXOThread& thread ) {
+		static_cast < Counter* >( data )->mStarts++;
+		while ( thread.IsRunning ()) {
+			std::this_thread::yield ();
+		}
+	};
+
+	VEXOThread thread;
+	EXPECT_EQ ( thread.GetState (), ( uint32_t )VEXOThread::NEW );
+	EXPECT_TRUE ( thread.Start ( spin, &counter, 0 ));
+	EXPECT_TRUE ( thread.Start ( spin, &counter, 0 ));
+	EXPECT_TRUE ( thread.IsRunning ());
+
+	thread.Stop ();
+	EXPECT_EQ ( thread.GetState (), ( uint32_t )VEXOThread::STOPPING );
+	thread.Join ();
+	EXPECT_EQ ( counter.mStarts.load (), 1 );
+
+	// A stopped thread can be started again, with a stack of its own size.
+	EXPECT_TRUE ( thread.Start ( spin, &counter, 256 * 1024 ));
+	thread.Stop ();
+	thread.Join ();
+	EXPECT_EQ ( counter.mStarts.load (), 2 );
+}

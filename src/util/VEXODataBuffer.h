@@ -3,7 +3,7 @@
 // buffer's lock itself.
 #pragma once
 
-#include "core/VEXOLuaObject.h"
+#include "core/VEXOLockableBuffer.h"
 #include "foundation/TQLeanArray.h"
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 class TQStreamReader;
 
-class VEXODataBuffer : public virtual VEXOLuaObject {
+class VEXODataBuffer : public VEXOLockableBuffer {
 public:
 	VEXODataBuffer ();
 	~VEXODataBuffer () override;
@@ -26,10 +26,9 @@ public:
 	// Replaces the contents by the whole file of the virtual file system;
 	// false (contents unchanged) when it cannot be opened.
 	bool			LoadFile			( const char* fileName );
-	// Holds the lock until Unlock; the bytes stay valid until then.
-	void			Lock				( const void** bytes, uint32_t* size );
+	void			Lock				( const void** bytes, uint32_t* size ) override;
 	const char*		TypeName			() const override { return "VEXODataBuffer"; }
-	void			Unlock				();
+	void			Unlock				() override;
 
 private:
 	std::mutex						mMutex;

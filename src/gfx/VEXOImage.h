@@ -9,6 +9,10 @@
 
 #include <cstdint>
 
+#ifndef VEXO_IMAGE_MAX_DIMENSION
+#define VEXO_IMAGE_MAX_DIMENSION 16384
+#endif
+
 class TQStream;
 class VEXOLockableBuffer;
 
@@ -33,8 +37,9 @@ public:
 	static constexpr uint32_t COLOR_FMT_UNSET	= TQColor::TOTAL_COLOR_FMTS;
 
 	// Widest or tallest image the engine allocates, from a file or a script;
-	// a 16384-square RGBA image already takes 1 GiB.
-	static constexpr uint32_t MAX_DIMENSION		= 16384;
+	// a 16384-square RGBA image already takes 1 GiB. The fuzz build lowers
+	// it so that every input decodes quickly.
+	static constexpr uint32_t MAX_DIMENSION		= VEXO_IMAGE_MAX_DIMENSION;
 
 	//----------------------------------------------------------------//
 					VEXOImage			();

@@ -1,5 +1,6 @@
 // Image decoding: a 2048 x 2048 RGBA PNG loaded as it is, premultiplied,
-// quantized to RGBA_4444, and both. Run by hand; times print in ms.
+// quantized to RGBA_4444, and both; and the CPU half of a texture upload's
+// mip chain, 1024 x 1024 halved down to 1 x 1. Run by hand; times print in ms.
 #include "core/VXHCore.h"
 #include "foundation/TQByteStream.h"
 #include "gfx/ImageFileWriter.h"
@@ -40,6 +41,25 @@ void DecodePng ( benchmark::State& state ) {
 	state.SetBytesProcessed (( int64_t )state.iterations () * IMAGE_SIZE * IMAGE_SIZE * 4 );
 }
 
+//----------------------------------------------------------------//
+void MipChain ( benchmark::State& state ) {
+
+	VEXOImage source;
+	source.Init ( 1024, 1024, TQColor::COLOR_FMT_RGBA_8888, TQColor::PIXEL_FMT_TRUECOLOR );
+	for ( uint32_t y = 0; y < 1024; ++y ) {
+		for ( uint32_t x = 0; x < 1024; ++x ) {
+			source.SetColor ( x, y, TQColor::PackRGBA (( int )( x & 0xFF ), ( int )( y & 0xFF ), ( int )(( x ^ y ) & 0xFF ), 255 ));
+		}
+	}
+	VEXOImage image;
+	for ( auto _ : state ) {
+		image.Copy ( source );
+		uint32_t levels = 1;
+		while ( image.MipReduce ()) ++levels;
+		benchmark::DoNotOptimize ( levels );
+	}
+}
+
 } // namespace
 
 BENCHMARK ( DecodePng )
@@ -48,3 +68,5 @@ BENCHMARK ( DecodePng )
 	->Arg ( VEXOImage::QUANTIZE )
 	->Arg ( VEXOImage::QUANTIZE | VEXOImage::PREMULTIPLY_ALPHA )
 	->Unit ( benchmark::kMillisecond );
+
+BENCHMARK ( MipChain )->Unit ( benchmark::kMillisecond );

@@ -43,7 +43,8 @@ mkdir -p "$artifacts"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-# Inputs the size of a large archive entry, so zip entries are streamed.
+# Inputs the size of a large archive entry, so zip entries are streamed, or
+# of an image file with several chunks or scans.
 max_len () {
 	case $1 in
 		fuzz_zip|fuzz_image) echo 65536 ;;

@@ -3,6 +3,7 @@
 //
 //   fuzz_seeds <folder>
 #include "CgtTestWriter.h"
+#include "ImageFileWriter.h"
 #include "ZipTestWriter.h"
 
 #include "foundation/TQBase64Writer.h"
@@ -96,6 +97,46 @@ void GrammarSeeds ( SeedFolder& folder ) {
 }
 
 //----------------------------------------------------------------//
+// Each file with a few transform bytes before it.
+void ImageSeeds ( SeedFolder& folder ) {
+
+	ImageFileWriter::Png palette;
+	palette.mWidth = 9;
+	palette.mHeight = 5;
+	palette.mColorType = PNG_COLOR_TYPE_PALETTE;
+	palette.mBitDepth = 2;
+	palette.mInterlace = true;
+	palette.mPalette = { { 255, 0, 0 }, { 0, 255, 0 }, { 0, 0, 255 }, { 9, 9, 9 } };
+	palette.mTrans = { 0, 128 };
+	for ( uint32_t i = 0; i < 45; ++i ) palette.mPixels.push_back (( uint8_t )( i % 4 ));
+
+	ImageFileWriter::Png grey;
+	grey.mWidth = 6;
+	grey.mHeight = 3;
+	grey.mColorType = PNG_COLOR_TYPE_GRAY;
+	grey.mBitDepth = 16;
+	grey.mPixels = ZipTestWriter::Noise ( 36, 11 );
+
+	Bytes rgb = ZipTestWriter::Noise ( 24 * 16 * 3, 13 );
+	const Bytes files [] = {
+		ImageFileWriter::GradientPng ( 12, 7 ),
+		ImageFileWriter::GradientPng ( 5, 9, true ),
+		ImageFileWriter::EncodePng ( palette ),
+		ImageFileWriter::EncodePng ( grey ),
+		ImageFileWriter::EncodeJpeg ( 24, 16, 3, rgb ),
+		ImageFileWriter::EncodeJpeg ( 24, 16, 3, rgb, true ),
+		ImageFileWriter::SolidJpeg ( 9, 7, 1, 77, 0, 0 ),
+	};
+	for ( const Bytes& file : files ) {
+		for ( uint8_t transform : { 0, 3, 12 }) {
+			Bytes input = { transform };
+			input.insert ( input.end (), file.begin (), file.end ());
+			folder.Add ( input );
+		}
+	}
+}
+
+//----------------------------------------------------------------//
 void LuaCodecSeeds ( SeedFolder& folder ) {
 
 	// Selector and parameter bytes as the target reads them.
@@ -176,16 +217,18 @@ int main ( int argc, char** argv ) {
 	mkdir ( root.c_str (), 0755 );
 
 	SeedFolder grammar ( root, "fuzz_grammar" );
+	SeedFolder image ( root, "fuzz_image" );
 	SeedFolder luaCodecs ( root, "fuzz_lua_codecs" );
 	SeedFolder readers ( root, "fuzz_readers" );
 	SeedFolder runData ( root, "fuzz_run_data" );
 	SeedFolder zip ( root, "fuzz_zip" );
 	GrammarSeeds ( grammar );
+	ImageSeeds ( image );
 	LuaCodecSeeds ( luaCodecs );
 	ReaderSeeds ( readers );
 	RunDataSeeds ( runData );
 	ZipSeeds ( zip );
 
-	bool failed = grammar.Failed () || luaCodecs.Failed () || readers.Failed () || runData.Failed () || zip.Failed ();
+	bool failed = grammar.Failed () || image.Failed () || luaCodecs.Failed () || readers.Failed () || runData.Failed () || zip.Failed ();
 	return failed ? 1 : 0;
 }

@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-TARGETS=(fuzz_grammar fuzz_lua_codecs fuzz_readers fuzz_run_data fuzz_zip)
+TARGETS=(fuzz_grammar fuzz_image fuzz_lua_codecs fuzz_readers fuzz_run_data fuzz_zip)
 ci=0
 seconds=300
 if [ "${1:-}" = "--ci" ]; then
@@ -43,10 +43,11 @@ mkdir -p "$artifacts"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-# Inputs the size of a large archive entry, so zip entries are streamed.
+# Inputs the size of a large archive entry, so zip entries are streamed, or
+# of an image file with several chunks or scans.
 max_len () {
 	case $1 in
-		fuzz_zip) echo 65536 ;;
+		fuzz_zip|fuzz_image) echo 65536 ;;
 		*) echo 16384 ;;
 	esac
 }

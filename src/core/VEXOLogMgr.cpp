@@ -39,6 +39,8 @@ const BuiltInMessage BUILT_IN_MESSAGES [] = {
 	{ VEXOTexture_MemoryUse_SDFS,			"VEXOTexture_MemoryUse_SDFS",			VEXOLogMgr::LOG_STATUS,		"TEXTURE: '%s' %10lu = %6.2fMB < %s" },
 	{ VEXOTexture_NoFramebuffer,			"VEXOTexture_NoFramebuffer",			VEXOLogMgr::LOG_ERROR,		"TEXTURE: OpenGL framebuffer object is unsupported on this device" },
 	{ VEXOTexture_NonPowerOfTwo_SDD,		"VEXOTexture_NonPowerOfTwo_SDD",		VEXOLogMgr::LOG_WARNING,	"TEXTURE: '%s' is not a power of two (w:%d, h:%d)" },
+	{ VEXOImage_LoadError_S,				"VEXOImage_LoadError_S",				VEXOLogMgr::LOG_ERROR,		"IMAGE: couldn't load image: %s" },
+	{ VEXOImage_WriteError_S,				"VEXOImage_WriteError_S",				VEXOLogMgr::LOG_ERROR,		"IMAGE: couldn't write PNG: %s" },
 };
 
 //----------------------------------------------------------------//

@@ -37,6 +37,8 @@ enum {
 	VEXOTexture_MemoryUse_SDFS				= 19,
 	VEXOTexture_NoFramebuffer				= 20,
 	VEXOTexture_NonPowerOfTwo_SDD			= 21,
+	VEXOImage_LoadError_S					= 22,
+	VEXOImage_WriteError_S					= 23,
 };
 
 //================================================================//
@@ -53,7 +55,7 @@ struct VEXOLogMessage {
 //================================================================//
 // VEXOLogMgr
 //================================================================//
-// Created with the built-in messages 0 to 21 already registered.
+// Created with the built-in messages 0 to 23 already registered.
 class VEXOLogMgr : public virtual VEXOLuaObject {
 public:
 

@@ -473,7 +473,7 @@ void VEXODataBuffer::Unlock () {
 //----------------------------------------------------------------//
 VEXODataBuffer::VEXODataBuffer () {
 
-	this->SetType < VEXODataBuffer, VEXOLuaObject >( this );
+	this->SetType < VEXODataBuffer, VEXOLockableBuffer >( this );
 }
 
 //----------------------------------------------------------------//

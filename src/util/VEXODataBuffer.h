@@ -5,7 +5,7 @@
 // takes the buffer's lock itself.
 #pragma once
 
-#include "core/VEXOLuaObject.h"
+#include "core/VEXOLockableBuffer.h"
 #include "foundation/TQLeanArray.h"
 #include "util/VEXOMutex.h"
 
@@ -14,7 +14,7 @@
 class TQStreamReader;
 class TQStreamWriter;
 
-class VEXODataBuffer : public virtual VEXOLuaObject {
+class VEXODataBuffer : public VEXOLockableBuffer {
 public:
 
 	enum {
@@ -50,11 +50,11 @@ public:
 	// false (contents unchanged) when it cannot be opened.
 	bool			LoadFile			( const char* fileName );
 	// Holds the lock until Unlock; the bytes stay valid until then.
-	void			Lock				( const void** bytes, uint32_t* size );
+	void			Lock				( const void** bytes, uint32_t* size ) override;
 	// Creates the missing folders and replaces the file; false when the file
 	// cannot be opened, written in full or closed cleanly.
 	bool			Save				( const char* fileName );
-	void			Unlock				();
+	void			Unlock				() override;
 
 	// Lua-facing
 	VEXOLuaClass*	GetLuaClass			() override;

@@ -1,0 +1,76 @@
+// BufferedAudioSource: a source that plays from a float buffer, which holds
+// either the whole decoded sound or, for a streamed sound, the next one to
+// two seconds, which the loader thread keeps filled from the decoder. The
+// decoders derive from it and supply reading, seeking and describing; the
+// buffering, streaming and looping are done here once for all of them.
+#pragma once
+
+#include "audio/AudioSource.h"
+#include "audio/RAudioBuffer.h"
+#include "audio/RCriticalSection.h"
+
+#include <atomic>
+
+namespace KWOB {
+
+class BufferedAudioSource : public AudioSource {
+public:
+
+	//----------------------------------------------------------------//
+						BufferedAudioSource		() = default;
+						~BufferedAudioSource	() override;
+
+	int64_t				ReadFrames				( float* out, uint32_t outputChannels, uint32_t frames, SoundState& state ) override;
+	void				SetPosition				( double seconds ) override;
+
+	// Decodes the whole sound into the buffer, or registers it with the
+	// loader thread to be streamed. False for a sound without channels or rate.
+	virtual bool		Init					( const char* path, bool loadIntoMemory );
+	virtual void		Close					();
+	// Decodes up to frames interleaved frames into out; 0 or less at the end.
+	virtual int64_t		ReadSourceFrames		( float* out, int64_t frames ) { return 0; }
+	virtual void		SeekSource				( int64_t frame ) {}
+	virtual void		ReleaseReadBuffers		() {}
+
+	// The buffered samples of a sound in memory, which never change.
+	const float*		BufferedSamples			() const { return this->mBuffer.mData; }
+	size_t				GetBufferedFrames		();
+	// The rate and length the sound plays at, fixed once it is open.
+	double				GetFrameRate			() const { return this->mFrameRate; }
+	double				GetLengthSeconds		() const { return this->mLengthSeconds; }
+	bool				IsEOF					() const { return this->mEOF; }
+	bool				IsLoadedInMemory		() const { return this->mLoadedInMemory; }
+	// The loader thread's part: tops a low stream up towards two seconds.
+	void				Refill					( float*& scratch, size_t& scratchFloats );
+
+protected:
+
+	std::atomic < bool >	mEOF { false };
+	bool					mLoadedInMemory = false;
+	RAudioBuffer			mBuffer;
+	RCriticalSection		mLock;
+
+	// Taken from the subclass's getters once it is open, so the render
+	// thread never calls into the decoder.
+	double					mFrameRate = 0.0;
+	double					mLengthSeconds = 0.0;
+
+	void				CacheDescription		();
+
+private:
+
+	// A seek of a stream only records where to go; the loader thread moves
+	// the decoder, so no decoding or decoder lock ever happens on the main
+	// or render threads. The generation tells the loader that frames it
+	// decoded meanwhile come from the old position and must be dropped.
+	uint32_t				mSeekGeneration = 0;
+	bool					mSeekPending = false;
+	int64_t					mSeekFrame = 0;
+	bool					mRegistered = false;
+
+	bool				LoadIntoMemory			();
+	// Under mLock: drops the buffered frames and records the new position.
+	void				RequestSeek				( double seconds );
+};
+
+} // namespace KWOB

@@ -66,33 +66,26 @@ bool BufferedAudioSource::LoadIntoMemory () {
 	uint32_t total = VEXOConvert::ToUnsigned < uint32_t >( this->mFrameRate * this->mLengthSeconds );
 	int64_t chunk = std::max < int64_t >( 1, ( int64_t )this->mFrameRate );
 
+	// The buffer grows with what is decoded rather than being sized from
+	// the length the file states: a corrupt header can claim hours. The
+	// reservation is bounded for the same reason.
+	const uint32_t reserveLimit = VEXOConvert::ToUnsigned < uint32_t >( this->mFrameRate * MAX_RESERVED_SECONDS );
+	std::vector < float > decoded;
 	try {
 		this->mBuffer.reset ( channels, total );
-		this->mBuffer.mSamples.resize (( size_t )total * channels );
-
-		uint32_t read = 0;
-		while ( read < total ) {
-			int64_t wanted = std::min < int64_t >( chunk, total - read );
-			int64_t got = this->ReadSourceFrames ( this->mBuffer.mSamples.data () + ( size_t )read * channels, wanted );
-			if ( got <= 0 ) break;
-			read += ( uint32_t )std::min < int64_t >( got, wanted );
-		}
-		// The stated length is rounded: a tail that decodes past it is kept.
-		if ( read == total ) {
-			std::vector < float > tail (( size_t )chunk * channels );
-			int64_t got;
-			while (( got = this->ReadSourceFrames ( tail.data (), chunk )) > 0 ) {
-				this->mBuffer.putData ( tail.data (), ( size_t )std::min < int64_t >( got, chunk ) * channels );
-			}
+		this->mBuffer.mSamples.reserve (( size_t )std::min ( total, reserveLimit ) * channels );
+		decoded.resize (( size_t )chunk * channels );
+		int64_t got;
+		while (( got = this->ReadSourceFrames ( decoded.data (), chunk )) > 0 ) {
+			this->mBuffer.putData ( decoded.data (), ( size_t )std::min < int64_t >( got, chunk ) * channels );
 		}
 	}
 	catch ( const std::bad_alloc& ) {
-		fprintf ( stderr, "Not enough memory for %u frames of %u channels\n", total, channels );
+		fprintf ( stderr, "Not enough memory to decode %u channels of %.1f seconds\n", channels, this->mLengthSeconds );
 		this->mBuffer.reset ( channels, 0 );
 		this->mBuffer.mSamples.shrink_to_fit ();
 		return false;
 	}
-	this->mBuffer.mData = this->mBuffer.mSamples.data ();
 	this->mEOF = true;
 	this->mLoadedInMemory = true;
 	this->ReleaseReadBuffers ();

@@ -16,6 +16,9 @@ namespace KWOB {
 class BufferedAudioSource : public AudioSource {
 public:
 
+	// What loading into memory reserves at most before decoding.
+	static constexpr double MAX_RESERVED_SECONDS = 600.0;
+
 	//----------------------------------------------------------------//
 						BufferedAudioSource		() = default;
 						~BufferedAudioSource	() override;

@@ -159,7 +159,7 @@ void Sound::mixInto ( float* out, uint32_t channels, uint32_t frames, std::vecto
 	const float volume = this->mData->mVolume;
 
 	uint32_t written = 0;
-	int64_t read = 0;
+	int64_t read = -1;	// a call for no frames ends nothing
 	while ( written < frames ) {
 		read = source->ReadFrames ( scratch.data (), channels, frames - written, this->mData->mState );
 		if ( read <= 0 ) break;

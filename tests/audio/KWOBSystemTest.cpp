@@ -73,6 +73,8 @@ TEST_F ( AudioFixture, RenderCallsLargerThanTheFirstMixEveryFrame ) {
 	std::vector < float > samples;
 	auto sound = Constant ( samples, 2, 20000, 0.5f );
 	sound->play ();
+	this->Render ( 0 );		// asks nothing, ends nothing
+	EXPECT_TRUE ( sound->isPlaying ());
 	this->Render ( 256 );
 	std::vector < int16_t > out = this->Render ( 8192 );
 	for ( int16_t sample : out ) ASSERT_EQ ( sample, 16391 );

@@ -9,6 +9,7 @@ VEXOAudioOutputSDL::~VEXOAudioOutputSDL () {
 
 	if ( this->mDevice ) {
 		SDL_CloseAudioDevice ( this->mDevice );
+		VEXOAudioSession::Get ().SetHardwareIOBufferDuration ( 0.0f );
 	}
 	if ( this->mSubsystemStarted ) {
 		SDL_QuitSubSystem ( SDL_INIT_AUDIO );
@@ -38,7 +39,8 @@ bool VEXOAudioOutputSDL::Initialize () {
 
 	// The device is asked for the buffer the session prefers, in whole frames.
 	VEXOAudioSession& session = VEXOAudioSession::Get ();
-	double frames = std::floor ( session.GetCurrentIOBufferDuration () * this->mSampleRate );
+	float preferred = session.GetPreferredIOBufferDuration ();
+	double frames = std::floor (( preferred > 0.0f ? preferred : VEXOAudioSession::DEFAULT_IO_BUFFER_DURATION ) * this->mSampleRate );
 
 	SDL_AudioSpec wanted;
 	SDL_zero ( wanted );

@@ -13,7 +13,8 @@ VEXOAudioSession& VEXOAudioSession::Get () {
 
 //----------------------------------------------------------------//
 float VEXOAudioSession::GetCurrentIOBufferDuration () const {
-	return this->mPreferredDuration > 0.0f ? this->mPreferredDuration : this->mHardwareDuration;
+	if ( this->mHardwareDuration > 0.0f ) return this->mHardwareDuration;
+	return this->mPreferredDuration > 0.0f ? this->mPreferredDuration : DEFAULT_IO_BUFFER_DURATION;
 }
 
 //----------------------------------------------------------------//

@@ -38,7 +38,8 @@ public:
 
 	void			AddPropertyListener				( uint32_t property, PropertyListener listener, void* data );
 	uint32_t		GetCategory						() const { return this->mCategory; }
-	// The preferred duration once one is set, else what the output reported.
+	// What the opened output reported, else the preferred duration once one
+	// is set, else the default.
 	float			GetCurrentIOBufferDuration		() const;
 	uint32_t		GetOverrideRoute				() const { return this->mOverrideRoute; }
 	float			GetPreferredIOBufferDuration	() const { return this->mPreferredDuration; }
@@ -68,7 +69,7 @@ private:
 	uint32_t				mCategory = CATEGORY_AMBIENT_SOUND;
 	uint32_t				mOverrideRoute = OVERRIDE_ROUTE_NONE;
 	float					mPreferredDuration = 0.0f;
-	float					mHardwareDuration = DEFAULT_IO_BUFFER_DURATION;
+	float					mHardwareDuration = 0.0f;	// 0 until an output opens
 	std::string				mRoute = "Speaker";
 	InterruptionListener	mInterruptionListener = nullptr;
 	void*					mInterruptionData = nullptr;

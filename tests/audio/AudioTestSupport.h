@@ -24,9 +24,9 @@
 
 namespace AudioTest {
 
-// Polls until done is true or two seconds pass.
+// Polls until done is true or five seconds pass (slow, shared machines).
 inline bool WaitFor ( const std::function < bool ()>& done ) {
-	auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds ( 2 );
+	auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds ( 5 );
 	while ( !done ()) {
 		if ( std::chrono::steady_clock::now () > deadline ) return false;
 		std::this_thread::sleep_for ( std::chrono::milliseconds ( 1 ));

@@ -16,7 +16,6 @@ public:
 					RThread			( const RThread& ) = delete;
 	RThread&		operator=		( const RThread& ) = delete;
 
-	bool			isRunning		() const { return this->mRunning; }
 	// False when the thread cannot be created.
 	bool			start			();
 

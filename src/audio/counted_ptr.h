@@ -35,7 +35,6 @@ public:
 	TYPE*		get			() const { return this->mRecord ? this->mRecord->mObject : nullptr; }
 	TYPE*		operator->	() const { return this->get (); }
 	explicit	operator bool () const { return this->mRecord != nullptr; }
-	long		use_count	() const { return this->mRecord ? this->mRecord->mCount.load () : 0; }
 
 	// Drops this pointer's reference; the last one deletes the object.
 	void release () {

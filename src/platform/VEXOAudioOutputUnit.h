@@ -27,8 +27,6 @@ public:
 
 	virtual			~VEXOAudioOutputUnit	() = default;
 
-	uint32_t		GetChannels			() const { return this->mChannels; }
-	double			GetSampleRate		() const { return this->mSampleRate; }
 	// Opens what the unit plays through; false when it cannot.
 	virtual bool	Initialize			() { return true; }
 	bool			IsRunning			() const { return this->mRunning; }

@@ -11,6 +11,19 @@ namespace KWOB {
 
 typedef std::lock_guard < RCriticalSection > ScopedLock;
 
+namespace {
+
+// The loader's decode array, kept between passes and grown as needed.
+void ReserveScratch ( float*& scratch, size_t& scratchFloats, size_t floats ) {
+	if ( scratchFloats < floats ) {
+		delete [] scratch;
+		scratchFloats = floats;
+		scratch = new float [ scratchFloats ];
+	}
+}
+
+} // namespace
+
 //----------------------------------------------------------------//
 BufferedAudioSource::~BufferedAudioSource () {
 	this->Close ();
@@ -107,16 +120,24 @@ int64_t BufferedAudioSource::ReadFrames ( float* out, uint32_t outputChannels, u
 	};
 
 	int64_t loopEnd = ( int64_t )(( double )( float )state.mLoopEnd * rate );
+	int64_t loopStart = ( int64_t )(( double )( float )state.mLoopStart * rate );
 	int64_t frameCount = available ();
+
+	if ( !this->mLoadedInMemory ) {
+		int64_t wanted = state.mLooping ? loopStart : -1;
+		if ( wanted != this->mLoopWanted ) {
+			this->mLoopWanted = wanted;
+			BufferedAudioSourceThread::get ().wake ();
+		}
+	}
 
 	bool atLoopEnd = ( loopEnd > 0 ) && ( state.mPosition >= loopEnd );
 	bool exhausted = ( frameCount <= 0 ) && this->mEOF && !this->mSeekPending;
 	if ( state.mLooping && ( atLoopEnd || exhausted )) {
 		if ( !this->mLoadedInMemory ) {
-			this->RequestSeek ( state.mLoopStart );
-			BufferedAudioSourceThread::get ().wake ();
+			this->WrapStream ( loopStart );
 		}
-		state.mPosition = ( int64_t )(( double )( float )state.mLoopStart * rate );
+		state.mPosition = loopStart;
 		frameCount = available ();
 	}
 
@@ -157,7 +178,7 @@ int64_t BufferedAudioSource::ReadFrames ( float* out, uint32_t outputChannels, u
 }
 
 //----------------------------------------------------------------//
-void BufferedAudioSource::Refill ( float*& scratch, size_t& scratchFloats ) {
+void BufferedAudioSource::RefillBuffer ( float*& scratch, size_t& scratchFloats ) {
 
 	const uint32_t channels = this->mBuffer.mChannels;
 	const int64_t target = ( int64_t )( this->mFrameRate * 2.0 );
@@ -176,21 +197,19 @@ void BufferedAudioSource::Refill ( float*& scratch, size_t& scratchFloats ) {
 	}
 	if ( seek ) {
 		this->SeekSource ( seekFrame );
+		this->mDecodeFrame = seekFrame;
 		ScopedLock lock ( this->mLock );
 		if ( generation == this->mSeekGeneration ) this->mSeekPending = false;
 	}
 	if ( buffered >= half ) return;
 
 	int64_t need = target - buffered;
-	if ( scratchFloats < ( size_t )need * channels ) {
-		delete [] scratch;
-		scratchFloats = ( size_t )need * channels;
-		scratch = new float [ scratchFloats ];
-	}
+	ReserveScratch ( scratch, scratchFloats, ( size_t )need * channels );
 
 	while (( need > 0 ) && !this->mEOF ) {
 		int64_t got = std::min ( std::max < int64_t >( this->ReadSourceFrames ( scratch, need ), 0 ), need );
 		if ( got == 0 ) break;
+		this->mDecodeFrame += got;
 		ScopedLock lock ( this->mLock );
 		if ( generation != this->mSeekGeneration ) return;
 		this->mBuffer.putData ( scratch, ( size_t )got * channels );
@@ -199,11 +218,47 @@ void BufferedAudioSource::Refill ( float*& scratch, size_t& scratchFloats ) {
 }
 
 //----------------------------------------------------------------//
-void BufferedAudioSource::RequestSeek ( double seconds ) {
+void BufferedAudioSource::PrepareLoopHead ( float*& scratch, size_t& scratchFloats ) {
 
-	double t = std::min ( std::max ( seconds, 0.0 ), this->mLengthSeconds );
-	if ( !( t >= 0.0 )) t = 0.0;
-	int64_t frame = ( int64_t )( t * this->mFrameRate );
+	int64_t wanted;
+	{
+		ScopedLock lock ( this->mLock );
+		wanted = this->mLoopWanted;
+		if (( wanted < 0 ) || ( wanted == this->mLoopHeadFrame )) return;
+	}
+	const uint32_t channels = this->mBuffer.mChannels;
+	const int64_t headFrames = std::max < int64_t >( 1, ( int64_t )this->mFrameRate );
+	ReserveScratch ( scratch, scratchFloats, ( size_t )headFrames * channels );
+
+	// The decoder goes to the loop start and comes back to where the
+	// stream was, as if it had not moved.
+	int64_t resume = this->mDecodeFrame;
+	bool ended = this->mEOF;
+	this->SeekSource ( wanted );
+	int64_t decoded = 0;
+	while ( decoded < headFrames ) {
+		int64_t got = std::min ( this->ReadSourceFrames ( scratch + ( size_t )decoded * channels, headFrames - decoded ), headFrames - decoded );
+		if ( got <= 0 ) break;
+		decoded += got;
+	}
+	this->SeekSource ( resume );
+	this->mEOF = ended;
+
+	ScopedLock lock ( this->mLock );
+	if ( this->mLoopWanted == wanted ) {
+		this->mLoopHead.assign ( scratch, scratch + ( size_t )decoded * channels );
+		this->mLoopHeadFrame = wanted;
+	}
+}
+
+//----------------------------------------------------------------//
+void BufferedAudioSource::Refill ( float*& scratch, size_t& scratchFloats ) {
+	this->RefillBuffer ( scratch, scratchFloats );
+	this->PrepareLoopHead ( scratch, scratchFloats );
+}
+
+//----------------------------------------------------------------//
+void BufferedAudioSource::RequestSeek ( int64_t frame ) {
 
 	this->mBuffer.reset ( this->mBuffer.mChannels, this->mBuffer.mFrames );
 	this->mSeekGeneration++;
@@ -218,9 +273,27 @@ void BufferedAudioSource::RequestSeek ( double seconds ) {
 void BufferedAudioSource::SetPosition ( double seconds ) {
 
 	if ( this->mLoadedInMemory ) return;
+
+	double t = std::min ( std::max ( seconds, 0.0 ), this->mLengthSeconds );
+	if ( !( t >= 0.0 )) t = 0.0;
 	{
 		ScopedLock lock ( this->mLock );
-		this->RequestSeek ( seconds );
+		this->RequestSeek (( int64_t )( t * this->mFrameRate ));
+	}
+	BufferedAudioSourceThread::get ().wake ();
+}
+
+//----------------------------------------------------------------//
+void BufferedAudioSource::WrapStream ( int64_t loopStartFrame ) {
+
+	if (( this->mLoopHeadFrame == loopStartFrame ) && !this->mLoopHead.empty ()) {
+		// The head fits in the buffer's reserved two seconds: no allocation.
+		size_t headFrames = this->mLoopHead.size () / this->mBuffer.mChannels;
+		this->RequestSeek ( loopStartFrame + ( int64_t )headFrames );
+		this->mBuffer.putData ( this->mLoopHead.data (), this->mLoopHead.size ());
+	}
+	else {
+		this->RequestSeek ( loopStartFrame );
 	}
 	BufferedAudioSourceThread::get ().wake ();
 }

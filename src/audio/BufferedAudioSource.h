@@ -10,6 +10,7 @@
 #include "audio/RCriticalSection.h"
 
 #include <atomic>
+#include <vector>
 
 namespace KWOB {
 
@@ -71,9 +72,21 @@ private:
 	int64_t					mSeekFrame = 0;
 	bool					mRegistered = false;
 
+	// A looping stream keeps the first second after its loop start decoded
+	// aside, so that at the wrap it plays on from there while the loader
+	// seeks: no gap. Under mLock, except mDecodeFrame, the loader's own.
+	std::vector < float >	mLoopHead;
+	int64_t					mLoopHeadFrame = -1;	// where mLoopHead starts; -1 for none
+	int64_t					mLoopWanted = -1;		// the loop start being played; -1 when not looping
+	int64_t					mDecodeFrame = 0;		// the next frame the decoder gives
+
 	bool				LoadIntoMemory			();
+	void				PrepareLoopHead			( float*& scratch, size_t& scratchFloats );
+	void				RefillBuffer			( float*& scratch, size_t& scratchFloats );
 	// Under mLock: drops the buffered frames and records the new position.
-	void				RequestSeek				( double seconds );
+	void				RequestSeek				( int64_t frame );
+	// Under mLock: what a looping stream does at its wrap.
+	void				WrapStream				( int64_t loopStartFrame );
 };
 
 } // namespace KWOB

@@ -204,19 +204,29 @@ TEST_F ( AudioFixture, StreamSeeksPlayFromTheNewPositionOnly ) {
 	}
 }
 
-TEST_F ( AudioFixture, StreamedSoundsLoopThroughTheirFile ) {
+TEST_F ( AudioFixture, StreamedSoundsLoopWithoutAGap ) {
 
-	std::string path = this->Write ( "loop.ogg", Ogg ( 1, RATE, 3000, Tone ));
+	const uint32_t frames = 3000;
+	std::string path = this->Write ( "loop.ogg", Ogg ( 1, RATE, frames, Tone ));
+	KWOB::SoundInfo info;
+	std::vector < float > whole;
+	ASSERT_TRUE ( KWOB::Sound::decode ( path.c_str (), info, whole ));
+	ASSERT_EQ ( whole.size (), frames );
+
 	std::unique_ptr < KWOB::Sound > sound ( KWOB::Sound::create ( path.c_str (), false ));
 	ASSERT_TRUE ( sound );
 	sound->setLooping ( true );
+	std::this_thread::sleep_for ( std::chrono::milliseconds ( 200 ));	// the stream fills
 	sound->play ();
-
-	// Two passes through the file and into a third: the sound keeps playing.
-	uint32_t heard = 0;
-	ASSERT_TRUE ( WaitFor ([ & ]{
-		for ( int16_t sample : this->Render ( 441 )) heard += sample != 0;
-		return heard > 2 * 2 * 3000;
-	}));
+	std::vector < int16_t > played = this->Render ( 441 );
+	std::this_thread::sleep_for ( std::chrono::milliseconds ( 200 ));	// the loop's head is decoded
+	for ( int slice = 0; slice < 16; ++slice ) {
+		std::vector < int16_t > more = this->Render ( 441 );
+		played.insert ( played.end (), more.begin (), more.end ());
+	}
+	// Through the wraps and into a third pass, every frame in its place.
+	for ( uint32_t i = 0; i < played.size () / 2; ++i ) {
+		ASSERT_NEAR ( played [ 2 * i ], KWOB::System::toOutputSample ( whole [ i % frames ]), 2 ) << i;
+	}
 	EXPECT_TRUE ( sound->isPlaying ());
 }

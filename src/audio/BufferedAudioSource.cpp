@@ -248,6 +248,7 @@ void BufferedAudioSource::PrepareLoopHead ( float*& scratch, size_t& scratchFloa
 	if ( this->mLoopWanted == wanted ) {
 		this->mLoopHead.assign ( scratch, scratch + ( size_t )decoded * channels );
 		this->mLoopHeadFrame = wanted;
+		this->mLoopHeadIsAll = decoded < headFrames;
 	}
 }
 
@@ -287,9 +288,14 @@ void BufferedAudioSource::SetPosition ( double seconds ) {
 void BufferedAudioSource::WrapStream ( int64_t loopStartFrame ) {
 
 	if (( this->mLoopHeadFrame == loopStartFrame ) && !this->mLoopHead.empty ()) {
-		// The head fits in the buffer's reserved two seconds: no allocation.
 		size_t headFrames = this->mLoopHead.size () / this->mBuffer.mChannels;
 		this->RequestSeek ( loopStartFrame + ( int64_t )headFrames );
+		if ( this->mLoopHeadIsAll ) {
+			// The head runs to the end of the data: nothing to seek or decode.
+			this->mSeekPending = false;
+			this->mEOF = true;
+		}
+		// The head fits in the buffer's reserved two seconds: no allocation.
 		this->mBuffer.putData ( this->mLoopHead.data (), this->mLoopHead.size ());
 	}
 	else {

@@ -77,6 +77,7 @@ private:
 	// seeks: no gap. Under mLock, except mDecodeFrame, the loader's own.
 	std::vector < float >	mLoopHead;
 	int64_t					mLoopHeadFrame = -1;	// where mLoopHead starts; -1 for none
+	bool					mLoopHeadIsAll = false;	// it runs to the end of the data
 	int64_t					mLoopWanted = -1;		// the loop start being played; -1 when not looping
 	int64_t					mDecodeFrame = 0;		// the next frame the decoder gives
 

@@ -25,3 +25,10 @@ foreach(lib LUASQL_SQLITE3 LUASOCKET_CORE LUASOCKET_MIME)
 		INTERFACE_LINK_LIBRARIES vexo_lua)
 endforeach()
 set_property(TARGET Vexo::LUASQL_SQLITE3 APPEND PROPERTY INTERFACE_LINK_LIBRARIES SQLite::SQLite3)
+
+# Audio: Ogg Vorbis decoding, and the platform's audio files over the file
+# library and the sample-rate converter (vorbisenc only writes test fixtures).
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(SAMPLERATE REQUIRED IMPORTED_TARGET samplerate)

@@ -1,0 +1,15 @@
+#include "audio/MemoryAudioSource.h"
+
+namespace KWOB {
+
+//----------------------------------------------------------------//
+MemoryAudioSource::MemoryAudioSource ( const SoundInfo& info, float* samples, bool copy ) :
+	mInfo ( info ) {
+
+	this->mBuffer = RAudioBuffer ( info.mChannels, info.mTotalFrames, samples, copy );
+	this->mEOF = true;
+	this->mLoadedInMemory = true;
+	this->CacheDescription ();
+}
+
+} // namespace KWOB

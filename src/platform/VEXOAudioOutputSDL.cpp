@@ -1,0 +1,81 @@
+#include "platform/VEXOAudioOutputSDL.h"
+#include "platform/VEXOAudioSession.h"
+
+#include <cmath>
+#include <cstdio>
+
+//----------------------------------------------------------------//
+VEXOAudioOutputSDL::~VEXOAudioOutputSDL () {
+
+	if ( this->mDevice ) {
+		SDL_CloseAudioDevice ( this->mDevice );
+		VEXOAudioSession::Get ().SetHardwareIOBufferDuration ( 0.0f );
+	}
+	if ( this->mSubsystemStarted ) {
+		SDL_QuitSubSystem ( SDL_INIT_AUDIO );
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOAudioOutputSDL::FillDevice ( void* unit, Uint8* stream, int bytes ) {
+
+	VEXOAudioOutputSDL* self = static_cast < VEXOAudioOutputSDL* >( unit );
+	uint32_t frames = ( uint32_t )bytes / ( self->mChannels * sizeof ( int16_t ));
+	self->Render ( frames, reinterpret_cast < int16_t* >( stream ));
+}
+
+//----------------------------------------------------------------//
+bool VEXOAudioOutputSDL::Initialize () {
+
+	if ( this->mDevice ) return true;
+
+	if ( !this->mSubsystemStarted ) {
+		if ( SDL_InitSubSystem ( SDL_INIT_AUDIO ) != 0 ) {
+			fprintf ( stderr, "Audio output: %s; playing nothing\n", SDL_GetError ());
+			return false;
+		}
+		this->mSubsystemStarted = true;
+	}
+
+	// The device is asked for the buffer the session prefers, in whole frames.
+	VEXOAudioSession& session = VEXOAudioSession::Get ();
+	float preferred = session.GetPreferredIOBufferDuration ();
+	double frames = std::floor (( preferred > 0.0f ? preferred : VEXOAudioSession::DEFAULT_IO_BUFFER_DURATION ) * this->mSampleRate );
+
+	SDL_AudioSpec wanted;
+	SDL_zero ( wanted );
+	wanted.freq = ( int )this->mSampleRate;
+	wanted.format = AUDIO_S16SYS;
+	wanted.channels = ( Uint8 )this->mChannels;
+	wanted.samples = ( Uint16 )( frames >= 1.0 && frames <= 32768.0 ? frames : 1024.0 );
+	wanted.callback = FillDevice;
+	wanted.userdata = this;
+
+	// No changes allowed: SDL converts to whatever the device really takes.
+	SDL_AudioSpec obtained;
+	this->mDevice = SDL_OpenAudioDevice ( nullptr, 0, &wanted, &obtained, 0 );
+	if ( !this->mDevice ) {
+		fprintf ( stderr, "Audio output: %s; playing nothing\n", SDL_GetError ());
+		return false;
+	}
+	session.SetHardwareIOBufferDuration (( float )obtained.samples / ( float )obtained.freq );
+	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXOAudioOutputSDL::Start () {
+
+	if ( this->mDevice ) {
+		SDL_PauseAudioDevice ( this->mDevice, 0 );
+	}
+	this->mRunning = true;
+}
+
+//----------------------------------------------------------------//
+void VEXOAudioOutputSDL::Stop () {
+
+	if ( this->mDevice ) {
+		SDL_PauseAudioDevice ( this->mDevice, 1 );
+	}
+	this->mRunning = false;
+}

@@ -1,0 +1,80 @@
+// AudioTestSupport: a fixture that runs the sound system on the null sink,
+// pulled one render call at a time, with the sound files tests write.
+#pragma once
+
+#include "audio/KWOBSound.h"
+#include "audio/KWOBSystem.h"
+#include "foundation/ScratchDir.h"
+#include "foundation/tq_vfs.h"
+#include "platform/VEXOAudioOutputUnit.h"
+#include "platform/VEXOAudioSession.h"
+#include "SoundFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace AudioTest {
+
+// Polls until done is true or five seconds pass (slow, shared machines).
+inline bool WaitFor ( const std::function < bool ()>& done ) {
+	auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds ( 5 );
+	while ( !done ()) {
+		if ( std::chrono::steady_clock::now () > deadline ) return false;
+		std::this_thread::sleep_for ( std::chrono::milliseconds ( 1 ));
+	}
+	return true;
+}
+
+} // namespace AudioTest
+
+//================================================================//
+// AudioFixture
+//================================================================//
+// The system is made once per process, on the null sink at 44.1 kHz with
+// 20 ms buffers, starting from the earpiece route; every test gets a
+// scratch directory as the virtual file system's working directory.
+class AudioFixture : public ::testing::Test {
+protected:
+
+	static KWOB::System* System () {
+		static KWOB::System* system = [] {
+			VEXOAudioOutputUnit::SetBackend ( VEXOAudioOutputUnit::BACKEND_NULL_SINK );
+			VEXOAudioSession::Get ().SetRoute ( "ReceiverAndMicrophone" );
+			return KWOB::System::initialize ( AudioTest::RATE, 881, 0 );
+		}();
+		return system;
+	}
+
+	void SetUp () override {
+		System ()->setVolume ( 1.0f );
+		tq_vfs_init ();
+		ASSERT_EQ ( tq_chdir ( this->mDir.Path ().c_str ()), 0 );
+	}
+
+	void TearDown () override {
+		tq_vfs_cleanup ();
+	}
+
+	// One render call of frames stereo frames.
+	std::vector < int16_t > Render ( uint32_t frames ) {
+		std::vector < int16_t > out ( frames * 2, 12345 );
+		System ()->getOutputUnit ().Render ( frames, out.data ());
+		return out;
+	}
+
+	std::string Write ( const std::string& name, const std::string& bytes ) {
+		EXPECT_TRUE ( ScratchDir::WriteFile ( this->mDir / name, bytes ));
+		return name;
+	}
+
+	ScratchDir mDir;
+};

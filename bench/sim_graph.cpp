@@ -1,7 +1,9 @@
 // The simulation passes under load: the action pass with 1,000 coroutines
 // that yield every step, and the node pass over 5,000 script nodes in 50
 // chains of depth 100 whose roots change every step (with and without a Lua
-// callback on every node). One iteration is one step.
+// callback on every node), and one long chain whose head changes every step
+// (25,000 and 200,000 nodes: the time per node must not grow with the
+// length). One iteration is one step.
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaRuntime.h"
 #include "core/VXHCore.h"
@@ -115,5 +117,42 @@ void BM_ScriptNodeChains ( benchmark::State& benchState ) {
 	VXHContextDelete ( context );
 }
 BENCHMARK ( BM_ScriptNodeChains )->Arg ( 0 )->Arg ( 1 )->ArgName ( "callbacks" )->Unit ( benchmark::kMicrosecond );
+
+//----------------------------------------------------------------//
+void BM_LongChainFromItsHead ( benchmark::State& benchState ) {
+
+	const uint32_t length = ( uint32_t )benchState.range ( 0 );
+
+	int context = VXHContextCreate ();
+	VEXONodeMgr* nodeMgr = AffirmGlobal < VEXONodeMgr >();
+
+	std::vector < VEXOScriptNode* > nodes;
+	for ( uint32_t i = 0; i < length; ++i ) {
+		VEXOScriptNode* node = new VEXOScriptNode ();
+		node->Retain ();
+		node->ReserveAttrs ( 1 );
+		if ( !nodes.empty ()) {
+			node->SetAttrLink ( 0, nodes.back (), 0 );
+		}
+		nodes.push_back ( node );
+	}
+
+	float value = 0.0f;
+	for ( auto _ : benchState ) {
+		value += 1.0f;
+		VEXOAttrOp op;
+		op.SetValue < float >( value );
+		nodes.front ()->ApplyAttrOp ( 0, op, VEXOAttrOp::SET );
+		nodes.front ()->ScheduleUpdate ();
+		nodeMgr->Update ();
+	}
+	benchState.SetItemsProcessed ( benchState.iterations () * length );
+
+	for ( VEXOScriptNode* node : nodes ) {
+		node->Release ();
+	}
+	VXHContextDelete ( context );
+}
+BENCHMARK ( BM_LongChainFromItsHead )->Arg ( 25000 )->Arg ( 200000 )->ArgName ( "nodes" )->Unit ( benchmark::kMillisecond );
 
 } // namespace

@@ -340,7 +340,9 @@ void VEXOLuaObject::SetMemberTable ( VEXOLuaState& state, int idx ) {
 	}
 	lua_pop ( L, 1 );
 
-	this->mMemberTable.SetWeakRef ( L, idx );
+	// A singleton's member table has no userdata holding it, and through its
+	// local table it holds what the engine runs (the action tree's root).
+	this->mMemberTable.SetRef ( L, idx, !this->IsSingleton ());
 }
 
 //----------------------------------------------------------------//

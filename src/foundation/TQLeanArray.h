@@ -56,6 +56,26 @@ public:
 		}
 	}
 
+	// The most bytes one array sized from a script's count may take: beyond
+	// it the storage either cannot be had or takes seconds to clear.
+	static constexpr uint64_t RESERVE_BYTE_LIMIT = 256ull << 20;
+
+	// Init for a count that comes from outside: false, with the array left as
+	// it was, when the elements would pass RESERVE_BYTE_LIMIT or the storage
+	// cannot be had. The old elements go only once the new ones exist.
+	bool TryInit ( uint32_t size ) {
+		if (( uint64_t )size * sizeof ( TYPE ) > RESERVE_BYTE_LIMIT ) return false;
+		TYPE* data = nullptr;
+		if ( size ) {
+			data = new ( std::nothrow ) TYPE [ size ]();
+			if ( !data ) return false;
+		}
+		this->Clear ();
+		this->mData = data;
+		this->mSize = size;
+		return true;
+	}
+
 	// Keeps the first min ( old, new ) elements; a size of 0 only frees.
 	void Resize ( uint32_t size ) {
 		if ( size == this->mSize ) return;

@@ -1,5 +1,6 @@
-// TQLeanStack: a stack over a lean array that grows in whole chunks, so pushes
-// rarely allocate and the storage is reused after pops.
+// TQLeanStack: a stack over a lean array that grows in whole chunks, at least
+// doubling each time, so pushes rarely allocate, a deep walk costs linear
+// time and the storage is reused after pops.
 #pragma once
 
 #include "foundation/TQLeanArray.h"
@@ -23,10 +24,14 @@ public:
 
 	// Returns false when the storage could not grow.
 	bool Push ( const TYPE& value ) {
-		uint32_t wanted = (( this->mTop + CHUNK + 1 ) / CHUNK ) * CHUNK;
-		if ( this->mArray.Size () < wanted ) {
-			this->mArray.Resize ( wanted );
-			if ( this->mArray.Size () < wanted ) return false;
+		if ( this->mTop == this->mArray.Size ()) {
+			uint64_t wanted = (( uint64_t )this->mTop * 2 + CHUNK ) / CHUNK * CHUNK;
+			if ( wanted > UINT32_MAX ) {
+				wanted = UINT32_MAX;
+			}
+			if ( wanted <= this->mTop ) return false;
+			this->mArray.Resize (( uint32_t )wanted );
+			if ( this->mArray.Size () != wanted ) return false;
 		}
 		this->mArray [ this->mTop++ ] = value;
 		return true;

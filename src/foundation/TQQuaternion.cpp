@@ -12,6 +12,10 @@ const float RAD_TO_DEG = 57.29577951308232f;
 // as 0, not as a tiny positive or negative number that flips the angle.
 const float ATAN2_EPSILON = 1e-5f;
 
+// Past this sine of the heading the rotation is taken as at a pole, where
+// attitude and bank turn about the same axis and only their difference shows.
+const float POLE_SINE = 0.9999999f;
+
 // Below this sine of the angle between two quaternions the slerp weights
 // divide by almost nothing: blend linearly instead.
 const float SLERP_EPSILON = 0.001f;
@@ -35,18 +39,37 @@ float TQQuaternion::Dot ( const TQQuaternion& other ) const {
 }
 
 //----------------------------------------------------------------//
+// Read from the unit quaternion, so that blends and sums of rotations read
+// as the rotation they stand for.
 void TQQuaternion::Get ( float& heading, float& attitude, float& bank ) const {
 
-	float x = mV.mX;
-	float y = mV.mY;
-	float z = mV.mZ;
+	float length = sqrtf ( this->Dot ( *this ));
+	if ( !( length > 0.0f )) {
+		heading = attitude = bank = 0.0f;
+		return;
+	}
+	// q and -q are the same rotation; a positive scalar keeps the pole's
+	// attitude within [-180, 180].
+	if ( mS < 0.0f ) {
+		length = -length;
+	}
+	float s = mS / length;
+	float x = mV.mX / length;
+	float y = mV.mY / length;
+	float z = mV.mZ / length;
 
-	float sinAttitude = 2.0f * (( mS * z ) + ( x * y ));
-	sinAttitude = ( sinAttitude > 1.0f ) ? 1.0f : (( sinAttitude < -1.0f ) ? -1.0f : sinAttitude );
+	float sinHeading = 2.0f * (( s * y ) - ( z * x ));
+	if ( fabsf ( sinHeading ) >= POLE_SINE ) {
+		float sign = sinHeading > 0.0f ? 1.0f : -1.0f;
+		heading = 90.0f * sign;
+		attitude = -2.0f * sign * atan2f ( x, s ) * RAD_TO_DEG;
+		bank = 0.0f;
+		return;
+	}
 
-	heading = atan2f ( SnapToZero ( 2.0f * (( mS * y ) - ( z * x ))), SnapToZero ( 1.0f - ( 2.0f * (( z * z ) + ( y * y ))))) * RAD_TO_DEG;
-	attitude = asinf ( sinAttitude ) * RAD_TO_DEG;
-	bank = atan2f ( SnapToZero ( 2.0f * (( mS * x ) - ( z * y ))), SnapToZero ( 1.0f - ( 2.0f * (( z * z ) + ( x * x ))))) * RAD_TO_DEG;
+	heading = asinf ( sinHeading ) * RAD_TO_DEG;
+	attitude = atan2f ( SnapToZero ( 2.0f * (( s * z ) + ( x * y ))), SnapToZero ( 1.0f - ( 2.0f * (( y * y ) + ( z * z ))))) * RAD_TO_DEG;
+	bank = atan2f ( SnapToZero ( 2.0f * (( s * x ) + ( y * z ))), SnapToZero ( 1.0f - ( 2.0f * (( x * x ) + ( y * y ))))) * RAD_TO_DEG;
 }
 
 //----------------------------------------------------------------//
@@ -75,10 +98,11 @@ void TQQuaternion::Set ( float heading, float attitude, float bank ) {
 	float c3 = cosf ( halfBank );
 	float s3 = sinf ( halfBank );
 
-	mS = ( c1 * c2 * c3 ) - ( s1 * s2 * s3 );
-	mV.mX = ( s1 * s2 * c3 ) + ( c1 * c2 * s3 );
-	mV.mY = ( s1 * c2 * c3 ) + ( c1 * s2 * s3 );
-	mV.mZ = ( c1 * s2 * c3 ) - ( s1 * c2 * s3 );
+	// The product of the attitude's, the heading's and the bank's quaternions.
+	mS = ( c2 * c1 * c3 ) + ( s2 * s1 * s3 );
+	mV.mX = ( c2 * c1 * s3 ) - ( s2 * s1 * c3 );
+	mV.mY = ( c2 * s1 * c3 ) + ( s2 * c1 * s3 );
+	mV.mZ = ( s2 * c1 * c3 ) - ( c2 * s1 * s3 );
 }
 
 //----------------------------------------------------------------//

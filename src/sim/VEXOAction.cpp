@@ -10,6 +10,16 @@
 #include "sim/VEXOActionMgr.h"
 
 #include <cstdint>
+#include <vector>
+
+namespace {
+
+// Children let go by dying actions while an outer action's destructor runs:
+// it releases them one after another, so a deep tree dies without one nested
+// destructor per level.
+std::vector < VEXOAction* >* sOrphans = nullptr;
+
+} // namespace
 
 //================================================================//
 // VEXOAction
@@ -23,12 +33,18 @@ bool VEXOAction::Attach ( VEXOAction* parent ) {
 	VEXOAction* oldParent = this->mParent;
 	if ( parent == oldParent ) return true;
 
-	// The tree must stay a tree: a cycle would be walked forever.
-	for ( VEXOAction* ancestor = parent; ancestor; ancestor = ancestor->mParent ) {
-		if ( ancestor == this ) {
-			VEXOPrint ( "ERROR: %s %p cannot be attached under itself or one of its own children\n", this->TypeName (), ( void* )this );
-			return false;
+	// The tree must stay a tree: a cycle would be walked forever. Only an
+	// action with children can have the parent among its descendants, so a
+	// leaf joins a deep tree without walking up it.
+	bool cycle = parent == this;
+	if ( parent && this->mChildren.Count ()) {
+		for ( VEXOAction* ancestor = parent; ancestor && !cycle; ancestor = ancestor->mParent ) {
+			cycle = ancestor == this;
 		}
+	}
+	if ( cycle ) {
+		VEXOPrint ( "ERROR: %s %p cannot be attached under itself or one of its own children\n", this->TypeName (), ( void* )this );
+		return false;
 	}
 
 	// Detaching may drop the last hold on this action before we are done.
@@ -187,19 +203,70 @@ void VEXOAction::Stop () {
 }
 
 //----------------------------------------------------------------//
-// The caller holds this action for the duration of the visit.
+// The caller holds this action for the duration of the visit. The subtree
+// is walked on the manager's walk stack, never on the C stack, so trees of
+// any depth can run; each frame holds its action until the frame is popped.
 void VEXOAction::Update ( VEXOActionMgr& mgr, float step, bool checkPass ) {
+
+	TQLeanStack < VEXOActionWalkFrame, 32 >& stack = mgr.mWalkStack;
+	uint32_t base = stack.GetTop ();
+
+	VEXOActionWalkFrame frame;
+	if ( !this->Visit ( mgr, step, checkPass, frame )) return;
+	if ( !stack.Push ( frame )) {
+		this->Leave ();
+		return;
+	}
+
+	while ( stack.GetTop () > base ) {
+
+		// Copied: a hook may run a walk of its own that moves the storage.
+		frame = stack.Peek ();
+		VEXOAction* action = frame.mAction;
+		ChildLink* cursor = action->mChildCursor;
+
+		if ( !cursor ) {
+			stack.Pop ();
+			action->Leave ();
+			if ( action != this ) {
+				action->Release ();
+			}
+			continue;
+		}
+
+		// The cursor holds the child due next, so hooks may detach or release
+		// any action (Attach moves the cursor past a child it takes away).
+		VEXOAction* child = cursor->Data ();
+		action->mChildCursor = cursor->Next ();
+		if ( action->mChildCursor ) {
+			action->mChildCursor->Data ()->Retain ();
+		}
+
+		VEXOActionWalkFrame childFrame;
+		if ( child->mParent && child->Visit ( mgr, frame.mStep, frame.mCheckPass, childFrame )) {
+			if ( stack.Push ( childFrame )) continue;
+			child->Leave ();
+		}
+		child->Release ();
+	}
+}
+
+//----------------------------------------------------------------//
+// The action's own part of a visit, before its children: false when the
+// children are not to be walked. Otherwise frame is filled for them and the
+// child cursor holds the first.
+bool VEXOAction::Visit ( VEXOActionMgr& mgr, float step, bool checkPass, VEXOActionWalkFrame& frame ) {
 
 	if ( this->mPaused || this->IsBlocked ()) {
 		if ( this->mNew ) {
 			this->mNew = false;
 			this->mPass = 0;
 		}
-		return;
+		return false;
 	}
 
 	uint32_t currentPass = ( uint32_t )mgr.mCurrentPass;
-	if ( checkPass && this->mPass > currentPass ) return;
+	if ( checkPass && this->mPass > currentPass ) return false;
 
 	bool profiling = mgr.mProfiling;
 	double startTime = profiling ? TQGetDeviceTime () : 0.0;
@@ -224,25 +291,24 @@ void VEXOAction::Update ( VEXOActionMgr& mgr, float step, bool checkPass ) {
 	this->mPass = 0;
 	this->mNew = false;
 
-	// The cursor holds the child due next, so hooks may detach or release
-	// any action (Attach moves the cursor past a child it takes away).
 	this->mChildCursor = this->mChildren.Head ();
 	if ( this->mChildCursor ) {
 		this->mChildCursor->Data ()->Retain ();
 	}
-	while ( this->mChildCursor ) {
-		VEXOAction* child = this->mChildCursor->Data ();
-		this->mChildCursor = this->mChildCursor->Next ();
-		if ( this->mChildCursor ) {
-			this->mChildCursor->Data ()->Retain ();
-		}
-		if ( child->mParent ) {
-			child->Update ( mgr, effectiveStep, checkChildren );
-		}
-		child->Release ();
-	}
-	this->mChildCursor = nullptr;
+	frame.mAction = this;
+	frame.mStep = effectiveStep;
+	frame.mCheckPass = checkChildren;
+	return true;
+}
 
+//----------------------------------------------------------------//
+// The end of a visit, once every child had its turn.
+void VEXOAction::Leave () {
+
+	if ( this->mChildCursor ) {
+		this->mChildCursor->Data ()->Release ();
+		this->mChildCursor = nullptr;
+	}
 	if ( this->IsDone ()) {
 		this->Attach ( nullptr );
 	}
@@ -258,10 +324,30 @@ VEXOAction::VEXOAction () {
 //----------------------------------------------------------------//
 VEXOAction::~VEXOAction () {
 
-	this->DetachChildren ( UINT32_MAX );
+	std::vector < VEXOAction* > orphans;
+	bool outermost = !sOrphans;
+	if ( outermost ) {
+		sOrphans = &orphans;
+	}
+
+	while ( ChildLink* head = this->mChildren.Head ()) {
+		VEXOAction* child = head->Data ();
+		child->Retain ();
+		child->Attach ( nullptr );
+		sOrphans->push_back ( child );
+	}
 	if ( this->mParent ) {
 		this->mParent->mChildren.Remove ( this->mLink );
 		this->mParent = nullptr;
+	}
+
+	if ( outermost ) {
+		while ( !orphans.empty ()) {
+			VEXOAction* child = orphans.back ();
+			orphans.pop_back ();
+			child->Release ();
+		}
+		sOrphans = nullptr;
 	}
 }
 

@@ -11,6 +11,7 @@
 #include "sim/VEXOBlocker.h"
 
 class VEXOActionMgr;
+struct VEXOActionWalkFrame;
 
 class VEXOAction : public VEXOBlocker, public virtual VEXOInstanceEventSource, public virtual VEXOLuaObject {
 public:
@@ -60,6 +61,8 @@ private:
 	typedef TQLeanLink < VEXOAction* > ChildLink;
 
 	void			DetachChildren		( uint32_t count );
+	void			Leave				();
+	bool			Visit				( VEXOActionMgr& mgr, float step, bool checkPass, VEXOActionWalkFrame& frame );
 
 	bool						mNew = true;
 	uint32_t					mPass = 0;

@@ -4,10 +4,26 @@
 #pragma once
 
 #include "core/VEXOLuaObject.h"
+#include "foundation/TQLeanStack.h"
 
 #include <cstdint>
 
 class VEXOAction;
+
+//================================================================//
+// VEXOActionWalkFrame
+//================================================================//
+// One action of a walk in progress, whose children are being visited with
+// its step and pass check.
+struct VEXOActionWalkFrame {
+	VEXOAction*		mAction = nullptr;
+	float			mStep = 0.0f;
+	bool			mCheckPass = false;
+};
+
+//================================================================//
+// VEXOActionMgr
+//================================================================//
 
 class VEXOActionMgr : public virtual VEXOLuaObject {
 public:
@@ -46,6 +62,9 @@ private:
 	bool			mThreadInfo = false;
 	VEXOAction*		mRoot = nullptr;
 	VEXOAction*		mCurrentAction = nullptr;
+	// The action walk runs on this stack instead of the C stack, so deep
+	// trees cannot overflow it; it keeps its storage between steps.
+	TQLeanStack < VEXOActionWalkFrame, 32 > mWalkStack;
 
 	static int		_getRoot			( lua_State* L );
 	static int		_setProfilingEnabled	( lua_State* L );

@@ -32,7 +32,10 @@ int VEXOAnim::_getLength ( lua_State* L ) {
 // anim:reserveLinks ( [ count ] )
 int VEXOAnim::_reserveLinks ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOAnim, "UN" )
-	self->ReserveLinks ( state.GetValue < uint32_t >( 2, 0 ));
+	uint32_t total = state.GetValue < uint32_t >( 2, 0 );
+	if ( !self->ReserveLinks ( total )) {
+		VEXOPrint ( "ERROR: %s cannot reserve %u links; the links are left as they were\n", self->TypeName (), total );
+	}
 	return 0;
 }
 
@@ -132,10 +135,13 @@ void VEXOAnim::RegisterLuaFuncs ( VEXOLuaState& state ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOAnim::ReserveLinks ( uint32_t total ) {
+bool VEXOAnim::ReserveLinks ( uint32_t total ) {
 
+	TQLeanArray < VEXOAnimLink > links;
+	if ( !links.TryInit ( total )) return false;
 	this->ClearLinks ();
-	this->mLinks.Init ( total );
+	this->mLinks = std::move ( links );
+	return true;
 }
 
 //----------------------------------------------------------------//

@@ -33,7 +33,8 @@ public:
 	void			Apply				( float t0, float t1 );
 	void			ClearLinks			();
 	float			GetLength			() const { return this->mLength; }
-	void			ReserveLinks		( uint32_t total );
+	// False, with the links left as they were, when the count cannot be had.
+	bool			ReserveLinks		( uint32_t total );
 	void			SetLink				( uint32_t idx, VEXOAnimCurveBase* curve, VEXONode* target, uint32_t attrID, bool relative );
 
 	// Lua-facing

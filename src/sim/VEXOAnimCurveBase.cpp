@@ -33,8 +33,9 @@ int VEXOAnimCurveBase::_reserveKeys ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOAnimCurveBase, "UN" )
 
 	uint32_t total = state.GetValue < uint32_t >( 2, 0 );
-	self->ReserveKeys ( total );
-	self->ReserveSamples ( total );
+	if ( !self->ReserveKeys ( total )) {
+		VEXOPrint ( "ERROR: %s cannot reserve %u keys; the curve is left as it was\n", self->TypeName (), total );
+	}
 	return 0;
 }
 
@@ -178,8 +179,14 @@ void VEXOAnimCurveBase::RegisterLuaFuncs ( VEXOLuaState& state ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOAnimCurveBase::ReserveKeys ( uint32_t total ) {
-	this->mKeys.Init ( total );
+// The keys are swapped in only once the samples are in place too, so the
+// two counts never part.
+bool VEXOAnimCurveBase::ReserveKeys ( uint32_t total ) {
+
+	TQLeanArray < VEXOAnimKey > keys;
+	if ( !keys.TryInit ( total ) || !this->ReserveSamples ( total )) return false;
+	this->mKeys = std::move ( keys );
+	return true;
 }
 
 //----------------------------------------------------------------//

@@ -58,7 +58,9 @@ public:
 	float			GetLength			() const;
 	VEXOAnimKeySpan	GetSpan				( float time ) const;
 	void			GetValue			( VEXOAttrOp& attrOp, float time );
-	void			ReserveKeys			( uint32_t total );
+	// Keys and samples together; false, with both left as they were, when
+	// the count cannot be had.
+	bool			ReserveKeys			( uint32_t total );
 	void			SetKey				( uint32_t id, float time, uint32_t mode, float weight );
 	void			SetWrapMode			( uint32_t mode ) { this->mWrapMode = mode; }
 	uint32_t		Size				() const { return this->mKeys.Size (); }
@@ -69,7 +71,8 @@ public:
 	virtual void	GetDelta			( VEXOAttrOp& attrOp, const VEXOAnimKeySpan& span0, const VEXOAnimKeySpan& span1 ) = 0;
 	virtual void	GetValue			( VEXOAttrOp& attrOp, const VEXOAnimKeySpan& span ) = 0;
 	virtual void	GetZero				( VEXOAttrOp& attrOp ) = 0;
-	virtual void	ReserveSamples		( uint32_t total ) = 0;
+	// False, with the samples left as they were, when the count cannot be had.
+	virtual bool	ReserveSamples		( uint32_t total ) = 0;
 
 	// Lua-facing
 	void			RegisterLuaClass	( VEXOLuaState& state ) override;

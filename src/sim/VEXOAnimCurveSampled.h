@@ -133,8 +133,8 @@ public:
 
 	//----------------------------------------------------------------//
 	// New samples are all zero.
-	void ReserveSamples ( uint32_t total ) override {
-		this->mSamples.Init ( total );
+	bool ReserveSamples ( uint32_t total ) override {
+		return this->mSamples.TryInit ( total );
 	}
 
 	//----------------------------------------------------------------//

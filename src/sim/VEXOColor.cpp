@@ -138,8 +138,7 @@ void VEXOColor::RegisterLuaFuncs ( VEXOLuaState& state ) {
 }
 
 //----------------------------------------------------------------//
-// A new parent takes effect at this node's next update, which the parent's
-// next change brings about.
+// Scheduled either way, so the child takes on a parent that never changes.
 void VEXOColor::SetParent ( VEXONode* parent ) {
 
 	uint32_t type = TQTypeID < VEXOColor >::GetID ();
@@ -150,6 +149,7 @@ void VEXOColor::SetParent ( VEXONode* parent ) {
 	else {
 		this->ClearAttrLink ( inherit );
 	}
+	this->ScheduleUpdate ();
 }
 
 //----------------------------------------------------------------//

@@ -72,11 +72,17 @@ void VEXOCoroutine::OnUpdate ( float step ) {
 
 	// The thread stays on the main stack while it runs: its own function may
 	// stop the coroutine or run another function on it, which lets go of the
-	// thread, and the collector must not take it mid-resume.
+	// thread, and the collector must not take it mid-resume. When the local no
+	// longer gives the thread, the coroutine's Lua side was deleted or
+	// collected and the thread may be gone with it: it stops untouched.
 	VEXOScopedLuaState state = runtime->State ();
-	this->PushLocal ( state, this->mThread );
-
 	lua_State* thread = this->mThreadState;
+	if ( !this->PushLocal ( state, this->mThread ) || lua_tothread ( state, -1 ) != thread ) {
+		this->ReleaseThread ();
+		this->Stop ();
+		return;
+	}
+
 	int status;
 	if ( this->mNotYetResumed ) {
 		int argCount = ( int )this->mArgCount;
@@ -221,6 +227,10 @@ int VEXOCoroutine::_run ( lua_State* L ) {
 	VEXOActionMgr* mgr = GetGlobal < VEXOActionMgr >();
 	if ( !mgr ) return 0;
 
+	// Checked even with type checks off: anything else would reach Lua's
+	// call path as a function.
+	if ( !state.CheckParams ( 2, "F", true )) return 0;
+
 	if ( mgr->IsThreadInfoEnabled ()) {
 		self->mDebugInfo = VEXOCoroutine::DescribeFunction ( L, 2 );
 	}
@@ -228,6 +238,8 @@ int VEXOCoroutine::_run ( lua_State* L ) {
 	int top = lua_gettop ( L );
 	int argCount = top - 2;
 
+	// The function and its arguments move over as they lie, so the calling
+	// state needs room for the new thread and the local's bookkeeping only.
 	lua_State* thread = lua_newthread ( L );
 	if ( !lua_checkstack ( thread, argCount + 1 )) {
 		VEXOPrint ( "ERROR: too many arguments (%d) for %s.run\n", argCount, self->TypeName ());
@@ -241,9 +253,6 @@ int VEXOCoroutine::_run ( lua_State* L ) {
 	}
 	self->mThreadState = thread;
 
-	for ( int i = 2; i <= top; ++i ) {
-		lua_pushvalue ( L, i );
-	}
 	lua_xmove ( L, thread, argCount + 1 );
 
 	self->mArgCount = ( uint32_t )argCount;

@@ -29,7 +29,10 @@ float Ease ( uint32_t mode, float x0, float x1, float position ) {
 // driver:reserveLinks ( [ count ] )
 int VEXOEaseDriver::_reserveLinks ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOEaseDriver, "UN" )
-	self->ReserveLinks ( state.GetValue < uint32_t >( 2, 0 ));
+	uint32_t total = state.GetValue < uint32_t >( 2, 0 );
+	if ( !self->ReserveLinks ( total )) {
+		VEXOPrint ( "ERROR: %s cannot reserve %u links; the links are left as they were\n", self->TypeName (), total );
+	}
 	return 0;
 }
 
@@ -165,8 +168,8 @@ void VEXOEaseDriver::RegisterLuaFuncs ( VEXOLuaState& state ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOEaseDriver::ReserveLinks ( uint32_t total ) {
-	this->mLinks.Init ( total );
+bool VEXOEaseDriver::ReserveLinks ( uint32_t total ) {
+	return this->mLinks.TryInit ( total );
 }
 
 //----------------------------------------------------------------//

@@ -51,7 +51,8 @@ public:
 	// schedules the target and returns 0 results; otherwise it starts a
 	// driver with one link per non-zero change, pushes it and returns 1.
 	static int		MoveFields			( VEXOLuaState& state, int idx, VEXONode& target, const VEXOEaseField* fields, uint32_t count, bool seek );
-	void			ReserveLinks		( uint32_t total );
+	// False, with the links left as they were, when the count cannot be had.
+	bool			ReserveLinks		( uint32_t total );
 	void			SetLink				( uint32_t idx, VEXONode* target, uint32_t targetAttrID, float amount, uint32_t mode );
 	void			SetLinkToNodeAttr	( uint32_t idx, VEXONode* target, uint32_t targetAttrID, VEXONode* source, uint32_t sourceAttrID, uint32_t mode );
 

@@ -118,9 +118,22 @@ void VEXONodeMgr::Update () {
 			node->RunUpdate ( *this );
 		}
 	}
-	this->ReleaseQueue ();
 
+	// A node scheduled by a callback once the walk had passed it is still
+	// due: it is scheduled again, with its dependents, for the next update.
+	for ( VEXONode* node = this->mUpdateListHead; node; node = node->mNext ) {
+		if ( node->mState == VEXONode::STATE_SCHEDULED && this->mStillDue.Push ( node )) {
+			node->Retain ();
+		}
+	}
+	this->ReleaseQueue ();
 	this->mUpdating = false;
+
+	for ( uint32_t i = 0; i < this->mStillDue.GetTop (); ++i ) {
+		this->mStillDue [ i ]->ScheduleUpdate ();
+		this->mStillDue [ i ]->Release ();
+	}
+	this->mStillDue.Reset ();
 }
 
 //----------------------------------------------------------------//

@@ -49,5 +49,7 @@ private:
 	// Scheduling and pulling walk the graph with this stack instead of the
 	// C stack, so long chains cannot overflow it; it keeps its storage.
 	TQLeanStack < VEXONodeWalkFrame, 64 > mWalkStack;
+	// Nodes still due when a walk ends, held until they are queued again.
+	TQLeanStack < VEXONode*, 16 > mStillDue;
 	bool			mUpdating = false;
 };

@@ -61,11 +61,7 @@ void VEXOScriptNode::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
 //----------------------------------------------------------------//
 bool VEXOScriptNode::ReserveAttrs ( uint32_t count ) {
-
-	this->mAttributes.Clear ();
-	if ( count > MAX_ATTRS ) return false;
-	this->mAttributes.Init ( count );
-	return this->mAttributes.Size () == count;
+	return count <= MAX_ATTRS && this->mAttributes.TryInit ( count );
 }
 
 //----------------------------------------------------------------//

@@ -17,8 +17,8 @@ public:
 					~VEXOScriptNode		() override;
 
 	uint32_t		GetAttrCount		() const { return this->mAttributes.Size (); }
-	// Every attribute is new and 0. False, leaving none, when count is over
-	// MAX_ATTRS or the storage cannot be had.
+	// Every attribute is new and 0. False, with the attributes left as they
+	// were, when count is over MAX_ATTRS or the storage cannot be had.
 	bool			ReserveAttrs		( uint32_t count );
 
 	// Only the index part of an id is read, so scripts may use 0, 1, 2 …

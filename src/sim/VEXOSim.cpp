@@ -644,7 +644,12 @@ int VEXOSim::_setStepMultiplier ( lua_State* L ) {
 	VEXOLuaState state ( L );
 	VEXOSim* sim = GetSim ();
 	if ( sim ) {
-		sim->mStepMultiplier = state.GetValue < uint32_t >( 1, DEFAULT_STEP_MULTIPLIER );
+		uint32_t count = state.GetValue < uint32_t >( 1, DEFAULT_STEP_MULTIPLIER );
+		if ( count > MAX_STEP_MULTIPLIER ) {
+			VEXOPrint ( "WARNING: VEXOSim.setStepMultiplier: %u steps per batch is capped at %u\n", count, MAX_STEP_MULTIPLIER );
+			count = MAX_STEP_MULTIPLIER;
+		}
+		sim->mStepMultiplier = count;
 	}
 	return 0;
 }

@@ -51,6 +51,8 @@ public:
 	static const uint32_t	DEFAULT_LONG_DELAY_THRESHOLD	= 10;
 	static const uint32_t	DEFAULT_CPU_BUDGET				= 2;
 	static const uint32_t	DEFAULT_STEP_MULTIPLIER			= 1;
+	// A batch of more steps than this would hold up the frame for good.
+	static const uint32_t	MAX_STEP_MULTIPLIER				= 1000;
 	static const uint32_t	FPS_BUFFER_SIZE					= 30;
 
 	//----------------------------------------------------------------//

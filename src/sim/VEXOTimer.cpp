@@ -86,7 +86,11 @@ int VEXOTimer::_setSpan ( lua_State* L ) {
 // timer:setSpeed ( [ speed ] )
 int VEXOTimer::_setSpeed ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOTimer, "UN" )
-	self->mSpeed = state.GetValue < float >( 2, 1.0f );
+	// A non-finite speed would make the time NaN for good.
+	float speed = state.GetValue < float >( 2, 1.0f );
+	if ( std::isfinite ( speed )) {
+		self->mSpeed = speed;
+	}
 	return 0;
 }
 

@@ -38,3 +38,19 @@ TEST ( TQLeanArray, InitDropsOldContentAndMoveTransfersOwnership ) {
 	EXPECT_EQ ( array.Size (), 0u );
 	EXPECT_EQ ( array.Data (), nullptr );
 }
+
+TEST ( TQLeanArray, TryInitRefusesCountsBeyondTheLimitAndKeepsTheElements ) {
+	TQLeanArray < int > array;
+	array.Init ( 2 );
+	array [ 0 ] = 7;
+	for ( uint32_t count : { UINT32_MAX, ( uint32_t )( TQLeanArray < int >::RESERVE_BYTE_LIMIT / sizeof ( int ) + 1 )}) {
+		EXPECT_FALSE ( array.TryInit ( count )) << count;
+		ASSERT_EQ ( array.Size (), 2u );
+		EXPECT_EQ ( array [ 0 ], 7 );
+	}
+	EXPECT_TRUE ( array.TryInit ( 3 ));
+	EXPECT_EQ ( array.Size (), 3u );
+	EXPECT_EQ ( array [ 0 ], 0 );
+	EXPECT_TRUE ( array.TryInit ( 0 ));
+	EXPECT_EQ ( array.Data (), nullptr );
+}

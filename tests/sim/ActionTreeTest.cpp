@@ -273,3 +273,57 @@ TEST_F ( ActionTreeTest, AttachingUnderItselfOrADescendantIsRefused ) {
 	this->Step ( 0.1f );
 	EXPECT_EQ ( this->TakeUpdates (), ( Updates {{ "group", 0.0f }, { "child", 0.0f }}));
 }
+
+//----------------------------------------------------------------//
+// Far deeper than the C stack could recurse: the walk runs on the manager's
+// own stack, and a leaf joins the tree without walking up its ancestors.
+TEST_F ( ActionTreeTest, ATreeSixtyThousandLevelsDeepRunsAndStops ) {
+
+	const uint32_t DEPTH = 60000;
+	std::vector < VEXOAction* > chain;
+	chain.push_back ( this->Make < VEXOAction >());
+	for ( uint32_t i = 1; i < DEPTH; ++i ) {
+		VEXOAction* action = this->Make < VEXOAction >();
+		ASSERT_TRUE ( action->Attach ( chain.back ()));
+		chain.push_back ( action );
+	}
+	RecordingAction* leaf = this->MakeAction ( "leaf" );
+	ASSERT_TRUE ( leaf->Attach ( chain.back ()));
+	EXPECT_FALSE ( chain.front ()->Attach ( leaf ));
+
+	chain.front ()->Start ();
+	this->Step ( 0.5f );
+	this->Step ( 0.5f );
+	EXPECT_EQ ( this->TakeUpdates (), ( Updates {{ "leaf", 0.0f }, { "leaf", 0.5f }}));
+
+	// Each emptied action stops as the walk comes back up through it.
+	leaf->Stop ();
+	this->Step ( 0.5f );
+	EXPECT_FALSE ( chain.front ()->IsActive ());
+	EXPECT_FALSE ( chain.back ()->IsActive ());
+}
+
+//----------------------------------------------------------------//
+// Each action is held only by its parent: letting go of the top destroys
+// the whole chain, one action after another rather than one inside another.
+TEST_F ( ActionTreeTest, ADeepTreeLetGoOfAtItsTopDiesWithoutDeepRecursion ) {
+
+	struct Counted : public VEXOAction {
+		int* mAlive;
+		explicit Counted ( int* alive ) : mAlive ( alive ) { ++*alive; }
+		~Counted () override { --*this->mAlive; }
+	};
+
+	int alive = 0;
+	VEXOAction* top = new Counted ( &alive );
+	top->Retain ();
+	VEXOAction* parent = top;
+	for ( uint32_t i = 1; i < 60000; ++i ) {
+		VEXOAction* action = new Counted ( &alive );
+		ASSERT_TRUE ( action->Attach ( parent ));
+		parent = action;
+	}
+	EXPECT_EQ ( alive, 60000 );
+	top->Release ();
+	EXPECT_EQ ( alive, 0 );
+}

@@ -245,3 +245,87 @@ TEST_F ( CoroutineTest, ClearedGroupStopsAtItsNextUpdate ) {
 		"expectEq ( stops, 1 )\n"
 	));
 }
+
+//----------------------------------------------------------------//
+// The function and its arguments move to the new thread without growing the
+// caller's stack past what Lua gave it.
+TEST_F ( CoroutineTest, RunTakesHundredsOfArguments ) {
+
+	EXPECT_TRUE ( this->RunLua (
+		"local values = {}\n"
+		"for i = 1, 300 do values [ i ] = i end\n"
+		"local count, last\n"
+		"local co = VEXOCoroutine.new ()\n"
+		"co:run ( function ( ... ) count = select ( '#', ... ) last = select ( 300, ... ) end, unpack ( values ))\n"
+		"step ()\n"
+		"expectEq ( count, 300 )\n"
+		"expectEq ( last, 300 )\n"
+		"expectEq ( co:isActive (), false )\n"
+	));
+}
+
+//----------------------------------------------------------------//
+// With type checks off the function is still checked: anything else would
+// reach Lua's call path (or the thread info's debug query) as a function.
+TEST_F ( CoroutineTest, RunWithoutAFunctionRunsNothingEvenWithTypeChecksOff ) {
+
+	EXPECT_TRUE ( this->RunLua (
+		"VEXOLogMgr.setTypeCheckLuaParams ( false )\n"
+		"VEXOActionMgr.setThreadInfoEnabled ( true )\n"
+		"local co = VEXOCoroutine.new ()\n"
+		"co:run ()\n"
+		"co:run ( 42 )\n"
+		"co:run ( 42, 'more' )\n"
+		"step ()\n"
+		"VEXOLogMgr.setTypeCheckLuaParams ( true )\n"
+		"expectEq ( co:isActive (), false )\n"
+		"local ran = false\n"
+		"co:run ( function () ran = true end )\n"
+		"step ()\n"
+		"VEXOActionMgr.setThreadInfoEnabled ( false )\n"
+		"expectEq ( ran, true, 'a function still runs' )\n"
+	));
+	EXPECT_NE ( this->TakeLog ().find ( "function" ), std::string::npos );
+}
+
+//----------------------------------------------------------------//
+// Deleting a running coroutine's Lua side lets its thread be collected; the
+// coroutine then stops at its next step without touching the thread.
+TEST_F ( CoroutineTest, ADeletedRunningCoroutineStopsCleanly ) {
+
+	EXPECT_TRUE ( this->RunLua (
+		"local resumed = 0\n"
+		"local co = VEXOCoroutine.new ()\n"
+		"co:run ( function () while true do resumed = resumed + 1 coroutine.yield () end end )\n"
+		"step ()\n"
+		"vexo.deleteLuaData ( co )\n"
+		"co = nil\n"
+		"collectgarbage ()\n"
+		"collectgarbage ()\n"
+		"local before = resumed\n"
+		"step ()\n"
+		"step ()\n"
+		"expectEq ( resumed, before, 'not resumed once deleted' )\n"
+	));
+	EXPECT_TRUE ( this->mActionMgr->GetRoot ()->IsDone ());
+}
+
+//----------------------------------------------------------------//
+// A saved game can give a singleton a new member table; the action tree the
+// action manager runs must stay reachable through it, so a running coroutine
+// that no script holds keeps its thread.
+TEST_F ( CoroutineTest, RunningCoroutinesSurviveASingletonsNewMemberTable ) {
+
+	EXPECT_TRUE ( this->RunLua (
+		"resumed = 0\n"
+		"VEXOCoroutine.new ():run ( function () while true do resumed = resumed + 1 coroutine.yield () end end )\n"
+		"step ()\n"
+		"VEXODeserializer.new ():initObject ( VEXOActionMgr, {}, {} )\n"
+		"collectgarbage ()\n"
+		"collectgarbage ()\n"
+		"step ()\n"
+		"step ()\n"
+		"expectEq ( resumed, 3 )\n"
+		"VEXOActionMgr.getRoot ():clear ()\n"
+	));
+}

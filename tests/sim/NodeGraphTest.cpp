@@ -117,17 +117,20 @@ TEST_F ( NodeGraphTest, PullsBringScheduledSourcesUpToDateFirst ) {
 }
 
 //----------------------------------------------------------------//
-TEST_F ( NodeGraphTest, RescheduledAfterItsOwnUpdateWaitsForNothingAndEndsIdle ) {
+TEST_F ( NodeGraphTest, RescheduledAfterItsOwnUpdateWaitsForTheNextPass ) {
 
 	EXPECT_TRUE ( this->RunLua (
 		"local a, b = named ( 'a' ), named ( 'b' )\n"
-		"b:setCallback ( function () log [ #log + 1 ] = 'b' a:scheduleUpdate () end )\n"
+		"local once = true\n"
+		"b:setCallback ( function () log [ #log + 1 ] = 'b' if once then once = false a:scheduleUpdate () end end )\n"
 		"a:scheduleUpdate ()\n"
 		"b:scheduleUpdate ()\n"
 		"step ()\n"
-		"expectEq ( takeLog (), 'a b' )\n"
+		"expectEq ( takeLog (), 'a b', 'no second update in the same pass' )\n"
 		"step ()\n"
-		"expectEq ( takeLog (), '', 'a is idle after the pass' )\n"
+		"expectEq ( takeLog (), 'a', 'a is due in the next pass' )\n"
+		"step ()\n"
+		"expectEq ( takeLog (), '', 'then idle' )\n"
 	));
 }
 
@@ -388,5 +391,30 @@ TEST_F ( NodeGraphTest, ANodePassStartedFromACallbackLeavesTheRunningPassAlone )
 		"b:scheduleUpdate ()\n"
 		"step ()\n"
 		"expectEq ( takeLog (), 'a b', 'both queue again' )\n"
+	));
+}
+
+//----------------------------------------------------------------//
+// A callback that schedules a node the walk has passed already (with its
+// dependent) loses nothing: both are updated in the next pass.
+TEST_F ( NodeGraphTest, ANodeScheduledBehindTheWalkIsUpdatedInTheNextPass ) {
+
+	EXPECT_TRUE ( this->RunLua (
+		"local a, c, b = named ( 'a', 1 ), named ( 'c', 1 ), named ( 'b' )\n"
+		"c:setAttrLink ( 0, a, 0 )\n"
+		"local once = true\n"
+		"b:setCallback ( function ()\n"
+		"	log [ #log + 1 ] = 'b'\n"
+		"	if once then once = false a:setAttr ( 0, 5 ) end\n"
+		"end )\n"
+		"a:scheduleUpdate ()\n"
+		"b:scheduleUpdate ()\n"
+		"step ()\n"
+		"expectEq ( takeLog (), 'a c b' )\n"
+		"step ()\n"
+		"expectEq ( takeLog (), 'a c', 'updated in the next pass' )\n"
+		"expectEq ( c:getAttr ( 0 ), 5 )\n"
+		"step ()\n"
+		"expectEq ( takeLog (), '', 'then idle' )\n"
 	));
 }

@@ -49,15 +49,16 @@ TEST_F ( ScriptNodeTest, AttributesAreAddressedByTheIndexPartOfTheirId ) {
 }
 
 //----------------------------------------------------------------//
-TEST_F ( ScriptNodeTest, HugeReservationsFailWithAMessageAndLeaveNoAttributes ) {
+TEST_F ( ScriptNodeTest, HugeReservationsFailWithAMessageAndLeaveTheAttributesAsTheyWere ) {
 
 	this->TakeLog ();
 	EXPECT_TRUE ( this->RunLua (
 		"local node = VEXOScriptNode.new ()\n"
 		"node:reserveAttrs ( 2 )\n"
+		"node:setAttr ( 1, 7 )\n"
 		"for _, count in ipairs { 65536, 4294967295, 1e300 } do\n"
 		"	node:reserveAttrs ( count )\n"
-		"	expectEq ( node:getAttr ( 0 ), nil, 'after reserving ' .. count )\n"
+		"	expectEq ( node:getAttr ( 1 ), 7, 'after reserving ' .. count )\n"
 		"end\n"
 		"node:reserveAttrs ( 65535 )\n"
 		"expectEq ( node:getAttr ( 65534 ), 0, 'the largest reservation' )\n"

@@ -63,3 +63,41 @@ TEST_F ( VEXOAnimFixture, QuatAndVecCurvesRoundTrip ) {
 		assert ( x == 1 and y == 2 and z == 4 )
 	)" );
 }
+
+// A count that cannot be had is refused at once, before anything is
+// resized, so the keys and samples keep their count and values.
+TEST_F ( VEXOAnimFixture, HugeReservesLogAndLeaveTheirObjectAsItWas ) {
+	this->Expect ( R"(
+		local curve = VEXOAnimCurve.new ()
+		curve:reserveKeys ( 2 )
+		curve:setKey ( 1, 0, 0, VEXOEaseType.LINEAR )
+		curve:setKey ( 2, 1, 1, VEXOEaseType.LINEAR )
+		local tint = VEXOColor.new ()
+		local anim = VEXOAnim.new ()
+		anim:reserveLinks ( 1 )
+		anim:setLink ( 1, curve, tint, VEXOColor.ATTR_R_COL )
+		local driver = VEXOEaseDriver.new ()
+		driver:reserveLinks ( 1 )
+		driver:setLink ( 1, tint, VEXOColor.ATTR_R_COL, 0.5, VEXOEaseType.LINEAR )
+		driver:setSpan ( 1 )
+
+		for _, count in ipairs { 1e10, 2 ^ 32 - 1, 1e12, 1e8 } do
+			curve:reserveKeys ( count )
+			anim:reserveLinks ( count )
+			driver:reserveLinks ( count )
+		end
+		assert ( curve:getLength () == 1 )
+		assert ( curve:getValueAtTime ( 0.5 ) == 0.5, curve:getValueAtTime ( 0.5 ))
+		anim:apply ( 0.25 )
+		assert ( tint:getAttr ( VEXOColor.ATTR_R_COL ) == 0.25, "the anim kept its link" )
+		driver:start ()
+		step ( 0 )
+		step ( 1 )
+		local red = tint:getAttr ( VEXOColor.ATTR_R_COL )
+		assert ( math.abs ( red - 0.75 ) < 1e-6, "the driver kept its link: " .. red )
+
+		curve:reserveKeys ( 0 )
+		assert ( curve:getLength () == 0, "a small count is still taken" )
+	)" );
+	EXPECT_NE ( this->TakeLog ().find ( "cannot reserve" ), std::string::npos );
+}

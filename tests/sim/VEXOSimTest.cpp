@@ -269,3 +269,16 @@ TEST_F ( VEXOSimTest, ClassFunctionsTakeTheirDefaults ) {
 	// The frame rate and the device time as scripts see them.
 	this->ExpectLua ( "expectEq ( VEXOSim.getDeviceTime (), 1000.5, 'device time' )" );
 }
+
+//----------------------------------------------------------------//
+// Billions of steps in one batch would never let the frame end.
+TEST_F ( VEXOSimTest, AHugeStepMultiplierIsCappedWithALog ) {
+
+	this->mSim->SetLoopFlags ( VEXOSim::LOOP_FLAGS_FIXED | VEXOSim::SIM_LOOP_RESET_CLOCK );
+	this->ExpectLua ( "VEXOSim.setStepMultiplier ( 1e12 )" );
+	this->Frame ( 0.0 );
+	this->mRecorder->mSteps.clear ();
+	this->Frame ( STEP );
+	EXPECT_EQ ( this->mRecorder->mSteps.size (), ( size_t )VEXOSim::MAX_STEP_MULTIPLIER );
+	EXPECT_NE ( this->TakeLog ().find ( "capped" ), std::string::npos );
+}

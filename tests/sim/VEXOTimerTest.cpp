@@ -156,3 +156,18 @@ TEST_F ( VEXOTimerTest, HugeAndEmptyStepsStayBounded ) {
 		end
 	)" );
 }
+
+TEST_F ( VEXOTimerTest, NonFiniteSpeedsAreIgnored ) {
+	this->Expect ( R"(
+		local timer = logged ( VEXOTimer.LOOP, 0, 10 ):start ()
+		timer:setSpeed ( 2 )
+		for _, bad in ipairs { math.huge, -math.huge, 0 / 0 } do
+			timer:setSpeed ( bad )
+			assert ( timer:getSpeed () == 2, "after " .. tostring ( bad ))
+		end
+		step ( 0 )
+		step ( 0.25 )
+		assert ( timer:getTime () == 0.5, timer:getTime ())
+		timer:stop ()
+	)" );
+}

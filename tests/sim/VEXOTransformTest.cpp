@@ -281,3 +281,24 @@ return objects [ 0x1000 ]
 		assert ( math.abs ( x - 30 ) < 1e-4 and math.abs ( y - 42 ) < 1e-4 and z == 5, x .. " " .. y .. " " .. z )
 	)" );
 }
+
+TEST_F ( VEXOAnimFixture, ColourTakesOnAParentThatNeverChanges ) {
+	this->Expect ( R"(
+		parent = VEXOColor.new ()
+		parent:setColor ( 0.5, 0.5, 0.5, 1 )
+		step ( 0.1 )
+		child = VEXOColor.new ()
+		child:setParent ( parent )
+		step ( 0.1, 7 )
+	)" );
+	lua_getglobal ( this->L, "child" );
+	VEXOLuaState state ( this->L );
+	VEXOColor* child = state.GetLuaObject < VEXOColor >( -1, false );
+	lua_pop ( this->L, 1 );
+	ASSERT_NE ( child, nullptr );
+	TQColorVec final = child->GetFinalColor ();
+	EXPECT_FLOAT_EQ ( final.mR, 0.5f );
+	EXPECT_FLOAT_EQ ( final.mG, 0.5f );
+	EXPECT_FLOAT_EQ ( final.mB, 0.5f );
+	EXPECT_FLOAT_EQ ( final.mA, 1.0f );
+}

@@ -24,13 +24,16 @@ bool VEXODataBuffer::Decode ( TQStreamReader& reader ) {
 		ok = !reader.HasError ();
 		reader.Close ();
 	}
+	// Partial output is no use to anyone, and replacing the input by it would
+	// lose the only copy of the data that failed.
+	if ( !ok ) return false;
 
 	TQLeanArray < unsigned char > bytes;
 	bytes.Init ( result.GetLength ());
 	result.Seek ( 0, SEEK_SET );
 	result.ReadBytes ( bytes.Data (), bytes.Size ());
 	this->mBytes = std::move ( bytes );
-	return ok;
+	return true;
 }
 
 //----------------------------------------------------------------//

@@ -17,7 +17,7 @@ public:
 	~VEXODataBuffer () override;
 
 	// Replaces the contents by what the reader makes of them. False when the
-	// reader met malformed data; the contents are then what it decoded before.
+	// reader met malformed data; the contents are then left as they were.
 	bool			Decode				( TQStreamReader& reader );
 	// Inflates the contents in place with zlib's window bits (-15: raw deflate).
 	bool			Inflate				( int windowBits );

@@ -62,7 +62,11 @@ STLString KeyText ( lua_State* L, int idx ) {
 }
 
 //----------------------------------------------------------------//
-void DumpValue ( lua_State* L, int idx, const STLString& name, bool recurse, Visited& visited ) {
+// Tables nested deeper than this are shown by their header and a note: past
+// it a dump is no use to read, and the walk must not run out of C stack.
+const int MAX_DUMP_DEPTH = 100;
+
+void DumpValue ( lua_State* L, int idx, const STLString& name, bool recurse, Visited& visited, int depth = 0 ) {
 
 	idx = ( idx < 0 && idx > LUA_REGISTRYINDEX ) ? lua_gettop ( L ) + idx + 1 : idx;
 	int type = lua_type ( L, idx );
@@ -111,6 +115,10 @@ void DumpValue ( lua_State* L, int idx, const STLString& name, bool recurse, Vis
 				return;
 			}
 			visited.insert ( address );
+			if ( recurse && depth >= MAX_DUMP_DEPTH ) {
+				printf ( "%p <table> %s (nested deeper than %d levels: not expanded)\n", address, name.c_str (), MAX_DUMP_DEPTH );
+				return;
+			}
 			printf ( "%p <table> %s\n", address, name.c_str ());
 			// Each level takes three slots; a nesting deeper than the stack
 			// allows is not expanded further.
@@ -118,7 +126,7 @@ void DumpValue ( lua_State* L, int idx, const STLString& name, bool recurse, Vis
 			lua_pushnil ( L );
 			while ( lua_next ( L, idx )) {
 				STLString childName = name + "." + KeyText ( L, -2 );
-				DumpValue ( L, -1, childName, true, visited );
+				DumpValue ( L, -1, childName, true, visited, depth + 1 );
 				lua_pop ( L, 1 );
 			}
 			return;

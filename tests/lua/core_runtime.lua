@@ -108,4 +108,10 @@ check.run ( "core_runtime", {
 		check.contains ( text, "traced message\nstack traceback:\n" )
 		check.contains ( text, "dump.lua:" )
 	end },
+
+	{ "dump of a deeply nested table stops at a depth limit with a note", function ()
+		local text = section ( dumpOutput, 7 )
+		check.contains ( text, "<table> deep" .. string.rep ( ".n", 100 ) .. " (nested deeper than 100 levels: not expanded)\n" )
+		check.notContains ( text, "deep" .. string.rep ( ".n", 101 ))
+	end },
 })

@@ -20,3 +20,12 @@ target_include_directories(vexo_lua SYSTEM PUBLIC ${VEXO_LUA_GENERATED})
 target_compile_definitions(vexo_lua PUBLIC LUA_USE_POSIX)
 target_include_directories(vexo_lua SYSTEM BEFORE PUBLIC ${VEXO_LUA_DIR})
 target_link_libraries(vexo_lua PUBLIC m)
+
+# Lua turns numbers into table indexes and sizes by plain casts and integer
+# arithmetic that may wrap, and compares the result back; that is how it
+# tells integral keys, so those checks would stop ordinary scripts. Its
+# memory accesses stay checked.
+set(VEXO_LUA_UNCHECKED -fno-sanitize=signed-integer-overflow,float-cast-overflow)
+if(VEXO_SANITIZE)
+	target_compile_options(vexo_lua PRIVATE ${VEXO_LUA_UNCHECKED})
+endif()

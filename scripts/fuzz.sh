@@ -6,6 +6,9 @@
 #                                           fuzzer learns stays in fuzz/corpus-run/
 #   scripts/fuzz.sh --ci                    replays the seeds and any kept corpus,
 #                                           then runs each target a few seconds
+#   --build DIR (before the others)         uses the targets of a build folder
+#                                           already configured with VEXO_FUZZ
+#                                           (scripts/test.sh passes its own)
 #
 # A crash, leak or sanitizer report stops the script with the target's output;
 # the input that caused it is written to fuzz/corpus-run/artifacts/.
@@ -13,6 +16,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 TARGETS=(fuzz_grammar fuzz_image fuzz_lua_codecs fuzz_readers fuzz_run_data fuzz_zip)
+build=build-fuzz
+configure=1
+if [ "${1:-}" = "--build" ]; then
+	build=${2:?--build needs a folder}
+	configure=0
+	shift 2
+fi
 ci=0
 seconds=300
 if [ "${1:-}" = "--ci" ]; then
@@ -26,15 +36,17 @@ fi
 [ $# -gt 0 ] && TARGETS=("$@")
 
 jobs=$(( $(nproc) < 3 ? $(nproc) : 3 ))
-cmake -S . -B build-fuzz -G Ninja -DVEXO_FUZZ=ON -DVEXO_BUILD_TESTS=OFF \
-	-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz -j "$jobs" --target fuzz_seeds "${TARGETS[@]}"
+if [ $configure -eq 1 ]; then
+	cmake -S . -B "$build" -G Ninja -DVEXO_FUZZ=ON -DVEXO_BUILD_TESTS=OFF \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$build" -j "$jobs" --target fuzz_seeds "${TARGETS[@]}"
 
 # Seeds (and logs, below) of this run alone, so several runs of the script
 # can go side by side.
-seeds=$(mktemp -d build-fuzz/seeds.XXXXXX)
+seeds=$(mktemp -d "$build"/seeds.XXXXXX)
 trap 'rm -rf "$seeds"' EXIT
-build-fuzz/fuzz/fuzz_seeds "$seeds"
+"$build"/fuzz/fuzz_seeds "$seeds"
 
 run=fuzz/corpus-run
 artifacts=$run/artifacts
@@ -65,9 +77,9 @@ for target in "${TARGETS[@]}"; do
 		dirs=("$corpus" "$seeds/$target")
 	fi
 	# A log of this run's own, kept only when the target fails.
-	log=$(mktemp "build-fuzz/$target.XXXXXX.log")
+	log=$(mktemp "$build/$target.XXXXXX.log")
 	# Targets print what they refuse on stdout; the fuzzer's report stays on stderr.
-	if build-fuzz/fuzz/$target -max_total_time="$seconds" -max_len="$(max_len "$target")" \
+	if "$build"/fuzz/$target -max_total_time="$seconds" -max_len="$(max_len "$target")" \
 		-timeout=20 -rss_limit_mb=2048 -close_fd_mask=1 -print_final_stats=1 \
 		-artifact_prefix="$artifacts/$target-" "${dirs[@]}" >"$log" 2>&1; then
 		runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")

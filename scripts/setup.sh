@@ -24,17 +24,70 @@ for p in "${PACKAGES[@]}"; do
 	dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
-# Debian's source archive, for the packages we build with our own patch.
-SRC_LIST=/etc/apt/sources.list.d/vexo-deb-src.sources
+# Debian's source archive, for the packages we build with our own patch: the
+# machine's own Debian entries (same URIs, suites of this release, components
+# and keys) as deb-src, so the sources come from whichever mirror it uses.
+# "setup.sh --deb-src" only prints the entry; VEXO_APT_DIR and VEXO_RELEASE
+# stand in for /etc/apt and the release's codename when it is tested.
+apt_dir=${VEXO_APT_DIR:-/etc/apt}
+SRC_LIST=$apt_dir/sources.list.d/vexo-deb-src.sources
+release=${VEXO_RELEASE:-$(. /etc/os-release && echo "${VERSION_CODENAME:-}")}
+[ -n "$release" ] || { echo "setup: cannot tell this Debian release's codename" >&2; exit 1; }
+derive_sources() {
+	local files=()
+	[ -f "$apt_dir/sources.list" ] && files+=("$apt_dir/sources.list")
+	for f in "$apt_dir"/sources.list.d/*.list "$apt_dir"/sources.list.d/*.sources; do
+		[ -f "$f" ] && [ "$f" != "$SRC_LIST" ] && files+=("$f")
+	done
+	[ ${#files[@]} -gt 0 ] || return 0
+	awk -v release="$release" '
+		function ours ( suite ) { return suite == release || index ( suite, release "-" ) == 1 }
+		function emit ( uris, suites, comps, key,    n, list, i, kept ) {
+			n = split ( suites, list, /[ \t]+/ )
+			kept = ""
+			for ( i = 1; i <= n; i++ ) if ( list [ i ] != "" && ours ( list [ i ])) kept = kept ( kept == "" ? "" : " " ) list [ i ]
+			if ( kept == "" || uris == "" ) return
+			printf "%sTypes: deb-src\nURIs: %s\nSuites: %s\nComponents: %s\n", ( printed++ ? "\n" : "" ), uris, kept, comps
+			if ( key != "" ) printf "Signed-By: %s\n", key
+		}
+		function flush () {
+			if ( types ~ /(^|[ \t])deb([ \t]|$)/ ) emit ( uris, suites, comps, key )
+			types = uris = suites = comps = key = ""; field = ""
+		}
+		FNR == 1 { flush () }
+		FILENAME ~ /\.sources$/ {
+			if ( $0 ~ /^[ \t]*#/ ) next
+			if ( $0 ~ /^[ \t]*$/ ) { flush (); next }
+			if ( $0 ~ /^[ \t]/ ) { if ( field == "signed-by" ) key = key "\n" $0; next }
+			name = tolower ( substr ( $0, 1, index ( $0, ":" ) - 1 )); value = substr ( $0, index ( $0, ":" ) + 1 )
+			gsub ( /^[ \t]+|[ \t]+$/, "", value ); field = name
+			if ( name == "types" ) types = value
+			else if ( name == "uris" ) uris = value
+			else if ( name == "suites" ) suites = value
+			else if ( name == "components" ) comps = value
+			else if ( name == "signed-by" ) key = value
+			next
+		}
+		/^[ \t]*deb[ \t]/ {
+			line = $0; sub ( /^[ \t]*deb[ \t]+/, "", line ); opts = ""
+			if ( line ~ /^\[/ ) { opts = substr ( line, 2, index ( line, "]" ) - 2 ); line = substr ( line, index ( line, "]" ) + 1 ) }
+			n = split ( line, words, /[ \t]+/ ); first = ( words [ 1 ] == "" ) ? 2 : 1
+			comps = ""; for ( i = first + 2; i <= n; i++ ) comps = comps ( comps == "" ? "" : " " ) words [ i ]
+			key = ""; if ( match ( opts, /signed-by=[^ \t]+/ )) key = substr ( opts, RSTART + 10, RLENGTH - 10 )
+			emit ( words [ first ], words [ first + 1 ], comps, key ); key = ""
+		}
+		END { flush () }
+	' "${files[@]}"
+}
+sources=$(derive_sources)
+[ -n "$sources" ] || { echo "setup: no Debian ($release) entry among the machine's apt sources" >&2; exit 1; }
+if [ "${1:-}" = "--deb-src" ]; then
+	printf '%s\n' "$sources"
+	exit 0
+fi
 need_update=0
-if [ ! -f "$SRC_LIST" ]; then
-	$SUDO tee "$SRC_LIST" >/dev/null <<'SOURCES'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
+if [ ! -f "$SRC_LIST" ] || [ "$(cat "$SRC_LIST")" != "$sources" ]; then
+	printf '%s\n' "$sources" | $SUDO tee "$SRC_LIST" >/dev/null
 	need_update=1
 fi
 [ ${#missing[@]} -eq 0 ] || need_update=1

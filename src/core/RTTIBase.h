@@ -20,6 +20,9 @@ public:
 	}
 
 	RTTIRecord*			GetTypeRecord		() const { return this->mType; }
+	// False when this object's class has more ancestors than its type record
+	// holds; casts to the farthest ones then fail.
+	bool				HasWholeTypeRecord	() { return this->mType->AffirmCastTable ( this->mThis ); }
 
 protected:
 	// Called by every constructor of TYPE, after its bases' constructors, with

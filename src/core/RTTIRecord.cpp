@@ -5,9 +5,24 @@
 bool RTTIRecord::AddLink ( RTTILinkBase& link ) {
 
 	if ( this->mComplete ) return true;
-	if ( this->mLinkCount >= MAX_LINKS ) return false;
+	if ( this->mLinkCount >= MAX_LINKS ) {
+		this->mTruncated = true;
+		return false;
+	}
 	this->mLinks [ this->mLinkCount++ ] = &link;
 	return true;
+}
+
+//----------------------------------------------------------------//
+bool RTTIRecord::AffirmCastTable ( void* ptr ) {
+
+	// Every object of one most derived class shares its layout, so the table
+	// built from the first object serves all the others.
+	if ( !this->mCastTableBuilt && ptr ) {
+		this->BuildCastTable ( *this, ptr, 0 );
+		this->mCastTableBuilt = true;
+	}
+	return !this->mTruncated;
 }
 
 //----------------------------------------------------------------//
@@ -16,12 +31,7 @@ void* RTTIRecord::AsType ( RTTIRecord& target, void* ptr ) {
 	if ( &target == this ) return ptr;
 	if ( !ptr ) return nullptr;
 
-	// Every object of one most derived class shares its layout, so the table
-	// built from the first object serves all the others.
-	if ( !this->mCastTableBuilt ) {
-		this->BuildCastTable ( *this, ptr, 0 );
-		this->mCastTableBuilt = true;
-	}
+	this->AffirmCastTable ( ptr );
 
 	for ( uint32_t i = 0; i < this->mCastCount; ++i ) {
 		if ( this->mCastTargets [ i ] == &target ) {
@@ -40,7 +50,10 @@ void RTTIRecord::BuildCastTable ( RTTIRecord& record, void* ptr, int32_t offset 
 		for ( uint32_t i = 0; i < this->mCastCount; ++i ) {
 			if ( this->mCastTargets [ i ] == &record ) return;
 		}
-		if ( this->mCastCount >= MAX_CASTS ) return;
+		if ( this->mCastCount >= MAX_CASTS ) {
+			this->mTruncated = true;
+			return;
+		}
 		this->mCastTargets [ this->mCastCount ] = &record;
 		this->mCastOffsets [ this->mCastCount ] = offset;
 		this->mCastCount++;

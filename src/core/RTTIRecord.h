@@ -61,6 +61,10 @@ public:
 		return this->AddLink ( link );
 	}
 
+	// Builds the cast table from the object whose most derived part is at ptr,
+	// once. False when the class has more bases or ancestors than the record
+	// holds, so casts to the ones left out fail.
+	bool			AffirmCastTable		( void* ptr );
 	// Pointer to the target class's part of the object whose most derived
 	// part is at ptr, or null when the object is not of that class.
 	void*			AsType				( RTTIRecord& target, void* ptr );
@@ -80,6 +84,7 @@ private:
 	RTTILinkBase*	mLinks [ MAX_LINKS ] = {};
 	uint32_t		mLinkCount = 0;
 	bool			mComplete = false;
+	bool			mTruncated = false;
 
 	RTTIRecord*		mCastTargets [ MAX_CASTS ] = {};
 	int32_t			mCastOffsets [ MAX_CASTS ] = {};

@@ -16,7 +16,7 @@ VEXOLuaClass* VEXODeserializer::GetLuaClass () {
 //----------------------------------------------------------------//
 VEXOLuaObject* VEXODeserializer::MemberIDToObject ( VEXOSerializerID id ) {
 	auto entry = this->mObjects.find ( id );
-	return entry != this->mObjects.end () ? entry->second.mObject : nullptr;
+	return entry != this->mObjects.end () ? entry->second.mObject.Get () : nullptr;
 }
 
 //----------------------------------------------------------------//

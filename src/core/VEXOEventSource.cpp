@@ -3,13 +3,15 @@
 
 //----------------------------------------------------------------//
 // Events look listeners up under their integer id, so a listener stored
-// under 1.5 is never found.
+// under 1.5 is never found. The id goes in as a number: every id a script
+// can pass is one exactly, where an int would wrap past 2^31.
 bool VEXOEventSource::PushListener ( uint32_t eventID, VEXOLuaState& state ) {
 
 	lua_State* L = state;
 	if ( !this->PushListenerTable ( state )) return false;
 
-	lua_rawgeti ( L, -1, ( int )eventID );
+	lua_pushnumber ( L, ( lua_Number )eventID );
+	lua_rawget ( L, -2 );
 	if ( lua_isfunction ( L, -1 )) {
 		lua_replace ( L, -2 );
 		return true;

@@ -2,7 +2,22 @@
 // protocol's "extend" for creatable and singleton classes.
 #include "core/VEXOLuaClass.h"
 
+#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaObject.h"
+
+namespace {
+
+// A class whose casts would fail for some of its ancestors says so once, when
+// it is registered, rather than at each failed cast.
+void CheckTypeRecord ( VEXOLuaObject& object ) {
+
+	if ( !object.HasWholeTypeRecord ()) {
+		VEXOPrint ( "WARNING: class %s has more bases or ancestors than a type record holds (%u); casts to the farthest fail\n",
+			object.TypeName (), RTTIRecord::MAX_CASTS );
+	}
+}
+
+} // namespace
 
 //================================================================//
 // VEXOLuaClass
@@ -20,6 +35,7 @@ void VEXOLuaClass::InitLuaFactoryClass ( VEXOLuaObject& prototype, VEXOLuaState&
 
 	lua_State* L = state;
 	this->mClassName = prototype.TypeName ();
+	CheckTypeRecord ( prototype );
 
 	lua_newtable ( L );
 	prototype.VEXOLuaObject::RegisterLuaFuncs ( state );
@@ -53,6 +69,7 @@ void VEXOLuaClass::InitLuaSingletonClass ( VEXOLuaObject& singleton, VEXOLuaStat
 
 	lua_State* L = state;
 	this->mClassName = singleton.TypeName ();
+	CheckTypeRecord ( singleton );
 
 	singleton.PushUserdataBlock ( state );
 

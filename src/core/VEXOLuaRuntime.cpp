@@ -62,7 +62,11 @@ STLString KeyText ( lua_State* L, int idx ) {
 }
 
 //----------------------------------------------------------------//
-void DumpValue ( lua_State* L, int idx, const STLString& name, bool recurse, Visited& visited ) {
+// Tables nested deeper than this are shown by their header and a note: past
+// it a dump is no use to read, and the walk must not run out of C stack.
+const int MAX_DUMP_DEPTH = 100;
+
+void DumpValue ( lua_State* L, int idx, const STLString& name, bool recurse, Visited& visited, int depth = 0 ) {
 
 	idx = ( idx < 0 && idx > LUA_REGISTRYINDEX ) ? lua_gettop ( L ) + idx + 1 : idx;
 	int type = lua_type ( L, idx );
@@ -111,6 +115,10 @@ void DumpValue ( lua_State* L, int idx, const STLString& name, bool recurse, Vis
 				return;
 			}
 			visited.insert ( address );
+			if ( recurse && depth >= MAX_DUMP_DEPTH ) {
+				printf ( "%p <table> %s (nested deeper than %d levels: not expanded)\n", address, name.c_str (), MAX_DUMP_DEPTH );
+				return;
+			}
 			printf ( "%p <table> %s\n", address, name.c_str ());
 			// Each level takes three slots; a nesting deeper than the stack
 			// allows is not expanded further.
@@ -118,7 +126,7 @@ void DumpValue ( lua_State* L, int idx, const STLString& name, bool recurse, Vis
 			lua_pushnil ( L );
 			while ( lua_next ( L, idx )) {
 				STLString childName = name + "." + KeyText ( L, -2 );
-				DumpValue ( L, -1, childName, true, visited );
+				DumpValue ( L, -1, childName, true, visited, depth + 1 );
 				lua_pop ( L, 1 );
 			}
 			return;
@@ -300,6 +308,12 @@ void VEXOLuaRuntime::LoadLibs ( const char* name ) {
 	if ( !L ) return;
 
 	luaL_openlibs ( L );
+	static const char* const loaders [] = { "load", "loadstring", "loadfile" };
+	for ( int i = 0; i < 3; ++i ) {
+		lua_getglobal ( L, loaders [ i ]);
+		this->mLoaders [ i ] = lua_tocfunction ( L, -1 );
+		lua_pop ( L, 1 );
+	}
 	this->mMainState.RegisterModule ( _loadModule, name, true );
 
 	lua_pushcfunction ( L, _traceback );
@@ -346,6 +360,32 @@ void VEXOLuaRuntime::PushHistogram ( lua_State* L ) {
 		lua_pushlstring ( L, entry.first.data (), entry.first.size ());
 		lua_pushnumber ( L, entry.second );
 		lua_rawset ( L, -3 );
+	}
+}
+
+//----------------------------------------------------------------//
+// Compiling a chunk runs under the error function of the call around it, yet
+// load, loadstring and loadfile hand the error to the script as a result.
+bool VEXOLuaRuntime::IsCaughtByLoad ( lua_State* L ) const {
+
+	lua_Debug frame;
+	for ( int level = 1; lua_getstack ( L, level, &frame ); ++level ) {
+		lua_getinfo ( L, "f", &frame );
+		lua_CFunction function = lua_tocfunction ( L, -1 );
+		lua_pop ( L, 1 );
+		if ( !function ) continue;
+		for ( lua_CFunction loader : this->mLoaders ) {
+			if ( loader && function == loader ) return true;
+		}
+	}
+	return false;
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaRuntime::NotifyError ( lua_State* L ) {
+
+	if ( this->mErrorObserver ) {
+		this->mErrorObserver ( L );
 	}
 }
 
@@ -443,13 +483,32 @@ void VEXOLuaRuntime::SetObjectStackTrace ( VEXOLuaObject* object ) {
 //----------------------------------------------------------------//
 void VEXOLuaRuntime::SetTraceback ( lua_State* L, int idx ) {
 
-	this->mTraceback.SetStrongRef ( L, idx );
+	if ( lua_isnil ( L, idx ) || lua_isnone ( L, idx )) {
+		this->mTraceback.Clear ();
+		return;
+	}
+	lua_pushvalue ( L, idx );
+	lua_pushlightuserdata ( L, this );
+	lua_pushcclosure ( L, _callTraceback, 2 );
+	this->mTraceback.SetStrongRef ( L, -1 );
+	lua_pop ( L, 1 );
 }
 
 //----------------------------------------------------------------//
 VEXOScopedLuaState VEXOLuaRuntime::State () {
 
 	return VEXOScopedLuaState ( this->mMainState.mState );
+}
+
+//----------------------------------------------------------------//
+int VEXOLuaRuntime::TraceLevel ( lua_State* L, int level ) {
+
+	lua_Debug frame;
+	if ( !lua_getstack ( L, 1, &frame )) return level;
+	lua_getinfo ( L, "f", &frame );
+	bool protectedCall = lua_tocfunction ( L, -1 ) == _callTraceback;
+	lua_pop ( L, 1 );
+	return protectedCall ? 2 : level;
 }
 
 //----------------------------------------------------------------//
@@ -480,6 +539,32 @@ VEXOLuaRuntime::~VEXOLuaRuntime () {
 //================================================================//
 // the runtime module
 //================================================================//
+
+//----------------------------------------------------------------//
+// The traceback function as installed: upvalue 1 is the one it was given,
+// upvalue 2 the runtime. A function that returns nothing leaves the error
+// as it was.
+int VEXOLuaRuntime::_callTraceback ( lua_State* L ) {
+
+	VEXOLuaRuntime* runtime = static_cast < VEXOLuaRuntime* >( lua_touserdata ( L, lua_upvalueindex ( 2 )));
+	lua_settop ( L, 1 );
+	if ( runtime->IsCaughtByLoad ( L )) return 1;
+	runtime->NotifyError ( L );
+
+	lua_pushvalue ( L, lua_upvalueindex ( 1 ));
+	lua_pushvalue ( L, 1 );
+	if ( lua_pcall ( L, 1, 1, 0 ) != 0 ) {
+		const char* failure = lua_isstring ( L, -1 ) ? lua_tostring ( L, -1 ) : "(error object is not a string)";
+		const char* message = lua_isstring ( L, 1 ) ? lua_tostring ( L, 1 ) : "(error object is not a string)";
+		STLString trace = VEXOLuaState ( L ).GetStackTrace ( 1 );
+		VEXOPrint ( "%s\n%serror in the traceback function: %s\n", message, trace.c_str (), failure );
+		lua_settop ( L, 1 );
+	}
+	else if ( lua_isnil ( L, -1 )) {
+		lua_settop ( L, 1 );
+	}
+	return 1;
+}
 
 //----------------------------------------------------------------//
 // vexo.debugCall ( ..., func )
@@ -572,6 +657,6 @@ int VEXOLuaRuntime::_traceback ( lua_State* L ) {
 	if ( type == LUA_TSTRING || type == LUA_TNUMBER ) {
 		printf ( "%s\n", lua_tostring ( L, 1 ));
 	}
-	VEXOLuaState ( L ).PrintStackTrace ( stdout, 0 );
+	VEXOLuaState ( L ).PrintStackTrace ( stdout, TraceLevel ( L, 0 ));
 	return 0;
 }

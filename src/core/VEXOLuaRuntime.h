@@ -20,6 +20,9 @@ class VEXOLuaObject;
 class VEXOLuaRuntime : public virtual VEXOObject {
 public:
 	typedef std::map < STLString, uint32_t > Histogram;
+	// Told of every error that reaches the engine's protection uncaught by
+	// Lua itself, whatever traceback function is installed.
+	typedef void ( *ErrorObserver )( lua_State* L );
 
 	VEXOLuaRuntime ();
 	~VEXOLuaRuntime () override;
@@ -35,13 +38,21 @@ public:
 	// and installs the built-in traceback function.
 	void				LoadLibs					( const char* name );
 	VEXOScopedLuaState	Open						();
+	// Tells the error observer of the error on top of the stack.
+	void				NotifyError					( lua_State* L );
 	// Pushes the traceback function; false (nothing pushed) when protection is off.
 	bool				PushTraceback				( lua_State* L );
 	VEXOScopedLuaState	State						();
+	// For a traceback function written in C: the level its trace starts at,
+	// past itself and the engine's protection when that called it, or the
+	// level given when a script called it directly.
+	static int			TraceLevel					( lua_State* L, int level );
 	const char*			TypeName					() const override { return "VEXOLuaRuntime"; }
 
+	void				SetErrorObserver			( ErrorObserver observer ) { this->mErrorObserver = observer; }
 	// Stores the value at idx as the traceback function; nil switches
-	// protection off.
+	// protection off. It is called under protection of its own: when it
+	// fails, both its error and the one it was called for are printed.
 	void				SetTraceback				( lua_State* L, int idx );
 	void				SetAllocLogEnabled			( bool enabled ) { this->mAllocLog = enabled; }
 
@@ -66,8 +77,10 @@ public:
 
 private:
 	static void*		Alloc						( void* userData, void* ptr, size_t oldSize, size_t newSize );
+	bool				IsCaughtByLoad				( lua_State* L ) const;
 	static int			Panic						( lua_State* L );
 
+	static int			_callTraceback				( lua_State* L );
 	static int			_debugCall					( lua_State* L );
 	static int			_deleteLuaData				( lua_State* L );
 	static int			_dump						( lua_State* L );
@@ -82,6 +95,9 @@ private:
 	VEXOLuaRefTable							mWeakRefTable;
 	VEXOLuaRefTable							mStrongRefTable;
 	VEXOLuaRef								mTraceback;
+	ErrorObserver							mErrorObserver = nullptr;
+	// load, loadstring and loadfile as the base library made them.
+	lua_CFunction							mLoaders [ 3 ] = {};
 	VEXOLuaState							mMainState;
 	uint32_t								mAllocatedBytes = 0;
 	uint32_t								mObjectCount = 0;

@@ -125,6 +125,9 @@ int VEXOLuaState::DebugCall ( int nArgs, int nResults ) {
 		if ( status != 0 ) {
 			const char* message = lua_tostring ( L, -1 );
 			fprintf ( stdout, "%s\n", message ? message : "(error object is not a string)" );
+			if ( runtime ) {
+				runtime->NotifyError ( L );
+			}
 		}
 	}
 

@@ -24,6 +24,11 @@ struct IDText {
 	}
 };
 
+// One function of a file holds at most this many statements (or fields of a
+// table constructor), each adding a constant or two: far below the constants
+// Lua lets one function hold, however big the graph.
+const uint32_t MAX_PART_STATEMENTS = 50000;
+
 VEXOSerializerID ToID ( const void* pointer ) {
 	return ( VEXOSerializerID )( uintptr_t )pointer;
 }
@@ -175,6 +180,39 @@ bool VEXOSerializer::AddRoot ( VEXOLuaState& state, int idx ) {
 }
 
 //----------------------------------------------------------------//
+// Parts follow a statement, so the ";" that keeps "(" from reading as a call
+// always has one to end.
+bool VEXOSerializer::BeginStatements ( TQStream& stream, PartState& part, uint32_t count ) {
+	bool full = IsPartFull ( part, count );
+	if ( full ) {
+		EndStatements ( stream, part );
+		stream.Print ( "\t;( function ()\n\n" );
+		part.mPartOpen = true;
+		part.mStatements = 0;
+		part.mTableDeclared = false;
+	}
+	part.mStatements += count;
+	return full;
+}
+
+//----------------------------------------------------------------//
+// Each function of the file has its own local "table", never the global.
+void VEXOSerializer::DeclareTable ( TQStream& stream, PartState& part ) {
+	if ( !part.mTableDeclared ) {
+		stream.Print ( "\tlocal table\n\n" );
+		part.mTableDeclared = true;
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOSerializer::EndStatements ( TQStream& stream, PartState& part ) {
+	if ( part.mPartOpen ) {
+		stream.Print ( "\tend )()\n\n" );
+		part.mPartOpen = false;
+	}
+}
+
+//----------------------------------------------------------------//
 VEXOSerializerID VEXOSerializer::AffirmMemberID ( VEXOLuaState& state, int idx ) {
 	VEXOSerializerID id = this->Register ( state, state.AbsIndex ( idx ));
 	this->ScanTables ( state );
@@ -203,7 +241,13 @@ STLString VEXOSerializer::GetClassName ( VEXOLuaState& state, int idx, VEXOLuaOb
 	STLString name;
 	lua_pushcfunction ( L, CallGetClassName );
 	lua_pushvalue ( L, idx );
-	if (( lua_pcall ( L, 1, 1, 0 ) == 0 ) && ( lua_type ( L, -1 ) == LUA_TSTRING )) {
+	if ( lua_pcall ( L, 1, 1, 0 ) != 0 ) {
+		// The object is still saved, as its engine class; the script learns why.
+		const char* message = lua_isstring ( L, -1 ) ? lua_tostring ( L, -1 ) : "(error object is not a string)";
+		VEXOPrint ( "VEXOSerializer: getClassName of a %s raised an error; it is saved as a %s\n%s\n%s\n",
+			object.TypeName (), object.TypeName (), message, state.GetStackTrace ( 1 ).c_str ());
+	}
+	else if ( lua_type ( L, -1 ) == LUA_TSTRING ) {
 		name = lua_tostring ( L, -1 );
 	}
 	lua_settop ( L, top );
@@ -216,9 +260,20 @@ VEXOLuaClass* VEXOSerializer::GetLuaClass () {
 }
 
 //----------------------------------------------------------------//
-bool VEXOSerializer::IsSingleton ( VEXOSerializerID id ) {
+VEXOLuaObject* VEXOSerializer::GetObject ( VEXOSerializerID id ) {
 	auto entry = this->mObjects.find ( id );
-	return ( entry != this->mObjects.end ()) && entry->second.mObject->IsSingleton ();
+	return entry != this->mObjects.end () ? entry->second.mObject.Get () : nullptr;
+}
+
+//----------------------------------------------------------------//
+bool VEXOSerializer::IsPartFull ( const PartState& part, uint32_t count ) {
+	return part.mStatements && ( part.mStatements + count > MAX_PART_STATEMENTS );
+}
+
+//----------------------------------------------------------------//
+bool VEXOSerializer::IsSingleton ( VEXOSerializerID id ) {
+	VEXOLuaObject* object = this->GetObject ( id );
+	return object && object->IsSingleton ();
 }
 
 //----------------------------------------------------------------//
@@ -299,11 +354,18 @@ void VEXOSerializer::ScanTables ( VEXOLuaState& state ) {
 }
 
 //----------------------------------------------------------------//
-bool VEXOSerializer::SerializeToFile ( const char* path ) {
+bool VEXOSerializer::SerializeToFile ( const char* path, lua_State* L ) {
 	TQFileStream stream;
-	if ( !stream.OpenWrite ( path )) return false;
+	if ( !stream.OpenWrite ( path )) {
+		VEXOLog ( L, VEXO_FileOpenError_S, path );
+		return false;
+	}
 	this->SerializeToStream ( stream );
-	return stream.Close ();
+	if ( !stream.Close ()) {
+		VEXOLog ( L, VEXO_FileOpenError_S, path );
+		return false;
+	}
+	return true;
 }
 
 //----------------------------------------------------------------//
@@ -325,30 +387,48 @@ void VEXOSerializer::SerializeToStream ( TQStream& stream ) {
 	while ( !this->mPending.empty ()) {
 		VEXOSerializerID id = this->mPending.front ();
 		this->mPending.pop_front ();
-		this->WriteObjectInit ( state, stream, id );
+		this->WriteObjectInit ( state, stream, id, exportState );
 		this->WriteTableInits ( state, stream, exportState );
 	}
+	EndStatements ( stream, exportState );
 	stream.Print ( "end\n\n" );
+
+	// The declarations start as one table constructor; a big graph goes on
+	// with assignments in functions of their own.
+	PartState declarations;
+	auto declare = [ & ]( const char* id, const STLString& value ) {
+		if ( !declarations.mPartOpen && IsPartFull ( declarations, 1 )) {
+			stream.Print ( "}\n\n" );
+		}
+		BeginStatements ( stream, declarations, 1 );
+		stream.Print ( declarations.mPartOpen ? "\tobjects [ %s ] = %s\n" : "\t[ %s ] = %s,\n", id, value.c_str ());
+	};
 
 	stream.Print ( "--Declaring Objects\n" );
 	stream.Print ( "local objects = {\n\n" );
 	if ( !this->mTables.empty ()) {
 		stream.Print ( "\t--Declaring Tables\n" );
 		for ( auto& table : this->mTables ) {
-			stream.Print ( "\t[ %s ] = {},\n", IDText ( table.first ).mText );
+			declare ( IDText ( table.first ).mText, "{}" );
 		}
 		stream.Print ( "\n" );
 	}
 	if ( !this->mObjects.empty ()) {
 		stream.Print ( "\t--Declaring Instances\n" );
 		for ( auto& object : this->mObjects ) {
-			if ( object.second.mObject->IsSingleton ()) continue;
+			VEXOLuaObject* live = object.second.mObject.Get ();
+			if ( !live || live->IsSingleton ()) continue;
 			IDText id ( object.first );
-			stream.Print ( "\t[ %s ] = serializer:registerObjectID ( %s.new (), %s ),\n", id.mText, object.second.mClassName.c_str (), id.mText );
+			declare ( id.mText, "serializer:registerObjectID ( " + object.second.mClassName + ".new (), " + id.mText + " )" );
 		}
 		stream.Print ( "\n" );
 	}
-	stream.Print ( "}\n\n" );
+	if ( declarations.mPartOpen ) {
+		EndStatements ( stream, declarations );
+	}
+	else {
+		stream.Print ( "}\n\n" );
+	}
 	stream.Print ( "init ( objects )\n" );
 
 	if ( !this->mRoots.empty ()) {
@@ -377,18 +457,17 @@ STLString VEXOSerializer::SerializeToString () {
 }
 
 //----------------------------------------------------------------//
-void VEXOSerializer::WriteObjectInit ( VEXOLuaState& state, TQStream& stream, VEXOSerializerID id ) {
+void VEXOSerializer::WriteObjectInit ( VEXOLuaState& state, TQStream& stream, VEXOSerializerID id, ExportState& exportState ) {
 
 	lua_State* L = state;
-	auto found = this->mObjects.find ( id );
-	if (( found == this->mObjects.end ()) || !lua_checkstack ( L, 4 )) return;
+	VEXOLuaObject* object = this->GetObject ( id );
+	if ( !object || !lua_checkstack ( L, 4 )) return;
 
 	// Map entries stay where they are while hooks add more.
-	VEXOSerializerObjectEntry& entry = found->second;
-	VEXOLuaObject* object = entry.mObject;
-	const char* className = entry.mClassName.c_str ();
+	const char* className = this->mObjects [ id ].mClassName.c_str ();
 	int top = lua_gettop ( L );
 
+	BeginStatements ( stream, exportState, 1 );
 	stream.Print ( "\t--%s\n", className );
 	stream.Print ( "\tserializer:initObject (\n" );
 	if ( object->IsSingleton ()) {
@@ -410,6 +489,7 @@ void VEXOSerializer::WriteObjectInit ( VEXOLuaState& state, TQStream& stream, VE
 	stream.Print ( "\t\t{" );
 	std::vector < const void* > path;
 	uint32_t count = this->WriteTableFields ( state, stream, stateTable, 3, path );
+	exportState.mStatements += count;
 	stream.Print ( count ? "\t\t}\n" : "}\n" );
 	stream.Print ( "\t)\n\n" );
 
@@ -477,11 +557,12 @@ void VEXOSerializer::WriteTableInits ( VEXOLuaState& state, TQStream& stream, Ex
 
 		if ( !exportState.mTableHeaderWritten ) {
 			stream.Print ( "\t--Initializing Tables\n" );
-			stream.Print ( "\tlocal table\n\n" );
 			exportState.mTableHeaderWritten = true;
 		}
-
-		stream.Print ( "\ttable = objects [ %s ]\n", IDText ( table.first ).mText );
+		IDText tableID ( table.first );
+		BeginStatements ( stream, exportState, 1 );
+		DeclareTable ( stream, exportState );
+		stream.Print ( "\ttable = objects [ %s ]\n", tableID.mText );
 
 		if ( !lua_checkstack ( L, 4 ) || !table.second.mTable.PushRef ( L )) {
 			lua_pop ( L, 1 );
@@ -496,8 +577,13 @@ void VEXOSerializer::WriteTableInits ( VEXOLuaState& state, TQStream& stream, Ex
 			if ( IsKey ( L, key )) {
 				int type = lua_type ( L, value );
 				VEXOSerializerID valueID = ToID ( lua_topointer ( L, value ));
-				bool isObject = ( type == LUA_TUSERDATA ) && this->mObjects.count ( valueID );
+				bool isObject = ( type == LUA_TUSERDATA ) && this->GetObject ( valueID );
 				if ( IsScalar ( L, value ) || ( type == LUA_TTABLE ) || isObject ) {
+					// A table split across functions is named again in the next one.
+					if ( BeginStatements ( stream, exportState, 1 )) {
+						DeclareTable ( stream, exportState );
+						stream.Print ( "\ttable = objects [ %s ]\n", tableID.mText );
+					}
 					WriteKey ( stream, L, key, "\ttable ", "\t= " );
 					bool singleton = isObject && this->IsSingleton ( valueID );
 					if ( IsScalar ( L, value )) {
@@ -527,8 +613,8 @@ void VEXOSerializer::WriteTableInits ( VEXOLuaState& state, TQStream& stream, Ex
 // serializer:exportToFile ( path )
 int VEXOSerializer::_exportToFile ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOSerializer, "US" )
-	self->SerializeToFile ( state.GetValue < const char* >( 2, "" ));
-	return 0;
+	state.Push ( self->SerializeToFile ( state.GetValue < const char* >( 2, "" ), L ));
+	return 1;
 }
 
 //----------------------------------------------------------------//
@@ -556,8 +642,8 @@ int VEXOSerializer::_serializeToFile ( lua_State* L ) {
 	if ( !state.IsType ( 1, LUA_TSTRING ) || !state.IsTableOrUserdata ( 2 )) return 0;
 	VEXOSerializer serializer;
 	serializer.AddRoot ( state, 2 );
-	serializer.SerializeToFile ( state.GetValue < const char* >( 1, "" ));
-	return 0;
+	state.Push ( serializer.SerializeToFile ( state.GetValue < const char* >( 1, "" ), L ));
+	return 1;
 }
 
 //----------------------------------------------------------------//

@@ -25,8 +25,8 @@ public:
 	// Adds the value at idx as a root; false when it is neither a table nor an engine object.
 	bool			AddRoot				( VEXOLuaState& state, int idx );
 
-	// False when the file cannot be opened for writing.
-	bool			SerializeToFile		( const char* path );
+	// False, with a log, when the file cannot be opened for writing.
+	bool			SerializeToFile		( const char* path, lua_State* L = nullptr );
 	void			SerializeToStream	( TQStream& stream );
 	STLString		SerializeToString	();
 
@@ -37,17 +37,33 @@ public:
 	const char*		TypeName			() const override { return "VEXOSerializer"; }
 
 private:
+	// Statements written into the current function of the file, and whether
+	// they go into a function of their own after the first ran full.
+	struct PartState {
+		uint32_t						mStatements = 0;
+		bool							mPartOpen = false;
+		bool							mTableDeclared = false;	// the current function's local "table"
+	};
+
 	// The tables of one export already written, and whether their header is out.
-	struct ExportState {
+	struct ExportState : PartState {
 		std::set < VEXOSerializerID >	mWrittenTables;
 		bool							mTableHeaderWritten = false;
 	};
 
+	// Before count statements: when they do not fit the current function,
+	// opens the next one. True when it did.
+	static bool		BeginStatements		( TQStream& stream, PartState& part, uint32_t count );
+	static void		DeclareTable		( TQStream& stream, PartState& part );
+	static void		EndStatements		( TQStream& stream, PartState& part );
 	STLString		GetClassName		( VEXOLuaState& state, int idx, VEXOLuaObject& object );
+	// The object registered under the id, or null when it is gone.
+	VEXOLuaObject*	GetObject			( VEXOSerializerID id );
+	static bool		IsPartFull			( const PartState& part, uint32_t count );
 	bool			IsSingleton			( VEXOSerializerID id );
 	VEXOSerializerID Register			( VEXOLuaState& state, int idx );
 	void			ScanTables			( VEXOLuaState& state );
-	void			WriteObjectInit		( VEXOLuaState& state, TQStream& stream, VEXOSerializerID id );
+	void			WriteObjectInit		( VEXOLuaState& state, TQStream& stream, VEXOSerializerID id, ExportState& exportState );
 	void			WriteTableInits		( VEXOLuaState& state, TQStream& stream, ExportState& exportState );
 	uint32_t		WriteTableFields	( VEXOLuaState& state, TQStream& stream, int idx, uint32_t indent, std::vector < const void* >& path );
 	bool			WriteValue			( VEXOLuaState& state, TQStream& stream, int idx, const char* terminator );

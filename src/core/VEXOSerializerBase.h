@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/VEXOLuaObject.h"
+#include "core/VEXOWeakPtr.h"
 #include "foundation/STLString.h"
 
 #include <cstdint>
@@ -17,7 +18,9 @@ struct VEXOSerializerObjectEntry {
 					VEXOSerializerObjectEntry	() = default;
 					VEXOSerializerObjectEntry	( const VEXOSerializerObjectEntry& ) = delete;
 
-	VEXOLuaObject*	mObject = nullptr;
+	// Weak: a script may delete the object's Lua side before the graph is
+	// written, and then the object is left out.
+	VEXOWeakPtr < VEXOLuaObject > mObject;
 	VEXOLuaRef		mUserdata;		// strong: the object lives while the graph is worked on
 	STLString		mClassName;		// the global class that recreates it
 };

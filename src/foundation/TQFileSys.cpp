@@ -6,7 +6,6 @@
 
 #include <sys/stat.h>
 
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -14,15 +13,17 @@ namespace {
 
 typedef std::vector < std::pair < STLString, bool >> EntryList;
 
-// The working directory's entries but "." and "..", read whole before the
-// caller changes the directory under the listing.
+// The working directory's entries, read whole before the caller changes the
+// directory under the listing. Only names of one path component are kept, so
+// a walk that joins them to its folder never leaves that folder.
 bool ListWorkingDir ( EntryList& entries ) {
 	TQVfsDirectoryItr itr;
 	if ( itr.Open () != 0 ) return false;
 	while ( itr.ReadEntry ()) {
-		const char* name = itr.GetEntryName ();
-		if (( strcmp ( name, "." ) == 0 ) || ( strcmp ( name, ".." ) == 0 )) continue;
-		entries.push_back ( std::make_pair ( STLString ( name ), itr.IsSubdir ()));
+		STLString name = itr.GetEntryName ();
+		size_t slash = name.find ( '/' );
+		if ( name.empty () || ( slash == 0 ) || (( slash != STLString::npos ) && ( slash + 1 != name.size ()))) continue;
+		entries.push_back ( std::make_pair ( name, itr.IsSubdir ()));
 	}
 	return true;
 }

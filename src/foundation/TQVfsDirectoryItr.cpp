@@ -5,6 +5,15 @@
 
 #include <sys/stat.h>
 
+namespace {
+
+// Archive folders keep their trailing slash.
+bool IsSelfOrParent ( const STLString& name ) {
+	return ( name == "." ) || ( name == ".." ) || ( name == "./" ) || ( name == "../" );
+}
+
+} // namespace
+
 TQVfsDirectoryItr::~TQVfsDirectoryItr () {
 	this->Close ();
 }
@@ -79,7 +88,11 @@ bool TQVfsDirectoryItr::ReadArchiveEntry () {
 }
 
 bool TQVfsDirectoryItr::ReadEntry () {
-	this->mHasEntry = this->mArchiveDir ? this->ReadArchiveEntry () : this->ReadRealEntry ();
+	// The folder itself and its parent are no entries of it: a walk that took
+	// them for subfolders would never end, or leave the folder.
+	do {
+		this->mHasEntry = this->mArchiveDir ? this->ReadArchiveEntry () : this->ReadRealEntry ();
+	} while ( this->mHasEntry && IsSelfOrParent ( this->mEntryName ));
 	if ( !this->mHasEntry ) {
 		this->mEntryName.clear ();
 		this->mIsDir = false;

@@ -67,7 +67,6 @@ int TQZip::Deflate ( TQStream& source, TQStream& destination, int level ) {
 }
 
 const char* TQZip::ErrorString ( int code ) {
-	fputs ( "zpipe: ", stderr );
 	switch ( code ) {
 		case Z_VERSION_ERROR:
 			return "zpipe: zlib version mismatch!";

@@ -5,6 +5,7 @@
 
 #include <strings.h>
 
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -36,6 +37,22 @@ void ReportArchive ( const char* filename, const char* problem ) {
 size_t DirComponentLength ( const char* path ) {
 	const char* slash = strchr ( path, '/' );
 	return slash ? ( size_t )( slash - path ) + 1 : 0;
+}
+
+// A name that is absolute or steps through "." or ".." would put its entry
+// outside the mount, or make the mount list itself and its parent; an empty
+// component ("a//b") would make a folder that lists itself.
+bool IsNameInside ( const char* name ) {
+	if (( *name == '/' ) || ( *name == '\\' )) return false;
+	if ( isalpha (( unsigned char )name [ 0 ]) && ( name [ 1 ] == ':' )) return false;
+	for ( const char* component = name; *component; ) {
+		size_t length = strcspn ( component, "/" );
+		if ( length == 0 ) return false;
+		if ((( length == 1 ) && ( component [ 0 ] == '.' )) || (( length == 2 ) && ( strncmp ( component, "..", 2 ) == 0 ))) return false;
+		component += length;
+		if ( *component ) ++component;
+	}
+	return true;
 }
 
 TQZipFileDir* FindChildDir ( TQZipFileDir* dir, const char* name, size_t length ) {
@@ -178,7 +195,10 @@ TQZipFileArchive::~TQZipFileArchive () {
 
 void TQZipFileArchive::AddEntry ( const TQZipEntryHeader& header, const char* name ) {
 
-	if ( *name == '/' ) ++name;
+	if ( !IsNameInside ( name )) {
+		TQLog::PrintFile ( stderr, "zip archive %s: entry '%s' skipped: its name leaves the archive's folder\n", mFilename.c_str (), name );
+		return;
+	}
 
 	TQZipFileDir* dir = mRoot;
 	for ( size_t length = DirComponentLength ( name ); length; length = DirComponentLength ( name )) {

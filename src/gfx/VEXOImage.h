@@ -9,10 +9,6 @@
 
 #include <cstdint>
 
-#ifndef VEXO_IMAGE_MAX_DIMENSION
-#define VEXO_IMAGE_MAX_DIMENSION 16384
-#endif
-
 class TQStream;
 class VEXOLockableBuffer;
 
@@ -39,7 +35,7 @@ public:
 	// Widest or tallest image the engine allocates, from a file or a script;
 	// a 16384-square RGBA image already takes 1 GiB. The fuzz build lowers
 	// it so that every input decodes quickly.
-	static constexpr uint32_t MAX_DIMENSION		= VEXO_IMAGE_MAX_DIMENSION;
+	static constexpr uint32_t MAX_DIMENSION		= 16384;
 
 	//----------------------------------------------------------------//
 					VEXOImage			();

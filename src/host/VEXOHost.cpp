@@ -79,13 +79,23 @@ bool ParseSize ( const char* text, int& width, int& height ) {
 bool IsCaughtBelow ( lua_State* L ) {
 
 	lua_Debug frame;
-	for ( int level = 1; lua_getstack ( L, level, &frame ); ++level ) {
+	for ( int level = 0; lua_getstack ( L, level, &frame ); ++level ) {
 		lua_getinfo ( L, "f", &frame );
 		bool found = sDebugCall && lua_tocfunction ( L, -1 ) == sDebugCall;
 		lua_pop ( L, 1 );
 		if ( found ) return true;
 	}
 	return false;
+}
+
+//----------------------------------------------------------------//
+// Whatever traceback function is installed, an error that no script catches
+// fails the run.
+void OnError ( lua_State* L ) {
+
+	if ( !IsCaughtBelow ( L )) {
+		sTopLevelFailed = true;
+	}
 }
 
 } // namespace
@@ -242,9 +252,11 @@ int VEXOHost::RunGame () {
 	sDebugCall = lua_tocfunction ( L, -1 );
 	lua_pop ( L, 2 );
 
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
 	lua_pushcfunction ( L, _traceback );
-	GetGlobal < VEXOLuaRuntime >()->SetTraceback ( L, -1 );
+	runtime->SetTraceback ( L, -1 );
 	lua_pop ( L, 1 );
+	runtime->SetErrorObserver ( OnError );
 
 	// The engine reports a compile error on standard output and carries on;
 	// for the host it ends the run, so compile the script first.
@@ -262,13 +274,13 @@ int VEXOHost::RunGame () {
 	if ( !sTopLevelFailed ) {
 		this->RunFrames ();
 	}
-	bool failed = sTopLevelFailed;
 
+	// Finalize listeners run scripts too, so their errors count.
 	VXHUtilFinalize ();
 	VXHSimFinalize ();
 	VXHCoreFinalize ();
 	fflush ( stdout );
-	return failed ? EXIT_FAILED : EXIT_OK;
+	return sTopLevelFailed ? EXIT_FAILED : EXIT_OK;
 }
 
 //----------------------------------------------------------------//
@@ -320,18 +332,13 @@ bool VEXOHost::IsIdle () {
 }
 
 //----------------------------------------------------------------//
-// The error goes to standard error with its stack trace; an error that no
-// protected call of the script itself catches fails the run.
+// The error goes to standard error with its stack trace.
 int VEXOHost::_traceback ( lua_State* L ) {
 
 	fflush ( stdout );
 	const char* message = lua_isstring ( L, 1 ) ? lua_tostring ( L, 1 ) : "(error object is not a string)";
 	fprintf ( stderr, "%s\n", message );
-	VEXOLuaState ( L ).PrintStackTrace ( stderr, 1 );
+	VEXOLuaState ( L ).PrintStackTrace ( stderr, VEXOLuaRuntime::TraceLevel ( L, 1 ));
 	fflush ( stderr );
-
-	if ( !IsCaughtBelow ( L )) {
-		sTopLevelFailed = true;
-	}
 	return 0;
 }

@@ -320,8 +320,11 @@ bool VEXODataBuffer::Decode ( TQStreamReader& reader ) {
 		ok = !reader.HasError ();
 		reader.Close ();
 	}
+	// Partial output is no use to anyone, and replacing the input by it would
+	// lose the only copy of the data that failed.
+	if ( !ok ) return false;
 	this->mBytes = TakeBytes ( result );
-	return ok;
+	return true;
 }
 
 //----------------------------------------------------------------//

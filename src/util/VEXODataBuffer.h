@@ -34,7 +34,7 @@ public:
 
 	void			Clear				();
 	// Replaces the contents by what the reader makes of them. False when the
-	// reader met malformed data; the contents are then what it decoded before.
+	// reader met malformed data; the contents are then left as they were.
 	bool			Decode				( TQStreamReader& reader );
 	// Replaces the contents by what the writer makes of them.
 	void			Encode				( TQStreamWriter& writer );

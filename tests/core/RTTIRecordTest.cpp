@@ -1,4 +1,7 @@
 // Type records: casts across virtual inheritance, and the limits of a record.
+#include "VEXOLuaFixture.h"
+
+#include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOObject.h"
 
 #include <gtest/gtest.h>
@@ -74,4 +77,38 @@ TEST ( RTTIRecord, RefusesMoreThanSixteenBases ) {
 	RTTIRecord record;
 	EXPECT_EQ ( AddLinks ( record, std::make_integer_sequence < int, 20 >()), 16 );
 	EXPECT_EQ ( record.GetLinkCount (), 16u );
+}
+
+namespace {
+// A chain of classes each deriving from the one before, N deep above VEXOLuaObject.
+template < int N >
+class Deep : public virtual Deep < N - 1 > {
+public:
+	Deep () { this->template SetType < Deep < N >, Deep < N - 1 >>( this ); }
+	VEXOLuaClass* GetLuaClass () override { return AffirmGlobal < VEXOLuaFactoryClass < Deep < N >>>(); }
+	const char* TypeName () const override { return "Deep"; }
+};
+
+template <>
+class Deep < 0 > : public virtual VEXOLuaObject {
+public:
+	Deep () { this->SetType < Deep < 0 >, VEXOLuaObject >( this ); }
+};
+
+using RTTIRecordLuaTest = VEXOLuaFixture;
+} // namespace
+
+TEST_F ( RTTIRecordLuaTest, AChainTooDeepForTheRecordIsLoggedOnceAtRegistration ) {
+
+	VEXOLuaState state ( this->L );
+	AffirmGlobal < VEXOLuaFactoryClass < Deep < 4 >>>()->RegisterLuaClass ( state );
+	EXPECT_EQ ( this->TakeLog (), "" );
+
+	AffirmGlobal < VEXOLuaFactoryClass < Deep < 20 >>>()->RegisterLuaClass ( state );
+	std::string log = this->TakeLog ();
+	EXPECT_NE ( log.find ( "class Deep has more bases or ancestors than a type record holds" ), std::string::npos ) << log;
+
+	// Objects made afterwards log nothing more.
+	ASSERT_TRUE ( this->RunLua ( "Deep.new ()" ));
+	EXPECT_EQ ( this->TakeLog (), "" );
 }

@@ -52,7 +52,7 @@ TEST_F ( TQFileSysTest, DirectoryItrWalksOneKindAtATime ) {
 	ASSERT_TRUE ( itr.Start ());
 	std::set < std::string > dirs;
 	while ( const char* name = itr.NextDirectory ()) dirs.insert ( name );
-	EXPECT_EQ ( dirs, std::set < std::string >({ ".", "..", "one", "two" }));
+	EXPECT_EQ ( dirs, std::set < std::string >({ "one", "two" }));
 	EXPECT_EQ ( itr.Current (), nullptr );
 
 	ASSERT_TRUE ( itr.Start ());
@@ -139,4 +139,40 @@ TEST_F ( TQFileSysTest, CopiesFilesAndTrees ) {
 	if ( Exists ( "/dev/full" )) {
 		EXPECT_FALSE ( TQFileSys::Copy ( "out/big.bin", "/dev/full" ));
 	}
+}
+
+TEST_F ( TQFileSysTest, ArchiveNamesThatLeaveTheMountAreSkipped ) {
+	ZipTestWriter zip;
+	zip.Add ( "pack/kept.txt", "kept" );
+	const char* const outside [] = { "../escaped.txt", "./dot.txt", "pack/../../up.txt", "pack/./x.txt",
+		"/absolute.txt", "C:/drive.txt", "pack//twice.txt", "..", "./" };
+	for ( const char* name : outside ) zip.Add ( name, "bad" );
+
+	testing::internal::CaptureStderr ();
+	ASSERT_TRUE ( TQFileSys::MountVirtual ( "assets", this->SaveZip ( "a.zip", zip ).c_str ()));
+	std::string log = testing::internal::GetCapturedStderr ();
+	for ( const char* name : outside ) {
+		EXPECT_NE ( log.find ( std::string ( "entry '" ) + name + "' skipped" ), std::string::npos ) << name;
+	}
+
+	ASSERT_TRUE ( TQFileSys::SetCurrentPath ( "assets" ));
+	TQDirectoryItr itr;
+	ASSERT_TRUE ( itr.Start ());
+	std::set < std::string > dirs;
+	while ( const char* name = itr.NextDirectory ()) dirs.insert ( name );
+	EXPECT_EQ ( dirs, std::set < std::string >({ "pack/" }));
+	ASSERT_TRUE ( itr.Start ());
+	EXPECT_EQ ( itr.NextFile (), nullptr );
+	ASSERT_TRUE ( TQFileSys::SetCurrentPath ( this->DirPath ().c_str ()));
+
+	// Copying and deleting the mount stay inside it and the copy.
+	this->MakeDir ( "out" );
+	EXPECT_TRUE ( TQFileSys::Copy ( "assets", "out/copy" ));
+	EXPECT_EQ ( ScratchDir::ReadFile ( this->mDir / "out/copy/pack/kept.txt" ), "kept" );
+	for ( const char* name : { "escaped.txt", "up.txt", "out/escaped.txt", "out/up.txt", "out/dot.txt" }) {
+		EXPECT_FALSE ( Exists ( this->mDir / name )) << name;
+	}
+	EXPECT_FALSE ( TQFileSys::DeleteDirectory ( "assets", true, true ));
+	EXPECT_TRUE ( Exists ( this->mDir / "out/copy/pack/kept.txt" ));
+	EXPECT_EQ ( TQFileSys::GetCurrentPath (), this->DirPath ());
 }

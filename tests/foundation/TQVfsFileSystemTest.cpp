@@ -239,7 +239,8 @@ TEST_F ( TQVfsFileSystemTest, ListsMountsRealEntriesAndArchiveDirectories ) {
 	ASSERT_EQ ( Vfs ().MountVirtual ( "deep/er", archivePath.c_str ()), 0 );
 	this->MakeDir ( "sub" );
 
-	std::set < std::string > expected = { "d:.", "d:..", "d:assets", "d:sub", "f:a.zip" };
+	// The folder itself and its parent are never listed.
+	std::set < std::string > expected = { "d:assets", "d:sub", "f:a.zip" };
 	EXPECT_EQ ( ListWorkingDir (), expected );
 
 	ASSERT_EQ ( tq_chdir ( "assets/Images" ), 0 );

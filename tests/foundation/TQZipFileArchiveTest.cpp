@@ -34,7 +34,7 @@ TEST ( TQZipFileArchive, ReadsTreeWithCommentAndFindsNamesCaseInsensitively ) {
 	ZipTestWriter zip;
 	zip.Add ( "README.TXT", "hello" );
 	zip.Add ( "images/Logo.png", "png" );
-	zip.Add ( "/images/sub/deep.bin", "deep", 0 );
+	zip.Add ( "images/sub/deep.bin", "deep", 0 );
 	zip.AddDir ( "empty/" );
 	zip.mComment = std::string ( 1000, 'c' );
 

@@ -56,10 +56,12 @@ TEST ( TQZip, StreamFormsStopAtAShortWrite ) {
 	EXPECT_EQ ( TQZip::Deflate ( source, full ), Z_ERRNO );
 }
 
-TEST ( TQZip, ErrorStrings ) {
+TEST ( TQZip, ErrorStringsOnlyReturnTheirMessage ) {
+	testing::internal::CaptureStderr ();
 	EXPECT_STREQ ( TQZip::ErrorString ( Z_DATA_ERROR ), "zpipe: invalid or incomplete deflate data" );
 	EXPECT_STREQ ( TQZip::ErrorString ( Z_MEM_ERROR ), "zpipe: out of memory" );
 	EXPECT_STREQ ( TQZip::ErrorString ( Z_STREAM_ERROR ), "zpipe: invalid compression level" );
 	EXPECT_STREQ ( TQZip::ErrorString ( Z_VERSION_ERROR ), "zpipe: zlib version mismatch!" );
 	EXPECT_STREQ ( TQZip::ErrorString ( 5 ), "zpipe: ok" );
+	EXPECT_EQ ( testing::internal::GetCapturedStderr (), "" );
 }

@@ -43,6 +43,20 @@ check.run ( "core_runtime", {
 		check.equal ( table.concat ( calls, "," ), "ran,after" )
 	end },
 
+	{ "integer keys at the edge of 32 bits work in plain Lua and through the engine", function ()
+		local t = {}
+		t [ -2 ^ 31 ] = 1
+		t [ 2 ^ 31 ] = 2
+		t [ 2 ^ 53 ] = 3
+		check.equal ( t [ -2 ^ 31 ] + t [ 2 ^ 31 ] + t [ 2 ^ 53 ], 6 )
+		check.equal ( VEXOSim.getListener ( 2 ^ 31 ), nil )
+		check.equal ( VEXOSim.getListener ( -2 ^ 31 ), nil )
+		local function listener () end
+		VEXOSim.setListener ( 2 ^ 31, listener )
+		check.equal ( VEXOSim.getListener ( 2 ^ 31 ), listener )
+		VEXOSim.setListener ( 2 ^ 31, nil )
+	end },
+
 	{ "deleteLuaData ignores what is not an engine object", function ()
 		vexo.deleteLuaData ()
 		vexo.deleteLuaData ( {} )
@@ -93,5 +107,11 @@ check.run ( "core_runtime", {
 		local text = section ( dumpOutput, 6 )
 		check.contains ( text, "traced message\nstack traceback:\n" )
 		check.contains ( text, "dump.lua:" )
+	end },
+
+	{ "dump of a deeply nested table stops at a depth limit with a note", function ()
+		local text = section ( dumpOutput, 7 )
+		check.contains ( text, "<table> deep" .. string.rep ( ".n", 100 ) .. " (nested deeper than 100 levels: not expanded)\n" )
+		check.notContains ( text, "deep" .. string.rep ( ".n", 101 ))
 	end },
 })

@@ -26,5 +26,11 @@ case ( "a bad size prints the usage", "--size 640 fixtures/game", 2, nil, "--siz
 case ( "the options of later layers are accepted", "--headless --frames 3 --size 64x32 --screenshot out.png --log-level warning fixtures/game", 0 )
 case ( "help says which options take effect", "--help", 0, "--log-level takes effect" )
 case ( "log level none silences engine messages", "--log-level none fixtures/dump.lua", 0, "<table> loop", nil, "Param type mismatch" )
+case ( "an uncaught frame error fails under a script's traceback function", "--headless fixtures/traceback_frame_error.lua", 1, "script traceback: " )
+case ( "a failing traceback function prints the original error", "--headless fixtures/traceback_fails.lua", 1, "the original error\nstack traceback:" )
+case ( "a failing traceback function prints its own error too", "--headless fixtures/traceback_fails.lua", 1, "error in the traceback function: " )
+case ( "an error in a finalize listener fails the run", "--headless fixtures/finalize_listener_error.lua", 1, "main done", "failed while finalizing" )
+case ( "loadstring of an oversized chunk hands the script its error", "--headless fixtures/load_oversized.lua", 0, "chunk\tnil\nmessage\t" )
+case ( "the error loadstring hands back names the overflow", "--headless fixtures/load_oversized.lua", 0, "constant table overflow" )
 
 check.run ( "host_run", cases )

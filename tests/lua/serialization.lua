@@ -7,6 +7,20 @@ local function reload ( text )
 	return chunk ()
 end
 
+-- What the engine logs while func runs.
+local function captureLog ( func )
+	local path = os.tmpname ()
+	VEXOLogMgr.openFile ( path )
+	local ok, message = pcall ( func )
+	VEXOLogMgr.closeFile ()
+	local file = io.open ( path )
+	local text = file:read ( "*a" )
+	file:close ()
+	os.remove ( path )
+	check.isTrue ( ok, message )
+	return text
+end
+
 local function deepEqual ( a, b, seen )
 	if type ( a ) ~= type ( b ) then return false end
 	if type ( a ) == "number" and a ~= a then return b ~= b end
@@ -99,5 +113,72 @@ check.run ( "serialization", {
 		VEXOSerializer.serializeToFile ( path, { saved = true } )
 		check.equal ( dofile ( path ).saved, true )
 		os.remove ( path )
+	end },
+
+	{ "writing into a folder that cannot be made logs and returns false", function ()
+		-- os.tmpname makes a file, and no folder can be made under a file.
+		local path = os.tmpname ()
+		local missing = path .. "/save.lua"
+		local serializer = VEXOSerializer.new ()
+		serializer:serialize ( { "kept" } )
+		local log = captureLog ( function ()
+			check.equal ( serializer:exportToFile ( missing ), false, "exportToFile" )
+			check.equal ( VEXOSerializer.serializeToFile ( missing, {} ), false, "serializeToFile" )
+		end )
+		check.contains ( log, "Couldn't open file: '" .. missing .. "'" )
+		check.equal ( serializer:exportToFile ( path ), true, "exportToFile into a folder that exists" )
+		check.equal ( VEXOSerializer.serializeToFile ( path, {} ), true, "serializeToFile into a folder that exists" )
+		os.remove ( path )
+	end },
+
+	{ "an object deleted before the export is left out", function ()
+		local serializer = VEXOSerializer.new ()
+		local object = VEXODeserializer.new ()
+		local save = { object = object, kept = "yes" }
+		serializer:serialize ( save )
+		serializer:serialize ( object )
+		vexo.deleteLuaData ( object )
+		collectgarbage ()
+		local text = serializer:exportToString ()
+		check.notContains ( text, "registerObjectID" )
+		local copy = reload ( text )
+		check.equal ( copy.kept, "yes" )
+		check.equal ( copy.object, nil )
+	end },
+
+	{ "a getClassName that raises is logged and the object saved as its class", function ()
+		local object = VEXODeserializer.new ()
+		object.getClassName = function () error ( "no name today" ) end
+		local text
+		local log = captureLog ( function ()
+			text = VEXOSerializer.serializeToString ( { object = object } )
+		end )
+		check.contains ( log, "getClassName of a VEXODeserializer raised an error" )
+		check.contains ( log, "no name today" )
+		check.contains ( log, "stack traceback:" )
+		check.contains ( text, "VEXODeserializer.new ()" )
+	end },
+
+	{ "a graph of 140,000 small tables loads back", function ()
+		local save = {}
+		for i = 1, 140000 do
+			save [ i ] = { i, name = "t" .. i }
+		end
+		local copy = reload ( VEXOSerializer.serializeToString ( save ))
+		check.equal ( #copy, 140000 )
+		check.equal ( copy [ 1 ][ 1 ], 1 )
+		check.equal ( copy [ 140000 ][ 1 ], 140000 )
+		check.equal ( copy [ 140000 ].name, "t140000" )
+		check.equal ( type ( table.insert ), "function", "the global table library is left alone" )
+	end },
+
+	{ "one table with 140,000 fields loads back", function ()
+		local save = {}
+		for i = 1, 140000 do
+			save [ "k" .. i ] = i
+		end
+		local copy = reload ( VEXOSerializer.serializeToString ( save ))
+		check.equal ( copy.k1, 1 )
+		check.equal ( copy.k140000, 140000 )
 	end },
 })

@@ -42,7 +42,7 @@ TEST ( VEXODataBuffer, LoadFileReadsAllOrLeavesTheContents ) {
 	EXPECT_EQ ( Contents ( buffer ), "" );
 }
 
-TEST ( VEXODataBuffer, InflateReportsCorruptData ) {
+TEST ( VEXODataBuffer, FailedInflateKeepsTheBytes ) {
 
 	// "hello" as raw deflate data.
 	const unsigned char deflated [] = { 0xcb, 0x48, 0xcd, 0xc9, 0xc9, 0x07, 0x00 };
@@ -53,6 +53,12 @@ TEST ( VEXODataBuffer, InflateReportsCorruptData ) {
 
 	buffer.Load ( "\xff\xff\xff\xff", 4 );
 	EXPECT_FALSE ( buffer.Inflate ( -15 ));
+	EXPECT_EQ ( Contents ( buffer ), "\xff\xff\xff\xff" );
+
+	// A stream cut short decodes a little before it fails: the input stays.
+	buffer.Load ( deflated, 3 );
+	EXPECT_FALSE ( buffer.Inflate ( -15 ));
+	EXPECT_EQ ( Contents ( buffer ), std::string ( reinterpret_cast < const char* >( deflated ), 3 ));
 }
 
 TEST ( VEXODataBuffer, CompressedNamesAndTheModesThatInflateThem ) {

@@ -9,7 +9,7 @@
 #include "foundation/TQDeviceTime.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
-#include "sim/VXHSim.h"
+#include "gfx/VXHSim.h"
 
 #include <lua.h>
 #include <lauxlib.h>

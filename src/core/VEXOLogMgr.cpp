@@ -39,6 +39,8 @@ const BuiltInMessage BUILT_IN_MESSAGES [] = {
 	{ VEXOTexture_MemoryUse_SDFS,			"VEXOTexture_MemoryUse_SDFS",			VEXOLogMgr::LOG_STATUS,		"TEXTURE: '%s' %10lu = %6.2fMB < %s" },
 	{ VEXOTexture_NoFramebuffer,			"VEXOTexture_NoFramebuffer",			VEXOLogMgr::LOG_ERROR,		"TEXTURE: OpenGL framebuffer object is unsupported on this device" },
 	{ VEXOTexture_NonPowerOfTwo_SDD,		"VEXOTexture_NonPowerOfTwo_SDD",		VEXOLogMgr::LOG_WARNING,	"TEXTURE: '%s' is not a power of two (w:%d, h:%d)" },
+	{ VEXOGfxDevice_NoVertexFormat,			"VEXOGfxDevice_NoVertexFormat",			VEXOLogMgr::LOG_ERROR,		"GFX: a primitive was begun with no vertex format bound; it is not drawn" },
+	{ VEXOGfxDevice_BatchOverflow_D,		"VEXOGfxDevice_BatchOverflow_D",		VEXOLogMgr::LOG_ERROR,		"GFX: a primitive outgrew the %d-byte vertex batch; only the vertices that fit are drawn" },
 };
 
 //----------------------------------------------------------------//

@@ -37,6 +37,8 @@ enum {
 	VEXOTexture_MemoryUse_SDFS				= 19,
 	VEXOTexture_NoFramebuffer				= 20,
 	VEXOTexture_NonPowerOfTwo_SDD			= 21,
+	VEXOGfxDevice_NoVertexFormat			= 22,
+	VEXOGfxDevice_BatchOverflow_D			= 23,
 };
 
 //================================================================//

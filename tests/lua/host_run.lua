@@ -23,7 +23,7 @@ case ( "a folder without main.lua fails", "fixtures", 1, nil, "no main.lua" )
 case ( "an unknown option prints the usage", "--fast fixtures/game", 2, nil, "usage: vexo" )
 case ( "a bad frame count prints the usage", "--frames zero fixtures/game", 2, nil, "--frames needs" )
 case ( "a bad size prints the usage", "--size 640 fixtures/game", 2, nil, "--size needs" )
-case ( "the options of later layers are accepted", "--headless --frames 3 --size 64x32 --screenshot out.png --log-level warning fixtures/game", 0 )
+case ( "the options of later layers are accepted", "--headless --frames 3 --size 64x32 --screenshot /dev/null --log-level warning fixtures/game", 0 )
 case ( "help says which options take effect", "--help", 0, "--log-level takes effect" )
 case ( "log level none silences engine messages", "--log-level none fixtures/dump.lua", 0, "<table> loop", nil, "Param type mismatch" )
 

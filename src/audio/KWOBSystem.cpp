@@ -79,6 +79,8 @@ void System::render ( uint32_t frames, uint32_t channels, int16_t* out ) {
 		return;
 	}
 
+	if ( frames == 0 ) return;
+
 	// The mix is always stereo, whatever the output takes.
 	const uint32_t mixChannels = 2;
 	if ( this->mRenderBuffer.size () < ( size_t )frames * mixChannels ) {

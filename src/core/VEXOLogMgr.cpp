@@ -41,6 +41,8 @@ const BuiltInMessage BUILT_IN_MESSAGES [] = {
 	{ VEXOTexture_NonPowerOfTwo_SDD,		"VEXOTexture_NonPowerOfTwo_SDD",		VEXOLogMgr::LOG_WARNING,	"TEXTURE: '%s' is not a power of two (w:%d, h:%d)" },
 	{ VEXOImage_LoadError_S,				"VEXOImage_LoadError_S",				VEXOLogMgr::LOG_ERROR,		"IMAGE: couldn't load image: %s" },
 	{ VEXOImage_WriteError_S,				"VEXOImage_WriteError_S",				VEXOLogMgr::LOG_ERROR,		"IMAGE: couldn't write PNG: %s" },
+	{ VEXOGfxDevice_NoVertexFormat,			"VEXOGfxDevice_NoVertexFormat",			VEXOLogMgr::LOG_ERROR,		"GFX: a primitive was begun with no vertex format bound; it is not drawn" },
+	{ VEXOGfxDevice_BatchOverflow_D,		"VEXOGfxDevice_BatchOverflow_D",		VEXOLogMgr::LOG_ERROR,		"GFX: a primitive outgrew the %d-byte vertex batch; only the vertices that fit are drawn" },
 };
 
 //----------------------------------------------------------------//

@@ -39,6 +39,8 @@ enum {
 	VEXOTexture_NonPowerOfTwo_SDD			= 21,
 	VEXOImage_LoadError_S					= 22,
 	VEXOImage_WriteError_S					= 23,
+	VEXOGfxDevice_NoVertexFormat			= 24,
+	VEXOGfxDevice_BatchOverflow_D			= 25,
 };
 
 //================================================================//

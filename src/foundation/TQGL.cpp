@@ -334,6 +334,11 @@ void tqglBindTexture ( uint32_t texture ) {
 }
 
 //----------------------------------------------------------------//
+void tqglBlendEquation ( uint32_t equation ) {
+	sGL.BlendEquation ( GLValue ( equation ));
+}
+
+//----------------------------------------------------------------//
 void tqglBlendFunc ( uint32_t sourceFactor, uint32_t destFactor ) {
 	sGL.BlendFunc ( GLValue ( sourceFactor ), GLValue ( destFactor ));
 }

@@ -213,6 +213,7 @@ void			tqglBindBuffer					( uint32_t target, uint32_t buffer );
 void			tqglBindFramebuffer				( uint32_t target, uint32_t frameBuffer );
 void			tqglBindRenderbuffer			( uint32_t renderbuffer );
 void			tqglBindTexture					( uint32_t texture );
+void			tqglBlendEquation				( uint32_t equation );
 void			tqglBlendFunc					( uint32_t sourceFactor, uint32_t destFactor );
 void			tqglBufferData					( uint32_t target, size_t size, const void* data, uint32_t usage );
 // TQGL_FRAMEBUFFER_COMPLETE, or 0 for any incomplete status.

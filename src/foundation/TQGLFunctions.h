@@ -14,6 +14,7 @@
 	X ( BindFramebuffer, void, ( GLenum target, GLuint framebuffer )) \
 	X ( BindRenderbuffer, void, ( GLenum target, GLuint renderbuffer )) \
 	X ( BindTexture, void, ( GLenum target, GLuint texture )) \
+	X ( BlendEquation, void, ( GLenum mode )) \
 	X ( BlendFunc, void, ( GLenum sfactor, GLenum dfactor )) \
 	X ( BufferData, void, ( GLenum target, GLsizeiptr size, const void* data, GLenum usage )) \
 	X ( CheckFramebufferStatus, GLenum, ( GLenum target )) \

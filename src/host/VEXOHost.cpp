@@ -9,7 +9,10 @@
 #include "foundation/TQDeviceTime.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
-#include "sim/VXHSim.h"
+#include "gfx/VXHSim.h"
+#include "host/VEXOHostView.h"
+#include "sim/VEXOInputMgr.h"
+#include "sim/VEXOSensor.h"
 #include "util/VXHUtil.h"
 
 #include <lua.h>
@@ -132,7 +135,10 @@ bool VEXOHost::ParseArgs ( int argc, char** argv ) {
 				fprintf ( stderr, "vexo: --screenshot needs a file name\n" );
 				return false;
 			}
-			this->mScreenshot = value;
+			// The game runs in its own folder; the file goes where the user is.
+			char cwd [ PATH_MAX ];
+			bool relative = ( value [ 0 ] != '/' ) && getcwd ( cwd, sizeof ( cwd ));
+			this->mScreenshot = relative ? STLString ( cwd ) + "/" + value : STLString ( value );
 			++i;
 		}
 		else if ( strcmp ( arg, "--log-level" ) == 0 ) {
@@ -183,8 +189,10 @@ void VEXOHost::PrintUsage ( FILE* file ) {
 		"it stops once no action (coroutine, timer, animation...) is running,\n"
 		"or when a script calls os.exit. --log-level takes effect as given;\n"
 		"--size sets the screen size scripts see in VEXOEnvironment (320x480\n"
-		"by default). No window is opened yet: frames are not drawn, so\n"
-		"--headless changes nothing and --screenshot writes no file.\n"
+		"by default). Each frame is drawn into a window of that size, or\n"
+		"with --headless into an off-screen buffer; --screenshot writes the\n"
+		"last frame drawn. The left mouse button and touches reach the\n"
+		"touch sensor, keys the keyboard sensor.\n"
 		"An error that no script catches, in main.lua or during a frame,\n"
 		"makes the exit status 1.\n"
 	);
@@ -246,6 +254,12 @@ int VEXOHost::RunGame () {
 	}
 	this->SetUpSimulation ();
 
+	VEXOHostView view ( VEXOPlatformSurface::CreateSDL ());
+	if ( !view.Open ( this->mWidth ? this->mWidth : DEFAULT_WIDTH, this->mHeight ? this->mHeight : DEFAULT_HEIGHT, this->mHeadless )) {
+		VXHCoreFinalize ();
+		return EXIT_FAILED;
+	}
+
 	lua_State* L = VXHContextGetLuaState ();
 	lua_getglobal ( L, "vexo" );
 	lua_getfield ( L, -1, "debugCall" );
@@ -272,30 +286,33 @@ int VEXOHost::RunGame () {
 	sTopLevelFailed = false;
 	VXHLuaRunScript ( script.c_str ());
 	if ( !sTopLevelFailed ) {
-		this->RunFrames ();
+		this->RunFrames ( view );
 	}
+	bool screenshotFailed = !this->mScreenshot.empty () && !view.WriteScreenshot ( this->mScreenshot.c_str ());
 
 	// Finalize listeners run scripts too, so their errors count.
 	VXHUtilFinalize ();
 	VXHSimFinalize ();
 	VXHCoreFinalize ();
 	fflush ( stdout );
-	return sTopLevelFailed ? EXIT_FAILED : EXIT_OK;
+	return ( sTopLevelFailed || screenshotFailed ) ? EXIT_FAILED : EXIT_OK;
 }
 
 //----------------------------------------------------------------//
 // Frames follow the display rate. A frame that comes late does not make the
 // next ones hurry: the schedule starts over from now.
-void VEXOHost::RunFrames () {
+void VEXOHost::RunFrames ( VEXOHostView& view ) {
 
 	const double frameTime = 1.0 / FRAME_RATE;
 	double nextFrame = TQGetDeviceTime ();
 
 	for ( int frame = 0; !this->mFrames || frame < this->mFrames; ++frame ) {
 		if ( !this->mFrames && IsIdle ()) break;
+		if ( !view.PumpEvents ()) break;
 
 		VXHSimUpdate ();
 		VXHSimRender ();
+		view.Present ();
 
 		nextFrame += frameTime;
 		double wait = nextFrame - TQGetDeviceTime ();
@@ -309,15 +326,17 @@ void VEXOHost::RunFrames () {
 }
 
 //----------------------------------------------------------------//
-// The host's start-up of the simulation layer: one device with one touch
-// sensor, as on a phone, and the screen's size and density.
+// The host's start-up of the simulation layer: one device with a touch
+// sensor, as on a phone, and the desktop's keyboard; the screen's size and
+// density.
 void VEXOHost::SetUpSimulation () {
 
 	VXHInputSetConfigName ( "iPhone" );
 	VXHInputReserveDevices ( 1 );
 	VXHInputSetDevice ( 0, "device" );
-	VXHInputReserveSensors ( 0, 1 );
+	VXHInputReserveSensors ( 0, 2 );
 	VXHInputSetTouchSensor ( 0, 0, "touch" );
+	GetGlobal < VEXOInputMgr >()->SetSensor ( 0, VEXOHostView::KEYBOARD_SENSOR, "keyboard", VEXOSensor::KEYBOARD );
 
 	VXHEnvSetScreenSize ( this->mWidth ? this->mWidth : DEFAULT_WIDTH, this->mHeight ? this->mHeight : DEFAULT_HEIGHT );
 	VXHEnvSetScreenDpi ( SCREEN_DPI );

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 struct lua_State;
+class VEXOHostView;
 
 class VEXOHost {
 public:
@@ -25,7 +26,7 @@ private:
 	// No action is running, so frames would change nothing.
 	static bool		IsIdle				();
 	static void		PrintUsage			( FILE* file );
-	void			RunFrames			();
+	void			RunFrames			( VEXOHostView& view );
 	int				RunGame				();
 	void			SetUpSimulation		();
 

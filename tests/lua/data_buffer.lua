@@ -133,7 +133,7 @@ check.run ( "data_buffer", {
 			check.equal ( buffer:getString (), case [ 3 ], case [ 1 ] .. " mode " .. tostring ( case [ 2 ]))
 		end
 		check.equal ( buffer:load ( folder .. "level.bin", VEXODataBuffer.FORCE_INFLATE, 15 ), true )
-		check.equal ( buffer:getSize (), 0, "the wrong window bits decode nothing" )
+		check.equal ( buffer:getString (), packed, "the wrong window bits leave the bytes as they were read" )
 
 		buffer:setString ( "kept" )
 		check.equal ( buffer:load ( folder .. "missing.gz", VEXODataBuffer.FORCE_INFLATE ), false )

@@ -9,7 +9,7 @@
 #include "sim/VEXOAction.h"
 #include "sim/VEXOInputMgr.h"
 #include "sim/VEXOSim.h"
-#include "sim/VXHSim.h"
+#include "gfx/VXHSim.h"
 
 #include <vector>
 

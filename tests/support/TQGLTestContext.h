@@ -12,15 +12,8 @@ public:
 	//----------------------------------------------------------------//
 	TQGLTestContext () {
 
-		PFNEGLGETPLATFORMDISPLAYEXTPROC getPlatformDisplay =
-			( PFNEGLGETPLATFORMDISPLAYEXTPROC )eglGetProcAddress ( "eglGetPlatformDisplayEXT" );
-		if ( !getPlatformDisplay ) return;
-
-		mDisplay = getPlatformDisplay ( EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr );
-		if (( mDisplay == EGL_NO_DISPLAY ) || !eglInitialize ( mDisplay, nullptr, nullptr )) {
-			mDisplay = EGL_NO_DISPLAY;
-			return;
-		}
+		mDisplay = Display ();
+		if ( mDisplay == EGL_NO_DISPLAY ) return;
 		eglBindAPI ( EGL_OPENGL_ES_API );
 
 		const EGLint contextAttribs [] = { EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE };
@@ -37,8 +30,6 @@ public:
 		if ( mContext != EGL_NO_CONTEXT ) {
 			eglDestroyContext ( mDisplay, mContext );
 		}
-		eglTerminate ( mDisplay );
-		eglReleaseThread ();
 	}
 
 	TQGLTestContext ( const TQGLTestContext& ) = delete;
@@ -50,6 +41,22 @@ public:
 	}
 
 private:
+
+	//----------------------------------------------------------------//
+	// One display for the whole run: terminating it and starting again
+	// leaks a little of the driver each time. Each context still starts
+	// with no GL objects.
+	static EGLDisplay Display () {
+		static EGLDisplay display = []() {
+			PFNEGLGETPLATFORMDISPLAYEXTPROC getPlatformDisplay =
+				( PFNEGLGETPLATFORMDISPLAYEXTPROC )eglGetProcAddress ( "eglGetPlatformDisplayEXT" );
+			if ( !getPlatformDisplay ) return EGL_NO_DISPLAY;
+			EGLDisplay result = getPlatformDisplay ( EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr );
+			return (( result != EGL_NO_DISPLAY ) && eglInitialize ( result, nullptr, nullptr )) ? result : EGL_NO_DISPLAY;
+		}();
+		return display;
+	}
+
 
 	EGLDisplay	mDisplay = EGL_NO_DISPLAY;
 	EGLContext	mContext = EGL_NO_CONTEXT;

@@ -22,6 +22,7 @@ void	VXHSimRender				();
 void	VXHSimUpdate				();
 
 void	VXHGfxDetectContext			();
+void	VXHGfxSetViewSize			( int width, int height );
 
 void	VXHEnvSetScreenDpi			( int dpi );
 void	VXHEnvSetScreenSize			( int width, int height );

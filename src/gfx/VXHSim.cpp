@@ -1,12 +1,17 @@
 // VXHSim: the simulation layer's host entry points and the registration of
 // its Lua classes.
-#include "sim/VXHSim.h"
+#include "gfx/VXHSim.h"
 
 #include "core/VEXOGlobals.h"
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaRuntime.h"
 #include "core/VEXOLuaSingletonClass.h"
+#include "gfx/VEXOFrameBuffer.h"
+#include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOImage.h"
+#include "gfx/VEXOShader.h"
+#include "gfx/VEXOShaderMgr.h"
+#include "gfx/VEXOVertexFormatMgr.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
 #include "sim/VEXOAnim.h"
@@ -67,9 +72,12 @@ void VXHSimContextInit () {
 	VEXOLuaRuntime* runtime = GetRuntime ();
 	if ( !runtime ) return;
 
+	AffirmGlobal < VEXOGfxDevice >();
 	AffirmGlobal < VEXOActionMgr >();
 	AffirmGlobal < VEXOInputMgr >();
 	AffirmGlobal < VEXONodeMgr >();
+	AffirmGlobal < VEXOVertexFormatMgr >();
+	AffirmGlobal < VEXOShaderMgr >();
 	AffirmGlobal < VEXOSim >();
 
 	VEXOScopedLuaState state = runtime->State ();
@@ -87,6 +95,8 @@ void VXHSimContextInit () {
 	RegisterSingleton < VEXOEnvironment >( state );
 	RegisterFactory < VEXOEaseDriver >( state );
 	RegisterSingleton < VEXOEaseType >( state );
+	RegisterFactory < VEXOFrameBuffer >( state );
+	RegisterSingleton < VEXOGfxDevice >( state );
 	RegisterFactory < VEXOImage >( state );
 	RegisterFactory < VEXOInputDevice >( state );
 	RegisterSingleton < VEXOInputMgr >( state );
@@ -96,6 +106,8 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOMotionSensor >( state );
 	RegisterFactory < VEXOPointerSensor >( state );
 	RegisterFactory < VEXOScriptNode >( state );
+	RegisterFactory < VEXOShader >( state );
+	RegisterSingleton < VEXOShaderMgr >( state );
 	RegisterSingleton < VEXOSim >( state );
 	RegisterFactory < VEXOTimer >( state );
 	RegisterFactory < VEXOTouchSensor >( state );
@@ -122,8 +134,16 @@ void VXHSimPause ( bool pause ) {
 }
 
 //----------------------------------------------------------------//
-// Frames are drawn by the render manager, which the scene layer adds.
+// Until the scene layer's render manager lands, a frame is the default frame
+// buffer cleared; the pass still counts, as resources age by it.
 void VXHSimRender () {
+
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	if ( !device || !device->HasContext ()) return;
+
+	device->ResetDrawCount ();
+	device->GetDefaultFrameBuffer ()->Render ();
+	device->IncrementRenderCounter ();
 }
 
 //----------------------------------------------------------------//
@@ -136,8 +156,32 @@ void VXHSimUpdate () {
 }
 
 //----------------------------------------------------------------//
-// Capabilities are detected by the graphics device, which the graphics layer adds.
 void VXHGfxDetectContext () {
+
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	if ( device ) {
+		device->DetectContext ();
+	}
+}
+
+//----------------------------------------------------------------//
+// The listener hears of real changes only.
+void VXHGfxSetViewSize ( int width, int height ) {
+
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	VEXOLuaRuntime* runtime = GetRuntime ();
+	if ( !device ) return;
+
+	uint32_t bufferWidth = width > 0 ? ( uint32_t )width : 0;
+	uint32_t bufferHeight = height > 0 ? ( uint32_t )height : 0;
+	if ( !device->SetBufferSize ( bufferWidth, bufferHeight ) || !runtime ) return;
+
+	VEXOScopedLuaState state = runtime->State ();
+	if ( device->PushListener ( VEXOGfxDevice::EVENT_RESIZE, state )) {
+		state.Push ( width );
+		state.Push ( height );
+		state.DebugCall ( 2, 0 );
+	}
 }
 
 //----------------------------------------------------------------//

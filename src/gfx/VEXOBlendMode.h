@@ -1,0 +1,30 @@
+// VEXOBlendMode: how a drawn fragment is combined with the frame buffer, as
+// the GL call layer's equation and factor codes. Props carry one, the
+// graphics device caches the last one it handed to GL.
+#pragma once
+
+#include "foundation/TQGL.h"
+
+#include <cstdint>
+
+class VEXOBlendMode {
+public:
+
+	enum {
+		BLEND_NORMAL,
+		BLEND_ADD,
+		BLEND_MULTIPLY,
+	};
+
+	// Premultiplied alpha.
+	uint32_t		mEquation = TQGL_FUNC_ADD;
+	uint32_t		mSourceFactor = TQGL_ONE;
+	uint32_t		mDestFactor = TQGL_ONE_MINUS_SRC_ALPHA;
+
+	//----------------------------------------------------------------//
+	bool			IsSame				( const VEXOBlendMode& other ) const;
+	// A preset outside the three keeps the factors; the equation becomes add.
+	void			SetBlend			( uint32_t preset );
+	void			SetBlend			( uint32_t sourceFactor, uint32_t destFactor );
+	void			SetBlendEquation	( uint32_t equation ) { this->mEquation = equation; }
+};

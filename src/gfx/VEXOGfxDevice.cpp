@@ -1,0 +1,1035 @@
+// VEXOGfxDevice: the state cache, the vertex batch, the transform chain and
+// the pen, context detection and deferred deletion.
+#include "gfx/VEXOGfxDevice.h"
+
+#include "core/VEXOLogMgr.h"
+#include "foundation/TQGL.h"
+#include "gfx/VEXOFrameBuffer.h"
+#include "gfx/VEXOGfxResource.h"
+#include "gfx/VEXOShader.h"
+#include "gfx/VEXOShaderMgr.h"
+#include "gfx/VEXOVertexFormat.h"
+#include "gfx/VEXOVertexFormatMgr.h"
+
+#include <cmath>
+#include <lauxlib.h>
+
+namespace {
+
+//----------------------------------------------------------------//
+bool IsSameMtx ( const TQMetaMatrix4x4 < float >& a, const TQMetaMatrix4x4 < float >& b ) {
+	return memcmp ( a.m, b.m, sizeof ( a.m )) == 0;
+}
+
+//----------------------------------------------------------------//
+// Vertices per primitive of a type that batches; 0 for strips, fans,
+// loops and points, which are drawn one by one.
+uint32_t GetPrimSize ( uint32_t primType ) {
+	switch ( primType ) {
+		case TQGL_LINES:		return 2;
+		case TQGL_TRIANGLES:	return 3;
+		default:				return 0;
+	}
+}
+
+//----------------------------------------------------------------//
+// The minimum corner truncated, the extents rounded to the nearest pixel.
+void ToPixelBox ( const TQMetaRect < float >& rect, int& x, int& y, uint32_t& width, uint32_t& height ) {
+	x = ( int )rect.mXMin;
+	y = ( int )rect.mYMin;
+	width = ( uint32_t )( fabsf ( rect.Width ()) + 0.5f );
+	height = ( uint32_t )( fabsf ( rect.Height ()) + 0.5f );
+}
+
+} // namespace
+
+//================================================================//
+// VEXOGfxDeleter
+//================================================================//
+
+//----------------------------------------------------------------//
+void VEXOGfxDeleter::Delete () const {
+
+	switch ( this->mType ) {
+		case DELETE_BUFFER:			tqglDeleteBuffer ( this->mResourceID ); break;
+		case DELETE_FRAMEBUFFER:	tqglDeleteFramebuffer ( this->mResourceID ); break;
+		case DELETE_PROGRAM:		tqglDeleteProgram ( this->mResourceID ); break;
+		case DELETE_SHADER:			tqglDeleteShader ( this->mResourceID ); break;
+		case DELETE_TEXTURE:		tqglDeleteTexture ( this->mResourceID ); break;
+		case DELETE_RENDERBUFFER:	tqglDeleteRenderbuffer ( this->mResourceID ); break;
+		default:					break;
+	}
+}
+
+//================================================================//
+// VEXOGfxDevice: state
+//================================================================//
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::ClearErrors () {
+
+	if ( !this->mHasContext ) return;
+	for ( uint32_t i = 0; ( i < MAX_LOGGED_ERRORS ) && ( tqglGetError () != TQGL_ERROR_NONE ); ++i ) {
+	}
+}
+
+//----------------------------------------------------------------//
+// The GL objects of pending deletions and of every resource belonged to the
+// context that is gone: they are forgotten, never deleted.
+void VEXOGfxDevice::DetectContext () {
+
+	this->mHasContext = true;
+	tqglInitialize ();
+
+	this->mIsProgrammable = tqglGetCap ( TQGL_CAPS_PROGRAMMABLE ) == 1;
+	this->mIsFramebufferSupported = tqglGetCap ( TQGL_CAPS_FRAMEBUFFERS ) == 1;
+
+	this->mTextureUnits.Init ( tqglGetCap ( TQGL_CAPS_MAX_TEXTURE_UNITS ));
+	this->mActiveTextures = 0;
+	this->mMaxTextureSize = tqglGetCap ( TQGL_CAPS_MAX_TEXTURE_SIZE );
+
+	this->mDeleterStack.Reset ();
+	this->RenewResources ();
+}
+
+//----------------------------------------------------------------//
+uint32_t VEXOGfxDevice::GetHeight () const {
+	return this->mFrameBuffer->GetBufferHeight ();
+}
+
+//----------------------------------------------------------------//
+uint32_t VEXOGfxDevice::GetWidth () const {
+	return this->mFrameBuffer->GetBufferWidth ();
+}
+
+//----------------------------------------------------------------//
+uint32_t VEXOGfxDevice::LogErrors () {
+
+	if ( !this->mHasContext ) return 0;
+
+	uint32_t count = 0;
+	for ( uint32_t error = tqglGetError (); error != TQGL_ERROR_NONE; error = tqglGetError ()) {
+		VEXOLog ( nullptr, VEXOGfxDevice_OpenGLError_S, tqglGetErrorString ( error ));
+		if ( ++count >= MAX_LOGGED_ERRORS ) break;
+	}
+	return count;
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::ResetState () {
+
+	for ( uint32_t i = 0; i < TOTAL_VTX_TRANSFORMS; ++i ) {
+		this->mVertexTransforms [ i ].Ident ();
+		this->mVertexTransformCacheValid [ i ] = false;
+	}
+	this->mUVTransform.Ident ();
+	this->mCpuVertexTransformMtx.Ident ();
+	this->mCpuVertexTransform = false;
+	this->mCpuUVTransform = false;
+	this->mBillboardMtx.Ident ();
+
+	this->mVertexMtxInput = VTX_STAGE_MODEL;
+	this->mVertexMtxOutput = VTX_STAGE_MODEL;
+	this->mCursor = 0;
+	this->mPrimCount = 0;
+	this->mPrimTop = 0;
+	this->mOverflow = false;
+	if ( this->mTextureUnits.Size ()) {
+		this->mTextureUnits [ 0 ] = nullptr;
+	}
+
+	tqglDisable ( TQGL_BLEND );
+	this->mBlendEnabled = false;
+	tqglDisable ( TQGL_CULL_FACE );
+	this->mCullFunc = 0;
+	tqglDisable ( TQGL_DEPTH_TEST );
+	this->mDepthFunc = 0;
+	tqglDepthMask ( true );
+	this->mDepthMask = true;
+
+	this->ClearVertexFormat ();
+	this->mShader = nullptr;
+
+	this->mPenWidth = 1.0f;
+	tqglLineWidth ( 1.0f );
+
+	TQMetaRect < float > rect = this->mFrameBuffer->GetBufferRect ();
+	tqglScissor ( 0, 0, ( uint32_t )rect.Width (), ( uint32_t )rect.Height ());
+	this->mScissorRect = rect;
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::SetActiveTextureCount ( uint32_t count ) {
+
+	if ( count < this->mActiveTextures ) {
+		this->Flush ();
+		uint32_t end = this->mActiveTextures < this->mTextureUnits.Size () ? this->mActiveTextures : this->mTextureUnits.Size ();
+		for ( uint32_t i = count; i < end; ++i ) {
+			this->mTextureUnits [ i ] = nullptr;
+		}
+	}
+	this->mActiveTextures = count;
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::SetBlendMode () {
+
+	if ( this->mBlendEnabled ) {
+		this->Flush ();
+		tqglDisable ( TQGL_BLEND );
+		this->mBlendEnabled = false;
+	}
+}
+
+//----------------------------------------------------------------//
+// The equation reaches GL only on a programmable context, where GL has one
+// to set; elsewhere it takes part in the comparison alone.
+void VEXOGfxDevice::SetBlendMode ( const VEXOBlendMode& blendMode ) {
+
+	if ( this->mBlendEnabled && this->mBlendMode.IsSame ( blendMode )) return;
+
+	this->Flush ();
+	if ( !this->mBlendEnabled ) {
+		tqglEnable ( TQGL_BLEND );
+		this->mBlendEnabled = true;
+	}
+	if ( this->mIsProgrammable && ( blendMode.mEquation != this->mBlendMode.mEquation )) {
+		tqglBlendEquation ( blendMode.mEquation );
+	}
+	this->mBlendMode = blendMode;
+	tqglBlendFunc ( blendMode.mSourceFactor, blendMode.mDestFactor );
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::SetBlendMode ( uint32_t sourceFactor, uint32_t destFactor ) {
+
+	VEXOBlendMode blendMode;
+	blendMode.SetBlend ( sourceFactor, destFactor );
+	this->SetBlendMode ( blendMode );
+}
+
+//----------------------------------------------------------------//
+bool VEXOGfxDevice::SetBufferSize ( uint32_t width, uint32_t height ) {
+
+	VEXOFrameBuffer& frameBuffer = *this->mDefaultFrameBuffer;
+	if (( frameBuffer.GetBufferWidth () == width ) && ( frameBuffer.GetBufferHeight () == height )) return false;
+	frameBuffer.SetBufferSize ( width, height );
+	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::SetCullFunc ( uint32_t cullMode ) {
+
+	if ( this->mCullFunc == cullMode ) return;
+
+	this->Flush ();
+	this->mCullFunc = cullMode;
+	if ( cullMode ) {
+		tqglEnable ( TQGL_CULL_FACE );
+		tqglCullFace ( cullMode );
+	}
+	else {
+		tqglDisable ( TQGL_CULL_FACE );
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::SetDepthFunc ( uint32_t depthFunc ) {
+
+	if ( this->mDepthFunc == depthFunc ) return;
+
+	this->Flush ();
+	this->mDepthFunc = depthFunc;
+	if ( depthFunc ) {
+		tqglEnable ( TQGL_DEPTH_TEST );
+		tqglDepthFunc ( depthFunc );
+	}
+	else {
+		tqglDisable ( TQGL_DEPTH_TEST );
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::SetDepthMask ( bool depthMask ) {
+
+	if ( this->mDepthMask == depthMask ) return;
+
+	this->Flush ();
+	this->mDepthMask = depthMask;
+	tqglDepthMask ( depthMask );
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::SetFrameBuffer ( VEXOFrameBuffer* frameBuffer ) {
+
+	this->Flush ();
+	if ( !this->mIsFramebufferSupported ) return;
+
+	this->mFrameBuffer = frameBuffer ? frameBuffer : this->mDefaultFrameBuffer;
+	tqglBindFramebuffer ( TQGL_FRAMEBUFFER, this->mFrameBuffer->GetGLFrameBufferID ());
+}
+
+//----------------------------------------------------------------//
+bool VEXOGfxDevice::SetGfxState ( VEXOGfxState* gfxState ) {
+
+	return gfxState ? gfxState->LoadGfxState () : false;
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::SetPenWidth ( float penWidth ) {
+
+	if ( this->mPenWidth == penWidth ) return;
+
+	this->Flush ();
+	this->mPenWidth = penWidth;
+	tqglLineWidth ( penWidth );
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::SetScissorRect () {
+
+	this->SetScissorRect ( this->mFrameBuffer->GetBufferRect ());
+	tqglDisable ( TQGL_SCISSOR_TEST );
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::SetScissorRect ( TQMetaRect < float > rect ) {
+
+	rect.Bless ();
+	const TQMetaRect < float >& current = this->mScissorRect;
+	if (( rect.mXMin == current.mXMin ) && ( rect.mYMin == current.mYMin ) && ( rect.mXMax == current.mXMax ) && ( rect.mYMax == current.mYMax )) return;
+
+	this->Flush ();
+
+	int x, y;
+	uint32_t width, height;
+	ToPixelBox ( this->mFrameBuffer->WindowRectToDevice ( rect ), x, y, width, height );
+	tqglScissor ( x, y, width, height );
+
+	this->mScissorRect = rect;
+	tqglEnable ( TQGL_SCISSOR_TEST );
+}
+
+//----------------------------------------------------------------//
+// A shader that cannot be bound is forgotten, so that nothing is drawn with
+// whatever program GL still has in use.
+bool VEXOGfxDevice::SetShader ( VEXOShader* shader ) {
+
+	if (( this->mShader == shader ) || !this->mIsProgrammable ) return true;
+
+	this->Flush ();
+	this->mShader = shader;
+	if ( shader && !shader->Bind ()) {
+		this->mShader = nullptr;
+		return false;
+	}
+	return true;
+}
+
+//----------------------------------------------------------------//
+bool VEXOGfxDevice::SetShaderPreset ( uint32_t preset ) {
+
+	if ( !this->mIsProgrammable ) return true;
+	VEXOShaderMgr* shaderMgr = AffirmGlobal < VEXOShaderMgr >();
+	return shaderMgr ? this->SetShader ( shaderMgr->GetShader ( preset )) : false;
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::SetDefaultTexture ( VEXOGfxResource* texture ) {
+
+	if ( texture == this->mDefaultTexture ) return;
+	if ( texture ) {
+		texture->Retain ();
+	}
+	if ( this->mDefaultTexture ) {
+		this->mDefaultTexture->Release ();
+	}
+	this->mDefaultTexture = texture;
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::SetTexture () {
+
+	this->SetActiveTextureCount ( 0 );
+}
+
+//----------------------------------------------------------------//
+bool VEXOGfxDevice::SetTexture ( VEXOGfxResource* texture ) {
+
+	if ( !texture ) {
+		this->SetActiveTextureCount ( 0 );
+		return true;
+	}
+	this->SetActiveTextureCount ( 1 );
+	return this->SetTexture ( 0, texture );
+}
+
+//----------------------------------------------------------------//
+// A context without texture units (fixed function) keeps no table: its
+// one texture is bound every time.
+bool VEXOGfxDevice::SetTexture ( uint32_t unit, VEXOGfxResource* texture ) {
+
+	if ( texture && ( texture->GetResourceState () == VEXOGfxResource::STATE_CLEARED )) {
+		texture = this->mDefaultTexture;
+	}
+	if ( texture && ( texture->GetResourceState () == VEXOGfxResource::STATE_CLEARED )) {
+		texture = nullptr;
+	}
+
+	bool cached = unit < this->mTextureUnits.Size ();
+	if ( cached && texture && ( this->mTextureUnits [ unit ] == texture )) return true;
+
+	this->Flush ();
+	if ( !texture ) {
+		if ( cached ) {
+			this->mTextureUnits [ unit ] = nullptr;
+		}
+		return false;
+	}
+	tqglActiveTexture ( unit );
+	if ( cached ) {
+		this->mTextureUnits [ unit ] = texture;
+	}
+	return texture->Bind ();
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::SetViewport ( const TQMetaRect < float >& rect ) {
+
+	int x, y;
+	uint32_t width, height;
+	ToPixelBox ( this->mFrameBuffer->WindowRectToDevice ( rect ), x, y, width, height );
+	tqglViewport ( x, y, width, height );
+	this->mViewRect = rect;
+}
+
+//================================================================//
+// VEXOGfxDevice: resources and deferred deletion
+//================================================================//
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::InsertGfxResource ( VEXOGfxResource& resource ) {
+
+	this->mResources.PushBack ( resource.mLink );
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::ProcessDeleters () {
+
+	uint32_t top = this->mDeleterStack.GetTop ();
+	for ( uint32_t i = 0; i < top; ++i ) {
+		this->mDeleterStack [ i ].Delete ();
+	}
+	this->mDeleterStack.Reset ();
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::PushDeleter ( uint32_t type, uint32_t resourceID ) {
+
+	VEXOGfxDeleter deleter;
+	deleter.mType = type;
+	deleter.mResourceID = resourceID;
+	this->mDeleterStack.Push ( deleter );
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::RemoveGfxResource ( VEXOGfxResource& resource ) {
+
+	this->mResources.Remove ( resource.mLink );
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::RenewResources () {
+
+	for ( TQLeanLink < VEXOGfxResource* >* link = this->mResources.Head (); link; link = link->Next ()) {
+		VEXOGfxResource* resource = link->Data ();
+		resource->Invalidate ();
+		resource->Load ();
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::ReportTextureAlloc ( const char* name, uint32_t size ) {
+
+	this->mTextureMemory += size;
+	VEXOLog ( nullptr, VEXOTexture_MemoryUse_SDFS, "+", ( unsigned long )size, ( double )this->mTextureMemory / 1024.0 / 1024.0, name );
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::ReportTextureFree ( const char* name, uint32_t size ) {
+
+	this->mTextureMemory -= size;
+	VEXOLog ( nullptr, VEXOTexture_MemoryUse_SDFS, "-", ( unsigned long )size, ( double )this->mTextureMemory / 1024.0 / 1024.0, name );
+}
+
+//================================================================//
+// VEXOGfxDevice: primitives and the batch
+//================================================================//
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::BeginPrim () {
+
+	if ( !this->mVertexFormat ) {
+		VEXOLog ( nullptr, VEXOGfxDevice_NoVertexFormat );
+		return;
+	}
+	if ( this->mPrimSize ) {
+		uint32_t primBytes = this->mPrimSize * this->mVertexFormat->GetVertexSize ();
+		this->mMaxPrims = primBytes ? this->mSize / primBytes : 0;
+		this->mPrimTop = this->mCursor + primBytes;
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::BeginPrim ( uint32_t primType ) {
+
+	this->SetPrimType ( primType );
+	this->BeginPrim ();
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::DrawPrims () {
+
+	uint32_t vertexSize = this->mVertexFormat ? this->mVertexFormat->GetVertexSize () : 0;
+	if ( !vertexSize ) return;
+
+	if ( this->mOverflow ) {
+		VEXOLog ( nullptr, VEXOGfxDevice_BatchOverflow_D, ( int )this->mSize );
+		this->mOverflow = false;
+	}
+
+	uint32_t count = this->mPrimSize ? this->mPrimSize * this->mPrimCount : this->mCursor / vertexSize;
+	if ( count ) {
+		tqglDrawArrays ( this->mPrimType, 0, count );
+		this->mDrawCount++;
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::EndPrim () {
+
+	if ( !this->mVertexFormat ) return;
+
+	if ( this->mPrimSize ) {
+		this->mCursor = this->mPrimTop;
+		this->mPrimCount++;
+		if ( this->mPrimCount >= this->mMaxPrims ) {
+			this->Flush ();
+		}
+	}
+	else {
+		this->mPrimCount++;
+		this->Flush ();
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::Flush () {
+
+	this->DrawPrims ();
+	this->mOverflow = false;
+	this->mCursor = 0;
+	this->mPrimTop = 0;
+	this->mPrimCount = 0;
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::SetPrimType ( uint32_t primType ) {
+
+	if ( this->mPrimType == primType ) return;
+
+	this->Flush ();
+	this->mPrimType = primType;
+	this->mPrimSize = GetPrimSize ( primType );
+}
+
+//================================================================//
+// VEXOGfxDevice: vertex format
+//================================================================//
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::ClearVertexFormat () {
+
+	this->Flush ();
+	if ( this->mVertexFormat ) {
+		this->mVertexFormat->Unbind ();
+	}
+	this->mVertexFormat = nullptr;
+	this->mVertexFormatBuffer = nullptr;
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::SetVertexFormat ( const VEXOVertexFormat* format, void* buffer ) {
+
+	if (( this->mVertexFormat == format ) && ( this->mVertexFormatBuffer == buffer )) return;
+
+	this->ClearVertexFormat ();
+	this->mVertexFormat = format;
+	this->mVertexFormatBuffer = buffer;
+	if ( format ) {
+		format->Bind ( buffer );
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::SetVertexPreset ( uint32_t preset ) {
+
+	VEXOVertexFormatMgr* formatMgr = AffirmGlobal < VEXOVertexFormatMgr >();
+	this->SetVertexFormat ( formatMgr ? formatMgr->GetPreset ( preset ) : nullptr, this->mBuffer );
+}
+
+//================================================================//
+// VEXOGfxDevice: vertex writes
+//================================================================//
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::WriteQuad ( const TQMetaVec4D < float >* vtx, const TQMetaVec2D < float >* uv ) {
+
+	this->WriteQuadVertices ( vtx, uv );
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::WriteQuad ( const TQMetaVec2D < float >* vtx, const TQMetaVec2D < float >* uv ) {
+
+	this->WriteQuad ( vtx, uv, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f );
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::WriteQuad ( const TQMetaVec2D < float >* vtx, const TQMetaVec2D < float >* uv, float xOff, float yOff, float zOff, float xScale, float yScale ) {
+
+	TQMetaVec4D < float > corners [ 4 ];
+	for ( uint32_t i = 0; i < 4; ++i ) {
+		corners [ i ].Init ( xOff + ( xScale * vtx [ i ].mX ), yOff + ( yScale * vtx [ i ].mY ), zOff, 1.0f );
+	}
+	this->WriteQuadVertices ( corners, uv );
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::WriteQuad ( const TQMetaVec2D < float >* vtx, const TQMetaVec2D < float >* uv, float xOff, float yOff, float zOff, float xScale, float yScale, float uOff, float vOff, float uScale, float vScale ) {
+
+	TQMetaVec2D < float > uvs [ 4 ];
+	for ( uint32_t i = 0; i < 4; ++i ) {
+		uvs [ i ].Init (( uv [ i ].mX * uScale ) + uOff, ( uv [ i ].mY * vScale ) + vOff );
+	}
+	this->WriteQuad ( vtx, uvs, xOff, yOff, zOff, xScale, yScale );
+}
+
+//----------------------------------------------------------------//
+// Two triangles, corners 0 3 2 and 0 2 1, each its own primitive so that a
+// full batch can flush between them.
+void VEXOGfxDevice::WriteQuadVertices ( const TQMetaVec4D < float >* vtx, const TQMetaVec2D < float >* uv ) {
+
+	TQMetaVec4D < float > corners [ 4 ] = { vtx [ 0 ], vtx [ 1 ], vtx [ 2 ], vtx [ 3 ]};
+	TQMetaVec2D < float > uvs [ 4 ] = { uv [ 0 ], uv [ 1 ], uv [ 2 ], uv [ 3 ]};
+
+	if ( this->mCpuVertexTransform ) {
+		for ( TQMetaVec4D < float >& corner : corners ) {
+			this->mCpuVertexTransformMtx.Transform ( corner );
+		}
+	}
+	if ( this->mCpuUVTransform ) {
+		const float* m = this->mUVTransform.m;
+		for ( TQMetaVec2D < float >& point : uvs ) {
+			point.Init (( point.mX * m [ 0 ]) + ( point.mY * m [ 4 ]) + m [ 12 ], ( point.mX * m [ 1 ]) + ( point.mY * m [ 5 ]) + m [ 13 ]);
+		}
+	}
+
+	static const uint32_t ORDER [ 2 ][ 3 ] = {{ 0, 3, 2 }, { 0, 2, 1 }};
+	for ( const uint32_t* triangle : ORDER ) {
+		this->BeginPrim ();
+		for ( uint32_t i = 0; i < 3; ++i ) {
+			this->Write ( corners [ triangle [ i ]]);
+			this->Write ( uvs [ triangle [ i ]]);
+			this->Write < uint32_t >( this->mFinalColor32 );
+		}
+		this->EndPrim ();
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::WriteUV ( float u, float v ) {
+
+	if ( this->mCpuUVTransform ) {
+		const float* m = this->mUVTransform.m;
+		float tu = ( u * m [ 0 ]) + ( v * m [ 4 ]) + m [ 12 ];
+		float tv = ( u * m [ 1 ]) + ( v * m [ 5 ]) + m [ 13 ];
+		u = tu;
+		v = tv;
+	}
+	this->Write ( u );
+	this->Write ( v );
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::WriteVtx ( float x, float y, float z ) {
+
+	TQMetaVec4D < float > vtx;
+	vtx.Init ( x, y, z, 1.0f );
+	if ( this->mCpuVertexTransform ) {
+		this->mCpuVertexTransformMtx.Transform ( vtx );
+	}
+	this->Write ( vtx );
+}
+
+//================================================================//
+// VEXOGfxDevice: transforms
+//================================================================//
+
+//----------------------------------------------------------------//
+TQMetaMatrix4x4 < float > VEXOGfxDevice::GetNormToWndMtx () const {
+
+	const TQMetaRect < float >& rect = this->mViewRect;
+	float halfWidth = fabsf ( rect.mXMax - rect.mXMin ) * 0.5f;
+	float halfHeight = fabsf ( rect.mYMax - rect.mYMin ) * 0.5f;
+
+	TQMetaMatrix4x4 < float > mtx;
+	mtx.Ident ();
+	mtx.m [ 0 ] = halfWidth;
+	mtx.m [ 5 ] = -halfHeight;
+	mtx.m [ 12 ] = rect.mXMin + halfWidth;
+	mtx.m [ 13 ] = rect.mYMin + halfHeight;
+	return mtx;
+}
+
+//----------------------------------------------------------------//
+TQMetaMatrix4x4 < float > VEXOGfxDevice::GetViewProjMtx () const {
+
+	TQMetaMatrix4x4 < float > mtx;
+	mtx.Multiply ( this->mVertexTransforms [ VTX_VIEW_TRANSFORM ], this->mVertexTransforms [ VTX_PROJ_TRANSFORM ]);
+	return mtx;
+}
+
+//----------------------------------------------------------------//
+TQMetaMatrix4x4 < float > VEXOGfxDevice::GetWorldToWndMtx () const {
+
+	TQMetaMatrix4x4 < float > mtx;
+	mtx.Multiply ( this->GetViewProjMtx (), this->GetNormToWndMtx ());
+	return mtx;
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::SetUVTransform () {
+
+	TQMetaMatrix4x4 < float > mtx;
+	mtx.Ident ();
+	this->SetUVTransform ( mtx );
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::SetUVTransform ( const TQMetaAffine3D < float >& transform ) {
+
+	TQMetaMatrix4x4 < float > mtx;
+	mtx.Init ( transform );
+	this->SetUVTransform ( mtx );
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::SetUVTransform ( const TQMetaMatrix4x4 < float >& transform ) {
+
+	if ( IsSameMtx ( this->mUVTransform, transform )) return;
+	this->mUVTransform = transform;
+	this->UpdateUVMtx ();
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::SetUVTransformSpaces ( uint32_t input, uint32_t output ) {
+
+	if (( this->mUVMtxInput == input ) && ( this->mUVMtxOutput == output )) return;
+	this->mUVMtxInput = input;
+	this->mUVMtxOutput = output;
+	this->UpdateUVMtx ();
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::SetVertexTransform ( uint32_t id ) {
+
+	TQMetaMatrix4x4 < float > mtx;
+	mtx.Ident ();
+	this->SetVertexTransform ( id, mtx );
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::SetVertexTransform ( uint32_t id, const TQMetaAffine3D < float >& transform ) {
+
+	TQMetaMatrix4x4 < float > mtx;
+	mtx.Init ( transform );
+	this->SetVertexTransform ( id, mtx );
+}
+
+//----------------------------------------------------------------//
+// Only the composites that start at or below id go stale: with spaces
+// (model, clip), a new world transform costs one product.
+void VEXOGfxDevice::SetVertexTransform ( uint32_t id, const TQMetaMatrix4x4 < float >& transform ) {
+
+	if ( id >= TOTAL_VTX_TRANSFORMS ) return;
+
+	if ( !IsSameMtx ( this->mVertexTransforms [ id ], transform )) {
+		this->mVertexTransforms [ id ] = transform;
+		if ( id < this->mVertexMtxOutput ) {
+			for ( uint32_t i = this->mVertexMtxInput; i <= id; ++i ) {
+				this->mVertexTransformCacheValid [ i ] = false;
+			}
+			this->UpdateCpuVertexMtx ();
+		}
+	}
+
+	if ( this->mShader ) {
+		this->mShader->UpdateTransforms ( this->mVertexTransforms [ VTX_WORLD_TRANSFORM ], this->mVertexTransforms [ VTX_VIEW_TRANSFORM ], this->mVertexTransforms [ VTX_PROJ_TRANSFORM ]);
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::SetVertexTransformSpaces ( uint32_t input, uint32_t output ) {
+
+	if (( this->mVertexMtxInput == input ) && ( this->mVertexMtxOutput == output )) return;
+
+	this->mVertexMtxInput = input;
+	this->mVertexMtxOutput = output;
+	for ( uint32_t i = input; ( i < output ) && ( i < TOTAL_VTX_TRANSFORMS ); ++i ) {
+		this->mVertexTransformCacheValid [ i ] = false;
+	}
+	this->UpdateCpuVertexMtx ();
+}
+
+//----------------------------------------------------------------//
+// Composite i runs from space i to the output space; the lowest valid one
+// is reused and the chain is rebuilt from there down to the input space.
+void VEXOGfxDevice::UpdateCpuVertexMtx () {
+
+	uint32_t input = this->mVertexMtxInput;
+	uint32_t output = this->mVertexMtxOutput < ( uint32_t )TOTAL_VTX_TRANSFORMS ? this->mVertexMtxOutput : ( uint32_t )TOTAL_VTX_TRANSFORMS;
+
+	TQMetaMatrix4x4 < float > composite;
+	composite.Ident ();
+
+	if ( input < output ) {
+		uint32_t valid = output;
+		while (( valid > input ) && this->mVertexTransformCacheValid [ valid - 1 ]) {
+			--valid;
+		}
+		if ( valid < output ) {
+			composite = this->mVertexTransformCache [ valid ];
+		}
+		for ( uint32_t i = valid; i-- > input; ) {
+			TQMetaMatrix4x4 < float > next;
+			next.Multiply ( this->mVertexTransforms [ i ], composite );
+			composite = next;
+			this->mVertexTransformCache [ i ] = composite;
+			this->mVertexTransformCacheValid [ i ] = true;
+		}
+	}
+
+	this->mCpuVertexTransformMtx = composite;
+	this->mCpuVertexTransform = !composite.IsIdent ();
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::UpdateUVMtx () {
+
+	this->mCpuUVTransform = ( this->mUVMtxOutput == UV_STAGE_TEXTURE ) && !this->mUVTransform.IsIdent ();
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::UpdateViewVolume () {
+
+	TQMetaMatrix4x4 < float > invViewProj;
+	invViewProj.Inverse ( this->GetViewProjMtx ());
+	this->mViewVolume.Init ( invViewProj );
+}
+
+//================================================================//
+// VEXOGfxDevice: colours
+//================================================================//
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::SetAmbientColor ( const TQColorVec& color ) {
+
+	this->mAmbientColor = color;
+	this->UpdateFinalColor ();
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::SetAmbientColor ( float r, float g, float b, float a ) {
+
+	this->SetAmbientColor ( TQColorVec ( r, g, b, a ));
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::SetPenColor ( const TQColorVec& color ) {
+
+	this->mPenColor = color;
+	this->UpdateFinalColor ();
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::SetPenColor ( float r, float g, float b, float a ) {
+
+	this->SetPenColor ( TQColorVec ( r, g, b, a ));
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::SetPenColor ( uint32_t color ) {
+
+	this->SetPenColor ( TQColorVec ( color ));
+}
+
+//----------------------------------------------------------------//
+// Colours never flush: each vertex carries its own.
+void VEXOGfxDevice::UpdateFinalColor () {
+
+	TQColorVec& color = this->mFinalColor;
+	color = this->mPenColor;
+	color.Modulate ( this->mAmbientColor );
+
+	this->mFinalColor32 =
+		(( uint32_t )( color.mR * 255.0f ) & 0xFF ) |
+		((( uint32_t )( color.mG * 255.0f ) & 0xFF ) << 8 ) |
+		((( uint32_t )( color.mB * 255.0f ) & 0xFF ) << 16 ) |
+		((( uint32_t )( color.mA * 255.0f ) & 0xFF ) << 24 );
+
+	if ( this->mShader ) {
+		this->mShader->UpdatePenColor ( color.mR, color.mG, color.mB, color.mA );
+	}
+}
+
+//================================================================//
+// VEXOGfxDevice: life cycle and Lua
+//================================================================//
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::RegisterLuaClass ( VEXOLuaState& state ) {
+
+	state.SetField ( -1, "EVENT_RESIZE", ( uint32_t )EVENT_RESIZE );
+
+	luaL_Reg regTable [] = {
+		{ "getFrameBuffer",			_getFrameBuffer },
+		{ "getListener",			&VEXOGlobalEventSource::_getListener < VEXOGfxDevice > },
+		{ "getMaxTextureUnits",		_getMaxTextureUnits },
+		{ "getViewSize",			_getViewSize },
+		{ "isProgrammable",			_isProgrammable },
+		{ "setListener",			&VEXOGlobalEventSource::_setListener < VEXOGfxDevice > },
+		{ "setPenColor",			_setPenColor },
+		{ "setPenWidth",			_setPenWidth },
+		{ "setPointSize",			_setPointSize },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+// No GL call before DetectContext: the host may not have a context yet.
+VEXOGfxDevice::VEXOGfxDevice () {
+
+	this->SetType < VEXOGfxDevice, VEXOGlobalEventSource >( this );
+
+	this->mBuffer = new uint8_t [ DEFAULT_BUFFER_SIZE ];
+
+	for ( uint32_t i = 0; i < TOTAL_VTX_TRANSFORMS; ++i ) {
+		this->mVertexTransforms [ i ].Ident ();
+		this->mVertexTransformCache [ i ].Ident ();
+		this->mVertexTransformCacheValid [ i ] = false;
+	}
+	this->mCpuVertexTransformMtx.Ident ();
+	this->mUVTransform.Ident ();
+	this->mBillboardMtx.Ident ();
+	this->mViewRect.Init ( 0.0f, 0.0f, 0.0f, 0.0f );
+	this->mScissorRect.Init ( 0.0f, 0.0f, 0.0f, 0.0f );
+
+	this->mAmbientColor.Set ( 1.0f, 1.0f, 1.0f, 1.0f );
+	this->mPenColor.Set ( 1.0f, 1.0f, 1.0f, 1.0f );
+	this->mFinalColor.Set ( 1.0f, 1.0f, 1.0f, 1.0f );
+
+	this->mDefaultFrameBuffer = new VEXOFrameBuffer ();
+	this->mDefaultFrameBuffer->Retain ();
+	this->mFrameBuffer = this->mDefaultFrameBuffer;
+}
+
+//----------------------------------------------------------------//
+// Resources outlive the device only as unlinked objects.
+VEXOGfxDevice::~VEXOGfxDevice () {
+
+	this->mDefaultFrameBuffer->Release ();
+	this->SetDefaultTexture ( nullptr );
+	if ( this->mHasContext ) {
+		this->ProcessDeleters ();
+	}
+	delete[] this->mBuffer;
+	this->mResources.Clear ();
+}
+
+//================================================================//
+// Lua handlers
+//================================================================//
+
+//----------------------------------------------------------------//
+// VEXOGfxDevice.getFrameBuffer ()
+int VEXOGfxDevice::_getFrameBuffer ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	if ( !device ) return 0;
+	device->mDefaultFrameBuffer->PushLuaUserdata ( state );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// VEXOGfxDevice.getMaxTextureUnits ()
+int VEXOGfxDevice::_getMaxTextureUnits ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	state.Push ( device ? device->GetMaxTextureUnits () : 0u );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// VEXOGfxDevice.getViewSize ()
+int VEXOGfxDevice::_getViewSize ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	if ( !device ) return 0;
+	state.Push ( device->GetWidth ());
+	state.Push ( device->GetHeight ());
+	return 2;
+}
+
+//----------------------------------------------------------------//
+// VEXOGfxDevice.isProgrammable ()
+int VEXOGfxDevice::_isProgrammable ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	state.Push ( device ? device->IsProgrammable () : false );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// VEXOGfxDevice.setPenColor ( [ r, g, b, a ] )
+int VEXOGfxDevice::_setPenColor ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	if ( device ) {
+		device->SetPenColor ( state.GetColor ( 1, 1.0f, 1.0f, 1.0f, 1.0f ));
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXOGfxDevice.setPenWidth ( [ width ] )
+int VEXOGfxDevice::_setPenWidth ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	if ( device ) {
+		device->SetPenWidth ( state.GetValue < float >( 1, 1.0f ));
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXOGfxDevice.setPointSize ( [ size ] ): points keep their size.
+int VEXOGfxDevice::_setPointSize ( lua_State* L ) {
+	return 0;
+}

@@ -1,0 +1,143 @@
+// VEXOGfxResource: the four states and the hooks each change calls.
+#include "gfx/VEXOGfxResource.h"
+
+#include "core/VEXOLogMgr.h"
+#include "gfx/VEXOGfxDevice.h"
+
+#include <lauxlib.h>
+
+//----------------------------------------------------------------//
+bool VEXOGfxResource::Affirm () {
+
+	if ( this->mState == STATE_LOADED ) {
+		this->OnCreate ();
+		this->mState = this->IsValid () ? STATE_READY : STATE_ERROR;
+	}
+	return this->mState == STATE_READY;
+}
+
+//----------------------------------------------------------------//
+bool VEXOGfxResource::Bind () {
+
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	if ( !device || !device->HasContext ()) {
+		VEXOLog ( nullptr, VEXOGfxResource_MissingDevice );
+		return false;
+	}
+
+	if ( !this->Affirm ()) return false;
+	this->OnBind ();
+	this->mLastRenderCount = device->GetRenderCounter ();
+	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxResource::Clear () {
+
+	if ( GetGlobal < VEXOGfxDevice >()) {
+		this->OnDestroy ();
+	}
+	this->OnInvalidate ();
+	this->OnClear ();
+	this->mState = STATE_CLEARED;
+}
+
+//----------------------------------------------------------------//
+uint32_t VEXOGfxResource::GetAge () const {
+
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	return device ? device->GetRenderCounter () - this->mLastRenderCount : 0;
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxResource::Invalidate () {
+
+	if ( this->mState == STATE_READY ) {
+		this->OnInvalidate ();
+		this->mState = STATE_CLEARED;
+	}
+	else if ( this->mState == STATE_LOADED ) {
+		this->mState = STATE_CLEARED;
+	}
+}
+
+//----------------------------------------------------------------//
+// A resource that failed stays failed until it is cleared.
+void VEXOGfxResource::Load () {
+
+	if ( this->mState == STATE_ERROR ) return;
+
+	if ( this->mState == STATE_READY ) {
+		this->OnDestroy ();
+		this->OnInvalidate ();
+	}
+	this->OnLoad ();
+	this->mState = STATE_LOADED;
+}
+
+//----------------------------------------------------------------//
+// The age is counted forwards from the last bind, so that a large age never
+// wraps round into a release of something bound a moment ago.
+bool VEXOGfxResource::SoftRelease ( uint32_t age ) {
+
+	if ( this->mState != STATE_READY ) return false;
+
+	uint32_t elapsed = this->GetAge ();
+	if (( elapsed == 0 ) || ( elapsed < age ) || !this->IsRenewable ()) return false;
+
+	this->OnDestroy ();
+	this->OnInvalidate ();
+	this->OnLoad ();
+	this->mState = STATE_LOADED;
+	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxResource::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	luaL_Reg regTable [] = {
+		{ "getAge",				_getAge },
+		{ "softRelease",		_softRelease },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+VEXOGfxResource::VEXOGfxResource () :
+	mLink ( this ) {
+
+	this->SetType < VEXOGfxResource, VEXOGfxState >( this );
+
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	if ( device ) {
+		device->InsertGfxResource ( *this );
+	}
+}
+
+//----------------------------------------------------------------//
+// The link leaves the device's list by itself.
+VEXOGfxResource::~VEXOGfxResource () {
+}
+
+//================================================================//
+// Lua handlers
+//================================================================//
+
+//----------------------------------------------------------------//
+// resource:getAge ()
+int VEXOGfxResource::_getAge ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOGfxResource, "U" )
+
+	state.Push ( self->GetAge ());
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// resource:softRelease ( [ age ] )
+int VEXOGfxResource::_softRelease ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOGfxResource, "U" )
+
+	state.Push ( self->SoftRelease ( state.GetValue < uint32_t >( 2, 0 )));
+	return 1;
+}

@@ -1,0 +1,39 @@
+// VEXOShaderMgr: builds, on first request, the five shaders the engine's own
+// drawing uses: textured quads with and without colour, font glyphs (colour
+// with the texture's alpha), untextured lines, and meshes.
+#pragma once
+
+#include "core/VEXOLuaSingletonClass.h"
+
+class VEXOShader;
+
+class VEXOShaderMgr : public virtual VEXOLuaObject {
+public:
+
+	enum {
+		DECK2D_SHADER,
+		DECK2D_TEX_ONLY_SHADER,
+		FONT_SHADER,
+		LINE_SHADER,
+		MESH_SHADER,
+		TOTAL_SHADERS,
+	};
+
+	//----------------------------------------------------------------//
+					VEXOShaderMgr		();
+					~VEXOShaderMgr		() override;
+
+	bool			BindShader			( uint32_t preset );
+	// Null for an unknown preset.
+	VEXOShader*		GetShader			( uint32_t preset );
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaSingletonClass < VEXOShaderMgr > >(); }
+	void			RegisterLuaClass	( VEXOLuaState& state ) override;
+	const char*		TypeName			() const override { return "VEXOShaderMgr"; }
+
+private:
+	VEXOShader*		mShaders [ TOTAL_SHADERS ];
+
+	static int		_getShader			( lua_State* L );
+};

@@ -1,0 +1,253 @@
+// VEXOPlatformSurfaceSDL: the drawing surface over SDL2 and OpenGL ES. The
+// engine always renders into a frame buffer object of its own, so a run
+// without a display (SDL's offscreen driver, EGL on Mesa) takes the same
+// path as a window; a window has that buffer copied to it when presented.
+#include "platform/VEXOPlatformSurfaceSDL.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// glBlitFramebuffer belongs to OpenGL ES 3; on a 2.0 context a window shows
+// nothing but the frame still renders and reads back.
+typedef void ( GL_APIENTRY *BlitFramebufferFunc )( GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum );
+const GLenum READ_FRAMEBUFFER = 0x8CA8;
+const GLenum DRAW_FRAMEBUFFER = 0x8CA9;
+
+//----------------------------------------------------------------//
+// Character keys as their codes, the modifiers after them; -1 for the rest.
+int ToKeyCode ( SDL_Keycode key ) {
+
+	switch ( key ) {
+		case SDLK_LSHIFT:
+		case SDLK_RSHIFT:	return VEXOSurfaceEvent::KEY_SHIFT;
+		case SDLK_LCTRL:
+		case SDLK_RCTRL:	return VEXOSurfaceEvent::KEY_CONTROL;
+		case SDLK_LALT:
+		case SDLK_RALT:		return VEXOSurfaceEvent::KEY_ALT;
+		default:			return ( key >= 0 && key < 256 ) ? ( int )key : -1;
+	}
+}
+
+} // namespace
+
+//================================================================//
+// VEXOPlatformSurface
+//================================================================//
+
+//----------------------------------------------------------------//
+VEXOPlatformSurface* VEXOPlatformSurface::CreateSDL () {
+	return new VEXOPlatformSurfaceSDL ();
+}
+
+//================================================================//
+// VEXOPlatformSurfaceSDL
+//================================================================//
+
+//----------------------------------------------------------------//
+void VEXOPlatformSurfaceSDL::Close () {
+
+	if ( this->mContext ) {
+		SDL_GL_MakeCurrent (( SDL_Window* )this->mWindow, this->mContext );
+		glDeleteFramebuffers ( 1, &this->mFrameBuffer );
+		glDeleteTextures ( 1, &this->mColorTexture );
+		glDeleteRenderbuffers ( 1, &this->mDepthBuffer );
+		SDL_GL_DeleteContext ( this->mContext );
+	}
+	if ( this->mWindow ) {
+		SDL_DestroyWindow (( SDL_Window* )this->mWindow );
+	}
+	if ( this->mInitialized ) {
+		SDL_QuitSubSystem ( SDL_INIT_VIDEO );
+	}
+	this->mFrameBuffer = 0;
+	this->mColorTexture = 0;
+	this->mDepthBuffer = 0;
+	this->mContext = nullptr;
+	this->mWindow = nullptr;
+	this->mInitialized = false;
+}
+
+//----------------------------------------------------------------//
+bool VEXOPlatformSurfaceSDL::Fail ( const std::string& what ) {
+
+	const char* reason = SDL_GetError ();
+	this->mError = what + (( reason && *reason ) ? std::string ( ": " ) + reason : std::string ());
+	this->Close ();
+	return false;
+}
+
+//----------------------------------------------------------------//
+bool VEXOPlatformSurfaceSDL::Open ( const Config& config ) {
+
+	this->Close ();
+	this->mError.clear ();
+
+	// Headless runs need no display; a driver the user chose is kept.
+	if ( config.mHeadless ) {
+		setenv ( "SDL_VIDEODRIVER", "offscreen", 0 );
+	}
+	if ( SDL_InitSubSystem ( SDL_INIT_VIDEO ) != 0 ) {
+		return this->Fail ( "cannot start the video system" );
+	}
+	this->mInitialized = true;
+
+	SDL_GL_SetAttribute ( SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES );
+	SDL_GL_SetAttribute ( SDL_GL_CONTEXT_MAJOR_VERSION, 2 );
+	SDL_GL_SetAttribute ( SDL_GL_CONTEXT_MINOR_VERSION, 0 );
+
+	Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | ( config.mHeadless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN );
+	this->mWindow = SDL_CreateWindow ( config.mTitle.c_str (), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, config.mWidth, config.mHeight, flags );
+	if ( !this->mWindow ) {
+		return this->Fail ( "cannot open a window with an OpenGL ES context" );
+	}
+
+	this->mContext = SDL_GL_CreateContext (( SDL_Window* )this->mWindow );
+	if ( !this->mContext || SDL_GL_MakeCurrent (( SDL_Window* )this->mWindow, this->mContext ) != 0 ) {
+		return this->Fail ( "cannot create an OpenGL ES context" );
+	}
+
+	int drawableWidth = 0;
+	int drawableHeight = 0;
+	SDL_GL_GetDrawableSize (( SDL_Window* )this->mWindow, &drawableWidth, &drawableHeight );
+	this->mScale = ( config.mHeadless || drawableWidth <= 0 ) ? 1.0f : ( float )drawableWidth / ( float )config.mWidth;
+	this->mWidth = ( int )( config.mWidth * this->mScale );
+	this->mHeight = ( int )( config.mHeight * this->mScale );
+	this->mHeadless = config.mHeadless;
+
+	if ( !this->MakeFrameBuffer ()) {
+		this->mError.clear ();
+		SDL_SetError ( "frame buffer of %dx%d pixels incomplete", this->mWidth, this->mHeight );
+		return this->Fail ( "cannot make the engine's frame buffer" );
+	}
+	this->mBlitFramebuffer = SDL_GL_GetProcAddress ( "glBlitFramebuffer" );
+	return true;
+}
+
+//----------------------------------------------------------------//
+bool VEXOPlatformSurfaceSDL::MakeFrameBuffer () {
+
+	glGenTextures ( 1, &this->mColorTexture );
+	glBindTexture ( GL_TEXTURE_2D, this->mColorTexture );
+	glTexImage2D ( GL_TEXTURE_2D, 0, GL_RGBA, this->mWidth, this->mHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr );
+	glTexParameteri ( GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST );
+	glTexParameteri ( GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST );
+	glBindTexture ( GL_TEXTURE_2D, 0 );
+
+	glGenRenderbuffers ( 1, &this->mDepthBuffer );
+	glBindRenderbuffer ( GL_RENDERBUFFER, this->mDepthBuffer );
+	glRenderbufferStorage ( GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, this->mWidth, this->mHeight );
+	glBindRenderbuffer ( GL_RENDERBUFFER, 0 );
+
+	glGenFramebuffers ( 1, &this->mFrameBuffer );
+	glBindFramebuffer ( GL_FRAMEBUFFER, this->mFrameBuffer );
+	glFramebufferTexture2D ( GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, this->mColorTexture, 0 );
+	glFramebufferRenderbuffer ( GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, this->mDepthBuffer );
+	return glCheckFramebufferStatus ( GL_FRAMEBUFFER ) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+//----------------------------------------------------------------//
+// Touches and the left mouse button are in points; the engine counts pixels.
+bool VEXOPlatformSurfaceSDL::PollEvent ( VEXOSurfaceEvent& event ) {
+
+	SDL_Event sdlEvent;
+	while ( SDL_PollEvent ( &sdlEvent )) {
+
+		event = VEXOSurfaceEvent ();
+		switch ( sdlEvent.type ) {
+
+			case SDL_QUIT:
+				event.mType = VEXOSurfaceEvent::QUIT;
+				return true;
+
+			case SDL_MOUSEBUTTONDOWN:
+			case SDL_MOUSEBUTTONUP:
+				if (( sdlEvent.button.button != SDL_BUTTON_LEFT ) || ( sdlEvent.button.which == SDL_TOUCH_MOUSEID )) break;
+				event.mType = VEXOSurfaceEvent::TOUCH;
+				event.mDown = sdlEvent.type == SDL_MOUSEBUTTONDOWN;
+				event.mX = sdlEvent.button.x * this->mScale;
+				event.mY = sdlEvent.button.y * this->mScale;
+				return true;
+
+			case SDL_MOUSEMOTION:
+				if ( !( sdlEvent.motion.state & SDL_BUTTON_LMASK ) || ( sdlEvent.motion.which == SDL_TOUCH_MOUSEID )) break;
+				event.mType = VEXOSurfaceEvent::TOUCH;
+				event.mDown = true;
+				event.mX = sdlEvent.motion.x * this->mScale;
+				event.mY = sdlEvent.motion.y * this->mScale;
+				return true;
+
+			// Finger ids start after the mouse's touch 0; positions come normalised.
+			case SDL_FINGERDOWN:
+			case SDL_FINGERMOTION:
+			case SDL_FINGERUP:
+				event.mType = VEXOSurfaceEvent::TOUCH;
+				event.mTouchID = ( uint32_t )sdlEvent.tfinger.fingerId + 1;
+				event.mDown = sdlEvent.type != SDL_FINGERUP;
+				event.mX = sdlEvent.tfinger.x * ( float )this->mWidth;
+				event.mY = sdlEvent.tfinger.y * ( float )this->mHeight;
+				return true;
+
+			case SDL_KEYDOWN:
+			case SDL_KEYUP: {
+				int key = ToKeyCode ( sdlEvent.key.keysym.sym );
+				if (( key < 0 ) || sdlEvent.key.repeat ) break;
+				event.mType = VEXOSurfaceEvent::KEY;
+				event.mKey = ( uint32_t )key;
+				event.mDown = sdlEvent.type == SDL_KEYDOWN;
+				return true;
+			}
+
+			default:
+				break;
+		}
+	}
+	return false;
+}
+
+//----------------------------------------------------------------//
+void VEXOPlatformSurfaceSDL::Present () {
+
+	if ( this->mHeadless || !this->mWindow ) return;
+
+	BlitFramebufferFunc blit = ( BlitFramebufferFunc )this->mBlitFramebuffer;
+	if ( blit ) {
+		glBindFramebuffer ( READ_FRAMEBUFFER, this->mFrameBuffer );
+		glBindFramebuffer ( DRAW_FRAMEBUFFER, 0 );
+		blit ( 0, 0, this->mWidth, this->mHeight, 0, 0, this->mWidth, this->mHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST );
+		glBindFramebuffer ( GL_FRAMEBUFFER, this->mFrameBuffer );
+	}
+	SDL_GL_SwapWindow (( SDL_Window* )this->mWindow );
+}
+
+//----------------------------------------------------------------//
+bool VEXOPlatformSurfaceSDL::ReadPixels ( std::vector < uint8_t >& pixels ) {
+
+	if ( !this->mContext ) return false;
+
+	size_t rowSize = ( size_t )this->mWidth * 4;
+	pixels.resize ( rowSize * ( size_t )this->mHeight );
+	glBindFramebuffer ( GL_FRAMEBUFFER, this->mFrameBuffer );
+	glPixelStorei ( GL_PACK_ALIGNMENT, 1 );
+	glReadPixels ( 0, 0, this->mWidth, this->mHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data ());
+
+	// GL's first row is the bottom one.
+	std::vector < uint8_t > row ( rowSize );
+	for ( int top = 0, bottom = this->mHeight - 1; top < bottom; ++top, --bottom ) {
+		uint8_t* topRow = &pixels [( size_t )top * rowSize ];
+		uint8_t* bottomRow = &pixels [( size_t )bottom * rowSize ];
+		memcpy ( row.data (), topRow, rowSize );
+		memcpy ( topRow, bottomRow, rowSize );
+		memcpy ( bottomRow, row.data (), rowSize );
+	}
+	return glGetError () == GL_NO_ERROR;
+}
+
+//----------------------------------------------------------------//
+VEXOPlatformSurfaceSDL::~VEXOPlatformSurfaceSDL () {
+	this->Close ();
+}

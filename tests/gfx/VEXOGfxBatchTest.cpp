@@ -1,0 +1,220 @@
+// The vertex batch: flush points of each layout, unsized primitives, the
+// guard at the batch's end, packed colours, the transform chain, UVs,
+// quads and blend presets.
+#include "VEXOGfxFixture.h"
+
+#include <cstring>
+
+class VEXOGfxBatchTest : public VEXOGfxFixture {
+protected:
+
+	// The floats of the vertex the draw call will read at index.
+	std::vector < float > VertexAt ( uint32_t index, uint32_t vertexSize, uint32_t floats ) const {
+		const std::vector < double > pointer = this->ArgsOf ( "VertexAttribPointer" );
+		const uint8_t* base = reinterpret_cast < const uint8_t* >(( uintptr_t )pointer [ 5 ]);
+		std::vector < float > values ( floats );
+		memcpy ( values.data (), base + ( index * vertexSize ), floats * sizeof ( float ));
+		return values;
+	}
+};
+
+//----------------------------------------------------------------//
+// 390 triangles of 28 bytes fill the 32 KB batch; 819 lines of 20 bytes.
+TEST_F ( VEXOGfxBatchTest, FullBatchFlushesAtTheEndOfItsLastPrimitive ) {
+
+	struct Case { uint32_t mPreset, mType, mVertices, mPerBatch; } cases [] = {
+		{ 1, TQGL_TRIANGLES, 3, 390 },
+		{ 0, TQGL_LINES, 2, 819 },
+	};
+
+	for ( const Case& test : cases ) {
+		this->mDevice->SetVertexPreset ( test.mPreset );
+		this->mDevice->SetPrimType ( test.mType );
+		this->mRecorder->mCalls.clear ();
+
+		for ( uint32_t prim = 0; prim <= test.mPerBatch; ++prim ) {
+			this->mDevice->BeginPrim ();
+			for ( uint32_t i = 0; i < test.mVertices; ++i ) {
+				this->mDevice->WriteVtx ( 0.0f, 0.0f );
+				if ( test.mPreset == 1 ) this->mDevice->WriteUV ( 0.0f, 0.0f );
+				this->mDevice->WriteFinalColor4b ();
+			}
+			this->mDevice->EndPrim ();
+			if ( prim + 1 == test.mPerBatch ) {
+				EXPECT_EQ ( this->mRecorder->Count ( "DrawArrays" ), 1u );
+			}
+		}
+		EXPECT_EQ ( this->ArgsOf ( "DrawArrays" ), std::vector < double >({ ( double )( test.mType == TQGL_LINES ? GL_LINES : GL_TRIANGLES ), 0, ( double )( test.mPerBatch * test.mVertices )}));
+
+		this->mDevice->Flush ();
+		EXPECT_EQ ( this->ArgsOf ( "DrawArrays", 1 ), std::vector < double >({ ( double )( test.mType == TQGL_LINES ? GL_LINES : GL_TRIANGLES ), 0, ( double )test.mVertices }));
+		EXPECT_EQ ( this->mDevice->GetDrawCount (), 2u * ( test.mPreset == 1 ? 1 : 2 ));
+	}
+}
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOGfxBatchTest, UnsizedPrimitivesDrawOneByOne ) {
+
+	this->mDevice->SetVertexPreset ( 0 );
+	this->mDevice->BeginPrim ( TQGL_LINE_LOOP );
+	for ( int i = 0; i < 32; ++i ) {
+		this->mDevice->WriteVtx ( 0.0f, 0.0f );
+		this->mDevice->WriteFinalColor4b ();
+	}
+	EXPECT_EQ ( this->mRecorder->Count ( "DrawArrays" ), 0u );
+	this->mDevice->EndPrim ();
+	EXPECT_EQ ( this->ArgsOf ( "DrawArrays" ), std::vector < double >({ GL_LINE_LOOP, 0, 32 }));
+
+	// A type change flushes what the other type batched.
+	this->WriteTriangle ();
+	this->mDevice->SetPrimType ( TQGL_LINES );
+	EXPECT_EQ ( this->ArgsOf ( "DrawArrays", 1 ), std::vector < double >({ GL_TRIANGLES, 0, 3 }));
+}
+
+//----------------------------------------------------------------//
+// A strip longer than the batch is cut at the last whole vertex that fits.
+TEST_F ( VEXOGfxBatchTest, UnsizedPrimitivePastTheBatchIsCutAndReported ) {
+
+	this->mDevice->SetVertexPreset ( 0 );
+	this->mDevice->BeginPrim ( TQGL_LINE_STRIP );
+	for ( int i = 0; i < 2000; ++i ) {
+		this->mDevice->WriteVtx ( 0.0f, 0.0f );
+		this->mDevice->WriteFinalColor4b ();
+	}
+	this->mDevice->EndPrim ();
+	EXPECT_EQ ( this->ArgsOf ( "DrawArrays" ), std::vector < double >({ GL_LINE_STRIP, 0, 32768 / 20 }));
+	EXPECT_NE ( this->TakeLog ().find ( "outgrew the 32768-byte vertex batch" ), std::string::npos );
+}
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOGfxBatchTest, PrimitiveWithoutVertexFormatIsDroppedAndLogged ) {
+
+	this->mDevice->ClearVertexFormat ();
+	this->mDevice->BeginPrim ( TQGL_TRIANGLES );
+	this->mDevice->WriteVtx ( 0.0f, 0.0f );
+	this->mDevice->EndPrim ();
+	this->mDevice->Flush ();
+	EXPECT_EQ ( this->mRecorder->Count ( "DrawArrays" ), 0u );
+	EXPECT_NE ( this->TakeLog ().find ( "no vertex format bound" ), std::string::npos );
+}
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOGfxBatchTest, FinalColourIsPenTimesAmbientPackedRedFirst ) {
+
+	this->mDevice->SetPenColor ( 1.0f, 0.5f, 0.0f, 1.0f );
+	this->mDevice->SetAmbientColor ( 1.0f, 1.0f, 1.0f, 0.5f );
+	EXPECT_EQ ( this->mDevice->GetFinalColor32 (), 0x7F007FFFu );
+
+	this->mDevice->SetPenColor ( 0xFF00FF00u );
+	EXPECT_FLOAT_EQ ( this->mDevice->GetFinalColor ().mA, 0.5f );
+	EXPECT_EQ ( this->mRecorder->Names (), "" );
+
+	this->ExpectLua ( "VEXOGfxDevice.setPenColor ( 0, 0, 1 )" );
+	this->mDevice->SetAmbientColor ( 1.0f, 1.0f, 1.0f, 1.0f );
+	EXPECT_EQ ( this->mDevice->GetFinalColor32 (), 0xFFFF0000u );
+}
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOGfxBatchTest, WrittenPointsGoThroughWorldViewAndProjection ) {
+
+	TQMetaMatrix4x4 < float > world, view, proj;
+	world.Ident (); world.m [ 12 ] = 1.0f;					// x + 1
+	view.Ident (); view.m [ 0 ] = 2.0f;						// x * 2
+	proj.Ident (); proj.m [ 13 ] = 3.0f; proj.m [ 3 ] = 1.0f;	// y + 3, w + x
+
+	this->mDevice->SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ );
+	this->mDevice->SetVertexTransform ( VEXOGfxDevice::VTX_VIEW_TRANSFORM, view );
+	this->mDevice->SetVertexTransform ( VEXOGfxDevice::VTX_PROJ_TRANSFORM, proj );
+	this->mDevice->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, world );
+	EXPECT_TRUE ( this->mDevice->IsCpuVertexTransform ());
+
+	this->mDevice->SetVertexPreset ( 0 );
+	this->mDevice->BeginPrim ( TQGL_LINES );
+	this->mDevice->WriteVtx ( 1.0f, 1.0f, 0.0f );
+	// ((1 + 1) * 2, 1 + 3, 0, 1 + 4)
+	EXPECT_EQ ( this->VertexAt ( 0, 20, 4 ), std::vector < float >({ 4.0f, 4.0f, 0.0f, 5.0f }));
+
+	// The same world again changes nothing but still reaches a shader.
+	this->mDevice->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, world );
+	this->mDevice->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM );
+	this->mDevice->WriteVtx ( 1.0f, 1.0f, 0.0f );
+	EXPECT_EQ ( this->VertexAt ( 1, 16, 4 ), std::vector < float >({ 2.0f, 4.0f, 0.0f, 3.0f }));
+
+	// Vertices that go to GL untransformed.
+	this->mDevice->SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_MODEL );
+	EXPECT_FALSE ( this->mDevice->IsCpuVertexTransform ());
+
+	// View then projection, as seen from the camera.
+	TQMetaMatrix4x4 < float > viewProj = this->mDevice->GetViewProjMtx ();
+	EXPECT_FLOAT_EQ ( viewProj.m [ 0 ], 2.0f );
+	EXPECT_FLOAT_EQ ( viewProj.m [ 3 ], 2.0f );
+}
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOGfxBatchTest, UVTransformAppliesOnlyIntoTextureSpace ) {
+
+	TQMetaMatrix4x4 < float > uv;
+	uv.Ident (); uv.m [ 0 ] = 0.5f; uv.m [ 13 ] = 0.25f;
+	this->mDevice->SetUVTransform ( uv );
+	EXPECT_FALSE ( this->mDevice->IsCpuUVTransform ());
+	this->mDevice->SetUVTransformSpaces ( VEXOGfxDevice::UV_STAGE_MODEL, VEXOGfxDevice::UV_STAGE_TEXTURE );
+	EXPECT_TRUE ( this->mDevice->IsCpuUVTransform ());
+
+	this->mDevice->SetVertexPreset ( 1 );
+	this->mDevice->BeginPrim ( TQGL_TRIANGLES );
+	this->mDevice->WriteVtx ( 0.0f, 0.0f );
+	this->mDevice->WriteUV ( 1.0f, 1.0f );
+	EXPECT_EQ ( this->VertexAt ( 0, 28, 6 ), std::vector < float >({ 0.0f, 0.0f, 0.0f, 1.0f, 0.5f, 1.25f }));
+}
+
+//----------------------------------------------------------------//
+// Corners 0 3 2, then 0 2 1, each with its UV and the pen colour.
+TEST_F ( VEXOGfxBatchTest, QuadIsTwoTrianglesWithScaledCornersAndUVs ) {
+
+	TQMetaVec2D < float > vtx [ 4 ], uv [ 4 ];
+	for ( int i = 0; i < 4; ++i ) {
+		vtx [ i ].Init (( float )i, 0.0f );
+		uv [ i ].Init ( 0.0f, ( float )i );
+	}
+	this->mDevice->SetVertexPreset ( 1 );
+	this->mDevice->SetPrimType ( TQGL_TRIANGLES );
+	this->mDevice->SetPenColor ( 0xFF0000FFu );
+	this->mDevice->WriteQuad ( vtx, uv, 10.0f, 20.0f, 0.5f, 2.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.5f );
+	this->mDevice->Flush ();
+	EXPECT_EQ ( this->ArgsOf ( "DrawArrays" ), std::vector < double >({ GL_TRIANGLES, 0, 6 }));
+
+	const float corners [ 6 ] = { 0, 3, 2, 0, 2, 1 };
+	for ( uint32_t i = 0; i < 6; ++i ) {
+		SCOPED_TRACE ( i );
+		std::vector < float > vertex = this->VertexAt ( i, 28, 7 );
+		EXPECT_FLOAT_EQ ( vertex [ 0 ], 10.0f + 2.0f * corners [ i ]);
+		EXPECT_FLOAT_EQ ( vertex [ 1 ], 20.0f );
+		EXPECT_FLOAT_EQ ( vertex [ 2 ], 0.5f );
+		EXPECT_FLOAT_EQ ( vertex [ 5 ], 1.0f + 0.5f * corners [ i ]);
+		uint32_t color;
+		memcpy ( &color, &vertex [ 6 ], 4 );
+		EXPECT_EQ ( color, 0xFF0000FFu );
+	}
+}
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOGfxBatchTest, BlendPresetsSetFactorsAndResetTheEquation ) {
+
+	VEXOBlendMode mode;
+	mode.SetBlend ( TQGL_SRC_ALPHA, TQGL_ONE );
+	mode.SetBlendEquation ( TQGL_FUNC_SUBTRACT );
+	mode.SetBlend ( 3 );
+	EXPECT_EQ ( mode.mEquation, ( uint32_t )TQGL_FUNC_ADD );
+	EXPECT_EQ ( mode.mSourceFactor, ( uint32_t )TQGL_SRC_ALPHA );
+
+	mode.SetBlendEquation ( TQGL_FUNC_SUBTRACT );
+	mode.SetBlend ( TQGL_SRC_ALPHA, TQGL_ONE_MINUS_SRC_ALPHA );
+	EXPECT_EQ ( mode.mEquation, ( uint32_t )TQGL_FUNC_SUBTRACT );
+
+	const uint32_t presets [ 3 ][ 2 ] = {{ TQGL_ONE, TQGL_ONE_MINUS_SRC_ALPHA }, { TQGL_SRC_ALPHA, TQGL_ONE }, { TQGL_DST_COLOR, TQGL_ZERO }};
+	for ( uint32_t preset = 0; preset < 3; ++preset ) {
+		mode.SetBlend ( preset );
+		EXPECT_EQ ( mode.mSourceFactor, presets [ preset ][ 0 ]);
+		EXPECT_EQ ( mode.mDestFactor, presets [ preset ][ 1 ]);
+	}
+}

@@ -1,0 +1,80 @@
+// A fresh context with the simulation and graphics layers set up through the
+// host's entry points, over a GL call recorder that answers as an OpenGL ES
+// 2.0 context (or, with sVersion changed before SetUp, as a 1.1 one) with 8
+// texture units. The view is 100 by 100 pixels; recorded calls start empty.
+#pragma once
+
+#include "core/VEXOLuaFixture.h"
+#include "gfx/VEXOGfxDevice.h"
+#include "gfx/VXHSim.h"
+#include "support/TQGLRecorder.h"
+
+#include <memory>
+
+class VEXOGfxFixture : public VEXOLuaFixture {
+protected:
+
+	static const int VIEW_SIZE = 100;
+	static const int TEXTURE_UNITS = 8;
+
+	void SetUp () override {
+		VEXOLuaFixture::SetUp ();
+
+		this->mRecorder = std::make_unique < TQGLRecorder >();
+		this->mRecorder->mFunctions.GetString = &GetString;
+		this->mRecorder->mFunctions.GetIntegerv = &GetIntegerv;
+		this->mRecorder->Install ();
+
+		VXHSimContextInit ();
+		VXHGfxSetViewSize ( VIEW_SIZE, VIEW_SIZE );
+		VXHGfxDetectContext ();
+		this->mDevice = GetGlobal < VEXOGfxDevice >();
+		this->mRecorder->mCalls.clear ();
+
+		ASSERT_TRUE ( this->DefineExpectEq ());
+	}
+
+	void TearDown () override {
+		VEXOLuaFixture::TearDown ();
+		this->mRecorder.reset ();
+		sVersion = "OpenGL ES 2.0 Mesa";
+	}
+
+	// The arguments of the index-th recorded call of that name.
+	std::vector < double > ArgsOf ( const char* name, size_t index = 0 ) const {
+		for ( const TQGLRecorder::Call& call : this->mRecorder->mCalls ) {
+			if (( call.mName == name ) && ( index-- == 0 )) return call.mArgs;
+		}
+		return {};
+	}
+
+	void ExpectLua ( const char* code ) {
+		bool ok = this->RunLua ( code );
+		EXPECT_TRUE ( ok ) << this->TakeLog ();
+	}
+
+	// Binds the position-UV-colour layout and writes one triangle of it.
+	void WriteTriangle () {
+		this->mDevice->SetVertexPreset ( 1 );
+		this->mDevice->BeginPrim ( TQGL_TRIANGLES );
+		for ( int i = 0; i < 3; ++i ) {
+			this->mDevice->WriteVtx ( 0.0f, 0.0f );
+			this->mDevice->WriteUV ( 0.0f, 0.0f );
+			this->mDevice->WriteFinalColor4b ();
+		}
+		this->mDevice->EndPrim ();
+	}
+
+	static const GLubyte* GL_APIENTRY GetString ( GLenum name ) {
+		return ( const GLubyte* )( name == GL_VERSION ? sVersion : "" );
+	}
+
+	static void GL_APIENTRY GetIntegerv ( GLenum name, GLint* data ) {
+		*data = ( name == GL_MAX_TEXTURE_IMAGE_UNITS ) ? TEXTURE_UNITS : 2048;
+	}
+
+	static inline const char* sVersion = "OpenGL ES 2.0 Mesa";
+
+	std::unique_ptr < TQGLRecorder >	mRecorder;
+	VEXOGfxDevice*						mDevice = nullptr;
+};

@@ -1,0 +1,189 @@
+// Shaders over the GL recorder: uniform uploads, samplers, attribute ops,
+// compile and link failures, the preset manager and the device's current
+// shader.
+#include "VEXOGfxFixture.h"
+
+#include "gfx/VEXOShader.h"
+#include "gfx/VEXOShaderMgr.h"
+#include "sim/VEXOAttrOp.h"
+
+#include <cstring>
+
+namespace {
+
+// Compiles and links unless told otherwise; names count up.
+struct FakeCompiler {
+	static inline bool sCompiles = true;
+	static inline bool sLinks = true;
+	static inline GLuint sNextName = 1;
+
+	static GLuint GL_APIENTRY Create ( GLenum ) { return sNextName++; }
+	static GLuint GL_APIENTRY CreateProgram () { return sNextName++; }
+	static void GL_APIENTRY ShaderStatus ( GLuint, GLenum name, GLint* value ) {
+		*value = ( name == GL_COMPILE_STATUS ) ? sCompiles : 64;
+	}
+	static void GL_APIENTRY ProgramStatus ( GLuint, GLenum name, GLint* value ) {
+		*value = ( name == GL_LINK_STATUS ) ? sLinks : 64;
+	}
+	static void GL_APIENTRY InfoLog ( GLuint, GLsizei size, GLsizei*, GLchar* log ) {
+		strncpy ( log, "0:1: bad token", ( size_t )size );
+		log [ size - 1 ] = 0;
+	}
+	static GLint GL_APIENTRY Location ( GLuint, const GLchar* name ) { return ( GLint )strlen ( name ); }
+};
+
+} // namespace
+
+class VEXOShaderTest : public VEXOGfxFixture {
+protected:
+
+	void SetUp () override {
+		VEXOGfxFixture::SetUp ();
+		FakeCompiler::sCompiles = true;
+		FakeCompiler::sLinks = true;
+		TQGLFunctions& gl = this->mRecorder->mFunctions;
+		gl.CreateShader = &FakeCompiler::Create;
+		gl.CreateProgram = &FakeCompiler::CreateProgram;
+		gl.GetShaderiv = &FakeCompiler::ShaderStatus;
+		gl.GetProgramiv = &FakeCompiler::ProgramStatus;
+		gl.GetShaderInfoLog = &FakeCompiler::InfoLog;
+		gl.GetProgramInfoLog = &FakeCompiler::InfoLog;
+		gl.GetUniformLocation = &FakeCompiler::Location;
+		this->mRecorder->Install ();
+	}
+
+	// A shader made and loaded from Lua, held by the global "shader".
+	VEXOShader* MakeShader ( const char* setup ) {
+		std::string code = std::string ( "shader = VEXOShader.new ()\n" ) + setup + "\nshader:load ( 'void main () {}', 'void main () {}' )";
+		this->ExpectLua ( code.c_str ());
+		lua_getglobal ( this->L, "shader" );
+		VEXOShader* shader = VEXOLuaState ( this->L ).GetLuaObject < VEXOShader >( -1, false );
+		lua_pop ( this->L, 1 );
+		return shader;
+	}
+};
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOShaderTest, UniformsUploadAtTheFirstBindAndThenOnlyOnChange ) {
+
+	VEXOShader* shader = this->MakeShader (
+		"shader:reserveUniforms ( 2 )\n"
+		"shader:declareUniformFloat ( 1, 'alpha', 0.5 )\n"
+		"shader:declareUniformSampler ( 2, 'sampler', 2 )\n"
+		"shader:declareUniform ( 3, 'ignored', VEXOShader.UNIFORM_FLOAT )\n"
+	);
+	ASSERT_TRUE ( shader );
+	ASSERT_TRUE ( shader->Bind ());
+	EXPECT_EQ ( this->ArgsOf ( "Uniform1f" ), std::vector < double >({ 5, 0.5 }));
+	EXPECT_EQ ( this->ArgsOf ( "Uniform1i" ), std::vector < double >({ 7, 1 }));
+	EXPECT_EQ ( this->mRecorder->Count ( "DeleteShader" ), 2u );
+
+	this->mRecorder->mCalls.clear ();
+	shader->Bind ();
+	EXPECT_EQ ( this->mRecorder->Names (), "UseProgram" );
+
+	shader->DeclareUniformFloat ( 0, "alpha", 0.5f );
+	shader->ClearUniform ( 1 );
+	this->mRecorder->mCalls.clear ();
+	shader->Bind ();
+	EXPECT_EQ ( this->mRecorder->Names (), "UseProgram Uniform1f" );
+}
+
+//----------------------------------------------------------------//
+// A uniform set through its attribute is uploaded when its shader is made
+// current again, not at once.
+TEST_F ( VEXOShaderTest, AttributeOpsSetUniformsByTheirType ) {
+
+	VEXOShader* shader = this->MakeShader (
+		"shader:reserveUniforms ( 3 )\n"
+		"shader:declareUniformFloat ( 1, 'alpha', 0.5 )\n"
+		"shader:declareUniformInt ( 2, 'count', 4 )\n"
+		"shader:declareUniform ( 3, 'tint', VEXOShader.UNIFORM_COLOR )\n"
+	);
+	ASSERT_TRUE ( this->mDevice->SetShader ( shader ));
+
+	VEXOAttrOp op;
+	op.SetValue < TQColorVec >( TQColorVec ( 1.0f, 0.0f, 0.0f, 1.0f ));
+	EXPECT_TRUE ( shader->ApplyAttrOp ( 1, op, VEXOAttrOp::SET ));		// colour on a float
+	EXPECT_TRUE ( shader->ApplyAttrOp ( 3, op, VEXOAttrOp::SET ));
+	op.SetValue < int >( 3 );
+	EXPECT_TRUE ( shader->ApplyAttrOp ( 2, op, VEXOAttrOp::ADD ));
+	EXPECT_FALSE ( shader->ApplyAttrOp ( 4, op, VEXOAttrOp::SET ));
+	EXPECT_FALSE ( shader->ApplyAttrOp ( 1, op, VEXOAttrOp::GET ));
+	op.mFlags = 0;
+	EXPECT_TRUE ( shader->ApplyAttrOp ( 1, op, VEXOAttrOp::CHECK ));
+	EXPECT_EQ ( op.mFlags, VEXOAttrOp::ATTR_WRITE );
+
+	this->mRecorder->mCalls.clear ();
+	this->mDevice->ResetState ();
+	EXPECT_EQ ( this->mRecorder->Count ( "Uniform1f" ), 0u );
+	this->mDevice->SetShader ( shader );
+	EXPECT_EQ ( this->ArgsOf ( "Uniform1f" ), std::vector < double >({ 5, 0.0 }));
+	EXPECT_EQ ( this->ArgsOf ( "Uniform1i" ), std::vector < double >({ 5, 7 }));
+	EXPECT_EQ ( this->mRecorder->Count ( "Uniform4fv" ), 1u );
+}
+
+//----------------------------------------------------------------//
+// The failure is logged once with the compiler's text; the shader is then
+// failed for good and the device draws with no program rather than another.
+TEST_F ( VEXOShaderTest, CompileAndLinkFailuresAreLoggedOnceAndStay ) {
+
+	const struct { bool mCompiles, mLinks; } cases [] = {{ false, true }, { true, false }};
+	for ( const auto& test : cases ) {
+		FakeCompiler::sCompiles = test.mCompiles;
+		FakeCompiler::sLinks = test.mLinks;
+		this->TakeLog ();
+
+		VEXOShader* shader = this->MakeShader ( "" );
+		ASSERT_TRUE ( shader );
+		EXPECT_FALSE ( this->mDevice->SetShader ( shader ));
+		EXPECT_EQ ( this->mDevice->GetShader (), nullptr );
+		EXPECT_EQ ( shader->GetResourceState (), ( uint32_t )VEXOGfxResource::STATE_ERROR );
+
+		FakeCompiler::sCompiles = true;
+		FakeCompiler::sLinks = true;
+		this->ExpectLua ( "shader:load ( 'void main () {}', 'void main () {}' )" );
+		EXPECT_FALSE ( shader->Bind ());
+
+		std::string log = this->TakeLog ();
+		size_t first = log.find ( "0:1: bad token" );
+		EXPECT_NE ( first, std::string::npos ) << log;
+		EXPECT_EQ ( log.find ( "0:1: bad token", first + 1 ), std::string::npos ) << log;
+	}
+}
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOShaderTest, CurrentShaderFollowsPenAndTransforms ) {
+
+	VEXOShaderMgr* shaderMgr = GetGlobal < VEXOShaderMgr >();
+	VEXOShader* mesh = shaderMgr->GetShader ( VEXOShaderMgr::MESH_SHADER );
+	ASSERT_TRUE ( this->mDevice->SetShaderPreset ( VEXOShaderMgr::MESH_SHADER ));
+	EXPECT_EQ ( this->mDevice->GetShader (), mesh );
+	EXPECT_EQ ( this->mRecorder->Count ( "BindAttribLocation" ), 3u );
+
+	this->mRecorder->mCalls.clear ();
+	this->mDevice->SetPenColor ( 1.0f, 0.0f, 0.0f, 1.0f );
+	this->mDevice->SetPenColor ( 1.0f, 0.0f, 0.0f, 1.0f );
+	EXPECT_EQ ( this->mRecorder->Names (), "Uniform4fv" );
+
+	TQMetaMatrix4x4 < float > world;
+	world.Ident ();
+	world.m [ 12 ] = 5.0f;
+	this->mDevice->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, world );
+	ASSERT_EQ ( this->mRecorder->Count ( "UniformMatrix4fv" ), 1u );
+	EXPECT_EQ ( this->ArgsOf ( "UniformMatrix4fv" )[ 2 ], GL_FALSE );
+	this->mDevice->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, world );
+	EXPECT_EQ ( this->mRecorder->Count ( "UniformMatrix4fv" ), 1u );
+}
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOShaderTest, ManagerBuildsEachPresetOnce ) {
+
+	this->ExpectLua (
+		"expectEq ( VEXOShaderMgr.getShader ( 5 ), nil )\n"
+		"expectEq ( VEXOShaderMgr.getShader (), nil )\n"
+		"expectEq ( VEXOShaderMgr.getShader ( VEXOShaderMgr.MESH_SHADER ), VEXOShaderMgr.getShader ( 4 ))\n"
+		"expectEq ( VEXOShaderMgr.getShader ( 0 ):getClassName (), 'VEXOShader' )\n"
+		"expectEq ( VEXOShaderMgr.getShader ( 0 ):getAge (), 0 )\n"
+	);
+}

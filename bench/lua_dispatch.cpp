@@ -2,9 +2,9 @@
 // fetch, one number result) against a bare lua_CFunction doing the same in
 // the same VM, with argument type checks on and off. Each iteration runs a
 // Lua loop of CALLS_PER_LOOP calls; "per_call" is the time of one call.
-#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaRuntime.h"
+#include "core/VEXOLuaSetup.h"
 #include "core/VXHCore.h"
 
 #include <benchmark/benchmark.h>
@@ -68,7 +68,7 @@ void RunLoop ( benchmark::State& benchState, const char* call, bool typeCheck ) 
 	BenchThing bareThing;
 	*static_cast < BenchThing** >( lua_newuserdata ( L, sizeof ( BenchThing* ))) = &bareThing;
 	lua_setglobal ( L, "bareThing" );
-	GetGlobal < VEXOLogMgr >()->SetTypeCheckLuaParams ( typeCheck );
+	GetGlobal < VEXOLuaRuntime >()->SetTypeChecking ( typeCheck );
 
 	char code [ 512 ];
 	snprintf ( code, sizeof ( code ),

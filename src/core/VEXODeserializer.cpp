@@ -1,8 +1,8 @@
 // VEXODeserializer: the two methods a serialized file calls.
 #include "core/VEXODeserializer.h"
 
-#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaSetup.h"
 
 //================================================================//
 // VEXODeserializer

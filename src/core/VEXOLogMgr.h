@@ -74,7 +74,6 @@ public:
 	FILE*			GetFile					() const { return this->mFile; }
 	uint32_t		GetLogLevel				() const { return this->mLevel; }
 	const VEXOLogMessage* GetMessage		( uint32_t id ) const;
-	bool			IsTypeChecking			() const { return this->mTypeCheckLuaParams; }
 	void			LogVar					( lua_State* L, uint32_t id, va_list args );
 	// False, and the log stays where it was, when the file cannot be opened.
 	bool			OpenFile				( const char* path );
@@ -88,14 +87,6 @@ public:
 	// the text is printed literally. False when refused.
 	bool			RegisterScriptMessage	( uint32_t id, uint32_t level, const char* format );
 	void			SetLogLevel				( uint32_t level ) { this->mLevel = level; }
-	void			SetTypeCheckLuaParams	( bool check ) { this->mTypeCheckLuaParams = check; }
-
-	// The first step of every Lua method of TYPE: checks the arguments
-	// against the signature (unless type checking is off) and fetches self.
-	template < typename TYPE >
-	static TYPE*	LuaSetup				( VEXOLuaState& state, const char* signature );
-	// The same for class functions, which have no self.
-	static bool		LuaSetupStatic			( VEXOLuaState& state, const char* signature );
 
 	// Lua-facing
 	VEXOLuaClass*	GetLuaClass				() override { return AffirmGlobal < VEXOLuaSingletonClass < VEXOLogMgr > >(); }
@@ -110,7 +101,6 @@ private:
 	uint32_t		mLevel = LOG_STATUS;
 	FILE*			mFile = stdout;
 	bool			mFileOpened = false;
-	bool			mTypeCheckLuaParams = true;
 
 	static int		_closeFile				( lua_State* L );
 	static int		_isDebugBuild			( lua_State* L );
@@ -121,20 +111,6 @@ private:
 	static int		_setTypeCheckLuaParams	( lua_State* L );
 };
 
-//----------------------------------------------------------------//
-inline bool VEXOLogMgr::LuaSetupStatic ( VEXOLuaState& state, const char* signature ) {
-	VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
-	if ( logMgr && !logMgr->mTypeCheckLuaParams ) return true;
-	return state.CheckParams ( 1, signature, true );
-}
-
-//----------------------------------------------------------------//
-template < typename TYPE >
-TYPE* VEXOLogMgr::LuaSetup ( VEXOLuaState& state, const char* signature ) {
-	if ( !VEXOLogMgr::LuaSetupStatic ( state, signature )) return nullptr;
-	return state.GetLuaObject < TYPE >( 1, true );
-}
-
 // Reports a message through the current context's log manager, with the
 // Lua stack trace when L is given.
 void	VEXOLog							( lua_State* L, uint32_t id, ... );
@@ -142,15 +118,3 @@ void	VEXOLog							( lua_State* L, uint32_t id, ... );
 void	VEXOPrint						( const char* format, ... ) __attribute__ (( format ( printf, 1, 2 )));
 // Registered as "new" by classes whose instances only the engine creates.
 int		VEXOAlertNewIsUnsupported		( lua_State* L );
-
-// The head of every Lua method: wraps L as 'state', fetches 'self' and
-// returns no results when the arguments do not fit the signature.
-#define VEXO_LUA_SETUP(type, signature) \
-	VEXOLuaState state ( L ); \
-	type* self = VEXOLogMgr::LuaSetup < type >( state, signature ); \
-	if ( !self ) return 0;
-
-// The same for class functions, which have no self.
-#define VEXO_LUA_SETUP_STATIC(signature) \
-	VEXOLuaState state ( L ); \
-	if ( !VEXOLogMgr::LuaSetupStatic ( state, signature )) return 0;

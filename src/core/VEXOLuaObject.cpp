@@ -3,9 +3,9 @@
 #include "core/VEXOLuaObject.h"
 
 #include "core/VEXOGlobals.h"
-#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaClass.h"
 #include "core/VEXOLuaRuntime.h"
+#include "core/VEXOLuaSetup.h"
 
 namespace {
 

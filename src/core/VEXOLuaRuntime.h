@@ -31,6 +31,8 @@ public:
 	uint32_t			GetObjectCount				() const { return this->mObjectCount; }
 	VEXOLuaRefTable&	GetRefTable					( bool weak ) { return weak ? this->mWeakRefTable : this->mStrongRefTable; }
 	bool				IsOpen						() const { return this->mMainState.mState != nullptr; }
+	// Off, every handler takes its arguments unchecked.
+	bool				IsTypeChecking				() const { return this->mTypeChecking; }
 	// Opens the standard libraries and the runtime module under the name,
 	// and installs the built-in traceback function.
 	void				LoadLibs					( const char* name );
@@ -44,6 +46,7 @@ public:
 	// protection off.
 	void				SetTraceback				( lua_State* L, int idx );
 	void				SetAllocLogEnabled			( bool enabled ) { this->mAllocLog = enabled; }
+	void				SetTypeChecking				( bool check ) { this->mTypeChecking = check; }
 
 	// object bookkeeping, called by every VEXOLuaObject
 	void				DeregisterObject			( VEXOLuaObject& object );
@@ -86,4 +89,5 @@ private:
 	uint32_t								mAllocatedBytes = 0;
 	uint32_t								mObjectCount = 0;
 	bool									mAllocLog = false;
+	bool									mTypeChecking = true;
 };

@@ -1,8 +1,8 @@
 // VEXOAnim: curve links and their application to target attributes.
 #include "sim/VEXOAnim.h"
 
-#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaSetup.h"
 #include "sim/VEXOAnimCurveBase.h"
 
 //================================================================//
@@ -31,7 +31,7 @@ int VEXOAnim::_getLength ( lua_State* L ) {
 //----------------------------------------------------------------//
 // anim:reserveLinks ( [ count ] )
 int VEXOAnim::_reserveLinks ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAnim, "UN" )
+	VEXO_LUA_SETUP ( VEXOAnim, "Un" )
 	self->ReserveLinks ( state.GetValue < uint32_t >( 2, 0 ));
 	return 0;
 }
@@ -39,7 +39,7 @@ int VEXOAnim::_reserveLinks ( lua_State* L ) {
 //----------------------------------------------------------------//
 // anim:setLink ( index, curve, target [, attrID, relative ] )
 int VEXOAnim::_setLink ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAnim, "UNUUN" )
+	VEXO_LUA_SETUP ( VEXOAnim, "UNUUn" )
 
 	VEXOAnimCurveBase* curve = state.GetLuaObject < VEXOAnimCurveBase >( 3, true );
 	VEXONode* target = state.GetLuaObject < VEXONode >( 4, true );

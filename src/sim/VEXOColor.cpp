@@ -2,8 +2,8 @@
 // colour's move and seek methods.
 #include "sim/VEXOColor.h"
 
-#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaSetup.h"
 #include "sim/VEXOEaseDriver.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaRuntime.h"
+#include "core/VEXOLuaSetup.h"
 #include "sim/VEXOActionMgr.h"
 
 #include <cstdio>

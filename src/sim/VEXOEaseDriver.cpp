@@ -2,8 +2,8 @@
 // shape every node class shares.
 #include "sim/VEXOEaseDriver.h"
 
-#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaSetup.h"
 #include "foundation/TQInterpolate.h"
 
 namespace {
@@ -28,7 +28,7 @@ float Ease ( uint32_t mode, float x0, float x1, float position ) {
 //----------------------------------------------------------------//
 // driver:reserveLinks ( [ count ] )
 int VEXOEaseDriver::_reserveLinks ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOEaseDriver, "UN" )
+	VEXO_LUA_SETUP ( VEXOEaseDriver, "Un" )
 	self->ReserveLinks ( state.GetValue < uint32_t >( 2, 0 ));
 	return 0;
 }
@@ -37,7 +37,7 @@ int VEXOEaseDriver::_reserveLinks ( lua_State* L ) {
 // driver:setLink ( index, target [, attrID ], source [, sourceAttrID, mode ] )
 // driver:setLink ( index, target [, attrID, amount, mode ] )
 int VEXOEaseDriver::_setLink ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOEaseDriver, "UNUN" )
+	VEXO_LUA_SETUP ( VEXOEaseDriver, "UNUn" )
 
 	uint32_t idx = state.GetValue < uint32_t >( 2, 1 ) - 1;
 	VEXONode* target = state.GetLuaObject < VEXONode >( 3, true );

@@ -6,7 +6,7 @@
 #include "core/VEXOGlobals.h"
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaRuntime.h"
+#include "core/VEXOLuaSetup.h"
 #include "foundation/TQInterpolate.h"
 #include "sim/VEXOEaseDriver.h"
 #include "sim/VEXONodeMgr.h"
@@ -178,13 +178,7 @@ VEXONodeLink* VEXONode::FindPullLink ( uint32_t attrID ) {
 //----------------------------------------------------------------//
 void VEXONode::FinishUpdate () {
 
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( runtime && runtime->IsOpen ()) {
-		VEXOScopedLuaState state = runtime->State ();
-		if ( this->PushListenerAndSelf ( EVENT_UPDATE, state )) {
-			state.DebugCall ( 1, 0 );
-		}
-	}
+	this->Raise ( EVENT_UPDATE );
 	this->OnNodeUpdate ();
 	this->mState = STATE_ACTIVE;
 }

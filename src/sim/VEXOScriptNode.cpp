@@ -5,6 +5,7 @@
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaRuntime.h"
+#include "core/VEXOLuaSetup.h"
 
 #include <climits>
 

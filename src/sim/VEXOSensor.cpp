@@ -2,6 +2,7 @@
 #include "sim/VEXOSensor.h"
 
 #include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaSetup.h"
 
 //================================================================//
 // VEXOSensor

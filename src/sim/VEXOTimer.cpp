@@ -2,9 +2,8 @@
 #include "sim/VEXOTimer.h"
 
 #include "core/VEXOConvert.h"
-#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaRuntime.h"
+#include "core/VEXOLuaSetup.h"
 #include "sim/VEXOAnimCurve.h"
 
 #include <cmath>
@@ -63,7 +62,7 @@ int VEXOTimer::_setCurve ( lua_State* L ) {
 //----------------------------------------------------------------//
 // timer:setMode ( [ mode ] )
 int VEXOTimer::_setMode ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTimer, "UN" )
+	VEXO_LUA_SETUP ( VEXOTimer, "Un" )
 	self->SetMode ( state.GetValue < uint32_t >( 2, NORMAL ));
 	return 0;
 }
@@ -85,7 +84,7 @@ int VEXOTimer::_setSpan ( lua_State* L ) {
 //----------------------------------------------------------------//
 // timer:setSpeed ( [ speed ] )
 int VEXOTimer::_setSpeed ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTimer, "UN" )
+	VEXO_LUA_SETUP ( VEXOTimer, "Un" )
 	self->mSpeed = state.GetValue < float >( 2, 1.0f );
 	return 0;
 }
@@ -275,56 +274,26 @@ bool VEXOTimer::IsDone () {
 //----------------------------------------------------------------//
 void VEXOTimer::OnBeginSpan () {
 
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( !runtime || !runtime->IsOpen ()) return;
-
-	VEXOScopedLuaState state = runtime->State ();
-	if ( this->PushListenerAndSelf ( EVENT_TIMER_BEGIN_SPAN, state )) {
-		state.Push ( this->mTimesExecuted );
-		state.DebugCall ( 2, 0 );
-	}
+	this->Raise ( EVENT_TIMER_BEGIN_SPAN, this->mTimesExecuted );
 }
 
 //----------------------------------------------------------------//
 void VEXOTimer::OnEndSpan () {
 
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( runtime && runtime->IsOpen ()) {
-		VEXOScopedLuaState state = runtime->State ();
-		if ( this->PushListenerAndSelf ( EVENT_TIMER_END_SPAN, state )) {
-			state.Push ( this->mTimesExecuted );
-			state.DebugCall ( 2, 0 );
-		}
-	}
+	this->Raise ( EVENT_TIMER_END_SPAN, this->mTimesExecuted );
 	this->mTimesExecuted += 1.0f;
 }
 
 //----------------------------------------------------------------//
 void VEXOTimer::OnKeyframe ( uint32_t keyID, float time, float value ) {
 
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( !runtime || !runtime->IsOpen ()) return;
-
-	VEXOScopedLuaState state = runtime->State ();
-	if ( this->PushListenerAndSelf ( EVENT_TIMER_KEYFRAME, state )) {
-		state.Push ( keyID + 1 );
-		state.Push ( this->mTimesExecuted );
-		state.Push ( time );
-		state.Push ( value );
-		state.DebugCall ( 5, 0 );
-	}
+	this->Raise ( EVENT_TIMER_KEYFRAME, keyID + 1, this->mTimesExecuted, time, value );
 }
 
 //----------------------------------------------------------------//
 void VEXOTimer::OnLoop () {
 
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( !runtime || !runtime->IsOpen ()) return;
-
-	VEXOScopedLuaState state = runtime->State ();
-	if ( this->PushListenerAndSelf ( EVENT_TIMER_LOOP, state )) {
-		state.DebugCall ( 1, 0 );
-	}
+	this->Raise ( EVENT_TIMER_LOOP );
 }
 
 //----------------------------------------------------------------//

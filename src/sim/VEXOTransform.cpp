@@ -1,8 +1,8 @@
 // VEXOTransform: field access, the matrix build and the move and seek methods.
 #include "sim/VEXOTransform.h"
 
-#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaSetup.h"
 #include "sim/VEXOAnimCurveQuat.h"
 #include "sim/VEXOEaseDriver.h"
 

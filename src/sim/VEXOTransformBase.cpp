@@ -1,7 +1,7 @@
 // VEXOTransformBase: world attributes and getters read from the matrix.
 #include "sim/VEXOTransformBase.h"
 
-#include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaSetup.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 // VEXOWheelSensor: delta records, the running total and the per-step delta.
 #include "sim/VEXOWheelSensor.h"
 
-#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaSetup.h"
 #include "foundation/TQStream.h"
 
 //----------------------------------------------------------------//
@@ -16,10 +16,7 @@ void VEXOWheelSensor::HandleEvent ( VEXOLuaState& state, TQStream& eventStream )
 	this->mDelta = eventStream.Read < float >( 0.0f );
 	this->mValue += this->mDelta;
 
-	if ( this->PushCallback ( state )) {
-		state.Push ( this->mDelta );
-		state.DebugCall ( 1, 0 );
-	}
+	this->RaiseCallback ( state, this->mDelta );
 }
 
 //----------------------------------------------------------------//

@@ -33,3 +33,18 @@ TYPE* VEXOLuaSetup ( VEXOLuaState& state, const char* signature ) {
 #define VEXO_LUA_SETUP_STATIC(signature) \
 	VEXOLuaState state ( L ); \
 	if ( !VEXOLuaSetupStatic ( state, signature )) return 0;
+
+//----------------------------------------------------------------//
+// A handler that returns one field, declared in a class's handler table
+// as { "getSpeed", VEXOLuaGetField < &VEXOTimer::mSpeed > }.
+template < typename MEMBER > struct VEXOLuaMemberOf;
+template < typename TYPE, typename FIELD >
+struct VEXOLuaMemberOf < FIELD TYPE::* > { typedef TYPE Type; };
+
+template < auto MEMBER >
+int VEXOLuaGetField ( lua_State* L ) {
+	typedef typename VEXOLuaMemberOf < decltype ( MEMBER )>::Type TYPE;
+	VEXO_LUA_SETUP ( TYPE, "U" )
+	state.Push ( self->*MEMBER );
+	return 1;
+}

@@ -21,14 +21,6 @@ int VEXOAnim::_apply ( lua_State* L ) {
 }
 
 //----------------------------------------------------------------//
-// anim:getLength ()
-int VEXOAnim::_getLength ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAnim, "U" )
-	state.Push ( self->mLength );
-	return 1;
-}
-
-//----------------------------------------------------------------//
 // anim:reserveLinks ( [ count ] )
 int VEXOAnim::_reserveLinks ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOAnim, "Un" )
@@ -123,7 +115,7 @@ void VEXOAnim::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
 	luaL_Reg regTable [] = {
 		{ "apply",				_apply },
-		{ "getLength",			_getLength },
+		{ "getLength",			VEXOLuaGetField < &VEXOAnim::mLength > },
 		{ "reserveLinks",		_reserveLinks },
 		{ "setLink",			_setLink },
 		{ nullptr, nullptr }

@@ -21,26 +21,10 @@ const float TIME_SNAP = 0.00001f;
 //================================================================//
 
 //----------------------------------------------------------------//
-// timer:getSpeed ()
-int VEXOTimer::_getSpeed ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTimer, "U" )
-	state.Push ( self->mSpeed );
-	return 1;
-}
-
-//----------------------------------------------------------------//
 // timer:getTime ()
 int VEXOTimer::_getTime ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOTimer, "U" )
 	state.Push ( self->GetTime ());
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// timer:getTimesExecuted ()
-int VEXOTimer::_getTimesExecuted ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTimer, "U" )
-	state.Push ( self->mTimesExecuted );
 	return 1;
 }
 
@@ -347,9 +331,9 @@ void VEXOTimer::RegisterLuaFuncs ( VEXOLuaState& state ) {
 	VEXOAction::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
-		{ "getSpeed",			_getSpeed },
+		{ "getSpeed",			VEXOLuaGetField < &VEXOTimer::mSpeed > },
 		{ "getTime",			_getTime },
-		{ "getTimesExecuted",	_getTimesExecuted },
+		{ "getTimesExecuted",	VEXOLuaGetField < &VEXOTimer::mTimesExecuted > },
 		{ "setCurve",			_setCurve },
 		{ "setMode",			_setMode },
 		{ "setSpan",			_setSpan },

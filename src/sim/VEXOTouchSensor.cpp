@@ -267,10 +267,7 @@ int VEXOTouchSensor::_getTouch ( lua_State* L ) {
 	uint32_t slot = state.GetValue < uint32_t >( 2, 0 );
 	if ( slot >= MAX_TOUCHES ) return 0;
 	const VEXOTouch& touch = self->mTouches [ slot ];
-	state.Push ( touch.mX );
-	state.Push ( touch.mY );
-	state.Push ( touch.mTapCount );
-	return 3;
+	return state.Push ( touch.mX, touch.mY, touch.mTapCount );
 }
 
 //----------------------------------------------------------------//

@@ -25,8 +25,8 @@ void VEXOWheelSensor::RegisterLuaFuncs ( VEXOLuaState& state ) {
 	VEXOSensor::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
-		{ "getDelta",			_getDelta },
-		{ "getValue",			_getValue },
+		{ "getDelta",			VEXOLuaGetField < &VEXOWheelSensor::mDelta > },
+		{ "getValue",			VEXOLuaGetField < &VEXOWheelSensor::mValue > },
 		{ nullptr, nullptr }
 	};
 	luaL_register ( state, nullptr, regTable );
@@ -49,20 +49,3 @@ VEXOWheelSensor::VEXOWheelSensor () {
 VEXOWheelSensor::~VEXOWheelSensor () {
 }
 
-//----------------------------------------------------------------//
-// wheel:getDelta ()
-int VEXOWheelSensor::_getDelta ( lua_State* L ) {
-
-	VEXO_LUA_SETUP ( VEXOWheelSensor, "U" )
-	state.Push ( self->mDelta );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// wheel:getValue ()
-int VEXOWheelSensor::_getValue ( lua_State* L ) {
-
-	VEXO_LUA_SETUP ( VEXOWheelSensor, "U" )
-	state.Push ( self->mValue );
-	return 1;
-}

@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+# The layer rule of docs/architecture.md, before anything is built.
+bash scripts/check-includes.sh
 jobs=$(nproc)
 cmake -S . -B build-test -G Ninja -DVEXO_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-test -j "$jobs"

@@ -147,8 +147,22 @@ void VEXOEaseDriver::OnUpdate ( float step ) {
 }
 
 //----------------------------------------------------------------//
+int VEXOEaseDriver::StartAttrEase ( VEXOLuaState& state, VEXONode& target, uint32_t attrID, float delta, float length, uint32_t mode ) {
+
+	VEXOEaseDriver* driver = new VEXOEaseDriver ();
+	driver->ReserveLinks ( 1 );
+	driver->SetLink ( 0, &target, attrID, delta, mode );
+	driver->SetSpan ( length );
+	// Bound first: the action tree's hold on it is a Lua hold.
+	driver->BindToLua ( state );
+	driver->Start ();
+	return 1;
+}
+
+//----------------------------------------------------------------//
 void VEXOEaseDriver::RegisterLuaClass ( VEXOLuaState& state ) {
 	VEXOTimer::RegisterLuaClass ( state );
+	VEXONode::SetAttrEaser ( StartAttrEase );
 }
 
 //----------------------------------------------------------------//

@@ -8,10 +8,15 @@
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaSetup.h"
 #include "foundation/TQInterpolate.h"
-#include "sim/VEXOEaseDriver.h"
 #include "sim/VEXONodeMgr.h"
 
 #include <new>
+
+namespace {
+
+VEXONode::AttrEaser sAttrEaser = nullptr;
+
+} // namespace
 
 namespace {
 
@@ -155,14 +160,12 @@ int VEXONode::EaseAttr ( lua_State* L, bool seek ) {
 	}
 
 	float delta = seek ? value - self->GetAttributeValue < float >( attrID, 0.0f ) : value;
-	VEXOEaseDriver* driver = new VEXOEaseDriver ();
-	driver->ReserveLinks ( 1 );
-	driver->SetLink ( 0, self, attrID, delta, mode );
-	driver->SetSpan ( length );
-	// Bound first: the action tree's hold on it is a Lua hold.
-	driver->BindToLua ( state );
-	driver->Start ();
-	return 1;
+	return sAttrEaser ? sAttrEaser ( state, *self, attrID, delta, length, mode ) : 0;
+}
+
+//----------------------------------------------------------------//
+void VEXONode::SetAttrEaser ( AttrEaser easer ) {
+	sAttrEaser = easer;
 }
 
 //----------------------------------------------------------------//

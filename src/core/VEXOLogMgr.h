@@ -5,39 +5,13 @@
 #pragma once
 
 #include "core/VEXOGlobals.h"
+#include "core/VEXOLog.h"
 #include "core/VEXOLuaObject.h"
 #include "core/VEXOLuaSingletonClass.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <map>
-
-// The built-in messages; the suffix names the arguments each one takes
-// (D integer, S string, F floating point, P pointer).
-enum {
-	VEXO_BadCast_DS							= 0,
-	VEXO_FileNotFound_S						= 1,
-	VEXO_FileOpenError_S					= 2,
-	VEXO_FunctionDeprecated_S				= 3,
-	VEXO_IndexNoReserved					= 4,
-	VEXO_IndexOutOfRange_DDD				= 5,
-	VEXO_NewIsUnsupported					= 6,
-	VEXO_ParamTypeMismatch					= 7,
-	VEXO_ParamTypeMismatch_DSS				= 8,
-	VEXOAction_Profile_PSFF					= 9,
-	VEXOBox2DBody_InvalidVertexCount_D		= 10,
-	VEXOBox2DBody_MissingInstance			= 11,
-	VEXOBox2DFixture_MissingInstance		= 12,
-	VEXOBox2DJoint_MissingInstance			= 13,
-	VEXOBox2DWorld_IsLocked					= 14,
-	VEXOGfxDevice_OpenGLError_S				= 15,
-	VEXOGfxResource_MissingDevice			= 16,
-	VEXONode_AttributeNotFound				= 17,
-	VEXOShader_ShaderInfoLog_S				= 18,
-	VEXOTexture_MemoryUse_SDFS				= 19,
-	VEXOTexture_NoFramebuffer				= 20,
-	VEXOTexture_NonPowerOfTwo_SDD			= 21,
-};
 
 //================================================================//
 // VEXOLogMessage
@@ -110,11 +84,3 @@ private:
 	static int		_setLogLevel			( lua_State* L );
 	static int		_setTypeCheckLuaParams	( lua_State* L );
 };
-
-// Reports a message through the current context's log manager, with the
-// Lua stack trace when L is given.
-void	VEXOLog							( lua_State* L, uint32_t id, ... );
-// Prints to the log file as it stands: no level, no newline added.
-void	VEXOPrint						( const char* format, ... ) __attribute__ (( format ( printf, 1, 2 )));
-// Registered as "new" by classes whose instances only the engine creates.
-int		VEXOAlertNewIsUnsupported		( lua_State* L );

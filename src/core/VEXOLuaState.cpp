@@ -1,7 +1,8 @@
 // VEXOLuaState: signature checks, calls, stack traces and the string codecs.
 #include "core/VEXOLuaState.h"
 
-#include "core/VEXOLogMgr.h"
+#include "core/VEXOGlobals.h"
+#include "core/VEXOLog.h"
 #include "core/VEXOLuaObject.h"
 #include "core/VEXOLuaRef.h"
 #include "core/VEXOLuaRuntime.h"

@@ -3,7 +3,7 @@
 #include "sim/VEXOAction.h"
 
 #include "core/VEXOGlobals.h"
-#include "core/VEXOLogMgr.h"
+#include "core/VEXOLog.h"
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaSetup.h"
 #include "foundation/TQDeviceTime.h"

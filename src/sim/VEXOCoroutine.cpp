@@ -3,7 +3,7 @@
 #include "sim/VEXOCoroutine.h"
 
 #include "core/VEXOGlobals.h"
-#include "core/VEXOLogMgr.h"
+#include "core/VEXOLog.h"
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaRuntime.h"
 #include "core/VEXOLuaSetup.h"

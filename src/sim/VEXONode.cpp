@@ -4,7 +4,7 @@
 #include "sim/VEXONode.h"
 
 #include "core/VEXOGlobals.h"
-#include "core/VEXOLogMgr.h"
+#include "core/VEXOLog.h"
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaSetup.h"
 #include "foundation/TQInterpolate.h"

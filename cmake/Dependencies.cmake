@@ -1,11 +1,9 @@
 # Debian's packages, installed by scripts/setup.sh.
 find_package(PkgConfig REQUIRED)
 find_package(ZLIB REQUIRED)
-find_package(Threads REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(CURL REQUIRED)
 find_package(GTest REQUIRED)
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 

@@ -8,11 +8,9 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
 	build-essential patch cmake ninja-build ccache pkg-config clang dpkg-dev
 	libgtest-dev libgmock-dev libbenchmark-dev
-	zlib1g-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev
-	libcurl4-openssl-dev libssl-dev libtinyxml-dev libjansson-dev
-	libogg-dev libvorbis-dev libsndfile1-dev libsamplerate0-dev
+	zlib1g-dev libcurl4-openssl-dev libssl-dev
 	lua-socket-dev lua-sql-sqlite3-dev libsqlite3-dev
-	libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+	libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 	libclang-rt-14-dev
 )
 

@@ -1,7 +1,6 @@
 # Debian's packages, installed by scripts/setup.sh.
 find_package(PkgConfig REQUIRED)
 find_package(ZLIB REQUIRED)
-find_package(Threads REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(CURL REQUIRED)
 find_package(GTest REQUIRED)

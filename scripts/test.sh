@@ -6,6 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+# The layer rule of docs/architecture.md, before anything is built.
+bash scripts/check-includes.sh
 jobs=$(nproc)
 cmake -S . -B build-all -G Ninja -DVEXO_SANITIZE=ON -DVEXO_FUZZ=ON \
 	-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -1,8 +1,9 @@
 // VEXODeserializer: the two methods a serialized file calls.
+#include "core/VEXOLog.h"
 #include "core/VEXODeserializer.h"
 
-#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaSetup.h"
 
 //================================================================//
 // VEXODeserializer

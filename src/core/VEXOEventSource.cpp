@@ -1,6 +1,16 @@
 // VEXOEventSource: listener lookup and registration shared by both kinds.
 #include "core/VEXOEventSource.h"
 
+#include "core/VEXOGlobals.h"
+#include "core/VEXOLuaRuntime.h"
+
+//----------------------------------------------------------------//
+lua_State* VEXOEventSource::GetRaiseState () {
+
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	return ( runtime && runtime->IsOpen ()) ? runtime->GetMainState () : nullptr;
+}
+
 //----------------------------------------------------------------//
 // Events look listeners up under their integer id, so a listener stored
 // under 1.5 is never found. The id goes in as a number: every id a script
@@ -26,6 +36,12 @@ bool VEXOEventSource::PushListenerAndSelf ( uint32_t eventID, VEXOLuaState& stat
 	if ( !this->PushListener ( eventID, state )) return false;
 	this->PushLuaUserdata ( state );
 	return true;
+}
+
+//----------------------------------------------------------------//
+bool VEXOEventSource::PushListenerForRaise ( uint32_t eventID, VEXOLuaState& state ) {
+
+	return this->PushListener ( eventID, state );
 }
 
 //----------------------------------------------------------------//

@@ -16,11 +16,37 @@ public:
 	// The listener, then this object's userdata: the first argument of an
 	// instance callback.
 	bool			PushListenerAndSelf		( uint32_t eventID, VEXOLuaState& state );
+	// Calls the listener of eventID in a protected call with the arguments,
+	// after this object's userdata when the listener is an instance's; does
+	// nothing without a listener or an open runtime.
+	template < typename... ARGS >
+	void			Raise					( uint32_t eventID, const ARGS&... args );
 	// listeners [ value at idx ] = value at idx + 1; nil removes the listener.
 	void			SetListener				( lua_State* L, int idx );
 
 protected:
+	// The listener and the arguments every call of it starts with; nothing
+	// pushed when there is no listener.
+	virtual bool	PushListenerForRaise	( uint32_t eventID, VEXOLuaState& state );
 	virtual void	AffirmListenerTable		( VEXOLuaState& state ) = 0;
 	// False, and nothing pushed, when there is no table yet.
 	virtual bool	PushListenerTable		( VEXOLuaState& state ) = 0;
+
+private:
+	// The runtime's main state, or null when the runtime is closed.
+	static lua_State* GetRaiseState			();
 };
+
+//----------------------------------------------------------------//
+template < typename... ARGS >
+void VEXOEventSource::Raise ( uint32_t eventID, const ARGS&... args ) {
+
+	lua_State* L = GetRaiseState ();
+	if ( !L ) return;
+
+	VEXOScopedLuaState state ( L );
+	int function = state.GetTop () + 1;
+	if ( !this->PushListenerForRaise ( eventID, state )) return;
+	( state.Push ( args ), ... );
+	state.DebugCall ( state.GetTop () - function, 0 );
+}

@@ -1,7 +1,8 @@
 // VEXOInstanceEventSource: the per-object listener table and its Lua methods.
+#include "core/VEXOLog.h"
 #include "core/VEXOInstanceEventSource.h"
 
-#include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaSetup.h"
 
 //----------------------------------------------------------------//
 void VEXOInstanceEventSource::AffirmListenerTable ( VEXOLuaState& state ) {
@@ -10,6 +11,12 @@ void VEXOInstanceEventSource::AffirmListenerTable ( VEXOLuaState& state ) {
 	lua_newtable ( state );
 	this->SetLocal ( state, -1, this->mListenerTable );
 	lua_pop ( state, 1 );
+}
+
+//----------------------------------------------------------------//
+bool VEXOInstanceEventSource::PushListenerForRaise ( uint32_t eventID, VEXOLuaState& state ) {
+
+	return this->PushListenerAndSelf ( eventID, state );
 }
 
 //----------------------------------------------------------------//

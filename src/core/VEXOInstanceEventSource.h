@@ -13,6 +13,8 @@ public:
 
 protected:
 	void			AffirmListenerTable			( VEXOLuaState& state ) override;
+	// An instance's listener takes the object first.
+	bool			PushListenerForRaise		( uint32_t eventID, VEXOLuaState& state ) override;
 	bool			PushListenerTable			( VEXOLuaState& state ) override;
 
 private:

@@ -1,6 +1,8 @@
 // VEXOLogMgr: the message table, formatting, the log file and the Lua class.
 #include "core/VEXOLogMgr.h"
 
+#include "core/VEXOLuaRuntime.h"
+#include "core/VEXOLuaSetup.h"
 #include "foundation/TQFileSys.h"
 
 #include <cstring>
@@ -405,9 +407,9 @@ int VEXOLogMgr::_setLogLevel ( lua_State* L ) {
 int VEXOLogMgr::_setTypeCheckLuaParams ( lua_State* L ) {
 
 	VEXOLuaState state ( L );
-	VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
-	if ( logMgr ) {
-		logMgr->SetTypeCheckLuaParams ( state.GetValue < bool >( 1, false ));
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	if ( runtime ) {
+		runtime->SetTypeChecking ( state.GetValue < bool >( 1, false ));
 	}
 	return 0;
 }

@@ -1,11 +1,12 @@
 // VEXOLuaObject: binding to Lua, locals, Lua-side retains and the lifetime
 // rule shared by reference counts and the userdata.
+#include "core/VEXOLog.h"
 #include "core/VEXOLuaObject.h"
 
 #include "core/VEXOGlobals.h"
-#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaClass.h"
 #include "core/VEXOLuaRuntime.h"
+#include "core/VEXOLuaSetup.h"
 
 namespace {
 

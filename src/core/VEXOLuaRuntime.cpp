@@ -3,7 +3,7 @@
 #include "core/VEXOLuaRuntime.h"
 
 #include "core/VEXOGlobals.h"
-#include "core/VEXOLogMgr.h"
+#include "core/VEXOLog.h"
 #include "core/VEXOLuaObject.h"
 
 #include <lualib.h>

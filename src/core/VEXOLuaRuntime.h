@@ -34,6 +34,8 @@ public:
 	uint32_t			GetObjectCount				() const { return this->mObjectCount; }
 	VEXOLuaRefTable&	GetRefTable					( bool weak ) { return weak ? this->mWeakRefTable : this->mStrongRefTable; }
 	bool				IsOpen						() const { return this->mMainState.mState != nullptr; }
+	// Off, every handler takes its arguments unchecked.
+	bool				IsTypeChecking				() const { return this->mTypeChecking; }
 	// Opens the standard libraries and the runtime module under the name,
 	// and installs the built-in traceback function.
 	void				LoadLibs					( const char* name );
@@ -55,6 +57,7 @@ public:
 	// fails, both its error and the one it was called for are printed.
 	void				SetTraceback				( lua_State* L, int idx );
 	void				SetAllocLogEnabled			( bool enabled ) { this->mAllocLog = enabled; }
+	void				SetTypeChecking				( bool check ) { this->mTypeChecking = check; }
 
 	// object bookkeeping, called by every VEXOLuaObject
 	void				DeregisterObject			( VEXOLuaObject& object );
@@ -102,4 +105,5 @@ private:
 	uint32_t								mAllocatedBytes = 0;
 	uint32_t								mObjectCount = 0;
 	bool									mAllocLog = false;
+	bool									mTypeChecking = true;
 };

@@ -1,7 +1,8 @@
 // VEXOLuaState: signature checks, calls, stack traces and the string codecs.
 #include "core/VEXOLuaState.h"
 
-#include "core/VEXOLogMgr.h"
+#include "core/VEXOGlobals.h"
+#include "core/VEXOLog.h"
 #include "core/VEXOLuaObject.h"
 #include "core/VEXOLuaRef.h"
 #include "core/VEXOLuaRuntime.h"
@@ -22,8 +23,9 @@ const int FIRST_FRAMES	= 12;
 const int LAST_FRAMES	= 10;
 
 //----------------------------------------------------------------//
+// The Lua type a signature letter asks for, in either case.
 int ExpectedType ( char letter ) {
-	switch ( letter ) {
+	switch ( letter & ~0x20 ) {
 		case 'B': return LUA_TBOOLEAN;
 		case 'C': return LUA_TTHREAD;
 		case 'F': return LUA_TFUNCTION;
@@ -66,9 +68,10 @@ bool VEXOLuaState::CheckParams ( int idx, const char* signature, bool verbose ) 
 	for ( int pos = idx; *signature; ++signature, ++pos ) {
 		int expected = ExpectedType ( *signature );
 		if ( expected == LUA_TNONE ) continue;
-		// A missing argument counts as nil.
+		// A missing argument counts as nil, which a lower-case letter takes.
 		int type = ( pos >= 1 && pos <= top ) ? lua_type ( L, pos ) : LUA_TNIL;
-		if ( type != expected ) {
+		bool optional = *signature >= 'a' && *signature <= 'z';
+		if ( type != expected && !( optional && type == LUA_TNIL )) {
 			if ( verbose ) {
 				VEXOLog ( L, VEXO_ParamTypeMismatch_DSS, pos, VEXOLuaState::TypeNameOf ( expected ), VEXOLuaState::TypeNameOf ( type ));
 			}

@@ -8,6 +8,9 @@
 #include "foundation/STLString.h"
 #include "foundation/TQBox.h"
 #include "foundation/TQColorVec.h"
+#include "foundation/TQMetaVec2D.h"
+#include "foundation/TQMetaVec3D.h"
+#include "foundation/TQMetaVec4D.h"
 
 #include <lua.h>
 #include <lauxlib.h>
@@ -104,6 +107,17 @@ public:
 	void			Push				( lua_CFunction value ) { lua_pushcfunction ( this->mState, value ); }
 	void			Push				( const STLString& value ) { lua_pushlstring ( this->mState, value.data (), value.size ()); }
 	void			Push				( VEXOLuaObject* object );
+	// The math types push their components; these and the pushes of several
+	// values return how many they pushed, for a handler's return.
+	template < typename TYPE >
+	int				Push				( const TQMetaVec2D < TYPE >& value ) { return this->Push ( value.mX, value.mY ); }
+	template < typename TYPE >
+	int				Push				( const TQMetaVec3D < TYPE >& value ) { return this->Push ( value.mX, value.mY, value.mZ ); }
+	template < typename TYPE >
+	int				Push				( const TQMetaVec4D < TYPE >& value ) { return this->Push ( value.mX, value.mY, value.mZ, value.mW ); }
+	int				Push				( const TQColorVec& value ) { return this->Push ( value.mR, value.mG, value.mB, value.mA ); }
+	template < typename FIRST, typename SECOND, typename... REST >
+	int				Push				( const FIRST& first, const SECOND& second, const REST&... rest );
 	void*			PushPtrUserData		( void* ptr );
 	bool			PushRef				( VEXOLuaRef& ref );
 
@@ -276,6 +290,20 @@ TYPE VEXOLuaState::GetField ( int idx, const char* key, TYPE value ) {
 	TYPE result = this->GetValue < TYPE >( -1, value );
 	lua_pop ( this->mState, 1 );
 	return result;
+}
+
+//================================================================//
+// pushers
+//================================================================//
+
+//----------------------------------------------------------------//
+template < typename FIRST, typename SECOND, typename... REST >
+int VEXOLuaState::Push ( const FIRST& first, const SECOND& second, const REST&... rest ) {
+	int top = lua_gettop ( this->mState );
+	this->Push ( first );
+	this->Push ( second );
+	( this->Push ( rest ), ... );
+	return lua_gettop ( this->mState ) - top;
 }
 
 //----------------------------------------------------------------//

@@ -1,9 +1,10 @@
 // VEXOSerializer: registering a graph and writing it as Lua source.
+#include "core/VEXOLog.h"
 #include "core/VEXOSerializer.h"
 
-#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaRuntime.h"
+#include "core/VEXOLuaSetup.h"
 #include "foundation/TQFileStream.h"
 #include "foundation/TQMemStream.h"
 

@@ -10,9 +10,11 @@
 #include "core/VEXOLuaRuntime.h"
 #include "core/VEXOLuaSingletonClass.h"
 #include "core/VEXOSerializer.h"
+#include "foundation/TQByteStream.h"
+#include "foundation/TQDeflateReader.h"
 #include "foundation/TQFileSys.h"
+#include "foundation/TQMemStream.h"
 #include "foundation/TQVfsFileSystem.h"
-#include "util/VEXODataBuffer.h"
 
 #include <lua.h>
 #include <lauxlib.h>
@@ -49,6 +51,26 @@ VEXOLuaRuntime* GetCurrentRuntime () {
 	if ( !sCurrentContext ) return nullptr;
 	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
 	return runtime && runtime->IsOpen () ? runtime : nullptr;
+}
+
+//----------------------------------------------------------------//
+// Raw deflate, no header: what the host's packer writes. False when the
+// data is corrupt or truncated.
+bool InflateRaw ( const void* data, uint32_t size, STLString& result ) {
+
+	TQByteStream source;
+	source.SetBuffer ( data, size );
+	TQDeflateReader reader;
+	reader.SetWindowBits ( -15 );
+	if ( !reader.Open ( source )) return false;
+
+	TQMemStream inflated;
+	inflated.WriteStream ( reader );
+	bool failed = reader.HasError ();
+	reader.Close ();
+	if ( failed ) return false;
+	result = inflated.ToString ();
+	return true;
 }
 
 } // namespace
@@ -165,16 +187,17 @@ void VXHLuaRunData ( const void* data, unsigned int size, int dataType, int comp
 	if ( !runtime || !data || size == 0 ) return;
 	if ( dataType != VXH_LUA_DATA_CHUNK && dataType != VXH_LUA_DATA_STRING ) return;
 
-	VEXODataBuffer buffer;
-	buffer.Load ( data, size );
-	if ( compression == VXH_LUA_DATA_DEFLATED && !buffer.Inflate ( -15 )) {
-		VEXOPrint ( "VXHLuaRunData: the compressed chunk is corrupt; nothing was run\n" );
-		return;
+	const void* bytes = data;
+	uint32_t length = size;
+	STLString inflated;
+	if ( compression == VXH_LUA_DATA_DEFLATED ) {
+		if ( !InflateRaw ( data, size, inflated )) {
+			VEXOPrint ( "VXHLuaRunData: the compressed chunk is corrupt; nothing was run\n" );
+			return;
+		}
+		bytes = inflated.data ();
+		length = ( uint32_t )inflated.size ();
 	}
-
-	const void* bytes;
-	uint32_t length;
-	buffer.Lock ( &bytes, &length );
 
 	VEXOScopedLuaState state = runtime->State ();
 	if ( dataType == VXH_LUA_DATA_STRING ) {
@@ -189,8 +212,6 @@ void VXHLuaRunData ( const void* data, unsigned int size, int dataType, int comp
 	else {
 		state.Run ( bytes, length, 0, 0 );
 	}
-
-	buffer.Unlock ();
 }
 
 //----------------------------------------------------------------//

@@ -2,6 +2,7 @@
 #include "gfx/VEXOFrameBuffer.h"
 
 #include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaSetup.h"
 #include "foundation/TQColorVec.h"
 #include "foundation/TQGL.h"
 #include "gfx/VEXOGfxDevice.h"

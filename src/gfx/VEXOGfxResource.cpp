@@ -2,6 +2,7 @@
 #include "gfx/VEXOGfxResource.h"
 
 #include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaSetup.h"
 #include "gfx/VEXOGfxDevice.h"
 
 #include <lauxlib.h>

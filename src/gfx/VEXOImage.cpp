@@ -5,6 +5,7 @@
 #include "core/VEXOLockableBuffer.h"
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaSetup.h"
 #include "foundation/TQByteStream.h"
 #include "foundation/TQFileStream.h"
 #include "foundation/TQStream.h"

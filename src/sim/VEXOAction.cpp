@@ -3,9 +3,9 @@
 #include "sim/VEXOAction.h"
 
 #include "core/VEXOGlobals.h"
-#include "core/VEXOLogMgr.h"
+#include "core/VEXOLog.h"
 #include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaRuntime.h"
+#include "core/VEXOLuaSetup.h"
 #include "foundation/TQDeviceTime.h"
 #include "sim/VEXOActionMgr.h"
 
@@ -135,13 +135,7 @@ void VEXOAction::OnStart () {
 //----------------------------------------------------------------//
 void VEXOAction::OnStop () {
 
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( !runtime || !runtime->IsOpen ()) return;
-
-	VEXOScopedLuaState state = runtime->State ();
-	if ( this->PushListenerAndSelf ( EVENT_STOP, state )) {
-		state.DebugCall ( 1, 0 );
-	}
+	this->Raise ( EVENT_STOP );
 }
 
 //----------------------------------------------------------------//

@@ -3,7 +3,7 @@
 #include "sim/VEXOActionMgr.h"
 
 #include "core/VEXOGlobals.h"
-#include "core/VEXOLogMgr.h"
+#include "core/VEXOLog.h"
 #include "core/VEXOLuaSingletonClass.h"
 #include "sim/VEXOAction.h"
 

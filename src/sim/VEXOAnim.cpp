@@ -1,8 +1,9 @@
 // VEXOAnim: curve links and their application to target attributes.
 #include "sim/VEXOAnim.h"
 
-#include "core/VEXOLogMgr.h"
+#include "core/VEXOLog.h"
 #include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaSetup.h"
 #include "sim/VEXOAnimCurveBase.h"
 
 //================================================================//
@@ -21,17 +22,9 @@ int VEXOAnim::_apply ( lua_State* L ) {
 }
 
 //----------------------------------------------------------------//
-// anim:getLength ()
-int VEXOAnim::_getLength ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAnim, "U" )
-	state.Push ( self->mLength );
-	return 1;
-}
-
-//----------------------------------------------------------------//
 // anim:reserveLinks ( [ count ] )
 int VEXOAnim::_reserveLinks ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAnim, "UN" )
+	VEXO_LUA_SETUP ( VEXOAnim, "Un" )
 	uint32_t total = state.GetValue < uint32_t >( 2, 0 );
 	if ( !self->ReserveLinks ( total )) {
 		VEXOPrint ( "ERROR: %s cannot reserve %u links; the links are left as they were\n", self->TypeName (), total );
@@ -42,7 +35,7 @@ int VEXOAnim::_reserveLinks ( lua_State* L ) {
 //----------------------------------------------------------------//
 // anim:setLink ( index, curve, target [, attrID, relative ] )
 int VEXOAnim::_setLink ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAnim, "UNUUN" )
+	VEXO_LUA_SETUP ( VEXOAnim, "UNUUn" )
 
 	VEXOAnimCurveBase* curve = state.GetLuaObject < VEXOAnimCurveBase >( 3, true );
 	VEXONode* target = state.GetLuaObject < VEXONode >( 4, true );
@@ -126,7 +119,7 @@ void VEXOAnim::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
 	luaL_Reg regTable [] = {
 		{ "apply",				_apply },
-		{ "getLength",			_getLength },
+		{ "getLength",			VEXOLuaGetField < &VEXOAnim::mLength > },
 		{ "reserveLinks",		_reserveLinks },
 		{ "setLink",			_setLink },
 		{ nullptr, nullptr }

@@ -51,7 +51,6 @@ private:
 	TQLeanArray < VEXOAnimLink >	mLinks;
 
 	static int		_apply				( lua_State* L );
-	static int		_getLength			( lua_State* L );
 	static int		_reserveLinks		( lua_State* L );
 	static int		_setLink			( lua_State* L );
 };

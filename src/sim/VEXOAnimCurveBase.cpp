@@ -1,8 +1,9 @@
 // VEXOAnimCurveBase: key lookup, wrap modes and the time attribute.
 #include "sim/VEXOAnimCurveBase.h"
 
+#include "core/VEXOLog.h"
 #include "core/VEXOConvert.h"
-#include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaSetup.h"
 #include "foundation/TQInterpolate.h"
 
 #include <cmath>
@@ -30,7 +31,7 @@ int VEXOAnimCurveBase::_getLength ( lua_State* L ) {
 //----------------------------------------------------------------//
 // curve:reserveKeys ( [ count ] )
 int VEXOAnimCurveBase::_reserveKeys ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAnimCurveBase, "UN" )
+	VEXO_LUA_SETUP ( VEXOAnimCurveBase, "Un" )
 
 	uint32_t total = state.GetValue < uint32_t >( 2, 0 );
 	if ( !self->ReserveKeys ( total )) {

@@ -19,10 +19,7 @@ int VEXOAnimCurveQuat::PushSample ( VEXOLuaState& state, const TQQuaternion& sam
 
 	float x, y, z;
 	ToEuler ( sample, x, y, z );
-	state.Push ( x );
-	state.Push ( y );
-	state.Push ( z );
-	return 3;
+	return state.Push ( x, y, z );
 }
 
 //----------------------------------------------------------------//

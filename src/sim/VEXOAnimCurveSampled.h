@@ -12,6 +12,7 @@
 
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaSetup.h"
 #include "foundation/TQInterpolate.h"
 #include "sim/VEXOAnimCurveBase.h"
 

@@ -3,10 +3,7 @@
 
 //----------------------------------------------------------------//
 int VEXOAnimCurveVec::PushSample ( VEXOLuaState& state, const TQVec3D& sample ) {
-	state.Push ( sample.mX );
-	state.Push ( sample.mY );
-	state.Push ( sample.mZ );
-	return 3;
+	return state.Push ( sample );
 }
 
 //----------------------------------------------------------------//

@@ -1,8 +1,9 @@
 // VEXOButtonSensor: press and release records and the state queries.
 #include "sim/VEXOButtonSensor.h"
 
-#include "core/VEXOLogMgr.h"
+#include "core/VEXOLog.h"
 #include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaSetup.h"
 #include "foundation/TQStream.h"
 
 //================================================================//
@@ -27,10 +28,7 @@ void VEXOButtonSensor::HandleEvent ( VEXOLuaState& state, TQStream& eventStream 
 		this->mState = ( this->mState & ~( IS_DOWN | UP )) | UP;
 	}
 
-	if ( this->PushCallback ( state )) {
-		state.Push ( down );
-		state.DebugCall ( 1, 0 );
-	}
+	this->RaiseCallback ( state, down );
 }
 
 //----------------------------------------------------------------//

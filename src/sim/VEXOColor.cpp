@@ -2,8 +2,9 @@
 // colour's move and seek methods.
 #include "sim/VEXOColor.h"
 
-#include "core/VEXOLogMgr.h"
+#include "core/VEXOLog.h"
 #include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaSetup.h"
 #include "sim/VEXOEaseDriver.h"
 
 namespace {

@@ -1,22 +1,13 @@
 // VEXOCompassSensor: the last heading the host reported.
 #pragma once
 
-#include "sim/VEXOSensor.h"
+#include "sim/VEXOValueSensor.h"
 
-class VEXOCompassSensor : public VEXOSensor {
+class VEXOCompassSensor : public VEXOValueSensor < VEXOCompassSensor, float > {
 public:
-					VEXOCompassSensor	();
-					~VEXOCompassSensor	() override;
+	// compass:getHeading ()
+	static constexpr const char* QUERY = "getHeading";
 
-	void			HandleEvent			( VEXOLuaState& state, TQStream& eventStream ) override;
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+					VEXOCompassSensor	() { this->SetType < VEXOCompassSensor, VEXOSensor >( this ); }
 	const char*		TypeName			() const override { return "VEXOCompassSensor"; }
-
-private:
-	float			mHeading = 0.0f;
-
-	static int		_getHeading			( lua_State* L );
 };

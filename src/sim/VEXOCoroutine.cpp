@@ -3,9 +3,10 @@
 #include "sim/VEXOCoroutine.h"
 
 #include "core/VEXOGlobals.h"
-#include "core/VEXOLogMgr.h"
+#include "core/VEXOLog.h"
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaRuntime.h"
+#include "core/VEXOLuaSetup.h"
 #include "sim/VEXOActionMgr.h"
 
 #include <cstdio>

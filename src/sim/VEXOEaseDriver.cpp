@@ -2,8 +2,9 @@
 // shape every node class shares.
 #include "sim/VEXOEaseDriver.h"
 
-#include "core/VEXOLogMgr.h"
+#include "core/VEXOLog.h"
 #include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaSetup.h"
 #include "foundation/TQInterpolate.h"
 
 namespace {
@@ -28,7 +29,7 @@ float Ease ( uint32_t mode, float x0, float x1, float position ) {
 //----------------------------------------------------------------//
 // driver:reserveLinks ( [ count ] )
 int VEXOEaseDriver::_reserveLinks ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOEaseDriver, "UN" )
+	VEXO_LUA_SETUP ( VEXOEaseDriver, "Un" )
 	uint32_t total = state.GetValue < uint32_t >( 2, 0 );
 	if ( !self->ReserveLinks ( total )) {
 		VEXOPrint ( "ERROR: %s cannot reserve %u links; the links are left as they were\n", self->TypeName (), total );
@@ -40,7 +41,7 @@ int VEXOEaseDriver::_reserveLinks ( lua_State* L ) {
 // driver:setLink ( index, target [, attrID ], source [, sourceAttrID, mode ] )
 // driver:setLink ( index, target [, attrID, amount, mode ] )
 int VEXOEaseDriver::_setLink ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOEaseDriver, "UNUN" )
+	VEXO_LUA_SETUP ( VEXOEaseDriver, "UNUn" )
 
 	uint32_t idx = state.GetValue < uint32_t >( 2, 1 ) - 1;
 	VEXONode* target = state.GetLuaObject < VEXONode >( 3, true );
@@ -150,8 +151,22 @@ void VEXOEaseDriver::OnUpdate ( float step ) {
 }
 
 //----------------------------------------------------------------//
+int VEXOEaseDriver::StartAttrEase ( VEXOLuaState& state, VEXONode& target, uint32_t attrID, float delta, float length, uint32_t mode ) {
+
+	VEXOEaseDriver* driver = new VEXOEaseDriver ();
+	driver->ReserveLinks ( 1 );
+	driver->SetLink ( 0, &target, attrID, delta, mode );
+	driver->SetSpan ( length );
+	// Bound first: the action tree's hold on it is a Lua hold.
+	driver->BindToLua ( state );
+	driver->Start ();
+	return 1;
+}
+
+//----------------------------------------------------------------//
 void VEXOEaseDriver::RegisterLuaClass ( VEXOLuaState& state ) {
 	VEXOTimer::RegisterLuaClass ( state );
+	VEXONode::SetAttrEaser ( StartAttrEase );
 }
 
 //----------------------------------------------------------------//

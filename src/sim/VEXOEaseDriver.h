@@ -55,6 +55,8 @@ public:
 	bool			ReserveLinks		( uint32_t total );
 	void			SetLink				( uint32_t idx, VEXONode* target, uint32_t targetAttrID, float amount, uint32_t mode );
 	void			SetLinkToNodeAttr	( uint32_t idx, VEXONode* target, uint32_t targetAttrID, VEXONode* source, uint32_t sourceAttrID, uint32_t mode );
+	// The node's moveAttr and seekAttr over a length (VEXONode::AttrEaser).
+	static int		StartAttrEase		( VEXOLuaState& state, VEXONode& target, uint32_t attrID, float delta, float length, uint32_t mode );
 
 	// Lua-facing
 	VEXOLuaClass*	GetLuaClass			() override;

@@ -1,7 +1,7 @@
 // VEXOInputDevice: the sensor table, sensor creation by type and publication.
 #include "sim/VEXOInputDevice.h"
 
-#include "core/VEXOLogMgr.h"
+#include "core/VEXOLog.h"
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaRuntime.h"
 #include "sim/VEXOButtonSensor.h"

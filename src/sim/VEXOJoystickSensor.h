@@ -1,23 +1,13 @@
-// VEXOJoystickSensor: the last stick vector the host reported.
+// VEXOJoystickSensor: the last stick vector (x, y) the host reported.
 #pragma once
 
-#include "sim/VEXOSensor.h"
+#include "sim/VEXOValueSensor.h"
 
-class VEXOJoystickSensor : public VEXOSensor {
+class VEXOJoystickSensor : public VEXOValueSensor < VEXOJoystickSensor, float, float > {
 public:
-					VEXOJoystickSensor	();
-					~VEXOJoystickSensor	() override;
+	// joystick:getVector ()
+	static constexpr const char* QUERY = "getVector";
 
-	void			HandleEvent			( VEXOLuaState& state, TQStream& eventStream ) override;
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+					VEXOJoystickSensor	() { this->SetType < VEXOJoystickSensor, VEXOSensor >( this ); }
 	const char*		TypeName			() const override { return "VEXOJoystickSensor"; }
-
-private:
-	float			mX = 0.0f;
-	float			mY = 0.0f;
-
-	static int		_getVector			( lua_State* L );
 };

@@ -1,8 +1,9 @@
 // VEXOKeyboardSensor: key records, the changed-key list and the key queries.
 #include "sim/VEXOKeyboardSensor.h"
 
-#include "core/VEXOLogMgr.h"
+#include "core/VEXOLog.h"
 #include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaSetup.h"
 #include "foundation/TQStream.h"
 
 #include <cstring>
@@ -34,11 +35,7 @@ void VEXOKeyboardSensor::HandleEvent ( VEXOLuaState& state, TQStream& eventStrea
 		key = ( key & ~( IS_DOWN | UP )) | UP;
 	}
 
-	if ( this->PushCallback ( state )) {
-		state.Push ( keyCode );
-		state.Push ( down );
-		state.DebugCall ( 2, 0 );
-	}
+	this->RaiseCallback ( state, keyCode, down );
 }
 
 //----------------------------------------------------------------//

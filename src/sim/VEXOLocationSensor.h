@@ -2,30 +2,20 @@
 // and three single-precision values, kept and handed on as they came.
 #pragma once
 
-#include "sim/VEXOSensor.h"
+#include "sim/VEXOValueSensor.h"
 
-class VEXOLocationSensor : public VEXOSensor {
+class VEXOLocationSensor : public VEXOValueSensor < VEXOLocationSensor, double, double, double, float, float, float > {
 public:
-					VEXOLocationSensor	();
-					~VEXOLocationSensor	() override;
+	// location:getLocation ()
+	static constexpr const char* QUERY = "getLocation";
 
-	void			HandleEvent			( VEXOLuaState& state, TQStream& eventStream ) override;
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+					VEXOLocationSensor	() { this->SetType < VEXOLocationSensor, VEXOSensor >( this ); }
 	const char*		TypeName			() const override { return "VEXOLocationSensor"; }
 
-private:
-	// Pushes the six values in the order scripts receive them.
-	void			PushLocation		( VEXOLuaState& state );
-
-	double			mDouble1 = 0.0;
-	double			mDouble2 = 0.0;
-	double			mDouble3 = 0.0;
-	float			mFloat1 = 0.0f;
-	float			mFloat2 = 0.0f;
-	float			mFloat3 = 0.0f;
-
-	static int		_getLocation		( lua_State* L );
+	// The third double comes after the first float: the order the host's fix
+	// has always been handed to scripts in.
+	int PushValues ( VEXOLuaState& state ) override {
+		const auto& [ double1, double2, double3, float1, float2, float3 ] = this->mValues;
+		return state.Push ( double1, double2, float1, double3, float2, float3 );
+	}
 };

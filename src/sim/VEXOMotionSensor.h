@@ -1,24 +1,13 @@
 // VEXOMotionSensor: the last three-axis level (acceleration) the host reported.
 #pragma once
 
-#include "sim/VEXOSensor.h"
+#include "sim/VEXOValueSensor.h"
 
-class VEXOMotionSensor : public VEXOSensor {
+class VEXOMotionSensor : public VEXOValueSensor < VEXOMotionSensor, float, float, float > {
 public:
-					VEXOMotionSensor	();
-					~VEXOMotionSensor	() override;
+	// motion:getLevel ()
+	static constexpr const char* QUERY = "getLevel";
 
-	void			HandleEvent			( VEXOLuaState& state, TQStream& eventStream ) override;
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+					VEXOMotionSensor	() { this->SetType < VEXOMotionSensor, VEXOSensor >( this ); }
 	const char*		TypeName			() const override { return "VEXOMotionSensor"; }
-
-private:
-	float			mX = 0.0f;
-	float			mY = 0.0f;
-	float			mZ = 0.0f;
-
-	static int		_getLevel			( lua_State* L );
 };

@@ -4,14 +4,19 @@
 #include "sim/VEXONode.h"
 
 #include "core/VEXOGlobals.h"
-#include "core/VEXOLogMgr.h"
+#include "core/VEXOLog.h"
 #include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaRuntime.h"
+#include "core/VEXOLuaSetup.h"
 #include "foundation/TQInterpolate.h"
-#include "sim/VEXOEaseDriver.h"
 #include "sim/VEXONodeMgr.h"
 
 #include <new>
+
+namespace {
+
+VEXONode::AttrEaser sAttrEaser = nullptr;
+
+} // namespace
 
 namespace {
 
@@ -155,14 +160,12 @@ int VEXONode::EaseAttr ( lua_State* L, bool seek ) {
 	}
 
 	float delta = seek ? value - self->GetAttributeValue < float >( attrID, 0.0f ) : value;
-	VEXOEaseDriver* driver = new VEXOEaseDriver ();
-	driver->ReserveLinks ( 1 );
-	driver->SetLink ( 0, self, attrID, delta, mode );
-	driver->SetSpan ( length );
-	// Bound first: the action tree's hold on it is a Lua hold.
-	driver->BindToLua ( state );
-	driver->Start ();
-	return 1;
+	return sAttrEaser ? sAttrEaser ( state, *self, attrID, delta, length, mode ) : 0;
+}
+
+//----------------------------------------------------------------//
+void VEXONode::SetAttrEaser ( AttrEaser easer ) {
+	sAttrEaser = easer;
 }
 
 //----------------------------------------------------------------//
@@ -178,13 +181,7 @@ VEXONodeLink* VEXONode::FindPullLink ( uint32_t attrID ) {
 //----------------------------------------------------------------//
 void VEXONode::FinishUpdate () {
 
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( runtime && runtime->IsOpen ()) {
-		VEXOScopedLuaState state = runtime->State ();
-		if ( this->PushListenerAndSelf ( EVENT_UPDATE, state )) {
-			state.DebugCall ( 1, 0 );
-		}
-	}
+	this->Raise ( EVENT_UPDATE );
 	this->OnNodeUpdate ();
 	this->mState = STATE_ACTIVE;
 }

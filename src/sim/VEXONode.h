@@ -57,6 +57,12 @@ public:
 	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
 	const char*		TypeName			() const override { return "VEXONode"; }
 
+	// Starts an action that moves attrID by delta over length, pushes it and
+	// returns 1. The ease driver sets it when its class is published: the
+	// node sits below the actions and cannot build one itself.
+	typedef int		( *AttrEaser )		( VEXOLuaState& state, VEXONode& target, uint32_t attrID, float delta, float length, uint32_t mode );
+	static void		SetAttrEaser		( AttrEaser easer );
+
 protected:
 	// The class's own recomputation, after the pulls and the update listener.
 	virtual void	OnNodeUpdate		();

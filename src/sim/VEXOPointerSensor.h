@@ -1,23 +1,15 @@
 // VEXOPointerSensor: the last pointer position the host reported, in whole pixels.
 #pragma once
 
-#include "sim/VEXOSensor.h"
+#include "sim/VEXOValueSensor.h"
 
-class VEXOPointerSensor : public VEXOSensor {
+#include <cstdint>
+
+class VEXOPointerSensor : public VEXOValueSensor < VEXOPointerSensor, int32_t, int32_t > {
 public:
-					VEXOPointerSensor	();
-					~VEXOPointerSensor	() override;
+	// pointer:getLoc ()
+	static constexpr const char* QUERY = "getLoc";
 
-	void			HandleEvent			( VEXOLuaState& state, TQStream& eventStream ) override;
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+					VEXOPointerSensor	() { this->SetType < VEXOPointerSensor, VEXOSensor >( this ); }
 	const char*		TypeName			() const override { return "VEXOPointerSensor"; }
-
-private:
-	int32_t			mX = 0;
-	int32_t			mY = 0;
-
-	static int		_getLoc				( lua_State* L );
 };

@@ -2,9 +2,10 @@
 #include "sim/VEXOScriptNode.h"
 
 #include "core/VEXOGlobals.h"
-#include "core/VEXOLogMgr.h"
+#include "core/VEXOLog.h"
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaRuntime.h"
+#include "core/VEXOLuaSetup.h"
 
 #include <climits>
 

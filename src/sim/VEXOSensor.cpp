@@ -1,7 +1,8 @@
 // VEXOSensor: the callback every sensor shares.
 #include "sim/VEXOSensor.h"
 
-#include "core/VEXOLogMgr.h"
+#include "core/VEXOLog.h"
+#include "core/VEXOLuaSetup.h"
 
 //================================================================//
 // VEXOSensor

@@ -53,6 +53,9 @@ protected:
 	// Pushes the callback and returns true; pushes nothing when none is set.
 	// The caller pushes the arguments and makes the protected call.
 	bool			PushCallback		( VEXOLuaState& state );
+	// Calls the callback, when one is set, with the arguments in a protected call.
+	template < typename... ARGS >
+	void			RaiseCallback		( VEXOLuaState& state, const ARGS&... args );
 
 private:
 	friend class VEXOInputDevice;
@@ -63,3 +66,13 @@ private:
 
 	static int		_setCallback		( lua_State* L );
 };
+
+//----------------------------------------------------------------//
+template < typename... ARGS >
+void VEXOSensor::RaiseCallback ( VEXOLuaState& state, const ARGS&... args ) {
+
+	int function = state.GetTop () + 1;
+	if ( !this->PushCallback ( state )) return;
+	( state.Push ( args ), ... );
+	state.DebugCall ( state.GetTop () - function, 0 );
+}

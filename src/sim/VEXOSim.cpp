@@ -4,6 +4,7 @@
 
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaRuntime.h"
+#include "core/VEXOLuaSetup.h"
 #include "foundation/TQDeviceTime.h"
 #include "sim/VEXOActionMgr.h"
 #include "sim/VEXOFrameDeliveryList.h"
@@ -79,25 +80,14 @@ double VEXOSim::MeasureFrameRate () {
 //----------------------------------------------------------------//
 void VEXOSim::OnGlobalsFinalize () {
 
-	this->RaiseEvent ( EVENT_FINALIZE );
+	this->Raise ( EVENT_FINALIZE );
 }
 
 //----------------------------------------------------------------//
 void VEXOSim::Pause () {
 
-	this->RaiseEvent ( EVENT_PAUSE );
+	this->Raise ( EVENT_PAUSE );
 	this->mState = PAUSED;
-}
-
-//----------------------------------------------------------------//
-void VEXOSim::RaiseEvent ( uint32_t eventID ) {
-
-	VEXOLuaRuntime* runtime = GetRuntime ();
-	if ( !runtime ) return;
-	VEXOScopedLuaState state = runtime->State ();
-	if ( this->PushListener ( eventID, state )) {
-		state.DebugCall ( 0, 0 );
-	}
 }
 
 //----------------------------------------------------------------//
@@ -166,7 +156,7 @@ void VEXOSim::RegisterLuaClass ( VEXOLuaState& state ) {
 void VEXOSim::Resume () {
 
 	if ( this->mState != PAUSED ) return;
-	this->RaiseEvent ( EVENT_RESUME );
+	this->Raise ( EVENT_RESUME );
 	this->mState = RESUMING;
 }
 

@@ -89,7 +89,6 @@ public:
 private:
 	// Seconds since the previous sample; feeds the frame-rate ring.
 	double			MeasureFrameRate	();
-	void			RaiseEvent			( uint32_t eventID );
 	// Takes count steps of the length; returns the device time they took.
 	double			StepSim				( double step, uint32_t count );
 	// Steps in batches of the multiplier while the gap and the budget allow.

@@ -1,10 +1,10 @@
 // VEXOTimer: playback modes, key-frame reports and the timer's Lua methods.
 #include "sim/VEXOTimer.h"
 
+#include "core/VEXOLog.h"
 #include "core/VEXOConvert.h"
-#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaRuntime.h"
+#include "core/VEXOLuaSetup.h"
 #include "sim/VEXOAnimCurve.h"
 
 #include <cmath>
@@ -22,26 +22,10 @@ const float TIME_SNAP = 0.00001f;
 //================================================================//
 
 //----------------------------------------------------------------//
-// timer:getSpeed ()
-int VEXOTimer::_getSpeed ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTimer, "U" )
-	state.Push ( self->mSpeed );
-	return 1;
-}
-
-//----------------------------------------------------------------//
 // timer:getTime ()
 int VEXOTimer::_getTime ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOTimer, "U" )
 	state.Push ( self->GetTime ());
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// timer:getTimesExecuted ()
-int VEXOTimer::_getTimesExecuted ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTimer, "U" )
-	state.Push ( self->mTimesExecuted );
 	return 1;
 }
 
@@ -63,7 +47,7 @@ int VEXOTimer::_setCurve ( lua_State* L ) {
 //----------------------------------------------------------------//
 // timer:setMode ( [ mode ] )
 int VEXOTimer::_setMode ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTimer, "UN" )
+	VEXO_LUA_SETUP ( VEXOTimer, "Un" )
 	self->SetMode ( state.GetValue < uint32_t >( 2, NORMAL ));
 	return 0;
 }
@@ -85,7 +69,7 @@ int VEXOTimer::_setSpan ( lua_State* L ) {
 //----------------------------------------------------------------//
 // timer:setSpeed ( [ speed ] )
 int VEXOTimer::_setSpeed ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTimer, "UN" )
+	VEXO_LUA_SETUP ( VEXOTimer, "Un" )
 	// A non-finite speed would make the time NaN for good.
 	float speed = state.GetValue < float >( 2, 1.0f );
 	if ( std::isfinite ( speed )) {
@@ -279,56 +263,26 @@ bool VEXOTimer::IsDone () {
 //----------------------------------------------------------------//
 void VEXOTimer::OnBeginSpan () {
 
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( !runtime || !runtime->IsOpen ()) return;
-
-	VEXOScopedLuaState state = runtime->State ();
-	if ( this->PushListenerAndSelf ( EVENT_TIMER_BEGIN_SPAN, state )) {
-		state.Push ( this->mTimesExecuted );
-		state.DebugCall ( 2, 0 );
-	}
+	this->Raise ( EVENT_TIMER_BEGIN_SPAN, this->mTimesExecuted );
 }
 
 //----------------------------------------------------------------//
 void VEXOTimer::OnEndSpan () {
 
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( runtime && runtime->IsOpen ()) {
-		VEXOScopedLuaState state = runtime->State ();
-		if ( this->PushListenerAndSelf ( EVENT_TIMER_END_SPAN, state )) {
-			state.Push ( this->mTimesExecuted );
-			state.DebugCall ( 2, 0 );
-		}
-	}
+	this->Raise ( EVENT_TIMER_END_SPAN, this->mTimesExecuted );
 	this->mTimesExecuted += 1.0f;
 }
 
 //----------------------------------------------------------------//
 void VEXOTimer::OnKeyframe ( uint32_t keyID, float time, float value ) {
 
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( !runtime || !runtime->IsOpen ()) return;
-
-	VEXOScopedLuaState state = runtime->State ();
-	if ( this->PushListenerAndSelf ( EVENT_TIMER_KEYFRAME, state )) {
-		state.Push ( keyID + 1 );
-		state.Push ( this->mTimesExecuted );
-		state.Push ( time );
-		state.Push ( value );
-		state.DebugCall ( 5, 0 );
-	}
+	this->Raise ( EVENT_TIMER_KEYFRAME, keyID + 1, this->mTimesExecuted, time, value );
 }
 
 //----------------------------------------------------------------//
 void VEXOTimer::OnLoop () {
 
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( !runtime || !runtime->IsOpen ()) return;
-
-	VEXOScopedLuaState state = runtime->State ();
-	if ( this->PushListenerAndSelf ( EVENT_TIMER_LOOP, state )) {
-		state.DebugCall ( 1, 0 );
-	}
+	this->Raise ( EVENT_TIMER_LOOP );
 }
 
 //----------------------------------------------------------------//
@@ -382,9 +336,9 @@ void VEXOTimer::RegisterLuaFuncs ( VEXOLuaState& state ) {
 	VEXOAction::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
-		{ "getSpeed",			_getSpeed },
+		{ "getSpeed",			VEXOLuaGetField < &VEXOTimer::mSpeed > },
 		{ "getTime",			_getTime },
-		{ "getTimesExecuted",	_getTimesExecuted },
+		{ "getTimesExecuted",	VEXOLuaGetField < &VEXOTimer::mTimesExecuted > },
 		{ "setCurve",			_setCurve },
 		{ "setMode",			_setMode },
 		{ "setSpan",			_setSpan },

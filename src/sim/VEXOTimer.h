@@ -88,9 +88,7 @@ private:
 	float			mSpanStart = 0.0f;
 	float			mSpanEnd = 1.0f;
 
-	static int		_getSpeed			( lua_State* L );
 	static int		_getTime			( lua_State* L );
-	static int		_getTimesExecuted	( lua_State* L );
 	static int		_setCurve			( lua_State* L );
 	static int		_setMode			( lua_State* L );
 	static int		_setSpan			( lua_State* L );

@@ -2,8 +2,9 @@
 // touch queries.
 #include "sim/VEXOTouchSensor.h"
 
-#include "core/VEXOLogMgr.h"
+#include "core/VEXOLog.h"
 #include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaSetup.h"
 #include "foundation/TQDeviceTime.h"
 #include "foundation/TQStream.h"
 
@@ -81,9 +82,8 @@ void VEXOTouchSensor::HandleEvent ( VEXOLuaState& state, TQStream& eventStream )
 
 	if ( eventType == TOUCH_CANCEL ) {
 		this->Clear ();
-		if ( this->mAcceptCancel && this->PushCallback ( state )) {
-			state.Push (( uint32_t )TOUCH_CANCEL );
-			state.DebugCall ( 1, 0 );
+		if ( this->mAcceptCancel ) {
+			this->RaiseCallback ( state, ( uint32_t )TOUCH_CANCEL );
 		}
 		return;
 	}
@@ -134,15 +134,8 @@ void VEXOTouchSensor::HandleEvent ( VEXOLuaState& state, TQStream& eventStream )
 		touch.mTouch = 0;
 	}
 
-	if ( this->PushCallback ( state )) {
-		const VEXOTouch& touch = this->mTouches [ slot ];
-		state.Push ( eventType );
-		state.Push ( slot );
-		state.Push ( touch.mX );
-		state.Push ( touch.mY );
-		state.Push ( touch.mTapCount );
-		state.DebugCall ( 5, 0 );
-	}
+	const VEXOTouch& touch = this->mTouches [ slot ];
+	this->RaiseCallback ( state, eventType, slot, touch.mX, touch.mY, touch.mTapCount );
 }
 
 //----------------------------------------------------------------//
@@ -275,10 +268,7 @@ int VEXOTouchSensor::_getTouch ( lua_State* L ) {
 	uint32_t slot = state.GetValue < uint32_t >( 2, 0 );
 	if ( slot >= MAX_TOUCHES ) return 0;
 	const VEXOTouch& touch = self->mTouches [ slot ];
-	state.Push ( touch.mX );
-	state.Push ( touch.mY );
-	state.Push ( touch.mTapCount );
-	return 3;
+	return state.Push ( touch.mX, touch.mY, touch.mTapCount );
 }
 
 //----------------------------------------------------------------//

@@ -1,8 +1,9 @@
 // VEXOTransform: field access, the matrix build and the move and seek methods.
 #include "sim/VEXOTransform.h"
 
-#include "core/VEXOLogMgr.h"
+#include "core/VEXOLog.h"
 #include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaSetup.h"
 #include "sim/VEXOAnimCurveQuat.h"
 #include "sim/VEXOEaseDriver.h"
 
@@ -42,10 +43,7 @@ int VEXOTransform::GetVector ( lua_State* L, TQVec3D VEXOTransform::* vector ) {
 	VEXO_LUA_SETUP ( VEXOTransform, "U" )
 
 	const TQVec3D& value = self->*vector;
-	state.Push ( value.mX );
-	state.Push ( value.mY );
-	state.Push ( value.mZ );
-	return 3;
+	return state.Push ( value );
 }
 
 //----------------------------------------------------------------//
@@ -85,10 +83,7 @@ int VEXOTransform::TransformPoint ( lua_State* L, bool toWorld ) {
 	TQVec3D point;
 	point.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ));
 	( toWorld ? self->mLocalToWorldMtx : self->mWorldToLocalMtx ).Transform ( point );
-	state.Push ( point.mX );
-	state.Push ( point.mY );
-	state.Push ( point.mZ );
-	return 3;
+	return state.Push ( point );
 }
 
 //----------------------------------------------------------------//

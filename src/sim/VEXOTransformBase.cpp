@@ -1,7 +1,8 @@
 // VEXOTransformBase: world attributes and getters read from the matrix.
 #include "sim/VEXOTransformBase.h"
 
-#include "core/VEXOLogMgr.h"
+#include "core/VEXOLog.h"
+#include "core/VEXOLuaSetup.h"
 
 #include <cmath>
 
@@ -24,10 +25,7 @@ int VEXOTransformBase::_getWorldDir ( lua_State* L ) {
 	TQVec3D direction;
 	direction.Init ( m [ 0 ], m [ 1 ], m [ 2 ]);
 	direction.Norm ();
-	state.Push ( direction.mX );
-	state.Push ( direction.mY );
-	state.Push ( direction.mZ );
-	return 3;
+	return state.Push ( direction );
 }
 
 //----------------------------------------------------------------//
@@ -36,10 +34,7 @@ int VEXOTransformBase::_getWorldLoc ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOTransformBase, "U" )
 
 	const float* m = self->mLocalToWorldMtx.m;
-	state.Push ( m [ 9 ]);
-	state.Push ( m [ 10 ]);
-	state.Push ( m [ 11 ]);
-	return 3;
+	return state.Push ( m [ 9 ], m [ 10 ], m [ 11 ]);
 }
 
 //----------------------------------------------------------------//
@@ -56,10 +51,7 @@ int VEXOTransformBase::_getWorldScl ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOTransformBase, "U" )
 
 	TQVec3D stretch = self->mLocalToWorldMtx.GetStretch ();
-	state.Push ( stretch.mX );
-	state.Push ( stretch.mY );
-	state.Push ( stretch.mZ );
-	return 3;
+	return state.Push ( stretch );
 }
 
 //================================================================//

@@ -1,8 +1,8 @@
 // VEXOWheelSensor: delta records, the running total and the per-step delta.
 #include "sim/VEXOWheelSensor.h"
 
-#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaSetup.h"
 #include "foundation/TQStream.h"
 
 //----------------------------------------------------------------//
@@ -16,10 +16,7 @@ void VEXOWheelSensor::HandleEvent ( VEXOLuaState& state, TQStream& eventStream )
 	this->mDelta = eventStream.Read < float >( 0.0f );
 	this->mValue += this->mDelta;
 
-	if ( this->PushCallback ( state )) {
-		state.Push ( this->mDelta );
-		state.DebugCall ( 1, 0 );
-	}
+	this->RaiseCallback ( state, this->mDelta );
 }
 
 //----------------------------------------------------------------//
@@ -28,8 +25,8 @@ void VEXOWheelSensor::RegisterLuaFuncs ( VEXOLuaState& state ) {
 	VEXOSensor::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
-		{ "getDelta",			_getDelta },
-		{ "getValue",			_getValue },
+		{ "getDelta",			VEXOLuaGetField < &VEXOWheelSensor::mDelta > },
+		{ "getValue",			VEXOLuaGetField < &VEXOWheelSensor::mValue > },
 		{ nullptr, nullptr }
 	};
 	luaL_register ( state, nullptr, regTable );
@@ -52,20 +49,3 @@ VEXOWheelSensor::VEXOWheelSensor () {
 VEXOWheelSensor::~VEXOWheelSensor () {
 }
 
-//----------------------------------------------------------------//
-// wheel:getDelta ()
-int VEXOWheelSensor::_getDelta ( lua_State* L ) {
-
-	VEXO_LUA_SETUP ( VEXOWheelSensor, "U" )
-	state.Push ( self->mDelta );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// wheel:getValue ()
-int VEXOWheelSensor::_getValue ( lua_State* L ) {
-
-	VEXO_LUA_SETUP ( VEXOWheelSensor, "U" )
-	state.Push ( self->mValue );
-	return 1;
-}

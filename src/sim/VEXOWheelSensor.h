@@ -21,6 +21,4 @@ private:
 	float			mValue = 0.0f;
 	float			mDelta = 0.0f;
 
-	static int		_getDelta			( lua_State* L );
-	static int		_getValue			( lua_State* L );
 };

@@ -4,6 +4,7 @@
 
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaSetup.h"
 #include "foundation/TQBase64Reader.h"
 #include "foundation/TQBase64Writer.h"
 #include "foundation/TQByteStream.h"

@@ -3,6 +3,7 @@
 
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaSetup.h"
 
 //================================================================//
 // lua

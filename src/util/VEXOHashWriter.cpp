@@ -3,6 +3,7 @@
 
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaSetup.h"
 #include "foundation/TQHashWriterAdler32.h"
 #include "foundation/TQHashWriterCRC32.h"
 #include "foundation/TQHashWriterDigest.h"

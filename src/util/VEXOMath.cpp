@@ -2,6 +2,7 @@
 #include "util/VEXOMath.h"
 
 #include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaSetup.h"
 #include "foundation/TQSfmt.h"
 
 #include <ctime>

@@ -3,6 +3,7 @@
 
 #include "core/VEXOConvert.h"
 #include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaSetup.h"
 #include "foundation/TQStream.h"
 
 #include <lauxlib.h>

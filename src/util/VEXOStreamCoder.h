@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaSetup.h"
 #include "util/VEXOStream.h"
 #include "util/VEXOStreamLink.h"
 

@@ -1,7 +1,9 @@
 // VEXOStreamReader: the reader's open methods.
 #include "util/VEXOStreamReader.h"
 
+#include "core/VEXOLog.h"
 #include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaSetup.h"
 #include "foundation/TQBase64Reader.h"
 
 //================================================================//

@@ -1,7 +1,9 @@
 // VEXOStreamWriter: the writer's open methods.
 #include "util/VEXOStreamWriter.h"
 
+#include "core/VEXOLog.h"
 #include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaSetup.h"
 #include "foundation/TQBase64Writer.h"
 
 //================================================================//

@@ -70,9 +70,9 @@ TEST_F ( VEXOLogMgrTest, ScriptsSetLevelAndTypeChecking ) {
 	EXPECT_EQ ( this->mLogMgr->GetLogLevel (), 0u );
 
 	ASSERT_TRUE ( this->RunLua ( "VEXOLogMgr.setTypeCheckLuaParams ()" ));
-	EXPECT_FALSE ( this->mLogMgr->IsTypeChecking ());
+	EXPECT_FALSE ( GetGlobal < VEXOLuaRuntime >()->IsTypeChecking ());
 	ASSERT_TRUE ( this->RunLua ( "VEXOLogMgr.setTypeCheckLuaParams ( true )" ));
-	EXPECT_TRUE ( this->mLogMgr->IsTypeChecking ());
+	EXPECT_TRUE ( GetGlobal < VEXOLuaRuntime >()->IsTypeChecking ());
 
 	EXPECT_EQ ( this->Eval ( "VEXOLogMgr.getClassName ()" ), "VEXOLogMgr" );
 	EXPECT_EQ ( this->Eval ( "VEXOLogMgr.isDebugBuild ()" ), "false" );

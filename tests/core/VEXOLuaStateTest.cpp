@@ -53,6 +53,9 @@ TEST_F ( VEXOLuaStateTest, CheckParamsNamesTheFirstMismatch ) {
 		{ "return nil, 1, {}, print",		"*NTF",	nullptr },
 		{ "return 1",						"N..",	nullptr },
 		{ "return true",					"B",	nullptr },
+		{ "return newproxy ()",				"Un",	nullptr },
+		{ "return newproxy (), nil, 'a'",	"Unst",	nullptr },
+		{ "return newproxy (), 'a'",		"Un",	"Param type mismatch at position 2: expected a 'number' but got a 'string'" },
 	};
 
 	VEXOLuaState state ( L );

@@ -8,6 +8,7 @@
 #include "core/VEXOGlobalEventSource.h"
 #include "core/VEXOInstanceEventSource.h"
 #include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaSetup.h"
 
 //================================================================//
 // TestThing

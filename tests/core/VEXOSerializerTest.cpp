@@ -4,6 +4,7 @@
 #include "VEXOLuaFixture.h"
 
 #include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaSetup.h"
 #include "core/VEXOLuaSingletonClass.h"
 
 #include <cinttypes>

@@ -1,5 +1,6 @@
 // A fresh context with the action and node managers and the Lua classes of
-// actions, nodes, script nodes and coroutines registered. Lua chunks drive
+// actions, nodes, script nodes, coroutines and ease drivers (which a node's
+// eases start) registered. Lua chunks drive
 // the simulation with step ( seconds ): one action pass, then one node pass.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
 #include "sim/VEXOCoroutine.h"
+#include "sim/VEXOEaseDriver.h"
 #include "sim/VEXONode.h"
 #include "sim/VEXONodeMgr.h"
 #include "sim/VEXOScriptNode.h"
@@ -27,6 +29,7 @@ protected:
 		AffirmGlobal < VEXOLuaFactoryClass < VEXOAction > >()->RegisterLuaClass ( state );
 		AffirmGlobal < VEXOLuaSingletonClass < VEXOActionMgr > >()->RegisterLuaClass ( state );
 		AffirmGlobal < VEXOLuaFactoryClass < VEXOCoroutine > >()->RegisterLuaClass ( state );
+		AffirmGlobal < VEXOLuaFactoryClass < VEXOEaseDriver > >()->RegisterLuaClass ( state );
 		AffirmGlobal < VEXOLuaFactoryClass < VEXONode > >()->RegisterLuaClass ( state );
 		AffirmGlobal < VEXOLuaFactoryClass < VEXOScriptNode > >()->RegisterLuaClass ( state );
 

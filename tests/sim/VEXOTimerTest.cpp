@@ -130,6 +130,20 @@ TEST_F ( VEXOTimerTest, NegativeSpeedLeavesTheSpanWithoutEndSpan ) {
 	)" );
 }
 
+TEST_F ( VEXOTimerTest, SettersWithoutAnArgumentTakeTheirDefaults ) {
+	this->Expect ( R"(
+		local timer = logged ( VEXOTimer.LOOP ):start ()
+		timer:setSpeed ( -1 )
+		timer:setSpeed ()
+		timer:setMode ()
+		step ( 0 )
+		events ()
+		step ( 1 )
+		assert ( events () == "END0@1", "speed 1 in the normal mode" )
+		assert ( not timer:isActive ())
+	)" );
+}
+
 TEST_F ( VEXOTimerTest, HugeAndEmptyStepsStayBounded ) {
 	this->Expect ( R"(
 		local loop = logged ( VEXOTimer.LOOP ):start ()

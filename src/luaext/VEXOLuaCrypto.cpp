@@ -2,7 +2,7 @@
 // EVP interface, each as a one-shot call (crypto.digest, crypto.hmac) or an
 // incremental object (crypto.digest.new, crypto.hmac.new) fed with update and
 // read with final, and random bytes from OpenSSL's generator (crypto.rand).
-#include "core/VXHLuaExt.h"
+#include "luaext/VXHLuaExt.h"
 
 #include <lua.h>
 #include <lauxlib.h>

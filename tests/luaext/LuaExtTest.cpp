@@ -2,7 +2,7 @@
 // crypto opened into a fresh context. Network checks talk only to servers
 // the test itself starts on 127.0.0.1.
 #include "core/VXHCore.h"
-#include "core/VXHLuaExt.h"
+#include "luaext/VXHLuaExt.h"
 
 #include <gtest/gtest.h>
 #include <lua.h>

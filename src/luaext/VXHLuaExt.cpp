@@ -1,6 +1,6 @@
 // The extension openers: each reaches the current context's Lua state and
 // makes one library available to scripts, under the names they require.
-#include "core/VXHLuaExt.h"
+#include "luaext/VXHLuaExt.h"
 #include "core/VEXOLogMgr.h"
 #include "core/VXHCore.h"
 

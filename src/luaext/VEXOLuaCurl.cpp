@@ -2,7 +2,7 @@
 // handle with setopt, perform, getinfo and close; every easy option is an
 // OPT_ constant and the transfer facts are INFO_ constants; curl.escape and
 // curl.unescape code URL text.
-#include "core/VXHLuaExt.h"
+#include "luaext/VXHLuaExt.h"
 
 #include <curl/curl.h>
 #include <lua.h>

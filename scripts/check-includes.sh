@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Checks the layer rule of docs/architecture.md: a folder under src/ includes
+# only itself and the folders of lower layers. Prints each include that
+# breaks it and fails when there is one.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# Layers from the bottom; folders on one line are siblings and never include
+# each other.
+layers=(
+	"platform"
+	"foundation"
+	"core"
+	"sim"
+	"gfx"
+	"scene"
+	"util http luaext"
+	"audio physics skeletal"
+	"vexo-iphone"
+	"host"
+)
+
+declare -A rank
+for i in "${!layers[@]}"; do
+	for folder in ${layers[$i]}; do
+		rank[$folder]=$i
+	done
+done
+
+broken=0
+for dir in src/*/; do
+	folder=$(basename "$dir")
+	if [[ -z "${rank[$folder]:-}" ]]; then
+		echo "src/$folder: not a layer of docs/architecture.md" >&2
+		broken=1
+		continue
+	fi
+	while IFS=: read -r file line text; do
+		target=$(sed -E 's|^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^/"]+)/.*|\1|' <<<"$text")
+		[[ -n "${rank[$target]:-}" && "$target" != "$folder" ]] || continue
+		if (( rank[$target] >= rank[$folder] )); then
+			echo "$file:$line: $folder includes ${text#*#include } from $target, which is not below it" >&2
+			broken=1
+		fi
+	done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' "$dir" || true)
+done
+exit $broken

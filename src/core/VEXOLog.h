@@ -1,0 +1,47 @@
+// VEXOLog: the message ids and the calls engine code reports through. The
+// log manager (VEXOLogMgr) formats and prints them; code that only reports
+// includes this header and stays clear of the manager's Lua class.
+#pragma once
+
+#include <lua.h>
+
+#include <cstdint>
+
+// The built-in messages; the suffix names the arguments each one takes
+// (D integer, S string, F floating point, P pointer).
+enum {
+	VEXO_BadCast_DS							= 0,
+	VEXO_FileNotFound_S						= 1,
+	VEXO_FileOpenError_S					= 2,
+	VEXO_FunctionDeprecated_S				= 3,
+	VEXO_IndexNoReserved					= 4,
+	VEXO_IndexOutOfRange_DDD				= 5,
+	VEXO_NewIsUnsupported					= 6,
+	VEXO_ParamTypeMismatch					= 7,
+	VEXO_ParamTypeMismatch_DSS				= 8,
+	VEXOAction_Profile_PSFF					= 9,
+	VEXOBox2DBody_InvalidVertexCount_D		= 10,
+	VEXOBox2DBody_MissingInstance			= 11,
+	VEXOBox2DFixture_MissingInstance		= 12,
+	VEXOBox2DJoint_MissingInstance			= 13,
+	VEXOBox2DWorld_IsLocked					= 14,
+	VEXOGfxDevice_OpenGLError_S				= 15,
+	VEXOGfxResource_MissingDevice			= 16,
+	VEXONode_AttributeNotFound				= 17,
+	VEXOShader_ShaderInfoLog_S				= 18,
+	VEXOTexture_MemoryUse_SDFS				= 19,
+	VEXOTexture_NoFramebuffer				= 20,
+	VEXOTexture_NonPowerOfTwo_SDD			= 21,
+	VEXOImage_LoadError_S					= 22,
+	VEXOImage_WriteError_S					= 23,
+	VEXOGfxDevice_NoVertexFormat			= 24,
+	VEXOGfxDevice_BatchOverflow_D			= 25,
+};
+
+// Reports a message through the current context's log manager, with the
+// Lua stack trace when L is given.
+void	VEXOLog							( lua_State* L, uint32_t id, ... );
+// Prints to the log file as it stands: no level, no newline added.
+void	VEXOPrint						( const char* format, ... ) __attribute__ (( format ( printf, 1, 2 )));
+// Registered as "new" by classes whose instances only the engine creates.
+int		VEXOAlertNewIsUnsupported		( lua_State* L );

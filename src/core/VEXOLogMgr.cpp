@@ -39,6 +39,7 @@ const BuiltInMessage BUILT_IN_MESSAGES [] = {
 	{ VEXOTexture_MemoryUse_SDFS,			"VEXOTexture_MemoryUse_SDFS",			VEXOLogMgr::LOG_STATUS,		"TEXTURE: '%s' %10lu = %6.2fMB < %s" },
 	{ VEXOTexture_NoFramebuffer,			"VEXOTexture_NoFramebuffer",			VEXOLogMgr::LOG_ERROR,		"TEXTURE: OpenGL framebuffer object is unsupported on this device" },
 	{ VEXOTexture_NonPowerOfTwo_SDD,		"VEXOTexture_NonPowerOfTwo_SDD",		VEXOLogMgr::LOG_WARNING,	"TEXTURE: '%s' is not a power of two (w:%d, h:%d)" },
+	{ VEXO_ParserError_SS,					nullptr,								VEXOLogMgr::LOG_ERROR,		"%s: %s" },
 };
 
 //----------------------------------------------------------------//

@@ -37,6 +37,8 @@ enum {
 	VEXOTexture_MemoryUse_SDFS				= 19,
 	VEXOTexture_NoFramebuffer				= 20,
 	VEXOTexture_NonPowerOfTwo_SDD			= 21,
+	// What was being read or written, then what is wrong with it.
+	VEXO_ParserError_SS						= 22,
 };
 
 //================================================================//
@@ -53,7 +55,7 @@ struct VEXOLogMessage {
 //================================================================//
 // VEXOLogMgr
 //================================================================//
-// Created with the built-in messages 0 to 21 already registered.
+// Created with the built-in messages 0 to 22 already registered.
 class VEXOLogMgr : public virtual VEXOLuaObject {
 public:
 

@@ -10,10 +10,13 @@
 #include "util/VEXOFileStream.h"
 #include "util/VEXOFileSystem.h"
 #include "util/VEXOHashWriter.h"
+#include "util/VEXOJsonParser.h"
 #include "util/VEXOMath.h"
 #include "util/VEXOMemStream.h"
+#include "util/VEXOParser.h"
 #include "util/VEXOStreamReader.h"
 #include "util/VEXOStreamWriter.h"
+#include "util/VEXOXmlParser.h"
 
 #include <openssl/conf.h>
 #include <openssl/ssl.h>
@@ -50,6 +53,7 @@ void VXHUtilContextInit () {
 	if ( !runtime || !runtime->IsOpen ()) return;
 
 	AffirmGlobal < VEXOMath >();
+	AffirmGlobal < VEXOXmlParser >();
 
 	VEXOScopedLuaState state = runtime->State ();
 
@@ -61,6 +65,9 @@ void VXHUtilContextInit () {
 	RegisterFactory < VEXOMemStream >( state );
 	RegisterFactory < VEXOStreamReader >( state );
 	RegisterFactory < VEXOStreamWriter >( state );
+	RegisterSingleton < VEXOJsonParser >( state );
+	RegisterFactory < VEXOParser >( state );
+	RegisterSingleton < VEXOXmlParser >( state );
 }
 
 //----------------------------------------------------------------//

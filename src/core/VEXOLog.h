@@ -36,6 +36,8 @@ enum {
 	VEXOImage_WriteError_S					= 23,
 	VEXOGfxDevice_NoVertexFormat			= 24,
 	VEXOGfxDevice_BatchOverflow_D			= 25,
+	// What was being read or written, then what is wrong with it.
+	VEXO_ParserError_SS						= 26,
 };
 
 // Reports a message through the current context's log manager, with the

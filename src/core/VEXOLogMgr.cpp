@@ -45,6 +45,7 @@ const BuiltInMessage BUILT_IN_MESSAGES [] = {
 	{ VEXOImage_WriteError_S,				"VEXOImage_WriteError_S",				VEXOLogMgr::LOG_ERROR,		"IMAGE: couldn't write PNG: %s" },
 	{ VEXOGfxDevice_NoVertexFormat,			"VEXOGfxDevice_NoVertexFormat",			VEXOLogMgr::LOG_ERROR,		"GFX: a primitive was begun with no vertex format bound; it is not drawn" },
 	{ VEXOGfxDevice_BatchOverflow_D,		"VEXOGfxDevice_BatchOverflow_D",		VEXOLogMgr::LOG_ERROR,		"GFX: a primitive outgrew the %d-byte vertex batch; only the vertices that fit are drawn" },
+	{ VEXO_ParserError_SS,					nullptr,								VEXOLogMgr::LOG_ERROR,		"%s: %s" },
 };
 
 //----------------------------------------------------------------//

@@ -27,7 +27,7 @@ struct VEXOLogMessage {
 //================================================================//
 // VEXOLogMgr
 //================================================================//
-// Created with the built-in messages 0 to 23 already registered.
+// Created with the built-in messages 0 to 26 already registered.
 class VEXOLogMgr : public virtual VEXOLuaObject {
 public:
 

@@ -13,12 +13,15 @@
 #include "util/VEXOFileSystem.h"
 #include "util/VEXOHashWriter.h"
 #include "util/VEXOMainThreadTaskSubscriber.h"
+#include "util/VEXOJsonParser.h"
 #include "util/VEXOMath.h"
 #include "util/VEXOMemStream.h"
+#include "util/VEXOParser.h"
 #include "util/VEXOStreamReader.h"
 #include "util/VEXOStreamWriter.h"
 #include "util/VEXOTaskQueue.h"
 #include "util/VEXOTaskThread.h"
+#include "util/VEXOXmlParser.h"
 
 #include <openssl/conf.h>
 #include <openssl/ssl.h>
@@ -57,6 +60,7 @@ void VXHUtilContextInit () {
 
 	AffirmGlobal < VEXOMainThreadTaskSubscriber >();
 	AffirmGlobal < VEXOMath >();
+	AffirmGlobal < VEXOXmlParser >();
 
 	VEXOScopedLuaState state = runtime->State ();
 
@@ -72,6 +76,9 @@ void VXHUtilContextInit () {
 	RegisterFactory < VEXOStreamWriter >( state );
 	RegisterFactory < VEXOTaskQueue >( state );
 	RegisterFactory < VEXOTaskThread >( state );
+	RegisterSingleton < VEXOJsonParser >( state );
+	RegisterFactory < VEXOParser >( state );
+	RegisterSingleton < VEXOXmlParser >( state );
 }
 
 //----------------------------------------------------------------//

@@ -20,6 +20,9 @@ const char* const CLASSES [] = {
 	"VEXOStreamWriter",
 	"VEXOTaskQueue",
 	"VEXOTaskThread",
+	"VEXOJsonParser",
+	"VEXOParser",
+	"VEXOXmlParser",
 };
 
 void ExpectClasses ( lua_State* L ) {

@@ -1,0 +1,286 @@
+// VEXOJsonParser: JSON values to Lua values and back, over jansson.
+#include "util/VEXOJsonParser.h"
+
+#include "core/VEXOLogMgr.h"
+
+#include <jansson.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <unordered_set>
+
+static_assert ( VEXOJsonParser::MAX_DEPTH == JSON_PARSER_MAX_DEPTH, "the writer's depth must be one the reader takes back" );
+
+namespace {
+
+//----------------------------------------------------------------//
+// The reader's depth limit keeps this recursion short.
+bool PushJson ( lua_State* L, json_t* json ) {
+
+	if ( !lua_checkstack ( L, 3 )) return false;
+
+	switch ( json_typeof ( json )) {
+
+		case JSON_OBJECT: {
+			lua_createtable ( L, 0, ( int )json_object_size ( json ));
+			const char* key;
+			size_t keyLength;
+			json_t* value;
+			json_object_keylen_foreach ( json, key, keyLength, value ) {
+				lua_pushlstring ( L, key, keyLength );
+				if ( !PushJson ( L, value )) return false;
+				lua_rawset ( L, -3 );
+			}
+			return true;
+		}
+		case JSON_ARRAY: {
+			size_t size = json_array_size ( json );
+			lua_createtable ( L, ( int )size, 0 );
+			for ( size_t i = 0; i < size; ++i ) {
+				if ( !PushJson ( L, json_array_get ( json, i ))) return false;
+				lua_rawseti ( L, -2, ( int )( i + 1 ));
+			}
+			return true;
+		}
+		case JSON_STRING:
+			lua_pushlstring ( L, json_string_value ( json ), json_string_length ( json ));
+			return true;
+		case JSON_INTEGER:
+			lua_pushnumber ( L, ( lua_Number )json_integer_value ( json ));
+			return true;
+		case JSON_REAL:
+			lua_pushnumber ( L, json_real_value ( json ));
+			return true;
+		case JSON_TRUE:
+			lua_pushboolean ( L, 1 );
+			return true;
+		case JSON_FALSE:
+			lua_pushboolean ( L, 0 );
+			return true;
+		case JSON_NULL:
+			lua_pushlightuserdata ( L, nullptr );
+			return true;
+	}
+	return false;
+}
+
+//================================================================//
+// JsonEncoder
+//================================================================//
+// Builds the JSON value of a Lua table. A value that converts to nothing is
+// left out; a table that holds itself, or one nested too deeply, fails the
+// whole conversion, and mFailure says why.
+class JsonEncoder {
+public:
+	explicit JsonEncoder ( lua_State* L ) : L ( L ) {}
+
+	const char*		GetFailure			() const { return this->mFailure; }
+	json_t*			EncodeTable			( int idx, int depth );
+
+private:
+	lua_State*		L;
+	const char*		mFailure = nullptr;
+	// The tables being converted, from the top down to the current one.
+	std::unordered_set < const void* >	mOpenTables;
+
+	json_t*			Encode				( int idx, int depth );
+	json_t*			EncodeArray			( int idx, int depth );
+	json_t*			EncodeObject		( int idx, int depth );
+	json_t*			Fail				( json_t* partial, const char* failure );
+};
+
+//----------------------------------------------------------------//
+json_t* JsonEncoder::Encode ( int idx, int depth ) {
+
+	switch ( lua_type ( L, idx )) {
+
+		case LUA_TBOOLEAN:
+			return json_boolean ( lua_toboolean ( L, idx ));
+
+		case LUA_TLIGHTUSERDATA:
+			return json_null ();
+
+		case LUA_TNUMBER: {
+			double number = lua_tonumber ( L, idx );
+			// 2^63 itself is out of range; json_real refuses NaN and infinities.
+			if (( std::floor ( number ) == number ) && ( number >= -9223372036854775808.0 ) && ( number < 9223372036854775808.0 )) {
+				return json_integer (( json_int_t )number );
+			}
+			return json_real ( number );
+		}
+		case LUA_TSTRING: {
+			size_t length;
+			const char* text = lua_tolstring ( L, idx, &length );
+			return json_stringn ( text, length );
+		}
+		case LUA_TTABLE:
+			return this->EncodeTable ( idx, depth );
+	}
+	return nullptr;
+}
+
+//----------------------------------------------------------------//
+// Raw reads only: a metamethod could raise an error across this frame.
+json_t* JsonEncoder::EncodeArray ( int idx, int depth ) {
+
+	json_t* array = json_array ();
+	if ( !array ) return this->Fail ( nullptr, "out of memory" );
+
+	for ( int i = 1; ; ++i ) {
+		lua_rawgeti ( L, idx, i );
+		json_t* value = this->Encode ( -1, depth + 1 );
+		lua_pop ( L, 1 );
+		if ( this->mFailure ) return this->Fail ( array, this->mFailure );
+		if ( !value || json_is_null ( value )) {
+			json_decref ( value );
+			break;
+		}
+		if ( json_array_append_new ( array, value ) != 0 ) return this->Fail ( array, "out of memory" );
+	}
+	return array;
+}
+
+//----------------------------------------------------------------//
+json_t* JsonEncoder::EncodeObject ( int idx, int depth ) {
+
+	json_t* object = json_object ();
+	if ( !object ) return this->Fail ( nullptr, "out of memory" );
+
+	lua_pushnil ( L );
+	while ( lua_next ( L, idx )) {
+		if ( lua_type ( L, -2 ) == LUA_TSTRING ) {
+			json_t* value = this->Encode ( -1, depth + 1 );
+			if ( this->mFailure ) {
+				lua_pop ( L, 2 );
+				return this->Fail ( object, this->mFailure );
+			}
+			if ( value ) {
+				size_t length;
+				const char* key = lua_tolstring ( L, -2, &length );
+				// Takes the value either way; a key that is not UTF-8 is left out.
+				json_object_setn_new ( object, key, length, value );
+			}
+		}
+		lua_pop ( L, 1 );
+	}
+	return object;
+}
+
+//----------------------------------------------------------------//
+json_t* JsonEncoder::EncodeTable ( int idx, int depth ) {
+
+	if ( depth >= VEXOJsonParser::MAX_DEPTH ) return this->Fail ( nullptr, "tables nested too deeply" );
+	if ( !lua_checkstack ( L, 3 )) return this->Fail ( nullptr, "tables nested too deeply for the Lua stack" );
+
+	idx = ( idx < 0 ) ? lua_gettop ( L ) + idx + 1 : idx;
+	const void* table = lua_topointer ( L, idx );
+	if ( !this->mOpenTables.insert ( table ).second ) return this->Fail ( nullptr, "a table contains itself" );
+
+	json_t* json = ( lua_objlen ( L, idx ) > 0 ) ? this->EncodeArray ( idx, depth ) : this->EncodeObject ( idx, depth );
+	this->mOpenTables.erase ( table );
+	return json;
+}
+
+//----------------------------------------------------------------//
+json_t* JsonEncoder::Fail ( json_t* partial, const char* failure ) {
+
+	json_decref ( partial );
+	this->mFailure = failure;
+	return nullptr;
+}
+
+} // namespace
+
+//================================================================//
+// lua
+//================================================================//
+
+//----------------------------------------------------------------//
+// VEXOJsonParser.decode ( text )
+// Text after the first complete object or array is ignored.
+int VEXOJsonParser::_decode ( lua_State* L ) {
+	VEXOLuaState state ( L );
+
+	if ( !state.IsType ( 1, LUA_TSTRING )) return 0;
+	size_t length;
+	const char* text = lua_tolstring ( L, 1, &length );
+
+	json_error_t error;
+	json_t* json = json_loadb ( text, length, JSON_DISABLE_EOF_CHECK, &error );
+	if ( !json ) {
+		char message [ sizeof ( error.text ) + 64 ];
+		snprintf ( message, sizeof ( message ), "%s (line %d, column %d)", error.text, error.line, error.column );
+		VEXOLog ( L, VEXO_ParserError_SS, "JSON decode", message );
+		state.Push ();
+		return 1;
+	}
+
+	int top = state.GetTop ();
+	bool pushed = PushJson ( L, json );
+	json_decref ( json );
+	if ( !pushed ) {
+		lua_settop ( L, top );
+		VEXOLog ( L, VEXO_ParserError_SS, "JSON decode", "nested too deeply for the Lua stack" );
+		state.Push ();
+	}
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// VEXOJsonParser.encode ( table [, flags ] )
+int VEXOJsonParser::_encode ( lua_State* L ) {
+	VEXOLuaState state ( L );
+
+	if ( !state.IsType ( 1, LUA_TTABLE )) return 0;
+	int flags = state.GetValue < int >( 2, 0 );
+
+	JsonEncoder encoder ( L );
+	json_t* json = encoder.EncodeTable ( 1, 0 );
+	if ( !json ) {
+		if ( encoder.GetFailure ()) {
+			VEXOLog ( L, VEXO_ParserError_SS, "JSON encode", encoder.GetFailure ());
+		}
+		return 0;
+	}
+
+	char* text = json_dumps ( json, ( size_t )flags );
+	json_decref ( json );
+	if ( !text ) return 0;
+	state.Push ( text );
+	free ( text );
+	return 1;
+}
+
+//================================================================//
+// VEXOJsonParser
+//================================================================//
+
+//----------------------------------------------------------------//
+void VEXOJsonParser::RegisterLuaClass ( VEXOLuaState& state ) {
+
+	state.SetField < void* >( -1, "JSON_NULL", nullptr );
+	state.SetField ( -1, "JSON_INDENT", JSON_INDENT ( 4 ));
+	state.SetField ( -1, "JSON_COMPACT", JSON_COMPACT );
+	state.SetField ( -1, "JSON_ENSURE_ASCII", JSON_ENSURE_ASCII );
+	state.SetField ( -1, "JSON_SORT_KEYS", JSON_SORT_KEYS );
+	state.SetField ( -1, "JSON_PRESERVE_ORDER", JSON_PRESERVE_ORDER );
+	state.SetField ( -1, "JSON_ENCODE_ANY", JSON_ENCODE_ANY );
+
+	luaL_Reg regTable [] = {
+		{ "decode",		_decode },
+		{ "encode",		_encode },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+VEXOJsonParser::VEXOJsonParser () {
+
+	this->SetType < VEXOJsonParser, VEXOLuaObject >( this );
+}
+
+//----------------------------------------------------------------//
+VEXOJsonParser::~VEXOJsonParser () {
+}

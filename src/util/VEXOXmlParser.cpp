@@ -1,0 +1,403 @@
+// VEXOXmlParser: XML elements to Lua tables, over TinyXML. The documents come
+// through the virtual file system, and their nesting is measured before the
+// reader, which recurses once per level, ever sees them.
+#include "util/VEXOXmlParser.h"
+
+#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLogMgr.h"
+#include "foundation/TQFileStream.h"
+
+#include <tinyxml.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <vector>
+
+namespace {
+
+//================================================================//
+// XmlDepthGauge
+//================================================================//
+// Walks the text as the reader cuts it into nodes, to learn how deep its
+// elements nest. Where the reader would stop at an error the gauge walks on,
+// and where its reading is in doubt the gauge takes the deeper one, so the
+// depth found is never less than the reader's.
+class XmlDepthGauge {
+public:
+	explicit XmlDepthGauge ( const char* text ) : mCursor ( text ) {}
+
+	// False when some element lies deeper than maxDepth, or when the text
+	// names its encoding through an entity (the reader decodes it, the
+	// gauge cannot tell which bytes the reader will then join).
+	bool			Fits				( uint32_t maxDepth );
+
+private:
+	const char*		mCursor;
+	uint32_t		mDepth = 0;
+	bool			mUtf8 = false;
+	bool			mEncodingFixed = false;
+
+	static bool		IsNameChar			( unsigned char c ) { return c >= 127 || isalnum ( c ) || c == '_' || c == '-' || c == '.' || c == ':'; }
+	static bool		IsNameStart			( unsigned char c ) { return c >= 127 || isalpha ( c ) || c == '_'; }
+	static bool		IsSpace				( char c ) { return isspace (( unsigned char )c ) != 0; }
+
+	bool			ReadDeclaration		();
+	void			ReadQuoted			( char quote );
+	// True when the tag closes itself.
+	bool			ReadTag				();
+	void			ReadText			();
+	void			SkipName			();
+	void			SkipPast			( const char* end );
+	void			SkipSpace			();
+	bool			StartsWith			( const char* prefix, bool ignoreCase ) const;
+	// One character as the reader decodes it: in UTF-8 a lead byte takes its
+	// following bytes along, whatever they are.
+	void			Step				();
+};
+
+//----------------------------------------------------------------//
+bool XmlDepthGauge::Fits ( uint32_t maxDepth ) {
+
+	const unsigned char* bytes = ( const unsigned char* )this->mCursor;
+	if (( bytes [ 0 ] == 0xEF ) && ( bytes [ 1 ] == 0xBB ) && ( bytes [ 2 ] == 0xBF )) {
+		this->mUtf8 = true;
+		this->mEncodingFixed = true;
+	}
+
+	while ( *this->mCursor ) {
+		this->SkipSpace ();
+		if ( !*this->mCursor ) break;
+
+		if ( *this->mCursor != '<' ) {
+			this->ReadText ();
+		}
+		else if ( this->StartsWith ( "<?xml", true )) {
+			if ( !this->ReadDeclaration ()) return false;
+		}
+		else if ( this->StartsWith ( "<!--", false )) {
+			this->mCursor += 4;
+			this->SkipPast ( "-->" );
+		}
+		else if ( this->StartsWith ( "<![CDATA[", false )) {
+			this->mCursor += 9;
+			this->SkipPast ( "]]>" );
+		}
+		else if ( this->mCursor [ 1 ] == '/' ) {
+			if ( this->mDepth ) --this->mDepth;
+			this->SkipPast ( ">" );
+		}
+		else if ( this->mCursor [ 1 ] != '!' && IsNameStart (( unsigned char )this->mCursor [ 1 ])) {
+			if ( ++this->mDepth > maxDepth ) return false;
+			this->mCursor += 1;
+			if ( this->ReadTag ()) --this->mDepth;
+		}
+		else {
+			// Doctypes and the like, kept by the reader as unknown nodes.
+			this->SkipPast ( ">" );
+		}
+	}
+	return true;
+}
+
+//----------------------------------------------------------------//
+// A declaration at the top fixes the encoding, if nothing did before.
+bool XmlDepthGauge::ReadDeclaration () {
+
+	bool atTop = this->mDepth == 0;
+	this->mCursor += 5;
+	STLString encoding;
+
+	while ( *this->mCursor ) {
+		if ( *this->mCursor == '>' ) {
+			++this->mCursor;
+			break;
+		}
+		this->SkipSpace ();
+		bool isEncoding = this->StartsWith ( "encoding", true );
+		if ( isEncoding || this->StartsWith ( "version", true ) || this->StartsWith ( "standalone", true )) {
+			this->SkipName ();
+			this->SkipSpace ();
+			if ( *this->mCursor != '=' ) break;
+			++this->mCursor;
+			this->SkipSpace ();
+			const char* start = this->mCursor;
+			if (( *this->mCursor == '"' ) || ( *this->mCursor == '\'' )) {
+				this->ReadQuoted ( *this->mCursor++ );
+				++start;
+			}
+			else {
+				while ( *this->mCursor && !IsSpace ( *this->mCursor ) && ( *this->mCursor != '/' ) && ( *this->mCursor != '>' )) ++this->mCursor;
+			}
+			if ( isEncoding ) encoding.assign ( start, this->mCursor );
+		}
+		else {
+			while ( *this->mCursor && ( *this->mCursor != '>' ) && !IsSpace ( *this->mCursor )) ++this->mCursor;
+		}
+	}
+
+	if ( atTop && !this->mEncodingFixed ) {
+		if ( encoding.find ( '&' ) != STLString::npos ) return false;
+		for ( char& c : encoding ) c = ( char )tolower (( unsigned char )c );
+		this->mUtf8 = encoding.empty () || ( encoding.compare ( 0, 5, "utf-8" ) == 0 ) || ( encoding.compare ( 0, 4, "utf8" ) == 0 );
+		this->mEncodingFixed = true;
+	}
+	return true;
+}
+
+//----------------------------------------------------------------//
+// Up to and past the closing quote; entities hold only digits, so stepping
+// through them byte by byte reads them as the reader does.
+void XmlDepthGauge::ReadQuoted ( char quote ) {
+
+	while ( *this->mCursor && ( *this->mCursor != quote )) this->Step ();
+	if ( *this->mCursor ) ++this->mCursor;
+}
+
+//----------------------------------------------------------------//
+bool XmlDepthGauge::ReadTag () {
+
+	this->SkipName ();
+	while ( *this->mCursor ) {
+		this->SkipSpace ();
+		if ( *this->mCursor == '/' ) {
+			++this->mCursor;
+			if ( *this->mCursor != '>' ) return false;
+			++this->mCursor;
+			return true;
+		}
+		if ( *this->mCursor == '>' ) {
+			++this->mCursor;
+			return false;
+		}
+		if ( !IsNameStart (( unsigned char )*this->mCursor )) return false;
+		this->SkipName ();
+		this->SkipSpace ();
+		if ( *this->mCursor != '=' ) return false;
+		++this->mCursor;
+		this->SkipSpace ();
+		if (( *this->mCursor == '"' ) || ( *this->mCursor == '\'' )) {
+			this->ReadQuoted ( *this->mCursor++ );
+			continue;
+		}
+		while ( *this->mCursor && !IsSpace ( *this->mCursor ) && ( *this->mCursor != '/' ) && ( *this->mCursor != '>' )) {
+			if (( *this->mCursor == '"' ) || ( *this->mCursor == '\'' )) return false;
+			++this->mCursor;
+		}
+		// Whether an unquoted value may end in the '/' of "/>" is the
+		// reader's call: counting the element as open is the safe guess.
+		if ( *this->mCursor == '/' ) {
+			this->SkipPast ( ">" );
+			return false;
+		}
+	}
+	return false;
+}
+
+//----------------------------------------------------------------//
+void XmlDepthGauge::ReadText () {
+
+	while ( *this->mCursor && ( *this->mCursor != '<' )) {
+		if ( IsSpace ( *this->mCursor )) {
+			++this->mCursor;
+		}
+		else {
+			this->Step ();
+		}
+	}
+}
+
+//----------------------------------------------------------------//
+void XmlDepthGauge::SkipName () {
+
+	while ( *this->mCursor && IsNameChar (( unsigned char )*this->mCursor )) ++this->mCursor;
+}
+
+//----------------------------------------------------------------//
+void XmlDepthGauge::SkipPast ( const char* end ) {
+
+	const char* found = strstr ( this->mCursor, end );
+	this->mCursor = found ? found + strlen ( end ) : this->mCursor + strlen ( this->mCursor );
+}
+
+//----------------------------------------------------------------//
+void XmlDepthGauge::SkipSpace () {
+
+	for ( ;; ) {
+		const unsigned char* bytes = ( const unsigned char* )this->mCursor;
+		if ( this->mUtf8 && ( bytes [ 0 ] == 0xEF ) && ((( bytes [ 1 ] == 0xBB ) && ( bytes [ 2 ] == 0xBF )) || (( bytes [ 1 ] == 0xBF ) && (( bytes [ 2 ] == 0xBE ) || ( bytes [ 2 ] == 0xBF ))))) {
+			this->mCursor += 3;
+		}
+		else if ( *this->mCursor && IsSpace ( *this->mCursor )) {
+			++this->mCursor;
+		}
+		else {
+			return;
+		}
+	}
+}
+
+//----------------------------------------------------------------//
+bool XmlDepthGauge::StartsWith ( const char* prefix, bool ignoreCase ) const {
+
+	const char* c = this->mCursor;
+	for ( ; *prefix; ++prefix, ++c ) {
+		if ( !*c ) return false;
+		char a = ignoreCase ? ( char )tolower (( unsigned char )*c ) : *c;
+		if ( a != *prefix ) return false;
+	}
+	return true;
+}
+
+//----------------------------------------------------------------//
+void XmlDepthGauge::Step () {
+
+	int length = this->mUtf8 ? TiXmlBase::utf8ByteTable [( unsigned char )*this->mCursor ] : 1;
+	for ( int i = 0; ( i < length ) && *this->mCursor; ++i ) ++this->mCursor;
+}
+
+} // namespace
+
+//================================================================//
+// VEXOXmlParser
+//================================================================//
+
+//----------------------------------------------------------------//
+bool VEXOXmlParser::Parse ( lua_State* L, TiXmlDocument& document, const STLString& text ) {
+
+	// The reader decodes a UTF-8 lead byte together with the bytes after it
+	// even at the end of the text; zeros past the end keep it in the buffer.
+	STLString padded ( text.c_str ());
+	padded.append ( 4, '\0' );
+
+	if ( !XmlDepthGauge ( padded.c_str ()).Fits ( MAX_DEPTH )) {
+		char limit [ 32 ];
+		snprintf ( limit, sizeof ( limit ), "%u", MAX_DEPTH );
+		VEXOLog ( L, VEXO_ParserError_SS, "XML", ( STLString ( "elements nested deeper than " ) + limit + " levels; the document was not read" ).c_str ());
+		return false;
+	}
+
+	document.Parse ( padded.c_str (), nullptr, TIXML_DEFAULT_ENCODING );
+	if ( document.Error ()) {
+		char message [ 256 ];
+		snprintf ( message, sizeof ( message ), "%s (line %d, column %d)", document.ErrorDesc (), document.ErrorRow (), document.ErrorCol ());
+		VEXOLog ( L, VEXO_ParserError_SS, "XML", message );
+		return false;
+	}
+	return true;
+}
+
+//----------------------------------------------------------------//
+int VEXOXmlParser::PushDocument ( VEXOLuaState& state, const STLString& text ) {
+
+	TiXmlDocument document;
+	if ( !Parse ( state, document, text )) {
+		state.Push ();
+		return 1;
+	}
+	PushElement ( state, document.FirstChildElement ());
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// Children are grouped by name, the names in byte order. The caller's
+// stack reserve leaves room for the nil of a level the Lua stack cannot hold.
+void VEXOXmlParser::PushElement ( VEXOLuaState& state, const TiXmlNode* node ) {
+
+	lua_State* L = state;
+	const TiXmlElement* element = node ? node->ToElement () : nullptr;
+	if ( !element || !lua_checkstack ( L, 4 )) {
+		lua_pushnil ( L );
+		return;
+	}
+
+	lua_newtable ( L );
+	lua_pushstring ( L, element->Value ());
+	lua_setfield ( L, -2, "type" );
+
+	const TiXmlAttribute* attribute = element->FirstAttribute ();
+	if ( attribute ) {
+		lua_newtable ( L );
+		for ( ; attribute; attribute = attribute->Next ()) {
+			lua_pushstring ( L, attribute->Value ());
+			lua_setfield ( L, -2, attribute->Name ());
+		}
+		lua_setfield ( L, -2, "attributes" );
+	}
+
+	std::map < STLString, std::vector < const TiXmlElement* > > children;
+	for ( const TiXmlElement* child = element->FirstChildElement (); child; child = child->NextSiblingElement ()) {
+		children [ child->ValueStr ()].push_back ( child );
+	}
+	if ( !children.empty ()) {
+		lua_newtable ( L );
+		for ( const std::pair < const STLString, std::vector < const TiXmlElement* > >& group : children ) {
+			lua_createtable ( L, ( int )group.second.size (), 0 );
+			int index = 0;
+			for ( const TiXmlElement* child : group.second ) {
+				PushElement ( state, child );
+				lua_rawseti ( L, -2, ++index );
+			}
+			lua_setfield ( L, -2, group.first.c_str ());
+		}
+		lua_setfield ( L, -2, "children" );
+	}
+
+	const TiXmlNode* first = element->FirstChild ();
+	if ( first && first->ToText ()) {
+		lua_pushstring ( L, first->Value ());
+		lua_setfield ( L, -2, "value" );
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOXmlParser::RegisterLuaClass ( VEXOLuaState& state ) {
+
+	luaL_Reg regTable [] = {
+		{ "parseFile",		_parseFile },
+		{ "parseString",	_parseString },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+VEXOXmlParser::VEXOXmlParser () {
+
+	this->SetType < VEXOXmlParser, VEXOLuaObject >( this );
+}
+
+//----------------------------------------------------------------//
+VEXOXmlParser::~VEXOXmlParser () {
+}
+
+//================================================================//
+// lua
+//================================================================//
+
+//----------------------------------------------------------------//
+// VEXOXmlParser.parseFile ( filename )
+// Read through the virtual file system, so files in mounted archives parse.
+int VEXOXmlParser::_parseFile ( lua_State* L ) {
+	VEXO_LUA_SETUP_STATIC ( "S" )
+
+	const char* fileName = state.GetValue < const char* >( 1, "" );
+	if ( !VEXOLogMgr::CheckFileExists ( fileName, L )) return 0;
+
+	TQFileStream file;
+	if ( !file.OpenRead ( fileName )) {
+		VEXOLog ( L, VEXO_FileOpenError_S, fileName );
+		return 0;
+	}
+	STLString text = file.ReadString ( file.GetLength ());
+	return PushDocument ( state, text );
+}
+
+//----------------------------------------------------------------//
+// VEXOXmlParser.parseString ( text )
+int VEXOXmlParser::_parseString ( lua_State* L ) {
+	VEXO_LUA_SETUP_STATIC ( "S" )
+
+	return PushDocument ( state, state.GetValue < STLString >( 1, "" ));
+}

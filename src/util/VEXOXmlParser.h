@@ -1,0 +1,40 @@
+// VEXOXmlParser: reads XML documents into nested Lua tables for scripts; the
+// element-to-table form is shared with the HTTP tasks' XML results.
+#pragma once
+
+#include "core/VEXOLuaObject.h"
+#include "core/VEXOLuaSingletonClass.h"
+
+class TiXmlDocument;
+class TiXmlNode;
+
+class VEXOXmlParser : public virtual VEXOLuaObject {
+public:
+
+	// Documents whose elements nest deeper are refused unread: the reader
+	// takes several calls on the C stack for every level.
+	static const uint32_t MAX_DEPTH = 1000;
+
+	//----------------------------------------------------------------//
+					VEXOXmlParser		();
+					~VEXOXmlParser		() override;
+
+	// Reads the text (up to its first zero byte) into the document. False,
+	// with the reader's message logged, when the text is not XML or nests
+	// deeper than MAX_DEPTH.
+	static bool		Parse				( lua_State* L, TiXmlDocument& document, const STLString& text );
+	// Pushes one value: the element's table, or nil for no node or one that
+	// is not an element.
+	static void		PushElement			( VEXOLuaState& state, const TiXmlNode* node );
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaSingletonClass < VEXOXmlParser > >(); }
+	void			RegisterLuaClass	( VEXOLuaState& state ) override;
+	const char*		TypeName			() const override { return "VEXOXmlParser"; }
+
+private:
+	static int		PushDocument		( VEXOLuaState& state, const STLString& text );
+
+	static int		_parseFile			( lua_State* L );
+	static int		_parseString		( lua_State* L );
+};

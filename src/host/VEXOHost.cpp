@@ -7,6 +7,7 @@
 #include "core/VXHCore.h"
 #include "core/VXHLuaExt.h"
 #include "foundation/TQDeviceTime.h"
+#include "http/VXHHttp.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
 #include "sim/VXHSim.h"
@@ -221,6 +222,7 @@ int VEXOHost::RunGame () {
 	VXHContextCreate ();
 	VXHUtilContextInit ();
 	VXHSimContextInit ();
+	VXHHttpContextInit ();
 	VXHLuaExtOpenSql ();
 	VXHLuaExtOpenCurl ();
 	VXHLuaExtOpenCrypto ();

@@ -6,6 +6,7 @@
 #include "core/VEXOLuaRuntime.h"
 #include "core/VXHCore.h"
 #include "foundation/TQDeviceTime.h"
+#include "http/VXHHttp.h"
 #include "luaext/VXHLuaExt.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
@@ -239,6 +240,7 @@ int VEXOHost::RunGame () {
 	VXHContextCreate ();
 	VXHUtilContextInit ();
 	VXHSimContextInit ();
+	VXHHttpContextInit ();
 	VXHLuaExtOpenSql ();
 	VXHLuaExtOpenCurl ();
 	VXHLuaExtOpenCrypto ();

@@ -12,6 +12,13 @@ void VEXOFrameDeliveryList::Add ( VEXOFrameDelivery& delivery ) {
 }
 
 //----------------------------------------------------------------//
+void VEXOFrameDeliveryList::AddFront ( VEXOFrameDelivery& delivery ) {
+
+	this->Remove ( delivery );
+	this->mDeliveries.insert ( this->mDeliveries.begin (), &delivery );
+}
+
+//----------------------------------------------------------------//
 void VEXOFrameDeliveryList::Deliver () {
 
 	for ( VEXOFrameDelivery* delivery : this->mDeliveries ) {

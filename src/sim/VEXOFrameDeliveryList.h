@@ -21,10 +21,14 @@ protected:
 //================================================================//
 // VEXOFrameDeliveryList
 //================================================================//
-// A context global; each delivery is called in the order it was added.
+// A context global; each delivery is called in list order: the order they
+// were added, except that one added to the front runs before the others.
 class VEXOFrameDeliveryList : public virtual VEXOObject {
 public:
 	void			Add					( VEXOFrameDelivery& delivery );
+	// For work that must run before what was added earlier (replies that the
+	// deliveries after it publish).
+	void			AddFront			( VEXOFrameDelivery& delivery );
 	void			Deliver				();
 	void			Remove				( VEXOFrameDelivery& delivery );
 	const char*		TypeName			() const override { return "VEXOFrameDeliveryList"; }

@@ -26,6 +26,8 @@ public:
 	// Pushes one value: the element's table, or nil for no node or one that
 	// is not an element.
 	static void		PushElement			( VEXOLuaState& state, const TiXmlNode* node );
+	// Parses the text and pushes its root element's table, or nil; one result.
+	static int		PushDocument		( VEXOLuaState& state, const STLString& text );
 
 	// Lua-facing
 	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaSingletonClass < VEXOXmlParser > >(); }
@@ -33,7 +35,6 @@ public:
 	const char*		TypeName			() const override { return "VEXOXmlParser"; }
 
 private:
-	static int		PushDocument		( VEXOLuaState& state, const STLString& text );
 
 	static int		_parseFile			( lua_State* L );
 	static int		_parseString		( lua_State* L );

@@ -1,0 +1,395 @@
+// VEXOHttpTaskBase: the request set-up, the completion step and the Lua
+// methods of both HTTP transports.
+#include "http/VEXOHttpTaskBase.h"
+
+#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaRuntime.h"
+#include "util/VEXODataBuffer.h"
+#include "util/VEXOStream.h"
+#include "util/VEXOXmlParser.h"
+
+#include <cstring>
+
+//================================================================//
+// lua
+//================================================================//
+
+//----------------------------------------------------------------//
+// task:getProgress ()
+int VEXOHttpTaskBase::_getProgress ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
+	state.Push ( self->mProgress );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// task:getResponseCode ()
+int VEXOHttpTaskBase::_getResponseCode ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
+	state.Push ( self->mResponseCode );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// task:getResponseHeader ( name )
+int VEXOHttpTaskBase::_getResponseHeader ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
+
+	auto it = self->mResponseHeaders.find ( state.GetValue < STLString >( 2, "" ));
+	if ( it == self->mResponseHeaders.end ()) return 0;
+	state.Push ( it->second );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// task:getSize ()
+int VEXOHttpTaskBase::_getSize ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
+	state.Push ( self->mData.Size ());
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// task:getString ()
+int VEXOHttpTaskBase::_getString ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
+
+	if ( self->mData.Size () == 0 ) return 0;
+	lua_pushlstring ( L, ( const char* )self->mData.Data (), self->mData.Size ());
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// task:parseXml ()
+int VEXOHttpTaskBase::_parseXml ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
+
+	if ( self->mData.Size () == 0 ) return 0;
+	return VEXOXmlParser::PushDocument ( state, STLString (( const char* )self->mData.Data (), self->mData.Size ()));
+}
+
+//----------------------------------------------------------------//
+// task:httpGet ( url [, userAgent [, verbose [, blocking ]]] )
+int VEXOHttpTaskBase::_httpGet ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
+
+	self->SetUrl ( state.GetValue < const char* >( 2, "" ));
+	self->SetVerb ( HTTP_GET );
+	self->SetUserAgent ( state.GetValue < const char* >( 3, DefaultUserAgent ()));
+	self->SetVerbose ( state.GetValue < bool >( 4, false ));
+	self->Perform ( L, state.GetValue < bool >( 5, false ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// task:httpPost ( url [, data [, userAgent [, verbose [, blocking ]]]] )
+int VEXOHttpTaskBase::_httpPost ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
+
+	// Without usable data the task keeps its earlier request set-up.
+	if ( state.IsType ( 3, LUA_TSTRING ) || state.GetLuaObject < VEXODataBuffer >( 3, state.IsType ( 3, LUA_TUSERDATA ))) {
+		self->SetUrl ( state.GetValue < const char* >( 2, "" ));
+		self->SetVerb ( HTTP_POST );
+		self->SetBodyFrom ( state, 3 );
+		self->SetUserAgent ( state.GetValue < const char* >( 4, DefaultUserAgent ()));
+		self->SetVerbose ( state.GetValue < bool >( 5, false ));
+	}
+	self->Perform ( L, state.GetValue < bool >( 6, false ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// task:isBusy ()
+int VEXOHttpTaskBase::_isBusy ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
+	state.Push ( self->mBusy );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// task:performAsync ()
+int VEXOHttpTaskBase::_performAsync ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
+	self->Perform ( L, false );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// task:performSync ()
+int VEXOHttpTaskBase::_performSync ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
+	self->Perform ( L, true );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// task:setBody ( data )
+int VEXOHttpTaskBase::_setBody ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
+	self->SetBodyFrom ( state, 2 );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// task:setCallback ( function )
+int VEXOHttpTaskBase::_setCallback ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "UF" )
+	self->SetLocal ( state, 2, self->mCallback );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// task:setCookieDst ( path )
+int VEXOHttpTaskBase::_setCookieDst ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
+	self->SetCookieDst ( state.GetValue < const char* >( 2, "" ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// task:setCookieSrc ( path )
+int VEXOHttpTaskBase::_setCookieSrc ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
+	self->SetCookieSrc ( state.GetValue < const char* >( 2, "" ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// task:setFailOnError ( enable )
+int VEXOHttpTaskBase::_setFailOnError ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "UB" )
+	self->SetFailOnError ( state.GetValue < bool >( 2, true ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// task:setFollowRedirects ( enable )
+int VEXOHttpTaskBase::_setFollowRedirects ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "UB" )
+	self->mFollowRedirects = state.GetValue < bool >( 2, false );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// task:setHeader ( name [, value ] )
+// A CR or LF would let the text end the header line and inject others.
+int VEXOHttpTaskBase::_setHeader ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
+
+	STLString name = state.GetValue < STLString >( 2, "" );
+	STLString value = state.GetValue < STLString >( 3, "" );
+	if ( name.empty () || name.find_first_of ( "\r\n:" ) != STLString::npos || value.find_first_of ( "\r\n" ) != STLString::npos ) {
+		VEXOLog ( L, VEXOHttpTask_BadHeader_S, name.c_str ());
+		return 0;
+	}
+	self->mHeaderMap [ name ] = value;
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// task:setStream ( stream )
+int VEXOHttpTaskBase::_setStream ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "UU" )
+
+	VEXOStream* stream = state.GetLuaObject < VEXOStream >( 2, false );
+	if ( stream != self->mStream ) {
+		self->LuaRetain ( stream );
+		self->LuaRelease ( self->mStream );
+		self->mStream = stream;
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// task:setTimeout ( seconds )
+int VEXOHttpTaskBase::_setTimeout ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "UN" )
+	self->mTimeout = state.GetValue < uint32_t >( 2, DEFAULT_TIMEOUT );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// task:setUrl ( url )
+int VEXOHttpTaskBase::_setUrl ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
+	self->SetUrl ( state.GetValue < const char* >( 2, "" ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// task:setUserAgent ( [ text ] )
+int VEXOHttpTaskBase::_setUserAgent ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
+	self->SetUserAgent ( state.GetValue < const char* >( 2, DefaultUserAgent ()));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// task:setVerb ( verb )
+int VEXOHttpTaskBase::_setVerb ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "UN" )
+	int verb = state.GetValue < int >( 2, HTTP_GET );
+	self->SetVerb ( verb < 0 ? UINT32_MAX : ( uint32_t )verb );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// task:setVerbose ( [ enable ] )
+int VEXOHttpTaskBase::_setVerbose ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
+	self->SetVerbose ( state.GetValue < bool >( 2, false ));
+	return 0;
+}
+
+//================================================================//
+// VEXOHttpTaskBase
+//================================================================//
+
+//----------------------------------------------------------------//
+TQStream* VEXOHttpTaskBase::ChooseSink ( TQStream& fallback ) {
+
+	TQStream* stream = this->mStream ? this->mStream->GetStream () : nullptr;
+	return stream ? stream : &fallback;
+}
+
+//----------------------------------------------------------------//
+const char* VEXOHttpTaskBase::DefaultUserAgent () {
+	return VEXO_HTTP_USER_AGENT;
+}
+
+//----------------------------------------------------------------//
+void VEXOHttpTaskBase::Finish () {
+
+	this->mBusy = false;
+	if ( this->mCallback.IsEmpty ()) return;
+
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	if ( !runtime || !runtime->IsOpen ()) return;
+
+	VEXOScopedLuaState state = runtime->State ();
+	this->PushLocal ( state, this->mCallback );
+	this->PushLuaUserdata ( state );
+	state.Push ( this->mResponseCode );
+	state.DebugCall ( 2, 0 );
+}
+
+//----------------------------------------------------------------//
+void VEXOHttpTaskBase::GetData ( void* buffer, uint32_t size ) {
+
+	uint32_t count = size < this->mData.Size () ? size : this->mData.Size ();
+	if ( count ) {
+		memcpy ( buffer, this->mData.Data (), count );
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOHttpTaskBase::LatchRelease () {
+
+	if ( this->mLatchCount == 0 ) return;
+	if ( --this->mLatchCount == 0 ) {
+		this->mLatch.Clear ();
+	}
+	this->Release ();
+}
+
+//----------------------------------------------------------------//
+void VEXOHttpTaskBase::LatchRetain () {
+
+	this->Retain ();
+	if ( this->mLatchCount++ == 0 ) {
+		VEXOScopedLuaState state = this->PushLuaUserdata ();
+		this->mLatch.SetStrongRef ( state, -1 );
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOHttpTaskBase::Perform ( lua_State* L, bool blocking ) {
+
+	if ( this->mBusy ) {
+		VEXOLog ( L, VEXOHttpTask_Busy_S, this->TypeName ());
+		return;
+	}
+	this->mBusy = true;
+	if ( blocking ) {
+		this->PerformSync ();
+	}
+	else {
+		this->PerformAsync ();
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOHttpTaskBase::RegisterLuaClass ( VEXOLuaState& state ) {
+
+	state.SetField ( -1, "HTTP_GET",	( uint32_t )HTTP_GET );
+	state.SetField ( -1, "HTTP_HEAD",	( uint32_t )HTTP_HEAD );
+	state.SetField ( -1, "HTTP_POST",	( uint32_t )HTTP_POST );
+	state.SetField ( -1, "HTTP_PUT",	( uint32_t )HTTP_PUT );
+	state.SetField ( -1, "HTTP_DELETE",	( uint32_t )HTTP_DELETE );
+}
+
+//----------------------------------------------------------------//
+void VEXOHttpTaskBase::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	luaL_Reg regTable [] = {
+		{ "getProgress",		_getProgress },
+		{ "getResponseCode",	_getResponseCode },
+		{ "getResponseHeader",	_getResponseHeader },
+		{ "getSize",			_getSize },
+		{ "getString",			_getString },
+		{ "httpGet",			_httpGet },
+		{ "httpPost",			_httpPost },
+		{ "isBusy",				_isBusy },
+		{ "parseXml",			_parseXml },
+		{ "performAsync",		_performAsync },
+		{ "performSync",		_performSync },
+		{ "setBody",			_setBody },
+		{ "setCallback",		_setCallback },
+		{ "setCookieDst",		_setCookieDst },
+		{ "setCookieSrc",		_setCookieSrc },
+		{ "setFailOnError",		_setFailOnError },
+		{ "setFollowRedirects",	_setFollowRedirects },
+		{ "setHeader",			_setHeader },
+		{ "setStream",			_setStream },
+		{ "setTimeout",			_setTimeout },
+		{ "setUrl",				_setUrl },
+		{ "setUserAgent",		_setUserAgent },
+		{ "setVerb",			_setVerb },
+		{ "setVerbose",			_setVerbose },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+bool VEXOHttpTaskBase::SetBodyFrom ( VEXOLuaState& state, int idx ) {
+
+	if ( state.IsType ( idx, LUA_TSTRING )) {
+		size_t size;
+		const char* bytes = lua_tolstring ( state, idx, &size );
+		this->SetBody ( bytes, size > UINT32_MAX ? UINT32_MAX : ( uint32_t )size );
+		return true;
+	}
+	VEXODataBuffer* buffer = state.GetLuaObject < VEXODataBuffer >( idx, state.IsType ( idx, LUA_TUSERDATA ));
+	if ( !buffer ) return false;
+
+	const void* bytes;
+	uint32_t size;
+	buffer->Lock ( &bytes, &size );
+	this->SetBody ( bytes, size );
+	buffer->Unlock ();
+	return true;
+}
+
+//----------------------------------------------------------------//
+VEXOHttpTaskBase::VEXOHttpTaskBase () {
+
+	this->SetType < VEXOHttpTaskBase, VEXOLuaObject >( this );
+}
+
+//----------------------------------------------------------------//
+VEXOHttpTaskBase::~VEXOHttpTaskBase () {
+
+	this->LuaRelease ( this->mStream );
+}

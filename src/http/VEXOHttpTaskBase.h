@@ -1,0 +1,113 @@
+// VEXOHttpTaskBase: what a script sets up for an HTTP request and reads back
+// from it, and the Lua surface shared by every transport. The transports do
+// the network work through the virtual operations.
+#pragma once
+
+#include "core/VEXOLuaObject.h"
+#include "foundation/STLString.h"
+#include "foundation/TQLeanArray.h"
+
+#include <cstdint>
+#include <map>
+
+class TQStream;
+class VEXOStream;
+
+// Log messages of the HTTP tasks, registered by VXHHttpContextInit.
+enum {
+	VEXOHttpTask_Busy_S				= 120,
+	VEXOHttpTask_BadHeader_S		= 121,
+	VEXOHttpTask_TransportError_S	= 122,
+};
+
+class VEXOHttpTaskBase : public virtual VEXOLuaObject {
+public:
+
+	enum {
+		HTTP_GET		= 0,
+		HTTP_HEAD		= 1,
+		HTTP_POST		= 2,
+		HTTP_PUT		= 3,
+		HTTP_DELETE		= 4,
+	};
+
+	static const uint32_t DEFAULT_TIMEOUT = 15;
+
+	//----------------------------------------------------------------//
+					VEXOHttpTaskBase	();
+					~VEXOHttpTaskBase	() override;
+
+	void			Finish				();
+	void			GetData				( void* buffer, uint32_t size );
+	bool			IsBusy				() const { return this->mBusy; }
+	void			LatchRelease		();
+	void			LatchRetain			();
+	// Starts a request unless one is running; the refusal is logged.
+	void			Perform				( lua_State* L, bool blocking );
+
+	virtual void	PerformAsync		() = 0;
+	virtual void	PerformSync			() = 0;
+	void			RegisterLuaClass	( VEXOLuaState& state ) override;
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+	virtual void	Reset				() = 0;
+	virtual void	SetBody				( const void* bytes, uint32_t size ) = 0;
+	virtual void	SetCookieDst		( const char* path ) = 0;
+	virtual void	SetCookieSrc		( const char* path ) = 0;
+	virtual void	SetFailOnError		( bool enable ) = 0;
+	virtual void	SetUrl				( const char* url ) = 0;
+	virtual void	SetUserAgent		( const char* text ) = 0;
+	virtual void	SetVerb				( uint32_t verb ) = 0;
+	virtual void	SetVerbose			( bool enable ) = 0;
+
+	static const char* DefaultUserAgent	();
+
+protected:
+	// The stream the body of a starting request goes to: the script's stream
+	// while it is open, else the given default.
+	TQStream*		ChooseSink			( TQStream& fallback );
+
+	std::map < STLString, STLString > mHeaderMap;
+	bool			mBusy = false;
+	TQLeanArray < uint8_t > mData;
+	bool			mFollowRedirects = false;
+	float			mProgress = 0.0f;
+	int32_t			mResponseCode = 0;
+	std::map < STLString, STLString > mResponseHeaders;
+	uint32_t		mTimeout = DEFAULT_TIMEOUT;
+	VEXOStream*		mStream = nullptr;
+	VEXOLuaLocal	mCallback;
+	VEXOLuaRef		mLatch;
+	// A callback may start the task's next request before the manager lets
+	// go of the finished one, so the latch is counted.
+	uint32_t		mLatchCount = 0;
+
+private:
+	static int		_getProgress		( lua_State* L );
+	static int		_getResponseCode	( lua_State* L );
+	static int		_getResponseHeader	( lua_State* L );
+	static int		_getSize			( lua_State* L );
+	static int		_getString			( lua_State* L );
+	static int		_httpGet			( lua_State* L );
+	static int		_httpPost			( lua_State* L );
+	static int		_isBusy				( lua_State* L );
+	static int		_parseXml			( lua_State* L );
+	static int		_performAsync		( lua_State* L );
+	static int		_performSync		( lua_State* L );
+	static int		_setBody			( lua_State* L );
+	static int		_setCallback		( lua_State* L );
+	static int		_setCookieDst		( lua_State* L );
+	static int		_setCookieSrc		( lua_State* L );
+	static int		_setFailOnError		( lua_State* L );
+	static int		_setFollowRedirects	( lua_State* L );
+	static int		_setHeader			( lua_State* L );
+	static int		_setStream			( lua_State* L );
+	static int		_setTimeout			( lua_State* L );
+	static int		_setUrl				( lua_State* L );
+	static int		_setUserAgent		( lua_State* L );
+	static int		_setVerb			( lua_State* L );
+	static int		_setVerbose			( lua_State* L );
+
+	// Sets the body from the value at idx: a data buffer or a string; false
+	// (nothing set) for anything else.
+	bool			SetBodyFrom			( VEXOLuaState& state, int idx );
+};

@@ -1,0 +1,321 @@
+// VEXOHttpTaskCurl: the easy handle's options, its callbacks and the end of
+// each request.
+#include "http/VEXOHttpTaskCurl.h"
+
+#include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaFactoryClass.h"
+#include "http/VEXOUrlMgrCurl.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+const char* const VERBS [] = { "GET", "HEAD", "POST", "PUT", "DELETE" };
+
+// A URL from outside input must never reach local files or other services,
+// neither directly nor through a redirection.
+const char* const PROTOCOLS = "http,https";
+const long MAX_REDIRECTS = 20;
+
+} // namespace
+
+//================================================================//
+// VEXOHttpTaskCurl
+//================================================================//
+
+//----------------------------------------------------------------//
+void VEXOHttpTaskCurl::CheckOption ( CURLcode code ) {
+
+	if ( code != CURLE_OK ) {
+		VEXOLog ( nullptr, VEXOHttpTask_TransportError_S, curl_easy_strerror ( code ));
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOHttpTaskCurl::Clear () {
+
+	this->mUrl.clear ();
+	this->mBody.Clear ();
+	this->mMemStream.Clear ();
+	this->mData.Clear ();
+	this->mResponseHeaders.clear ();
+	this->mResponseCode = 0;
+	this->mSink = nullptr;
+	if ( this->mEasy ) {
+		curl_easy_cleanup ( this->mEasy );
+		this->mEasy = nullptr;
+	}
+	if ( this->mHeaderList ) {
+		curl_slist_free_all ( this->mHeaderList );
+		this->mHeaderList = nullptr;
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOHttpTaskCurl::Complete ( CURLcode result ) {
+
+	long code = 0;
+	if ( this->mEasy && ( result == CURLE_OK || result == CURLE_HTTP_RETURNED_ERROR )) {
+		curl_easy_getinfo ( this->mEasy, CURLINFO_RESPONSE_CODE, &code );
+	}
+	this->mResponseCode = ( int32_t )code;
+
+	if ( result == CURLE_OK ) {
+		uint32_t length = this->mSink == &this->mMemStream ? this->mMemStream.GetLength () : 0;
+		if ( length ) {
+			this->mData.Init ( length );
+			this->mMemStream.Seek ( 0, SEEK_SET );
+			this->mMemStream.ReadBytes ( this->mData.Data (), this->mData.Size ());
+		}
+	}
+	else {
+		this->mData.Clear ();
+		if ( result != CURLE_HTTP_RETURNED_ERROR ) {
+			VEXOLog ( nullptr, VEXOHttpTask_TransportError_S, curl_easy_strerror ( result ));
+		}
+	}
+	this->mMemStream.Clear ();
+	this->mSink = nullptr;
+	this->Finish ();
+}
+
+//----------------------------------------------------------------//
+VEXOLuaClass* VEXOHttpTaskCurl::GetLuaClass () {
+	return AffirmGlobal < VEXOLuaFactoryClass < VEXOHttpTaskCurl > >();
+}
+
+//----------------------------------------------------------------//
+// Header lines arrive whole, whatever their length. The name keeps its
+// spelling; the value loses the white space around it.
+size_t VEXOHttpTaskCurl::HeaderCallback ( char* line, size_t size, size_t count, void* task ) {
+
+	VEXOHttpTaskCurl* self = ( VEXOHttpTaskCurl* )task;
+	size_t length = size * count;
+
+	const char* colon = ( const char* )memchr ( line, ':', length );
+	if ( !colon ) return length;
+
+	STLString name ( line, colon - line );
+	const char* start = colon + 1;
+	const char* end = line + length;
+	while ( start < end && isspace (( unsigned char )*start )) ++start;
+	while ( end > start && isspace (( unsigned char )end [ -1 ])) --end;
+	STLString value ( start, end - start );
+
+	auto it = self->mResponseHeaders.find ( name );
+	if ( it == self->mResponseHeaders.end ()) {
+		self->mResponseHeaders [ name ] = value;
+	}
+	else {
+		it->second += ",";
+		it->second += value;
+	}
+	return length;
+}
+
+//----------------------------------------------------------------//
+void VEXOHttpTaskCurl::Init () {
+
+	if ( this->mEasy ) return;
+	this->mEasy = curl_easy_init ();
+	if ( !this->mEasy ) return;
+
+	CURL* easy = this->mEasy;
+	this->CheckOption ( curl_easy_setopt ( easy, CURLOPT_HEADERFUNCTION, HeaderCallback ));
+	this->CheckOption ( curl_easy_setopt ( easy, CURLOPT_HEADERDATA, this ));
+	this->CheckOption ( curl_easy_setopt ( easy, CURLOPT_WRITEFUNCTION, WriteCallback ));
+	this->CheckOption ( curl_easy_setopt ( easy, CURLOPT_WRITEDATA, this ));
+	this->CheckOption ( curl_easy_setopt ( easy, CURLOPT_FAILONERROR, 1L ));
+	this->CheckOption ( curl_easy_setopt ( easy, CURLOPT_NOPROGRESS, 0L ));
+	this->CheckOption ( curl_easy_setopt ( easy, CURLOPT_XFERINFODATA, this ));
+	this->CheckOption ( curl_easy_setopt ( easy, CURLOPT_XFERINFOFUNCTION, ProgressCallback ));
+	this->CheckOption ( curl_easy_setopt ( easy, CURLOPT_SSL_VERIFYPEER, 1L ));
+	this->CheckOption ( curl_easy_setopt ( easy, CURLOPT_SSL_VERIFYHOST, 2L ));
+	this->CheckOption ( curl_easy_setopt ( easy, CURLOPT_CONNECTTIMEOUT, 0L ));
+	this->CheckOption ( curl_easy_setopt ( easy, CURLOPT_NOSIGNAL, 1L ));
+	this->CheckOption ( curl_easy_setopt ( easy, CURLOPT_PROTOCOLS_STR, PROTOCOLS ));
+	this->CheckOption ( curl_easy_setopt ( easy, CURLOPT_REDIR_PROTOCOLS_STR, PROTOCOLS ));
+	this->CheckOption ( curl_easy_setopt ( easy, CURLOPT_MAXREDIRS, MAX_REDIRECTS ));
+}
+
+//----------------------------------------------------------------//
+void VEXOHttpTaskCurl::PerformAsync () {
+
+	if ( !this->Prepare ()) return;
+
+	VEXOUrlMgrCurl* urlMgr = GetGlobal < VEXOUrlMgrCurl >();
+	if ( !urlMgr || !urlMgr->AddHandle ( *this )) {
+		this->Complete ( CURLE_FAILED_INIT );
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOHttpTaskCurl::PerformSync () {
+
+	if ( !this->Prepare ()) return;
+	this->Complete ( curl_easy_perform ( this->mEasy ));
+}
+
+//----------------------------------------------------------------//
+// Each request starts with an empty response side, so nothing of the
+// previous response can be taken for this one's.
+bool VEXOHttpTaskCurl::Prepare () {
+
+	this->mResponseHeaders.clear ();
+	this->mResponseCode = 0;
+	this->mProgress = 0.0f;
+	this->mMemStream.Clear ();
+
+	if ( !this->mEasy ) {
+		this->Complete ( CURLE_FAILED_INIT );
+		return false;
+	}
+	this->mSink = this->ChooseSink ( this->mMemStream );
+
+	curl_slist* list = nullptr;
+	for ( auto& header : this->mHeaderMap ) {
+		STLString line = header.first + ( header.second.empty () ? ":" : ": " + header.second );
+		curl_slist* appended = curl_slist_append ( list, line.c_str ());
+		if ( !appended ) {
+			curl_slist_free_all ( list );
+			this->Complete ( CURLE_OUT_OF_MEMORY );
+			return false;
+		}
+		list = appended;
+	}
+	// The handle lets go of the old list before it is freed.
+	this->CheckOption ( curl_easy_setopt ( this->mEasy, CURLOPT_HTTPHEADER, list ));
+	if ( this->mHeaderList ) {
+		curl_slist_free_all ( this->mHeaderList );
+	}
+	this->mHeaderList = list;
+
+	curl_easy_setopt ( this->mEasy, CURLOPT_CONNECTTIMEOUT, ( long )this->mConnectTimeout );
+	curl_easy_setopt ( this->mEasy, CURLOPT_FOLLOWLOCATION, this->mFollowRedirects ? 1L : 0L );
+	this->CheckOption ( curl_easy_setopt ( this->mEasy, CURLOPT_TIMEOUT, ( long )this->mTimeout ));
+	return true;
+}
+
+//----------------------------------------------------------------//
+// Until the length of the body is known there is no fraction to report.
+int VEXOHttpTaskCurl::ProgressCallback ( void* task, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t ) {
+
+	VEXOHttpTaskCurl* self = ( VEXOHttpTaskCurl* )task;
+	float progress = total > 0 ? ( float )(( double )now / ( double )total ) : 0.0f;
+	self->mProgress = progress > 1.0f ? 1.0f : ( progress < 0.0f ? 0.0f : progress );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+void VEXOHttpTaskCurl::RegisterLuaClass ( VEXOLuaState& state ) {
+	VEXOHttpTaskBase::RegisterLuaClass ( state );
+}
+
+//----------------------------------------------------------------//
+void VEXOHttpTaskCurl::RegisterLuaFuncs ( VEXOLuaState& state ) {
+	VEXOHttpTaskBase::RegisterLuaFuncs ( state );
+}
+
+//----------------------------------------------------------------//
+void VEXOHttpTaskCurl::Reset () {
+
+	this->Clear ();
+	this->Init ();
+}
+
+//----------------------------------------------------------------//
+void VEXOHttpTaskCurl::SetBody ( const void* bytes, uint32_t size ) {
+
+	this->mBody.Init ( size );
+	if ( this->mBody.Size ()) {
+		memcpy ( this->mBody.Data (), bytes, this->mBody.Size ());
+	}
+	if ( !this->mEasy ) return;
+	// Never null: a null body would make libcurl read one from standard input.
+	static const char EMPTY = 0;
+	const void* storage = this->mBody.Size () ? ( const void* )this->mBody.Data () : &EMPTY;
+	this->CheckOption ( curl_easy_setopt ( this->mEasy, CURLOPT_POSTFIELDSIZE, ( long )this->mBody.Size ()));
+	this->CheckOption ( curl_easy_setopt ( this->mEasy, CURLOPT_POSTFIELDS, storage ));
+}
+
+//----------------------------------------------------------------//
+void VEXOHttpTaskCurl::SetCookieDst ( const char* path ) {
+
+	if ( !this->mEasy ) return;
+	this->CheckOption ( curl_easy_setopt ( this->mEasy, CURLOPT_COOKIEFILE, path ));
+}
+
+//----------------------------------------------------------------//
+void VEXOHttpTaskCurl::SetCookieSrc ( const char* path ) {
+
+	if ( !this->mEasy ) return;
+	this->CheckOption ( curl_easy_setopt ( this->mEasy, CURLOPT_COOKIEJAR, path ));
+}
+
+//----------------------------------------------------------------//
+void VEXOHttpTaskCurl::SetFailOnError ( bool enable ) {
+
+	if ( !this->mEasy ) return;
+	this->CheckOption ( curl_easy_setopt ( this->mEasy, CURLOPT_FAILONERROR, enable ? 1L : 0L ));
+}
+
+//----------------------------------------------------------------//
+void VEXOHttpTaskCurl::SetUrl ( const char* url ) {
+
+	if ( this->mEasy ) {
+		this->CheckOption ( curl_easy_setopt ( this->mEasy, CURLOPT_URL, url ));
+	}
+	this->mUrl = url;
+}
+
+//----------------------------------------------------------------//
+void VEXOHttpTaskCurl::SetUserAgent ( const char* text ) {
+
+	if ( !this->mEasy ) return;
+	this->CheckOption ( curl_easy_setopt ( this->mEasy, CURLOPT_USERAGENT, text ));
+}
+
+//----------------------------------------------------------------//
+// A GET also drops the body an earlier POST left in the handle.
+void VEXOHttpTaskCurl::SetVerb ( uint32_t verb ) {
+
+	if ( !this->mEasy ) return;
+	if ( verb == HTTP_GET ) {
+		this->CheckOption ( curl_easy_setopt ( this->mEasy, CURLOPT_HTTPGET, 1L ));
+	}
+	if ( verb <= HTTP_DELETE ) {
+		this->CheckOption ( curl_easy_setopt ( this->mEasy, CURLOPT_CUSTOMREQUEST, VERBS [ verb ]));
+	}
+	this->CheckOption ( curl_easy_setopt ( this->mEasy, CURLOPT_NOBODY, verb == HTTP_HEAD ? 1L : 0L ));
+}
+
+//----------------------------------------------------------------//
+void VEXOHttpTaskCurl::SetVerbose ( bool enable ) {
+
+	if ( !this->mEasy ) return;
+	this->CheckOption ( curl_easy_setopt ( this->mEasy, CURLOPT_VERBOSE, enable ? 1L : 0L ));
+}
+
+//----------------------------------------------------------------//
+VEXOHttpTaskCurl::VEXOHttpTaskCurl () {
+
+	this->SetType < VEXOHttpTaskCurl, VEXOHttpTaskBase >( this );
+	this->Reset ();
+}
+
+//----------------------------------------------------------------//
+VEXOHttpTaskCurl::~VEXOHttpTaskCurl () {
+
+	this->Clear ();
+}
+
+//----------------------------------------------------------------//
+// Returns what the sink took: a full script stream ends the transfer.
+size_t VEXOHttpTaskCurl::WriteCallback ( char* bytes, size_t size, size_t count, void* task ) {
+
+	VEXOHttpTaskCurl* self = ( VEXOHttpTaskCurl* )task;
+	size_t length = size * count;
+	if ( !self->mSink || length > UINT32_MAX ) return 0;
+	return self->mSink->WriteBytes ( bytes, ( uint32_t )length );
+}

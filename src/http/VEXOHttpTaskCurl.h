@@ -1,0 +1,61 @@
+// VEXOHttpTaskCurl: an HTTP task over one libcurl easy handle that it keeps
+// for its life; asynchronous requests run through the context's
+// VEXOUrlMgrCurl, blocking ones inside performSync.
+#pragma once
+
+#include "foundation/TQMemStream.h"
+#include "http/VEXOHttpTaskBase.h"
+
+#include <curl/curl.h>
+
+class VEXOHttpTaskCurl : public VEXOHttpTaskBase {
+public:
+
+	static const uint32_t DEFAULT_CONNECT_TIMEOUT = 10;
+
+	//----------------------------------------------------------------//
+					VEXOHttpTaskCurl	();
+					~VEXOHttpTaskCurl	() override;
+
+	// Ends the request with the transfer's result: a failed or cut transfer
+	// reports code 0 and no body, an error status its code and no body.
+	void			Complete			( CURLcode result );
+	CURL*			GetEasy				() const { return this->mEasy; }
+
+	void			PerformAsync		() override;
+	void			PerformSync			() override;
+	void			RegisterLuaClass	( VEXOLuaState& state ) override;
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+	void			Reset				() override;
+	void			SetBody				( const void* bytes, uint32_t size ) override;
+	void			SetCookieDst		( const char* path ) override;
+	void			SetCookieSrc		( const char* path ) override;
+	void			SetFailOnError		( bool enable ) override;
+	void			SetUrl				( const char* url ) override;
+	void			SetUserAgent		( const char* text ) override;
+	void			SetVerb				( uint32_t verb ) override;
+	void			SetVerbose			( bool enable ) override;
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override;
+	const char*		TypeName			() const override { return "VEXOHttpTaskCurl"; }
+
+private:
+	STLString		mUrl;
+	uint32_t		mConnectTimeout = DEFAULT_CONNECT_TIMEOUT;
+	CURL*			mEasy = nullptr;
+	curl_slist*		mHeaderList = nullptr;
+	TQLeanArray < uint8_t > mBody;
+	TQMemStream		mMemStream;
+	TQStream*		mSink = nullptr;
+
+	void			CheckOption			( CURLcode code );
+	void			Clear				();
+	void			Init				();
+	// False when the request could not be set up; it has then been completed.
+	bool			Prepare				();
+
+	static size_t	HeaderCallback		( char* line, size_t size, size_t count, void* task );
+	static int		ProgressCallback	( void* task, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t );
+	static size_t	WriteCallback		( char* bytes, size_t size, size_t count, void* task );
+};

@@ -1,0 +1,39 @@
+// VXHHttp: libcurl's process-wide set-up, the context's URL manager, the
+// HTTP log messages and the registration of the curl task class.
+#include "http/VXHHttp.h"
+
+#include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaRuntime.h"
+#include "http/VEXOHttpTaskCurl.h"
+#include "http/VEXOUrlMgrCurl.h"
+
+#include <curl/curl.h>
+
+namespace {
+
+// libcurl is set up once per process, not per context.
+bool sIsInitialized = false;
+
+} // namespace
+
+//----------------------------------------------------------------//
+void VXHHttpContextInit () {
+
+	if ( !sIsInitialized ) {
+		curl_global_init ( CURL_GLOBAL_ALL );
+		sIsInitialized = true;
+	}
+
+	VEXOLogMgr* logMgr = AffirmGlobal < VEXOLogMgr >();
+	logMgr->RegisterLogMessage ( VEXOHttpTask_Busy_S, VEXOLogMgr::LOG_ERROR, "%s: a request is already running on this task" );
+	logMgr->RegisterLogMessage ( VEXOHttpTask_BadHeader_S, VEXOLogMgr::LOG_ERROR, "HTTP header '%s' refused: a name and its value must not hold CR, LF or (in the name) ':'" );
+	logMgr->RegisterLogMessage ( VEXOHttpTask_TransportError_S, VEXOLogMgr::LOG_WARNING, "HTTP request: %s" );
+
+	AffirmGlobal < VEXOUrlMgrCurl >();
+
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	if ( !runtime || !runtime->IsOpen ()) return;
+	VEXOScopedLuaState state = runtime->State ();
+	AffirmGlobal < VEXOLuaFactoryClass < VEXOHttpTaskCurl > >()->RegisterLuaClass ( state );
+}

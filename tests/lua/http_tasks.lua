@@ -1,0 +1,52 @@
+-- HTTP tasks in the host: the class is registered and an asynchronous
+-- request to a loopback server, served in frames, calls back during an update.
+local check = dofile ( "lib/check.lua" )
+local frames = dofile ( "lib/frames.lua" )
+local socket = require ( "socket" )
+
+-- Yields until done () holds; fails after many frames.
+local function waitFor ( done, what )
+	for _ = 1, 600 do
+		if done () then return end
+		coroutine.yield ()
+	end
+	error ( "timed out waiting for " .. what, 2 )
+end
+
+frames.run ( check, "http_tasks", {
+
+	{ "the curl task class is registered with its verbs", function ()
+		check.equal ( VEXOHttpTaskCurl.getClassName (), "VEXOHttpTaskCurl" )
+		check.equal ( VEXOHttpTaskCurl.HTTP_GET, 0 )
+		check.equal ( VEXOHttpTaskCurl.new ():isBusy (), false )
+	end },
+
+	{ "a dropped task's asynchronous request calls back in a later update", function ()
+		local server = assert ( socket.bind ( "127.0.0.1", 0 ))
+		server:settimeout ( 0 )
+		local _, port = server:getsockname ()
+		local result = {}
+		local task = VEXOHttpTaskCurl.new ()
+		task:setCallback ( function ( self, code )
+			result.task, result.code, result.body, result.xml = self, code, self:getString (), self:parseXml ()
+		end )
+		task:httpGet ( "http://127.0.0.1:" .. port .. "/hi" )
+		task = nil
+		collectgarbage ( "collect" )
+		check.equal ( result.code, nil, "no callback before an update" )
+
+		local client
+		waitFor ( function () client = server:accept (); return client end, "the connection" )
+		client:settimeout ( 5 )
+		repeat local line = client:receive ( "*l" ) until line == "" or line == nil
+		client:send ( "HTTP/1.1 201 Made\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok" )
+		client:close ()
+		server:close ()
+
+		waitFor ( function () return result.code end, "the callback" )
+		check.equal ( result.code, 201 )
+		check.equal ( result.body, "ok" )
+		check.equal ( result.xml, nil, "a body that is not XML parses to nil" )
+		check.equal ( result.task:getClassName (), "VEXOHttpTaskCurl" )
+	end },
+})

@@ -6,6 +6,7 @@
 #include "core/VEXODeserializer.h"
 #include "core/VEXOGlobals.h"
 #include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaRegistration.h"
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaRuntime.h"
 #include "core/VEXOLuaSingletonClass.h"
@@ -103,9 +104,9 @@ int VXHContextCreate () {
 	runtime->LoadLibs ( "vexo" );
 
 	VEXOScopedLuaState state = runtime->State ();
-	AffirmGlobal < VEXOLuaFactoryClass < VEXODeserializer > >()->RegisterLuaClass ( state );
+	RegisterFactory < VEXODeserializer >( state );
 	AffirmGlobal < VEXOLuaSingletonClass < VEXOLogMgr > >()->RegisterLuaClass ( state );
-	AffirmGlobal < VEXOLuaFactoryClass < VEXOSerializer > >()->RegisterLuaClass ( state );
+	RegisterFactory < VEXOSerializer >( state );
 
 	return id;
 }

@@ -4,6 +4,7 @@
 
 #include "core/VEXOGlobals.h"
 #include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaRegistration.h"
 #include "core/VEXOLuaRuntime.h"
 #include "core/VEXOLuaSingletonClass.h"
 #include "gfx/VEXOFrameBuffer.h"
@@ -43,18 +44,6 @@
 #include <lua.h>
 
 namespace {
-
-//----------------------------------------------------------------//
-template < typename TYPE >
-void RegisterFactory ( VEXOLuaState& state ) {
-	AffirmGlobal < VEXOLuaFactoryClass < TYPE > >()->RegisterLuaClass ( state );
-}
-
-//----------------------------------------------------------------//
-template < typename TYPE >
-void RegisterSingleton ( VEXOLuaState& state ) {
-	AffirmGlobal < VEXOLuaSingletonClass < TYPE > >()->RegisterLuaClass ( state );
-}
 
 //----------------------------------------------------------------//
 VEXOLuaRuntime* GetRuntime () {

@@ -3,6 +3,7 @@
 #include "http/VXHHttp.h"
 
 #include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaRegistration.h"
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaRuntime.h"
 #include "http/VEXOHttpTaskCurl.h"
@@ -35,5 +36,5 @@ void VXHHttpContextInit () {
 	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
 	if ( !runtime || !runtime->IsOpen ()) return;
 	VEXOScopedLuaState state = runtime->State ();
-	AffirmGlobal < VEXOLuaFactoryClass < VEXOHttpTaskCurl > >()->RegisterLuaClass ( state );
+	RegisterFactory < VEXOHttpTaskCurl >( state );
 }

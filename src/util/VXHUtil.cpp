@@ -4,6 +4,7 @@
 
 #include "core/VEXOGlobals.h"
 #include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaRegistration.h"
 #include "core/VEXOLuaRuntime.h"
 #include "core/VEXOLuaSingletonClass.h"
 #include "util/VEXODataBuffer.h"
@@ -30,18 +31,6 @@ namespace {
 
 // The TLS and crypto library is set up once per process, not per context.
 bool sIsInitialized = false;
-
-//----------------------------------------------------------------//
-template < typename TYPE >
-void RegisterFactory ( VEXOLuaState& state ) {
-	AffirmGlobal < VEXOLuaFactoryClass < TYPE > >()->RegisterLuaClass ( state );
-}
-
-//----------------------------------------------------------------//
-template < typename TYPE >
-void RegisterSingleton ( VEXOLuaState& state ) {
-	AffirmGlobal < VEXOLuaSingletonClass < TYPE > >()->RegisterLuaClass ( state );
-}
 
 } // namespace
 

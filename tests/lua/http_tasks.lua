@@ -4,15 +4,6 @@ local check = dofile ( "lib/check.lua" )
 local frames = dofile ( "lib/frames.lua" )
 local socket = require ( "socket" )
 
--- Yields until done () holds; fails after many frames.
-local function waitFor ( done, what )
-	for _ = 1, 600 do
-		if done () then return end
-		coroutine.yield ()
-	end
-	error ( "timed out waiting for " .. what, 2 )
-end
-
 frames.run ( check, "http_tasks", {
 
 	{ "the curl task class is registered with its verbs", function ()
@@ -36,14 +27,14 @@ frames.run ( check, "http_tasks", {
 		check.equal ( result.code, nil, "no callback before an update" )
 
 		local client
-		waitFor ( function () client = server:accept (); return client end, "the connection" )
+		frames.waitFor ( function () client = server:accept (); return client end, "the connection" )
 		client:settimeout ( 5 )
 		repeat local line = client:receive ( "*l" ) until line == "" or line == nil
 		client:send ( "HTTP/1.1 201 Made\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok" )
 		client:close ()
 		server:close ()
 
-		waitFor ( function () return result.code end, "the callback" )
+		frames.waitFor ( function () return result.code end, "the callback" )
 		check.equal ( result.code, 201 )
 		check.equal ( result.body, "ok" )
 		check.equal ( result.xml, nil, "a body that is not XML parses to nil" )

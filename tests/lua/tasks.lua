@@ -9,15 +9,6 @@ local function scratchFolder ()
 	return name .. "_tasks/"
 end
 
--- Yields until done () holds; fails after many frames.
-local function waitFor ( done, what )
-	for _ = 1, 600 do
-		if done () then return end
-		coroutine.yield ()
-	end
-	error ( "timed out waiting for " .. what, 2 )
-end
-
 frames.run ( check, "tasks", {
 
 	{ "the task classes are registered", function ()
@@ -44,7 +35,7 @@ frames.run ( check, "tasks", {
 		end )
 		check.equal ( #calls, 0, "nothing is published while the script runs" )
 
-		waitFor ( function () return #calls == 2 end, "both callbacks" )
+		frames.waitFor ( function () return #calls == 2 end, "both callbacks" )
 		check.equal ( calls [ 1 ][ 1 ], "save" )
 		check.equal ( calls [ 1 ][ 2 ], source )
 		check.equal ( calls [ 1 ][ 3 ], true )
@@ -80,7 +71,7 @@ frames.run ( check, "tasks", {
 				results [ i ] = { data:getString (), ok }
 			end, case [ 1 ], case [ 2 ])
 		end
-		waitFor ( function () return #results == #cases end, "every load" )
+		frames.waitFor ( function () return #results == #cases end, "every load" )
 		for i, case in ipairs ( cases ) do
 			check.equal ( results [ i ][ 1 ], case [ 4 ], "case " .. i )
 			check.equal ( results [ i ][ 2 ], case [ 3 ] ~= "missing.gz", "success of case " .. i )
@@ -102,7 +93,7 @@ frames.run ( check, "tasks", {
 			buffer:loadAsync ( folder .. "file.txt", VEXOTaskThread.new (), function ( data ) received = data:getString () end )
 		end
 		collectgarbage ( "collect" )
-		waitFor ( function () return received end, "the callback" )
+		frames.waitFor ( function () return received end, "the callback" )
 		check.equal ( received, "still here" )
 		collectgarbage ( "collect" )
 		os.remove ( folder .. "file.txt" )

@@ -19,6 +19,15 @@ function frames.waitSteps ( n )
 	end
 end
 
+-- Yields until done () holds; fails the case after many steps.
+function frames.waitFor ( done, what )
+	for _ = 1, 600 do
+		if done () then return end
+		coroutine.yield ()
+	end
+	error ( "timed out waiting for " .. what, 2 )
+end
+
 function frames.run ( check, suite, cases )
 	VEXOCoroutine.new ():run ( function ()
 		local reported = {}

@@ -61,15 +61,6 @@ int VEXOHttpTaskBase::_getString ( lua_State* L ) {
 }
 
 //----------------------------------------------------------------//
-// task:parseXml ()
-int VEXOHttpTaskBase::_parseXml ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
-
-	if ( self->mData.Size () == 0 ) return 0;
-	return VEXOXmlParser::PushDocument ( state, STLString (( const char* )self->mData.Data (), self->mData.Size ()));
-}
-
-//----------------------------------------------------------------//
 // task:httpGet ( url [, userAgent [, verbose [, blocking ]]] )
 int VEXOHttpTaskBase::_httpGet ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
@@ -105,6 +96,15 @@ int VEXOHttpTaskBase::_isBusy ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
 	state.Push ( self->mBusy );
 	return 1;
+}
+
+//----------------------------------------------------------------//
+// task:parseXml ()
+int VEXOHttpTaskBase::_parseXml ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
+
+	if ( self->mData.Size () == 0 ) return 0;
+	return VEXOXmlParser::PushDocument ( state, STLString (( const char* )self->mData.Data (), self->mData.Size ()));
 }
 
 //----------------------------------------------------------------//

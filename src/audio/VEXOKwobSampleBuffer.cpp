@@ -7,23 +7,10 @@
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaSetup.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <mutex>
 #include <new>
-
-namespace {
-
-//----------------------------------------------------------------//
-// Sounds made from the buffer read its samples on the render thread, which
-// mixes under the system's lock; writers take it too.
-std::unique_lock < KWOB::RCriticalSection > LockMixer () {
-	KWOB::System* system = KWOB::System::get ();
-	if ( !system ) return std::unique_lock < KWOB::RCriticalSection >();
-	return std::unique_lock < KWOB::RCriticalSection >( system->getSystemData ().getLock ());
-}
-
-} // namespace
 
 //================================================================//
 // lua
@@ -84,16 +71,18 @@ int VEXOKwobSampleBuffer::_setData ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOKwobSampleBuffer, "UTN" )
 
 	if ( !self->mSamples ) return 0;
-	std::vector < float >& samples = *self->mSamples;
+	const double total = ( double )self->mSamples->size ();
 	double index = std::floor ( state.GetValue < double >( 3, 1.0 )) - 1.0;
-	if ( !( index < ( double )samples.size ())) return 0;	// NaN too
+	if ( !( index < total )) return 0;	// NaN too
 
-	std::unique_lock < KWOB::RCriticalSection > lock = LockMixer ();
-	for ( int itr = state.TableIterBegin ( 2 ); state.TableIterNext ( itr ) && ( index < ( double )samples.size ()); index += 1.0 ) {
+	std::vector < float > values;
+	double first = std::max ( index, 0.0 );
+	for ( int itr = state.TableIterBegin ( 2 ); ( index < total ) && state.TableIterNext ( itr ); index += 1.0 ) {
 		if ( index >= 0.0 ) {
-			samples [( size_t )index ] = state.GetValue < float >( -1, 0.0f );
+			values.push_back ( state.GetValue < float >( -1, 0.0f ));
 		}
 	}
+	self->Write (( size_t )first, values );
 	return 0;
 }
 
@@ -105,23 +94,21 @@ int VEXOKwobSampleBuffer::_setRawData ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOKwobSampleBuffer, "USNn" )
 
 	if ( !self->mSamples ) return 0;
-	std::vector < float >& samples = *self->mSamples;
 
 	size_t length = 0;
 	const char* bytes = lua_tolstring ( L, 2, &length );
 	size_t byteCount = std::min ( state.GetValue < size_t >( 3, 0 ), length );
 	size_t start = state.GetValue < size_t >( 4, 1 );
-	size_t total = samples.size ();
+	size_t total = self->mSamples->size ();
 	if (( start >= total ) || ( byteCount / 2 == 0 )) return 0;
 
-	size_t count = std::min ( byteCount / 2, total - start );
-	std::unique_lock < KWOB::RCriticalSection > lock = LockMixer ();
-	for ( size_t i = 0; i < count; ++i ) {
+	std::vector < float > values ( std::min ( byteCount / 2, total - start ));
+	for ( size_t i = 0; i < values.size (); ++i ) {
 		uint8_t low = ( uint8_t )bytes [ i * 2 ];
 		uint8_t high = ( uint8_t )bytes [ i * 2 + 1 ];
-		int16_t sample = ( int16_t )( uint16_t )( low | ( high << 8 ));
-		samples [ start + i ] = ( float )sample / 32767.0f;
+		values [ i ] = ( float )( int16_t )( uint16_t )( low | ( high << 8 )) / 32767.0f;
 	}
+	self->Write ( start, values );
 	return 0;
 }
 
@@ -178,6 +165,20 @@ bool VEXOKwobSampleBuffer::PrepareBuffer ( uint32_t channels, uint32_t frames, d
 	this->mInfo.mSampleRate = sampleRate;
 	this->mInfo.mLength = ( double )frames / sampleRate;
 	return true;
+}
+
+//----------------------------------------------------------------//
+// Sounds made from the buffer read its samples on the render thread, which
+// mixes under the system's lock; the values are converted before it is
+// taken, so the mixer waits only for the copy.
+void VEXOKwobSampleBuffer::Write ( size_t first, const std::vector < float >& values ) {
+
+	KWOB::System* system = KWOB::System::get ();
+	std::unique_lock < KWOB::RCriticalSection > lock;
+	if ( system ) {
+		lock = std::unique_lock < KWOB::RCriticalSection >( system->getSystemData ().getLock ());
+	}
+	std::copy ( values.begin (), values.end (), this->mSamples->begin () + ( ptrdiff_t )first );
 }
 
 //----------------------------------------------------------------//

@@ -39,6 +39,9 @@ private:
 	Samples			mSamples;
 	KWOB::SoundInfo	mInfo;
 
+	// The values must fit from first on.
+	void			Write					( size_t first, const std::vector < float >& values );
+
 	static int		_getData				( lua_State* L );
 	static int		_getInfo				( lua_State* L );
 	static int		_load					( lua_State* L );

@@ -1,6 +1,7 @@
 // VEXOHost: command line, game folder and the top-level run of the game.
 #include "host/VEXOHost.h"
 
+#include "audio/VXHAudio.h"
 #include "core/VEXOGlobals.h"
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaRuntime.h"
@@ -245,6 +246,8 @@ int VEXOHost::RunGame () {
 	VXHLuaExtOpenCurl ();
 	VXHLuaExtOpenCrypto ();
 	VXHLuaExtOpenSocket ();
+	VXHKwobContextInit ();
+	VXHSamplerContextInit ();
 
 	if ( VXHFileSetWorkingDirectory ( folder.c_str ()) != 0 ) {
 		fprintf ( stderr, "vexo: cannot enter '%s': %s\n", folder.c_str (), strerror ( errno ));

@@ -10,6 +10,7 @@ struct VEXOAudioStreamFormat {
 	enum : uint32_t {
 		FORMAT_LINEAR_PCM			= 0x6c70636d,	// 'lpcm'
 		FLAG_IS_FLOAT				= 1 << 0,
+		FLAG_IS_BIG_ENDIAN			= 1 << 1,
 		FLAG_IS_SIGNED_INTEGER		= 1 << 2,
 		FLAG_IS_PACKED				= 1 << 3,
 		FLAG_IS_NON_INTERLEAVED		= 1 << 5,

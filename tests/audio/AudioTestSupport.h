@@ -34,24 +34,36 @@ inline bool WaitFor ( const std::function < bool ()>& done ) {
 	return true;
 }
 
+// The process's system, made on first use on the null sink at 44.1 kHz with
+// 20 ms buffers, starting from the earpiece route.
+inline KWOB::System* StartSystem () {
+	static KWOB::System* system = [] {
+		VEXOAudioOutputUnit::SetBackend ( VEXOAudioOutputUnit::BACKEND_NULL_SINK );
+		VEXOAudioSession::Get ().SetRoute ( "ReceiverAndMicrophone" );
+		return KWOB::System::initialize ( RATE, 881, 0 );
+	}();
+	return system;
+}
+
+// One render call of frames stereo frames.
+inline std::vector < int16_t > Render ( uint32_t frames ) {
+	std::vector < int16_t > out ( frames * 2, 12345 );
+	StartSystem ()->getOutputUnit ().Render ( frames, out.data ());
+	return out;
+}
+
 } // namespace AudioTest
 
 //================================================================//
 // AudioFixture
 //================================================================//
-// The system is made once per process, on the null sink at 44.1 kHz with
-// 20 ms buffers, starting from the earpiece route; every test gets a
-// scratch directory as the virtual file system's working directory.
+// The system is the process's (StartSystem); every test gets a scratch
+// directory as the virtual file system's working directory.
 class AudioFixture : public ::testing::Test {
 protected:
 
 	static KWOB::System* System () {
-		static KWOB::System* system = [] {
-			VEXOAudioOutputUnit::SetBackend ( VEXOAudioOutputUnit::BACKEND_NULL_SINK );
-			VEXOAudioSession::Get ().SetRoute ( "ReceiverAndMicrophone" );
-			return KWOB::System::initialize ( AudioTest::RATE, 881, 0 );
-		}();
-		return system;
+		return AudioTest::StartSystem ();
 	}
 
 	void SetUp () override {
@@ -64,11 +76,8 @@ protected:
 		tq_vfs_cleanup ();
 	}
 
-	// One render call of frames stereo frames.
 	std::vector < int16_t > Render ( uint32_t frames ) {
-		std::vector < int16_t > out ( frames * 2, 12345 );
-		System ()->getOutputUnit ().Render ( frames, out.data ());
-		return out;
+		return AudioTest::Render ( frames );
 	}
 
 	std::string Write ( const std::string& name, const std::string& bytes ) {

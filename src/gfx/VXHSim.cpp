@@ -11,6 +11,7 @@
 #include "gfx/VEXOFrameBufferTexture.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOImage.h"
+#include "gfx/VEXOImageTexture.h"
 #include "gfx/VEXOMultiTexture.h"
 #include "gfx/VEXOShader.h"
 #include "gfx/VEXOShaderMgr.h"
@@ -91,6 +92,7 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOFrameBufferTexture >( state );
 	RegisterSingleton < VEXOGfxDevice >( state );
 	RegisterFactory < VEXOImage >( state );
+	RegisterFactory < VEXOImageTexture >( state );
 	RegisterFactory < VEXOInputDevice >( state );
 	RegisterSingleton < VEXOInputMgr >( state );
 	RegisterFactory < VEXOJoystickSensor >( state );

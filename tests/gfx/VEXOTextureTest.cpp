@@ -5,7 +5,10 @@
 #include "PvrFileWriter.h"
 
 #include "foundation/TQColor.h"
+#include "gfx/VEXOFrameBufferTexture.h"
 #include "gfx/VEXOImage.h"
+#include "gfx/VEXOImageTexture.h"
+#include "gfx/VEXOMultiTexture.h"
 #include "gfx/VEXOPvrFile.h"
 #include "gfx/VEXOTexture.h"
 
@@ -310,4 +313,165 @@ TEST_F ( VEXOTextureTest, PvrDataUploadsEachLevel ) {
 	EXPECT_FALSE ( truncated.CreateTextureFromPVR ( bytes.data (), ( uint32_t )bytes.size ()));
 	EXPECT_EQ ( this->mRecorder->Count ( "GenTextures" ), 0u );
 	EXPECT_NE ( this->TakeLog ().find ( "the levels run past the end of the data" ), std::string::npos );
+}
+
+//================================================================//
+// Image textures
+//================================================================//
+
+//----------------------------------------------------------------//
+// Rectangles merge and upload into the texture that is there; the whole
+// image queues the old texture for deletion and makes a new one.
+TEST_F ( VEXOTextureTest, ImageTextureUploadsWhatIsDirty ) {
+
+	VEXOImageTexture texture;
+	ASSERT_TRUE ( texture.VEXOImage::Init ( 16, 16, TQColor::COLOR_FMT_RGBA_8888, TQColor::PIXEL_FMT_TRUECOLOR ));
+	ASSERT_TRUE ( this->mDevice->SetTexture ( &texture ));
+	uint32_t first = texture.GetGLTextureID ();
+	EXPECT_EQ ( texture.GetStatus (), ( uint32_t )VEXOImageTexture::STATUS_CLEAN );
+
+	TQIntRect a, b;
+	a.Init ( 0, 0, 4, 4 );
+	b.Init ( 8, 8, 12, 12 );
+	texture.Invalidate ( a );
+	texture.Invalidate ( b );
+	const TQIntRect& region = texture.GetDirtyRegion ();
+	EXPECT_EQ ( std::vector < int > ({ region.mXMin, region.mXMax, region.mYMin, region.mYMax }), std::vector < int > ({ 0, 12, 0, 12 }));
+
+	this->mRecorder->mCalls.clear ();
+	ASSERT_TRUE ( this->mDevice->SetTexture ( &texture ));
+	EXPECT_EQ ( texture.GetGLTextureID (), first );
+	std::vector < double > upload = this->ArgsOf ( "TexSubImage2D" );
+	ASSERT_EQ ( upload.size (), 9u );
+	EXPECT_EQ ( std::vector < double > ( upload.begin () + 1, upload.begin () + 6 ), std::vector < double > ({ 0, 0, 0, 12, 12 }));
+	EXPECT_EQ ( texture.GetStatus (), ( uint32_t )VEXOImageTexture::STATUS_CLEAN );
+
+	texture.Invalidate ();
+	texture.Invalidate ( a );
+	EXPECT_EQ ( texture.GetStatus (), ( uint32_t )VEXOImageTexture::STATUS_INVALID );
+	this->mRecorder->mCalls.clear ();
+	this->mDevice->ProcessDeleters ();
+	EXPECT_EQ ( this->ArgsOf ( "DeleteTextures" ).size (), 2u );
+	ASSERT_TRUE ( this->mDevice->SetTexture ( &texture ));
+	EXPECT_NE ( texture.GetGLTextureID (), first );
+	EXPECT_EQ ( this->mRecorder->Count ( "TexImage2D" ), 1u );
+	EXPECT_EQ ( this->mDevice->GetTextureMemory (), 1024u );
+}
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOTextureTest, ImageTextureRegionIsNormalisedAndClipped ) {
+
+	struct Case { TQIntRect mRect; std::vector < int > mRegion; };
+	auto rect = []( int x0, int y0, int x1, int y1 ) { TQIntRect r; r.Init ( x0, y0, x1, y1 ); return r; };
+	const Case cases [] = {
+		{ rect ( 10, 10, -5, -5 ),	{ 0, 10, 0, 10 }},
+		{ rect ( 20, 20, 30, 30 ),	{ 16, 16, 16, 16 }},
+		{ rect ( 3, -2, 5, 40 ),	{ 3, 5, 0, 16 }},
+	};
+	for ( const Case& c : cases ) {
+		VEXOImageTexture texture;
+		ASSERT_TRUE ( texture.VEXOImage::Init ( 16, 16, TQColor::COLOR_FMT_A_8, TQColor::PIXEL_FMT_TRUECOLOR ));
+		ASSERT_TRUE ( texture.Bind ());
+		texture.Invalidate ( c.mRect );
+		const TQIntRect& region = texture.GetDirtyRegion ();
+		EXPECT_EQ ( std::vector < int > ({ region.mXMin, region.mXMax, region.mYMin, region.mYMax }), c.mRegion );
+		EXPECT_TRUE ( texture.Bind ());
+	}
+}
+
+//----------------------------------------------------------------//
+// A bind without pixels fails and stays failed until the image changes.
+TEST_F ( VEXOTextureTest, ImageTextureInvalidateEndsError ) {
+
+	VEXOImageTexture texture;
+	EXPECT_FALSE ( texture.Bind ());
+	EXPECT_EQ ( texture.GetResourceState (), ( uint32_t )VEXOGfxResource::STATE_ERROR );
+	ASSERT_TRUE ( texture.VEXOImage::Init ( 4, 4, TQColor::COLOR_FMT_RGBA_8888, TQColor::PIXEL_FMT_TRUECOLOR ));
+	EXPECT_FALSE ( texture.Bind ());
+	texture.Invalidate ();
+	EXPECT_TRUE ( texture.Bind ());
+	EXPECT_EQ ( texture.GetWidth (), 4u );
+}
+
+//================================================================//
+// Frame-buffer textures and multi-textures
+//================================================================//
+
+//----------------------------------------------------------------//
+// Creation leaves GL with the device's own frame buffer bound again.
+TEST_F ( VEXOTextureTest, FrameBufferTextureAttachesItsBuffers ) {
+
+	this->mRecorder->mFunctions.CheckFramebufferStatus = []( GLenum ) -> GLenum { return GL_FRAMEBUFFER_COMPLETE; };
+	this->mRecorder->Install ();
+
+	VEXOFrameBufferTexture texture;
+	texture.Init ( 256, 256, TQGL_RGBA8, TQGL_DEPTH_COMPONENT16, 0 );
+	ASSERT_TRUE ( texture.Affirm ());
+	EXPECT_EQ ( texture.GetBufferWidth (), 256u );
+	EXPECT_EQ ( texture.GetBufferHeight (), 256u );
+	EXPECT_EQ ( this->mRecorder->Count ( "RenderbufferStorage" ), 2u );
+	EXPECT_EQ ( this->ArgsOf ( "FramebufferRenderbuffer", 1 )[ 1 ], ( double )GL_DEPTH_ATTACHMENT );
+	std::vector < double > attach = this->ArgsOf ( "FramebufferTexture2D" );
+	ASSERT_EQ ( attach.size (), 5u );
+	EXPECT_EQ ( attach [ 3 ], ( double )texture.GetGLTextureID ());
+	EXPECT_EQ ( this->mRecorder->mCalls.back ().mName, "BindFramebuffer" );
+	EXPECT_EQ ( this->mRecorder->mCalls.back ().mArgs [ 1 ], 0.0 );
+	EXPECT_EQ ( this->mDevice->GetTextureMemory (), 0u );
+
+	this->mRecorder->mCalls.clear ();
+	texture.Clear ();
+	this->mDevice->ProcessDeleters ();
+	EXPECT_EQ ( this->mRecorder->Names (), "DeleteFramebuffers DeleteRenderbuffers DeleteRenderbuffers DeleteTextures" );
+}
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOTextureTest, FrameBufferTextureFailsWithoutSizeOrCompleteness ) {
+
+	VEXOFrameBufferTexture empty;
+	empty.Init ( 0, 256, TQGL_RGBA8, 0, 0 );
+	EXPECT_FALSE ( this->mDevice->SetTexture ( &empty ));
+	EXPECT_EQ ( this->mRecorder->Count ( "GenFramebuffers" ), 0u );
+
+	// The recorder's status is never complete.
+	VEXOFrameBufferTexture incomplete;
+	incomplete.Init ( 8, 8, TQGL_RGBA8, 0, 0 );
+	EXPECT_FALSE ( incomplete.Affirm ());
+	EXPECT_EQ ( incomplete.GetResourceState (), ( uint32_t )VEXOGfxResource::STATE_ERROR );
+	this->mRecorder->mCalls.clear ();
+	this->mDevice->ProcessDeleters ();
+	EXPECT_EQ ( this->mRecorder->Names (), "DeleteFramebuffers DeleteRenderbuffers DeleteTextures" );
+}
+
+//----------------------------------------------------------------//
+// The first empty slot ends the list; an index beyond the table is ignored.
+TEST_F ( VEXOTextureTest, MultiTextureBindsLeadingSlots ) {
+
+	this->ExpectLua (
+		"local image = VEXOImage.new ()\n"
+		"image:init ( 2, 2 )\n"
+		"first = VEXOTexture.new ()\n"
+		"first:load ( image )\n"
+		"local third = VEXOTexture.new ()\n"
+		"third:load ( image )\n"
+		"multi = VEXOMultiTexture.new ()\n"
+		"multi:reserve ( 3 )\n"
+		"multi:setTexture ( 1, first )\n"
+		"multi:setTexture ( 3, third )\n"
+		"multi:setTexture ( 4, third )\n"
+	);
+	VEXOMultiTexture* multi = nullptr;
+	{
+		VEXOLuaState state ( this->L );
+		lua_getglobal ( this->L, "multi" );
+		multi = state.GetLuaObject < VEXOMultiTexture >( -1, true );
+		lua_pop ( this->L, 1 );
+	}
+	ASSERT_NE ( multi, nullptr );
+	EXPECT_EQ ( multi->GetTexture ( 3 ), nullptr );
+	EXPECT_NE ( multi->GetTexture ( 2 ), nullptr );
+
+	this->mRecorder->mCalls.clear ();
+	EXPECT_TRUE ( this->mDevice->SetGfxState ( multi ));
+	EXPECT_EQ ( this->mRecorder->Count ( "ActiveTexture" ), 1u );
+	EXPECT_EQ ( this->mRecorder->Count ( "TexImage2D" ), 1u );
 }

@@ -11,10 +11,13 @@
 #include "gfx/VEXOMultiTexture.h"
 #include "gfx/VEXOPvrFile.h"
 #include "gfx/VEXOTexture.h"
+#include "util/VEXODataBuffer.h"
 
 #include <GLES2/gl2ext.h>
 
+#include <cstdio>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -474,4 +477,41 @@ TEST_F ( VEXOTextureTest, MultiTextureBindsLeadingSlots ) {
 	EXPECT_TRUE ( this->mDevice->SetGfxState ( multi ));
 	EXPECT_EQ ( this->mRecorder->Count ( "ActiveTexture" ), 1u );
 	EXPECT_EQ ( this->mRecorder->Count ( "TexImage2D" ), 1u );
+}
+
+//----------------------------------------------------------------//
+// The same PVR file from a path and from a data buffer: the file texture
+// drops the data once uploaded and reads the file again for a new context,
+// the buffer texture keeps its copy.
+TEST_F ( VEXOTextureTest, PvrFromPathOrBufferRenewsAfterNewContext ) {
+
+	PvrFileWriter writer;
+	writer.mMipmaps = true;
+	writer.mDataLength = 64 + 16 + 4;
+	std::vector < uint8_t > bytes = writer.Encode ();
+	std::string path = testing::TempDir () + "vexo_texture_" + std::to_string ( getpid ()) + ".pvr";
+	FILE* file = fopen ( path.c_str (), "wb" );
+	ASSERT_NE ( file, nullptr );
+	fwrite ( bytes.data (), 1, bytes.size (), file );
+	fclose ( file );
+
+	VEXOTexture fromPath;
+	fromPath.Init ( path.c_str ());
+	VEXODataBuffer buffer;
+	buffer.Load ( bytes.data (), ( uint32_t )bytes.size ());
+	VEXOTexture fromBuffer;
+	fromBuffer.Init ( buffer );
+
+	for ( VEXOTexture* texture : { &fromPath, &fromBuffer }) {
+		EXPECT_EQ ( texture->GetWidth (), 4u );
+		ASSERT_TRUE ( texture->Bind ());
+		EXPECT_EQ ( texture->GetMemorySize (), 84u );
+	}
+	EXPECT_EQ ( this->mRecorder->Count ( "TexImage2D" ), 6u );
+
+	remove ( path.c_str ());
+	VXHGfxDetectContext ();
+	EXPECT_FALSE ( fromPath.Bind ());
+	EXPECT_TRUE ( fromBuffer.Bind ());
+	EXPECT_EQ ( this->mRecorder->Count ( "TexImage2D" ), 9u );
 }

@@ -1,6 +1,8 @@
 // Textures on a headless OpenGL ES context: an image drawn into a
 // frame-buffer texture, which a second pass samples into the engine's frame
-// buffer; the frame is compared with a reference PNG.
+// buffer, the frame compared with a reference PNG; what the driver takes
+// and refuses of mip chains and PVR data.
+#include "PvrFileWriter.h"
 #include "VEXOGfxRenderFixture.h"
 
 #include "foundation/TQFileStream.h"
@@ -8,6 +10,7 @@
 #include "gfx/VEXOImage.h"
 #include "gfx/VEXOShaderMgr.h"
 #include "gfx/VEXOTexture.h"
+#include "util/VEXODataBuffer.h"
 
 #include <cstdlib>
 #include <string>
@@ -116,4 +119,42 @@ TEST_F ( VEXOTextureRenderTest, FrameBufferTextureIsSampledInASecondPass ) {
 			EXPECT_TRUE ( IsNear ( frame.GetColor ( x, y ), reference.GetColor ( x, y ))) << x << ", " << y;
 		}
 	}
+}
+
+//----------------------------------------------------------------//
+// The driver takes a whole mip chain from an image and from a PVR file; it
+// has no PVRTC, so such a file ends cleared with the GL error logged.
+TEST_F ( VEXOTextureRenderTest, DriverTakesMipChainsAndRefusesPvrtc ) {
+
+	VEXOImage image;
+	ASSERT_TRUE ( image.Init ( 256, 256, TQColor::COLOR_FMT_RGBA_8888, TQColor::PIXEL_FMT_TRUECOLOR ));
+	VEXOTexture mipmapped;
+	mipmapped.SetFilter ( TQGL_LINEAR_MIPMAP_NEAREST, TQGL_LINEAR );
+	mipmapped.Init ( image, "mipmapped" );
+	EXPECT_TRUE ( mipmapped.Bind ()) << this->TakeLog ();
+	EXPECT_EQ ( mipmapped.GetMemorySize (), 349524u );
+
+	VEXODataBuffer buffer;
+	PvrFileWriter writer;
+	writer.mMipmaps = true;
+	writer.mDataLength = 64 + 16 + 4;
+	std::vector < uint8_t > plain = writer.Encode ();
+	buffer.Load ( plain.data (), ( uint32_t )plain.size ());
+	VEXOTexture pvr;
+	pvr.Init ( buffer );
+	EXPECT_TRUE ( pvr.Bind ()) << this->TakeLog ();
+	EXPECT_EQ ( this->mDevice->GetTextureMemory (), 349524u + 84u );
+	this->TakeLog ();
+
+	writer.mPixelType = 25;
+	writer.mDataLength = 96;
+	std::vector < uint8_t > compressed = writer.Encode ();
+	buffer.Load ( compressed.data (), ( uint32_t )compressed.size ());
+	VEXOTexture pvrtc;
+	pvrtc.Init ( buffer );
+	EXPECT_FALSE ( pvrtc.Bind ());
+	EXPECT_EQ ( pvrtc.GetResourceState (), ( uint32_t )VEXOGfxResource::STATE_ERROR );
+	EXPECT_EQ ( pvrtc.GetWidth (), 0u );
+	EXPECT_NE ( this->TakeLog ().find ( "OPENGL ERROR" ), std::string::npos );
+	EXPECT_EQ ( this->mDevice->GetTextureMemory (), 349524u + 84u );
 }

@@ -25,7 +25,8 @@ public:
 					~VEXOTexture		() override;
 
 	// The argument itself when it is a texture or a multi-texture, else a
-	// new texture loaded from it (see Init); null when it is no source.
+	// new texture loaded from it (see Init), unretained, for the caller to
+	// keep; null when it is no source.
 	static VEXOGfxState* AffirmTexture	( VEXOLuaState& state, int idx );
 	const STLString& GetPath			() const { return this->mPath; }
 	uint32_t		GetTransform		() const { return this->mTransform; }

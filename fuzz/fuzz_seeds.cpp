@@ -4,6 +4,7 @@
 //   fuzz_seeds <folder>
 #include "CgtTestWriter.h"
 #include "ImageFileWriter.h"
+#include "PvrFileWriter.h"
 #include "ZipTestWriter.h"
 
 #include "foundation/TQBase64Writer.h"
@@ -153,6 +154,30 @@ void LuaCodecSeeds ( SeedFolder& folder ) {
 }
 
 //----------------------------------------------------------------//
+// Plain and compressed types, with and without a mip chain.
+void PvrSeeds ( SeedFolder& folder ) {
+
+	struct Seed { uint32_t mWidth; uint32_t mHeight; uint32_t mType; bool mMipmaps; uint32_t mDataLength; };
+	const Seed seeds [] = {
+		{ 4, 4, 18, false, 64 },
+		{ 4, 2, 18, true, 44 },
+		{ 8, 8, 19, true, 128 + 32 + 8 + 2 },
+		{ 4, 4, 25, true, 96 },
+		{ 32, 32, 24, false, 256 },
+		{ 3, 5, 22, false, 15 },
+	};
+	for ( const Seed& seed : seeds ) {
+		PvrFileWriter writer;
+		writer.mWidth = seed.mWidth;
+		writer.mHeight = seed.mHeight;
+		writer.mPixelType = seed.mType;
+		writer.mMipmaps = seed.mMipmaps;
+		writer.mDataLength = seed.mDataLength;
+		folder.Add ( writer.Encode ());
+	}
+}
+
+//----------------------------------------------------------------//
 void ReaderSeeds ( SeedFolder& folder ) {
 
 	// Read 3000, seek back to 5, read 40, seek to 2100, read 5000, seek 7 back from the end, read 10.
@@ -219,16 +244,18 @@ int main ( int argc, char** argv ) {
 	SeedFolder grammar ( root, "fuzz_grammar" );
 	SeedFolder image ( root, "fuzz_image" );
 	SeedFolder luaCodecs ( root, "fuzz_lua_codecs" );
+	SeedFolder pvr ( root, "fuzz_pvr" );
 	SeedFolder readers ( root, "fuzz_readers" );
 	SeedFolder runData ( root, "fuzz_run_data" );
 	SeedFolder zip ( root, "fuzz_zip" );
 	GrammarSeeds ( grammar );
 	ImageSeeds ( image );
 	LuaCodecSeeds ( luaCodecs );
+	PvrSeeds ( pvr );
 	ReaderSeeds ( readers );
 	RunDataSeeds ( runData );
 	ZipSeeds ( zip );
 
-	bool failed = grammar.Failed () || image.Failed () || luaCodecs.Failed () || readers.Failed () || runData.Failed () || zip.Failed ();
+	bool failed = grammar.Failed () || image.Failed () || luaCodecs.Failed () || pvr.Failed () || readers.Failed () || runData.Failed () || zip.Failed ();
 	return failed ? 1 : 0;
 }

@@ -241,6 +241,7 @@ int VEXOHost::RunGame () {
 	VXHUtilContextInit ();
 	VXHSimContextInit ();
 	VXHHttpContextInit ();
+	VXHHttpPlatformContextInit ();
 	VXHLuaExtOpenSql ();
 	VXHLuaExtOpenCurl ();
 	VXHLuaExtOpenCrypto ();

@@ -12,6 +12,9 @@ const char* const VERBS [] = { "GET", "HEAD", "POST", "PUT", "DELETE" };
 
 } // namespace
 
+// A body cut short by a full stream must not pass for the whole response.
+const char* const VEXOHttpTaskNSURL::STORE_ERROR = "the response body did not fit its stream";
+
 //================================================================//
 // VEXOHttpTaskNSURL
 //================================================================//
@@ -52,13 +55,11 @@ VEXOLuaClass* VEXOHttpTaskNSURL::GetLuaClass () {
 
 //----------------------------------------------------------------//
 // Until the length of the body is known there is no fraction to report.
-void VEXOHttpTaskNSURL::OnData ( const void* bytes, size_t length ) {
+bool VEXOHttpTaskNSURL::OnData ( const void* bytes, size_t length ) {
 
 	this->mReceived += ( float )length;
 	this->mProgress = this->mExpectedLength > 0.0f ? this->mReceived / this->mExpectedLength : 0.0f;
-	if ( this->mSink && length <= UINT32_MAX ) {
-		this->mSink->WriteBytes ( bytes, ( uint32_t )length );
-	}
+	return this->Store ( bytes, length );
 }
 
 //----------------------------------------------------------------//
@@ -105,14 +106,15 @@ void VEXOHttpTaskNSURL::PerformSync () {
 	std::vector < uint8_t > data;
 	std::string error;
 	bool done = urlMgr->GetLoader ().SendSynchronous ( request, response, data, error );
-	if ( !done ) {
-		VEXOLog ( nullptr, VEXOHttpTask_TransportError_S, error.c_str ());
+	if ( done && !this->Store ( data.data (), data.size ())) {
+		done = false;
+		error = STORE_ERROR;
+	}
+	if ( done ) {
+		this->mResponseCode = response.mStatusCode;
 	}
 	else {
-		this->mResponseCode = response.mStatusCode;
-		if ( this->mSink && !data.empty () && data.size () <= UINT32_MAX ) {
-			this->mSink->WriteBytes ( data.data (), ( uint32_t )data.size ());
-		}
+		VEXOLog ( nullptr, VEXOHttpTask_TransportError_S, error.c_str ());
 	}
 	this->Complete ( !done );
 }
@@ -143,6 +145,14 @@ void VEXOHttpTaskNSURL::Reset () {
 //----------------------------------------------------------------//
 void VEXOHttpTaskNSURL::SetBody ( const void* bytes, uint32_t size ) {
 	this->CopyBody ( bytes, size );
+}
+
+//----------------------------------------------------------------//
+bool VEXOHttpTaskNSURL::Store ( const void* bytes, size_t length ) {
+
+	if ( length == 0 ) return true;
+	if ( !this->mSink || length > UINT32_MAX ) return false;
+	return this->mSink->WriteBytes ( bytes, ( uint32_t )length ) == length;
 }
 
 //----------------------------------------------------------------//

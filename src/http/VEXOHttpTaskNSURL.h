@@ -15,6 +15,8 @@ public:
 
 	typedef VEXOUrlConnectionDelegate::Connection Connection;
 
+	static const char* const STORE_ERROR;
+
 	//----------------------------------------------------------------//
 					VEXOHttpTaskNSURL	();
 					~VEXOHttpTaskNSURL	() override;
@@ -22,7 +24,8 @@ public:
 	// Ends the request: a failed one reports code 0 and no body.
 	void			Complete			( bool failed );
 	Connection		GetConnection		() const { return this->mConnection; }
-	void			OnData				( const void* bytes, size_t length );
+	// False when the sink took less than all of the bytes.
+	bool			OnData				( const void* bytes, size_t length );
 	void			OnResponse			( const VEXOUrlResponse& response );
 
 	void			PerformAsync		() override;
@@ -54,6 +57,7 @@ private:
 
 	// A body goes out with one request only.
 	void			BuildRequest		( VEXOUrlRequest& request );
+	bool			Store				( const void* bytes, size_t length );
 	// Each request starts with an empty response side.
 	void			StartResponse		();
 };

@@ -41,7 +41,10 @@ VEXOHttpTaskNSURL* VEXOUrlMgrNSURL::Find ( Connection connection ) {
 void VEXOUrlMgrNSURL::OnData ( Connection connection, const void* bytes, size_t length ) {
 
 	VEXOHttpTaskNSURL* task = this->Find ( connection );
-	if ( task ) task->OnData ( bytes, length );
+	if ( task && !task->OnData ( bytes, length )) {
+		this->mLoader->Cancel ( connection );
+		this->OnFail ( connection, VEXOHttpTaskNSURL::STORE_ERROR );
+	}
 }
 
 //----------------------------------------------------------------//

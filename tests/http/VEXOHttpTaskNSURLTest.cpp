@@ -6,6 +6,8 @@
 #include "http/VEXOUrlMgrNSURL.h"
 #include "platform/VEXOUrlLoaderFake.h"
 
+#include <fstream>
+
 //================================================================//
 // VEXOHttpTaskNSURLTest
 //================================================================//
@@ -245,4 +247,28 @@ TEST_F ( VEXOHttpTaskNSURLTest, ProgressFailuresAndRequestsOverTheFake ) {
 	EXPECT_TRUE ( this->RunLua ( "t:performAsync ()\nexpectEq ( codes [ 3 ], 0, 'refused' )\nexpectEq ( t:isBusy (), false, 'busy' )\n" ));
 	EXPECT_TRUE ( GetGlobal < VEXOUrlMgrNSURL >()->IsIdle ());
 	this->TakeLog ();
+
+	// A stream that refuses the body ends the request as a failure.
+	std::string path = testing::TempDir () + "vexo_readonly_" + std::to_string ( getpid ()) + ".txt";
+	{ std::ofstream ( path ) << "kept"; }
+	lua_pushstring ( this->L, path.c_str ());
+	lua_setglobal ( this->L, "READONLY" );
+	fake.mStartResult = true;
+	EXPECT_TRUE ( this->RunLua (
+		"local stream = VEXOFileStream.new ()\n"
+		"stream:open ( READONLY, VEXOFileStream.READ )\n"
+		"t:setStream ( stream )\n"
+		"t:performAsync ()\n"
+	));
+	ASSERT_EQ ( fake.mStarted.size (), 3u );
+	response.mExpectedLength = 4;
+	fake.Respond ( fake.mStarted [ 2 ].mConnection, response );
+	fake.Data ( fake.mStarted [ 2 ].mConnection, "lost" );
+	fake.Finish ( fake.mStarted [ 2 ].mConnection );
+	GetGlobal < VEXOFrameDeliveryList >()->Deliver ();
+	EXPECT_EQ ( this->Eval ( "codes [ 4 ]" ), "0" );
+	EXPECT_EQ ( fake.mCanceled.count ( fake.mStarted [ 2 ].mConnection ), 1u );
+	EXPECT_NE ( this->TakeLog ().find ( "did not fit" ), std::string::npos );
+	EXPECT_TRUE ( GetGlobal < VEXOUrlMgrNSURL >()->IsIdle ());
+	remove ( path.c_str ());
 }

@@ -335,10 +335,12 @@ void VEXOHttpTaskBase::Perform ( lua_State* L, bool blocking ) {
 }
 
 //----------------------------------------------------------------//
-// The data of the previous response goes too: nothing of it may be taken
-// for this one's.
-void VEXOHttpTaskBase::OpenSink () {
+// Nothing of the previous response may be taken for this one's.
+void VEXOHttpTaskBase::OpenResponse () {
 
+	this->mResponseHeaders.clear ();
+	this->mResponseCode = 0;
+	this->mProgress = 0.0f;
 	this->mData.Clear ();
 	this->mMemStream.Clear ();
 	TQStream* stream = this->mStream ? this->mStream->GetStream () : nullptr;

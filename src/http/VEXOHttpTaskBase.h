@@ -67,9 +67,10 @@ protected:
 	// task's data, unless the request failed.
 	void			CloseSink			( bool keep );
 	void			CopyBody			( const void* bytes, uint32_t size );
-	// Starts a response body with no data: it goes to the script's stream
-	// while that is open, else to the default sink.
-	void			OpenSink			();
+	// Starts a request's response side empty: no headers, code, progress or
+	// data; its body goes to the script's stream while that is open, else to
+	// the default sink.
+	void			OpenResponse		();
 
 	std::map < STLString, STLString > mHeaderMap;
 	STLString		mUrl;

@@ -146,15 +146,9 @@ void VEXOHttpTaskCurl::PerformSync () {
 }
 
 //----------------------------------------------------------------//
-// Each request starts with an empty response side, so nothing of the
-// previous response can be taken for this one's.
 bool VEXOHttpTaskCurl::Prepare () {
 
-	this->mResponseHeaders.clear ();
-	this->mResponseCode = 0;
-	this->mProgress = 0.0f;
-	this->OpenSink ();
-
+	this->OpenResponse ();
 	if ( !this->mEasy ) {
 		this->Complete ( CURLE_FAILED_INIT );
 		return false;

@@ -158,12 +158,9 @@ bool VEXOHttpTaskNSURL::Store ( const void* bytes, size_t length ) {
 //----------------------------------------------------------------//
 void VEXOHttpTaskNSURL::StartResponse () {
 
-	this->mResponseHeaders.clear ();
-	this->mResponseCode = 0;
-	this->mProgress = 0.0f;
+	this->OpenResponse ();
 	this->mReceived = 0.0f;
 	this->mExpectedLength = -1.0f;
-	this->OpenSink ();
 }
 
 //----------------------------------------------------------------//

@@ -58,6 +58,5 @@ private:
 	// A body goes out with one request only.
 	void			BuildRequest		( VEXOUrlRequest& request );
 	bool			Store				( const void* bytes, size_t length );
-	// Each request starts with an empty response side.
 	void			StartResponse		();
 };

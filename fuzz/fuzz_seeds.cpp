@@ -138,6 +138,22 @@ void ImageSeeds ( SeedFolder& folder ) {
 }
 
 //----------------------------------------------------------------//
+// A flags byte (indented by 2, sorted keys), then the document.
+void JsonSeeds ( SeedFolder& folder ) {
+
+	const char* const documents [] = {
+		"{\"name\": \"vexo\", \"list\": [1, 2.5, -3e2, null, true, false], \"nested\": {\"empty\": [], \"o\": {}}}",
+		"[\"\\u00e9\\ud83d\\ude00\\n\\u0000\", 9223372036854775807, -9223372036854775808, 1e308] trailing",
+		"[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]",
+		"{\"a\": 1, \"a\": 2, \"\": {\"1\": [null]}}",
+		"42",
+	};
+	for ( const char* document : documents ) {
+		folder.Add ( Join ({{ 0x82 }, Text ( document )}));
+	}
+}
+
+//----------------------------------------------------------------//
 void LuaCodecSeeds ( SeedFolder& folder ) {
 
 	// Selector and parameter bytes as the target reads them.
@@ -211,6 +227,22 @@ void RunDataSeeds ( SeedFolder& folder ) {
 }
 
 //----------------------------------------------------------------//
+void XmlSeeds ( SeedFolder& folder ) {
+
+	const char* const documents [] = {
+		"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- note -->\n<a x=\"1\" y='two'><b/><c>text</c><b>more<d/></b></a>",
+		"<r><![CDATA[<kept> & raw]]><i>1</i>tail</r><second/>",
+		"<!DOCTYPE r><r a=\"&amp;&lt;&#65;&#x42;\">caf\xC3\xA9 &quot;q&quot;</r>",
+		"\xEF\xBB\xBF<u><v><w><x><y><z/></y></x></w></v></u>",
+		"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><l>\xE9</l>",
+		"<unclosed><a></unclosed>",
+	};
+	for ( const char* document : documents ) {
+		folder.Add ( Text ( document ));
+	}
+}
+
+//----------------------------------------------------------------//
 void ZipSeeds ( SeedFolder& folder ) {
 
 	ZipTestWriter small;
@@ -243,19 +275,27 @@ int main ( int argc, char** argv ) {
 
 	SeedFolder grammar ( root, "fuzz_grammar" );
 	SeedFolder image ( root, "fuzz_image" );
+	SeedFolder json ( root, "fuzz_json" );
 	SeedFolder luaCodecs ( root, "fuzz_lua_codecs" );
+	// The parser class reads the grammar target's layout.
+	SeedFolder parser ( root, "fuzz_parser" );
 	SeedFolder pvr ( root, "fuzz_pvr" );
 	SeedFolder readers ( root, "fuzz_readers" );
 	SeedFolder runData ( root, "fuzz_run_data" );
+	SeedFolder xml ( root, "fuzz_xml" );
 	SeedFolder zip ( root, "fuzz_zip" );
 	GrammarSeeds ( grammar );
 	ImageSeeds ( image );
+	JsonSeeds ( json );
 	LuaCodecSeeds ( luaCodecs );
+	GrammarSeeds ( parser );
 	PvrSeeds ( pvr );
 	ReaderSeeds ( readers );
 	RunDataSeeds ( runData );
+	XmlSeeds ( xml );
 	ZipSeeds ( zip );
 
-	bool failed = grammar.Failed () || image.Failed () || luaCodecs.Failed () || pvr.Failed () || readers.Failed () || runData.Failed () || zip.Failed ();
+	bool failed = grammar.Failed () || image.Failed () || json.Failed () || luaCodecs.Failed () || parser.Failed () ||
+		pvr.Failed () || readers.Failed () || runData.Failed () || xml.Failed () || zip.Failed ();
 	return failed ? 1 : 0;
 }

@@ -242,6 +242,7 @@ int VEXOHost::RunGame () {
 	VXHUtilContextInit ();
 	VXHSimContextInit ();
 	VXHHttpContextInit ();
+	VXHHttpPlatformContextInit ();
 	VXHLuaExtOpenSql ();
 	VXHLuaExtOpenCurl ();
 	VXHLuaExtOpenCrypto ();

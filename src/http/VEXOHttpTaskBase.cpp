@@ -247,10 +247,25 @@ int VEXOHttpTaskBase::_setVerbose ( lua_State* L ) {
 //================================================================//
 
 //----------------------------------------------------------------//
-TQStream* VEXOHttpTaskBase::ChooseSink ( TQStream& fallback ) {
+void VEXOHttpTaskBase::CloseSink ( bool keep ) {
 
-	TQStream* stream = this->mStream ? this->mStream->GetStream () : nullptr;
-	return stream ? stream : &fallback;
+	uint32_t length = ( keep && this->mSink == &this->mMemStream ) ? this->mMemStream.GetLength () : 0;
+	this->mData.Init ( length );
+	if ( length ) {
+		this->mMemStream.Seek ( 0, SEEK_SET );
+		this->mMemStream.ReadBytes ( this->mData.Data (), this->mData.Size ());
+	}
+	this->mMemStream.Clear ();
+	this->mSink = nullptr;
+}
+
+//----------------------------------------------------------------//
+void VEXOHttpTaskBase::CopyBody ( const void* bytes, uint32_t size ) {
+
+	this->mBody.Init ( size );
+	if ( this->mBody.Size ()) {
+		memcpy ( this->mBody.Data (), bytes, this->mBody.Size ());
+	}
 }
 
 //----------------------------------------------------------------//
@@ -317,6 +332,19 @@ void VEXOHttpTaskBase::Perform ( lua_State* L, bool blocking ) {
 	else {
 		this->PerformAsync ();
 	}
+}
+
+//----------------------------------------------------------------//
+// Nothing of the previous response may be taken for this one's.
+void VEXOHttpTaskBase::OpenResponse () {
+
+	this->mResponseHeaders.clear ();
+	this->mResponseCode = 0;
+	this->mProgress = 0.0f;
+	this->mData.Clear ();
+	this->mMemStream.Clear ();
+	TQStream* stream = this->mStream ? this->mStream->GetStream () : nullptr;
+	this->mSink = stream ? stream : &this->mMemStream;
 }
 
 //----------------------------------------------------------------//

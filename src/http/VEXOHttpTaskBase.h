@@ -6,6 +6,7 @@
 #include "core/VEXOLuaObject.h"
 #include "foundation/STLString.h"
 #include "foundation/TQLeanArray.h"
+#include "foundation/TQMemStream.h"
 
 #include <cstdint>
 #include <map>
@@ -62,11 +63,20 @@ public:
 	static const char* DefaultUserAgent	();
 
 protected:
-	// The stream the body of a starting request goes to: the script's stream
-	// while it is open, else the given default.
-	TQStream*		ChooseSink			( TQStream& fallback );
+	// Ends the response body: what went to the default sink becomes the
+	// task's data, unless the request failed.
+	void			CloseSink			( bool keep );
+	void			CopyBody			( const void* bytes, uint32_t size );
+	// Starts a request's response side empty: no headers, code, progress or
+	// data; its body goes to the script's stream while that is open, else to
+	// the default sink.
+	void			OpenResponse		();
 
 	std::map < STLString, STLString > mHeaderMap;
+	STLString		mUrl;
+	TQLeanArray < uint8_t > mBody;
+	TQMemStream		mMemStream;
+	TQStream*		mSink = nullptr;
 	bool			mBusy = false;
 	TQLeanArray < uint8_t > mData;
 	bool			mFollowRedirects = false;

@@ -61,22 +61,10 @@ void VEXOHttpTaskCurl::Complete ( CURLcode result ) {
 	}
 	this->mResponseCode = ( int32_t )code;
 
-	if ( result == CURLE_OK ) {
-		uint32_t length = this->mSink == &this->mMemStream ? this->mMemStream.GetLength () : 0;
-		if ( length ) {
-			this->mData.Init ( length );
-			this->mMemStream.Seek ( 0, SEEK_SET );
-			this->mMemStream.ReadBytes ( this->mData.Data (), this->mData.Size ());
-		}
+	if ( result != CURLE_OK && result != CURLE_HTTP_RETURNED_ERROR ) {
+		VEXOLog ( nullptr, VEXOHttpTask_TransportError_S, curl_easy_strerror ( result ));
 	}
-	else {
-		this->mData.Clear ();
-		if ( result != CURLE_HTTP_RETURNED_ERROR ) {
-			VEXOLog ( nullptr, VEXOHttpTask_TransportError_S, curl_easy_strerror ( result ));
-		}
-	}
-	this->mMemStream.Clear ();
-	this->mSink = nullptr;
+	this->CloseSink ( result == CURLE_OK );
 	this->Finish ();
 }
 
@@ -158,20 +146,13 @@ void VEXOHttpTaskCurl::PerformSync () {
 }
 
 //----------------------------------------------------------------//
-// Each request starts with an empty response side, so nothing of the
-// previous response can be taken for this one's.
 bool VEXOHttpTaskCurl::Prepare () {
 
-	this->mResponseHeaders.clear ();
-	this->mResponseCode = 0;
-	this->mProgress = 0.0f;
-	this->mMemStream.Clear ();
-
+	this->OpenResponse ();
 	if ( !this->mEasy ) {
 		this->Complete ( CURLE_FAILED_INIT );
 		return false;
 	}
-	this->mSink = this->ChooseSink ( this->mMemStream );
 
 	curl_slist* list = nullptr;
 	for ( auto& header : this->mHeaderMap ) {
@@ -227,10 +208,7 @@ void VEXOHttpTaskCurl::Reset () {
 //----------------------------------------------------------------//
 void VEXOHttpTaskCurl::SetBody ( const void* bytes, uint32_t size ) {
 
-	this->mBody.Init ( size );
-	if ( this->mBody.Size ()) {
-		memcpy ( this->mBody.Data (), bytes, this->mBody.Size ());
-	}
+	this->CopyBody ( bytes, size );
 	if ( !this->mEasy ) return;
 	// Never null: a null body would make libcurl read one from standard input.
 	static const char EMPTY = 0;

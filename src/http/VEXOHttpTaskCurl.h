@@ -3,7 +3,6 @@
 // VEXOUrlMgrCurl, blocking ones inside performSync.
 #pragma once
 
-#include "foundation/TQMemStream.h"
 #include "http/VEXOHttpTaskBase.h"
 
 #include <curl/curl.h>
@@ -41,13 +40,9 @@ public:
 	const char*		TypeName			() const override { return "VEXOHttpTaskCurl"; }
 
 private:
-	STLString		mUrl;
 	uint32_t		mConnectTimeout = DEFAULT_CONNECT_TIMEOUT;
 	CURL*			mEasy = nullptr;
 	curl_slist*		mHeaderList = nullptr;
-	TQLeanArray < uint8_t > mBody;
-	TQMemStream		mMemStream;
-	TQStream*		mSink = nullptr;
 
 	void			CheckOption			( CURLcode code );
 	void			Clear				();

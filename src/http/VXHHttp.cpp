@@ -1,5 +1,5 @@
-// VXHHttp: libcurl's process-wide set-up, the context's URL manager, the
-// HTTP log messages and the registration of the curl task class.
+// VXHHttp: libcurl's process-wide set-up, the context's URL managers, the
+// HTTP log messages and the registration of the HTTP task classes.
 #include "http/VXHHttp.h"
 
 #include "core/VEXOLogMgr.h"
@@ -7,7 +7,9 @@
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaRuntime.h"
 #include "http/VEXOHttpTaskCurl.h"
+#include "http/VEXOHttpTaskNSURL.h"
 #include "http/VEXOUrlMgrCurl.h"
+#include "http/VEXOUrlMgrNSURL.h"
 
 #include <curl/curl.h>
 
@@ -37,4 +39,15 @@ void VXHHttpContextInit () {
 	if ( !runtime || !runtime->IsOpen ()) return;
 	VEXOScopedLuaState state = runtime->State ();
 	RegisterFactory < VEXOHttpTaskCurl >( state );
+}
+
+//----------------------------------------------------------------//
+void VXHHttpPlatformContextInit () {
+
+	AffirmGlobal < VEXOUrlMgrNSURL >();
+
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	if ( !runtime || !runtime->IsOpen ()) return;
+	VEXOScopedLuaState state = runtime->State ();
+	RegisterFactory < VEXOHttpTaskNSURL >( state );
 }

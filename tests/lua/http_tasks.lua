@@ -1,23 +1,26 @@
--- HTTP tasks in the host: the class is registered and an asynchronous
+-- HTTP tasks in the host: both classes are registered and an asynchronous
 -- request to a loopback server, served in frames, calls back during an update.
 local check = dofile ( "lib/check.lua" )
 local frames = dofile ( "lib/frames.lua" )
 local socket = require ( "socket" )
 
-frames.run ( check, "http_tasks", {
+-- Each transport, curl's and the platform's, gets the same cases.
+local cases = {}
+for _, class in ipairs ({ VEXOHttpTaskCurl, VEXOHttpTaskNSURL }) do
+	local name = class.getClassName ()
 
-	{ "the curl task class is registered with its verbs", function ()
-		check.equal ( VEXOHttpTaskCurl.getClassName (), "VEXOHttpTaskCurl" )
-		check.equal ( VEXOHttpTaskCurl.HTTP_GET, 0 )
-		check.equal ( VEXOHttpTaskCurl.new ():isBusy (), false )
-	end },
+	cases [ #cases + 1 ] = { "the " .. name .. " class is registered with its verbs", function ()
+		check.equal ( class.HTTP_GET, 0 )
+		check.equal ( class.HTTP_DELETE, 4 )
+		check.equal ( class.new ():isBusy (), false )
+	end }
 
-	{ "a dropped task's asynchronous request calls back in a later update", function ()
+	cases [ #cases + 1 ] = { "a dropped " .. name .. "'s asynchronous request calls back in a later update", function ()
 		local server = assert ( socket.bind ( "127.0.0.1", 0 ))
 		server:settimeout ( 0 )
 		local _, port = server:getsockname ()
 		local result = {}
-		local task = VEXOHttpTaskCurl.new ()
+		local task = class.new ()
 		task:setCallback ( function ( self, code )
 			result.task, result.code, result.body, result.xml = self, code, self:getString (), self:parseXml ()
 		end )
@@ -38,6 +41,8 @@ frames.run ( check, "http_tasks", {
 		check.equal ( result.code, 201 )
 		check.equal ( result.body, "ok" )
 		check.equal ( result.xml, nil, "a body that is not XML parses to nil" )
-		check.equal ( result.task:getClassName (), "VEXOHttpTaskCurl" )
-	end },
-})
+		check.equal ( result.task:getClassName (), name )
+	end }
+end
+
+frames.run ( check, "http_tasks", cases )

@@ -1,0 +1,119 @@
+// The parser classes on large inputs, through their Lua class functions as
+// scripts call them. BM_JsonEncode and BM_JsonDecode convert a table of
+// 100,000 entries (objects of a string, a real, an integer and a boolean)
+// to JSON text and back; BM_XmlParse reads a 5 MB document into tables.
+// Times are in ms per conversion.
+#include "core/VXHCore.h"
+#include "util/VXHUtil.h"
+
+#include <benchmark/benchmark.h>
+
+#include <lauxlib.h>
+
+#include <string>
+
+namespace {
+
+const int ENTRIES = 100000;
+const size_t XML_BYTES = 5 * 1024 * 1024;
+
+//----------------------------------------------------------------//
+// A context of its own, deleted when the benchmark ends.
+struct Context {
+	Context () : mId ( VXHContextCreate ()) { VXHUtilContextInit (); }
+	~Context () { VXHContextDelete ( this->mId ); }
+	int mId;
+};
+
+//----------------------------------------------------------------//
+// Pushes the table of ENTRIES entries.
+void PushEntries ( lua_State* L ) {
+
+	lua_createtable ( L, ENTRIES, 0 );
+	for ( int i = 1; i <= ENTRIES; ++i ) {
+		lua_createtable ( L, 0, 4 );
+		lua_pushstring ( L, ( "entry " + std::to_string ( i )).c_str ());
+		lua_setfield ( L, -2, "name" );
+		lua_pushnumber ( L, i * 0.25 + 0.125 );
+		lua_setfield ( L, -2, "weight" );
+		lua_pushnumber ( L, i );
+		lua_setfield ( L, -2, "id" );
+		lua_pushboolean ( L, i & 1 );
+		lua_setfield ( L, -2, "odd" );
+		lua_rawseti ( L, -2, i );
+	}
+}
+
+//----------------------------------------------------------------//
+// Calls Class.name with the value on top, leaving its one result there.
+void Call ( lua_State* L, const char* className, const char* name ) {
+
+	lua_getglobal ( L, className );
+	lua_getfield ( L, -1, name );
+	lua_remove ( L, -2 );
+	lua_insert ( L, -2 );
+	lua_call ( L, 1, 1 );
+}
+
+//----------------------------------------------------------------//
+std::string XmlDocument () {
+
+	std::string text = "<?xml version=\"1.0\"?>\n<catalog>\n";
+	for ( int i = 0; text.size () < XML_BYTES; ++i ) {
+		std::string n = std::to_string ( i );
+		text += "<item id=\"" + n + "\" kind=\"k" + std::to_string ( i % 7 ) + "\"><name>Item " + n +
+			"</name><price>" + std::to_string ( i % 1000 ) + ".99</price><tag>a</tag><tag>b</tag></item>\n";
+	}
+	return text + "</catalog>\n";
+}
+
+//----------------------------------------------------------------//
+void BM_JsonEncode ( benchmark::State& state ) {
+
+	Context context;
+	lua_State* L = VXHContextGetLuaState ();
+	PushEntries ( L );
+	for ( auto _ : state ) {
+		lua_pushvalue ( L, -1 );
+		Call ( L, "VEXOJsonParser", "encode" );
+		if ( !lua_isstring ( L, -1 )) state.SkipWithError ( "encode failed" );
+		lua_pop ( L, 1 );
+	}
+}
+BENCHMARK ( BM_JsonEncode )->Unit ( benchmark::kMillisecond );
+
+//----------------------------------------------------------------//
+void BM_JsonDecode ( benchmark::State& state ) {
+
+	Context context;
+	lua_State* L = VXHContextGetLuaState ();
+	PushEntries ( L );
+	Call ( L, "VEXOJsonParser", "encode" );
+	for ( auto _ : state ) {
+		lua_pushvalue ( L, -1 );
+		Call ( L, "VEXOJsonParser", "decode" );
+		if ( !lua_istable ( L, -1 )) state.SkipWithError ( "decode failed" );
+		lua_pop ( L, 1 );
+		lua_gc ( L, LUA_GCCOLLECT, 0 );
+	}
+}
+BENCHMARK ( BM_JsonDecode )->Unit ( benchmark::kMillisecond );
+
+//----------------------------------------------------------------//
+void BM_XmlParse ( benchmark::State& state ) {
+
+	Context context;
+	lua_State* L = VXHContextGetLuaState ();
+	std::string text = XmlDocument ();
+	lua_pushlstring ( L, text.data (), text.size ());
+	for ( auto _ : state ) {
+		lua_pushvalue ( L, -1 );
+		Call ( L, "VEXOXmlParser", "parseString" );
+		if ( !lua_istable ( L, -1 )) state.SkipWithError ( "parse failed" );
+		lua_pop ( L, 1 );
+		lua_gc ( L, LUA_GCCOLLECT, 0 );
+	}
+}
+BENCHMARK ( BM_XmlParse )->Unit ( benchmark::kMillisecond );
+
+} // namespace

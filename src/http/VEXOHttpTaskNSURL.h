@@ -1,0 +1,62 @@
+// VEXOHttpTaskNSURL: an HTTP task over the platform's URL loading, the
+// scripts' default transport. Asynchronous requests run on connections of
+// the context's VEXOUrlMgrNSURL, whose replies reach the task on the main
+// thread with the frame's deliveries; blocking ones inside performSync.
+#pragma once
+
+#include "http/VEXOHttpTaskBase.h"
+#include "http/VEXOHttpTaskNSURLDelegate.h"
+
+struct VEXOUrlRequest;
+struct VEXOUrlResponse;
+
+class VEXOHttpTaskNSURL : public VEXOHttpTaskBase {
+public:
+
+	typedef VEXOUrlConnectionDelegate::Connection Connection;
+
+	static const char* const STORE_ERROR;
+
+	//----------------------------------------------------------------//
+					VEXOHttpTaskNSURL	();
+					~VEXOHttpTaskNSURL	() override;
+
+	// Ends the request: a failed one reports code 0 and no body.
+	void			Complete			( bool failed );
+	Connection		GetConnection		() const { return this->mConnection; }
+	// False when the sink took less than all of the bytes.
+	bool			OnData				( const void* bytes, size_t length );
+	void			OnResponse			( const VEXOUrlResponse& response );
+
+	void			PerformAsync		() override;
+	void			PerformSync			() override;
+	void			RegisterLuaClass	( VEXOLuaState& state ) override;
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+	void			Reset				() override;
+	void			SetBody				( const void* bytes, uint32_t size ) override;
+	// The platform keeps no cookie files, sends its own user agent, never
+	// fails on an error status and has no verbose output.
+	void			SetCookieDst		( const char* ) override {}
+	void			SetCookieSrc		( const char* ) override {}
+	void			SetFailOnError		( bool ) override {}
+	void			SetUrl				( const char* url ) override { this->mUrl = url; }
+	void			SetUserAgent		( const char* ) override {}
+	void			SetVerb				( uint32_t verb ) override { this->mVerb = verb; }
+	void			SetVerbose			( bool ) override {}
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override;
+	const char*		TypeName			() const override { return "VEXOHttpTaskNSURL"; }
+
+private:
+	uint32_t		mVerb = HTTP_GET;
+	Connection		mConnection = 0;
+	float			mExpectedLength = -1.0f;
+	float			mReceived = 0.0f;
+	VEXOHttpTaskNSURLDelegate mDelegate;
+
+	// A body goes out with one request only.
+	void			BuildRequest		( VEXOUrlRequest& request );
+	bool			Store				( const void* bytes, size_t length );
+	void			StartResponse		();
+};

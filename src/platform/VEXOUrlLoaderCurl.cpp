@@ -1,0 +1,319 @@
+// VEXOUrlLoaderCurl: one easy handle per transfer, set up from the request,
+// with the response read from its header lines.
+#include "platform/VEXOUrlLoaderCurl.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <system_error>
+
+#include <strings.h>
+
+namespace {
+
+// A URL from outside input must never reach local files or other services,
+// neither directly nor through a redirection.
+const char* const PROTOCOLS = "http,https";
+const long MAX_REDIRECTS = 20;
+
+//================================================================//
+// CurlTransfer
+//================================================================//
+// Runs one request to its end on the calling thread. The response is
+// announced once, before the first body bytes or, for a body-less reply, at
+// the end; a redirection's own headers are dropped at the next status line.
+class CurlTransfer {
+public:
+	typedef std::function < void ( const VEXOUrlResponse& ) >	ResponseSink;
+	typedef std::function < bool ( const char*, size_t ) >		DataSink;	// false stops the transfer
+	typedef std::function < bool () >							Canceled;
+
+	CurlTransfer ( ResponseSink onResponse, DataSink onData, Canceled canceled ) :
+		mOnResponse ( onResponse ), mOnData ( onData ), mCanceled ( canceled ) {}
+
+	// False, with the error, when the transfer failed.
+	bool			Perform				( const VEXOUrlRequest& request, std::string& error );
+
+private:
+	ResponseSink	mOnResponse;
+	DataSink		mOnData;
+	Canceled		mCanceled;
+	VEXOUrlResponse	mResponse;
+	bool			mAnnounced = false;
+	CURL*			mEasy = nullptr;
+
+	void			Announce			();
+
+	static size_t	HeaderCallback		( char* line, size_t size, size_t count, void* transfer );
+	static int		ProgressCallback	( void* transfer, curl_off_t, curl_off_t, curl_off_t, curl_off_t );
+	static size_t	WriteCallback		( char* bytes, size_t size, size_t count, void* transfer );
+};
+
+//----------------------------------------------------------------//
+void CurlTransfer::Announce () {
+
+	if ( this->mAnnounced ) return;
+	long code = 0;
+	curl_easy_getinfo ( this->mEasy, CURLINFO_RESPONSE_CODE, &code );
+	if ( code == 0 ) return;
+	this->mResponse.mStatusCode = ( int32_t )code;
+	this->mAnnounced = true;
+	this->mOnResponse ( this->mResponse );
+}
+
+//----------------------------------------------------------------//
+// Header lines arrive whole, whatever their length.
+size_t CurlTransfer::HeaderCallback ( char* line, size_t size, size_t count, void* transfer ) {
+
+	CurlTransfer* self = ( CurlTransfer* )transfer;
+	size_t length = size * count;
+
+	if ( length >= 5 && memcmp ( line, "HTTP/", 5 ) == 0 ) {
+		self->mResponse.mHeaders.clear ();
+		self->mResponse.mExpectedLength = -1;
+		return length;
+	}
+	const char* colon = ( const char* )memchr ( line, ':', length );
+	if ( !colon ) return length;
+
+	std::string name ( line, colon - line );
+	const char* start = colon + 1;
+	const char* end = line + length;
+	while ( start < end && isspace (( unsigned char )*start )) ++start;
+	while ( end > start && isspace (( unsigned char )end [ -1 ])) --end;
+	std::string value ( start, end - start );
+
+	auto it = self->mResponse.mHeaders.find ( name );
+	if ( it == self->mResponse.mHeaders.end ()) {
+		self->mResponse.mHeaders [ name ] = value;
+	}
+	else {
+		it->second += ", ";
+		it->second += value;
+	}
+
+	if ( strcasecmp ( name.c_str (), "Content-Length" ) == 0 ) {
+		// Digits only, within range; anything else announces no length.
+		char* stop = nullptr;
+		errno = 0;
+		long long announced = strtoll ( value.c_str (), &stop, 10 );
+		bool valid = !value.empty () && isdigit (( unsigned char )value [ 0 ]) && *stop == 0 && errno == 0;
+		self->mResponse.mExpectedLength = valid ? ( int64_t )announced : -1;
+	}
+	return length;
+}
+
+//----------------------------------------------------------------//
+bool CurlTransfer::Perform ( const VEXOUrlRequest& request, std::string& error ) {
+
+	this->mEasy = curl_easy_init ();
+	if ( !this->mEasy ) {
+		error = curl_easy_strerror ( CURLE_FAILED_INIT );
+		return false;
+	}
+	CURL* easy = this->mEasy;
+	char errorText [ CURL_ERROR_SIZE ] = "";
+
+	curl_slist* headers = nullptr;
+	bool listed = true;
+	for ( const std::pair < std::string, std::string >& header : request.mHeaders ) {
+		std::string line = header.first + ( header.second.empty () ? ";" : ": " + header.second );
+		curl_slist* appended = curl_slist_append ( headers, line.c_str ());
+		if ( !appended ) {
+			listed = false;
+			break;
+		}
+		headers = appended;
+	}
+
+	curl_easy_setopt ( easy, CURLOPT_URL, request.mUrl.c_str ());
+	curl_easy_setopt ( easy, CURLOPT_ERRORBUFFER, errorText );
+	curl_easy_setopt ( easy, CURLOPT_HTTPHEADER, headers );
+	curl_easy_setopt ( easy, CURLOPT_CUSTOMREQUEST, request.mMethod.c_str ());
+	curl_easy_setopt ( easy, CURLOPT_NOBODY, request.mMethod == "HEAD" ? 1L : 0L );
+	if ( !request.mBody.empty ()) {
+		curl_easy_setopt ( easy, CURLOPT_POSTFIELDSIZE_LARGE, ( curl_off_t )request.mBody.size ());
+		curl_easy_setopt ( easy, CURLOPT_POSTFIELDS, request.mBody.data ());
+	}
+	curl_easy_setopt ( easy, CURLOPT_FOLLOWLOCATION, 1L );
+	curl_easy_setopt ( easy, CURLOPT_MAXREDIRS, MAX_REDIRECTS );
+	curl_easy_setopt ( easy, CURLOPT_PROTOCOLS_STR, PROTOCOLS );
+	curl_easy_setopt ( easy, CURLOPT_REDIR_PROTOCOLS_STR, PROTOCOLS );
+	curl_easy_setopt ( easy, CURLOPT_SSL_VERIFYPEER, 1L );
+	curl_easy_setopt ( easy, CURLOPT_SSL_VERIFYHOST, 2L );
+	curl_easy_setopt ( easy, CURLOPT_NOSIGNAL, 1L );
+	curl_easy_setopt ( easy, CURLOPT_TIMEOUT_MS, ( long )( request.mTimeout * 1000.0 ));
+	curl_easy_setopt ( easy, CURLOPT_HEADERFUNCTION, HeaderCallback );
+	curl_easy_setopt ( easy, CURLOPT_HEADERDATA, this );
+	curl_easy_setopt ( easy, CURLOPT_WRITEFUNCTION, WriteCallback );
+	curl_easy_setopt ( easy, CURLOPT_WRITEDATA, this );
+	curl_easy_setopt ( easy, CURLOPT_NOPROGRESS, 0L );
+	curl_easy_setopt ( easy, CURLOPT_XFERINFOFUNCTION, ProgressCallback );
+	curl_easy_setopt ( easy, CURLOPT_XFERINFODATA, this );
+
+	CURLcode result = listed ? curl_easy_perform ( easy ) : CURLE_OUT_OF_MEMORY;
+	if ( result == CURLE_OK ) {
+		this->Announce ();
+	}
+	else {
+		error = *errorText ? errorText : curl_easy_strerror ( result );
+	}
+	curl_easy_cleanup ( easy );
+	curl_slist_free_all ( headers );
+	this->mEasy = nullptr;
+	return result == CURLE_OK;
+}
+
+//----------------------------------------------------------------//
+int CurlTransfer::ProgressCallback ( void* transfer, curl_off_t, curl_off_t, curl_off_t, curl_off_t ) {
+	return (( CurlTransfer* )transfer )->mCanceled () ? 1 : 0;
+}
+
+//----------------------------------------------------------------//
+size_t CurlTransfer::WriteCallback ( char* bytes, size_t size, size_t count, void* transfer ) {
+
+	CurlTransfer* self = ( CurlTransfer* )transfer;
+	size_t length = size * count;
+	self->Announce ();
+	return self->mOnData ( bytes, length ) ? length : 0;
+}
+
+} // namespace
+
+//================================================================//
+// VEXOUrlLoader
+//================================================================//
+
+//----------------------------------------------------------------//
+VEXOUrlLoader* VEXOUrlLoader::CreateCurl () {
+	return new VEXOUrlLoaderCurl ();
+}
+
+//================================================================//
+// VEXOUrlLoaderCurl
+//================================================================//
+
+//----------------------------------------------------------------//
+void VEXOUrlLoaderCurl::Cancel ( Connection connection ) {
+
+	auto it = this->mTransfers.find ( connection );
+	if ( it != this->mTransfers.end ()) {
+		it->second->mCanceled = true;
+	}
+}
+
+//----------------------------------------------------------------//
+// A delegate may start or cancel connections, so the queue is taken whole
+// first and each event checked against the transfers as they are then.
+void VEXOUrlLoaderCurl::Deliver () {
+
+	std::deque < Event > events;
+	{
+		std::lock_guard < std::mutex > lock ( this->mMutex );
+		events.swap ( this->mEvents );
+	}
+	for ( Event& event : events ) {
+		auto it = this->mTransfers.find ( event.mConnection );
+		if ( it == this->mTransfers.end ()) continue;
+
+		VEXOUrlConnectionDelegate* delegate = it->second->mCanceled ? nullptr : it->second->mDelegate;
+		bool last = event.mType == Event::FAIL || event.mType == Event::FINISH;
+		if ( last ) {
+			// The event was the thread's last act.
+			it->second->mThread.join ();
+			this->mTransfers.erase ( it );
+		}
+		if ( !delegate ) continue;
+
+		switch ( event.mType ) {
+			case Event::RESPONSE:	delegate->OnResponse ( event.mConnection, event.mResponse ); break;
+			case Event::DATA:		delegate->OnData ( event.mConnection, event.mBytes.data (), event.mBytes.size ()); break;
+			case Event::FAIL:		delegate->OnFail ( event.mConnection, event.mBytes ); break;
+			case Event::FINISH:		delegate->OnFinish ( event.mConnection ); break;
+		}
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOUrlLoaderCurl::Post ( Event&& event ) {
+
+	std::lock_guard < std::mutex > lock ( this->mMutex );
+	this->mEvents.push_back ( std::move ( event ));
+}
+
+//----------------------------------------------------------------//
+void VEXOUrlLoaderCurl::Run ( Connection connection, Transfer* transfer, VEXOUrlRequest request ) {
+
+	CurlTransfer curl (
+		[ this, connection ]( const VEXOUrlResponse& response ) {
+			this->Post ({ connection, Event::RESPONSE, response, std::string ()});
+		},
+		[ this, connection, transfer ]( const char* bytes, size_t length ) {
+			if ( transfer->mCanceled ) return false;
+			this->Post ({ connection, Event::DATA, VEXOUrlResponse (), std::string ( bytes, length )});
+			return true;
+		},
+		[ transfer ] { return transfer->mCanceled.load (); }
+	);
+	std::string error;
+	bool done = curl.Perform ( request, error );
+	this->Post ({ connection, done ? Event::FINISH : Event::FAIL, VEXOUrlResponse (), error });
+}
+
+//----------------------------------------------------------------//
+bool VEXOUrlLoaderCurl::SendSynchronous ( const VEXOUrlRequest& request, VEXOUrlResponse& response, std::vector < uint8_t >& data, std::string& error ) {
+
+	response = VEXOUrlResponse ();
+	data.clear ();
+	CurlTransfer curl (
+		[ &response ]( const VEXOUrlResponse& received ) { response = received; },
+		[ &data ]( const char* bytes, size_t length ) {
+			data.insert ( data.end (), bytes, bytes + length );
+			return true;
+		},
+		[] { return false; }
+	);
+	return curl.Perform ( request, error );
+}
+
+//----------------------------------------------------------------//
+VEXOUrlLoader::Connection VEXOUrlLoaderCurl::Start ( const VEXOUrlRequest& request, VEXOUrlConnectionDelegate& delegate ) {
+
+	Connection connection = this->mNextConnection++;
+	if ( connection == NO_CONNECTION ) connection = this->mNextConnection++;
+
+	std::unique_ptr < Transfer > transfer ( new Transfer ());
+	transfer->mDelegate = &delegate;
+	Transfer* running = transfer.get ();
+	try {
+		running->mThread = std::thread ( &VEXOUrlLoaderCurl::Run, this, connection, running, request );
+	}
+	catch ( const std::system_error& ) {
+		return NO_CONNECTION;
+	}
+	this->mTransfers [ connection ] = std::move ( transfer );
+	return connection;
+}
+
+//----------------------------------------------------------------//
+VEXOUrlLoaderCurl::VEXOUrlLoaderCurl () {
+
+	// Process-wide and idempotent; the HTTP library may have done it first.
+	curl_global_init ( CURL_GLOBAL_ALL );
+}
+
+//----------------------------------------------------------------//
+// A canceled transfer stops at its next progress or write callback.
+VEXOUrlLoaderCurl::~VEXOUrlLoaderCurl () {
+
+	for ( auto& entry : this->mTransfers ) {
+		entry.second->mCanceled = true;
+	}
+	for ( auto& entry : this->mTransfers ) {
+		entry.second->mThread.join ();
+	}
+}

@@ -1,0 +1,175 @@
+// The HTTP tests' loopback server, started by each test, and their fixture:
+// a context with the data layer and both HTTP transports.
+#pragma once
+
+#include "core/VEXOLuaFixture.h"
+#include "http/VXHHttp.h"
+#include "sim/VEXOFrameDeliveryList.h"
+#include "util/VXHUtil.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+//================================================================//
+// LoopbackServer
+//================================================================//
+// Answers by path, one thread per connection; keeps every request's text.
+class LoopbackServer {
+public:
+
+	LoopbackServer () {
+		this->mListener = socket ( AF_INET, SOCK_STREAM, 0 );
+		int yes = 1;
+		setsockopt ( this->mListener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof ( yes ));
+		sockaddr_in address = {};
+		address.sin_family = AF_INET;
+		address.sin_addr.s_addr = htonl ( INADDR_LOOPBACK );
+		bind ( this->mListener, ( sockaddr* )&address, sizeof ( address ));
+		listen ( this->mListener, 64 );
+		socklen_t size = sizeof ( address );
+		getsockname ( this->mListener, ( sockaddr* )&address, &size );
+		this->mPort = ntohs ( address.sin_port );
+		this->mAcceptor = std::thread ([ this ] { this->Accept (); });
+	}
+
+	~LoopbackServer () {
+		this->mStopping = true;
+		shutdown ( this->mListener, SHUT_RDWR );
+		close ( this->mListener );
+		this->mAcceptor.join ();
+		for ( std::thread& worker : this->mWorkers ) worker.join ();
+	}
+
+	std::string Url ( const char* path ) const {
+		return "http://127.0.0.1:" + std::to_string ( this->mPort ) + path;
+	}
+
+	std::vector < std::string > Requests () {
+		std::lock_guard < std::mutex > lock ( this->mMutex );
+		return this->mRequests;
+	}
+
+	int mPort = 0;
+
+private:
+
+	void Accept () {
+		while ( !this->mStopping ) {
+			int client = accept ( this->mListener, nullptr, nullptr );
+			if ( client < 0 ) return;
+			this->mWorkers.emplace_back ([ this, client ] { this->Serve ( client ); });
+		}
+	}
+
+	static std::string Reply ( int code, const std::string& headers, const std::string& body ) {
+		return "HTTP/1.1 " + std::to_string ( code ) + " X\r\nConnection: close\r\nContent-Length: " +
+			std::to_string ( body.size ()) + "\r\n" + headers + "\r\n" + body;
+	}
+
+	void Serve ( int client ) {
+		std::string request;
+		char chunk [ 4096 ];
+		size_t end = std::string::npos;
+		while (( end = request.find ( "\r\n\r\n" )) == std::string::npos ) {
+			ssize_t count = recv ( client, chunk, sizeof ( chunk ), 0 );
+			if ( count <= 0 ) break;
+			request.append ( chunk, count );
+		}
+		size_t lengthAt = request.find ( "Content-Length: " );
+		if ( end != std::string::npos && lengthAt != std::string::npos ) {
+			size_t length = std::stoul ( request.substr ( lengthAt + 16 ));
+			while ( request.size () < end + 4 + length ) {
+				ssize_t count = recv ( client, chunk, sizeof ( chunk ), 0 );
+				if ( count <= 0 ) break;
+				request.append ( chunk, count );
+			}
+		}
+		{
+			std::lock_guard < std::mutex > lock ( this->mMutex );
+			this->mRequests.push_back ( request );
+		}
+		std::string path = request.substr ( request.find ( ' ' ) + 1 );
+		path = path.substr ( 0, path.find ( ' ' ));
+
+		std::string reply;
+		if ( path == "/ok" ) {
+			reply = Reply ( 200, "X-Spaced:   a b  \r\nX-Dup: 1\r\nX-Dup: 2\r\nX-Empty:\r\nx-lower: v\r\n", "hello" );
+		}
+		else if ( path == "/missing" ) {
+			reply = Reply ( 404, "", "nope" );
+		}
+		else if ( path == "/redirect" ) {
+			reply = Reply ( 302, "Location: /ok\r\n", "" );
+		}
+		else if ( path == "/file-redirect" ) {
+			reply = Reply ( 302, "Location: file:///etc/hostname\r\n", "" );
+		}
+		else if ( path == "/cut" ) {
+			reply = "HTTP/1.1 200 X\r\nContent-Length: 100\r\n\r\nshort";
+		}
+		else if ( path == "/slow" ) {
+			std::this_thread::sleep_for ( std::chrono::milliseconds ( 2500 ));
+			reply = Reply ( 200, "", "late" );
+		}
+		else if ( path == "/cookie" ) {
+			reply = Reply ( 200, "Set-Cookie: flavour=oat; Path=/\r\n", "set" );
+		}
+		else if ( path == "/unsized" ) {
+			reply = "HTTP/1.1 200 X\r\nConnection: close\r\n\r\nno length";
+		}
+		else if ( path == "/zeros" ) {
+			reply = Reply ( 200, "", std::string ( "a\0b", 3 ));
+		}
+		else {
+			reply = Reply ( 200, "", request );
+		}
+		send ( client, reply.data (), reply.size (), MSG_NOSIGNAL );
+		close ( client );
+	}
+
+	int							mListener = -1;
+	std::atomic < bool >		mStopping { false };
+	std::thread					mAcceptor;
+	std::vector < std::thread >	mWorkers;	// touched by the acceptor only, joined after it
+	std::mutex					mMutex;
+	std::vector < std::string >	mRequests;
+};
+
+
+//================================================================//
+// HttpTaskFixture
+//================================================================//
+class HttpTaskFixture : public VEXOLuaFixture {
+protected:
+
+	void SetUp () override {
+		VEXOLuaFixture::SetUp ();
+		VXHUtilContextInit ();
+		VXHHttpContextInit ();
+		VXHHttpPlatformContextInit ();
+		ASSERT_TRUE ( this->DefineExpectEq ());
+		lua_pushstring ( this->L, this->mServer.Url ( "" ).c_str ());
+		lua_setglobal ( this->L, "BASE" );
+	}
+
+	// Runs the frame deliveries until the Lua condition holds; bounded.
+	bool PumpUntil ( const char* condition ) {
+		for ( int i = 0; i < 1000; ++i ) {
+			GetGlobal < VEXOFrameDeliveryList >()->Deliver ();
+			if ( this->Eval ( condition ) == "true" ) return true;
+			std::this_thread::sleep_for ( std::chrono::milliseconds ( 5 ));
+		}
+		return false;
+	}
+
+	LoopbackServer mServer;
+};
+

@@ -1,0 +1,184 @@
+// The parser classes where scripts alone cannot look: JSON nesting limits,
+// number edges and tables that hold themselves; XML tables and limits; and
+// grammar walks with their callbacks.
+#include "core/VEXOLuaFixture.h"
+#include "foundation/CgtTestWriter.h"
+#include "foundation/ScratchDir.h"
+#include "util/VXHUtil.h"
+
+#include <fstream>
+
+//================================================================//
+// VEXOParsersTest
+//================================================================//
+class VEXOParsersTest : public VEXOLuaFixture {
+protected:
+
+	void SetUp () override {
+		VEXOLuaFixture::SetUp ();
+		VXHUtilContextInit ();
+		ASSERT_TRUE ( this->DefineExpectEq ());
+		ASSERT_TRUE ( this->RunLua ( "J = VEXOJsonParser\nX = VEXOXmlParser\n" ));
+	}
+
+	std::string SaveFile ( const char* name, const std::string& bytes ) {
+		std::string path = this->mScratch.Path () + "/" + name;
+		std::ofstream ( path, std::ios::binary ) << bytes;
+		return path;
+	}
+
+	void SetGlobal ( const char* name, const std::string& value ) {
+		lua_pushlstring ( this->L, value.data (), value.size ());
+		lua_setglobal ( this->L, name );
+	}
+
+	ScratchDir mScratch;
+};
+
+//----------------------------------------------------------------//
+// Each case: a Lua expression and the text it must give.
+TEST_F ( VEXOParsersTest, JsonConversions ) {
+
+	struct Case { const char* expression; const char* text; };
+	const Case cases [] = {
+		// Numbers: integers only while they fit in 64 bits.
+		{ "J.encode ({ 2^53, -2^63, 2^63, 1.5, -0 }, J.JSON_COMPACT )",		"[9007199254740992,-9223372036854775808,9.2233720368547758e18,1.5,0]" },
+		{ "J.encode ({ a = 1/0, b = 0/0, c = 1 })",								"{\"c\": 1}" },
+		{ "J.decode ( '[9223372036854775807]' )[ 1 ] == 2^63",					"true" },
+		{ "( J.decode ( '[1e400]' ))",												"nil" },
+		// Nulls both ways, holes, numeric keys of an object, text after the value.
+		{ "J.decode ( '[1, null, 3] trailing' )[ 2 ] == J.JSON_NULL",			"true" },
+		{ "J.encode ({ 1, 2, J.JSON_NULL, 4 })",								"[1, 2]" },
+		{ "J.encode ({ 1, nil, 3 })",											"[1]" },
+		{ "J.encode ({ [ 5 ] = 'x', k = 'v' })",								"{\"k\": \"v\"}" },
+		{ "J.encode ({ k = J.JSON_NULL, s = 'caf\\195\\169' }, J.JSON_SORT_KEYS + J.JSON_ENSURE_ASCII )",	"{\"k\": null, \"s\": \"caf\\u00E9\"}" },
+		{ "J.encode ({ bad = '\\255' })",										"{}" },
+		// Sorted and indented.
+		{ "J.encode ({ b = { 1 }, a = true }, J.JSON_INDENT + J.JSON_SORT_KEYS )",	"{\n    \"a\": true,\n    \"b\": [\n        1\n    ]\n}" },
+		// Scalars at the top, in and out.
+		{ "( J.decode ( '\"text\"' ))",											"nil" },
+		{ "( J.encode ( 'text' ))",												"nil" },
+		{ "( J.decode ( 5 ))",														"nil" },
+	};
+	for ( const Case& test : cases ) {
+		EXPECT_EQ ( this->Eval ( test.expression ), test.text ) << test.expression;
+	}
+	EXPECT_NE ( this->TakeLog ().find ( "JSON decode" ), std::string::npos );
+}
+
+//----------------------------------------------------------------//
+// A table met again on the way down fails the conversion; met again beside
+// itself it is written twice.
+TEST_F ( VEXOParsersTest, JsonSelfReferenceAndNesting ) {
+
+	EXPECT_TRUE ( this->RunLua (
+		"local a = { b = { c = {} } }\n"
+		"a.b.c.back = a\n"
+		"expectEq ( J.encode ( a ), nil, 'cycle' )\n"
+		"local list = { 7 }\n"
+		"list [ 2 ] = list\n"
+		"expectEq ( J.encode ( list ), nil, 'array cycle' )\n"
+		"local shared = { 1 }\n"
+		"expectEq ( J.encode ({ shared, shared }, J.JSON_COMPACT ), '[[1],[1]]', 'shared' )\n"
+	));
+	EXPECT_NE ( this->TakeLog ().find ( "a table contains itself" ), std::string::npos );
+
+	// The reader's depth limit is the writer's, and both hold at the limit.
+	EXPECT_TRUE ( this->RunLua (
+		"local function nested ( depth )\n"
+		"	local t = {}\n"
+		"	for i = 2, depth do t = { t } end\n"
+		"	return t\n"
+		"end\n"
+		"local limit = J.encode ( nested ( 2048 ))\n"
+		"expectEq ( #limit, 2047 * 2 + 2, 'at the limit' )\n"
+		"expectEq ( type ( J.decode ( limit )), 'table', 'read back' )\n"
+		"expectEq ( J.encode ( nested ( 2049 )), nil, 'past the limit' )\n"
+		"expectEq ( J.decode ( string.rep ( '[', 2049 ) .. string.rep ( ']', 2049 )), nil, 'past the reader limit' )\n"
+		"expectEq ( J.decode ( string.rep ( '[', 100000 )), nil, 'unclosed' )\n"
+	));
+	std::string log = this->TakeLog ();
+	EXPECT_NE ( log.find ( "tables nested too deeply" ), std::string::npos );
+}
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOParsersTest, XmlTables ) {
+
+	EXPECT_TRUE ( this->RunLua (
+		"local x = X.parseString ( '<?xml version=\"1.0\"?><!-- c --><a x=\"1\" y=\"&amp;\"><b/><c>text</c><b>first<d/>later</b></a><ignored/>' )\n"
+		"expectEq ( x.type, 'a', 'root' )\n"
+		"expectEq ( x.attributes.x, '1', 'attribute' )\n"
+		"expectEq ( x.attributes.y, '&', 'entity' )\n"
+		"expectEq ( x.value, nil, 'no text first' )\n"
+		"expectEq ( #x.children.b, 2, 'grouped by name' )\n"
+		"expectEq ( x.children.b [ 1 ].children, nil, 'empty element' )\n"
+		"expectEq ( x.children.b [ 1 ].value, nil, 'empty element value' )\n"
+		"expectEq ( x.children.b [ 2 ].value, 'first', 'first text only' )\n"
+		"expectEq ( x.children.b [ 2 ].children.d [ 1 ].type, 'd', 'nested' )\n"
+		"expectEq ( x.children.c [ 1 ].value, 'text', 'text value' )\n"
+		"local cdata = X.parseString ( '<r><![CDATA[<raw> & kept]]></r>' )\n"
+		"expectEq ( cdata.value, '<raw> & kept', 'CDATA' )\n"
+		"local mixed = X.parseString ( '<r><e/>after</r>' )\n"
+		"expectEq ( mixed.value, nil, 'text after an element' )\n"
+		"expectEq ( X.parseString ( '<a><b></a>' ), nil, 'mismatched' )\n"
+		"expectEq ( X.parseString ( string.rep ( '<a>', 1000 ) .. string.rep ( '</a>', 1000 )).type, 'a', 'at the depth limit' )\n"
+		"expectEq ( X.parseString ( string.rep ( '<a>', 1001 ) .. string.rep ( '</a>', 1001 )), nil, 'past the depth limit' )\n"
+	));
+	std::string log = this->TakeLog ();
+	EXPECT_NE ( log.find ( "nested deeper than 1000" ), std::string::npos );
+
+	this->SetGlobal ( "FILE", this->SaveFile ( "doc.xml", "<doc><item n=\"1\"/></doc>" ));
+	this->SetGlobal ( "MISSING", this->mScratch.Path () + "/missing.xml" );
+	EXPECT_TRUE ( this->RunLua (
+		"expectEq ( X.parseFile ( FILE ).children.item [ 1 ].attributes.n, '1', 'file' )\n"
+		"expectEq ( X.parseFile ( MISSING ), nil, 'missing file' )\n"
+	));
+	EXPECT_NE ( this->TakeLog ().find ( "missing.xml" ), std::string::npos );
+}
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOParsersTest, GrammarWalksCallBackInTreeOrder ) {
+
+	this->SetGlobal ( "RULES", this->SaveFile ( "sums.cgt", CgtTestWriter::Write ( SumGrammar ())));
+	EXPECT_TRUE ( this->RunLua (
+		"p = VEXOParser.new ()\n"
+		"p:loadRules ( RULES )\n"
+		"walk = {}\n"
+		"p:setCallbacks (\n"
+		"	function ( id, line, name ) walk [ #walk + 1 ] = '(' .. name .. ':' .. line end,\n"
+		"	function ( id ) walk [ #walk + 1 ] = ')' .. id end,\n"
+		"	function ( id, line, text ) walk [ #walk + 1 ] = text .. ':' .. id .. '@' .. line end\n"
+		")\n"
+		"p:loadString ( '1 +\\n22' )\n"
+		"p:traverse ()\n"
+		"first = table.concat ( walk, ' ' )\n"
+		"walk = {}\n"
+		"p:traverse ()\n"
+		"expectEq ( table.concat ( walk, ' ' ), first, 'walked again' )\n"
+	));
+	// Terminals carry their symbol, nonterminals the rule that made them.
+	EXPECT_EQ ( this->Eval ( "first" ), "(Sum:1 (Sum:1 1:7@1 )1 +:6@1 22:7@2 )0" );
+
+	// A failed parse leaves no tree; a callback may parse again mid-walk.
+	EXPECT_TRUE ( this->RunLua (
+		"walk = {}\n"
+		"p:loadString ( '1 + + 2' )\n"
+		"p:traverse ()\n"
+		"expectEq ( #walk, 0, 'failed parse' )\n"
+		"p:loadString ( '3 + 4' )\n"
+		"p:setCallbacks ( nil, nil, function ( id, line, text ) walk [ #walk + 1 ] = text; p:loadString ( '5' ) end )\n"
+		"p:traverse ()\n"
+		"expectEq ( table.concat ( walk, ' ' ), '3 + 4', 'old tree walked whole' )\n"
+	));
+	// Unset start and end callbacks failed with a printed error each time,
+	// and the walk went on.
+	EXPECT_TRUE ( this->RunLua (
+		"walk = {}\n"
+		"p:traverse ()\n"
+		"expectEq ( table.concat ( walk, ' ' ), '5', 'the new tree' )\n"
+		"local silent = VEXOParser.new ()\n"
+		"silent:loadRules ( RULES )\n"
+		"silent:loadString ( '1' )\n"
+		"silent:traverse ()\n"
+	));
+}

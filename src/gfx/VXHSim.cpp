@@ -7,7 +7,10 @@
 #include "core/VEXOLuaRegistration.h"
 #include "core/VEXOLuaRuntime.h"
 #include "core/VEXOLuaSingletonClass.h"
+#include "gfx/VEXOBitmapFontReader.h"
+#include "gfx/VEXOFont.h"
 #include "gfx/VEXOFrameBuffer.h"
+#include "gfx/VEXOFreeTypeFontReader.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOImage.h"
 #include "gfx/VEXOShader.h"
@@ -102,6 +105,11 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOTouchSensor >( state );
 	RegisterFactory < VEXOTransform >( state );
 	RegisterFactory < VEXOWheelSensor >( state );
+
+	// The text classes follow the rest, in this order.
+	RegisterFactory < VEXOBitmapFontReader >( state );
+	RegisterFactory < VEXOFont >( state );
+	RegisterFactory < VEXOFreeTypeFontReader >( state );
 }
 
 //----------------------------------------------------------------//

@@ -6,16 +6,13 @@
 #include "foundation/TQFileSys.h"
 #include "foundation/ZipTestWriter.h"
 #include "gfx/FontTestSupport.h"
+#include "gfx/TrueTypeWriter.h"
 #include "gfx/VEXOBitmapFontReader.h"
 #include "gfx/VEXOFreeTypeFontReader.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// A free font Debian ships (fonts-dejavu-core, installed by the set-up);
-// the FreeType tests skip when it is missing.
-const char* const TEST_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 const uint32_t KEY		= 0xFF000000;	// opaque black: the page's key colour
 const uint32_t RED		= 0xFF0000FF;
@@ -63,15 +60,7 @@ std::vector < uint8_t > ReadBytes ( const char* path ) {
 
 class FreeTypeReaderTest : public FontFixture {
 protected:
-	void SetUp () override {
-		FontFixture::SetUp ();
-		if ( !TQFileSys::CheckFileExists ( TEST_FONT )) {
-			GTEST_SKIP () << TEST_FONT << " is not installed";
-		}
-		this->mFontData = ReadBytes ( TEST_FONT );
-	}
-
-	std::vector < uint8_t > mFontData;
+	std::vector < uint8_t > mFontData = TrueTypeWriter::Build ();
 };
 
 class BitmapReaderTest : public FontFixture {};
@@ -79,67 +68,79 @@ class BitmapReaderTest : public FontFixture {};
 } // namespace
 
 //----------------------------------------------------------------//
-TEST_F ( FreeTypeReaderTest, SizesGiveWholePixelMetricsThatScale ) {
+TEST_F ( FreeTypeReaderTest, SizesMetricsAndKerningInWholePixels ) {
 
 	VEXOFreeTypeFontReader reader;
-	ASSERT_TRUE ( reader.OpenFace ( this->mFontData.data (), this->mFontData.size (), TEST_FONT ));
-
-	VEXOGlyphSet small;
-	reader.SetFaceSize ( 16.0f );
-	reader.GetFaceMetrics ( small );
-	float smallLine = reader.GetLineHeight ();
-
-	VEXOGlyphSet large;
-	reader.SetFaceSize ( 32.0f );
-	reader.GetFaceMetrics ( large );
-
-	// One point is one pixel: the ascent and line height of a 16 pixel face.
-	EXPECT_GE ( small.mAscent, 14.0f );
-	EXPECT_LE ( small.mAscent, 16.0f );
-	EXPECT_GE ( small.mHeight, 18.0f );
-	EXPECT_LE ( small.mHeight, 20.0f );
-	EXPECT_EQ ( small.mAscent, std::floor ( small.mAscent ));
-	EXPECT_NEAR ( large.mHeight, 2.0f * small.mHeight, 2.0f );
-	EXPECT_GE ( smallLine, small.mHeight ) << "the line holds the face's whole bounding box";
-	EXPECT_NEAR ( reader.GetLineHeight (), 2.0f * smallLine, 2.0f );
-}
-
-//----------------------------------------------------------------//
-TEST_F ( FreeTypeReaderTest, KerningOfPairsAndGlyphMetrics ) {
-
-	VEXOFreeTypeFontReader reader;
-	ASSERT_TRUE ( reader.OpenFace ( this->mFontData.data (), this->mFontData.size (), TEST_FONT ));
-	reader.SetFaceSize ( 32.0f );
+	ASSERT_TRUE ( reader.OpenFace ( this->mFontData.data (), this->mFontData.size (), "tiny.ttf" ));
 	EXPECT_TRUE ( reader.HasKerning ());
 
+	// One point is one pixel: at 100 pixels a pixel is ten font units.
+	VEXOGlyphSet glyphSet;
+	reader.SetFaceSize ( 100.0f );
+	reader.GetFaceMetrics ( glyphSet );
+	EXPECT_EQ ( glyphSet.mAscent, 80.0f );
+	EXPECT_EQ ( glyphSet.mHeight, 100.0f );
+	EXPECT_EQ ( reader.GetLineHeight (), 100.0f ) << "the bounding box, 800 up and 200 down";
+
+	VEXOFont font;
 	VEXOGlyph a, v, b;
 	a.mCode = 'A';
 	v.mCode = 'V';
 	b.mCode = 'B';
+	reader.RenderGlyph ( font, a );
+	EXPECT_EQ ( a.mWidth, 40.0f );
+	EXPECT_EQ ( a.mHeight, 100.0f ) << "every glyph takes the line height";
+	EXPECT_EQ ( a.mAdvanceX, 60.0f );
+	EXPECT_EQ ( a.mBearingX, 10.0f );
+	EXPECT_EQ ( a.mBearingY, 70.0f );
+	EXPECT_EQ ( a.mPageID, VEXOGlyph::NONE ) << "without a cache only the metrics are filled";
+
 	VEXOKernVec kern;
 	ASSERT_TRUE ( reader.GetKernVec ( a, v, kern ));
-	EXPECT_LT ( kern.mX, 0.0f );
+	EXPECT_EQ ( kern.mX, -10.0f );
+	EXPECT_EQ ( kern.mY, 0.0f );
 	EXPECT_EQ ( kern.mName, ( uint32_t )'V' );
 
 	kern.mX = 5.0f;
-	EXPECT_FALSE ( reader.GetKernVec ( a, b, kern )) << "a pair without kerning";
+	EXPECT_FALSE ( reader.GetKernVec ( v, a, kern )) << "a pair without kerning";
 	EXPECT_EQ ( kern.mX, 0.0f );
 	EXPECT_EQ ( kern.mY, 0.0f );
 
-	// Without a cache only the metrics are filled.
+	reader.SetFaceSize ( 16.0f );
+	reader.GetFaceMetrics ( glyphSet );
+	EXPECT_EQ ( glyphSet.mHeight, 16.0f ) << "16 pixels: a character size of 1024 in 26.6";
+}
+
+//----------------------------------------------------------------//
+// A font Debian ships, when it is installed (fonts-dejavu-core, which the
+// set-up installs).
+TEST_F ( FreeTypeReaderTest, SystemFontKernsAndRenders ) {
+
+	const char* path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+	if ( !TQFileSys::CheckFileExists ( path )) GTEST_SKIP () << path << " is not installed";
+
+	std::vector < uint8_t > data = ReadBytes ( path );
+	VEXOFreeTypeFontReader reader;
+	ASSERT_TRUE ( reader.OpenFace ( data.data (), data.size (), path ));
+	reader.SetFaceSize ( 32.0f );
+
+	VEXOGlyph a, v;
+	a.mCode = 'A';
+	v.mCode = 'V';
+	VEXOKernVec kern;
+	EXPECT_TRUE ( reader.GetKernVec ( a, v, kern ));
+	EXPECT_LT ( kern.mX, 0.0f );
+
 	VEXOFont font;
 	reader.RenderGlyph ( font, a );
 	EXPECT_GT ( a.mWidth, 15.0f );
-	EXPECT_GT ( a.mAdvanceX, 15.0f );
 	EXPECT_GT ( a.mBearingY, 20.0f );
-	EXPECT_EQ ( a.mHeight, reader.GetLineHeight ()) << "every glyph takes the line height";
-	EXPECT_EQ ( a.mPageID, VEXOGlyph::NONE );
 }
 
 //----------------------------------------------------------------//
 TEST_F ( FreeTypeReaderTest, DamagedFontIsReportedAndNeverTouched ) {
 
-	std::vector < uint8_t > cut ( this->mFontData.begin (), this->mFontData.begin () + 64 );
+	std::vector < uint8_t > cut ( this->mFontData.begin (), this->mFontData.begin () + 100 );
 	const std::vector < uint8_t > inputs [] = { {}, { 'n', 'o', 'p', 'e' }, cut };
 
 	for ( const std::vector < uint8_t >& input : inputs ) {

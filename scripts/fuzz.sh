@@ -15,7 +15,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-TARGETS=(fuzz_grammar fuzz_image fuzz_lua_codecs fuzz_readers fuzz_run_data fuzz_zip)
+TARGETS=(fuzz_font fuzz_grammar fuzz_image fuzz_lua_codecs fuzz_readers fuzz_run_data fuzz_zip)
 build=build-fuzz
 configure=1
 if [ "${1:-}" = "--build" ]; then

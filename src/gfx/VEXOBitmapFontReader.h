@@ -32,6 +32,10 @@ public:
 	int				mHeight = 0;	// the largest box height
 
 	//----------------------------------------------------------------//
+					VEXOBitmapFontPage	() = default;
+					VEXOBitmapFontPage	( const VEXOBitmapFontPage& ) = delete;
+	VEXOBitmapFontPage& operator=		( const VEXOBitmapFontPage& ) = delete;
+
 	void			Load				( const char* filename, const char* charCodes, lua_State* L = nullptr );
 	// The boxes of the page image, as Load finds them.
 	void			Scan				( const char* charCodes );

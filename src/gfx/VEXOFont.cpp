@@ -13,6 +13,7 @@
 #include "gfx/VEXOImage.h"
 
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -32,7 +33,7 @@ const long MAX_BMFONT_PAGES = 4096;
 class BMFontScanner {
 public:
 
-	BMFontScanner ( const char* text, size_t length ) : mText ( text ), mEnd ( text + length ), mCursor ( text ) {}
+	BMFontScanner ( const char* text, size_t length ) : mEnd ( text + length ), mCursor ( text ) {}
 
 	bool AtEnd () const { return this->mCursor >= this->mEnd; }
 
@@ -76,7 +77,6 @@ public:
 private:
 	static bool IsLineEnd ( char c ) { return ( c == '\n' ) || ( c == '\r' ); }
 
-	const char*	mText;
 	const char*	mEnd;
 	const char*	mCursor;
 };
@@ -87,10 +87,10 @@ bool KeyIs ( const std::string& key, const char* name ) {
 }
 
 //----------------------------------------------------------------//
-// Values that are no number at all (nan, inf) read as 0.
+// Values that are no number at all (nan, inf) or beyond a float's range read as 0.
 float ReadDecimal ( const std::string& value ) {
 	double number = strtod ( value.c_str (), nullptr );
-	return std::isfinite ( number ) ? ( float )number : 0.0f;
+	return ( fabs ( number ) <= FLT_MAX ) ? ( float )number : 0.0f;
 }
 
 //----------------------------------------------------------------//

@@ -10,11 +10,15 @@
 #include "gfx/VEXOBitmapFontReader.h"
 #include "gfx/VEXOFont.h"
 #include "gfx/VEXOFrameBuffer.h"
+#include "gfx/VEXOFrameBufferTexture.h"
 #include "gfx/VEXOFreeTypeFontReader.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOImage.h"
+#include "gfx/VEXOImageTexture.h"
+#include "gfx/VEXOMultiTexture.h"
 #include "gfx/VEXOShader.h"
 #include "gfx/VEXOShaderMgr.h"
+#include "gfx/VEXOTexture.h"
 #include "gfx/VEXOVertexFormatMgr.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
@@ -88,19 +92,23 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOEaseDriver >( state );
 	RegisterSingleton < VEXOEaseType >( state );
 	RegisterFactory < VEXOFrameBuffer >( state );
+	RegisterFactory < VEXOFrameBufferTexture >( state );
 	RegisterSingleton < VEXOGfxDevice >( state );
 	RegisterFactory < VEXOImage >( state );
+	RegisterFactory < VEXOImageTexture >( state );
 	RegisterFactory < VEXOInputDevice >( state );
 	RegisterSingleton < VEXOInputMgr >( state );
 	RegisterFactory < VEXOJoystickSensor >( state );
 	RegisterFactory < VEXOKeyboardSensor >( state );
 	RegisterFactory < VEXOLocationSensor >( state );
 	RegisterFactory < VEXOMotionSensor >( state );
+	RegisterFactory < VEXOMultiTexture >( state );
 	RegisterFactory < VEXOPointerSensor >( state );
 	RegisterFactory < VEXOScriptNode >( state );
 	RegisterFactory < VEXOShader >( state );
 	RegisterSingleton < VEXOShaderMgr >( state );
 	RegisterSingleton < VEXOSim >( state );
+	RegisterFactory < VEXOTexture >( state );
 	RegisterFactory < VEXOTimer >( state );
 	RegisterFactory < VEXOTouchSensor >( state );
 	RegisterFactory < VEXOTransform >( state );

@@ -11,6 +11,8 @@
 #include "gfx/VEXOFontReader.h"
 #include "gfx/VEXOGlyphCacheBase.h"
 #include "gfx/VEXOImage.h"
+#include "gfx/VEXOStaticGlyphCache.h"
+#include "gfx/VEXOTexture.h"
 
 #include <cctype>
 #include <cfloat>
@@ -177,6 +179,15 @@ int VEXOFont::_loadFromBMFont ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOFont, "USt" )
 
 	std::vector < VEXOTexture* > textures;
+	if ( state.IsType ( 3, LUA_TTABLE )) {
+		size_t count = lua_objlen ( state, 3 );
+		for ( size_t i = 0; i < count; ++i ) {
+			lua_rawgeti ( state, 3, ( int )( i + 1 ));
+			// Entries that are not textures leave their page to the file.
+			textures.push_back ( state.GetLuaObject < VEXOTexture >( -1, false ));
+			state.Pop ( 1 );
+		}
+	}
 	self->LoadFromBMFont ( state.GetValue < const char* >( 2, "" ), textures, L );
 	return 0;
 }
@@ -253,7 +264,9 @@ int VEXOFont::_setImage ( lua_State* L ) {
 
 	VEXOImage* image = state.GetLuaObject < VEXOImage >( 2, true );
 	if ( !image ) return 0;
-	if ( !self->mCache ) return 0;
+	if ( !self->mCache ) {
+		self->SetCache ( new VEXOStaticGlyphCache ());
+	}
 	self->mCache->SetImage ( *self, *image );
 	return 0;
 }
@@ -373,6 +386,8 @@ bool VEXOFont::LoadFromBMFont ( const char* filename, const std::vector < VEXOTe
 //----------------------------------------------------------------//
 void VEXOFont::LoadFromBMFontText ( const char* text, size_t length, const STLString& directory, const std::vector < VEXOTexture* >& textures, const char* name, lua_State* L ) {
 
+	VEXOStaticGlyphCache* cache = new VEXOStaticGlyphCache ();
+	this->SetCache ( cache );
 	this->SetReader ( nullptr );
 
 	BMFontScanner scanner ( text, length );
@@ -424,6 +439,7 @@ void VEXOFont::LoadFromBMFontText ( const char* text, size_t length, const STLSt
 							continue;
 						}
 						pageCount = ( uint32_t )count;
+						cache->ReserveTextures ( pageCount );
 					}
 				}
 			}
@@ -442,10 +458,18 @@ void VEXOFont::LoadFromBMFontText ( const char* text, size_t length, const STLSt
 					faults.mBadPage++;
 					continue;
 				}
+				VEXOTexture* texture = ( size_t )id < textures.size () ? textures [ id ] : nullptr;
+				if ( texture ) {
+					cache->SetTexture (( uint32_t )id, texture );
+					continue;
+				}
 				if ( !IsPagePathSafe ( file )) {
 					faults.mBadPage++;
 					continue;
 				}
+				texture = new VEXOTexture ();
+				texture->Init (( directory + file.c_str ()).c_str (), VEXOImage::TRUECOLOR | VEXOImage::PREMULTIPLY_ALPHA, nullptr, L );
+				cache->SetTexture (( uint32_t )id, texture );
 			}
 			else if ( kind == "char" ) {
 				VEXOGlyph loaded;

@@ -1,7 +1,10 @@
 // VEXOGlyph: kerning lookups and the glyph's serialization table.
 #include "gfx/VEXOGlyph.h"
 
+#include "core/VEXOGlobals.h"
 #include "core/VEXOLuaState.h"
+#include "gfx/VEXOGfxDevice.h"
+#include "gfx/VEXOTextureBase.h"
 
 //----------------------------------------------------------------//
 void VEXOGlyph::AppendKerning ( const VEXOKernVec* entries, uint32_t count ) {
@@ -17,6 +20,37 @@ void VEXOGlyph::AppendKerning ( const VEXOKernVec* entries, uint32_t count ) {
 		table [ top + i ] = entries [ i ];
 	}
 	this->mKernTable = std::move ( table );
+}
+
+//----------------------------------------------------------------//
+void VEXOGlyph::Draw ( VEXOTextureBase& texture, float x, float y, float scale ) const {
+
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	float textureWidth = ( float )texture.GetWidth ();
+	float textureHeight = ( float )texture.GetHeight ();
+	if ( !device || !device->SetTexture ( &texture ) || !textureWidth || !textureHeight ) return;
+
+	float left = x + scale * this->mBearingX;
+	float top = y - scale * this->mBearingY;
+	float right = left + scale * this->mWidth;
+	float bottom = top + scale * this->mHeight;
+
+	float uMin = ( float )this->mSrcX / textureWidth;
+	float vMin = ( float )this->mSrcY / textureHeight;
+	float uMax = uMin + this->mWidth / textureWidth;
+	float vMax = vMin + this->mHeight / textureHeight;
+
+	TQMetaVec2D < float > corners [ 4 ];
+	TQMetaVec2D < float > uvs [ 4 ];
+	corners [ 0 ].Init ( left, bottom );
+	corners [ 1 ].Init ( right, bottom );
+	corners [ 2 ].Init ( right, top );
+	corners [ 3 ].Init ( left, top );
+	uvs [ 0 ].Init ( uMin, vMax );
+	uvs [ 1 ].Init ( uMax, vMax );
+	uvs [ 2 ].Init ( uMax, vMin );
+	uvs [ 3 ].Init ( uMin, vMin );
+	device->WriteQuad ( corners, uvs );
 }
 
 //----------------------------------------------------------------//

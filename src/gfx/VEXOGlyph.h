@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class VEXOLuaState;
+class VEXOTextureBase;
 
 //================================================================//
 // VEXOKernVec
@@ -39,6 +40,9 @@ public:
 	VEXOGlyph*		mNext = nullptr;	// the glyph set's pending or loaded list
 
 	//----------------------------------------------------------------//
+	// One quad of the glyph's image with its pen at (x, y), y growing
+	// downward; the caller has set the device's vertex preset and primitive.
+	void			Draw				( VEXOTextureBase& texture, float x, float y, float scale ) const;
 	// A zero entry named NONE when the table has none for the code point.
 	VEXOKernVec		GetKerning			( uint32_t name ) const;
 	// Appends the entries in one allocation.

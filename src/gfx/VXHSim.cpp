@@ -13,11 +13,13 @@
 #include "gfx/VEXOFrameBufferTexture.h"
 #include "gfx/VEXOFreeTypeFontReader.h"
 #include "gfx/VEXOGfxDevice.h"
+#include "gfx/VEXOGlyphCache.h"
 #include "gfx/VEXOImage.h"
 #include "gfx/VEXOImageTexture.h"
 #include "gfx/VEXOMultiTexture.h"
 #include "gfx/VEXOShader.h"
 #include "gfx/VEXOShaderMgr.h"
+#include "gfx/VEXOStaticGlyphCache.h"
 #include "gfx/VEXOTexture.h"
 #include "gfx/VEXOVertexFormatMgr.h"
 #include "sim/VEXOAction.h"
@@ -116,7 +118,9 @@ void VXHSimContextInit () {
 
 	// The text classes follow the rest, in this order.
 	RegisterFactory < VEXOBitmapFontReader >( state );
+	RegisterFactory < VEXOGlyphCache >( state );
 	RegisterFactory < VEXOFont >( state );
+	RegisterFactory < VEXOStaticGlyphCache >( state );
 	RegisterFactory < VEXOFreeTypeFontReader >( state );
 }
 

@@ -25,10 +25,12 @@ void VEXOGlyph::AppendKerning ( const VEXOKernVec* entries, uint32_t count ) {
 //----------------------------------------------------------------//
 void VEXOGlyph::Draw ( VEXOTextureBase& texture, float x, float y, float scale ) const {
 
+	// The texture learns its size when the bind first uploads it.
 	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	if ( !device || !device->SetTexture ( &texture )) return;
 	float textureWidth = ( float )texture.GetWidth ();
 	float textureHeight = ( float )texture.GetHeight ();
-	if ( !device || !device->SetTexture ( &texture ) || !textureWidth || !textureHeight ) return;
+	if ( !textureWidth || !textureHeight ) return;
 
 	float left = x + scale * this->mBearingX;
 	float top = y - scale * this->mBearingY;

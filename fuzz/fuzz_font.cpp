@@ -1,7 +1,7 @@
 // Fuzzes the font decoders: BMFont text descriptions, and font files read by
 // the FreeType reader from memory. A description leaves every glyph on at
 // most one list with finite kerning; a font file either fails to open, or
-// gives finite metrics and renders its glyphs inside their cells.
+// gives finite metrics and renders its glyphs into a dynamic cache's pages.
 //
 // Input: a kind byte (bit 0: 0 a BMFont description, 1 a font file), a size
 // byte (pixels, for font files), then the data.
@@ -10,6 +10,8 @@
 #include "core/VXHCore.h"
 #include "gfx/VEXOFont.h"
 #include "gfx/VEXOFreeTypeFontReader.h"
+#include "gfx/VEXOGlyphCache.h"
+#include "gfx/VEXOImage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -63,7 +65,9 @@ void FuzzFontFile ( const uint8_t* data, size_t size, float pixels ) {
 		return;
 	}
 
+	// Outlines are drawn into the pages of a dynamic cache.
 	VEXOFont font;
+	font.SetCache ( new VEXOGlyphCache ());
 	VEXOGlyphSet glyphSet;
 	reader.SetFaceSize ( pixels );
 	reader.GetFaceMetrics ( glyphSet );
@@ -76,6 +80,10 @@ void FuzzFontFile ( const uint8_t* data, size_t size, float pixels ) {
 		reader.RenderGlyph ( font, glyphs [ i ]);
 		FUZZ_CHECK ( glyphs [ i ].mCode == CODES [ i ]);
 		FUZZ_CHECK ( std::isfinite ( glyphs [ i ].mWidth ) && std::isfinite ( glyphs [ i ].mAdvanceX ));
+		VEXOImage* page = font.GetCache ()->GetGlyphImage ( glyphs [ i ]);
+		if ( page ) {
+			FUZZ_CHECK ( glyphs [ i ].mSrcX + glyphs [ i ].mWidth <= page->GetWidth ());
+		}
 	}
 	VEXOKernVec kern;
 	for ( VEXOGlyph& next : glyphs ) {

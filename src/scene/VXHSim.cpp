@@ -1,6 +1,6 @@
 // VXHSim: the simulation layer's host entry points and the registration of
 // its Lua classes.
-#include "gfx/VXHSim.h"
+#include "scene/VXHSim.h"
 
 #include "core/VEXOGlobals.h"
 #include "core/VEXOLuaFactoryClass.h"

@@ -14,6 +14,8 @@
 #include "gfx/VEXOShader.h"
 #include "gfx/VEXOShaderMgr.h"
 #include "gfx/VEXOVertexFormatMgr.h"
+#include "scene/VEXOProp.h"
+#include "scene/VEXOScissorRect.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
 #include "sim/VEXOAnim.h"
@@ -96,6 +98,8 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOLocationSensor >( state );
 	RegisterFactory < VEXOMotionSensor >( state );
 	RegisterFactory < VEXOPointerSensor >( state );
+	RegisterFactory < VEXOProp >( state );
+	RegisterFactory < VEXOScissorRect >( state );
 	RegisterFactory < VEXOScriptNode >( state );
 	RegisterFactory < VEXOShader >( state );
 	RegisterSingleton < VEXOShaderMgr >( state );

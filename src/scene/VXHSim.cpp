@@ -10,6 +10,8 @@
 #include "gfx/VEXODeckRemapper.h"
 #include "gfx/VEXOFrameBuffer.h"
 #include "gfx/VEXOGfxDevice.h"
+#include "gfx/VEXOGrid.h"
+#include "gfx/VEXOGridSpace.h"
 #include "gfx/VEXOImage.h"
 #include "gfx/VEXOShader.h"
 #include "gfx/VEXOShaderMgr.h"
@@ -90,6 +92,8 @@ void VXHSimContextInit () {
 	RegisterSingleton < VEXOEaseType >( state );
 	RegisterFactory < VEXOFrameBuffer >( state );
 	RegisterSingleton < VEXOGfxDevice >( state );
+	RegisterFactory < VEXOGrid >( state );
+	RegisterFactory < VEXOGridSpace >( state );
 	RegisterFactory < VEXOImage >( state );
 	RegisterFactory < VEXOInputDevice >( state );
 	RegisterSingleton < VEXOInputMgr >( state );

@@ -11,7 +11,9 @@
 #include "gfx/VEXODeckRemapper.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOGfxState.h"
+#include "gfx/VEXOGrid.h"
 #include "gfx/VEXOShader.h"
+#include "scene/VEXOPartitionResultBuffer.h"
 #include "scene/VEXOScissorRect.h"
 
 namespace {
@@ -69,6 +71,16 @@ int VEXOProp::_getDims ( lua_State* L ) {
 	TQBox bounds;
 	if ( self->GetPropBounds ( bounds ) != BOUNDS_FINITE ) return 0;
 	return state.Push ( bounds.mMax.mX - bounds.mMin.mX, bounds.mMax.mY - bounds.mMin.mY, bounds.mMax.mZ - bounds.mMin.mZ );
+}
+
+//----------------------------------------------------------------//
+// prop:getGrid ()
+int VEXOProp::_getGrid ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOProp, "U" )
+
+	if ( !self->mGrid ) return 0;
+	state.Push ( self->mGrid );
+	return 1;
 }
 
 //----------------------------------------------------------------//
@@ -185,6 +197,19 @@ int VEXOProp::_setDepthTest ( lua_State* L ) {
 int VEXOProp::_setExpandForSort ( lua_State* L ) { return SetFlag ( L, FLAG_EXPAND_FOR_SORT, false ); }
 
 //----------------------------------------------------------------//
+// prop:setGrid ( grid )
+// Only a grid replaces the grid: nil keeps it.
+int VEXOProp::_setGrid ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOProp, "U" )
+
+	VEXOGrid* grid = state.GetLuaObject < VEXOGrid >( 2, true );
+	if ( grid ) {
+		self->ReplaceMember ( self->mGrid, grid );
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
 // prop:setGridScale ( [ xScale, yScale ] )
 int VEXOProp::_setGridScale ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOProp, "U" )
@@ -291,10 +316,57 @@ VEXOProp::~VEXOProp () {
 
 	this->LuaRelease ( this->mDeck );
 	this->LuaRelease ( this->mRemapper );
+	this->LuaRelease ( this->mGrid );
 	this->LuaRelease ( this->mShader );
 	this->LuaRelease ( this->mTexture );
 	this->LuaRelease ( this->mUVTransform );
 	this->LuaRelease ( this->mScissorRect );
+}
+
+//----------------------------------------------------------------//
+// Each cell's box is its tile's bounds at the size the tile is drawn, so that
+// it covers what the cell shows.
+void VEXOProp::AddToResults ( VEXOPartitionResultBuffer& buffer, uint32_t key ) {
+
+	if (( this->mFlags & FLAG_EXPAND_FOR_SORT ) && this->mGrid && this->mDeck ) {
+
+		VEXOGrid& grid = *this->mGrid;
+		TQVec3D tileScale;
+		tileScale.Init ( grid.GetTileWidth (), grid.GetTileHeight (), 1.0f );
+
+		VEXOGridCoord c0;
+		VEXOGridCoord c1;
+		this->GetGridBoundsInView ( c0, c1 );
+
+		for ( int y = c0.mY; y <= c1.mY; ++y ) {
+			for ( int x = c0.mX; x <= c1.mX; ++x ) {
+
+				VEXOGridCoord wrapped = grid.WrapCoord ( x, y );
+				uint32_t tile = grid.GetTile ( wrapped.mX, wrapped.mY );
+				if ( !VEXODeck::HasItem ( tile )) continue;
+
+				VEXOGridCoord coord ( x, y );
+				TQVec2D tileLoc = grid.GetTileLoc ( coord, VEXOGridSpace::TILE_CENTER );
+				TQVec3D loc;
+				loc.Init ( tileLoc.mX, tileLoc.mY, 0.0f );
+
+				TQBox box = this->mDeck->GetBounds ( tile, this->mRemapper );
+				box.Scale ( tileScale );
+				box.Bless ();
+				box.Offset ( loc );
+				box.Transform ( this->GetLocalToWorldMtx ());
+				this->GetLocalToWorldMtx ().Transform ( loc );
+
+				buffer.PushResult ( this, key, grid.GetCellAddr ( coord ), this->mPriority, loc, box );
+			}
+		}
+		return;
+	}
+
+	const TQAffine3D& mtx = this->GetLocalToWorldMtx ();
+	TQVec3D loc;
+	loc.Init ( mtx.m [ 9 ], mtx.m [ 10 ], mtx.m [ 11 ]);
+	buffer.PushResult ( this, key, -1, this->mPriority, loc, this->mWorldBounds );
 }
 
 //----------------------------------------------------------------//
@@ -368,7 +440,45 @@ void VEXOProp::Draw ( int subPrimID ) {
 	else {
 		device->SetUVTransform ();
 	}
-	this->DrawItem ();
+
+	if ( this->mGrid ) {
+		this->DrawGrid ( subPrimID );
+	}
+	else {
+		this->DrawItem ();
+	}
+}
+
+//----------------------------------------------------------------//
+// A repeating grid draws its wrapped tiles at their unwrapped places.
+void VEXOProp::DrawGrid ( int subPrimID ) {
+
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	device->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, this->GetDrawingMtx ());
+
+	VEXOGrid& grid = *this->mGrid;
+	float tileWidth = grid.GetTileWidth ();
+	float tileHeight = grid.GetTileHeight ();
+
+	if ( subPrimID != -1 ) {
+		VEXOGridCoord coord = grid.CellAddrToCoord ( subPrimID );
+		TQVec2D loc = grid.GetTileLoc ( coord, VEXOGridSpace::TILE_CENTER );
+		this->mDeck->Draw ( grid.GetTile ( coord.mX, coord.mY ), this->mRemapper, loc.mX, loc.mY, 0.0f, tileWidth, tileHeight, 1.0f );
+		return;
+	}
+
+	VEXOGridCoord c0;
+	VEXOGridCoord c1;
+	this->GetGridBoundsInView ( c0, c1 );
+
+	for ( int y = c0.mY; y <= c1.mY; ++y ) {
+		for ( int x = c0.mX; x <= c1.mX; ++x ) {
+			VEXOGridCoord wrapped = grid.WrapCoord ( x, y );
+			uint32_t tile = grid.GetTile ( wrapped.mX, wrapped.mY );
+			TQVec2D loc = grid.GetTileLoc ( VEXOGridCoord ( x, y ), VEXOGridSpace::TILE_CENTER );
+			this->mDeck->Draw ( tile, this->mRemapper, loc.mX, loc.mY, 0.0f, tileWidth, tileHeight, 1.0f );
+		}
+	}
 }
 
 //----------------------------------------------------------------//
@@ -389,11 +499,34 @@ TQAffine3D VEXOProp::GetDrawingMtx () const {
 }
 
 //----------------------------------------------------------------//
-// The first match wins: the override, then the deck's item.
+void VEXOProp::GetGridBoundsInView ( VEXOGridCoord& c0, VEXOGridCoord& c1 ) const {
+
+	c0 = VEXOGridCoord ( 0, 0 );
+	c1 = VEXOGridCoord ( 0, 0 );
+
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	TQRect viewRect;
+	if ( !device || !device->GetViewVolume ().GetXYSectRect ( this->GetWorldToLocalMtx (), viewRect )) return;
+
+	TQRect padRect = this->mDeck->GetMaxBounds ().GetRect ( TQBox::PLANE_XY );
+	this->mGrid->GetCellRange ( viewRect, padRect, c0, c1 );
+}
+
+//----------------------------------------------------------------//
+// The first match wins: the override, the grid, the deck's item. A grid's
+// frame is given with its y values exchanged, as the grid runs down the
+// screen; the bounds update sorts it.
 uint32_t VEXOProp::GetPropBounds ( TQBox& bounds ) {
 
 	if ( this->mFlags & FLAG_BOUNDS_OVERRIDE ) {
 		bounds = this->mBoundsOverride;
+		return BOUNDS_FINITE;
+	}
+	if ( this->mGrid ) {
+		if ( this->mGrid->GetRepeat ()) return BOUNDS_GLOBAL;
+		TQRect frame = this->mGrid->GetFrame ();
+		bounds.mMin.Init ( frame.mXMin, frame.mYMax, 0.0f );
+		bounds.mMax.Init ( frame.mXMax, frame.mYMin, 0.0f );
 		return BOUNDS_FINITE;
 	}
 	if ( this->mDeck ) {
@@ -526,6 +659,7 @@ void VEXOProp::RegisterLuaFuncs ( VEXOLuaState& state ) {
 	luaL_Reg regTable [] = {
 		{ "getBounds",			_getBounds },
 		{ "getDims",			_getDims },
+		{ "getGrid",			_getGrid },
 		{ "getIndex",			VEXOLuaGetField < &VEXOProp::mIndex > },
 		{ "getPriority",		_getPriority },
 		{ "inside",				_inside },
@@ -539,6 +673,7 @@ void VEXOProp::RegisterLuaFuncs ( VEXOLuaState& state ) {
 		{ "setDepthMask",		_setDepthMask },
 		{ "setDepthTest",		_setDepthTest },
 		{ "setExpandForSort",	_setExpandForSort },
+		{ "setGrid",			_setGrid },
 		{ "setGridScale",		_setGridScale },
 		{ "setIndex",			_setIndex },
 		{ "setParent",			_setParent },
@@ -571,12 +706,15 @@ void VEXOProp::SerializeIn ( VEXOLuaState& state, VEXODeserializer& serializer )
 
 	VEXOSerializerID deckID = state.GetField < VEXOSerializerID >( -1, "mDeck", 0 );
 	this->ReplaceMember ( this->mDeck, serializer.MemberIDToObject < VEXODeck >( deckID ));
+	VEXOSerializerID gridID = state.GetField < VEXOSerializerID >( -1, "mGrid", 0 );
+	this->ReplaceMember ( this->mGrid, serializer.MemberIDToObject < VEXOGrid >( gridID ));
 }
 
 //----------------------------------------------------------------//
 void VEXOProp::SerializeOut ( VEXOLuaState& state, VEXOSerializer& serializer ) {
 
 	state.SetField ( -1, "mDeck", serializer.AffirmMemberID ( this->mDeck ));
+	state.SetField ( -1, "mGrid", serializer.AffirmMemberID ( this->mGrid ));
 }
 
 //----------------------------------------------------------------//

@@ -10,6 +10,7 @@
 #include "foundation/TQLeanList.h"
 #include "foundation/TQMetaVec2D.h"
 #include "gfx/VEXOBlendMode.h"
+#include "gfx/VEXOGridSpace.h"
 #include "scene/VEXORenderable.h"
 #include "sim/VEXOColor.h"
 #include "sim/VEXOTransform.h"
@@ -17,9 +18,11 @@
 class VEXODeck;
 class VEXODeckRemapper;
 class VEXOGfxState;
+class VEXOGrid;
 class VEXOPartition;
 class VEXOPartitionCell;
 class VEXOPartitionLevel;
+class VEXOPartitionResultBuffer;
 class VEXOScissorRect;
 class VEXOShader;
 
@@ -59,8 +62,12 @@ public:
 					VEXOProp			();
 					~VEXOProp			() override;
 
+	// One result for the prop, or with FLAG_EXPAND_FOR_SORT one per drawn
+	// grid cell in view.
+	void			AddToResults		( VEXOPartitionResultBuffer& buffer, uint32_t key );
 	bool			ApplyAttrOp			( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) override;
 	VEXODeck*		GetDeck				() const { return this->mDeck; }
+	VEXOGrid*		GetGrid				() const { return this->mGrid; }
 	uint32_t		GetIndex			() const { return this->mIndex; }
 	uint32_t		GetMask				() const { return this->mMask; }
 	VEXOPartition*	GetPartition		() const { return this->mPartition; }
@@ -77,7 +84,7 @@ public:
 
 	// Model-space bounds and their status.
 	virtual uint32_t GetPropBounds		( TQBox& bounds );
-	// -1 draws the whole prop.
+	// -1 draws the whole prop, any other value one grid cell (its address).
 	virtual void	Draw				( int subPrimID );
 	// The point is in world space and is rewritten to model space.
 	virtual bool	Inside				( TQVec3D& point, float pad );
@@ -94,8 +101,13 @@ public:
 
 protected:
 	void			OnNodeUpdate		() override;
+	void			DrawGrid			( int subPrimID );
+	void			DrawItem			();
 	// The world matrix drawing uses, billboarded when the flag is set.
 	TQAffine3D		GetDrawingMtx		() const;
+	// The cells whose tiles can reach the view volume's cut with the prop's
+	// z = 0 plane; the single cell (0, 0) when the view misses the plane.
+	void			GetGridBoundsInView	( VEXOGridCoord& c0, VEXOGridCoord& c1 ) const;
 
 	// Written by the partition that holds the prop.
 	friend class VEXOPartition;
@@ -114,6 +126,7 @@ protected:
 	VEXODeck*		mDeck = nullptr;
 	VEXODeckRemapper* mRemapper = nullptr;
 	uint32_t		mIndex = 1;
+	VEXOGrid*		mGrid = nullptr;
 	TQVec2D			mGridScale;
 
 	VEXOShader*		mShader = nullptr;
@@ -128,7 +141,6 @@ protected:
 	TQBox			mBoundsOverride;
 
 private:
-	void			DrawItem			();
 	// Lua-retains the new object and releases the old.
 	template < typename TYPE >
 	void			ReplaceMember		( TYPE*& member, TYPE* object );
@@ -137,6 +149,7 @@ private:
 
 	static int		_getBounds			( lua_State* L );
 	static int		_getDims			( lua_State* L );
+	static int		_getGrid			( lua_State* L );
 	static int		_getPriority		( lua_State* L );
 	static int		_inside				( lua_State* L );
 	static int		_isVisible			( lua_State* L );
@@ -149,6 +162,7 @@ private:
 	static int		_setDepthMask		( lua_State* L );
 	static int		_setDepthTest		( lua_State* L );
 	static int		_setExpandForSort	( lua_State* L );
+	static int		_setGrid			( lua_State* L );
 	static int		_setGridScale		( lua_State* L );
 	static int		_setIndex			( lua_State* L );
 	static int		_setParent			( lua_State* L );

@@ -116,7 +116,7 @@ protected:
 			return;
 		}
 
-		VEXOImage* reference = new VEXOImage ();
+		std::unique_ptr < VEXOImage, void ( * )( VEXOImage* )> reference ( new VEXOImage (), []( VEXOImage* image ) { image->Release (); });
 		reference->Retain ();
 		ASSERT_TRUE ( reference->Load ( path.c_str (), 0 )) << path;
 		ASSERT_EQ ( reference->GetWidth (), SIZE );
@@ -139,7 +139,6 @@ protected:
 			}
 		}
 		EXPECT_EQ ( differing, 0u );
-		reference->Release ();
 	}
 
 	std::unique_ptr < TQGLTestContext >	mGL;
@@ -202,4 +201,27 @@ TEST_F ( VEXOPropRenderTest, PropShaderOverridesTheDeckShader ) {
 	this->DrawProps ();
 	EXPECT_EQ ( this->mDevice->GetShader (), shaderMgr->GetShader ( VEXOShaderMgr::DECK2D_SHADER ));
 	EXPECT_EQ ( this->mDevice->LogErrors (), 0u ) << this->TakeLog ();
+}
+
+//----------------------------------------------------------------//
+// A 4 by 3 grid of 4-pixel tiles: empty, hidden and item-less flipped tiles
+// leave holes; mirrored tiles extend back from their cell centres.
+TEST_F ( VEXOPropRenderTest, GridPropDrawsItsTiles ) {
+
+	ASSERT_TRUE ( this->RunLua (
+		"local grid = VEXOGrid.new ()\n"
+		"grid:initRectGrid ( 4, 3, 4, 4 )\n"
+		"grid:setRow ( 1, 1, 1 + 0x20000000, 0, 1 + 0x80000000 )\n"
+		"grid:setRow ( 2, 1 + 0x40000000, 0x20000000, 1, 1 + 0x60000000 )\n"
+		"grid:setRow ( 3, 1, 1, 1, 1 )\n"
+		"local p = VEXOProp.new () p:setDeck ( PropTestDeck.new ()) p:setGrid ( grid )\n"
+		"p:setLoc ( -12, -10 ) p:setColor ( 1, 0.5, 0, 1 )\n"
+		"p:forceUpdate ()\n"
+		"props = { p }\n"
+	));
+	this->BeginFrame ();
+	this->mDevice->UpdateViewVolume ();
+	this->DrawProps ();
+	EXPECT_EQ ( this->mDevice->LogErrors (), 0u ) << this->TakeLog ();
+	this->ExpectFrameMatches ( "grid_prop" );
 }

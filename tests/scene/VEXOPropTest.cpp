@@ -6,6 +6,7 @@
 
 #include "core/VEXOLuaRegistration.h"
 #include "gfx/VEXOShader.h"
+#include "scene/VEXOPartitionResultBuffer.h"
 #include "scene/VEXOProp.h"
 #include "scene/VEXOScissorRect.h"
 
@@ -344,4 +345,143 @@ TEST_F ( VEXOPropTest, ScissorRectFollowsItsTransformAndClipsByItsParent ) {
 	EXPECT_NE ( log.find ( "cannot clip itself" ), std::string::npos ) << log;
 	EXPECT_EQ ( child->GetScissorRect ( identity ).mXMax, 110.0f );
 	EXPECT_EQ ( rect->GetScissorRect ( identity ).mXMax, 110.0f );
+}
+
+//----------------------------------------------------------------//
+// A 3 by 2 grid of 2 by 2 tiles: item 3, item 3 mirrored in x, none;
+// item 3 hidden, item 1, only a flip bit. The view spans -16 to 16.
+class VEXOGridPropTest : public VEXOPropTest {
+protected:
+
+	void SetUp () override {
+		VEXOPropTest::SetUp ();
+		ASSERT_TRUE ( this->RunLua (
+			"deck = PropTestDeck.new ()\n"
+			"grid = VEXOGrid.new ()\n"
+			"grid:initRectGrid ( 3, 2, 2, 2 )\n"
+			"grid:setRow ( 1, 3, 3 + 0x20000000, 0 )\n"
+			"grid:setRow ( 2, 3 + 0x80000000, 1, 0x20000000 )\n"
+			"prop = VEXOProp.new () prop:setDeck ( deck ) prop:setGrid ( grid )\n"
+			"prop:setLoc ( 10, 0 ) prop:forceUpdate ()\n"
+		));
+		this->mProp = this->Global < VEXOProp >( "prop" );
+		this->mDeck = this->Global < PropTestDeck >( "deck" );
+		ASSERT_TRUE ( this->mProp && this->mDeck );
+
+		TQMatrix4x4 proj;
+		proj.Ident ();
+		proj.m [ 0 ] = proj.m [ 5 ] = 1.0f / 16.0f;
+		this->mDevice->SetVertexTransform ( VEXOGfxDevice::VTX_PROJ_TRANSFORM, proj );
+		this->mDevice->UpdateViewVolume ();
+	}
+
+	VEXOProp*		mProp = nullptr;
+	PropTestDeck*	mDeck = nullptr;
+};
+
+TEST_F ( VEXOGridPropTest, GridDrawsEachTileAtItsCellCentreAndSize ) {
+
+	this->mProp->Draw ( -1 );
+	ASSERT_EQ ( this->mDeck->mDraws.size (), 3u );
+
+	struct Expected {
+		uint32_t	mItem;
+		float		mXOff;
+		float		mYOff;
+		float		mXScale;
+	};
+	const Expected expected [] = {{ 3, 1, 1, 2 }, { 3, 3, 1, -2 }, { 1, 3, 3, 2 }};
+	for ( uint32_t i = 0; i < 3; ++i ) {
+		const PropTestDeck::DrawCall& draw = this->mDeck->mDraws [ i ];
+		SCOPED_TRACE ( i );
+		EXPECT_EQ ( draw.mItem, expected [ i ].mItem );
+		EXPECT_EQ ( draw.mXOff, expected [ i ].mXOff );
+		EXPECT_EQ ( draw.mYOff, expected [ i ].mYOff );
+		EXPECT_EQ ( draw.mXScale, expected [ i ].mXScale );
+		EXPECT_EQ ( draw.mYScale, 2.0f );
+	}
+
+	// One cell by its address.
+	this->mDeck->mDraws.clear ();
+	this->mProp->Draw ( 4 );
+	ASSERT_EQ ( this->mDeck->mDraws.size (), 1u );
+	EXPECT_EQ ( this->mDeck->mDraws [ 0 ].mItem, 1u );
+	EXPECT_EQ ( this->mDeck->mDraws [ 0 ].mXOff, 3.0f );
+}
+
+TEST_F ( VEXOGridPropTest, ColumnsOutsideTheViewAreNotDrawn ) {
+
+	this->ExpectLua ( "prop:setLoc ( -20, 0 ) prop:forceUpdate ()" );	// the first column ends at x = -16
+	this->mProp->Draw ( -1 );
+	ASSERT_EQ ( this->mDeck->mDraws.size (), 2u );
+	EXPECT_EQ ( this->mDeck->mDraws [ 0 ].mXOff, 3.0f );
+	EXPECT_EQ ( this->mDeck->mDraws [ 1 ].mXOff, 3.0f );
+
+	// Wholly out of view, the range is clamped onto the nearest column.
+	this->ExpectLua ( "prop:setLoc ( 40, 0 ) prop:forceUpdate ()" );
+	this->mDeck->mDraws.clear ();
+	this->mProp->Draw ( -1 );
+	ASSERT_EQ ( this->mDeck->mDraws.size (), 1u );
+	EXPECT_EQ ( this->mDeck->mDraws [ 0 ].mXOff, 1.0f );
+}
+
+TEST_F ( VEXOGridPropTest, GridBoundsAreItsFrameOrGlobalWhenItRepeats ) {
+
+	this->ExpectLua (
+		"local x0, y0, z0, x1, y1 = prop:getBounds ()\n"
+		"expectEq ( x0 .. ',' .. y0 .. ',' .. x1 .. ',' .. y1, '0,4,6,0', 'frame with y exchanged' )\n"
+		"expectEq ( select ( 2, prop:getDims ()), -4, 'height' )\n"
+		"expectEq ( prop:getGrid (), grid, 'getGrid' )\n"
+		"prop:setGrid () prop:setGrid ( deck )\n"		// neither replaces it
+		"expectEq ( prop:getGrid (), grid, 'kept' )\n"
+		"grid:setRepeat ( true )\n"
+		"expectEq ( prop:getBounds (), nil, 'global bounds' )\n"
+		"expectEq ( prop:inside ( 1000, -1000 ), true, 'inside everywhere' )\n"
+	);
+	EXPECT_EQ ( this->mProp->GetWorldBounds ().mMin.mY, 0.0f );
+	EXPECT_EQ ( this->mProp->GetWorldBounds ().mMax.mY, 4.0f );
+	EXPECT_EQ ( this->mProp->GetWorldBounds ().mMax.mX, 16.0f );
+}
+
+TEST_F ( VEXOGridPropTest, ExpandForSortAddsOneResultPerDrawnCell ) {
+
+	VEXOPartitionResultBuffer buffer;
+	this->mProp->AddToResults ( buffer, 7 );
+	ASSERT_EQ ( buffer.GetTotalResults (), 1u );
+	EXPECT_EQ ( buffer.GetResults ()[ 0 ].mSubPrimID, -1 );
+	EXPECT_EQ ( buffer.GetResults ()[ 0 ].mLoc.mX, 10.0f );
+	EXPECT_EQ ( buffer.GetResults ()[ 0 ].mBounds.mMax.mX, 16.0f );
+
+	this->ExpectLua ( "prop:setExpandForSort ( true ) prop:setPriority ( 5 )" );
+	buffer.Reset ();
+	this->mProp->AddToResults ( buffer, 7 );
+	ASSERT_EQ ( buffer.GetTotalResults (), 3u );
+
+	const int addresses [] = { 0, 1, 4 };
+	const float locX [] = { 11.0f, 13.0f, 13.0f };
+	for ( uint32_t i = 0; i < 3; ++i ) {
+		const VEXOPartitionResult& result = buffer.GetResults ()[ i ];
+		SCOPED_TRACE ( i );
+		EXPECT_EQ ( result.mProp, this->mProp );
+		EXPECT_EQ ( result.mKey, 7u );
+		EXPECT_EQ ( result.mPriority, 5 );
+		EXPECT_EQ ( result.mSubPrimID, addresses [ i ]);
+		EXPECT_EQ ( result.mLoc.mX, locX [ i ]);
+	}
+	// The mirrored item 3 of cell 1 covers its cell at the tile's size: 2 wide, 6 high.
+	const TQBox& box = buffer.GetResults ()[ 1 ].mBounds;
+	EXPECT_EQ ( box.mMin.mX, 11.0f );
+	EXPECT_EQ ( box.mMax.mX, 13.0f );
+	EXPECT_EQ ( box.mMin.mY, 1.0f );
+	EXPECT_EQ ( box.mMax.mY, 7.0f );
+}
+
+TEST_F ( VEXOGridPropTest, SerializedPropRestoresItsGrid ) {
+
+	this->ExpectLua (
+		"copy = loadstring ( VEXOSerializer.serializeToString ( prop )) ()\n"
+		"local g = copy:getGrid ()\n"
+		"expectEq ( g:getTile ( 2, 2 ), 1, 'tile' )\n"
+		"expectEq ( g ~= grid, true, 'a new grid' )\n"
+	);
 }

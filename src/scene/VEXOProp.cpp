@@ -15,6 +15,7 @@
 #include "gfx/VEXOShader.h"
 #include "scene/VEXOPartitionResultBuffer.h"
 #include "scene/VEXOScissorRect.h"
+#include "scene/VEXOSurfaceSampler2D.h"
 
 namespace {
 
@@ -496,6 +497,14 @@ TQAffine3D VEXOProp::GetDrawingMtx () const {
 
 	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
 	return device ? this->GetBillboardMtx ( ToAffine ( device->GetBillboardMtx ())) : this->GetLocalToWorldMtx ();
+}
+
+//----------------------------------------------------------------//
+void VEXOProp::GatherSurfaces ( VEXOSurfaceSampler2D& sampler ) {
+
+	if ( this->mDeck ) {
+		sampler.SetSourcePrim ( this );
+	}
 }
 
 //----------------------------------------------------------------//

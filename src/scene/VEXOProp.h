@@ -25,6 +25,7 @@ class VEXOPartitionLevel;
 class VEXOPartitionResultBuffer;
 class VEXOScissorRect;
 class VEXOShader;
+class VEXOSurfaceSampler2D;
 
 class VEXOProp : public VEXOTransform, public VEXOColor, public VEXORenderable {
 public:
@@ -86,6 +87,8 @@ public:
 	virtual uint32_t GetPropBounds		( TQBox& bounds );
 	// -1 draws the whole prop, any other value one grid cell (its address).
 	virtual void	Draw				( int subPrimID );
+	// Hands the prop to the sampler when it has a deck.
+	virtual void	GatherSurfaces		( VEXOSurfaceSampler2D& sampler );
 	// The point is in world space and is rewritten to model space.
 	virtual bool	Inside				( TQVec3D& point, float pad );
 	void			Render				() override { this->Draw ( -1 ); }

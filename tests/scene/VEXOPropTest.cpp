@@ -9,6 +9,7 @@
 #include "scene/VEXOPartitionResultBuffer.h"
 #include "scene/VEXOProp.h"
 #include "scene/VEXOScissorRect.h"
+#include "scene/VEXOSurfaceSampler2D.h"
 
 class VEXOPropTest : public VEXOGfxFixture {
 protected:
@@ -345,6 +346,36 @@ TEST_F ( VEXOPropTest, ScissorRectFollowsItsTransformAndClipsByItsParent ) {
 	EXPECT_NE ( log.find ( "cannot clip itself" ), std::string::npos ) << log;
 	EXPECT_EQ ( child->GetScissorRect ( identity ).mXMax, 110.0f );
 	EXPECT_EQ ( rect->GetScissorRect ( identity ).mXMax, 110.0f );
+}
+
+TEST_F ( VEXOPropTest, SurfaceSamplerTakesPropsWithADeckAsItsSource ) {
+
+	ASSERT_TRUE ( this->RunLua (
+		"bare = VEXOProp.new () bare:setLoc ( 10, 0 ) bare:forceUpdate ()\n"
+		"prop = VEXOProp.new () prop:setDeck ( PropTestDeck.new ()) prop:setLoc ( 10, 0 ) prop:forceUpdate ()\n"
+	));
+	TQRect worldRect;
+	worldRect.Init ( 10.0f, 0.0f, 12.0f, 2.0f );
+	TQAffine3D transform;
+	transform.Ident ();
+	transform.m [ 9 ] = 100.0f;
+	VEXOSurfaceSampler2D sampler;
+	sampler.Init ( worldRect, transform );
+
+	this->Global < VEXOProp >( "bare" )->GatherSurfaces ( sampler );
+	EXPECT_EQ ( sampler.GetSourcePrim (), nullptr );
+	EXPECT_EQ ( sampler.GetLocalRect ().mXMin, 10.0f );
+
+	VEXOProp* prop = this->Global < VEXOProp >( "prop" );
+	prop->GatherSurfaces ( sampler );
+	EXPECT_EQ ( sampler.GetSourcePrim (), prop );
+	EXPECT_EQ ( sampler.GetLocalRect ().mXMin, 0.0f );
+	EXPECT_EQ ( sampler.GetLocalRect ().mXMax, 2.0f );
+	EXPECT_EQ ( sampler.GetWorkMatrix ().m [ 9 ], 110.0f );
+
+	sampler.SetSourcePrim ( nullptr );
+	EXPECT_EQ ( sampler.GetLocalRect ().mXMin, 10.0f );
+	EXPECT_EQ ( sampler.GetWorkMatrix ().m [ 9 ], 100.0f );
 }
 
 //----------------------------------------------------------------//

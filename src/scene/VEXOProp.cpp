@@ -12,6 +12,8 @@
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOGfxState.h"
 #include "gfx/VEXOShader.h"
+#include "scene/VEXOPartition.h"
+#include "scene/VEXOPartitionResultBuffer.h"
 #include "scene/VEXOScissorRect.h"
 
 namespace {
@@ -295,6 +297,15 @@ VEXOProp::~VEXOProp () {
 	this->LuaRelease ( this->mTexture );
 	this->LuaRelease ( this->mUVTransform );
 	this->LuaRelease ( this->mScissorRect );
+}
+
+//----------------------------------------------------------------//
+void VEXOProp::AddToResults ( VEXOPartitionResultBuffer& results, uint32_t key ) {
+
+	const TQAffine3D& world = this->GetLocalToWorldMtx ();
+	TQVec3D loc;
+	loc.Init ( world.m [ 9 ], world.m [ 10 ], world.m [ 11 ]);
+	results.PushResult ( this, key, -1, this->mPriority, loc, this->mWorldBounds );
 }
 
 //----------------------------------------------------------------//
@@ -608,5 +619,8 @@ void VEXOProp::UpdateBounds ( const TQBox& worldBounds, uint32_t status ) {
 	this->mWorldBounds.Bless ();
 	if (( status == BOUNDS_FINITE ) && this->mWorldBounds.IsPoint ()) {
 		status = BOUNDS_EMPTY;
+	}
+	if ( this->mPartition ) {
+		this->mPartition->UpdateProp ( *this, status );
 	}
 }

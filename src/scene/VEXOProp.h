@@ -20,6 +20,7 @@ class VEXOGfxState;
 class VEXOPartition;
 class VEXOPartitionCell;
 class VEXOPartitionLevel;
+class VEXOPartitionResultBuffer;
 class VEXOScissorRect;
 class VEXOShader;
 
@@ -59,6 +60,8 @@ public:
 					VEXOProp			();
 					~VEXOProp			() override;
 
+	// Adds the prop to a gather's results under the gather's key.
+	void			AddToResults		( VEXOPartitionResultBuffer& results, uint32_t key );
 	bool			ApplyAttrOp			( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) override;
 	VEXODeck*		GetDeck				() const { return this->mDeck; }
 	uint32_t		GetIndex			() const { return this->mIndex; }

@@ -16,6 +16,8 @@
 #include "gfx/VEXOShader.h"
 #include "gfx/VEXOShaderMgr.h"
 #include "gfx/VEXOVertexFormatMgr.h"
+#include "scene/VEXOPartition.h"
+#include "scene/VEXOPartitionResultMgr.h"
 #include "scene/VEXOProp.h"
 #include "scene/VEXOScissorRect.h"
 #include "sim/VEXOAction.h"
@@ -72,6 +74,7 @@ void VXHSimContextInit () {
 	AffirmGlobal < VEXONodeMgr >();
 	AffirmGlobal < VEXOVertexFormatMgr >();
 	AffirmGlobal < VEXOShaderMgr >();
+	AffirmGlobal < VEXOPartitionResultMgr >();
 	AffirmGlobal < VEXOSim >();
 
 	VEXOScopedLuaState state = runtime->State ();
@@ -101,6 +104,7 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOKeyboardSensor >( state );
 	RegisterFactory < VEXOLocationSensor >( state );
 	RegisterFactory < VEXOMotionSensor >( state );
+	RegisterFactory < VEXOPartition >( state );
 	RegisterFactory < VEXOPointerSensor >( state );
 	RegisterFactory < VEXOProp >( state );
 	RegisterFactory < VEXOScissorRect >( state );

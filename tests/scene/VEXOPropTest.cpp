@@ -6,6 +6,7 @@
 
 #include "core/VEXOLuaRegistration.h"
 #include "gfx/VEXOShader.h"
+#include "scene/VEXOPartition.h"
 #include "scene/VEXOPartitionResultBuffer.h"
 #include "scene/VEXOProp.h"
 #include "scene/VEXOScissorRect.h"
@@ -346,6 +347,32 @@ TEST_F ( VEXOPropTest, ScissorRectFollowsItsTransformAndClipsByItsParent ) {
 	EXPECT_NE ( log.find ( "cannot clip itself" ), std::string::npos ) << log;
 	EXPECT_EQ ( child->GetScissorRect ( identity ).mXMax, 110.0f );
 	EXPECT_EQ ( rect->GetScissorRect ( identity ).mXMax, 110.0f );
+}
+
+TEST_F ( VEXOPropTest, PartitionAttributeMovesThePropBetweenPartitions ) {
+
+	ASSERT_TRUE ( this->RunLua ( "prop = VEXOProp.new () prop:setBounds ( 0, 0, 0, 1, 1, 0 ) a = VEXOPartition.new () b = VEXOPartition.new ()" ));
+	VEXOProp* prop = this->Global < VEXOProp >( "prop" );
+	VEXOPartition* a = this->Global < VEXOPartition >( "a" );
+	VEXOPartition* b = this->Global < VEXOPartition >( "b" );
+	ASSERT_TRUE ( prop && a && b );
+
+	uint32_t attr = VEXOAttrOp::PackID ( TQTypeID < VEXOProp >::GetID (), VEXOProp::ATTR_PARTITION );
+	struct Step {
+		VEXOPartition*	mSet;
+		VEXOPartition*	mExpected;
+	};
+	const Step steps [] = {{ a, a }, { a, a }, { b, b }, { nullptr, nullptr }};
+	for ( const Step& step : steps ) {
+		VEXOAttrOp op;
+		op.SetValue < VEXOPartition* >( step.mSet );
+		EXPECT_TRUE ( prop->ApplyAttrOp ( attr, op, VEXOAttrOp::SET ));
+		VEXOAttrOp get;
+		prop->ApplyAttrOp ( attr, get, VEXOAttrOp::GET );
+		EXPECT_EQ ( get.GetValue < VEXOPartition* >( nullptr ), step.mExpected );
+		EXPECT_EQ ( prop->GetPartition (), step.mExpected );
+	}
+	EXPECT_FALSE ( a->IsEmpty ( *prop ) || b->IsEmpty ( *prop ));
 }
 
 TEST_F ( VEXOPropTest, SurfaceSamplerTakesPropsWithADeckAsItsSource ) {

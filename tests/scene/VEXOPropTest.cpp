@@ -247,6 +247,34 @@ TEST_F ( VEXOPropTest, DrawingStateReachesTheDevice ) {
 	EXPECT_EQ ( blend [ 1 ], ( double )GL_ONE );
 }
 
+TEST_F ( VEXOPropTest, BillboardPropsTurnByTheDeviceBillboardAboutTheirPivot ) {
+
+	ASSERT_TRUE ( this->RunLua (
+		"prop = VEXOProp.new () prop:setDeck ( PropTestDeck.new ())\n"
+		"prop:setLoc ( 10, 0 ) prop:setPiv ( 1, 0 ) prop:forceUpdate ()\n"
+	));
+	VEXOProp* prop = this->Global < VEXOProp >( "prop" );
+	ASSERT_TRUE ( prop );
+
+	TQMatrix4x4 turn;
+	turn.RotateZ ( 3.14159265f * 0.5f );
+	this->mDevice->SetBillboardMtx ( turn );
+
+	prop->Draw ( -1 );
+	const TQMatrix4x4& plain = this->mDevice->GetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM );
+	EXPECT_NEAR ( plain.m [ 0 ], 1.0f, 1e-5f );
+	EXPECT_NEAR ( plain.m [ 12 ], 9.0f, 1e-5f );	// the pivot sits at the location
+
+	this->ExpectLua ( "prop:setBillboard ( true )" );
+	prop->Draw ( -1 );
+	const TQMatrix4x4& turned = this->mDevice->GetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM );
+	EXPECT_NEAR ( turned.m [ 0 ], 0.0f, 1e-5f );
+	EXPECT_NEAR ( turned.m [ 1 ], 1.0f, 1e-5f );
+	// The pivot (1, 0) keeps its world place (10, 0).
+	EXPECT_NEAR ( turned.m [ 12 ] + turned.m [ 0 ], 10.0f, 1e-5f );
+	EXPECT_NEAR ( turned.m [ 13 ] + turned.m [ 1 ], 0.0f, 1e-5f );
+}
+
 TEST_F ( VEXOPropTest, BlendModeAttributeCopiesTheWholeMode ) {
 
 	ASSERT_TRUE ( this->RunLua ( "a = VEXOProp.new () b = VEXOProp.new () a:setBlendMode ( VEXOProp.GL_ONE, VEXOProp.GL_ZERO ) a:setBlendEquation ( VEXOProp.GL_FUNC_SUBTRACT )" ));

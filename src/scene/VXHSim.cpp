@@ -16,10 +16,14 @@
 #include "gfx/VEXOShader.h"
 #include "gfx/VEXOShaderMgr.h"
 #include "gfx/VEXOVertexFormatMgr.h"
+#include "scene/VEXOGridPathGraph.h"
 #include "scene/VEXOPartition.h"
 #include "scene/VEXOPartitionResultMgr.h"
+#include "scene/VEXOPathFinder.h"
+#include "scene/VEXOPathTerrainDeck.h"
 #include "scene/VEXOProp.h"
 #include "scene/VEXOScissorRect.h"
+#include "scene/VEXOVecPathGraph.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
 #include "sim/VEXOAnim.h"
@@ -97,6 +101,7 @@ void VXHSimContextInit () {
 	RegisterSingleton < VEXOGfxDevice >( state );
 	RegisterFactory < VEXOGrid >( state );
 	RegisterFactory < VEXOGridSpace >( state );
+	RegisterFactory < VEXOGridPathGraph >( state );
 	RegisterFactory < VEXOImage >( state );
 	RegisterFactory < VEXOInputDevice >( state );
 	RegisterSingleton < VEXOInputMgr >( state );
@@ -105,6 +110,8 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOLocationSensor >( state );
 	RegisterFactory < VEXOMotionSensor >( state );
 	RegisterFactory < VEXOPartition >( state );
+	RegisterFactory < VEXOPathFinder >( state );
+	RegisterFactory < VEXOPathTerrainDeck >( state );
 	RegisterFactory < VEXOPointerSensor >( state );
 	RegisterFactory < VEXOProp >( state );
 	RegisterFactory < VEXOScissorRect >( state );
@@ -115,6 +122,7 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOTimer >( state );
 	RegisterFactory < VEXOTouchSensor >( state );
 	RegisterFactory < VEXOTransform >( state );
+	RegisterFactory < VEXOVecPathGraph >( state );
 	RegisterFactory < VEXOWheelSensor >( state );
 }
 

@@ -25,10 +25,14 @@
 #include "gfx/VEXOStaticGlyphCache.h"
 #include "gfx/VEXOTexture.h"
 #include "gfx/VEXOVertexFormatMgr.h"
+#include "scene/VEXOGridPathGraph.h"
 #include "scene/VEXOPartition.h"
 #include "scene/VEXOPartitionResultMgr.h"
+#include "scene/VEXOPathFinder.h"
+#include "scene/VEXOPathTerrainDeck.h"
 #include "scene/VEXOProp.h"
 #include "scene/VEXOScissorRect.h"
+#include "scene/VEXOVecPathGraph.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
 #include "sim/VEXOAnim.h"
@@ -107,6 +111,7 @@ void VXHSimContextInit () {
 	RegisterSingleton < VEXOGfxDevice >( state );
 	RegisterFactory < VEXOGrid >( state );
 	RegisterFactory < VEXOGridSpace >( state );
+	RegisterFactory < VEXOGridPathGraph >( state );
 	RegisterFactory < VEXOImage >( state );
 	RegisterFactory < VEXOImageTexture >( state );
 	RegisterFactory < VEXOInputDevice >( state );
@@ -117,6 +122,8 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOMotionSensor >( state );
 	RegisterFactory < VEXOMultiTexture >( state );
 	RegisterFactory < VEXOPartition >( state );
+	RegisterFactory < VEXOPathFinder >( state );
+	RegisterFactory < VEXOPathTerrainDeck >( state );
 	RegisterFactory < VEXOPointerSensor >( state );
 	RegisterFactory < VEXOProp >( state );
 	RegisterFactory < VEXOScissorRect >( state );
@@ -128,6 +135,7 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOTimer >( state );
 	RegisterFactory < VEXOTouchSensor >( state );
 	RegisterFactory < VEXOTransform >( state );
+	RegisterFactory < VEXOVecPathGraph >( state );
 	RegisterFactory < VEXOWheelSensor >( state );
 
 	// The text classes follow the rest, in this order.

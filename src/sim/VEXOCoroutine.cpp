@@ -127,8 +127,6 @@ void VEXOCoroutine::RegisterLuaClass ( VEXOLuaState& state ) {
 // Lua's own coroutine.create and coroutine.resume join the interface.
 void VEXOCoroutine::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
-	VEXOAction::RegisterLuaFuncs ( state );
-
 	luaL_Reg regTable [] = {
 		{ "run",				_run },
 		{ nullptr, nullptr }

@@ -25,7 +25,6 @@ const char* const SEPARATOR = "-------------------------------------------------
 // its first local) U -> M (member table, U's metatable) -> P (local table,
 // M's metatable) -> I (P's metatable and index). Scripts read and write M;
 // locals sit in P under integer keys, out of the scripts' reach.
-//----------------------------------------------------------------//
 bool VEXOLuaObject::AffirmMemberTable ( VEXOLuaState& state ) {
 
 	lua_State* L = state;

@@ -90,6 +90,8 @@ public:
 
 	// State
 	void			ClearErrors				();
+	// For draws issued outside the batch (meshes), so that they count too.
+	void			CountDrawCall			() { ++this->mDrawCount; }
 	void			DetectContext			();
 	VEXOFrameBuffer* GetDefaultFrameBuffer	() const { return this->mDefaultFrameBuffer; }
 	uint32_t		GetDrawCount			() const { return this->mDrawCount; }

@@ -10,8 +10,10 @@
 #include "gfx/VEXOFrameBuffer.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOImage.h"
+#include "gfx/VEXOIndexBuffer.h"
 #include "gfx/VEXOShader.h"
 #include "gfx/VEXOShaderMgr.h"
+#include "gfx/VEXOVertexBuffer.h"
 #include "gfx/VEXOVertexFormatMgr.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
@@ -87,6 +89,7 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOFrameBuffer >( state );
 	RegisterSingleton < VEXOGfxDevice >( state );
 	RegisterFactory < VEXOImage >( state );
+	RegisterFactory < VEXOIndexBuffer >( state );
 	RegisterFactory < VEXOInputDevice >( state );
 	RegisterSingleton < VEXOInputMgr >( state );
 	RegisterFactory < VEXOJoystickSensor >( state );
@@ -101,6 +104,8 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOTimer >( state );
 	RegisterFactory < VEXOTouchSensor >( state );
 	RegisterFactory < VEXOTransform >( state );
+	RegisterFactory < VEXOVertexBuffer >( state );
+	RegisterFactory < VEXOVertexFormat >( state );
 	RegisterFactory < VEXOWheelSensor >( state );
 }
 

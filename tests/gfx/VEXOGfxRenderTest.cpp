@@ -7,7 +7,7 @@
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOShader.h"
 #include "gfx/VEXOShaderMgr.h"
-#include "gfx/VXHSim.h"
+#include "scene/VXHSim.h"
 #include "support/TQGLTestContext.h"
 
 #include <memory>

@@ -1,12 +1,13 @@
 // VXHSim: the simulation layer's host entry points and the registration of
 // its Lua classes.
-#include "gfx/VXHSim.h"
+#include "scene/VXHSim.h"
 
 #include "core/VEXOGlobals.h"
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaRegistration.h"
 #include "core/VEXOLuaRuntime.h"
 #include "core/VEXOLuaSingletonClass.h"
+#include "gfx/VEXODeckRemapper.h"
 #include "gfx/VEXOFrameBuffer.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOImage.h"
@@ -83,6 +84,7 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOColor >( state );
 	RegisterFactory < VEXOCompassSensor >( state );
 	RegisterFactory < VEXOCoroutine >( state );
+	RegisterFactory < VEXODeckRemapper >( state );
 	RegisterSingleton < VEXOEnvironment >( state );
 	RegisterFactory < VEXOEaseDriver >( state );
 	RegisterSingleton < VEXOEaseType >( state );

@@ -28,7 +28,7 @@ public:
 	uint32_t		GetBufferWidth		() const { return this->mBufferWidth; }
 	uint32_t		GetGLFrameBufferID	() const { return this->mGLFrameBufferID; }
 	uint32_t		GetLastDrawCount	() const { return this->mLastDrawCount; }
-	void			Render				();
+	virtual void	Render				();
 	void			SetBufferScale		( float scale ) { this->mBufferScale = scale; }
 	void			SetBufferSize		( uint32_t width, uint32_t height );
 	void			SetClearColor		( uint32_t color );

@@ -67,6 +67,11 @@ void VEXOGfxResource::Invalidate () {
 void VEXOGfxResource::Load () {
 
 	if ( this->mState == STATE_ERROR ) return;
+	this->Reload ();
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxResource::Reload () {
 
 	if ( this->mState == STATE_READY ) {
 		this->OnDestroy ();

@@ -39,6 +39,9 @@ public:
 	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
 
 protected:
+	// Load for a resource whose data changed: one that failed tries again.
+	void			Reload				();
+
 	virtual bool	IsRenewable			() = 0;
 	virtual void	OnBind				() = 0;
 	virtual void	OnClear				() = 0;

@@ -9,11 +9,15 @@
 #include "core/VEXOLuaSingletonClass.h"
 #include "gfx/VEXODeckRemapper.h"
 #include "gfx/VEXOFrameBuffer.h"
+#include "gfx/VEXOFrameBufferTexture.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOImage.h"
+#include "gfx/VEXOImageTexture.h"
 #include "gfx/VEXOIndexBuffer.h"
+#include "gfx/VEXOMultiTexture.h"
 #include "gfx/VEXOShader.h"
 #include "gfx/VEXOShaderMgr.h"
+#include "gfx/VEXOTexture.h"
 #include "gfx/VEXOVertexBuffer.h"
 #include "gfx/VEXOVertexFormatMgr.h"
 #include "sim/VEXOAction.h"
@@ -89,8 +93,10 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOEaseDriver >( state );
 	RegisterSingleton < VEXOEaseType >( state );
 	RegisterFactory < VEXOFrameBuffer >( state );
+	RegisterFactory < VEXOFrameBufferTexture >( state );
 	RegisterSingleton < VEXOGfxDevice >( state );
 	RegisterFactory < VEXOImage >( state );
+	RegisterFactory < VEXOImageTexture >( state );
 	RegisterFactory < VEXOIndexBuffer >( state );
 	RegisterFactory < VEXOInputDevice >( state );
 	RegisterSingleton < VEXOInputMgr >( state );
@@ -98,11 +104,13 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOKeyboardSensor >( state );
 	RegisterFactory < VEXOLocationSensor >( state );
 	RegisterFactory < VEXOMotionSensor >( state );
+	RegisterFactory < VEXOMultiTexture >( state );
 	RegisterFactory < VEXOPointerSensor >( state );
 	RegisterFactory < VEXOScriptNode >( state );
 	RegisterFactory < VEXOShader >( state );
 	RegisterSingleton < VEXOShaderMgr >( state );
 	RegisterSingleton < VEXOSim >( state );
+	RegisterFactory < VEXOTexture >( state );
 	RegisterFactory < VEXOTimer >( state );
 	RegisterFactory < VEXOTouchSensor >( state );
 	RegisterFactory < VEXOTransform >( state );

@@ -1,0 +1,113 @@
+// VEXOMultiTexture: slots, their retained textures and binding to units.
+#include "gfx/VEXOMultiTexture.h"
+
+#include "core/VEXOLuaSetup.h"
+#include "gfx/VEXOGfxDevice.h"
+#include "gfx/VEXOTextureBase.h"
+
+#include <lauxlib.h>
+
+//----------------------------------------------------------------//
+VEXOTextureBase* VEXOMultiTexture::GetTexture ( uint32_t index ) const {
+
+	return index < this->mTextures.Size () ? this->mTextures [ index ] : nullptr;
+}
+
+//----------------------------------------------------------------//
+// A fixed-function context has no table of units but still draws with one
+// texture.
+bool VEXOMultiTexture::LoadGfxState () {
+
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	if ( !device ) return false;
+
+	uint32_t units = device->GetMaxTextureUnits () ? device->GetMaxTextureUnits () : 1;
+	uint32_t count = 0;
+	while (( count < this->mTextures.Size ()) && ( count < units ) && this->mTextures [ count ]) {
+		++count;
+	}
+
+	device->SetActiveTextureCount ( count );
+	for ( uint32_t unit = 0; unit < count; ++unit ) {
+		device->SetTexture ( unit, this->mTextures [ unit ]);
+	}
+	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXOMultiTexture::Reserve ( uint32_t count ) {
+
+	for ( uint32_t i = 0; i < this->mTextures.Size (); ++i ) {
+		if ( this->mTextures [ i ]) {
+			this->mRetired.push_back ( this->mTextures [ i ]);
+		}
+	}
+	if ( !this->mTextures.TryInit ( count )) {
+		this->mTextures.Clear ();
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOMultiTexture::SetTexture ( uint32_t index, VEXOTextureBase* texture ) {
+
+	if (( index >= this->mTextures.Size ()) || ( this->mTextures [ index ] == texture )) return;
+
+	this->LuaRetain ( texture );
+	this->LuaRelease ( this->mTextures [ index ]);
+	this->mTextures [ index ] = texture;
+}
+
+//----------------------------------------------------------------//
+void VEXOMultiTexture::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	luaL_Reg regTable [] = {
+		{ "reserve",			_reserve },
+		{ "setTexture",			_setTexture },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+VEXOMultiTexture::VEXOMultiTexture () {
+
+	this->SetType < VEXOMultiTexture, VEXOGfxState >( this );
+}
+
+//----------------------------------------------------------------//
+VEXOMultiTexture::~VEXOMultiTexture () {
+
+	for ( uint32_t i = 0; i < this->mTextures.Size (); ++i ) {
+		this->LuaRelease ( this->mTextures [ i ]);
+	}
+	for ( VEXOTextureBase* texture : this->mRetired ) {
+		this->LuaRelease ( texture );
+	}
+}
+
+//================================================================//
+// Lua handlers
+//================================================================//
+
+//----------------------------------------------------------------//
+// multiTexture:reserve ( [ count ] )
+int VEXOMultiTexture::_reserve ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOMultiTexture, "U" )
+
+	self->Reserve ( state.GetValue < uint32_t >( 2, 0 ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// multiTexture:setTexture ( index [, texture ] ): index from 1; no texture
+// empties the slot.
+int VEXOMultiTexture::_setTexture ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOMultiTexture, "UN" )
+
+	uint32_t index = state.GetValue < uint32_t >( 2, 1 );
+	VEXOTextureBase* texture = state.GetLuaObject < VEXOTextureBase >( 3, true );
+	if ( index > 0 ) {
+		self->SetTexture ( index - 1, texture );
+	}
+	return 0;
+}

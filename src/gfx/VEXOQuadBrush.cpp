@@ -1,8 +1,10 @@
-// VEXOQuadBrush: device set-up and the corner setters.
+// VEXOQuadBrush: device set-up, the corner setters, and quads read from Lua.
 #include "gfx/VEXOQuadBrush.h"
 
+#include "core/VEXOLuaObject.h"
 #include "foundation/TQGL.h"
 #include "gfx/VEXOVertexFormatMgr.h"
+#include "sim/VEXOTransform.h"
 
 namespace {
 
@@ -23,6 +25,42 @@ void SetCorners ( TQQuad& quad, const TQMetaVec2D < float >& v0, const TQMetaVec
 }
 
 } // namespace
+
+//----------------------------------------------------------------//
+TQQuad VEXOQuadBrush::GetLuaQuad ( VEXOLuaState& state, int idx ) {
+
+	TQQuad quad;
+	for ( int i = 0; i < 4; ++i ) {
+		quad.mV [ i ].Init ( state.GetValue < float >( idx + ( i * 2 ), 0.0f ), state.GetValue < float >( idx + ( i * 2 ) + 1, 0.0f ));
+	}
+	return quad;
+}
+
+//----------------------------------------------------------------//
+TQMetaRect < float > VEXOQuadBrush::GetLuaRect ( VEXOLuaState& state, int idx ) {
+
+	TQMetaRect < float > rect;
+	rect.Init ( state.GetValue < float >( idx, 0.0f ), state.GetValue < float >( idx + 1, 0.0f ), state.GetValue < float >( idx + 2, 0.0f ), state.GetValue < float >( idx + 3, 0.0f ));
+	return rect;
+}
+
+//----------------------------------------------------------------//
+bool VEXOQuadBrush::GetLuaTransform ( VEXOLuaState& state, int idx, TQMetaAffine3D < float >& mtx ) {
+
+	VEXOTransform* transform = state.GetLuaObject < VEXOTransform >( idx, true );
+	if ( !transform ) return false;
+	transform->ForceUpdate ();
+	mtx = transform->GetLocalToWorldMtx ();
+	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXOQuadBrush::PrepareDeckDraw ( VEXOGfxDevice& device ) {
+
+	PrepareGfxDevice ( device );
+	device.SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ );
+	device.SetUVTransformSpaces ( VEXOGfxDevice::UV_STAGE_MODEL, VEXOGfxDevice::UV_STAGE_TEXTURE );
+}
 
 //----------------------------------------------------------------//
 void VEXOQuadBrush::PrepareGfxDevice ( VEXOGfxDevice& device ) {

@@ -10,6 +10,8 @@
 #include "foundation/TQQuad.h"
 #include "gfx/VEXOGfxDevice.h"
 
+class VEXOLuaState;
+
 class VEXOQuadBrush {
 public:
 
@@ -20,6 +22,18 @@ public:
 	// Vertex preset 1 (position, UV, colour) over the device's own batch,
 	// drawn as triangles. Call once before a run of Draw calls.
 	static void		PrepareGfxDevice	( VEXOGfxDevice& device );
+	// PrepareGfxDevice, and the transform spaces decks write in: vertices
+	// from model to clip space and UVs through the device's UV transform,
+	// both on the CPU.
+	static void		PrepareDeckDraw		( VEXOGfxDevice& device );
+
+	// What the quad decks' Lua setters read: eight numbers from idx as four
+	// corners, four as a rect (xMin, yMin, xMax, yMax), or the local-to-world
+	// matrix of the VEXOTransform at idx, brought up to date (false for
+	// anything else, logged as a bad cast).
+	static TQQuad	GetLuaQuad			( VEXOLuaState& state, int idx );
+	static TQMetaRect < float > GetLuaRect ( VEXOLuaState& state, int idx );
+	static bool		GetLuaTransform		( VEXOLuaState& state, int idx, TQMetaAffine3D < float >& mtx );
 
 	TQMetaRect < float > GetModelBounds	() const { return this->mModelQuad.GetBounds (); }
 	// From two opposite corners: (x0, y1), (x1, y1), (x1, y0), (x0, y0).

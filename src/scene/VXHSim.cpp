@@ -11,9 +11,13 @@
 #include "gfx/VEXOFrameBuffer.h"
 #include "gfx/VEXOFrameBufferTexture.h"
 #include "gfx/VEXOGfxDevice.h"
+#include "gfx/VEXOGfxQuad2D.h"
+#include "gfx/VEXOGfxQuadDeck2D.h"
+#include "gfx/VEXOGfxQuadListDeck2D.h"
 #include "gfx/VEXOImage.h"
 #include "gfx/VEXOImageTexture.h"
 #include "gfx/VEXOIndexBuffer.h"
+#include "gfx/VEXOMesh.h"
 #include "gfx/VEXOMultiTexture.h"
 #include "gfx/VEXOShader.h"
 #include "gfx/VEXOShaderMgr.h"
@@ -95,6 +99,9 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOFrameBuffer >( state );
 	RegisterFactory < VEXOFrameBufferTexture >( state );
 	RegisterSingleton < VEXOGfxDevice >( state );
+	RegisterFactory < VEXOGfxQuad2D >( state );
+	RegisterFactory < VEXOGfxQuadDeck2D >( state );
+	RegisterFactory < VEXOGfxQuadListDeck2D >( state );
 	RegisterFactory < VEXOImage >( state );
 	RegisterFactory < VEXOImageTexture >( state );
 	RegisterFactory < VEXOIndexBuffer >( state );
@@ -103,6 +110,7 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOJoystickSensor >( state );
 	RegisterFactory < VEXOKeyboardSensor >( state );
 	RegisterFactory < VEXOLocationSensor >( state );
+	RegisterFactory < VEXOMesh >( state );
 	RegisterFactory < VEXOMotionSensor >( state );
 	RegisterFactory < VEXOMultiTexture >( state );
 	RegisterFactory < VEXOPointerSensor >( state );

@@ -1,0 +1,92 @@
+// A fresh context with the simulation and graphics layers set up over a
+// headless OpenGL ES context, drawing into a SIZE by SIZE frame buffer of
+// its own that the device takes as its default one; frames are read back
+// pixel by pixel.
+#pragma once
+
+#include "core/VEXOLuaFixture.h"
+#include "foundation/TQGL.h"
+#include "gfx/VEXOFrameBuffer.h"
+#include "gfx/VEXOGfxDevice.h"
+#include "scene/VXHSim.h"
+#include "support/TQGLTestContext.h"
+
+#include <memory>
+#include <vector>
+
+class VEXOGfxRenderFixture : public VEXOLuaFixture {
+protected:
+
+	static const uint32_t SIZE = 16;
+
+	void SetUp () override {
+		VEXOLuaFixture::SetUp ();
+		this->MakeContext ();
+		VXHSimContextInit ();
+		VXHGfxSetViewSize ( SIZE, SIZE );
+		this->mDevice = GetGlobal < VEXOGfxDevice >();
+		this->Attach ();
+	}
+
+	void TearDown () override {
+		VEXOLuaFixture::TearDown ();
+		this->mGL.reset ();
+	}
+
+	// The engine's frame buffer on a fresh context, handed to the device.
+	void Attach () {
+		uint32_t texture = tqglCreateTexture ();
+		tqglBindTexture ( texture );
+		tqglTexImage2D ( 0, TQGL_RGBA, SIZE, SIZE, TQGL_RGBA, TQGL_PIXEL_TYPE_UNSIGNED_BYTE, nullptr );
+		uint32_t frameBuffer = tqglCreateFramebuffer ();
+		tqglBindFramebuffer ( TQGL_FRAMEBUFFER, frameBuffer );
+		tqglFramebufferTexture2D ( TQGL_FRAMEBUFFER, TQGL_COLOR_ATTACHMENT0, texture, 0 );
+		ASSERT_EQ ( tqglCheckFramebufferStatus ( TQGL_FRAMEBUFFER ), ( uint32_t )TQGL_FRAMEBUFFER_COMPLETE );
+
+		this->mDevice->GetDefaultFrameBuffer ()->SetGLFrameBufferID ( frameBuffer );
+		VXHGfxDetectContext ();
+		this->mDevice->ResetState ();
+
+		// A context without a surface starts with an empty viewport.
+		TQMetaRect < float > viewport;
+		viewport.Init ( 0.0f, 0.0f, ( float )SIZE, ( float )SIZE );
+		this->mDevice->SetViewport ( viewport );
+	}
+
+	// Two triangles from x0 to x1 in clip space, full height.
+	void DrawColumn ( float x0, float x1, bool withUVs ) {
+		const float corners [ 6 ][ 2 ] = {{ x0, -1 }, { x1, -1 }, { x1, 1 }, { x0, -1 }, { x1, 1 }, { x0, 1 }};
+		this->mDevice->SetPrimType ( TQGL_TRIANGLES );
+		for ( uint32_t triangle = 0; triangle < 2; ++triangle ) {
+			this->mDevice->BeginPrim ();
+			for ( uint32_t i = 0; i < 3; ++i ) {
+				this->mDevice->WriteVtx ( corners [( triangle * 3 ) + i ][ 0 ], corners [( triangle * 3 ) + i ][ 1 ]);
+				if ( withUVs ) this->mDevice->WriteUV ( 0.5f, 0.5f );
+				this->mDevice->WriteFinalColor4b ();
+			}
+			this->mDevice->EndPrim ();
+		}
+		this->mDevice->Flush ();
+	}
+
+	// The frame's pixels as 0xAABBGGRR, row by row from the bottom left.
+	std::vector < uint32_t > Frame () {
+		std::vector < uint32_t > pixels ( SIZE * SIZE );
+		tqglReadPixels ( 0, 0, SIZE, SIZE, pixels.data ());
+		return pixels;
+	}
+
+	// The pixel at (x, y) from the bottom left.
+	uint32_t Pixel ( int x, int y ) {
+		return this->Frame ()[( y * SIZE ) + x ];
+	}
+
+	void MakeContext () {
+		this->mGL.reset ();
+		this->mGL = std::make_unique < TQGLTestContext >();
+		ASSERT_TRUE ( this->mGL->IsCurrent ()) << "no headless OpenGL ES context";
+	}
+
+	std::unique_ptr < TQGLTestContext >	mGL;
+	VEXOGfxDevice*						mDevice = nullptr;
+};

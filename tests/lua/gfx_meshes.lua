@@ -1,5 +1,6 @@
 -- Vertex formats, vertex and index buffers as a game declares and fills
--- them for its meshes, and what the log says when a script gets them wrong.
+-- them for its meshes, meshes and quad decks as it sets them up, and what
+-- the log says when a script gets them wrong.
 local check = dofile ( "lib/check.lua" )
 
 -- Everything the engine logs while func runs.
@@ -45,6 +46,73 @@ check.run ( "gfx_meshes", {
 		check.equal ( VEXOVertexFormat.GL_SHORT, 163 )
 		check.equal ( VEXOVertexFormat.GL_UNSIGNED_BYTE, 164 )
 		check.equal ( VEXOVertexFormat.GL_UNSIGNED_SHORT, 166 )
+		for _, name in ipairs { "VEXOGfxQuad2D", "VEXOGfxQuadDeck2D", "VEXOGfxQuadListDeck2D", "VEXOMesh" } do
+			check.equal ( _G [ name ].getClassName (), name )
+		end
+		check.equal ( VEXOMesh.GL_POINTS, 109 )
+		check.equal ( VEXOMesh.GL_LINES, 108 )
+		check.equal ( VEXOMesh.GL_LINE_LOOP, 106 )
+		check.equal ( VEXOMesh.GL_LINE_STRIP, 107 )
+		check.equal ( VEXOMesh.GL_TRIANGLES, 112 )
+		check.equal ( VEXOMesh.GL_TRIANGLE_FAN, 110 )
+		check.equal ( VEXOMesh.GL_TRIANGLE_STRIP, 111 )
+		check.equal ( VEXOGfxQuad2D.FILTER_POINT, 125 )
+		check.equal ( VEXOGfxQuad2D.FILTER_BILERP, 122 )
+	end },
+
+	{ "a mesh and quad decks set up within their reserves log nothing", function ()
+		local text = logged ( function ()
+			local vbo = triangleBuffer ()
+			local ibo = VEXOIndexBuffer.new ()
+			ibo:reserve ( 3 )
+			local mesh = VEXOMesh.new ()
+			mesh:setVertexBuffer ( vbo )
+			mesh:setIndexBuffer ( ibo )
+			mesh:setPrimType ( VEXOMesh.GL_TRIANGLES )
+			mesh:setPenWidth ( 2 )
+			mesh:setPointSize ( 3 )
+			mesh:setShader ( VEXOShaderMgr.getShader ( VEXOShaderMgr.MESH_SHADER ))
+
+			local turn = VEXOTransform.new ()
+			turn:setRot ( 0, 0, 90 )
+			local quad = VEXOGfxQuad2D.new ()
+			quad:setRect ( -16, -16, 16, 16 )
+			quad:setUVRect ( 0, 1, 1, 0 )
+			quad:transform ( turn )
+
+			local deck = VEXOGfxQuadDeck2D.new ()
+			deck:reserve ( 2 )
+			deck:setQuad ( 2, -1, 1, 1, 1, 1, -1, -1, -1 )
+			deck:setUVQuad ( 1, 0, 0, 1, 0, 1, 1, 0, 1 )
+			deck:transformUV ( turn )
+
+			local list = VEXOGfxQuadListDeck2D.new ()
+			list:reserveQuads ( 2 )
+			list:reserveUVQuads ( 1 )
+			list:reservePairs ( 2 )
+			list:reserveLists ( 1 )
+			list:setRect ( 2, 0, 0, 8, 8 )
+			list:setUVRect ( 1, 0, 0, 1, 1 )
+			list:setPair ( 2, 1, 2 )
+			list:setList ( 1, 1, 2 )
+		end )
+		check.equal ( text, "" )
+	end },
+
+	{ "quad deck setters past their arrays log the index and the range", function ()
+		local text = logged ( function ()
+			local deck = VEXOGfxQuadDeck2D.new ()
+			deck:setRect ( 1, 0, 0, 1, 1 )
+			deck:reserve ( 3 )
+			deck:setUVRect ( 4, 0, 0, 1, 1 )
+			local list = VEXOGfxQuadListDeck2D.new ()
+			list:reservePairs ( 1 )
+			list:setPair ( 1, 1, 1 )
+			VEXOGfxQuad2D.new ():setRect ( 0, 0, 1 )
+		end )
+		check.contains ( text, "Nothing reserved" )
+		check.contains ( text, "Index 4 is out of acceptable range [1, 3]" )
+		check.contains ( text, "Param type mismatch at position 5: expected a 'number' but got a 'nil'" )
 	end },
 
 	{ "a buffer filled within its reserve logs nothing", function ()

@@ -91,7 +91,7 @@ void VEXODeck::Draw ( uint32_t index, VEXODeckRemapper* remapper, float xOff, fl
 	if ( remapper ) {
 		index = remapper->Remap ( index );
 	}
-	if ((( int32_t )index < 1 ) || !( index & ITEM_MASK )) return;
+	if ( !HasItem ( index )) return;
 
 	if ( index & TILE_X_FLIP ) xScale = -xScale;
 	if ( index & TILE_Y_FLIP ) yScale = -yScale;

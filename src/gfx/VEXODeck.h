@@ -38,6 +38,9 @@ public:
 	// The item's bounds as drawn, flips included; hidden items have bounds too.
 	TQBox			GetBounds			( uint32_t index, VEXODeckRemapper* remapper );
 	uint32_t		GetContentMask		() const { return this->mContentMask; }
+	// Whether an index draws anything: not hidden, and an item number
+	// besides any flip bits.
+	static bool		HasItem				( uint32_t index ) { return (( int32_t )index > 0 ) && ( index & ITEM_MASK ); }
 	TQBox			GetMaxBounds		();
 	VEXOShader*		GetShader			() const { return this->mShader; }
 	VEXOGfxState*	GetTexture			() const { return this->mTexture; }

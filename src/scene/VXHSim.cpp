@@ -14,6 +14,8 @@
 #include "gfx/VEXOGfxQuad2D.h"
 #include "gfx/VEXOGfxQuadDeck2D.h"
 #include "gfx/VEXOGfxQuadListDeck2D.h"
+#include "gfx/VEXOGrid.h"
+#include "gfx/VEXOGridSpace.h"
 #include "gfx/VEXOImage.h"
 #include "gfx/VEXOImageTexture.h"
 #include "gfx/VEXOIndexBuffer.h"
@@ -24,6 +26,8 @@
 #include "gfx/VEXOTexture.h"
 #include "gfx/VEXOVertexBuffer.h"
 #include "gfx/VEXOVertexFormatMgr.h"
+#include "scene/VEXOProp.h"
+#include "scene/VEXOScissorRect.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
 #include "sim/VEXOAnim.h"
@@ -102,6 +106,8 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOGfxQuad2D >( state );
 	RegisterFactory < VEXOGfxQuadDeck2D >( state );
 	RegisterFactory < VEXOGfxQuadListDeck2D >( state );
+	RegisterFactory < VEXOGrid >( state );
+	RegisterFactory < VEXOGridSpace >( state );
 	RegisterFactory < VEXOImage >( state );
 	RegisterFactory < VEXOImageTexture >( state );
 	RegisterFactory < VEXOIndexBuffer >( state );
@@ -114,6 +120,8 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOMotionSensor >( state );
 	RegisterFactory < VEXOMultiTexture >( state );
 	RegisterFactory < VEXOPointerSensor >( state );
+	RegisterFactory < VEXOProp >( state );
+	RegisterFactory < VEXOScissorRect >( state );
 	RegisterFactory < VEXOScriptNode >( state );
 	RegisterFactory < VEXOShader >( state );
 	RegisterSingleton < VEXOShaderMgr >( state );

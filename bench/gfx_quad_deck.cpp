@@ -1,10 +1,11 @@
-// Quads through a quad deck against the device's own quad write: 10,000
-// quads a frame, each an item of a deck of 100 brushes drawn at its own
-// offset and scale (as a grid draws its cells), then the same quads written
-// straight into the batch. Both run in every iteration, so the ratio holds
-// for one machine state; GL calls go to a recorder, so only the engine's
-// work is timed. Counters: ns per quad of each path, their ratio, and the
-// draw calls of a deck frame.
+// Quads through a quad deck and through the quad brush against the
+// device's own quad write: 10,000 quads a frame, each an item of a deck of
+// 100 brushes drawn at its own offset and scale (as a grid draws its
+// cells); then the same quads written by a brush; then straight into the
+// batch. All three run in every iteration, so the ratios hold for one
+// machine state; GL calls go to a recorder, so only the engine's work is
+// timed. Counters: ns per quad of each path, the deck's and the brush's
+// ratio to the device's write, and the draw calls of a deck frame.
 #include "core/VXHCore.h"
 #include "core/VEXOGlobals.h"
 #include "gfx/VEXOGfxDevice.h"
@@ -65,6 +66,7 @@ void BM_QuadDeck_AgainstDeviceWrite ( benchmark::State& benchState ) {
 	proj.m [ 5 ] = 2.0f / 768.0f;
 
 	double deckSeconds = 0.0;
+	double brushSeconds = 0.0;
 	double deviceSeconds = 0.0;
 	uint32_t drawCalls = 0;
 	typedef std::chrono::steady_clock Clock;
@@ -84,6 +86,16 @@ void BM_QuadDeck_AgainstDeviceWrite ( benchmark::State& benchState ) {
 		start = Clock::now ();
 		VEXOQuadBrush::PrepareDeckDraw ( device );
 		for ( int i = 0; i < QUADS; ++i ) {
+			brush.Draw ( device, ( float )( i % 100 ) * 10.0f, ( float )( i / 100 ) * 7.0f, 0.0f, 16.0f, 16.0f );
+		}
+		device.Flush ();
+		brushSeconds += std::chrono::duration < double >( Clock::now () - start ).count ();
+		recorder.mCalls.clear ();
+
+		PrepareFrame ( device, proj );
+		start = Clock::now ();
+		VEXOQuadBrush::PrepareDeckDraw ( device );
+		for ( int i = 0; i < QUADS; ++i ) {
 			device.WriteQuad ( brush.mModelQuad.mV, brush.mUVQuad.mV, ( float )( i % 100 ) * 10.0f, ( float )( i / 100 ) * 7.0f, 0.0f, 16.0f, 16.0f );
 		}
 		device.Flush ();
@@ -93,10 +105,13 @@ void BM_QuadDeck_AgainstDeviceWrite ( benchmark::State& benchState ) {
 
 	double frames = ( double )benchState.iterations ();
 	double deckNs = deckSeconds * 1e9 / ( frames * QUADS );
+	double brushNs = brushSeconds * 1e9 / ( frames * QUADS );
 	double deviceNs = deviceSeconds * 1e9 / ( frames * QUADS );
 	benchState.counters [ "deck_ns_per_quad" ] = deckNs;
+	benchState.counters [ "brush_ns_per_quad" ] = brushNs;
 	benchState.counters [ "device_ns_per_quad" ] = deviceNs;
 	benchState.counters [ "deck_to_device" ] = deviceNs > 0.0 ? deckNs / deviceNs : 0.0;
+	benchState.counters [ "brush_to_device" ] = deviceNs > 0.0 ? brushNs / deviceNs : 0.0;
 	benchState.counters [ "drawCalls" ] = drawCalls;
 
 	deck->Release ();

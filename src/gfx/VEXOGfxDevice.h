@@ -277,6 +277,9 @@ private:
 	TQMetaMatrix4x4 < float > mUVTransform;
 	const VEXOVertexFormat* mVertexFormat = nullptr;
 	void*				mVertexFormatBuffer = nullptr;
+	// The two presets as last looked up, so that a preset already bound
+	// over the batch is recognised without a look-up.
+	const VEXOVertexFormat* mPresetFormats [ 2 ] = { nullptr, nullptr };
 	uint32_t			mVertexMtxInput = VTX_STAGE_MODEL;
 	uint32_t			mVertexMtxOutput = VTX_STAGE_MODEL;
 	TQMetaMatrix4x4 < float > mVertexTransforms [ TOTAL_VTX_TRANSFORMS ];

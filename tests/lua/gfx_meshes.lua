@@ -99,6 +99,48 @@ check.run ( "gfx_meshes", {
 		check.equal ( text, "" )
 	end },
 
+	{ "props measure the decks' items", function ()
+		local function near ( actual, expected, what )
+			check.isTrue ( math.abs ( actual - expected ) < 1e-5, string.format ( "%s: %g near %g", what, actual, expected ))
+		end
+		local prop = VEXOProp.new ()
+		local mesh = VEXOMesh.new ()
+		mesh:setVertexBuffer ( triangleBuffer ())
+		prop:setDeck ( mesh )
+		local xMin, yMin, _, xMax, yMax = prop:getBounds ()
+		near ( xMin, -1, "mesh xMin" )
+		near ( yMin, -1, "mesh yMin" )
+		near ( xMax, 1, "mesh xMax" )
+		near ( yMax, 1, "mesh yMax" )
+
+		local quad = VEXOGfxQuad2D.new ()
+		quad:setRect ( 0, 0, 2, 1 )
+		prop:setDeck ( quad )
+		prop:setIndex ( 1 + 0x20000000 )
+		xMin, yMin, _, xMax, yMax = prop:getBounds ()
+		check.equal ( xMin, -2, "flipped xMin" )
+		check.equal ( xMax, 0, "flipped xMax" )
+
+		-- A list's item spans its pieces, without the origin.
+		local list = VEXOGfxQuadListDeck2D.new ()
+		list:reserveQuads ( 2 )
+		list:setRect ( 1, 1, 1, 2, 2 )
+		list:setRect ( 2, 3, 1, 4, 3 )
+		list:reserveUVQuads ( 1 )
+		list:reservePairs ( 2 )
+		list:setPair ( 1, 1, 1 )
+		list:setPair ( 2, 1, 2 )
+		list:reserveLists ( 1 )
+		list:setList ( 1, 1, 2 )
+		prop:setDeck ( list )
+		prop:setIndex ( 1 )
+		xMin, yMin, _, xMax, yMax = prop:getBounds ()
+		check.equal ( xMin, 1, "list xMin" )
+		check.equal ( yMin, 1, "list yMin" )
+		check.equal ( xMax, 4, "list xMax" )
+		check.equal ( yMax, 3, "list yMax" )
+	end },
+
 	{ "quad deck setters past their arrays log the index and the range", function ()
 		local text = logged ( function ()
 			local deck = VEXOGfxQuadDeck2D.new ()

@@ -39,6 +39,7 @@ void VEXOMesh::DrawIndex ( uint32_t item, float xOff, float yOff, float zOff, fl
 
 	// An index past the vertices would have GL read beyond the buffer.
 	uint32_t vertexCount = vertexBuffer->GetVertexCount ();
+	if ( !vertexCount ) return;
 	VEXOIndexBuffer* indexBuffer = this->mIndexBuffer;
 	if ( indexBuffer && indexBuffer->GetIndexCount () && ( indexBuffer->GetMaxIndex () >= vertexCount )) {
 		VEXOLog ( nullptr, VEXO_IndexOutOfRange_DDD, ( int )indexBuffer->GetMaxIndex () + 1, 1, ( int )vertexCount );

@@ -68,7 +68,7 @@ TEST_F ( VEXOVertexBufferTest, DeclaredFormatsHaveStridesAndOffsets ) {
 		EXPECT_EQ ( format->GetVertexSize (), test.mVertexSize );
 		ASSERT_EQ ( format->GetAttributeCount (), test.mOffsets.size ());
 
-		uint8_t memory [ 4 ];
+		uint8_t memory [ 32 ];
 		this->mRecorder->mCalls.clear ();
 		EXPECT_TRUE ( format->Bind ( memory ));
 		for ( uint32_t i = 0; i < test.mOffsets.size (); ++i ) {

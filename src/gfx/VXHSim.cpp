@@ -7,14 +7,19 @@
 #include "core/VEXOLuaRegistration.h"
 #include "core/VEXOLuaRuntime.h"
 #include "core/VEXOLuaSingletonClass.h"
+#include "gfx/VEXOBitmapFontReader.h"
+#include "gfx/VEXOFont.h"
 #include "gfx/VEXOFrameBuffer.h"
 #include "gfx/VEXOFrameBufferTexture.h"
+#include "gfx/VEXOFreeTypeFontReader.h"
 #include "gfx/VEXOGfxDevice.h"
+#include "gfx/VEXOGlyphCache.h"
 #include "gfx/VEXOImage.h"
 #include "gfx/VEXOImageTexture.h"
 #include "gfx/VEXOMultiTexture.h"
 #include "gfx/VEXOShader.h"
 #include "gfx/VEXOShaderMgr.h"
+#include "gfx/VEXOStaticGlyphCache.h"
 #include "gfx/VEXOTexture.h"
 #include "gfx/VEXOVertexFormatMgr.h"
 #include "sim/VEXOAction.h"
@@ -110,6 +115,13 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOTouchSensor >( state );
 	RegisterFactory < VEXOTransform >( state );
 	RegisterFactory < VEXOWheelSensor >( state );
+
+	// The text classes follow the rest, in this order.
+	RegisterFactory < VEXOBitmapFontReader >( state );
+	RegisterFactory < VEXOGlyphCache >( state );
+	RegisterFactory < VEXOFont >( state );
+	RegisterFactory < VEXOStaticGlyphCache >( state );
+	RegisterFactory < VEXOFreeTypeFontReader >( state );
 }
 
 //----------------------------------------------------------------//

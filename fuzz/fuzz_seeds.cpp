@@ -2,6 +2,7 @@
 // inputs the engine's own writers and test builders make.
 //
 //   fuzz_seeds <folder>
+#include "CatalogWriter.h"
 #include "CgtTestWriter.h"
 #include "ImageFileWriter.h"
 #include "PvrFileWriter.h"
@@ -78,6 +79,25 @@ private:
 	int				mCount = 0;
 	bool			mFailed = false;
 };
+
+//----------------------------------------------------------------//
+void CatalogSeeds ( SeedFolder& folder ) {
+
+	for ( bool swapped : { false, true }) {
+		CatalogWriter writer;
+		writer.mSwapped = swapped;
+		writer.Add ( "", "Content-Type: text/plain; charset=UTF-8\n" );
+		writer.Add ( "Hello", "Bonjour" );
+		writer.Add ( std::string ( "apple\0apples", 12 ), std::string ( "pomme\0pommes", 12 ));
+		folder.Add ( writer.Encode ());
+	}
+	CatalogWriter full;
+	full.mHashSize = 3;
+	full.Add ( "a", "1" );
+	full.Add ( "b", "2" );
+	full.Add ( "c", "3" );
+	folder.Add ( full.Encode ());
+}
 
 //----------------------------------------------------------------//
 void FontSeeds ( SeedFolder& folder ) {
@@ -294,6 +314,7 @@ int main ( int argc, char** argv ) {
 	std::string root = argv [ 1 ];
 	mkdir ( root.c_str (), 0755 );
 
+	SeedFolder catalog ( root, "fuzz_catalog" );
 	SeedFolder font ( root, "fuzz_font" );
 	SeedFolder grammar ( root, "fuzz_grammar" );
 	SeedFolder image ( root, "fuzz_image" );
@@ -306,6 +327,7 @@ int main ( int argc, char** argv ) {
 	SeedFolder runData ( root, "fuzz_run_data" );
 	SeedFolder xml ( root, "fuzz_xml" );
 	SeedFolder zip ( root, "fuzz_zip" );
+	CatalogSeeds ( catalog );
 	FontSeeds ( font );
 	GrammarSeeds ( grammar );
 	ImageSeeds ( image );
@@ -318,7 +340,7 @@ int main ( int argc, char** argv ) {
 	XmlSeeds ( xml );
 	ZipSeeds ( zip );
 
-	bool failed = font.Failed () || grammar.Failed () || image.Failed () || json.Failed () || luaCodecs.Failed () || parser.Failed () ||
+	bool failed = catalog.Failed () || font.Failed () || grammar.Failed () || image.Failed () || json.Failed () || luaCodecs.Failed () || parser.Failed () ||
 		pvr.Failed () || readers.Failed () || runData.Failed () || xml.Failed () || zip.Failed ();
 	return failed ? 1 : 0;
 }

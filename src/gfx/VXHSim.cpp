@@ -20,6 +20,7 @@
 #include "gfx/VEXOShader.h"
 #include "gfx/VEXOShaderMgr.h"
 #include "gfx/VEXOStaticGlyphCache.h"
+#include "gfx/VEXOTextBundle.h"
 #include "gfx/VEXOTexture.h"
 #include "gfx/VEXOVertexFormatMgr.h"
 #include "sim/VEXOAction.h"
@@ -121,6 +122,7 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOGlyphCache >( state );
 	RegisterFactory < VEXOFont >( state );
 	RegisterFactory < VEXOStaticGlyphCache >( state );
+	RegisterFactory < VEXOTextBundle >( state );
 	RegisterFactory < VEXOFreeTypeFontReader >( state );
 }
 

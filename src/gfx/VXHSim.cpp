@@ -21,6 +21,7 @@
 #include "gfx/VEXOShaderMgr.h"
 #include "gfx/VEXOStaticGlyphCache.h"
 #include "gfx/VEXOTextBundle.h"
+#include "gfx/VEXOTextStyle.h"
 #include "gfx/VEXOTexture.h"
 #include "gfx/VEXOVertexFormatMgr.h"
 #include "sim/VEXOAction.h"
@@ -123,6 +124,7 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOFont >( state );
 	RegisterFactory < VEXOStaticGlyphCache >( state );
 	RegisterFactory < VEXOTextBundle >( state );
+	RegisterFactory < VEXOTextStyle >( state );
 	RegisterFactory < VEXOFreeTypeFontReader >( state );
 }
 

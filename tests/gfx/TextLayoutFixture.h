@@ -1,10 +1,9 @@
-// A text layout over a font made in memory: at size 10 its lines are 14
-// pixels high with the baseline 10 below the top; every printable ASCII
-// glyph is 8 wide and advances 10, the space advances 5, and "A" before
-// "V" kerns by -2. Markup styles come from named styles the test sets.
+// A text layout over the test font made in memory (TextTestFont), with a
+// white default style at size 10; tests add the named styles they need.
 #pragma once
 
 #include "gfx/VEXOFont.h"
+#include "gfx/TextTestFont.h"
 #include "gfx/VEXOGfxFixture.h"
 #include "gfx/VEXOTextLayout.h"
 #include "gfx/VEXOTextStyle.h"
@@ -15,11 +14,9 @@
 class TextLayoutFixture : public VEXOGfxFixture {
 protected:
 
-	static constexpr float LINE_HEIGHT = 14.0f;
-	static constexpr float ASCENT = 10.0f;
-	static constexpr float ADVANCE = 10.0f;
-	static constexpr float WIDTH = 8.0f;
-	static constexpr float SPACE = 5.0f;
+	static constexpr float LINE_HEIGHT = TextTestFont::LINE_HEIGHT;
+	static constexpr float ASCENT = TextTestFont::ASCENT;
+	static constexpr float ADVANCE = TextTestFont::ADVANCE;
 
 	VEXOFont*		mFont = nullptr;
 	VEXOTextLayout*	mLayout = nullptr;
@@ -30,7 +27,7 @@ protected:
 
 		this->mFont = new VEXOFont ();
 		this->mFont->Retain ();
-		FillGlyphSet ( this->mFont->AffirmGlyphSet ( 10.0f ));
+		TextTestFont::Fill ( this->mFont->AffirmGlyphSet ( 10.0f ));
 
 		this->mLayout = new VEXOTextLayout ();
 		this->mLayout->Retain ();
@@ -42,23 +39,6 @@ protected:
 		this->mLayout->Release ();
 		this->mFont->Release ();
 		VEXOGfxFixture::TearDown ();
-	}
-
-	static void FillGlyphSet ( VEXOGlyphSet& glyphSet ) {
-		glyphSet.mHeight = glyphSet.mSize * 1.4f;
-		glyphSet.mAscent = glyphSet.mSize;
-		float scale = glyphSet.mSize / 10.0f;
-		for ( uint32_t code = '!'; code <= '~'; ++code ) {
-			VEXOGlyph& glyph = glyphSet.EditGlyph ( code );
-			glyph.mWidth = WIDTH * scale;
-			glyph.mHeight = LINE_HEIGHT * scale;
-			glyph.mAdvanceX = ADVANCE * scale;
-		}
-		glyphSet.EditGlyph ( ' ' ).mAdvanceX = SPACE * scale;
-		VEXOKernVec kern;
-		kern.mX = -2.0f * scale;
-		kern.mName = 'V';
-		glyphSet.EditGlyph ( 'A' ).SetKerning ( &kern, 1 );
 	}
 
 	// A style in the test font at size 10, held by the layout once set.

@@ -8,7 +8,7 @@
 #include "gfx/VEXOFont.h"
 #include "gfx/VEXOTextLayout.h"
 #include "gfx/VEXOTextStyle.h"
-#include "gfx/VXHSim.h"
+#include "scene/VXHSim.h"
 
 #include <benchmark/benchmark.h>
 

@@ -314,33 +314,27 @@ int main ( int argc, char** argv ) {
 	std::string root = argv [ 1 ];
 	mkdir ( root.c_str (), 0755 );
 
-	SeedFolder catalog ( root, "fuzz_catalog" );
-	SeedFolder font ( root, "fuzz_font" );
-	SeedFolder grammar ( root, "fuzz_grammar" );
-	SeedFolder image ( root, "fuzz_image" );
-	SeedFolder json ( root, "fuzz_json" );
-	SeedFolder luaCodecs ( root, "fuzz_lua_codecs" );
-	// The parser class reads the grammar target's layout.
-	SeedFolder parser ( root, "fuzz_parser" );
-	SeedFolder pvr ( root, "fuzz_pvr" );
-	SeedFolder readers ( root, "fuzz_readers" );
-	SeedFolder runData ( root, "fuzz_run_data" );
-	SeedFolder xml ( root, "fuzz_xml" );
-	SeedFolder zip ( root, "fuzz_zip" );
-	CatalogSeeds ( catalog );
-	FontSeeds ( font );
-	GrammarSeeds ( grammar );
-	ImageSeeds ( image );
-	JsonSeeds ( json );
-	LuaCodecSeeds ( luaCodecs );
-	GrammarSeeds ( parser );
-	PvrSeeds ( pvr );
-	ReaderSeeds ( readers );
-	RunDataSeeds ( runData );
-	XmlSeeds ( xml );
-	ZipSeeds ( zip );
-
-	bool failed = catalog.Failed () || font.Failed () || grammar.Failed () || image.Failed () || json.Failed () || luaCodecs.Failed () || parser.Failed () ||
-		pvr.Failed () || readers.Failed () || runData.Failed () || xml.Failed () || zip.Failed ();
+	// One row per fuzz target, in the order of scripts/fuzz.sh; the parser
+	// class reads the grammar target's layout, so it takes the same seeds.
+	static const struct { const char* name; void ( *write )( SeedFolder& ); } targets [] = {
+		{ "fuzz_catalog",		CatalogSeeds },
+		{ "fuzz_font",			FontSeeds },
+		{ "fuzz_grammar",		GrammarSeeds },
+		{ "fuzz_image",			ImageSeeds },
+		{ "fuzz_json",			JsonSeeds },
+		{ "fuzz_lua_codecs",	LuaCodecSeeds },
+		{ "fuzz_parser",		GrammarSeeds },
+		{ "fuzz_pvr",			PvrSeeds },
+		{ "fuzz_readers",		ReaderSeeds },
+		{ "fuzz_run_data",		RunDataSeeds },
+		{ "fuzz_xml",			XmlSeeds },
+		{ "fuzz_zip",			ZipSeeds },
+	};
+	bool failed = false;
+	for ( const auto& target : targets ) {
+		SeedFolder folder ( root, target.name );
+		target.write ( folder );
+		failed = folder.Failed () || failed;
+	}
 	return failed ? 1 : 0;
 }

@@ -1,6 +1,6 @@
 // VXHSim: the simulation layer's host entry points and the registration of
 // its Lua classes.
-#include "gfx/VXHSim.h"
+#include "scene/VXHSim.h"
 
 #include "core/VEXOGlobals.h"
 #include "core/VEXOLuaFactoryClass.h"
@@ -8,12 +8,15 @@
 #include "core/VEXOLuaRuntime.h"
 #include "core/VEXOLuaSingletonClass.h"
 #include "gfx/VEXOBitmapFontReader.h"
+#include "gfx/VEXODeckRemapper.h"
 #include "gfx/VEXOFont.h"
 #include "gfx/VEXOFrameBuffer.h"
 #include "gfx/VEXOFrameBufferTexture.h"
 #include "gfx/VEXOFreeTypeFontReader.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOGlyphCache.h"
+#include "gfx/VEXOGrid.h"
+#include "gfx/VEXOGridSpace.h"
 #include "gfx/VEXOImage.h"
 #include "gfx/VEXOImageTexture.h"
 #include "gfx/VEXOMultiTexture.h"
@@ -24,6 +27,14 @@
 #include "gfx/VEXOTextStyle.h"
 #include "gfx/VEXOTexture.h"
 #include "gfx/VEXOVertexFormatMgr.h"
+#include "scene/VEXOGridPathGraph.h"
+#include "scene/VEXOPartition.h"
+#include "scene/VEXOPartitionResultMgr.h"
+#include "scene/VEXOPathFinder.h"
+#include "scene/VEXOPathTerrainDeck.h"
+#include "scene/VEXOProp.h"
+#include "scene/VEXOScissorRect.h"
+#include "scene/VEXOVecPathGraph.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
 #include "sim/VEXOAnim.h"
@@ -78,6 +89,7 @@ void VXHSimContextInit () {
 	AffirmGlobal < VEXONodeMgr >();
 	AffirmGlobal < VEXOVertexFormatMgr >();
 	AffirmGlobal < VEXOShaderMgr >();
+	AffirmGlobal < VEXOPartitionResultMgr >();
 	AffirmGlobal < VEXOSim >();
 
 	VEXOScopedLuaState state = runtime->State ();
@@ -92,12 +104,16 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOColor >( state );
 	RegisterFactory < VEXOCompassSensor >( state );
 	RegisterFactory < VEXOCoroutine >( state );
+	RegisterFactory < VEXODeckRemapper >( state );
 	RegisterSingleton < VEXOEnvironment >( state );
 	RegisterFactory < VEXOEaseDriver >( state );
 	RegisterSingleton < VEXOEaseType >( state );
 	RegisterFactory < VEXOFrameBuffer >( state );
 	RegisterFactory < VEXOFrameBufferTexture >( state );
 	RegisterSingleton < VEXOGfxDevice >( state );
+	RegisterFactory < VEXOGrid >( state );
+	RegisterFactory < VEXOGridSpace >( state );
+	RegisterFactory < VEXOGridPathGraph >( state );
 	RegisterFactory < VEXOImage >( state );
 	RegisterFactory < VEXOImageTexture >( state );
 	RegisterFactory < VEXOInputDevice >( state );
@@ -107,7 +123,12 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOLocationSensor >( state );
 	RegisterFactory < VEXOMotionSensor >( state );
 	RegisterFactory < VEXOMultiTexture >( state );
+	RegisterFactory < VEXOPartition >( state );
+	RegisterFactory < VEXOPathFinder >( state );
+	RegisterFactory < VEXOPathTerrainDeck >( state );
 	RegisterFactory < VEXOPointerSensor >( state );
+	RegisterFactory < VEXOProp >( state );
+	RegisterFactory < VEXOScissorRect >( state );
 	RegisterFactory < VEXOScriptNode >( state );
 	RegisterFactory < VEXOShader >( state );
 	RegisterSingleton < VEXOShaderMgr >( state );
@@ -116,6 +137,7 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOTimer >( state );
 	RegisterFactory < VEXOTouchSensor >( state );
 	RegisterFactory < VEXOTransform >( state );
+	RegisterFactory < VEXOVecPathGraph >( state );
 	RegisterFactory < VEXOWheelSensor >( state );
 
 	// The text classes follow the rest, in this order.

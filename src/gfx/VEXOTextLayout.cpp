@@ -67,8 +67,8 @@ void VEXOTextLayout::ClearCurves () {
 
 	for ( uint32_t i = 0; i < this->mCurves.Size (); ++i ) {
 		this->LuaRelease ( this->mCurves [ i ]);
+		this->mCurves [ i ] = nullptr;
 	}
-	this->mCurves.Clear ();
 }
 
 //----------------------------------------------------------------//
@@ -202,6 +202,7 @@ void VEXOTextLayout::ReserveCurves ( uint32_t count ) {
 
 	this->ClearCurves ();
 	this->mCurves.Init ( count );
+	this->Invalidate ();
 }
 
 //----------------------------------------------------------------//

@@ -32,7 +32,7 @@ public:
 		WORD_BREAK_CHAR,
 	};
 
-	static const uint32_t REVEAL_ALL = 0xFFFFFFFF;
+	static constexpr uint32_t REVEAL_ALL = 0xFFFFFFFF;
 
 	//----------------------------------------------------------------//
 					VEXOTextLayout		();
@@ -44,6 +44,7 @@ public:
 	void			AddSpan				( uint32_t base, uint32_t top, VEXOTextStyle* style );
 	// Queues every code point of every span in its style, then renders them.
 	void			AffirmGlyphs		();
+	// Releases every curve; the reserved entries stay, empty.
 	void			ClearCurves			();
 	// Draws the sprites below the reveal; the device's pen colour on entry is
 	// the colour each sprite's own is multiplied with. The caller has set the

@@ -34,6 +34,7 @@
 #include "scene/VEXOPathTerrainDeck.h"
 #include "scene/VEXOProp.h"
 #include "scene/VEXOScissorRect.h"
+#include "scene/VEXOTextBox.h"
 #include "scene/VEXOVecPathGraph.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
@@ -146,6 +147,7 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOFont >( state );
 	RegisterFactory < VEXOStaticGlyphCache >( state );
 	RegisterFactory < VEXOTextBundle >( state );
+	RegisterFactory < VEXOTextBox >( state );
 	RegisterFactory < VEXOTextStyle >( state );
 	RegisterFactory < VEXOFreeTypeFontReader >( state );
 }

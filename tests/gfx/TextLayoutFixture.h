@@ -71,11 +71,12 @@ protected:
 		return lines;
 	}
 
-	// Every sprite's character, in layout order.
-	std::string Shown () const {
+	// Every sprite's character, in layout order; the fixture's layout by default.
+	std::string Shown ( const VEXOTextLayout* layout = nullptr ) const {
+		if ( !layout ) layout = this->mLayout;
 		std::string chars;
-		for ( uint32_t i = 0; i < this->mLayout->GetSpriteCount (); ++i ) {
-			chars += this->mLayout->GetString ()[ this->mLayout->GetSprite ( i ).mIndex ];
+		for ( uint32_t i = 0; i < layout->GetSpriteCount (); ++i ) {
+			chars += layout->GetString ()[ layout->GetSprite ( i ).mIndex ];
 		}
 		return chars;
 	}

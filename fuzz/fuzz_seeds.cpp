@@ -2,6 +2,7 @@
 // inputs the engine's own writers and test builders make.
 //
 //   fuzz_seeds <folder>
+#include "CatalogWriter.h"
 #include "CgtTestWriter.h"
 #include "ImageFileWriter.h"
 #include "PvrFileWriter.h"
@@ -78,6 +79,25 @@ private:
 	int				mCount = 0;
 	bool			mFailed = false;
 };
+
+//----------------------------------------------------------------//
+void CatalogSeeds ( SeedFolder& folder ) {
+
+	for ( bool swapped : { false, true }) {
+		CatalogWriter writer;
+		writer.mSwapped = swapped;
+		writer.Add ( "", "Content-Type: text/plain; charset=UTF-8\n" );
+		writer.Add ( "Hello", "Bonjour" );
+		writer.Add ( std::string ( "apple\0apples", 12 ), std::string ( "pomme\0pommes", 12 ));
+		folder.Add ( writer.Encode ());
+	}
+	CatalogWriter full;
+	full.mHashSize = 3;
+	full.Add ( "a", "1" );
+	full.Add ( "b", "2" );
+	full.Add ( "c", "3" );
+	folder.Add ( full.Encode ());
+}
 
 //----------------------------------------------------------------//
 void FontSeeds ( SeedFolder& folder ) {
@@ -297,6 +317,7 @@ int main ( int argc, char** argv ) {
 	// One row per fuzz target, in the order of scripts/fuzz.sh; the parser
 	// class reads the grammar target's layout, so it takes the same seeds.
 	static const struct { const char* name; void ( *write )( SeedFolder& ); } targets [] = {
+		{ "fuzz_catalog",		CatalogSeeds },
 		{ "fuzz_font",			FontSeeds },
 		{ "fuzz_grammar",		GrammarSeeds },
 		{ "fuzz_image",			ImageSeeds },

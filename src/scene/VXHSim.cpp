@@ -28,6 +28,8 @@
 #include "gfx/VEXOShader.h"
 #include "gfx/VEXOShaderMgr.h"
 #include "gfx/VEXOStaticGlyphCache.h"
+#include "gfx/VEXOTextBundle.h"
+#include "gfx/VEXOTextStyle.h"
 #include "gfx/VEXOTexture.h"
 #include "gfx/VEXOVertexBuffer.h"
 #include "gfx/VEXOVertexFormatMgr.h"
@@ -38,6 +40,7 @@
 #include "scene/VEXOPathTerrainDeck.h"
 #include "scene/VEXOProp.h"
 #include "scene/VEXOScissorRect.h"
+#include "scene/VEXOTextBox.h"
 #include "scene/VEXOVecPathGraph.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
@@ -156,6 +159,9 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOGlyphCache >( state );
 	RegisterFactory < VEXOFont >( state );
 	RegisterFactory < VEXOStaticGlyphCache >( state );
+	RegisterFactory < VEXOTextBundle >( state );
+	RegisterFactory < VEXOTextBox >( state );
+	RegisterFactory < VEXOTextStyle >( state );
 	RegisterFactory < VEXOFreeTypeFontReader >( state );
 }
 

@@ -1,0 +1,178 @@
+// VEXOTextStyle: the style's fields, its snapshot and its Lua handlers.
+#include "gfx/VEXOTextStyle.h"
+
+#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaSetup.h"
+#include "foundation/TQColor.h"
+#include "gfx/VEXOFont.h"
+
+#include <lauxlib.h>
+
+//================================================================//
+// lua
+//================================================================//
+
+//----------------------------------------------------------------//
+// style:getColor ()
+int VEXOTextStyle::_getColor ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTextStyle, "U" )
+
+	uint32_t color = self->mColor;
+	return state.Push (
+		( float )( color & 0xff ) / 255.0f,
+		( float )(( color >> 8 ) & 0xff ) / 255.0f,
+		( float )(( color >> 16 ) & 0xff ) / 255.0f,
+		( float )(( color >> 24 ) & 0xff ) / 255.0f
+	);
+}
+
+//----------------------------------------------------------------//
+// style:getFont ()
+int VEXOTextStyle::_getFont ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTextStyle, "U" )
+
+	if ( !self->mFont ) return 0;
+	state.Push ( self->mFont );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// style:setColor ( r, g, b [, a ] )
+int VEXOTextStyle::_setColor ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTextStyle, "UNNNn" )
+
+	self->mColor = TQColor::PackRGBA (
+		state.GetValue < float >( 2, 0.0f ),
+		state.GetValue < float >( 3, 0.0f ),
+		state.GetValue < float >( 4, 0.0f ),
+		state.GetValue < float >( 5, 1.0f )
+	);
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// style:setFont ( font )
+int VEXOTextStyle::_setFont ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTextStyle, "UU" )
+
+	self->SetFont ( state.GetLuaObject < VEXOFont >( 2, true ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// style:setScale ( [ scale ] )
+int VEXOTextStyle::_setScale ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTextStyle, "Un" )
+
+	self->mScale = state.GetValue < float >( 2, 1.0f );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// style:setSize ( points [, dpi ] )
+int VEXOTextStyle::_setSize ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTextStyle, "UNn" )
+
+	float points = state.GetValue < float >( 2, 0.0f );
+	float dpi = state.GetValue < float >( 3, 72.0f );
+	self->SetSize ( points * dpi / 72.0f );
+	return 0;
+}
+
+//================================================================//
+// VEXOTextStyle
+//================================================================//
+
+//----------------------------------------------------------------//
+void VEXOTextStyle::AffirmGlyph ( uint32_t code ) {
+
+	if ( this->mFont ) {
+		this->mFont->AffirmGlyph ( this->mSize, code );
+	}
+}
+
+//----------------------------------------------------------------//
+VEXOLuaClass* VEXOTextStyle::GetLuaClass () {
+	return AffirmGlobal < VEXOLuaFactoryClass < VEXOTextStyle > >();
+}
+
+//----------------------------------------------------------------//
+void VEXOTextStyle::Init ( const VEXOTextStyle& other ) {
+
+	this->SetFont ( other.mFont );
+	this->mSize = other.mSize;
+	this->mColor = other.mColor;
+}
+
+//----------------------------------------------------------------//
+bool VEXOTextStyle::IsOutOfDate ( const VEXOTextStyleState& state ) const {
+	return ( state.mFont != this->mFont ) || ( state.mSize != this->mSize );
+}
+
+//----------------------------------------------------------------//
+void VEXOTextStyle::RegisterLuaClass ( VEXOLuaState& state ) {
+	( void )state;
+}
+
+//----------------------------------------------------------------//
+void VEXOTextStyle::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	VEXONode::RegisterLuaFuncs ( state );
+
+	luaL_Reg regTable [] = {
+		{ "getColor",			_getColor },
+		{ "getFont",			_getFont },
+		{ "getScale",			VEXOLuaGetField < &VEXOTextStyle::mScale > },
+		{ "getSize",			VEXOLuaGetField < &VEXOTextStyle::mSize > },
+		{ "setColor",			_setColor },
+		{ "setFont",			_setFont },
+		{ "setScale",			_setScale },
+		{ "setSize",			_setSize },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+void VEXOTextStyle::SetFont ( VEXOFont* font ) {
+
+	if ( font == this->mFont ) return;
+	this->LuaRetain ( font );
+	this->LuaRelease ( this->mFont );
+	this->mFont = font;
+	this->ScheduleUpdate ();
+}
+
+//----------------------------------------------------------------//
+void VEXOTextStyle::SetSize ( float size ) {
+
+	this->mSize = size;
+	this->ScheduleUpdate ();
+}
+
+//----------------------------------------------------------------//
+VEXOTextStyleState VEXOTextStyle::Snapshot () const {
+
+	VEXOTextStyleState state;
+	state.mFont = this->mFont;
+	state.mSize = this->mSize;
+	state.mScale = this->mScale;
+	state.mColor = this->mColor;
+	return state;
+}
+
+//----------------------------------------------------------------//
+VEXOTextStyle::VEXOTextStyle () :
+	mFont ( nullptr ),
+	mSize ( 0.0f ),
+	mScale ( 1.0f ),
+	mColor ( 0xFFFFFFFF ) {
+
+	this->SetType < VEXOTextStyle, VEXONode >( this );
+}
+
+//----------------------------------------------------------------//
+VEXOTextStyle::~VEXOTextStyle () {
+
+	this->LuaRelease ( this->mFont );
+}

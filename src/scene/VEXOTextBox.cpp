@@ -1,0 +1,585 @@
+// VEXOTextBox: highlights, paging, spooling, drawing in the prop's state and
+// the Lua handlers. Byte indices from scripts start at 1.
+#include "scene/VEXOTextBox.h"
+
+#include "core/VEXOLuaSetup.h"
+#include "foundation/TQColor.h"
+#include "gfx/VEXOFont.h"
+#include "gfx/VEXOGfxDevice.h"
+#include "gfx/VEXOGlyph.h"
+#include "gfx/VEXOGlyphSet.h"
+#include "gfx/VEXOShaderMgr.h"
+#include "sim/VEXOAnimCurve.h"
+
+#include <lauxlib.h>
+
+#include <algorithm>
+
+namespace {
+
+//----------------------------------------------------------------//
+// The 0-based byte index of a script's 1-based one.
+uint32_t ByteIndex ( VEXOLuaState& state, int idx ) {
+	int index = state.GetValue < int >( idx, 1 );
+	return index > 1 ? ( uint32_t )( index - 1 ) : 0;
+}
+
+} // namespace
+
+//================================================================//
+// lua
+//================================================================//
+
+//----------------------------------------------------------------//
+// textBox:clearHighlights ()
+int VEXOTextBox::_clearHighlights ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTextBox, "U" )
+
+	self->ClearHighlights ();
+	self->Invalidate ();
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// textBox:getAlignment ()
+int VEXOTextBox::_getAlignment ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTextBox, "U" )
+	return state.Push ( self->mHAlign, self->mVAlign );
+}
+
+//----------------------------------------------------------------//
+// textBox:getGlyphScale ()
+int VEXOTextBox::_getGlyphScale ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTextBox, "U" )
+	state.Push ( self->mGlyphScale );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// textBox:getLineSpacing ()
+int VEXOTextBox::_getLineSpacing ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTextBox, "U" )
+	state.Push ( self->mLineSpacing );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// textBox:getRect ()
+int VEXOTextBox::_getRect ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTextBox, "U" )
+
+	const TQMetaRect < float >& frame = self->mFrame;
+	return state.Push (
+		std::min ( frame.mXMin, frame.mXMax ), std::min ( frame.mYMin, frame.mYMax ),
+		std::max ( frame.mXMin, frame.mXMax ), std::max ( frame.mYMin, frame.mYMax )
+	);
+}
+
+//----------------------------------------------------------------//
+// textBox:getStringBounds ( [ index [, size ]] )
+int VEXOTextBox::_getStringBounds ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTextBox, "Unn" )
+
+	TQMetaRect < float > bounds;
+	if ( !self->GetStringBounds ( ByteIndex ( state, 2 ), state.GetValue < uint32_t >( 3, 0 ), bounds )) return 0;
+	return state.Push ( bounds.mXMin, bounds.mYMin, bounds.mXMax, bounds.mYMax );
+}
+
+//----------------------------------------------------------------//
+// textBox:getStyle ( [ name ] )
+int VEXOTextBox::_getStyle ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTextBox, "Us" )
+
+	VEXOTextStyle* style = state.IsType ( 2, LUA_TSTRING ) ? self->GetStyle ( state.GetValue < STLString >( 2, "" )) : self->VEXOTextLayout::GetStyle ();
+	if ( !style ) return 0;
+	state.Push ( style );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// textBox:more ()
+int VEXOTextBox::_more ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTextBox, "U" )
+	state.Push ( self->mMore );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// textBox:nextPage ( [ reveal ] )
+int VEXOTextBox::_nextPage ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTextBox, "Ub" )
+
+	self->NextPage ( state.GetValue < bool >( 2, true ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// textBox:reserveCurves ( count )
+int VEXOTextBox::_reserveCurves ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTextBox, "UN" )
+
+	self->ReserveCurves ( state.GetValue < uint32_t >( 2, 0 ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// textBox:revealAll ()
+int VEXOTextBox::_revealAll ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTextBox, "U" )
+
+	self->mReveal = REVEAL_ALL;
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// textBox:setAlignment ( [ horizontal [, vertical ]] )
+int VEXOTextBox::_setAlignment ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTextBox, "Unn" )
+
+	self->SetAlignment ( state.GetValue < uint32_t >( 2, LEFT_JUSTIFY ), state.GetValue < uint32_t >( 3, LEFT_JUSTIFY ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// textBox:setCurve ( [ index, curve ] )
+int VEXOTextBox::_setCurve ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTextBox, "Unu" )
+
+	if ( state.GetTop () < 2 ) {
+		self->ClearCurves ();
+	}
+	else {
+		VEXOAnimCurve* curve = state.IsType ( 3, LUA_TUSERDATA ) ? state.GetLuaObject < VEXOAnimCurve >( 3, true ) : nullptr;
+		self->SetCurve ( ByteIndex ( state, 2 ), curve );
+	}
+	self->Invalidate ();
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// textBox:setGlyphScale ( [ scale ] )
+int VEXOTextBox::_setGlyphScale ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTextBox, "Un" )
+
+	self->SetGlyphScale ( state.GetValue < float >( 2, 1.0f ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// textBox:setHighlight ( index, size [, r, g, b [, a ]] )
+int VEXOTextBox::_setHighlight ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTextBox, "UNNnnnn" )
+
+	uint32_t size = state.GetValue < uint32_t >( 3, 0 );
+	if ( size == 0 ) return 0;
+	uint32_t base = ByteIndex ( state, 2 );
+	uint32_t top = base + std::min ( size, UINT32_MAX - base );
+
+	if ( state.GetTop () >= 4 ) {
+		uint32_t color = TQColor::PackRGBA (
+			state.GetValue < float >( 4, 1.0f ),
+			state.GetValue < float >( 5, 1.0f ),
+			state.GetValue < float >( 6, 1.0f ),
+			state.GetValue < float >( 7, 1.0f )
+		);
+		self->SetHighlight ( base, top, color );
+	}
+	else {
+		self->ClearHighlight ( base, top );
+		self->CompactHighlights ();
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// textBox:setLineSpacing ( spacing )
+int VEXOTextBox::_setLineSpacing ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTextBox, "UN" )
+
+	self->SetLineSpacing ( state.GetValue < float >( 2, 0.0f ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// textBox:setRect ( xMin, yMin, xMax, yMax )
+int VEXOTextBox::_setRect ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTextBox, "UNNNN" )
+
+	self->SetFrame (
+		state.GetValue < float >( 2, 0.0f ),
+		state.GetValue < float >( 3, 0.0f ),
+		state.GetValue < float >( 4, 0.0f ),
+		state.GetValue < float >( 5, 0.0f )
+	);
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// textBox:setReveal ( [ count ] )
+int VEXOTextBox::_setReveal ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTextBox, "Un" )
+
+	self->mReveal = state.GetValue < uint32_t >( 2, self->mReveal );
+	self->mSpool = ( float )self->mReveal;
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// textBox:setSpeed ( [ speed ] )
+int VEXOTextBox::_setSpeed ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTextBox, "Un" )
+
+	self->mSpeed = state.GetValue < float >( 2, self->mSpeed );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// textBox:setString ( text )
+int VEXOTextBox::_setString ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTextBox, "US" )
+
+	self->SetText ( state.GetValue < const char* >( 2, "" ));
+	self->mReveal = REVEAL_ALL;
+	self->mSpool = 0.0f;
+	self->ClearHighlights ();
+	self->mMore = !self->mString.empty ();
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// textBox:setStyle ( [ name, ] style )
+int VEXOTextBox::_setStyle ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTextBox, "U.." )
+
+	STLString name;
+	int styleIdx = 2;
+	if ( state.IsType ( 2, LUA_TSTRING )) {
+		name = state.GetValue < STLString >( 2, "" );
+		styleIdx = 3;
+	}
+	VEXOTextStyle* style = state.IsType ( styleIdx, LUA_TUSERDATA ) ? state.GetLuaObject < VEXOTextStyle >( styleIdx, true ) : nullptr;
+	self->SetStyle ( name, style );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// textBox:setWordBreak ( [ mode ] )
+int VEXOTextBox::_setWordBreak ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTextBox, "Un" )
+
+	self->SetWordBreak ( state.GetValue < uint32_t >( 2, WORD_BREAK_NONE ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// textBox:setYFlip ( flag )
+int VEXOTextBox::_setYFlip ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTextBox, "UB" )
+
+	self->SetYFlip ( state.GetValue < bool >( 2, false ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// textBox:spool ( [ count ] )
+int VEXOTextBox::_spool ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTextBox, "Un" )
+
+	self->mReveal = state.GetValue < uint32_t >( 2, 0 );
+	self->mSpool = ( float )self->mReveal;
+	self->Start ();
+	state.CopyToTop ( 1 );
+	return 1;
+}
+
+//================================================================//
+// VEXOTextBox
+//================================================================//
+
+//----------------------------------------------------------------//
+// Sprites and highlights both run in text order, so one walk serves.
+void VEXOTextBox::ApplyHighlights () {
+
+	auto highlight = this->mHighlights.begin ();
+	for ( uint32_t i = 0; i < this->mSprites.GetTop () && highlight != this->mHighlights.end (); ++i ) {
+		VEXOTextSprite& sprite = this->mSprites [ i ];
+		while (( highlight != this->mHighlights.end ()) && ( highlight->mTop <= sprite.mIndex )) ++highlight;
+		if (( highlight != this->mHighlights.end ()) && ( sprite.mIndex >= highlight->mBase )) {
+			sprite.mHighlightColor = highlight->mColor;
+			sprite.mFlags |= VEXOTextSprite::HIGHLIGHT;
+		}
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOTextBox::ClearHighlight ( uint32_t base, uint32_t top ) {
+
+	for ( auto highlight = this->mHighlights.begin (); highlight != this->mHighlights.end (); ++highlight ) {
+		if ( !(( highlight->mTop > base ) && ( highlight->mBase < top ))) continue;
+
+		if (( highlight->mBase < base ) && ( highlight->mTop > top )) {
+			Highlight after = { top, highlight->mTop, highlight->mColor };
+			highlight->mTop = base;
+			this->mHighlights.insert ( std::next ( highlight ), after );
+			break;
+		}
+		if ( highlight->mBase < base ) {
+			highlight->mTop = base;
+		}
+		else if ( highlight->mTop > top ) {
+			highlight->mBase = top;
+		}
+		else {
+			highlight->mBase = highlight->mTop;
+		}
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOTextBox::ClearHighlights () {
+	this->mHighlights.clear ();
+}
+
+//----------------------------------------------------------------//
+void VEXOTextBox::CompactHighlights () {
+
+	for ( auto highlight = this->mHighlights.begin (); highlight != this->mHighlights.end (); ) {
+		if ( highlight->mBase >= highlight->mTop ) {
+			highlight = this->mHighlights.erase ( highlight );
+			continue;
+		}
+		auto next = std::next ( highlight );
+		while (( next != this->mHighlights.end ()) && ( next->mColor == highlight->mColor ) && ( next->mBase <= highlight->mTop )) {
+			highlight->mTop = std::max ( highlight->mTop, next->mTop );
+			next = this->mHighlights.erase ( next );
+		}
+		highlight = next;
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOTextBox::Draw ( int subPrimID ) {
+	( void )subPrimID;
+
+	if ( !this->IsVisible () || this->mReveal == 0 ) return;
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	if ( !device ) return;
+
+	this->LayoutText ();
+
+	if ( this->mUVTransform ) {
+		device->SetUVTransform ( this->mUVTransform->GetLocalToWorldMtx ());
+	}
+	else {
+		device->SetUVTransform ();
+	}
+	this->LoadGfxState ();
+	if ( !this->mShader ) {
+		device->SetShaderPreset ( VEXOShaderMgr::FONT_SHADER );
+	}
+	device->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, this->GetLocalToWorldMtx ());
+	device->SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ );
+	device->SetUVTransformSpaces ( VEXOGfxDevice::UV_STAGE_MODEL, VEXOGfxDevice::UV_STAGE_TEXTURE );
+
+	this->DrawSprites ( this->mReveal );
+}
+
+//----------------------------------------------------------------//
+VEXOLuaClass* VEXOTextBox::GetLuaClass () {
+	return AffirmGlobal < VEXOLuaFactoryClass < VEXOTextBox > >();
+}
+
+//----------------------------------------------------------------//
+uint32_t VEXOTextBox::GetPropBounds ( TQBox& bounds ) {
+
+	bounds.mMin.Init ( this->mFrame.mXMin, this->mFrame.mYMin, 0.0f );
+	bounds.mMax.Init ( this->mFrame.mXMax, this->mFrame.mYMax, 0.0f );
+	return BOUNDS_FINITE;
+}
+
+//----------------------------------------------------------------//
+bool VEXOTextBox::GetStringBounds ( uint32_t start, uint32_t size, TQMetaRect < float >& bounds ) {
+
+	if ( size == 0 ) return false;
+	this->LayoutText ();
+
+	uint64_t top = ( uint64_t )start + size;
+	bool found = false;
+	for ( uint32_t i = 0; i < this->mSprites.GetTop (); ++i ) {
+		const VEXOTextSprite& sprite = this->mSprites [ i ];
+		if ( sprite.mIndex < start ) continue;
+		if ( sprite.mIndex >= top ) break;
+
+		const VEXOGlyph& glyph = *sprite.mGlyph;
+		if ( !( glyph.mWidth > 0.0f )) continue;
+		VEXOFont* font = sprite.mStyle->GetFont ();
+		VEXOGlyphSet* glyphSet = font ? font->GetGlyphSet ( sprite.mStyle->GetSize ()) : nullptr;
+		float height = glyphSet ? glyphSet->mHeight : 0.0f;
+
+		TQMetaRect < float > box;
+		box.Init ( sprite.mX, sprite.mY, sprite.mX + sprite.mScale * ( glyph.mWidth + glyph.mBearingX ), sprite.mY + sprite.mScale * height );
+		if ( found ) {
+			bounds.Grow ( box );
+		}
+		else {
+			bounds = box;
+			found = true;
+		}
+	}
+	if ( found ) {
+		bounds.Bless ();
+	}
+	return found;
+}
+
+//----------------------------------------------------------------//
+// Done once detached, or once the page is all shown.
+bool VEXOTextBox::IsDone () {
+
+	if ( !this->IsActive ()) return true;
+	this->LayoutText ();
+	return this->mReveal >= this->mSprites.GetTop ();
+}
+
+//----------------------------------------------------------------//
+void VEXOTextBox::LayoutText () {
+
+	if ( !this->mLayoutOutOfDate ) return;
+	this->Layout ();
+	this->ApplyHighlights ();
+}
+
+//----------------------------------------------------------------//
+void VEXOTextBox::NextPage ( bool reveal ) {
+
+	if ( this->mMore ) {
+		this->mCurrentPageStart = this->mNextPageStart;
+	}
+	else {
+		this->mCurrentPageStart = 0;
+		this->mNextPageStart = 0;
+	}
+	this->mReveal = reveal ? REVEAL_ALL : 0;
+	this->mSpool = 0.0f;
+	this->Invalidate ();
+}
+
+//----------------------------------------------------------------//
+void VEXOTextBox::OnNodeUpdate () {
+
+	VEXOProp::OnNodeUpdate ();
+	this->RefreshStyles ();
+	this->LayoutText ();
+
+	if ( this->mYFlip ) {
+		// y becomes frame yMin + frame yMax - y before the box's own transform.
+		TQAffine3D mirror;
+		mirror.Ident ();
+		mirror.m [ 4 ] = -1.0f;
+		mirror.m [ 10 ] = this->mFrame.mYMin + this->mFrame.mYMax;
+		TQAffine3D localToWorld = this->mLocalToWorldMtx;
+		this->mLocalToWorldMtx.Multiply ( mirror, localToWorld );
+		this->mWorldToLocalMtx.Inverse ( this->mLocalToWorldMtx );
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOTextBox::OnUpdate ( float step ) {
+
+	this->mSpool += step * this->mSpeed;
+	this->mReveal = ( uint32_t )this->mSpool;
+}
+
+//----------------------------------------------------------------//
+void VEXOTextBox::RegisterLuaClass ( VEXOLuaState& state ) {
+
+	VEXOProp::RegisterLuaClass ( state );
+	VEXOAction::RegisterLuaClass ( state );
+
+	state.SetField ( -1, "LEFT_JUSTIFY",		( uint32_t )LEFT_JUSTIFY );
+	state.SetField ( -1, "CENTER_JUSTIFY",		( uint32_t )CENTER_JUSTIFY );
+	state.SetField ( -1, "RIGHT_JUSTIFY",		( uint32_t )RIGHT_JUSTIFY );
+	state.SetField ( -1, "WORD_BREAK_NONE",		( uint32_t )WORD_BREAK_NONE );
+	state.SetField ( -1, "WORD_BREAK_CHAR",		( uint32_t )WORD_BREAK_CHAR );
+}
+
+//----------------------------------------------------------------//
+void VEXOTextBox::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	VEXOProp::RegisterLuaFuncs ( state );
+	VEXOAction::RegisterLuaFuncs ( state );
+
+	luaL_Reg regTable [] = {
+		{ "clearHighlights",		_clearHighlights },
+		{ "getAlignment",			_getAlignment },
+		{ "getGlyphScale",			_getGlyphScale },
+		{ "getLineSpacing",			_getLineSpacing },
+		{ "getRect",				_getRect },
+		{ "getStringBounds",		_getStringBounds },
+		{ "getStyle",				_getStyle },
+		{ "more",					_more },
+		{ "nextPage",				_nextPage },
+		{ "reserveCurves",			_reserveCurves },
+		{ "revealAll",				_revealAll },
+		{ "setAlignment",			_setAlignment },
+		{ "setCurve",				_setCurve },
+		{ "setGlyphScale",			_setGlyphScale },
+		{ "setHighlight",			_setHighlight },
+		{ "setLineSpacing",			_setLineSpacing },
+		{ "setRect",				_setRect },
+		{ "setReveal",				_setReveal },
+		{ "setSpeed",				_setSpeed },
+		{ "setString",				_setString },
+		{ "setStyle",				_setStyle },
+		{ "setWordBreak",			_setWordBreak },
+		{ "setYFlip",				_setYFlip },
+		{ "spool",					_spool },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+// The string and styles are not saved.
+void VEXOTextBox::SerializeIn ( VEXOLuaState& state, VEXODeserializer& serializer ) {
+
+	VEXOProp::SerializeIn ( state, serializer );
+	VEXOAction::SerializeIn ( state, serializer );
+}
+
+//----------------------------------------------------------------//
+void VEXOTextBox::SerializeOut ( VEXOLuaState& state, VEXOSerializer& serializer ) {
+
+	VEXOProp::SerializeOut ( state, serializer );
+	VEXOAction::SerializeOut ( state, serializer );
+}
+
+//----------------------------------------------------------------//
+void VEXOTextBox::SetHighlight ( uint32_t base, uint32_t top, uint32_t color ) {
+
+	this->ClearHighlight ( base, top );
+
+	auto after = this->mHighlights.begin ();
+	while (( after != this->mHighlights.end ()) && ( after->mBase < base )) ++after;
+	this->mHighlights.insert ( after, Highlight { base, top, color });
+
+	this->CompactHighlights ();
+	this->ApplyHighlights ();
+}
+
+//----------------------------------------------------------------//
+VEXOTextBox::VEXOTextBox () :
+	mSpool ( 0.0f ),
+	mSpeed ( 24.0f ),
+	mReveal ( REVEAL_ALL ),
+	mYFlip ( false ) {
+
+	this->SetType < VEXOTextBox, VEXOProp, VEXOAction, VEXOTextLayout >( this );
+	this->mBlendMode.SetBlend ( TQGL_SRC_ALPHA, TQGL_ONE_MINUS_SRC_ALPHA );
+	// The bits a layer's drawing gather asks for.
+	this->mMask = 3;
+}
+
+//----------------------------------------------------------------//
+VEXOTextBox::~VEXOTextBox () {
+}

@@ -1,0 +1,93 @@
+// VEXOTextBox: a prop that shows styled text inside a rectangle, page by
+// page, and an action that reveals it character by character. Ranges of
+// the text can be drawn in highlight colours, each line can follow a curve,
+// and the text can be mirrored in y for worlds whose y grows upward.
+#pragma once
+
+#include "gfx/VEXOTextLayout.h"
+#include "scene/VEXOProp.h"
+#include "sim/VEXOAction.h"
+
+#include <list>
+
+class VEXOTextBox : public VEXOProp, public VEXOAction, public VEXOTextLayout {
+public:
+
+	//----------------------------------------------------------------//
+					VEXOTextBox			();
+					~VEXOTextBox		() override;
+
+	// The union of the visible glyphs of the bytes [start, start + size) on
+	// the current page; false when there are none.
+	bool			GetStringBounds		( uint32_t start, uint32_t size, TQMetaRect < float >& bounds );
+	uint32_t		GetReveal			() const { return this->mReveal; }
+	// Removes highlighting from the bytes [base, top).
+	void			ClearHighlight		( uint32_t base, uint32_t top );
+	void			ClearHighlights		();
+	// Lays out when out of date, then colours the highlighted sprites.
+	void			LayoutText			();
+	void			NextPage			( bool reveal );
+	void			SetHighlight		( uint32_t base, uint32_t top, uint32_t color );
+	void			SetYFlip			( bool yFlip ) { this->mYFlip = yFlip; this->ScheduleUpdate (); }
+
+	// Prop and action
+	void			Draw				( int subPrimID ) override;
+	uint32_t		GetPropBounds		( TQBox& bounds ) override;
+	bool			IsDone				() override;
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override;
+	void			RegisterLuaClass	( VEXOLuaState& state ) override;
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+	void			SerializeIn			( VEXOLuaState& state, VEXODeserializer& serializer ) override;
+	void			SerializeOut		( VEXOLuaState& state, VEXOSerializer& serializer ) override;
+	const char*		TypeName			() const override { return "VEXOTextBox"; }
+
+protected:
+
+	void			OnNodeUpdate		() override;
+	void			OnUpdate			( float step ) override;
+
+private:
+
+	struct Highlight {
+		uint32_t	mBase;
+		uint32_t	mTop;		// exclusive
+		uint32_t	mColor;
+	};
+
+	float						mSpool;
+	float						mSpeed;
+	uint32_t					mReveal;
+	bool						mYFlip;
+	// Sorted by base, without overlaps once compacted.
+	std::list < Highlight >		mHighlights;
+
+	void			ApplyHighlights		();
+	void			CompactHighlights	();
+
+	static int		_clearHighlights	( lua_State* L );
+	static int		_getAlignment		( lua_State* L );
+	static int		_getGlyphScale		( lua_State* L );
+	static int		_getLineSpacing		( lua_State* L );
+	static int		_getRect			( lua_State* L );
+	static int		_getStringBounds	( lua_State* L );
+	static int		_getStyle			( lua_State* L );
+	static int		_more				( lua_State* L );
+	static int		_nextPage			( lua_State* L );
+	static int		_reserveCurves		( lua_State* L );
+	static int		_revealAll			( lua_State* L );
+	static int		_setAlignment		( lua_State* L );
+	static int		_setCurve			( lua_State* L );
+	static int		_setGlyphScale		( lua_State* L );
+	static int		_setHighlight		( lua_State* L );
+	static int		_setLineSpacing		( lua_State* L );
+	static int		_setRect			( lua_State* L );
+	static int		_setReveal			( lua_State* L );
+	static int		_setSpeed			( lua_State* L );
+	static int		_setString			( lua_State* L );
+	static int		_setStyle			( lua_State* L );
+	static int		_setWordBreak		( lua_State* L );
+	static int		_setYFlip			( lua_State* L );
+	static int		_spool				( lua_State* L );
+};

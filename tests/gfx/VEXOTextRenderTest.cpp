@@ -1,0 +1,127 @@
+// Laid-out text on a headless OpenGL ES context: a marked-up string in the
+// tiny FreeType font, its sprites drawn through the font shader in the
+// layout's pixel space (y down), the frame compared with a reference PNG.
+#include "VEXOGfxRenderFixture.h"
+
+#include "foundation/ScratchDir.h"
+#include "foundation/TQFileStream.h"
+#include "gfx/TrueTypeWriter.h"
+#include "gfx/VEXOFont.h"
+#include "gfx/VEXOFreeTypeFontReader.h"
+#include "gfx/VEXOGlyphCache.h"
+#include "gfx/VEXOImage.h"
+#include "gfx/VEXOShaderMgr.h"
+#include "gfx/VEXOTextLayout.h"
+#include "gfx/VEXOTextStyle.h"
+#include "sim/VEXONodeMgr.h"
+
+#include <cstdlib>
+
+namespace {
+
+// Written again by a run with VEXO_WRITE_REFERENCES set, to be inspected.
+const char* const REFERENCE = "gfx/fixtures/text_layout.png";
+
+} // namespace
+
+class VEXOTextRenderTest : public VEXOGfxRenderFixture {
+protected:
+
+	// The frame as an RGBA image, top row first.
+	void ReadFrame ( VEXOImage& frame ) {
+		std::vector < uint32_t > pixels ( SIZE * SIZE );
+		tqglReadPixels ( 0, 0, SIZE, SIZE, pixels.data ());
+		ASSERT_TRUE ( frame.Init ( SIZE, SIZE, TQColor::COLOR_FMT_RGBA_8888, TQColor::PIXEL_FMT_TRUECOLOR ));
+		for ( uint32_t y = 0; y < SIZE; ++y ) {
+			for ( uint32_t x = 0; x < SIZE; ++x ) {
+				frame.SetColor ( x, SIZE - 1 - y, pixels [( y * SIZE ) + x ]);
+			}
+		}
+	}
+};
+
+//----------------------------------------------------------------//
+// At 10 pixels the tiny font's "A" is 4 by 7, one pixel right of its pen,
+// and advances 6; "V" follows it. Lines are 10 apart with the baseline 8
+// below their top; the second starts again at the left edge.
+TEST_F ( VEXOTextRenderTest, MarkedUpLinesDrawInTheirColours ) {
+
+	ScratchDir dir;
+	std::string path = dir / "tiny.ttf";
+	std::vector < uint8_t > bytes = TrueTypeWriter::Build ();
+	ASSERT_TRUE ( ScratchDir::WriteFile ( path, std::string ( bytes.begin (), bytes.end ())));
+
+	VEXOFont* font = new VEXOFont ();
+	font->Retain ();
+	font->SetCache ( new VEXOGlyphCache ());
+	font->SetReader ( new VEXOFreeTypeFontReader ());
+	font->SetFilename ( path.c_str ());
+
+	VEXOTextStyle* style = new VEXOTextStyle ();
+	style->SetFont ( font );
+	style->SetSize ( 10.0f );
+	VEXOTextLayout* layout = new VEXOTextLayout ();
+	layout->Retain ();
+	layout->SetStyle ( "", style );
+	// Lines are 10 high: the second one shows its upper rows only.
+	layout->SetFrame ( 0.0f, 0.0f, ( float )SIZE, 2.0f * SIZE );
+	layout->SetText ( "<c:f00>A</>V\nA" );
+	layout->Layout ();
+	ASSERT_EQ ( layout->GetSpriteCount (), 3u );
+	ASSERT_EQ ( layout->GetLineCount (), 2u );
+
+	// Pixels, y down, to clip space.
+	TQMetaMatrix4x4 < float > identity, world;
+	identity.Ident ();
+	world.Ident ();
+	world.m [ 0 ] = 2.0f / SIZE;
+	world.m [ 5 ] = -2.0f / SIZE;
+	world.m [ 12 ] = -1.0f;
+	world.m [ 13 ] = 1.0f;
+	this->mDevice->SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ );
+	this->mDevice->SetVertexTransform ( VEXOGfxDevice::VTX_VIEW_TRANSFORM, identity );
+	this->mDevice->SetVertexTransform ( VEXOGfxDevice::VTX_PROJ_TRANSFORM, identity );
+	this->mDevice->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, world );
+	ASSERT_TRUE ( this->mDevice->SetShaderPreset ( VEXOShaderMgr::FONT_SHADER ));
+	this->mDevice->SetBlendMode ( TQGL_SRC_ALPHA, TQGL_ONE_MINUS_SRC_ALPHA );
+	this->mDevice->SetPenColor ( 1.0f, 1.0f, 1.0f, 1.0f );
+	layout->DrawSprites ( VEXOTextLayout::REVEAL_ALL );
+	this->mDevice->Flush ();
+
+	VEXOImage frame;
+	this->ReadFrame ( frame );
+	int baseline = ( int )layout->GetSprite ( 0 ).mY;
+	int second = ( int )layout->GetSprite ( 2 ).mY;
+	EXPECT_EQ ( second, baseline + 10 );
+	// Mid-height of each glyph: the red "A", the white "V" after it, and the
+	// white "A" that starts the second line; nothing left of the pen or past "V".
+	EXPECT_EQ ( frame.GetColor ( 2, baseline - 3 ), 0xFF0000FFu );
+	EXPECT_EQ ( frame.GetColor ( 8, baseline - 3 ), 0xFFFFFFFFu );
+	EXPECT_EQ ( frame.GetColor ( 2, second - 3 ), 0xFFFFFFFFu );
+	EXPECT_EQ ( frame.GetColor ( 0, baseline - 3 ) & 0xFFFFFF, 0u );
+	EXPECT_EQ ( frame.GetColor ( 12, baseline - 3 ) & 0xFFFFFF, 0u );
+	EXPECT_EQ ( this->mDevice->LogErrors (), 0u ) << this->TakeLog ();
+
+	if ( getenv ( "VEXO_WRITE_REFERENCES" )) {
+		TQFileStream file;
+		ASSERT_TRUE ( file.OpenWrite ( REFERENCE ));
+		ASSERT_TRUE ( frame.WritePNG ( file ));
+	}
+	VEXOImage reference;
+	ASSERT_TRUE ( reference.Load ( REFERENCE, 0 )) << this->TakeLog ();
+	ASSERT_EQ ( reference.GetWidth (), SIZE );
+	for ( uint32_t y = 0; y < SIZE; ++y ) {
+		for ( uint32_t x = 0; x < SIZE; ++x ) {
+			uint32_t a = frame.GetColor ( x, y );
+			uint32_t b = reference.GetColor ( x, y );
+			for ( int shift = 0; shift < 32; shift += 8 ) {
+				EXPECT_LE ( abs (( int )(( a >> shift ) & 0xFF ) - ( int )(( b >> shift ) & 0xFF )), 2 ) << x << ", " << y;
+			}
+		}
+	}
+	// The node queue holds the layout until it updates, and the glyph pages
+	// must go while the device can still flush.
+	GetGlobal < VEXONodeMgr >()->Update ();
+	layout->Release ();
+	font->Release ();
+}

@@ -260,8 +260,6 @@ void VEXOAudioSampler::PrepareBuffer ( VEXOLuaState& state, double duration, uin
 //----------------------------------------------------------------//
 void VEXOAudioSampler::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
-	VEXONode::RegisterLuaFuncs ( state );
-
 	luaL_Reg regTable [] = {
 		{ "pause",				_pause },
 		{ "prepareBuffer",		_prepareBuffer },

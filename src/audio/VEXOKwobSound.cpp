@@ -227,14 +227,11 @@ void VEXOKwobSound::LoadSampleBuffer ( VEXOKwobSampleBuffer& buffer ) {
 //----------------------------------------------------------------//
 void VEXOKwobSound::RegisterLuaClass ( VEXOLuaState& state ) {
 
-	VEXONode::RegisterLuaClass ( state );
 	state.SetField ( -1, "ATTR_VOLUME", VEXOAttrOp::PackID ( TQTypeID < VEXOKwobSound >::GetID (), ATTR_VOLUME ));
 }
 
 //----------------------------------------------------------------//
 void VEXOKwobSound::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	VEXONode::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
 		{ "getLength",			_getLength },

@@ -162,8 +162,6 @@ bool VEXODeck::Inside ( uint32_t index, VEXODeckRemapper* remapper, const TQVec3
 //----------------------------------------------------------------//
 void VEXODeck::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
-	VEXOLuaObject::RegisterLuaFuncs ( state );
-
 	luaL_Reg regTable [] = {
 		{ "setBoundsDeck",	_setBoundsDeck },
 		{ "setShader",		_setShader },

@@ -73,8 +73,6 @@ bool VEXODeckRemapper::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint32
 //----------------------------------------------------------------//
 void VEXODeckRemapper::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
-	VEXONode::RegisterLuaFuncs ( state );
-
 	luaL_Reg regTable [] = {
 		{ "reserve",		_reserve },
 		{ "setBase",		_setBase },

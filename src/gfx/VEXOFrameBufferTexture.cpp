@@ -124,17 +124,7 @@ void VEXOFrameBufferTexture::Render () {
 }
 
 //----------------------------------------------------------------//
-void VEXOFrameBufferTexture::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	VEXOFrameBuffer::RegisterLuaClass ( state );
-	VEXOTextureBase::RegisterLuaClass ( state );
-}
-
-//----------------------------------------------------------------//
 void VEXOFrameBufferTexture::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	VEXOFrameBuffer::RegisterLuaFuncs ( state );
-	VEXOTextureBase::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
 		{ "init",				_init },

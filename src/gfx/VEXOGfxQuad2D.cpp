@@ -52,8 +52,6 @@ void VEXOGfxQuad2D::RegisterLuaClass ( VEXOLuaState& state ) {
 //----------------------------------------------------------------//
 void VEXOGfxQuad2D::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
-	VEXODeck::RegisterLuaFuncs ( state );
-
 	luaL_Reg regTable [] = {
 		{ "setQuad",		_setQuad },
 		{ "setRect",		_setRect },

@@ -64,8 +64,6 @@ bool VEXOGfxQuadDeck2D::Reserve ( uint32_t count ) {
 //----------------------------------------------------------------//
 void VEXOGfxQuadDeck2D::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
-	VEXODeck::RegisterLuaFuncs ( state );
-
 	luaL_Reg regTable [] = {
 		{ "reserve",		_reserve },
 		{ "setQuad",		_setQuad },

@@ -143,8 +143,6 @@ int VEXOGfxQuadListDeck2D::SetPoolQuad ( lua_State* L, bool uvPool, bool fromRec
 //----------------------------------------------------------------//
 void VEXOGfxQuadListDeck2D::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
-	VEXODeck::RegisterLuaFuncs ( state );
-
 	luaL_Reg regTable [] = {
 		{ "reserveLists",		_reserveLists },
 		{ "reservePairs",		_reservePairs },

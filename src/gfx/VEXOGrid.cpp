@@ -229,8 +229,6 @@ VEXOLuaClass* VEXOGrid::GetLuaClass () {
 //----------------------------------------------------------------//
 void VEXOGrid::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
-	VEXOGridSpace::RegisterLuaFuncs ( state );
-
 	luaL_Reg regTable [] = {
 		{ "clearTileFlags",		EditTileFlags < ClearFlags > },
 		{ "fill",				_fill },

@@ -73,18 +73,8 @@ void VEXOImageTexture::OnCreate () {
 }
 
 //----------------------------------------------------------------//
-void VEXOImageTexture::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	VEXOTextureBase::RegisterLuaClass ( state );
-	VEXOImage::RegisterLuaClass ( state );
-}
-
-//----------------------------------------------------------------//
 // The image's getSize, registered last, is the one scripts get.
 void VEXOImageTexture::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	VEXOTextureBase::RegisterLuaFuncs ( state );
-	VEXOImage::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
 		{ "invalidate",			_invalidate },

@@ -109,8 +109,6 @@ void VEXOIndexBuffer::OnInvalidate () {
 //----------------------------------------------------------------//
 void VEXOIndexBuffer::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
-	VEXOGfxResource::RegisterLuaFuncs ( state );
-
 	luaL_Reg regTable [] = {
 		{ "release",			_release },
 		{ "reserve",			_reserve },

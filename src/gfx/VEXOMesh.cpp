@@ -125,8 +125,6 @@ void VEXOMesh::RegisterLuaClass ( VEXOLuaState& state ) {
 //----------------------------------------------------------------//
 void VEXOMesh::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
-	VEXODeck::RegisterLuaFuncs ( state );
-
 	luaL_Reg regTable [] = {
 		{ "setIndexBuffer",		_setIndexBuffer },
 		{ "setPenWidth",		_setPenWidth },

@@ -117,8 +117,6 @@ void VEXOTextStyle::RegisterLuaClass ( VEXOLuaState& state ) {
 //----------------------------------------------------------------//
 void VEXOTextStyle::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
-	VEXONode::RegisterLuaFuncs ( state );
-
 	luaL_Reg regTable [] = {
 		{ "getColor",			_getColor },
 		{ "getFont",			_getFont },

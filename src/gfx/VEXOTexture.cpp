@@ -223,8 +223,6 @@ void VEXOTexture::TakePVRData ( std::vector < uint8_t >& bytes ) {
 //----------------------------------------------------------------//
 void VEXOTexture::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
-	VEXOTextureBase::RegisterLuaFuncs ( state );
-
 	luaL_Reg regTable [] = {
 		{ "load",				_load },
 		{ nullptr, nullptr }

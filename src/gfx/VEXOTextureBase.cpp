@@ -286,8 +286,6 @@ void VEXOTextureBase::RegisterLuaClass ( VEXOLuaState& state ) {
 //----------------------------------------------------------------//
 void VEXOTextureBase::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
-	VEXOGfxResource::RegisterLuaFuncs ( state );
-
 	luaL_Reg regTable [] = {
 		{ "getSize",			_getSize },
 		{ "release",			_release },

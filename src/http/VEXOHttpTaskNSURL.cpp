@@ -120,16 +120,6 @@ void VEXOHttpTaskNSURL::PerformSync () {
 }
 
 //----------------------------------------------------------------//
-void VEXOHttpTaskNSURL::RegisterLuaClass ( VEXOLuaState& state ) {
-	VEXOHttpTaskBase::RegisterLuaClass ( state );
-}
-
-//----------------------------------------------------------------//
-void VEXOHttpTaskNSURL::RegisterLuaFuncs ( VEXOLuaState& state ) {
-	VEXOHttpTaskBase::RegisterLuaFuncs ( state );
-}
-
-//----------------------------------------------------------------//
 void VEXOHttpTaskNSURL::Reset () {
 
 	this->mBody.Clear ();

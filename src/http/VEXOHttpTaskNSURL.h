@@ -30,8 +30,6 @@ public:
 
 	void			PerformAsync		() override;
 	void			PerformSync			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
 	void			Reset				() override;
 	void			SetBody				( const void* bytes, uint32_t size ) override;
 	// The platform keeps no cookie files, sends its own user agent, never

@@ -634,9 +634,6 @@ void VEXOProp::OnNodeUpdate () {
 //----------------------------------------------------------------//
 void VEXOProp::RegisterLuaClass ( VEXOLuaState& state ) {
 
-	VEXOTransform::RegisterLuaClass ( state );
-	VEXOColor::RegisterLuaClass ( state );
-
 	state.SetField ( -1, "ATTR_INDEX",					PropAttr ( ATTR_INDEX ));
 	state.SetField ( -1, "ATTR_PARTITION",				PropAttr ( ATTR_PARTITION ));
 	state.SetField ( -1, "ATTR_SHADER",					PropAttr ( ATTR_SHADER ));
@@ -685,9 +682,6 @@ void VEXOProp::RegisterLuaClass ( VEXOLuaState& state ) {
 
 //----------------------------------------------------------------//
 void VEXOProp::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	VEXOTransform::RegisterLuaFuncs ( state );
-	VEXOColor::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
 		{ "getBounds",			_getBounds },

@@ -92,8 +92,6 @@ TQMetaRect < float > VEXOScissorRect::GetScissorRect ( const TQMatrix4x4& worldT
 //----------------------------------------------------------------//
 void VEXOScissorRect::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
-	VEXOTransform::RegisterLuaFuncs ( state );
-
 	luaL_Reg regTable [] = {
 		{ "getRect",			_getRect },
 		{ "setRect",			_setRect },

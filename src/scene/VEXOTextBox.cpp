@@ -493,9 +493,6 @@ void VEXOTextBox::OnUpdate ( float step ) {
 //----------------------------------------------------------------//
 void VEXOTextBox::RegisterLuaClass ( VEXOLuaState& state ) {
 
-	VEXOProp::RegisterLuaClass ( state );
-	VEXOAction::RegisterLuaClass ( state );
-
 	state.SetField ( -1, "LEFT_JUSTIFY",		( uint32_t )LEFT_JUSTIFY );
 	state.SetField ( -1, "CENTER_JUSTIFY",		( uint32_t )CENTER_JUSTIFY );
 	state.SetField ( -1, "RIGHT_JUSTIFY",		( uint32_t )RIGHT_JUSTIFY );
@@ -505,9 +502,6 @@ void VEXOTextBox::RegisterLuaClass ( VEXOLuaState& state ) {
 
 //----------------------------------------------------------------//
 void VEXOTextBox::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	VEXOProp::RegisterLuaFuncs ( state );
-	VEXOAction::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
 		{ "clearHighlights",		_clearHighlights },

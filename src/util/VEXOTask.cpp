@@ -35,10 +35,6 @@ void VEXOTask::RegisterLuaClass ( VEXOLuaState& state ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOTask::RegisterLuaFuncs ( VEXOLuaState& state ) {
-}
-
-//----------------------------------------------------------------//
 bool VEXOTask::Start ( VEXOTaskQueue& queue, VEXOTaskSubscriber& subscriber ) {
 
 	if ( this->mQueue ) return false;

@@ -39,7 +39,6 @@ public:
 
 	// Lua-facing
 	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
 
 private:
 	friend class VEXOTaskQueue;

@@ -124,6 +124,12 @@ void VEXOFrameBufferTexture::Render () {
 }
 
 //----------------------------------------------------------------//
+// Both bases register a class table; this one overrider settles which
+// RegisterLuaClass the class has, and the walk over the bases does the rest.
+void VEXOFrameBufferTexture::RegisterLuaClass ( VEXOLuaState& state ) {
+}
+
+//----------------------------------------------------------------//
 void VEXOFrameBufferTexture::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
 	luaL_Reg regTable [] = {

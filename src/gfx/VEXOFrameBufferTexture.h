@@ -22,6 +22,7 @@ public:
 
 	// Lua-facing
 	VEXOLuaClass*	GetLuaClass					() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOFrameBufferTexture > >(); }
+	void			RegisterLuaClass			( VEXOLuaState& state ) override;
 	void			RegisterLuaFuncs			( VEXOLuaState& state ) override;
 	const char*		TypeName					() const override { return "VEXOFrameBufferTexture"; }
 

@@ -73,6 +73,12 @@ void VEXOImageTexture::OnCreate () {
 }
 
 //----------------------------------------------------------------//
+// Both bases register a class table; this one overrider settles which
+// RegisterLuaClass the class has, and the walk over the bases does the rest.
+void VEXOImageTexture::RegisterLuaClass ( VEXOLuaState& state ) {
+}
+
+//----------------------------------------------------------------//
 // The image's getSize, registered last, is the one scripts get.
 void VEXOImageTexture::RegisterLuaFuncs ( VEXOLuaState& state ) {
 

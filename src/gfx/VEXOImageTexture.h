@@ -36,6 +36,7 @@ public:
 
 	// Lua-facing
 	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOImageTexture > >(); }
+	void			RegisterLuaClass	( VEXOLuaState& state ) override;
 	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
 	const char*		TypeName			() const override { return "VEXOImageTexture"; }
 

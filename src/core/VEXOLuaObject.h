@@ -58,6 +58,17 @@ public:
 	bool			IsSingleton			();
 	void			LuaRelease			( VEXOLuaObject* object );
 	void			LuaRetain			( VEXOLuaObject* object );
+	// The setter of a Lua-retained member: retains object, stores it, then
+	// releases what the member held, so the member never names a released
+	// object while the release runs.
+	template < typename MEMBER, typename OBJECT >
+	void			LuaReplace			( MEMBER*& member, OBJECT* object ) {
+		if ( member == object ) return;
+		this->LuaRetain ( object );
+		MEMBER* old = member;
+		member = object;
+		this->LuaRelease ( old );
+	}
 	bool			PushLocal			( VEXOLuaState& state, VEXOLuaLocal& local );
 	// The local table, or nil while the object has none.
 	bool			PushLocalTable		( VEXOLuaState& state );

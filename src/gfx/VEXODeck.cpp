@@ -20,11 +20,7 @@ int VEXODeck::_setBoundsDeck ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXODeck, "U" )
 
 	VEXODeck* boundsDeck = state.GetLuaObject < VEXODeck >( 2, true );
-	if ( boundsDeck != self->mBoundsDeck ) {
-		self->LuaRetain ( boundsDeck );
-		self->LuaRelease ( self->mBoundsDeck );
-		self->mBoundsDeck = boundsDeck;
-	}
+	self->LuaReplace ( self->mBoundsDeck, boundsDeck );
 	return 0;
 }
 
@@ -34,11 +30,7 @@ int VEXODeck::_setShader ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXODeck, "UU" )
 
 	VEXOShader* shader = state.GetLuaObject < VEXOShader >( 2, true );
-	if ( shader != self->mShader ) {
-		self->LuaRetain ( shader );
-		self->LuaRelease ( self->mShader );
-		self->mShader = shader;
-	}
+	self->LuaReplace ( self->mShader, shader );
 	return 0;
 }
 
@@ -49,11 +41,7 @@ int VEXODeck::_setTexture ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXODeck, "U" )
 
 	VEXOGfxState* texture = VEXOTexture::AffirmTexture ( state, 2 );
-	if ( texture != self->mTexture ) {
-		self->LuaRetain ( texture );
-		self->LuaRelease ( self->mTexture );
-		self->mTexture = texture;
-	}
+	self->LuaReplace ( self->mTexture, texture );
 	if ( !texture ) return 0;
 	state.Push ( texture );
 	return 1;

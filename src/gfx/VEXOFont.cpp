@@ -608,18 +608,14 @@ void VEXOFont::RebuildKerningTables ( float size ) {
 void VEXOFont::SetCache ( VEXOGlyphCacheBase* cache ) {
 
 	if ( cache == this->mCache ) return;
-	this->LuaRetain ( cache );
-	this->LuaRelease ( this->mCache );
-	this->mCache = cache;
+	this->LuaReplace ( this->mCache, cache );
 }
 
 //----------------------------------------------------------------//
 void VEXOFont::SetReader ( VEXOFontReader* reader ) {
 
 	if ( reader == this->mReader ) return;
-	this->LuaRetain ( reader );
-	this->LuaRelease ( this->mReader );
-	this->mReader = reader;
+	this->LuaReplace ( this->mReader, reader );
 }
 
 //----------------------------------------------------------------//

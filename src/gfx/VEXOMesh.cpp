@@ -94,19 +94,13 @@ bool VEXOMesh::IsPrimType ( uint32_t primType ) {
 void VEXOMesh::SetIndexBuffer ( VEXOIndexBuffer* indexBuffer ) {
 
 	if ( indexBuffer == this->mIndexBuffer ) return;
-	this->LuaRetain ( indexBuffer );
-	this->LuaRelease ( this->mIndexBuffer );
-	this->mIndexBuffer = indexBuffer;
+	this->LuaReplace ( this->mIndexBuffer, indexBuffer );
 }
 
 //----------------------------------------------------------------//
 void VEXOMesh::SetVertexBuffer ( VEXOVertexBuffer* vertexBuffer ) {
 
-	if ( vertexBuffer != this->mVertexBuffer ) {
-		this->LuaRetain ( vertexBuffer );
-		this->LuaRelease ( this->mVertexBuffer );
-		this->mVertexBuffer = vertexBuffer;
-	}
+	this->LuaReplace ( this->mVertexBuffer, vertexBuffer );
 	this->SetBoundsDirty ();
 }
 

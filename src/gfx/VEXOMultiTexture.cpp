@@ -50,11 +50,8 @@ void VEXOMultiTexture::Reserve ( uint32_t count ) {
 //----------------------------------------------------------------//
 void VEXOMultiTexture::SetTexture ( uint32_t index, VEXOTextureBase* texture ) {
 
-	if (( index >= this->mTextures.Size ()) || ( this->mTextures [ index ] == texture )) return;
-
-	this->LuaRetain ( texture );
-	this->LuaRelease ( this->mTextures [ index ]);
-	this->mTextures [ index ] = texture;
+	if ( index >= this->mTextures.Size ()) return;
+	this->LuaReplace ( this->mTextures [ index ], texture );
 }
 
 //----------------------------------------------------------------//

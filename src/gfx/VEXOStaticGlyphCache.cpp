@@ -61,11 +61,7 @@ void VEXOStaticGlyphCache::SetImage ( VEXOFont& font, VEXOImage& image ) {
 void VEXOStaticGlyphCache::SetTexture ( uint32_t pageID, VEXOTexture* texture ) {
 
 	if ( pageID >= this->mTextures.Size ()) return;
-	VEXOTexture*& slot = this->mTextures [ pageID ];
-	if ( slot == texture ) return;
-	this->LuaRetain ( texture );
-	this->LuaRelease ( slot );
-	slot = texture;
+	this->LuaReplace ( this->mTextures [ pageID ], texture );
 }
 
 //----------------------------------------------------------------//

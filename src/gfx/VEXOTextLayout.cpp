@@ -235,9 +235,7 @@ void VEXOTextLayout::SetAlignment ( uint32_t horizontal, uint32_t vertical ) {
 bool VEXOTextLayout::SetCurve ( uint32_t index, VEXOAnimCurve* curve ) {
 
 	if ( index >= this->mCurves.Size () || !curve ) return false;
-	this->LuaRetain ( curve );
-	this->LuaRelease ( this->mCurves [ index ]);
-	this->mCurves [ index ] = curve;
+	this->LuaReplace ( this->mCurves [ index ], curve );
 	this->Invalidate ();
 	return true;
 }

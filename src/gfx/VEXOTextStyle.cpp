@@ -135,9 +135,7 @@ void VEXOTextStyle::RegisterLuaFuncs ( VEXOLuaState& state ) {
 void VEXOTextStyle::SetFont ( VEXOFont* font ) {
 
 	if ( font == this->mFont ) return;
-	this->LuaRetain ( font );
-	this->LuaRelease ( this->mFont );
-	this->mFont = font;
+	this->LuaReplace ( this->mFont, font );
 	this->ScheduleUpdate ();
 }
 

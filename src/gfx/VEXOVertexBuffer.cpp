@@ -43,9 +43,7 @@ bool VEXOVertexBuffer::Reserve ( uint32_t size ) {
 void VEXOVertexBuffer::SetFormat ( VEXOVertexFormat* format ) {
 
 	if ( format == this->mFormat ) return;
-	this->LuaRetain ( format );
-	this->LuaRelease ( this->mFormat );
-	this->mFormat = format;
+	this->LuaReplace ( this->mFormat, format );
 }
 
 //----------------------------------------------------------------//

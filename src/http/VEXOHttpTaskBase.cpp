@@ -193,11 +193,7 @@ int VEXOHttpTaskBase::_setStream ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "UU" )
 
 	VEXOStream* stream = state.GetLuaObject < VEXOStream >( 2, false );
-	if ( stream != self->mStream ) {
-		self->LuaRetain ( stream );
-		self->LuaRelease ( self->mStream );
-		self->mStream = stream;
-	}
+	self->LuaReplace ( self->mStream, stream );
 	return 0;
 }
 

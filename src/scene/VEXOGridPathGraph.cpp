@@ -170,9 +170,7 @@ void VEXOGridPathGraph::PushNeighbors ( VEXOPathFinder& finder, int32_t node ) {
 void VEXOGridPathGraph::SetGrid ( VEXOGrid* grid ) {
 
 	if ( grid == this->mGrid ) return;
-	this->LuaRetain ( grid );
-	this->LuaRelease ( this->mGrid );
-	this->mGrid = grid;
+	this->LuaReplace ( this->mGrid, grid );
 }
 
 //----------------------------------------------------------------//

@@ -115,9 +115,7 @@ int VEXOPathFinder::_setHeuristic ( lua_State* L ) {
 int VEXOPathFinder::_setTerrainDeck ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOPathFinder, "U" )
 	VEXOPathTerrainDeck* deck = state.GetLuaObject < VEXOPathTerrainDeck >( 2, true );
-	self->LuaRetain ( deck );
-	self->LuaRelease ( self->mTerrainDeck );
-	self->mTerrainDeck = deck;
+	self->LuaReplace ( self->mTerrainDeck, deck );
 	return 0;
 }
 
@@ -276,9 +274,7 @@ void VEXOPathFinder::PushState ( int32_t node, float cost, float estimate ) {
 void VEXOPathFinder::SetGraph ( VEXOPathGraph* graph ) {
 
 	if ( graph == this->mGraph ) return;
-	this->LuaRetain ( graph );
-	this->LuaRelease ( this->mGraph );
-	this->mGraph = graph;
+	this->LuaReplace ( this->mGraph, graph );
 }
 
 //----------------------------------------------------------------//

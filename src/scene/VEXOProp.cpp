@@ -220,7 +220,7 @@ int VEXOProp::_setGrid ( lua_State* L ) {
 
 	VEXOGrid* grid = state.GetLuaObject < VEXOGrid >( 2, true );
 	if ( grid ) {
-		self->ReplaceMember ( self->mGrid, grid );
+		self->LuaReplace ( self->mGrid, grid );
 	}
 	return 0;
 }
@@ -279,7 +279,7 @@ int VEXOProp::_setRemapper ( lua_State* L ) {
 // prop:setScissorRect ( [ scissorRect ] )
 int VEXOProp::_setScissorRect ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOProp, "U" )
-	self->ReplaceMember ( self->mScissorRect, state.GetLuaObject < VEXOScissorRect >( 2, true ));
+	self->LuaReplace ( self->mScissorRect, state.GetLuaObject < VEXOScissorRect >( 2, true ));
 	return 0;
 }
 
@@ -298,7 +298,7 @@ int VEXOProp::_setTexture ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOProp, "U" )
 
 	VEXOGfxState* texture = VEXOTexture::AffirmTexture ( state, 2 );
-	self->ReplaceMember ( self->mTexture, texture );
+	self->LuaReplace ( self->mTexture, texture );
 	if ( !texture ) return 0;
 	state.Push ( texture );
 	return 1;
@@ -416,7 +416,7 @@ bool VEXOProp::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) 
 			case ATTR_SHADER: {
 				VEXOShader* shader = this->mShader;
 				attrOp.Apply ( shader, op, VEXOAttrOp::ATTR_READ_WRITE );
-				this->ReplaceMember ( this->mShader, shader );
+				this->LuaReplace ( this->mShader, shader );
 				break;
 			}
 			case ATTR_BLEND_MODE:
@@ -718,24 +718,13 @@ void VEXOProp::RegisterLuaFuncs ( VEXOLuaState& state ) {
 }
 
 //----------------------------------------------------------------//
-template < typename TYPE >
-void VEXOProp::ReplaceMember ( TYPE*& member, TYPE* object ) {
-
-	if ( member == object ) return;
-	this->LuaRetain ( object );
-	TYPE* old = member;
-	member = object;
-	this->LuaRelease ( old );
-}
-
-//----------------------------------------------------------------//
 // An unknown id gives null; the mask stays as it is.
 void VEXOProp::SerializeIn ( VEXOLuaState& state, VEXODeserializer& serializer ) {
 
 	VEXOSerializerID deckID = state.GetField < VEXOSerializerID >( -1, "mDeck", 0 );
-	this->ReplaceMember ( this->mDeck, serializer.MemberIDToObject < VEXODeck >( deckID ));
+	this->LuaReplace ( this->mDeck, serializer.MemberIDToObject < VEXODeck >( deckID ));
 	VEXOSerializerID gridID = state.GetField < VEXOSerializerID >( -1, "mGrid", 0 );
-	this->ReplaceMember ( this->mGrid, serializer.MemberIDToObject < VEXOGrid >( gridID ));
+	this->LuaReplace ( this->mGrid, serializer.MemberIDToObject < VEXOGrid >( gridID ));
 }
 
 //----------------------------------------------------------------//
@@ -748,7 +737,7 @@ void VEXOProp::SerializeOut ( VEXOLuaState& state, VEXOSerializer& serializer ) 
 //----------------------------------------------------------------//
 void VEXOProp::SetDeck ( VEXODeck* deck ) {
 
-	this->ReplaceMember ( this->mDeck, deck );
+	this->LuaReplace ( this->mDeck, deck );
 	this->mMask = deck ? deck->GetContentMask () : 0;
 }
 

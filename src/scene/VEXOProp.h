@@ -146,9 +146,6 @@ protected:
 	TQBox			mBoundsOverride;
 
 private:
-	// Lua-retains the new object and releases the old.
-	template < typename TYPE >
-	void			ReplaceMember		( TYPE*& member, TYPE* object );
 	// The body of the three flag setters.
 	static int		SetFlag				( lua_State* L, uint32_t flag, bool schedule );
 

@@ -107,10 +107,6 @@ bool VEXOScissorRect::SetParentScissorRect ( VEXOScissorRect* parent ) {
 	for ( VEXOScissorRect* ancestor = parent; ancestor; ancestor = ancestor->mParentScissorRect ) {
 		if ( ancestor == this ) return false;
 	}
-	if ( parent != this->mParentScissorRect ) {
-		this->LuaRetain ( parent );
-		this->LuaRelease ( this->mParentScissorRect );
-		this->mParentScissorRect = parent;
-	}
+	this->LuaReplace ( this->mParentScissorRect, parent );
 	return true;
 }

@@ -138,11 +138,7 @@ void VEXOAnim::SetLink ( uint32_t idx, VEXOAnimCurveBase* curve, VEXONode* targe
 	if ( !target || !target->HasAttr ( attrID )) return;
 
 	VEXOAnimLink& link = this->mLinks [ idx ];
-	if ( curve != link.mCurve ) {
-		this->LuaRetain ( curve );
-		this->LuaRelease ( link.mCurve );
-		link.mCurve = curve;
-	}
+	this->LuaReplace ( link.mCurve, curve );
 	link.mTarget.Set ( target );
 	link.mAttrID = attrID;
 	link.mRelative = relative;

@@ -35,11 +35,7 @@ int VEXOTimer::_setCurve ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOTimer, "U" )
 
 	VEXOAnimCurve* curve = state.GetLuaObject < VEXOAnimCurve >( 2, true );
-	if ( curve != self->mCurve ) {
-		self->LuaRetain ( curve );
-		self->LuaRelease ( self->mCurve );
-		self->mCurve = curve;
-	}
+	self->LuaReplace ( self->mCurve, curve );
 	self->ScheduleUpdate ();
 	return 0;
 }

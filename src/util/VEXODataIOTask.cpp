@@ -35,11 +35,7 @@ VEXOLuaClass* VEXODataIOTask::GetLuaClass () {
 void VEXODataIOTask::Init ( const char* fileName, VEXODataBuffer* buffer, uint32_t action ) {
 
 	this->mFileName = fileName ? fileName : "";
-	if ( buffer != this->mDataBuffer ) {
-		this->LuaRetain ( buffer );
-		this->LuaRelease ( this->mDataBuffer );
-		this->mDataBuffer = buffer;
-	}
+	this->LuaReplace ( this->mDataBuffer, buffer );
 	this->mAction = action;
 }
 

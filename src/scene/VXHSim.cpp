@@ -14,16 +14,22 @@
 #include "gfx/VEXOFrameBufferTexture.h"
 #include "gfx/VEXOFreeTypeFontReader.h"
 #include "gfx/VEXOGfxDevice.h"
+#include "gfx/VEXOGfxQuad2D.h"
+#include "gfx/VEXOGfxQuadDeck2D.h"
+#include "gfx/VEXOGfxQuadListDeck2D.h"
 #include "gfx/VEXOGlyphCache.h"
 #include "gfx/VEXOGrid.h"
 #include "gfx/VEXOGridSpace.h"
 #include "gfx/VEXOImage.h"
 #include "gfx/VEXOImageTexture.h"
+#include "gfx/VEXOIndexBuffer.h"
+#include "gfx/VEXOMesh.h"
 #include "gfx/VEXOMultiTexture.h"
 #include "gfx/VEXOShader.h"
 #include "gfx/VEXOShaderMgr.h"
 #include "gfx/VEXOStaticGlyphCache.h"
 #include "gfx/VEXOTexture.h"
+#include "gfx/VEXOVertexBuffer.h"
 #include "gfx/VEXOVertexFormatMgr.h"
 #include "scene/VEXOGridPathGraph.h"
 #include "scene/VEXOPartition.h"
@@ -109,16 +115,21 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOFrameBuffer >( state );
 	RegisterFactory < VEXOFrameBufferTexture >( state );
 	RegisterSingleton < VEXOGfxDevice >( state );
+	RegisterFactory < VEXOGfxQuad2D >( state );
+	RegisterFactory < VEXOGfxQuadDeck2D >( state );
+	RegisterFactory < VEXOGfxQuadListDeck2D >( state );
 	RegisterFactory < VEXOGrid >( state );
 	RegisterFactory < VEXOGridSpace >( state );
 	RegisterFactory < VEXOGridPathGraph >( state );
 	RegisterFactory < VEXOImage >( state );
 	RegisterFactory < VEXOImageTexture >( state );
+	RegisterFactory < VEXOIndexBuffer >( state );
 	RegisterFactory < VEXOInputDevice >( state );
 	RegisterSingleton < VEXOInputMgr >( state );
 	RegisterFactory < VEXOJoystickSensor >( state );
 	RegisterFactory < VEXOKeyboardSensor >( state );
 	RegisterFactory < VEXOLocationSensor >( state );
+	RegisterFactory < VEXOMesh >( state );
 	RegisterFactory < VEXOMotionSensor >( state );
 	RegisterFactory < VEXOMultiTexture >( state );
 	RegisterFactory < VEXOPartition >( state );
@@ -136,6 +147,8 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOTouchSensor >( state );
 	RegisterFactory < VEXOTransform >( state );
 	RegisterFactory < VEXOVecPathGraph >( state );
+	RegisterFactory < VEXOVertexBuffer >( state );
+	RegisterFactory < VEXOVertexFormat >( state );
 	RegisterFactory < VEXOWheelSensor >( state );
 
 	// The text classes follow the rest, in this order.

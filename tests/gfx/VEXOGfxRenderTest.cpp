@@ -6,7 +6,7 @@
 #include "gfx/VEXOShader.h"
 #include "gfx/VEXOShaderMgr.h"
 
-typedef VEXOGfxRenderFixture VEXOGfxRenderTest;
+class VEXOGfxRenderTest : public VEXOGfxRenderFixture {};
 
 //----------------------------------------------------------------//
 TEST_F ( VEXOGfxRenderTest, FrameIsClearedAndReadBack ) {

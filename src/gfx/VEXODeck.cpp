@@ -3,6 +3,7 @@
 #include "gfx/VEXODeck.h"
 
 #include "core/VEXOLuaSetup.h"
+#include "gfx/VEXOBoundsDeck.h"
 #include "gfx/VEXODeckGfxState.h"
 #include "gfx/VEXODeckRemapper.h"
 #include "gfx/VEXOGfxState.h"
@@ -19,7 +20,7 @@
 int VEXODeck::_setBoundsDeck ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXODeck, "U" )
 
-	VEXODeck* boundsDeck = state.GetLuaObject < VEXODeck >( 2, true );
+	VEXOBoundsDeck* boundsDeck = state.GetLuaObject < VEXOBoundsDeck >( 2, true );
 	if ( boundsDeck != self->mBoundsDeck ) {
 		self->LuaRetain ( boundsDeck );
 		self->LuaRelease ( self->mBoundsDeck );
@@ -49,11 +50,7 @@ int VEXODeck::_setTexture ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXODeck, "U" )
 
 	VEXOGfxState* texture = VEXOTexture::AffirmTexture ( state, 2 );
-	if ( texture != self->mTexture ) {
-		self->LuaRetain ( texture );
-		self->LuaRelease ( self->mTexture );
-		self->mTexture = texture;
-	}
+	self->SetTexture ( texture );
 	if ( !texture ) return 0;
 	state.Push ( texture );
 	return 1;
@@ -149,6 +146,16 @@ TQBox VEXODeck::GetMaxBounds () {
 		this->mMaxBoundsDirty = false;
 	}
 	return this->mMaxBounds;
+}
+
+//----------------------------------------------------------------//
+void VEXODeck::SetTexture ( VEXOGfxState* texture ) {
+
+	if ( texture != this->mTexture ) {
+		this->LuaRetain ( texture );
+		this->LuaRelease ( this->mTexture );
+		this->mTexture = texture;
+	}
 }
 
 //----------------------------------------------------------------//

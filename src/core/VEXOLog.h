@@ -41,6 +41,8 @@ enum {
 	VEXOScissorRect_ParentLoop				= 27,
 	// A script's count that is negative or too large to allocate.
 	VEXO_ReserveRefused_F					= 28,
+	// How many vertices were asked for, and how many fit one primitive.
+	VEXODraw_TooManyVertices_DD				= 29,
 };
 
 // Reports a message through the current context's log manager, with the

@@ -3,6 +3,7 @@
 #include "gfx/VEXODeck.h"
 
 #include "core/VEXOLuaSetup.h"
+#include "gfx/VEXOBoundsDeck.h"
 #include "gfx/VEXODeckGfxState.h"
 #include "gfx/VEXODeckRemapper.h"
 #include "gfx/VEXOGfxState.h"
@@ -19,7 +20,7 @@
 int VEXODeck::_setBoundsDeck ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXODeck, "U" )
 
-	VEXODeck* boundsDeck = state.GetLuaObject < VEXODeck >( 2, true );
+	VEXOBoundsDeck* boundsDeck = state.GetLuaObject < VEXOBoundsDeck >( 2, true );
 	self->LuaReplace ( self->mBoundsDeck, boundsDeck );
 	return 0;
 }
@@ -41,7 +42,7 @@ int VEXODeck::_setTexture ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXODeck, "U" )
 
 	VEXOGfxState* texture = VEXOTexture::AffirmTexture ( state, 2 );
-	self->LuaReplace ( self->mTexture, texture );
+	self->SetTexture ( texture );
 	if ( !texture ) return 0;
 	state.Push ( texture );
 	return 1;
@@ -137,6 +138,12 @@ TQBox VEXODeck::GetMaxBounds () {
 		this->mMaxBoundsDirty = false;
 	}
 	return this->mMaxBounds;
+}
+
+//----------------------------------------------------------------//
+void VEXODeck::SetTexture ( VEXOGfxState* texture ) {
+
+	this->LuaReplace ( this->mTexture, texture );
 }
 
 //----------------------------------------------------------------//

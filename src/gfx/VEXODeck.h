@@ -6,12 +6,16 @@
 // through the origin, so that they hold for every flip.
 #pragma once
 
+#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaObject.h"
+#include "core/VEXOLuaState.h"
 #include "foundation/TQBox.h"
+#include "foundation/TQLeanArray.h"
 #include "foundation/TQMetaVec3D.h"
 
 #include <cstdint>
 
+class VEXOBoundsDeck;
 class VEXODeckGfxState;
 class VEXODeckRemapper;
 class VEXOGfxState;
@@ -44,6 +48,8 @@ public:
 	TQBox			GetMaxBounds		();
 	VEXOShader*		GetShader			() const { return this->mShader; }
 	VEXOGfxState*	GetTexture			() const { return this->mTexture; }
+	// Retains the new texture and releases the old.
+	void			SetTexture			( VEXOGfxState* texture );
 	// Deck operations that change item geometry call this.
 	void			SetBoundsDirty		() { this->mMaxBoundsDirty = true; }
 
@@ -59,12 +65,25 @@ public:
 	const char*		TypeName			() const override { return "VEXODeck"; }
 
 protected:
+	// What the decks' reserve setters share: the count at idx, checked, makes
+	// the array anew of value-initialised elements; false, logged, with the
+	// array as it was, for a count that is negative or cannot be had.
+	template < typename TYPE >
+	static bool		ReserveLua			( VEXOLuaState& state, int idx, TQLeanArray < TYPE >& array ) {
+		uint32_t count;
+		double value = state.GetValue < double >( idx, 0.0 );
+		if ( !VEXOLogMgr::CheckReserve ( value, sizeof ( TYPE ), count, state )) return false;
+		if ( array.TryInit ( count )) return true;
+		VEXOLog ( state, VEXO_ReserveRefused_F, value );
+		return false;
+	}
+
 	// Deck classes set their own in their constructors.
 	uint32_t		mContentMask = 0xFFFFFFFF;
 	uint32_t		mDefaultShaderID = 0;	// a VEXOShaderMgr preset
 
 private:
-	VEXODeck*		mBoundsDeck = nullptr;
+	VEXOBoundsDeck*	mBoundsDeck = nullptr;
 	VEXOShader*		mShader = nullptr;
 	VEXOGfxState*	mTexture = nullptr;
 	TQBox			mMaxBounds;

@@ -6,15 +6,18 @@
 #include "core/VEXODeserializer.h"
 #include "core/VEXOLuaSetup.h"
 #include "core/VEXOSerializer.h"
+#include "gfx/VEXODebugLines.h"
 #include "gfx/VEXODeck.h"
 #include "gfx/VEXODeckGfxState.h"
 #include "gfx/VEXODeckRemapper.h"
+#include "gfx/VEXODraw.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOGfxState.h"
 #include "gfx/VEXOGrid.h"
 #include "gfx/VEXOShader.h"
 #include "gfx/VEXOTexture.h"
 #include "scene/VEXOPartition.h"
+#include "scene/VEXOPartitionLevel.h"
 #include "scene/VEXOPartitionResultBuffer.h"
 #include "scene/VEXOScissorRect.h"
 #include "scene/VEXOSurfaceSampler2D.h"
@@ -512,6 +515,66 @@ void VEXOProp::DrawItem () {
 	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
 	device->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, this->GetDrawingMtx ());
 	this->mDeck->Draw ( this->mIndex, this->mRemapper );
+}
+
+//----------------------------------------------------------------//
+void VEXOProp::DrawDebug ( int subPrimID ) {
+
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	VEXODebugLines* debugLines = GetGlobal < VEXODebugLines >();
+	if ( !device || !debugLines ) return;
+
+	VEXODraw::Bind ();
+	device->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, this->GetLocalToWorldMtx ());
+	device->SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ );
+
+	TQBox modelBounds;
+	if ( debugLines->Bind ( VEXODebugLines::PROP_MODEL_BOUNDS ) && ( this->GetPropBounds ( modelBounds ) == BOUNDS_FINITE )) {
+		VEXODraw::DrawBoxOutline ( modelBounds );
+	}
+
+	device->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM );
+	if ( debugLines->Bind ( VEXODebugLines::PROP_WORLD_BOUNDS )) {
+		VEXODraw::DrawBoxOutline ( this->mWorldBounds );
+	}
+
+	if ( !debugLines->IsVisible ( VEXODebugLines::PARTITION_CELLS ) && !debugLines->IsVisible ( VEXODebugLines::PARTITION_PADDED_CELLS )) return;
+
+	TQRect cellRect;
+	TQRect paddedRect;
+	if ( !this->GetCellRect ( &cellRect, &paddedRect )) return;
+
+	if (( ( cellRect.Width () * cellRect.Height ()) != 0.0f ) && debugLines->Bind ( VEXODebugLines::PARTITION_CELLS )) {
+		VEXODraw::DrawRectOutline ( cellRect );
+	}
+	if (( ( paddedRect.Width () * paddedRect.Height ()) != 0.0f ) && debugLines->Bind ( VEXODebugLines::PARTITION_PADDED_CELLS )) {
+		VEXODraw::DrawRectOutline ( paddedRect );
+	}
+}
+
+//----------------------------------------------------------------//
+bool VEXOProp::GetCellRect ( TQRect* cellRect, TQRect* paddedRect ) const {
+
+	if ( !cellRect && !paddedRect ) return false;
+
+	if ( !this->mLevel ) {
+		if ( cellRect ) cellRect->Init ( 0.0f, 0.0f, 0.0f, 0.0f );
+		if ( paddedRect ) paddedRect->Init ( 0.0f, 0.0f, 0.0f, 0.0f );
+		return false;
+	}
+
+	const VEXOGridSpace& gridSpace = this->mLevel->GetGridSpace ();
+	TQVec3D center = this->mWorldBounds.GetCenter ();
+	TQRect rect = gridSpace.GetCellRect ( gridSpace.GetCellCoord ( center.mX, center.mY ));
+
+	if ( cellRect ) {
+		*cellRect = rect;
+	}
+	if ( paddedRect ) {
+		float pad = this->mLevel->GetCellSize () * 0.5f;
+		paddedRect->Init ( rect.mXMin - pad, rect.mYMin - pad, rect.mXMax + pad, rect.mYMax + pad );
+	}
+	return true;
 }
 
 //----------------------------------------------------------------//

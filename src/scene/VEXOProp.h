@@ -89,6 +89,9 @@ public:
 	virtual uint32_t GetPropBounds		( TQBox& bounds );
 	// -1 draws the whole prop, any other value one grid cell (its address).
 	virtual void	Draw				( int subPrimID );
+	// The debug lines of the styles shown: model and world bounds, the
+	// partition cell the prop sits in and that cell padded.
+	virtual void	DrawDebug			( int subPrimID );
 	// Hands the prop to the sampler when it has a deck.
 	virtual void	GatherSurfaces		( VEXOSurfaceSampler2D& sampler );
 	// The point is in world space and is rewritten to model space.
@@ -108,6 +111,10 @@ protected:
 	void			OnNodeUpdate		() override;
 	void			DrawGrid			( int subPrimID );
 	void			DrawItem			();
+	// The rect of the partition cell the prop's world bounds centre on and
+	// that rect padded by half the level's cell size; either may be null.
+	// False outside the partition's levels, with the given rects zeroed.
+	bool			GetCellRect			( TQRect* cellRect, TQRect* paddedRect ) const;
 	// The world matrix drawing uses, billboarded when the flag is set.
 	TQAffine3D		GetDrawingMtx		() const;
 	// The cells whose tiles can reach the view volume's cut with the prop's

@@ -8,7 +8,10 @@
 #include "core/VEXOLuaRuntime.h"
 #include "core/VEXOLuaSingletonClass.h"
 #include "gfx/VEXOBitmapFontReader.h"
+#include "gfx/VEXOBoundsDeck.h"
+#include "gfx/VEXODebugLines.h"
 #include "gfx/VEXODeckRemapper.h"
+#include "gfx/VEXODraw.h"
 #include "gfx/VEXOFont.h"
 #include "gfx/VEXOFrameBuffer.h"
 #include "gfx/VEXOFrameBufferTexture.h"
@@ -19,18 +22,23 @@
 #include "gfx/VEXOGfxQuadListDeck2D.h"
 #include "gfx/VEXOGlyphCache.h"
 #include "gfx/VEXOGrid.h"
+#include "gfx/VEXOGridDeck2D.h"
 #include "gfx/VEXOGridSpace.h"
 #include "gfx/VEXOImage.h"
 #include "gfx/VEXOImageTexture.h"
 #include "gfx/VEXOIndexBuffer.h"
 #include "gfx/VEXOMesh.h"
 #include "gfx/VEXOMultiTexture.h"
+#include "gfx/VEXOScriptDeck.h"
 #include "gfx/VEXOShader.h"
 #include "gfx/VEXOShaderMgr.h"
 #include "gfx/VEXOStaticGlyphCache.h"
+#include "gfx/VEXOStretchPatch2D.h"
+#include "gfx/VEXOSurfaceDeck2D.h"
 #include "gfx/VEXOTextBundle.h"
 #include "gfx/VEXOTextStyle.h"
 #include "gfx/VEXOTexture.h"
+#include "gfx/VEXOTileDeck2D.h"
 #include "gfx/VEXOVertexBuffer.h"
 #include "gfx/VEXOVertexFormatMgr.h"
 #include "scene/VEXOGridPathGraph.h"
@@ -96,6 +104,8 @@ void VXHSimContextInit () {
 	AffirmGlobal < VEXONodeMgr >();
 	AffirmGlobal < VEXOVertexFormatMgr >();
 	AffirmGlobal < VEXOShaderMgr >();
+	AffirmGlobal < VEXODraw >();
+	AffirmGlobal < VEXODebugLines >();
 	AffirmGlobal < VEXOPartitionResultMgr >();
 	AffirmGlobal < VEXOSim >();
 
@@ -107,11 +117,14 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOAnimCurve >( state );
 	RegisterFactory < VEXOAnimCurveQuat >( state );
 	RegisterFactory < VEXOAnimCurveVec >( state );
+	RegisterFactory < VEXOBoundsDeck >( state );
 	RegisterFactory < VEXOButtonSensor >( state );
 	RegisterFactory < VEXOColor >( state );
 	RegisterFactory < VEXOCompassSensor >( state );
 	RegisterFactory < VEXOCoroutine >( state );
+	RegisterSingleton < VEXODebugLines >( state );
 	RegisterFactory < VEXODeckRemapper >( state );
+	RegisterSingleton < VEXODraw >( state );
 	RegisterSingleton < VEXOEnvironment >( state );
 	RegisterFactory < VEXOEaseDriver >( state );
 	RegisterSingleton < VEXOEaseType >( state );
@@ -122,6 +135,7 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOGfxQuadDeck2D >( state );
 	RegisterFactory < VEXOGfxQuadListDeck2D >( state );
 	RegisterFactory < VEXOGrid >( state );
+	RegisterFactory < VEXOGridDeck2D >( state );
 	RegisterFactory < VEXOGridSpace >( state );
 	RegisterFactory < VEXOGridPathGraph >( state );
 	RegisterFactory < VEXOImage >( state );
@@ -141,11 +155,15 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOPointerSensor >( state );
 	RegisterFactory < VEXOProp >( state );
 	RegisterFactory < VEXOScissorRect >( state );
+	RegisterFactory < VEXOScriptDeck >( state );
 	RegisterFactory < VEXOScriptNode >( state );
 	RegisterFactory < VEXOShader >( state );
 	RegisterSingleton < VEXOShaderMgr >( state );
 	RegisterSingleton < VEXOSim >( state );
+	RegisterFactory < VEXOStretchPatch2D >( state );
+	RegisterFactory < VEXOSurfaceDeck2D >( state );
 	RegisterFactory < VEXOTexture >( state );
+	RegisterFactory < VEXOTileDeck2D >( state );
 	RegisterFactory < VEXOTimer >( state );
 	RegisterFactory < VEXOTouchSensor >( state );
 	RegisterFactory < VEXOTransform >( state );

@@ -14,6 +14,7 @@ public:
 					VEXOAnimCurve		();
 					~VEXOAnimCurve		() override;
 
+	void			Draw				( uint32_t resolution, const std::function < void ( float x, float y )>& sink ) override;
 	static int		PushSample			( VEXOLuaState& state, float sample );
 	static float	ReadSample			( VEXOLuaState& state, int idx );
 

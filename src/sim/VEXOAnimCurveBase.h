@@ -7,6 +7,8 @@
 #include "foundation/TQLeanArray.h"
 #include "sim/VEXONode.h"
 
+#include <functional>
+
 //================================================================//
 // VEXOAnimKey
 //================================================================//
@@ -65,6 +67,11 @@ public:
 	void			SetWrapMode			( uint32_t mode ) { this->mWrapMode = mode; }
 	uint32_t		Size				() const { return this->mKeys.Size (); }
 	float			WrapTime			( float time, float& cycle ) const;
+
+	// The curve as a line strip of (time, value) points handed to the sink,
+	// resolution + 1 of them; the graphics layer writes them. Curves whose
+	// value is no float draw nothing.
+	virtual void	Draw				( uint32_t resolution, const std::function < void ( float x, float y )>& sink ) {}
 
 	// Supplied by each value class.
 	virtual bool	ApplyValueAttrOp	( VEXOAttrOp& attrOp, uint32_t op ) = 0;

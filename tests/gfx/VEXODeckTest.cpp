@@ -4,6 +4,7 @@
 #include "VEXOGfxFixture.h"
 
 #include "core/VEXOLuaRegistration.h"
+#include "gfx/VEXOBoundsDeck.h"
 #include "gfx/VEXODeck.h"
 #include "gfx/VEXODeckGfxState.h"
 #include "gfx/VEXODeckRemapper.h"
@@ -53,19 +54,6 @@ public:
 	std::vector < DrawCall > mDraws;
 };
 
-// Item n spans x from 10 to 10 + n.
-class OtherBoundsDeck : public TestDeck {
-public:
-	TQBox GetItemBounds ( uint32_t item ) override {
-		TQBox box;
-		box.Init ( 10.0f, 1.0f, 10.0f + ( float )item, 0.0f, 0.0f, 0.0f );
-		return box;
-	}
-
-	VEXOLuaClass* GetLuaClass () override { return AffirmGlobal < VEXOLuaFactoryClass < OtherBoundsDeck > >(); }
-	const char* TypeName () const override { return "OtherBoundsDeck"; }
-};
-
 template < typename TYPE >
 struct Held {
 	TYPE* mObject = new TYPE ();
@@ -84,7 +72,7 @@ protected:
 		VEXOGfxFixture::SetUp ();
 		VEXOLuaState state ( this->L );
 		RegisterFactory < TestDeck >( state );
-		RegisterFactory < OtherBoundsDeck >( state );
+		RegisterFactory < VEXOBoundsDeck >( state );
 	}
 
 	// The deck held by a Lua global.
@@ -149,7 +137,15 @@ TEST_F ( VEXODeckTest, BoundsMirrorForFlipsAndComeFromTheBoundsDeck ) {
 	EXPECT_EQ ( box.mMin.mY, -3.0f );
 	EXPECT_EQ ( box.mMax.mY, 0.0f );
 
-	ASSERT_TRUE ( this->RunLua ( "deck = TestDeck.new () deck:setBoundsDeck ( OtherBoundsDeck.new ()) collectgarbage ()" ));
+	ASSERT_TRUE ( this->RunLua ( R"(
+		deck = TestDeck.new ()
+		local bounds = VEXOBoundsDeck.new ()
+		bounds:reserveBounds ( 2 )
+		bounds:reserveIndices ( 2 )
+		bounds:setBounds ( 2, 10, 1, 0, 12, 0, 0 )
+		deck:setBoundsDeck ( bounds )
+		collectgarbage ()
+	)" ));
 	TestDeck* luaDeck = this->GlobalDeck ( "deck" );
 	ASSERT_TRUE ( luaDeck );
 	box = luaDeck->GetBounds ( 2 | VEXODeck::TILE_X_FLIP, nullptr );

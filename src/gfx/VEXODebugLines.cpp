@@ -1,0 +1,109 @@
+// VEXODebugLines: style storage and the pen it loads.
+#include "gfx/VEXODebugLines.h"
+
+#include "core/VEXOConvert.h"
+#include "core/VEXOLuaSetup.h"
+#include "gfx/VEXOGfxDevice.h"
+
+#include <lauxlib.h>
+
+//================================================================//
+// lua
+//================================================================//
+
+//----------------------------------------------------------------//
+// VEXODebugLines.setStyle ( styleID [, width, r, g, b, a ] )
+int VEXODebugLines::_setStyle ( lua_State* L ) {
+	VEXO_LUA_SETUP_STATIC ( "N" )
+
+	VEXODebugLines* self = AffirmGlobal < VEXODebugLines >();
+	if ( !self ) return 0;
+	self->SetStyle (
+		state.GetValue < uint32_t >( 1, TOTAL_STYLES ),
+		state.GetValue < float >( 2, 1.0f ),
+		state.GetValue < float >( 3, 1.0f ),
+		state.GetValue < float >( 4, 1.0f ),
+		state.GetValue < float >( 5, 1.0f ),
+		state.GetValue < float >( 6, 1.0f )
+	);
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// VEXODebugLines.showStyle ( styleID [, show ] )
+int VEXODebugLines::_showStyle ( lua_State* L ) {
+	VEXO_LUA_SETUP_STATIC ( "N" )
+
+	VEXODebugLines* self = AffirmGlobal < VEXODebugLines >();
+	if ( !self ) return 0;
+	self->ShowStyle ( state.GetValue < uint32_t >( 1, TOTAL_STYLES ), state.GetValue < bool >( 2, true ));
+	return 0;
+}
+
+//================================================================//
+// VEXODebugLines
+//================================================================//
+
+//----------------------------------------------------------------//
+VEXODebugLines::VEXODebugLines () {
+	this->SetType < VEXODebugLines, VEXOLuaObject >( this );
+}
+
+//----------------------------------------------------------------//
+VEXODebugLines::~VEXODebugLines () {
+}
+
+//----------------------------------------------------------------//
+bool VEXODebugLines::Bind ( uint32_t styleID ) {
+
+	if ( !this->IsVisible ( styleID )) return false;
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	if ( device ) {
+		device->SetPenColor ( this->mStyles [ styleID ].mColor );
+		device->SetPenWidth ( this->mStyles [ styleID ].mWidth );
+	}
+	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXODebugLines::RegisterLuaClass ( VEXOLuaState& state ) {
+
+	state.SetField ( -1, "PARTITION_CELLS",			( uint32_t )PARTITION_CELLS );
+	state.SetField ( -1, "PARTITION_PADDED_CELLS",	( uint32_t )PARTITION_PADDED_CELLS );
+	state.SetField ( -1, "PROP_MODEL_BOUNDS",		( uint32_t )PROP_MODEL_BOUNDS );
+	state.SetField ( -1, "PROP_WORLD_BOUNDS",		( uint32_t )PROP_WORLD_BOUNDS );
+	state.SetField ( -1, "TEXT_BOX",				( uint32_t )TEXT_BOX );
+	state.SetField ( -1, "TEXT_BOX_BASELINES",		( uint32_t )TEXT_BOX_BASELINES );
+	state.SetField ( -1, "TEXT_BOX_LAYOUT",			( uint32_t )TEXT_BOX_LAYOUT );
+
+	luaL_Reg regTable [] = {
+		{ "setStyle",		_setStyle },
+		{ "showStyle",		_showStyle },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+// Each channel is truncated, not rounded, as the device packs its colours,
+// and held to 0-255 so that one channel never spills into the next.
+void VEXODebugLines::SetStyle ( uint32_t styleID, float width, float r, float g, float b, float a ) {
+
+	if ( styleID >= TOTAL_STYLES ) return;
+	Style& style = this->mStyles [ styleID ];
+	style.mVisible = true;
+	style.mColor =
+		( uint32_t )VEXOConvert::ToUnsigned < uint8_t >( r * 255.0f ) |
+		(( uint32_t )VEXOConvert::ToUnsigned < uint8_t >( g * 255.0f ) << 8 ) |
+		(( uint32_t )VEXOConvert::ToUnsigned < uint8_t >( b * 255.0f ) << 16 ) |
+		(( uint32_t )VEXOConvert::ToUnsigned < uint8_t >( a * 255.0f ) << 24 );
+	style.mWidth = width;
+}
+
+//----------------------------------------------------------------//
+void VEXODebugLines::ShowStyle ( uint32_t styleID, bool show ) {
+
+	if ( styleID < TOTAL_STYLES ) {
+		this->mStyles [ styleID ].mVisible = show;
+	}
+}

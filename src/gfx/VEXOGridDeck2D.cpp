@@ -1,0 +1,187 @@
+// VEXOGridDeck2D: drawing and measuring brushes over the grid's tiles.
+#include "gfx/VEXOGridDeck2D.h"
+
+#include "core/VEXOLuaSetup.h"
+#include "gfx/VEXODeckGfxState.h"
+#include "gfx/VEXODeckRemapper.h"
+#include "gfx/VEXOGrid.h"
+#include "gfx/VEXOShader.h"
+
+#include <lauxlib.h>
+
+namespace {
+
+//----------------------------------------------------------------//
+TQBox ZeroBox () {
+	TQBox box;
+	box.Init ( 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );
+	return box;
+}
+
+} // namespace
+
+//================================================================//
+// lua
+//================================================================//
+
+//----------------------------------------------------------------//
+// deck:reserveBrushes ( count )
+int VEXOGridDeck2D::_reserveBrushes ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOGridDeck2D, "UN" )
+	ReserveLua ( state, 2, self->mBrushes );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// deck:setBrush ( index, x, y, width, height [, xOff, yOff ] )
+// x and y are 1-based cells; an index past the brushes changes nothing.
+int VEXOGridDeck2D::_setBrush ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOGridDeck2D, "UNNNNN" )
+
+	uint32_t index = ( uint32_t )state.GetValue < int >( 2, 0 ) - 1;
+	if ( index >= self->mBrushes.Size ()) return 0;
+
+	// Kept in 64 bits so that no extent overflows; the brush holds ints.
+	int64_t xMin = ( int64_t )state.GetValue < int >( 3, 0 ) - 1;
+	int64_t yMin = ( int64_t )state.GetValue < int >( 4, 0 ) - 1;
+	int64_t xMax = xMin + ( int64_t )state.GetValue < uint32_t >( 5, 0 ) - 1;
+	int64_t yMax = yMin + ( int64_t )state.GetValue < uint32_t >( 6, 0 ) - 1;
+
+	VEXOGridDeckBrush& brush = self->mBrushes [ index ];
+	brush.mXMin = ( int )std::max < int64_t >( xMin, INT32_MIN );
+	brush.mYMin = ( int )std::max < int64_t >( yMin, INT32_MIN );
+	brush.mXMax = ( int )std::min < int64_t >( xMax, INT32_MAX );
+	brush.mYMax = ( int )std::min < int64_t >( yMax, INT32_MAX );
+	brush.mXOff = state.GetValue < float >( 7, 0.0f );
+	brush.mYOff = state.GetValue < float >( 8, 0.0f );
+	self->SetBoundsDirty ();
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// deck:setDeck ( [ deck ] )
+int VEXOGridDeck2D::_setDeck ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOGridDeck2D, "U" )
+	self->LuaReplace ( self->mDeck, state.GetLuaObject < VEXODeck >( 2, true ));
+	self->SetBoundsDirty ();
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// deck:setGrid ( [ grid ] )
+int VEXOGridDeck2D::_setGrid ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOGridDeck2D, "U" )
+	self->LuaReplace ( self->mGrid, state.GetLuaObject < VEXOGrid >( 2, true ));
+	self->SetBoundsDirty ();
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// deck:setRemapper ( [ remapper ] )
+int VEXOGridDeck2D::_setRemapper ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOGridDeck2D, "U" )
+	self->LuaReplace ( self->mRemapper, state.GetLuaObject < VEXODeckRemapper >( 2, true ));
+	return 0;
+}
+
+//================================================================//
+// VEXOGridDeck2D
+//================================================================//
+
+//----------------------------------------------------------------//
+TQBox VEXOGridDeck2D::ComputeMaxBounds () {
+
+	uint32_t count = this->mBrushes.Size ();
+	if ( !count ) return ZeroBox ();
+
+	TQBox bounds = this->GetItemBounds ( 1 );
+	for ( uint32_t i = 2; i <= count; ++i ) {
+		bounds.Grow ( this->GetItemBounds ( i ));
+	}
+	return bounds;
+}
+
+//----------------------------------------------------------------//
+// The sub-deck's items are scaled to the grid's tile size, so items that
+// span -0.5 to 0.5 fill their cells. The z scale is not passed on.
+void VEXOGridDeck2D::DrawIndex ( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) {
+
+	uint32_t count = this->mBrushes.Size ();
+	if ( !count || !this->mGrid || !this->mDeck ) return;
+
+	const VEXOGridDeckBrush& brush = this->mBrushes [( item - 1 ) % count ];
+	VEXOGrid& grid = *this->mGrid;
+
+	float tileWidth = grid.GetTileWidth ();
+	float tileHeight = grid.GetTileHeight ();
+	float xBase = xOff + brush.mXOff - ( xScale * ( float )brush.mXMin * tileWidth );
+	float yBase = yOff + brush.mYOff - ( yScale * ( float )brush.mYMin * tileHeight );
+
+	for ( int64_t y = brush.mYMin; y <= brush.mYMax; ++y ) {
+		for ( int64_t x = brush.mXMin; x <= brush.mXMax; ++x ) {
+
+			VEXOGridCoord wrapped = grid.WrapCoord ( x, y );
+			uint32_t tile = grid.GetTile ( wrapped.mX, wrapped.mY );
+			TQVec2D loc = grid.GetTileLoc ( VEXOGridCoord (( int32_t )x, ( int32_t )y ), VEXOGridSpace::TILE_CENTER );
+
+			this->mDeck->Draw ( tile, this->mRemapper, xBase + ( xScale * loc.mX ), yBase + ( yScale * loc.mY ), zOff, tileWidth * xScale, tileHeight * yScale, 1.0f );
+		}
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOGridDeck2D::GetGfxState ( VEXODeckGfxState& gfxState ) {
+
+	if ( this->mDeck ) {
+		this->mDeck->GetGfxState ( gfxState );
+	}
+	gfxState.SetShader ( this->GetShader ());
+	gfxState.SetTexture ( this->GetTexture ());
+}
+
+//----------------------------------------------------------------//
+// The block's rect, moved so its minimum corner sits at the brush offset.
+TQBox VEXOGridDeck2D::GetItemBounds ( uint32_t item ) {
+
+	uint32_t count = this->mBrushes.Size ();
+	if ( !count || !this->mGrid ) return ZeroBox ();
+
+	const VEXOGridDeckBrush& brush = this->mBrushes [( item - 1 ) % count ];
+	TQRect rect = this->mGrid->GetBounds ( VEXOGridCoord ( brush.mXMin, brush.mYMin ), VEXOGridCoord ( brush.mXMax, brush.mYMax ));
+
+	TQBox box;
+	box.mMin.Init ( brush.mXOff, brush.mYOff, 0.0f );
+	box.mMax.Init ( brush.mXOff + ( rect.mXMax - rect.mXMin ), brush.mYOff + ( rect.mYMax - rect.mYMin ), 0.0f );
+	return box;
+}
+
+//----------------------------------------------------------------//
+void VEXOGridDeck2D::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	VEXODeck::RegisterLuaFuncs ( state );
+
+	luaL_Reg regTable [] = {
+		{ "reserveBrushes",		_reserveBrushes },
+		{ "setBrush",			_setBrush },
+		{ "setDeck",			_setDeck },
+		{ "setGrid",			_setGrid },
+		{ "setRemapper",		_setRemapper },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+VEXOGridDeck2D::VEXOGridDeck2D () {
+
+	this->SetType < VEXOGridDeck2D, VEXODeck >( this );
+	this->mContentMask = 1;
+}
+
+//----------------------------------------------------------------//
+VEXOGridDeck2D::~VEXOGridDeck2D () {
+
+	this->LuaRelease ( this->mGrid );
+	this->LuaRelease ( this->mDeck );
+	this->LuaRelease ( this->mRemapper );
+}

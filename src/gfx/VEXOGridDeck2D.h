@@ -1,0 +1,52 @@
+// VEXOGridDeck2D: rectangular regions of a tile map as single items. Each
+// brush names a block of a grid's cells and draws their tiles through another
+// deck and an optional remapper, so the block is placed and flipped as one.
+#pragma once
+
+#include "core/VEXOLuaFactoryClass.h"
+#include "foundation/TQLeanArray.h"
+#include "gfx/VEXODeck.h"
+
+class VEXOGrid;
+
+// Cells xMin..xMax, yMin..yMax (0-based, inclusive); the block's minimum
+// corner is placed at (mXOff, mYOff).
+struct VEXOGridDeckBrush {
+	int			mXMin = 0;
+	int			mYMin = 0;
+	int			mXMax = 0;
+	int			mYMax = 0;
+	float		mXOff = 0.0f;
+	float		mYOff = 0.0f;
+};
+
+class VEXOGridDeck2D : public VEXODeck {
+public:
+
+	//----------------------------------------------------------------//
+					VEXOGridDeck2D		();
+					~VEXOGridDeck2D		() override;
+
+	TQBox			ComputeMaxBounds	() override;
+	void			DrawIndex			( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override;
+	TQBox			GetItemBounds		( uint32_t item ) override;
+	// The sub-deck's state first, then this deck's own where set.
+	void			GetGfxState			( VEXODeckGfxState& gfxState ) override;
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOGridDeck2D > >(); }
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+	const char*		TypeName			() const override { return "VEXOGridDeck2D"; }
+
+private:
+	TQLeanArray < VEXOGridDeckBrush >	mBrushes;
+	VEXOGrid*			mGrid = nullptr;
+	VEXODeck*			mDeck = nullptr;
+	VEXODeckRemapper*	mRemapper = nullptr;
+
+	static int		_reserveBrushes		( lua_State* L );
+	static int		_setBrush			( lua_State* L );
+	static int		_setDeck			( lua_State* L );
+	static int		_setGrid			( lua_State* L );
+	static int		_setRemapper		( lua_State* L );
+};

@@ -1,0 +1,150 @@
+// VEXOScriptDeck: calling the script's draw and rect callbacks.
+#include "gfx/VEXOScriptDeck.h"
+
+#include "core/VEXOLuaRuntime.h"
+#include "core/VEXOLuaSetup.h"
+#include "gfx/VEXOGfxDevice.h"
+#include "gfx/VEXOShaderMgr.h"
+
+#include <lauxlib.h>
+
+//================================================================//
+// lua
+//================================================================//
+
+//----------------------------------------------------------------//
+// deck:setDrawCallback ( function ( index, xOff, yOff, xScale, yScale ))
+int VEXOScriptDeck::_setDrawCallback ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOScriptDeck, "UF" )
+	self->SetLocal ( state, 2, self->mOnDraw );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// deck:setRect ( xMin, yMin, xMax, yMax )
+int VEXOScriptDeck::_setRect ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOScriptDeck, "UNNNN" )
+
+	self->mRect.mXMin = state.GetValue < float >( 2, 0.0f );
+	self->mRect.mYMin = state.GetValue < float >( 3, 0.0f );
+	self->mRect.mXMax = state.GetValue < float >( 4, 0.0f );
+	self->mRect.mYMax = state.GetValue < float >( 5, 0.0f );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// deck:setRectCallback ( function ( index ) return xMin, yMin, xMax, yMax end )
+int VEXOScriptDeck::_setRectCallback ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOScriptDeck, "UF" )
+	self->SetLocal ( state, 2, self->mOnRect );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// deck:setTotalRectCallback ( function () return xMin, yMin, xMax, yMax end )
+int VEXOScriptDeck::_setTotalRectCallback ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOScriptDeck, "UF" )
+	self->SetLocal ( state, 2, self->mOnTotalRect );
+	self->SetBoundsDirty ();
+	return 0;
+}
+
+//================================================================//
+// VEXOScriptDeck
+//================================================================//
+
+//----------------------------------------------------------------//
+TQBox VEXOScriptDeck::ComputeMaxBounds () {
+	return this->GetCallbackBounds ( this->mOnTotalRect, 0 );
+}
+
+//----------------------------------------------------------------//
+// The callback applies the offset and scale itself; what it draws goes
+// through the prop's world transform on the CPU. The deck is held while it
+// runs, so a script that drops it from inside the callback is safe.
+void VEXOScriptDeck::DrawIndex ( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) {
+
+	if ( this->mOnDraw.IsEmpty ()) return;
+
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	if ( !device || !runtime || !runtime->IsOpen ()) return;
+
+	device->SetVertexPreset ( 0 );
+	device->SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ );
+	device->SetUVTransformSpaces ( VEXOGfxDevice::UV_STAGE_MODEL, VEXOGfxDevice::UV_STAGE_TEXTURE );
+
+	this->Retain ();
+	{
+		VEXOScopedLuaState state = runtime->State ();
+		if ( this->PushLocal ( state, this->mOnDraw )) {
+			state.Push ( item, xOff, yOff, xScale, yScale );
+			state.DebugCall ( 5, 0 );
+		}
+	}
+	this->Release ();
+}
+
+//----------------------------------------------------------------//
+TQBox VEXOScriptDeck::GetCallbackBounds ( VEXOLuaLocal& callback, uint32_t item ) {
+
+	TQMetaRect < float > rect = this->mRect;
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+
+	if ( !callback.IsEmpty () && runtime && runtime->IsOpen ()) {
+
+		this->Retain ();
+		{
+			VEXOScopedLuaState state = runtime->State ();
+			if ( this->PushLocal ( state, callback )) {
+				int nArgs = 0;
+				if ( item ) {
+					state.Push ( item );
+					nArgs = 1;
+				}
+				if ( state.DebugCall ( nArgs, 4 ) == 0 ) {
+					rect.Init ( state.GetValue < float >( -4, 0.0f ), state.GetValue < float >( -3, 0.0f ), state.GetValue < float >( -2, 0.0f ), state.GetValue < float >( -1, 0.0f ));
+					rect.Bless ();
+				}
+			}
+		}
+		this->Release ();
+	}
+
+	TQBox box;
+	box.mMin.Init ( rect.mXMin, rect.mYMin, 0.0f );
+	box.mMax.Init ( rect.mXMax, rect.mYMax, 0.0f );
+	return box;
+}
+
+//----------------------------------------------------------------//
+TQBox VEXOScriptDeck::GetItemBounds ( uint32_t item ) {
+	return this->GetCallbackBounds ( this->mOnRect, item );
+}
+
+//----------------------------------------------------------------//
+void VEXOScriptDeck::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	VEXODeck::RegisterLuaFuncs ( state );
+
+	luaL_Reg regTable [] = {
+		{ "setDrawCallback",		_setDrawCallback },
+		{ "setRect",				_setRect },
+		{ "setRectCallback",		_setRectCallback },
+		{ "setTotalRectCallback",	_setTotalRectCallback },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+VEXOScriptDeck::VEXOScriptDeck () {
+
+	this->SetType < VEXOScriptDeck, VEXODeck >( this );
+	this->mDefaultShaderID = VEXOShaderMgr::LINE_SHADER;
+	this->mRect.Init ( 0.0f, 0.0f, 0.0f, 0.0f );
+}
+
+//----------------------------------------------------------------//
+VEXOScriptDeck::~VEXOScriptDeck () {
+}

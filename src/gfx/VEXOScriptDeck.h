@@ -1,0 +1,40 @@
+// VEXOScriptDeck: a deck whose items a script draws and measures. The draw
+// callback gets the item, offset and scale with the device ready for
+// immediate drawing; rect callbacks report an item's extent and the deck's.
+#pragma once
+
+#include "core/VEXOLuaFactoryClass.h"
+#include "foundation/TQMetaRect.h"
+#include "gfx/VEXODeck.h"
+
+class VEXOScriptDeck : public VEXODeck {
+public:
+
+	//----------------------------------------------------------------//
+					VEXOScriptDeck		();
+					~VEXOScriptDeck		() override;
+
+	TQBox			ComputeMaxBounds	() override;
+	void			DrawIndex			( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override;
+	TQBox			GetItemBounds		( uint32_t item ) override;
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOScriptDeck > >(); }
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+	const char*		TypeName			() const override { return "VEXOScriptDeck"; }
+
+private:
+	// The callback's four results as a box, sorted per axis; the stored rect
+	// when there is no callback or it fails. The item is passed when not 0.
+	TQBox			GetCallbackBounds	( VEXOLuaLocal& callback, uint32_t item );
+
+	TQMetaRect < float >	mRect;
+	VEXOLuaLocal	mOnDraw;
+	VEXOLuaLocal	mOnRect;
+	VEXOLuaLocal	mOnTotalRect;
+
+	static int		_setDrawCallback		( lua_State* L );
+	static int		_setRect				( lua_State* L );
+	static int		_setRectCallback		( lua_State* L );
+	static int		_setTotalRectCallback	( lua_State* L );
+};

@@ -1,0 +1,192 @@
+// VEXOTileDeck2D: mapping items to tile rects, drawing the shared quad over
+// them, and the deck's Lua setters and serialisation.
+#include "gfx/VEXOTileDeck2D.h"
+
+#include "core/VEXODeserializer.h"
+#include "core/VEXOLuaSetup.h"
+#include "core/VEXOSerializer.h"
+#include "gfx/VEXOGfxQuad2D.h"
+#include "gfx/VEXOTextureBase.h"
+
+#include <lauxlib.h>
+
+//================================================================//
+// lua
+//================================================================//
+
+//----------------------------------------------------------------//
+// deck:setQuad ( x0, y0, x1, y1, x2, y2, x3, y3 )
+int VEXOTileDeck2D::_setQuad ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTileDeck2D, "UNNNNNNNN" )
+
+	self->mQuad.SetVerts ( VEXOQuadBrush::GetLuaQuad ( state, 2 ));
+	self->SetBoundsDirty ();
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// deck:setRect ( xMin, yMin, xMax, yMax )
+int VEXOTileDeck2D::_setRect ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTileDeck2D, "UNNNN" )
+
+	TQQuad quad;
+	quad.Init ( VEXOQuadBrush::GetLuaRect ( state, 2 ));
+	self->mQuad.SetVerts ( quad );
+	self->SetBoundsDirty ();
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// deck:setSize ( width, height [, cellWidth, cellHeight, xOff, yOff, tileWidth, tileHeight ] )
+// In texture units: the default cells divide [0, 1] evenly and the tiles
+// fill their cells.
+int VEXOTileDeck2D::_setSize ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTileDeck2D, "UNN" )
+
+	uint32_t width = state.GetValue < uint32_t >( 2, 0 );
+	uint32_t height = state.GetValue < uint32_t >( 3, 0 );
+	float cellWidth = state.GetValue < float >( 4, 1.0f / ( float )width );
+	float cellHeight = state.GetValue < float >( 5, 1.0f / ( float )height );
+	float xOff = state.GetValue < float >( 6, 0.0f );
+	float yOff = state.GetValue < float >( 7, 0.0f );
+	float tileWidth = state.GetValue < float >( 8, cellWidth );
+	float tileHeight = state.GetValue < float >( 9, cellHeight );
+
+	self->SetSize ( width, height, cellWidth, cellHeight, xOff, yOff, tileWidth, tileHeight );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// deck:setUVQuad ( x0, y0, x1, y1, x2, y2, x3, y3 )
+int VEXOTileDeck2D::_setUVQuad ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTileDeck2D, "UNNNNNNNN" )
+
+	self->mQuad.SetUVs ( VEXOQuadBrush::GetLuaQuad ( state, 2 ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// deck:setUVRect ( uMin, vMin, uMax, vMax )
+int VEXOTileDeck2D::_setUVRect ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTileDeck2D, "UNNNN" )
+
+	TQQuad quad;
+	quad.Init ( VEXOQuadBrush::GetLuaRect ( state, 2 ));
+	self->mQuad.SetUVs ( quad );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// deck:transform ( transform )
+int VEXOTileDeck2D::_transform ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTileDeck2D, "UU" )
+
+	TQAffine3D mtx;
+	if ( VEXOQuadBrush::GetLuaTransform ( state, 2, mtx )) {
+		self->mQuad.TransformVerts ( mtx );
+		self->SetBoundsDirty ();
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// deck:transformUV ( transform )
+int VEXOTileDeck2D::_transformUV ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOTileDeck2D, "UU" )
+
+	TQAffine3D mtx;
+	if ( VEXOQuadBrush::GetLuaTransform ( state, 2, mtx )) {
+		self->mQuad.TransformUVs ( mtx );
+	}
+	return 0;
+}
+
+//================================================================//
+// VEXOTileDeck2D
+//================================================================//
+
+//----------------------------------------------------------------//
+TQBox VEXOTileDeck2D::ComputeMaxBounds () {
+	return VEXOGfxQuad2D::GetBrushBounds ( this->mQuad );
+}
+
+//----------------------------------------------------------------//
+// Items run left to right, then row by row, wrapping past the last cell. A
+// deck without cells has no tile to draw.
+void VEXOTileDeck2D::DrawIndex ( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) {
+
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	if ( !device || !this->HasCells ()) return;
+
+	VEXOQuadBrush::PrepareDeckDraw ( *device );
+
+	// Item numbers are at most 28 bits, so the address fits an int.
+	VEXOGridCoord coord = this->CellAddrToCoord (( int )( item - 1 ));
+	TQRect rect = this->GetTileRect ( coord );
+
+	float uScale = rect.mXMax - rect.mXMin;
+	float vScale = rect.mYMax - rect.mYMin;
+	float uOff = rect.mXMin + ( uScale * 0.5f );
+	float vOff = rect.mYMin + ( vScale * 0.5f );
+
+	this->mQuad.Draw ( *device, xOff, yOff, zOff, xScale, yScale, uOff, vOff, uScale, -vScale );
+}
+
+//----------------------------------------------------------------//
+TQBox VEXOTileDeck2D::GetItemBounds ( uint32_t item ) {
+	return VEXOGfxQuad2D::GetBrushBounds ( this->mQuad );
+}
+
+//----------------------------------------------------------------//
+void VEXOTileDeck2D::RegisterLuaClass ( VEXOLuaState& state ) {
+	VEXOGridSpace::RegisterLuaClass ( state );
+}
+
+//----------------------------------------------------------------//
+// The tile deck's own setters go last, so that its setSize replaces the
+// grid space's.
+void VEXOTileDeck2D::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	VEXODeck::RegisterLuaFuncs ( state );
+	VEXOGridSpace::RegisterLuaFuncs ( state );
+
+	luaL_Reg regTable [] = {
+		{ "setQuad",		_setQuad },
+		{ "setRect",		_setRect },
+		{ "setSize",		_setSize },
+		{ "setUVQuad",		_setUVQuad },
+		{ "setUVRect",		_setUVRect },
+		{ "transform",		_transform },
+		{ "transformUV",	_transformUV },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+void VEXOTileDeck2D::SerializeIn ( VEXOLuaState& state, VEXODeserializer& serializer ) {
+
+	VEXOGridSpace::SerializeIn ( state, serializer );
+	VEXOSerializerID textureID = state.GetField < VEXOSerializerID >( -1, "mTexture", 0 );
+	this->SetTexture ( serializer.MemberIDToObject < VEXOTextureBase >( textureID ));
+}
+
+//----------------------------------------------------------------//
+void VEXOTileDeck2D::SerializeOut ( VEXOLuaState& state, VEXOSerializer& serializer ) {
+
+	VEXOGridSpace::SerializeOut ( state, serializer );
+	state.SetField ( -1, "mTexture", serializer.AffirmMemberID ( dynamic_cast < VEXOLuaObject* >( this->GetTexture ())));
+}
+
+//----------------------------------------------------------------//
+VEXOTileDeck2D::VEXOTileDeck2D () {
+
+	this->SetType < VEXOTileDeck2D, VEXODeck, VEXOGridSpace >( this );
+	this->mContentMask = 1;
+	this->mQuad.SetVerts ( -0.5f, -0.5f, 0.5f, 0.5f );
+	this->mQuad.SetUVs ( -0.5f, -0.5f, 0.5f, 0.5f );
+}
+
+//----------------------------------------------------------------//
+VEXOTileDeck2D::~VEXOTileDeck2D () {
+}

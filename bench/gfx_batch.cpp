@@ -7,7 +7,7 @@
 #include "core/VEXOGlobals.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOGfxResource.h"
-#include "gfx/VXHSim.h"
+#include "scene/VXHSim.h"
 #include "../tests/support/TQGLRecorder.h"
 
 #include <benchmark/benchmark.h>

@@ -6,7 +6,7 @@
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOImage.h"
 #include "gfx/VEXOTexture.h"
-#include "gfx/VXHSim.h"
+#include "scene/VXHSim.h"
 #include "support/TQGLTestContext.h"
 
 #include <benchmark/benchmark.h>

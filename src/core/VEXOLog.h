@@ -38,6 +38,7 @@ enum {
 	VEXOGfxDevice_BatchOverflow_D			= 25,
 	// What was being read or written, then what is wrong with it.
 	VEXO_ParserError_SS						= 26,
+	VEXOScissorRect_ParentLoop				= 27,
 };
 
 // Reports a message through the current context's log manager, with the

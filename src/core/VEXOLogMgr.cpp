@@ -46,6 +46,7 @@ const BuiltInMessage BUILT_IN_MESSAGES [] = {
 	{ VEXOGfxDevice_NoVertexFormat,			"VEXOGfxDevice_NoVertexFormat",			VEXOLogMgr::LOG_ERROR,		"GFX: a primitive was begun with no vertex format bound; it is not drawn" },
 	{ VEXOGfxDevice_BatchOverflow_D,		"VEXOGfxDevice_BatchOverflow_D",		VEXOLogMgr::LOG_ERROR,		"GFX: a primitive outgrew the %d-byte vertex batch; only the vertices that fit are drawn" },
 	{ VEXO_ParserError_SS,					nullptr,								VEXOLogMgr::LOG_ERROR,		"%s: %s" },
+	{ VEXOScissorRect_ParentLoop,			"VEXOScissorRect_ParentLoop",			VEXOLogMgr::LOG_ERROR,		"SCISSOR: a scissor rect cannot clip itself; the parent is left as it was" },
 };
 
 //----------------------------------------------------------------//

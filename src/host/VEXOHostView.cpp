@@ -6,7 +6,7 @@
 #include "foundation/TQStream.h"
 #include "gfx/VEXOFrameBuffer.h"
 #include "gfx/VEXOGfxDevice.h"
-#include "gfx/VXHSim.h"
+#include "scene/VXHSim.h"
 #include "sim/VEXOInputMgr.h"
 #include "sim/VEXOSensor.h"
 

@@ -46,6 +46,8 @@ public:
 	template < typename TYPE > TYPE	GetAttributeValue	( uint32_t attrID, TYPE value );
 	template < typename TYPE > TYPE	GetLinkedValue		( uint32_t attrID, const TYPE& value );
 	template < typename TYPE > void	SetDependentMember	( VEXOWeakPtr < TYPE >& member, TYPE* ref );
+	// The strong form: the member is Lua-retained as well.
+	template < typename TYPE > void	SetDependentMember	( TYPE*& member, TYPE* ref );
 
 	// Answers the attribute contract for the ids this class owns; false for
 	// any other id. Overrides pass ids they do not own to their base class.
@@ -140,5 +142,25 @@ void VEXONode::SetDependentMember ( VEXOWeakPtr < TYPE >& member, TYPE* ref ) {
 	if ( ref ) {
 		this->SetNodeLink ( *ref );
 	}
+	this->ScheduleUpdate ();
+}
+
+//----------------------------------------------------------------//
+template < typename TYPE >
+void VEXONode::SetDependentMember ( TYPE*& member, TYPE* ref ) {
+
+	TYPE* current = member;
+	if ( current == ref ) return;
+
+	if ( current ) {
+		this->ClearNodeLink ( *current );
+	}
+	this->LuaRetain ( ref );
+	member = ref;
+	if ( ref ) {
+		this->SetNodeLink ( *ref );
+	}
+	// Last, as it may destroy the old member.
+	this->LuaRelease ( current );
 	this->ScheduleUpdate ();
 }

@@ -6,7 +6,7 @@
 
 #include "core/VEXOLuaFixture.h"
 #include "gfx/VEXOGfxDevice.h"
-#include "gfx/VXHSim.h"
+#include "scene/VXHSim.h"
 #include "support/TQGLRecorder.h"
 
 #include <memory>

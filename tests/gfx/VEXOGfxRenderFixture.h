@@ -7,7 +7,7 @@
 #include "foundation/TQGL.h"
 #include "gfx/VEXOFrameBuffer.h"
 #include "gfx/VEXOGfxDevice.h"
-#include "gfx/VXHSim.h"
+#include "scene/VXHSim.h"
 #include "support/TQGLTestContext.h"
 
 #include <memory>

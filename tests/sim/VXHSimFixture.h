@@ -6,10 +6,10 @@
 
 #include "core/VEXOLuaFixture.h"
 #include "foundation/TQDeviceTime.h"
+#include "scene/VXHSim.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOInputMgr.h"
 #include "sim/VEXOSim.h"
-#include "gfx/VXHSim.h"
 
 #include <vector>
 

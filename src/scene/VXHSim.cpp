@@ -1,15 +1,18 @@
 // VXHSim: the simulation layer's host entry points and the registration of
 // its Lua classes.
-#include "gfx/VXHSim.h"
+#include "scene/VXHSim.h"
 
 #include "core/VEXOGlobals.h"
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaRegistration.h"
 #include "core/VEXOLuaRuntime.h"
 #include "core/VEXOLuaSingletonClass.h"
+#include "gfx/VEXODeckRemapper.h"
 #include "gfx/VEXOFrameBuffer.h"
 #include "gfx/VEXOFrameBufferTexture.h"
 #include "gfx/VEXOGfxDevice.h"
+#include "gfx/VEXOGrid.h"
+#include "gfx/VEXOGridSpace.h"
 #include "gfx/VEXOImage.h"
 #include "gfx/VEXOImageTexture.h"
 #include "gfx/VEXOMultiTexture.h"
@@ -17,6 +20,8 @@
 #include "gfx/VEXOShaderMgr.h"
 #include "gfx/VEXOTexture.h"
 #include "gfx/VEXOVertexFormatMgr.h"
+#include "scene/VEXOProp.h"
+#include "scene/VEXOScissorRect.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
 #include "sim/VEXOAnim.h"
@@ -85,12 +90,15 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOColor >( state );
 	RegisterFactory < VEXOCompassSensor >( state );
 	RegisterFactory < VEXOCoroutine >( state );
+	RegisterFactory < VEXODeckRemapper >( state );
 	RegisterSingleton < VEXOEnvironment >( state );
 	RegisterFactory < VEXOEaseDriver >( state );
 	RegisterSingleton < VEXOEaseType >( state );
 	RegisterFactory < VEXOFrameBuffer >( state );
 	RegisterFactory < VEXOFrameBufferTexture >( state );
 	RegisterSingleton < VEXOGfxDevice >( state );
+	RegisterFactory < VEXOGrid >( state );
+	RegisterFactory < VEXOGridSpace >( state );
 	RegisterFactory < VEXOImage >( state );
 	RegisterFactory < VEXOImageTexture >( state );
 	RegisterFactory < VEXOInputDevice >( state );
@@ -101,6 +109,8 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOMotionSensor >( state );
 	RegisterFactory < VEXOMultiTexture >( state );
 	RegisterFactory < VEXOPointerSensor >( state );
+	RegisterFactory < VEXOProp >( state );
+	RegisterFactory < VEXOScissorRect >( state );
 	RegisterFactory < VEXOScriptNode >( state );
 	RegisterFactory < VEXOShader >( state );
 	RegisterSingleton < VEXOShaderMgr >( state );

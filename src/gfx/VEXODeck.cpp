@@ -1,0 +1,173 @@
+// VEXODeck: index decoding, bounds through the optional bounds deck, the
+// cached maximum bounds and the deck's drawing state.
+#include "gfx/VEXODeck.h"
+
+#include "core/VEXOLuaSetup.h"
+#include "gfx/VEXODeckGfxState.h"
+#include "gfx/VEXODeckRemapper.h"
+#include "gfx/VEXOGfxState.h"
+#include "gfx/VEXOShader.h"
+#include "gfx/VEXOShaderMgr.h"
+
+//================================================================//
+// lua
+//================================================================//
+
+//----------------------------------------------------------------//
+// deck:setBoundsDeck ( [ boundsDeck ] )
+int VEXODeck::_setBoundsDeck ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXODeck, "U" )
+
+	VEXODeck* boundsDeck = state.GetLuaObject < VEXODeck >( 2, true );
+	if ( boundsDeck != self->mBoundsDeck ) {
+		self->LuaRetain ( boundsDeck );
+		self->LuaRelease ( self->mBoundsDeck );
+		self->mBoundsDeck = boundsDeck;
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// deck:setShader ( shader )
+int VEXODeck::_setShader ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXODeck, "UU" )
+
+	VEXOShader* shader = state.GetLuaObject < VEXOShader >( 2, true );
+	if ( shader != self->mShader ) {
+		self->LuaRetain ( shader );
+		self->LuaRelease ( self->mShader );
+		self->mShader = shader;
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// deck:setTexture ( texture )
+// Any value that is no drawing state clears the texture.
+int VEXODeck::_setTexture ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXODeck, "U" )
+
+	VEXOGfxState* texture = state.GetLuaObject < VEXOGfxState >( 2, true );
+	if ( texture != self->mTexture ) {
+		self->LuaRetain ( texture );
+		self->LuaRelease ( self->mTexture );
+		self->mTexture = texture;
+	}
+	if ( !texture ) return 0;
+	state.Push ( texture );
+	return 1;
+}
+
+//================================================================//
+// VEXODeck
+//================================================================//
+
+//----------------------------------------------------------------//
+VEXODeck::VEXODeck () {
+
+	this->SetType < VEXODeck, VEXOLuaObject >( this );
+	this->mMaxBounds.Init ( 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );
+}
+
+//----------------------------------------------------------------//
+VEXODeck::~VEXODeck () {
+
+	this->LuaRelease ( this->mShader );
+	this->LuaRelease ( this->mTexture );
+	this->LuaRelease ( this->mBoundsDeck );
+}
+
+//----------------------------------------------------------------//
+void VEXODeck::Draw ( uint32_t index, VEXODeckRemapper* remapper ) {
+
+	this->Draw ( index, remapper, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f );
+}
+
+//----------------------------------------------------------------//
+// Hidden indices (negative as signed) draw nothing, and neither does item 0
+// with only flip bits set: decks would wrap it round to their last item.
+void VEXODeck::Draw ( uint32_t index, VEXODeckRemapper* remapper, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) {
+
+	if ( remapper ) {
+		index = remapper->Remap ( index );
+	}
+	if ( !HasItem ( index )) return;
+
+	if ( index & TILE_X_FLIP ) xScale = -xScale;
+	if ( index & TILE_Y_FLIP ) yScale = -yScale;
+	this->DrawIndex ( index & ITEM_MASK, xOff, yOff, zOff, xScale, yScale, zScale );
+}
+
+//----------------------------------------------------------------//
+void VEXODeck::DrawIndex ( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) {
+}
+
+//----------------------------------------------------------------//
+TQBox VEXODeck::GetBounds ( uint32_t index, VEXODeckRemapper* remapper ) {
+
+	if ( remapper ) {
+		index = remapper->Remap ( index );
+	}
+	uint32_t item = index & ITEM_MASK;
+	TQBox box = this->mBoundsDeck ? this->mBoundsDeck->GetItemBounds ( item ) : this->GetItemBounds ( item );
+
+	if ( index & TILE_XY_FLIP ) {
+		TQVec3D scale;
+		scale.Init (( index & TILE_X_FLIP ) ? -1.0f : 1.0f, ( index & TILE_Y_FLIP ) ? -1.0f : 1.0f, 1.0f );
+		box.Scale ( scale );
+		box.Bless ();
+	}
+	return box;
+}
+
+//----------------------------------------------------------------//
+void VEXODeck::GetGfxState ( VEXODeckGfxState& gfxState ) {
+
+	if ( this->mShader ) {
+		gfxState.SetShader ( this->mShader );
+	}
+	else {
+		VEXOShaderMgr* shaderMgr = GetGlobal < VEXOShaderMgr >();
+		if ( shaderMgr ) {
+			gfxState.SetShader ( shaderMgr->GetShader ( this->mDefaultShaderID ));
+		}
+	}
+	gfxState.SetTexture ( this->mTexture );
+}
+
+//----------------------------------------------------------------//
+TQBox VEXODeck::GetMaxBounds () {
+
+	if ( this->mMaxBoundsDirty ) {
+		TQBox box = this->ComputeMaxBounds ();
+		TQBox mirror = box;
+		mirror.Scale ( -1.0f );
+		mirror.Bless ();
+		box.Grow ( mirror );
+		this->mMaxBounds = box;
+		this->mMaxBoundsDirty = false;
+	}
+	return this->mMaxBounds;
+}
+
+//----------------------------------------------------------------//
+// Edges count as inside; z takes no part.
+bool VEXODeck::Inside ( uint32_t index, VEXODeckRemapper* remapper, const TQVec3D& point ) {
+
+	TQMetaRect < float > rect = this->GetBounds ( index, remapper ).GetRect ( TQBox::PLANE_XY );
+	return ( rect.mXMin <= point.mX ) && ( point.mX <= rect.mXMax ) && ( rect.mYMin <= point.mY ) && ( point.mY <= rect.mYMax );
+}
+
+//----------------------------------------------------------------//
+void VEXODeck::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	VEXOLuaObject::RegisterLuaFuncs ( state );
+
+	luaL_Reg regTable [] = {
+		{ "setBoundsDeck",	_setBoundsDeck },
+		{ "setShader",		_setShader },
+		{ "setTexture",		_setTexture },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}

@@ -1,0 +1,76 @@
+// VEXODeck: the base of every set of numbered drawable items (quads, tiles,
+// meshes, patches, scripted items) that props, particle systems and grid
+// decks draw. It decodes the item index (number, flip and hide bits), hands
+// its shader and texture to the prop that draws it, lets a bounds deck stand
+// in for its item bounds, and caches the bounds of all its items mirrored
+// through the origin, so that they hold for every flip.
+#pragma once
+
+#include "core/VEXOLuaObject.h"
+#include "foundation/TQBox.h"
+#include "foundation/TQMetaVec3D.h"
+
+#include <cstdint>
+
+class VEXODeckGfxState;
+class VEXODeckRemapper;
+class VEXOGfxState;
+class VEXOShader;
+
+class VEXODeck : public virtual VEXOLuaObject {
+public:
+
+	// Bits of a deck index; grid tile values use the same encoding.
+	static constexpr uint32_t ITEM_MASK		= 0x0FFFFFFF;	// 1-based item number; 0 is no item
+	static constexpr uint32_t TILE_X_FLIP	= 0x20000000;
+	static constexpr uint32_t TILE_Y_FLIP	= 0x40000000;
+	static constexpr uint32_t TILE_XY_FLIP	= 0x60000000;
+	static constexpr uint32_t TILE_HIDE		= 0x80000000;
+
+	//----------------------------------------------------------------//
+					VEXODeck			();
+					~VEXODeck			() override;
+
+	// Draws one item at the offset, its geometry scaled; flips are negative
+	// scales about the item's own origin.
+	void			Draw				( uint32_t index, VEXODeckRemapper* remapper );
+	void			Draw				( uint32_t index, VEXODeckRemapper* remapper, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale );
+	// The item's bounds as drawn, flips included; hidden items have bounds too.
+	TQBox			GetBounds			( uint32_t index, VEXODeckRemapper* remapper );
+	uint32_t		GetContentMask		() const { return this->mContentMask; }
+	// Whether an index draws anything: not hidden, and an item number
+	// besides any flip bits.
+	static bool		HasItem				( uint32_t index ) { return (( int32_t )index > 0 ) && ( index & ITEM_MASK ); }
+	TQBox			GetMaxBounds		();
+	VEXOShader*		GetShader			() const { return this->mShader; }
+	VEXOGfxState*	GetTexture			() const { return this->mTexture; }
+	// Deck operations that change item geometry call this.
+	void			SetBoundsDirty		() { this->mMaxBoundsDirty = true; }
+
+	virtual TQBox	ComputeMaxBounds	() = 0;
+	// The item number arrives with the flag bits cleared.
+	virtual void	DrawIndex			( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale );
+	virtual TQBox	GetItemBounds		( uint32_t item ) = 0;
+	virtual bool	Inside				( uint32_t index, VEXODeckRemapper* remapper, const TQVec3D& point );
+	virtual void	GetGfxState			( VEXODeckGfxState& gfxState );
+
+	// Lua-facing
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+	const char*		TypeName			() const override { return "VEXODeck"; }
+
+protected:
+	// Deck classes set their own in their constructors.
+	uint32_t		mContentMask = 0xFFFFFFFF;
+	uint32_t		mDefaultShaderID = 0;	// a VEXOShaderMgr preset
+
+private:
+	VEXODeck*		mBoundsDeck = nullptr;
+	VEXOShader*		mShader = nullptr;
+	VEXOGfxState*	mTexture = nullptr;
+	TQBox			mMaxBounds;
+	bool			mMaxBoundsDirty = true;
+
+	static int		_setBoundsDeck		( lua_State* L );
+	static int		_setShader			( lua_State* L );
+	static int		_setTexture			( lua_State* L );
+};

@@ -1,0 +1,112 @@
+// VEXODeckRemapper: the remap table, its entries as node attributes and its
+// Lua methods.
+#include "gfx/VEXODeckRemapper.h"
+
+#include "core/VEXOConvert.h"
+#include "core/VEXOLuaSetup.h"
+#include "gfx/VEXODeck.h"
+
+//================================================================//
+// lua
+//================================================================//
+
+//----------------------------------------------------------------//
+// remapper:reserve ( [ count ] )
+int VEXODeckRemapper::_reserve ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXODeckRemapper, "Un" )
+
+	uint32_t count = state.GetValue < uint32_t >( 2, 0 );
+	if ( !self->Reserve ( count )) {
+		VEXOPrint ( "ERROR: %s cannot reserve %u entries; the table is left as it was\n", self->TypeName (), count );
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// remapper:setBase ( [ base ] )
+int VEXODeckRemapper::_setBase ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXODeckRemapper, "Un" )
+	self->SetBase ( state.GetValue < uint32_t >( 2, 0 ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// remapper:setRemap ( [ index [, remap ] ] )
+// Without a remap, one below the identity value, as it always was.
+int VEXODeckRemapper::_setRemap ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXODeckRemapper, "Unn" )
+
+	uint32_t index = state.GetValue < uint32_t >( 2, 1 );
+	uint32_t element = index - 1;
+	self->SetRemap ( element, state.GetValue < uint32_t >( 3, element ));
+	return 0;
+}
+
+//================================================================//
+// VEXODeckRemapper
+//================================================================//
+
+//----------------------------------------------------------------//
+VEXODeckRemapper::VEXODeckRemapper () {
+
+	this->SetType < VEXODeckRemapper, VEXONode >( this );
+}
+
+//----------------------------------------------------------------//
+VEXODeckRemapper::~VEXODeckRemapper () {
+}
+
+//----------------------------------------------------------------//
+// The whole id less one is the element: no class part is decoded. Every
+// operation stores the value back, so entries keep a float's precision.
+bool VEXODeckRemapper::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) {
+
+	uint32_t element = ( attrID & VEXOAttrOp::ATTR_ID_MASK ) - 1;
+	if (( element < this->mBase ) || ( element >= this->mRemap.Size ())) return false;
+
+	float value = ( float )this->mRemap [ element ];
+	attrOp.Apply ( value, op, VEXOAttrOp::ATTR_READ_WRITE );
+	this->mRemap [ element ] = VEXOConvert::ToUnsigned < uint32_t >( value );
+	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXODeckRemapper::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	VEXONode::RegisterLuaFuncs ( state );
+
+	luaL_Reg regTable [] = {
+		{ "reserve",		_reserve },
+		{ "setBase",		_setBase },
+		{ "setRemap",		_setRemap },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+uint32_t VEXODeckRemapper::Remap ( uint32_t index ) const {
+
+	uint32_t element = ( index & VEXODeck::ITEM_MASK ) - 1;
+	if (( element < this->mBase ) || ( element >= this->mRemap.Size ())) return index;
+	return ( this->mRemap [ element ] ^ ( index & VEXODeck::TILE_XY_FLIP )) | ( index & VEXODeck::TILE_HIDE );
+}
+
+//----------------------------------------------------------------//
+bool VEXODeckRemapper::Reserve ( uint32_t count ) {
+
+	if ( !this->mRemap.TryInit ( count )) return false;
+	for ( uint32_t i = 0; i < count; ++i ) {
+		this->mRemap [ i ] = i + 1;
+	}
+	return true;
+}
+
+//----------------------------------------------------------------//
+// Beyond the table nothing changes, and nothing is reported.
+void VEXODeckRemapper::SetRemap ( uint32_t element, uint32_t remap ) {
+
+	if ( element < this->mRemap.Size ()) {
+		this->mRemap [ element ] = remap;
+	}
+}

@@ -1,0 +1,39 @@
+// VEXODeckRemapper: a node that replaces a range of deck item numbers with
+// other indices. Its table entries are attributes (the attribute id is the
+// item number), so curves and other nodes can animate which item a prop
+// draws while the prop's own index stays put.
+#pragma once
+
+#include "core/VEXOLuaFactoryClass.h"
+#include "foundation/TQLeanArray.h"
+#include "sim/VEXONode.h"
+
+class VEXODeckRemapper : public virtual VEXONode {
+public:
+
+	//----------------------------------------------------------------//
+					VEXODeckRemapper	();
+					~VEXODeckRemapper	() override;
+
+	bool			ApplyAttrOp			( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) override;
+	// The entry's own flips are toggled by the index's, and its hide bit kept.
+	uint32_t		Remap				( uint32_t index ) const;
+	// Identity entries; false, with the table left as it was, when the
+	// storage cannot be had.
+	bool			Reserve				( uint32_t count );
+	void			SetBase				( uint32_t base ) { this->mBase = base; }
+	void			SetRemap			( uint32_t element, uint32_t remap );
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXODeckRemapper > >(); }
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+	const char*		TypeName			() const override { return "VEXODeckRemapper"; }
+
+private:
+	uint32_t		mBase = 0;	// first remapped element, 0-based
+	TQLeanArray < uint32_t > mRemap;
+
+	static int		_reserve			( lua_State* L );
+	static int		_setBase			( lua_State* L );
+	static int		_setRemap			( lua_State* L );
+};

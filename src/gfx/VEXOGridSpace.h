@@ -1,0 +1,159 @@
+// VEXOGridSpace: the geometry of a grid of cells (count, pitch, layout shape,
+// where a tile sits in its cell, repetition) and the conversions between world
+// locations, cell coordinates and cell addresses that tile decks, grid props,
+// partition levels and grid path graphs share.
+#pragma once
+
+#include "core/VEXOLuaObject.h"
+#include "foundation/TQMetaRect.h"
+#include "foundation/TQMetaVec2D.h"
+
+#include <cstdint>
+
+//================================================================//
+// VEXOGridCoord
+//================================================================//
+// An integer cell coordinate, 0-based inside the engine.
+struct VEXOGridCoord {
+	int32_t		mX = -1;
+	int32_t		mY = -1;
+
+	VEXOGridCoord () = default;
+	VEXOGridCoord ( int32_t x, int32_t y ) : mX ( x ), mY ( y ) {}
+
+	bool operator== ( const VEXOGridCoord& other ) const { return ( this->mX == other.mX ) && ( this->mY == other.mY ); }
+	bool operator!= ( const VEXOGridCoord& other ) const { return !( *this == other ); }
+};
+
+//================================================================//
+// VEXOGridSpace
+//================================================================//
+class VEXOGridSpace : public virtual VEXOLuaObject {
+public:
+
+	// Bit 31 marks the staggered shapes, whose odd rows sit half a cell right.
+	static const uint32_t STAGGER_FLAG		= 0x80000000;
+
+	enum : uint32_t {
+		RECT_SHAPE		= 0,
+		DIAMOND_SHAPE	= 0x80000001,
+		OBLIQUE_SHAPE	= 2,
+		HEX_SHAPE		= 0x80000003,
+	};
+
+	enum : uint32_t {
+		REPEAT_X		= 1,
+		REPEAT_Y		= 2,
+	};
+
+	// A tile value: the deck index in the low bits, flags on top.
+	enum : uint32_t {
+		TILE_X_FLIP		= 0x20000000,
+		TILE_Y_FLIP		= 0x40000000,
+		TILE_XY_FLIP	= 0x60000000,
+		TILE_HIDE		= 0x80000000,
+	};
+
+	// Points of a tile or cell rect.
+	enum : uint32_t {
+		TILE_LEFT_TOP,
+		TILE_RIGHT_TOP,
+		TILE_LEFT_BOTTOM,
+		TILE_RIGHT_BOTTOM,
+		TILE_LEFT_CENTER,
+		TILE_RIGHT_CENTER,
+		TILE_TOP_CENTER,
+		TILE_BOTTOM_CENTER,
+		TILE_CENTER,
+	};
+
+	//----------------------------------------------------------------//
+					VEXOGridSpace		();
+					~VEXOGridSpace		() override;
+
+	// Addresses wrap like coordinates; 0 on a grid without cells.
+	VEXOGridCoord	CellAddrToCoord		( int addr ) const;
+	int				GetCellAddr			( const VEXOGridCoord& coord ) const;
+	int				GetCellAddr			( int x, int y ) const { return this->GetCellAddr ( VEXOGridCoord ( x, y )); }
+	// The cell a world location falls in, by shape; not wrapped.
+	VEXOGridCoord	GetCellCoord		( float x, float y ) const;
+	VEXOGridCoord	GetCellCoord		( const TQVec2D& loc ) const { return this->GetCellCoord ( loc.mX, loc.mY ); }
+	TQVec2D			GetCellPoint		( const VEXOGridCoord& coord, uint32_t position ) const;
+	// The cells to visit to cover a world rect, given the extent in cell
+	// units of the largest item a cell draws (one centred cell: -0.5 to 0.5).
+	void			GetCellRange		( const TQRect& rect, const TQRect& pad, VEXOGridCoord& c0, VEXOGridCoord& c1 ) const;
+	TQRect			GetCellRect			( const VEXOGridCoord& coord ) const;
+	TQRect			GetBounds			( const VEXOGridCoord& c0, const VEXOGridCoord& c1 ) const;
+	TQRect			GetFrame			() const;
+	float			GetCellHeight		() const { return this->mCellHeight; }
+	float			GetCellWidth		() const { return this->mCellWidth; }
+	int32_t			GetHeight			() const { return this->mHeight; }
+	uint32_t		GetRepeat			() const { return this->mRepeat; }
+	uint32_t		GetShape			() const { return this->mShape; }
+	float			GetTileHeight		() const { return this->mTileHeight; }
+	TQVec2D			GetTileLoc			( const VEXOGridCoord& coord, uint32_t position ) const;
+	static TQVec2D	GetTilePoint		( float x, float y, float width, float height, uint32_t position );
+	TQRect			GetTileRect			( const VEXOGridCoord& coord ) const;
+	float			GetTileWidth		() const { return this->mTileWidth; }
+	// Counts in 64 bits: a cell hash may be wider than any array of its cells.
+	uint64_t		GetTotalCells		() const;
+	int32_t			GetWidth			() const { return this->mWidth; }
+	bool			HasCells			() const { return ( this->mWidth > 0 ) && ( this->mHeight > 0 ); }
+	bool			IsStaggered			() const { return ( this->mShape & STAGGER_FLAG ) != 0; }
+	bool			IsValidCoord		( const VEXOGridCoord& coord ) const;
+	bool			IsValidCoord		( int x, int y ) const { return this->IsValidCoord ( VEXOGridCoord ( x, y )); }
+	void			SetRepeat			( bool repeatX, bool repeatY );
+	// Sets the shape only; the cell layout stays as it is.
+	void			SetShape			( uint32_t shape ) { this->mShape = shape; }
+	// Sets count, pitch, offset and tile size (the shape stays), then OnResize.
+	void			SetSize				( uint32_t width, uint32_t height, float cellWidth, float cellHeight, float xOff, float yOff, float tileWidth, float tileHeight );
+	// A coordinate with each axis brought into the grid; an axis without cells gives 0.
+	VEXOGridCoord	WrapCoord			( int x, int y ) const;
+
+	// Scripts count cells and addresses from 1: these read a 1-based index
+	// or coordinate pair (at idx, idx + 1) as 0-based, and push one 1-based.
+	static int		PushLuaCoord		( VEXOLuaState& state, const VEXOGridCoord& coord );
+	static VEXOGridCoord ReadLuaCoord	( VEXOLuaState& state, int idx );
+	static int		ReadLuaIndex		( VEXOLuaState& state, int idx );
+
+	// Called after the count or the cell layout changed.
+	virtual void	OnResize			();
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override;
+	void			RegisterLuaClass	( VEXOLuaState& state ) override;
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+	void			SerializeIn			( VEXOLuaState& state, VEXODeserializer& serializer ) override;
+	void			SerializeOut		( VEXOLuaState& state, VEXOSerializer& serializer ) override;
+	const char*		TypeName			() const override { return "VEXOGridSpace"; }
+
+private:
+	void			Init				( uint32_t shape, uint32_t width, uint32_t height, float cellWidth, float cellHeight, float xOff, float yOff, float tileWidth, float tileHeight );
+	// Half a cell width on the odd rows of a staggered shape.
+	float			GetStagger			( int y ) const;
+
+	float			mXOff = 0.0f;
+	float			mYOff = 0.0f;
+	float			mCellWidth = 1.0f;
+	float			mCellHeight = 1.0f;
+	float			mTileWidth = 0.0f;
+	float			mTileHeight = 0.0f;
+	int32_t			mWidth = 0;
+	int32_t			mHeight = 0;
+	uint32_t		mShape = RECT_SHAPE;
+	uint32_t		mRepeat = 0;
+
+	static int		_cellAddrToCoord	( lua_State* L );
+	static int		_getCellAddr		( lua_State* L );
+	static int		_getTileLoc			( lua_State* L );
+	static int		_initDiamondGrid	( lua_State* L );
+	static int		_initHexGrid		( lua_State* L );
+	static int		_initObliqueGrid	( lua_State* L );
+	static int		_initRectGrid		( lua_State* L );
+	static int		_locToCellAddr		( lua_State* L );
+	static int		_locToCoord			( lua_State* L );
+	static int		_setRepeat			( lua_State* L );
+	static int		_setShape			( lua_State* L );
+	static int		_setSize			( lua_State* L );
+	static int		_wrapCoord			( lua_State* L );
+};

@@ -1,0 +1,759 @@
+// VEXOProp: attributes, the node update that keeps visibility and world
+// bounds current, drawing, bounds, the point test and the Lua methods.
+#include "scene/VEXOProp.h"
+
+#include "core/VEXOConvert.h"
+#include "core/VEXODeserializer.h"
+#include "core/VEXOLuaSetup.h"
+#include "core/VEXOSerializer.h"
+#include "gfx/VEXODeck.h"
+#include "gfx/VEXODeckGfxState.h"
+#include "gfx/VEXODeckRemapper.h"
+#include "gfx/VEXOGfxDevice.h"
+#include "gfx/VEXOGfxState.h"
+#include "gfx/VEXOGrid.h"
+#include "gfx/VEXOShader.h"
+#include "scene/VEXOPartitionResultBuffer.h"
+#include "scene/VEXOScissorRect.h"
+#include "scene/VEXOSurfaceSampler2D.h"
+
+namespace {
+
+//----------------------------------------------------------------//
+TQAffine3D ToAffine ( const TQMatrix4x4& mtx ) {
+
+	TQAffine3D affine;
+	for ( uint32_t column = 0; column < 4; ++column ) {
+		for ( uint32_t row = 0; row < 3; ++row ) {
+			affine.m [( column * 3 ) + row ] = mtx.m [( column * 4 ) + row ];
+		}
+	}
+	return affine;
+}
+
+//----------------------------------------------------------------//
+uint32_t PropAttr ( uint32_t index ) {
+	return VEXOAttrOp::PackID ( TQTypeID < VEXOProp >::GetID (), index );
+}
+
+} // namespace
+
+//================================================================//
+// lua
+//================================================================//
+
+//----------------------------------------------------------------//
+int VEXOProp::SetFlag ( lua_State* L, uint32_t flag, bool schedule ) {
+	VEXO_LUA_SETUP ( VEXOProp, "U" )
+
+	bool set = state.GetValue < bool >( 2, flag == FLAG_LOCAL_VISIBLE );
+	self->mFlags = set ? ( self->mFlags | flag ) : ( self->mFlags & ~flag );
+	if ( schedule ) {
+		self->ScheduleUpdate ();
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// prop:getBounds ()
+int VEXOProp::_getBounds ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOProp, "U" )
+
+	TQBox bounds;
+	if ( self->GetPropBounds ( bounds ) != BOUNDS_FINITE ) return 0;
+	return state.Push ( bounds.mMin, bounds.mMax );
+}
+
+//----------------------------------------------------------------//
+// prop:getDims ()
+int VEXOProp::_getDims ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOProp, "U" )
+
+	TQBox bounds;
+	if ( self->GetPropBounds ( bounds ) != BOUNDS_FINITE ) return 0;
+	return state.Push ( bounds.mMax.mX - bounds.mMin.mX, bounds.mMax.mY - bounds.mMin.mY, bounds.mMax.mZ - bounds.mMin.mZ );
+}
+
+//----------------------------------------------------------------//
+// prop:getGrid ()
+int VEXOProp::_getGrid ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOProp, "U" )
+
+	if ( !self->mGrid ) return 0;
+	state.Push ( self->mGrid );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// prop:getPriority ()
+int VEXOProp::_getPriority ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOProp, "U" )
+
+	if ( self->mPriority == PRIORITY_UNSET ) return 0;
+	state.Push ( self->mPriority );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// prop:inside ( [ x, y, z [, pad ] ] )
+int VEXOProp::_inside ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOProp, "U" )
+
+	TQVec3D point;
+	point.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ));
+	state.Push ( self->Inside ( point, state.GetValue < float >( 5, 0.0f )));
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// prop:isVisible ()
+int VEXOProp::_isVisible ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOProp, "U" )
+	state.Push ( self->IsVisible ());
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// prop:setBillboard ( [ flag ] )
+int VEXOProp::_setBillboard ( lua_State* L ) { return SetFlag ( L, FLAG_BILLBOARD, false ); }
+
+//----------------------------------------------------------------//
+// prop:setBlendEquation ( [ equation ] )
+int VEXOProp::_setBlendEquation ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOProp, "U" )
+	self->mBlendMode.SetBlendEquation ( state.GetValue < uint32_t >( 2, TQGL_FUNC_ADD ));
+	self->ScheduleUpdate ();
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// prop:setBlendMode ( [ mode ] )
+// prop:setBlendMode ( srcFactor, dstFactor )
+int VEXOProp::_setBlendMode ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOProp, "U" )
+
+	if ( state.IsType ( 2, LUA_TNUMBER ) && state.IsType ( 3, LUA_TNUMBER )) {
+		self->mBlendMode.SetBlend ( state.GetValue < uint32_t >( 2, TQGL_ONE ), state.GetValue < uint32_t >( 3, TQGL_ONE_MINUS_SRC_ALPHA ));
+	}
+	else {
+		self->mBlendMode.SetBlend ( state.GetValue < uint32_t >( 2, VEXOBlendMode::BLEND_NORMAL ));
+	}
+	self->ScheduleUpdate ();
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// prop:setBounds ( [ xMin, yMin, zMin, xMax, yMax, zMax ] )
+// Anything but six numbers clears the override.
+int VEXOProp::_setBounds ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOProp, "U" )
+
+	if ( state.CheckParams ( 2, "NNNNNN", false )) {
+		TQBox& box = self->mBoundsOverride;
+		box.mMin.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ));
+		box.mMax.Init ( state.GetValue < float >( 5, 0.0f ), state.GetValue < float >( 6, 0.0f ), state.GetValue < float >( 7, 0.0f ));
+		self->mFlags |= FLAG_BOUNDS_OVERRIDE;
+	}
+	else {
+		self->mFlags &= ~FLAG_BOUNDS_OVERRIDE;
+	}
+	self->ScheduleUpdate ();
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// prop:setCullMode ( [ mode ] )
+int VEXOProp::_setCullMode ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOProp, "U" )
+	self->mCullMode = state.GetValue < int >( 2, 0 );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// prop:setDeck ( [ deck ] )
+int VEXOProp::_setDeck ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOProp, "U" )
+	self->SetDeck ( state.GetLuaObject < VEXODeck >( 2, true ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// prop:setDepthMask ( [ flag ] )
+int VEXOProp::_setDepthMask ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOProp, "U" )
+	self->mDepthMask = state.GetValue < bool >( 2, true );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// prop:setDepthTest ( [ mode ] )
+int VEXOProp::_setDepthTest ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOProp, "U" )
+	self->mDepthTest = state.GetValue < int >( 2, 0 );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// prop:setExpandForSort ( [ flag ] )
+int VEXOProp::_setExpandForSort ( lua_State* L ) { return SetFlag ( L, FLAG_EXPAND_FOR_SORT, false ); }
+
+//----------------------------------------------------------------//
+// prop:setGrid ( grid )
+// Only a grid replaces the grid: nil keeps it.
+int VEXOProp::_setGrid ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOProp, "U" )
+
+	VEXOGrid* grid = state.GetLuaObject < VEXOGrid >( 2, true );
+	if ( grid ) {
+		self->ReplaceMember ( self->mGrid, grid );
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// prop:setGridScale ( [ xScale, yScale ] )
+int VEXOProp::_setGridScale ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOProp, "U" )
+	self->mGridScale.Init ( state.GetValue < float >( 2, 1.0f ), state.GetValue < float >( 3, 1.0f ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// prop:setIndex ( [ index ] )
+int VEXOProp::_setIndex ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOProp, "U" )
+	self->mIndex = state.GetValue < uint32_t >( 2, 1 );
+	self->ScheduleUpdate ();
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// prop:setParent ( [ parent ] )
+int VEXOProp::_setParent ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOProp, "U" )
+	self->SetParent ( state.GetLuaObject < VEXONode >( 2, true ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// prop:setPriority ( [ priority ] )
+int VEXOProp::_setPriority ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOProp, "U" )
+
+	if ( state.IsType ( 2, LUA_TNUMBER )) {
+		self->mPriority = VEXOConvert::ToSigned < int32_t >( lua_tonumber ( L, 2 ));
+	}
+	else {
+		self->mPriority = PRIORITY_UNSET;
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// prop:setRemapper ( [ remapper ] )
+int VEXOProp::_setRemapper ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOProp, "U" )
+	self->SetDependentMember ( self->mRemapper, state.GetLuaObject < VEXODeckRemapper >( 2, true ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// prop:setScissorRect ( [ scissorRect ] )
+int VEXOProp::_setScissorRect ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOProp, "U" )
+	self->ReplaceMember ( self->mScissorRect, state.GetLuaObject < VEXOScissorRect >( 2, true ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// prop:setShader ( [ shader ] )
+int VEXOProp::_setShader ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOProp, "U" )
+	self->SetDependentMember ( self->mShader, state.GetLuaObject < VEXOShader >( 2, true ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// prop:setTexture ( [ texture ] )
+// Any value that is no drawing state clears the texture.
+int VEXOProp::_setTexture ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOProp, "U" )
+
+	VEXOGfxState* texture = state.GetLuaObject < VEXOGfxState >( 2, true );
+	self->ReplaceMember ( self->mTexture, texture );
+	if ( !texture ) return 0;
+	state.Push ( texture );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// prop:setUVTransform ( [ transform ] )
+int VEXOProp::_setUVTransform ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOProp, "U" )
+	self->SetDependentMember ( self->mUVTransform, state.GetLuaObject < VEXOTransformBase >( 2, true ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// prop:setVisible ( [ flag ] )
+int VEXOProp::_setVisible ( lua_State* L ) { return SetFlag ( L, FLAG_LOCAL_VISIBLE, true ); }
+
+//================================================================//
+// VEXOProp
+//================================================================//
+
+//----------------------------------------------------------------//
+VEXOProp::VEXOProp () :
+	mLinkInCell ( this ) {
+
+	this->SetType < VEXOProp, VEXOTransform, VEXOColor, VEXORenderable >( this );
+	this->mWorldBounds.Init ( 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );
+	this->mGridScale.Init ( 1.0f, 1.0f );
+	this->mBoundsOverride.Init ( 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );
+}
+
+//----------------------------------------------------------------//
+VEXOProp::~VEXOProp () {
+
+	this->LuaRelease ( this->mDeck );
+	this->LuaRelease ( this->mRemapper );
+	this->LuaRelease ( this->mGrid );
+	this->LuaRelease ( this->mShader );
+	this->LuaRelease ( this->mTexture );
+	this->LuaRelease ( this->mUVTransform );
+	this->LuaRelease ( this->mScissorRect );
+}
+
+//----------------------------------------------------------------//
+// Each cell's box is its tile's bounds at the size the tile is drawn, so that
+// it covers what the cell shows.
+void VEXOProp::AddToResults ( VEXOPartitionResultBuffer& buffer, uint32_t key ) {
+
+	if (( this->mFlags & FLAG_EXPAND_FOR_SORT ) && this->mGrid && this->mDeck ) {
+
+		VEXOGrid& grid = *this->mGrid;
+		TQVec3D tileScale;
+		tileScale.Init ( grid.GetTileWidth (), grid.GetTileHeight (), 1.0f );
+
+		VEXOGridCoord c0;
+		VEXOGridCoord c1;
+		this->GetGridBoundsInView ( c0, c1 );
+
+		for ( int y = c0.mY; y <= c1.mY; ++y ) {
+			for ( int x = c0.mX; x <= c1.mX; ++x ) {
+
+				VEXOGridCoord wrapped = grid.WrapCoord ( x, y );
+				uint32_t tile = grid.GetTile ( wrapped.mX, wrapped.mY );
+				if ( !VEXODeck::HasItem ( tile )) continue;
+
+				VEXOGridCoord coord ( x, y );
+				TQVec2D tileLoc = grid.GetTileLoc ( coord, VEXOGridSpace::TILE_CENTER );
+				TQVec3D loc;
+				loc.Init ( tileLoc.mX, tileLoc.mY, 0.0f );
+
+				TQBox box = this->mDeck->GetBounds ( tile, this->mRemapper );
+				box.Scale ( tileScale );
+				box.Bless ();
+				box.Offset ( loc );
+				box.Transform ( this->GetLocalToWorldMtx ());
+				this->GetLocalToWorldMtx ().Transform ( loc );
+
+				buffer.PushResult ( this, key, grid.GetCellAddr ( coord ), this->mPriority, loc, box );
+			}
+		}
+		return;
+	}
+
+	const TQAffine3D& mtx = this->GetLocalToWorldMtx ();
+	TQVec3D loc;
+	loc.Init ( mtx.m [ 9 ], mtx.m [ 10 ], mtx.m [ 11 ]);
+	buffer.PushResult ( this, key, -1, this->mPriority, loc, this->mWorldBounds );
+}
+
+//----------------------------------------------------------------//
+// Ids this class does not own go to the colour, then the transform.
+bool VEXOProp::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) {
+
+	if (( VEXOAttrOp::ClassOf ( attrID ) == TQTypeID < VEXOProp >::GetID ()) && ( VEXOAttrOp::IndexOf ( attrID ) <= ATTR_VISIBLE )) {
+
+		switch ( VEXOAttrOp::IndexOf ( attrID )) {
+
+			case ATTR_INDEX: {
+				float index = ( float )this->mIndex;
+				attrOp.Apply ( index, op, VEXOAttrOp::ATTR_READ_WRITE );
+				this->mIndex = VEXOConvert::ToUnsigned < uint32_t >( index );
+				break;
+			}
+			case ATTR_PARTITION: {
+				VEXOPartition* partition = this->mPartition;
+				attrOp.Apply ( partition, op, VEXOAttrOp::ATTR_READ );
+				break;
+			}
+			case ATTR_SHADER: {
+				VEXOShader* shader = this->mShader;
+				attrOp.Apply ( shader, op, VEXOAttrOp::ATTR_READ_WRITE );
+				this->ReplaceMember ( this->mShader, shader );
+				break;
+			}
+			case ATTR_BLEND_MODE:
+				attrOp.mFlags = VEXOAttrOp::ATTR_READ_WRITE;
+				if ( op == VEXOAttrOp::GET ) {
+					attrOp.SetValue ( this->mBlendMode );
+				}
+				else if (( op == VEXOAttrOp::SET ) && attrOp.IsType < VEXOBlendMode >()) {
+					this->mBlendMode = attrOp.GetValue ( this->mBlendMode );
+				}
+				break;
+
+			case ATTR_LOCAL_VISIBLE: {
+				float visible = ( this->mFlags & FLAG_LOCAL_VISIBLE ) ? 1.0f : 0.0f;
+				attrOp.Apply ( visible, op, VEXOAttrOp::ATTR_READ_WRITE );
+				if ( op != VEXOAttrOp::GET ) {
+					this->mFlags = ( visible != 0.0f ) ? ( this->mFlags | FLAG_LOCAL_VISIBLE ) : ( this->mFlags & ~FLAG_LOCAL_VISIBLE );
+					this->ScheduleUpdate ();
+				}
+				break;
+			}
+			case ATTR_VISIBLE: {
+				float visible = this->IsVisible () ? 1.0f : 0.0f;
+				attrOp.Apply ( visible, op, VEXOAttrOp::ATTR_READ );
+				break;
+			}
+		}
+		return true;
+	}
+	if ( VEXOColor::ApplyAttrOp ( attrID, attrOp, op )) return true;
+	return VEXOTransform::ApplyAttrOp ( attrID, attrOp, op );
+}
+
+//----------------------------------------------------------------//
+void VEXOProp::Draw ( int subPrimID ) {
+
+	if ( !this->IsVisible () || !this->mDeck ) return;
+
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	if ( !device ) return;
+
+	this->LoadGfxState ();
+	if ( this->mUVTransform ) {
+		device->SetUVTransform ( this->mUVTransform->GetLocalToWorldMtx ());
+	}
+	else {
+		device->SetUVTransform ();
+	}
+
+	if ( this->mGrid ) {
+		this->DrawGrid ( subPrimID );
+	}
+	else {
+		this->DrawItem ();
+	}
+}
+
+//----------------------------------------------------------------//
+// A repeating grid draws its wrapped tiles at their unwrapped places.
+void VEXOProp::DrawGrid ( int subPrimID ) {
+
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	device->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, this->GetDrawingMtx ());
+
+	VEXOGrid& grid = *this->mGrid;
+	float tileWidth = grid.GetTileWidth ();
+	float tileHeight = grid.GetTileHeight ();
+
+	if ( subPrimID != -1 ) {
+		VEXOGridCoord coord = grid.CellAddrToCoord ( subPrimID );
+		TQVec2D loc = grid.GetTileLoc ( coord, VEXOGridSpace::TILE_CENTER );
+		this->mDeck->Draw ( grid.GetTile ( coord.mX, coord.mY ), this->mRemapper, loc.mX, loc.mY, 0.0f, tileWidth, tileHeight, 1.0f );
+		return;
+	}
+
+	VEXOGridCoord c0;
+	VEXOGridCoord c1;
+	this->GetGridBoundsInView ( c0, c1 );
+
+	for ( int y = c0.mY; y <= c1.mY; ++y ) {
+		for ( int x = c0.mX; x <= c1.mX; ++x ) {
+			VEXOGridCoord wrapped = grid.WrapCoord ( x, y );
+			uint32_t tile = grid.GetTile ( wrapped.mX, wrapped.mY );
+			TQVec2D loc = grid.GetTileLoc ( VEXOGridCoord ( x, y ), VEXOGridSpace::TILE_CENTER );
+			this->mDeck->Draw ( tile, this->mRemapper, loc.mX, loc.mY, 0.0f, tileWidth, tileHeight, 1.0f );
+		}
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOProp::DrawItem () {
+
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	device->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, this->GetDrawingMtx ());
+	this->mDeck->Draw ( this->mIndex, this->mRemapper );
+}
+
+//----------------------------------------------------------------//
+TQAffine3D VEXOProp::GetDrawingMtx () const {
+
+	if ( !( this->mFlags & FLAG_BILLBOARD )) return this->GetLocalToWorldMtx ();
+
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	return device ? this->GetBillboardMtx ( ToAffine ( device->GetBillboardMtx ())) : this->GetLocalToWorldMtx ();
+}
+
+//----------------------------------------------------------------//
+void VEXOProp::GatherSurfaces ( VEXOSurfaceSampler2D& sampler ) {
+
+	if ( this->mDeck ) {
+		sampler.SetSourcePrim ( this );
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOProp::GetGridBoundsInView ( VEXOGridCoord& c0, VEXOGridCoord& c1 ) const {
+
+	c0 = VEXOGridCoord ( 0, 0 );
+	c1 = VEXOGridCoord ( 0, 0 );
+
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	TQRect viewRect;
+	if ( !device || !device->GetViewVolume ().GetXYSectRect ( this->GetWorldToLocalMtx (), viewRect )) return;
+
+	TQRect padRect = this->mDeck->GetMaxBounds ().GetRect ( TQBox::PLANE_XY );
+	this->mGrid->GetCellRange ( viewRect, padRect, c0, c1 );
+}
+
+//----------------------------------------------------------------//
+// The first match wins: the override, the grid, the deck's item. A grid's
+// frame is given with its y values exchanged, as the grid runs down the
+// screen; the bounds update sorts it.
+uint32_t VEXOProp::GetPropBounds ( TQBox& bounds ) {
+
+	if ( this->mFlags & FLAG_BOUNDS_OVERRIDE ) {
+		bounds = this->mBoundsOverride;
+		return BOUNDS_FINITE;
+	}
+	if ( this->mGrid ) {
+		if ( this->mGrid->GetRepeat ()) return BOUNDS_GLOBAL;
+		TQRect frame = this->mGrid->GetFrame ();
+		bounds.mMin.Init ( frame.mXMin, frame.mYMax, 0.0f );
+		bounds.mMax.Init ( frame.mXMax, frame.mYMin, 0.0f );
+		return BOUNDS_FINITE;
+	}
+	if ( this->mDeck ) {
+		bounds = this->mDeck->GetBounds ( this->mIndex, this->mRemapper );
+		return BOUNDS_FINITE;
+	}
+	return BOUNDS_EMPTY;
+}
+
+//----------------------------------------------------------------//
+bool VEXOProp::Inside ( TQVec3D& point, float pad ) {
+
+	this->GetWorldToLocalMtx ().Transform ( point );
+
+	TQBox bounds;
+	uint32_t status = this->GetPropBounds ( bounds );
+	if ( status == BOUNDS_GLOBAL ) return true;
+	if ( status == BOUNDS_EMPTY ) return false;
+
+	bounds.Bless ();
+	bounds.Inflate ( pad );
+	return bounds.Contains ( point );
+}
+
+//----------------------------------------------------------------//
+// Without a scissor rect the prop also drops one the layer had set.
+void VEXOProp::LoadGfxState () {
+
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	if ( !device ) return;
+
+	VEXODeckGfxState gfxState;
+	if ( this->mDeck ) {
+		this->mDeck->GetGfxState ( gfxState );
+	}
+	gfxState.SetShader ( this->mShader );
+	gfxState.SetTexture ( this->mTexture );
+	device->SetGfxState ( gfxState.mShader );
+	device->SetGfxState ( gfxState.mTexture );
+
+	device->SetPenColor ( this->GetFinalColor ());
+	device->SetCullFunc (( uint32_t )this->mCullMode );
+	device->SetDepthFunc (( uint32_t )this->mDepthTest );
+	device->SetDepthMask ( this->mDepthMask );
+	device->SetBlendMode ( this->mBlendMode );
+
+	if ( this->mScissorRect ) {
+		device->SetScissorRect ( this->mScissorRect->GetScissorRect ( device->GetWorldToWndMtx ()));
+	}
+	else {
+		device->SetScissorRect ();
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOProp::OnNodeUpdate () {
+
+	VEXOColor::OnNodeUpdate ();
+	VEXOTransform::OnNodeUpdate ();
+
+	TQBox bounds;
+	bounds.Init ( 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );
+	uint32_t status = this->GetPropBounds ( bounds );
+	bounds.Transform ( this->GetLocalToWorldMtx ());
+	this->UpdateBounds ( bounds, status );
+
+	float inherited = this->GetLinkedValue < float >( PropAttr ( INHERIT_VISIBLE ), 1.0f );
+	bool visible = ( this->mFlags & FLAG_LOCAL_VISIBLE ) && ( inherited != 0.0f );
+	this->mFlags = visible ? ( this->mFlags | FLAG_VISIBLE ) : ( this->mFlags & ~FLAG_VISIBLE );
+}
+
+//----------------------------------------------------------------//
+void VEXOProp::RegisterLuaClass ( VEXOLuaState& state ) {
+
+	VEXOTransform::RegisterLuaClass ( state );
+	VEXOColor::RegisterLuaClass ( state );
+
+	state.SetField ( -1, "ATTR_INDEX",					PropAttr ( ATTR_INDEX ));
+	state.SetField ( -1, "ATTR_PARTITION",				PropAttr ( ATTR_PARTITION ));
+	state.SetField ( -1, "ATTR_SHADER",					PropAttr ( ATTR_SHADER ));
+	state.SetField ( -1, "ATTR_BLEND_MODE",				PropAttr ( ATTR_BLEND_MODE ));
+	state.SetField ( -1, "ATTR_VISIBLE",				PropAttr ( ATTR_VISIBLE ));
+	state.SetField ( -1, "ATTR_LOCAL_VISIBLE",			PropAttr ( ATTR_LOCAL_VISIBLE ));
+	state.SetField ( -1, "INHERIT_VISIBLE",				PropAttr ( INHERIT_VISIBLE ));
+	state.SetField ( -1, "INHERIT_FRAME",				PropAttr ( INHERIT_FRAME ));
+	state.SetField ( -1, "FRAME_TRAIT",					PropAttr ( FRAME_TRAIT ));
+
+	state.SetField ( -1, "BLEND_NORMAL",				( uint32_t )VEXOBlendMode::BLEND_NORMAL );
+	state.SetField ( -1, "BLEND_ADD",					( uint32_t )VEXOBlendMode::BLEND_ADD );
+	state.SetField ( -1, "BLEND_MULTIPLY",				( uint32_t )VEXOBlendMode::BLEND_MULTIPLY );
+
+	state.SetField ( -1, "GL_FUNC_ADD",					( uint32_t )TQGL_FUNC_ADD );
+	state.SetField ( -1, "GL_FUNC_SUBTRACT",			( uint32_t )TQGL_FUNC_SUBTRACT );
+	state.SetField ( -1, "GL_FUNC_REVERSE_SUBTRACT",	( uint32_t )TQGL_FUNC_REVERSE_SUBTRACT );
+
+	state.SetField ( -1, "GL_DST_ALPHA",				( uint32_t )TQGL_DST_ALPHA );
+	state.SetField ( -1, "GL_DST_COLOR",				( uint32_t )TQGL_DST_COLOR );
+	state.SetField ( -1, "GL_ONE",						( uint32_t )TQGL_ONE );
+	state.SetField ( -1, "GL_ONE_MINUS_DST_ALPHA",		( uint32_t )TQGL_ONE_MINUS_DST_ALPHA );
+	state.SetField ( -1, "GL_ONE_MINUS_DST_COLOR",		( uint32_t )TQGL_ONE_MINUS_DST_COLOR );
+	state.SetField ( -1, "GL_ONE_MINUS_SRC_ALPHA",		( uint32_t )TQGL_ONE_MINUS_SRC_ALPHA );
+	state.SetField ( -1, "GL_ONE_MINUS_SRC_COLOR",		( uint32_t )TQGL_ONE_MINUS_SRC_COLOR );
+	state.SetField ( -1, "GL_SRC_ALPHA",				( uint32_t )TQGL_SRC_ALPHA );
+	state.SetField ( -1, "GL_SRC_ALPHA_SATURATE",		( uint32_t )TQGL_SRC_ALPHA_SATURATE );
+	state.SetField ( -1, "GL_SRC_COLOR",				( uint32_t )TQGL_SRC_COLOR );
+	state.SetField ( -1, "GL_ZERO",						( uint32_t )TQGL_ZERO );
+
+	state.SetField ( -1, "DEPTH_TEST_DISABLE",			0u );
+	state.SetField ( -1, "DEPTH_TEST_ALWAYS",			( uint32_t )TQGL_ALWAYS );
+	state.SetField ( -1, "DEPTH_TEST_EQUAL",			( uint32_t )TQGL_EQUAL );
+	state.SetField ( -1, "DEPTH_TEST_LESS",				( uint32_t )TQGL_LESS );
+	state.SetField ( -1, "DEPTH_TEST_LESS_EQUAL",		( uint32_t )TQGL_LEQUAL );
+	state.SetField ( -1, "DEPTH_TEST_GREATER_EQUAL",	( uint32_t )TQGL_GEQUAL );
+	state.SetField ( -1, "DEPTH_TEST_GREATER",			( uint32_t )TQGL_GREATER );
+	state.SetField ( -1, "DEPTH_TEST_NEVER",			( uint32_t )TQGL_NEVER );
+	state.SetField ( -1, "DEPTH_TEST_NOTEQUAL",			( uint32_t )TQGL_NOTEQUAL );
+
+	state.SetField ( -1, "CULL_NONE",					0u );
+	state.SetField ( -1, "CULL_ALL",					( uint32_t )TQGL_FRONT_AND_BACK );
+	state.SetField ( -1, "CULL_BACK",					( uint32_t )TQGL_BACK );
+	state.SetField ( -1, "CULL_FRONT",					( uint32_t )TQGL_FRONT );
+}
+
+//----------------------------------------------------------------//
+void VEXOProp::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	VEXOTransform::RegisterLuaFuncs ( state );
+	VEXOColor::RegisterLuaFuncs ( state );
+
+	luaL_Reg regTable [] = {
+		{ "getBounds",			_getBounds },
+		{ "getDims",			_getDims },
+		{ "getGrid",			_getGrid },
+		{ "getIndex",			VEXOLuaGetField < &VEXOProp::mIndex > },
+		{ "getPriority",		_getPriority },
+		{ "inside",				_inside },
+		{ "isVisible",			_isVisible },
+		{ "setBillboard",		_setBillboard },
+		{ "setBlendEquation",	_setBlendEquation },
+		{ "setBlendMode",		_setBlendMode },
+		{ "setBounds",			_setBounds },
+		{ "setCullMode",		_setCullMode },
+		{ "setDeck",			_setDeck },
+		{ "setDepthMask",		_setDepthMask },
+		{ "setDepthTest",		_setDepthTest },
+		{ "setExpandForSort",	_setExpandForSort },
+		{ "setGrid",			_setGrid },
+		{ "setGridScale",		_setGridScale },
+		{ "setIndex",			_setIndex },
+		{ "setParent",			_setParent },
+		{ "setPriority",		_setPriority },
+		{ "setRemapper",		_setRemapper },
+		{ "setScissorRect",		_setScissorRect },
+		{ "setShader",			_setShader },
+		{ "setTexture",			_setTexture },
+		{ "setUVTransform",		_setUVTransform },
+		{ "setVisible",			_setVisible },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+template < typename TYPE >
+void VEXOProp::ReplaceMember ( TYPE*& member, TYPE* object ) {
+
+	if ( member == object ) return;
+	this->LuaRetain ( object );
+	TYPE* old = member;
+	member = object;
+	this->LuaRelease ( old );
+}
+
+//----------------------------------------------------------------//
+// An unknown id gives null; the mask stays as it is.
+void VEXOProp::SerializeIn ( VEXOLuaState& state, VEXODeserializer& serializer ) {
+
+	VEXOSerializerID deckID = state.GetField < VEXOSerializerID >( -1, "mDeck", 0 );
+	this->ReplaceMember ( this->mDeck, serializer.MemberIDToObject < VEXODeck >( deckID ));
+	VEXOSerializerID gridID = state.GetField < VEXOSerializerID >( -1, "mGrid", 0 );
+	this->ReplaceMember ( this->mGrid, serializer.MemberIDToObject < VEXOGrid >( gridID ));
+}
+
+//----------------------------------------------------------------//
+void VEXOProp::SerializeOut ( VEXOLuaState& state, VEXOSerializer& serializer ) {
+
+	state.SetField ( -1, "mDeck", serializer.AffirmMemberID ( this->mDeck ));
+	state.SetField ( -1, "mGrid", serializer.AffirmMemberID ( this->mGrid ));
+}
+
+//----------------------------------------------------------------//
+void VEXOProp::SetDeck ( VEXODeck* deck ) {
+
+	this->ReplaceMember ( this->mDeck, deck );
+	this->mMask = deck ? deck->GetContentMask () : 0;
+}
+
+//----------------------------------------------------------------//
+void VEXOProp::SetParent ( VEXONode* parent ) {
+
+	VEXOColor::SetParent ( parent );
+	VEXOTransform::SetParent ( parent );
+	if ( parent ) {
+		this->SetAttrLink ( PropAttr ( INHERIT_VISIBLE ), parent, PropAttr ( ATTR_VISIBLE ));
+	}
+	else {
+		this->ClearAttrLink ( PropAttr ( INHERIT_VISIBLE ));
+	}
+	this->ScheduleUpdate ();
+}
+
+//----------------------------------------------------------------//
+// A finite box that is a single point counts as empty.
+void VEXOProp::UpdateBounds ( const TQBox& worldBounds, uint32_t status ) {
+
+	this->mWorldBounds = worldBounds;
+	this->mWorldBounds.Bless ();
+	if (( status == BOUNDS_FINITE ) && this->mWorldBounds.IsPoint ()) {
+		status = BOUNDS_EMPTY;
+	}
+}

@@ -1,0 +1,179 @@
+// VEXOProp: the object scripts place in layers. A transform with a colour
+// that draws one item of a deck (or, with a grid, one item per cell) under
+// its own shader, texture, UV transform, blend, depth, cull and scissor
+// settings. It keeps its world bounds current for the partition that holds
+// it; layers, particle systems, skeletons and text boxes derive from it.
+#pragma once
+
+#include "core/VEXOLuaFactoryClass.h"
+#include "foundation/TQBox.h"
+#include "foundation/TQLeanList.h"
+#include "foundation/TQMetaVec2D.h"
+#include "gfx/VEXOBlendMode.h"
+#include "gfx/VEXOGridSpace.h"
+#include "scene/VEXORenderable.h"
+#include "sim/VEXOColor.h"
+#include "sim/VEXOTransform.h"
+
+class VEXODeck;
+class VEXODeckRemapper;
+class VEXOGfxState;
+class VEXOGrid;
+class VEXOPartition;
+class VEXOPartitionCell;
+class VEXOPartitionLevel;
+class VEXOPartitionResultBuffer;
+class VEXOScissorRect;
+class VEXOShader;
+class VEXOSurfaceSampler2D;
+
+class VEXOProp : public VEXOTransform, public VEXOColor, public VEXORenderable {
+public:
+
+	enum {
+		ATTR_INDEX,
+		ATTR_PARTITION,
+		ATTR_SHADER,
+		ATTR_BLEND_MODE,
+		ATTR_LOCAL_VISIBLE,
+		ATTR_VISIBLE,
+		INHERIT_VISIBLE,
+		INHERIT_FRAME,
+		FRAME_TRAIT,
+		TOTAL_ATTR,
+	};
+
+	enum {
+		FLAG_BOUNDS_OVERRIDE	= 0x01,
+		FLAG_EXPAND_FOR_SORT	= 0x02,
+		FLAG_BILLBOARD			= 0x04,
+		FLAG_LOCAL_VISIBLE		= 0x08,
+		FLAG_VISIBLE			= 0x10,	// local and inherited; set by the node update
+	};
+
+	enum {
+		BOUNDS_EMPTY,
+		BOUNDS_GLOBAL,
+		BOUNDS_FINITE,
+	};
+
+	static constexpr int32_t PRIORITY_UNSET = ( int32_t )0x80000000;
+
+	//----------------------------------------------------------------//
+					VEXOProp			();
+					~VEXOProp			() override;
+
+	// One result for the prop, or with FLAG_EXPAND_FOR_SORT one per drawn
+	// grid cell in view.
+	void			AddToResults		( VEXOPartitionResultBuffer& buffer, uint32_t key );
+	bool			ApplyAttrOp			( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) override;
+	VEXODeck*		GetDeck				() const { return this->mDeck; }
+	VEXOGrid*		GetGrid				() const { return this->mGrid; }
+	uint32_t		GetIndex			() const { return this->mIndex; }
+	uint32_t		GetMask				() const { return this->mMask; }
+	VEXOPartition*	GetPartition		() const { return this->mPartition; }
+	int32_t			GetPriority			() const { return this->mPriority; }
+	const TQBox&	GetWorldBounds		() const { return this->mWorldBounds; }
+	bool			IsVisible			() const { return ( this->mFlags & ( FLAG_LOCAL_VISIBLE | FLAG_VISIBLE )) == ( FLAG_LOCAL_VISIBLE | FLAG_VISIBLE ); }
+	// Loads the shader, texture, colour, depth, cull, blend and scissor.
+	void			LoadGfxState		();
+	void			SetDeck				( VEXODeck* deck );
+	void			SetIndex			( uint32_t index ) { this->mIndex = index; }
+	// Links colour, transform and visibility to the parent; null unlinks.
+	void			SetParent			( VEXONode* parent );
+	void			UpdateBounds		( const TQBox& worldBounds, uint32_t status );
+
+	// Model-space bounds and their status.
+	virtual uint32_t GetPropBounds		( TQBox& bounds );
+	// -1 draws the whole prop, any other value one grid cell (its address).
+	virtual void	Draw				( int subPrimID );
+	// Hands the prop to the sampler when it has a deck.
+	virtual void	GatherSurfaces		( VEXOSurfaceSampler2D& sampler );
+	// The point is in world space and is rewritten to model space.
+	virtual bool	Inside				( TQVec3D& point, float pad );
+	void			Render				() override { this->Draw ( -1 ); }
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOProp > >(); }
+	void			RegisterLuaClass	( VEXOLuaState& state ) override;
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+	const char*		TypeName			() const override { return "VEXOProp"; }
+	// Only the deck and the grid are saved.
+	void			SerializeIn			( VEXOLuaState& state, VEXODeserializer& serializer ) override;
+	void			SerializeOut		( VEXOLuaState& state, VEXOSerializer& serializer ) override;
+
+protected:
+	void			OnNodeUpdate		() override;
+	void			DrawGrid			( int subPrimID );
+	void			DrawItem			();
+	// The world matrix drawing uses, billboarded when the flag is set.
+	TQAffine3D		GetDrawingMtx		() const;
+	// The cells whose tiles can reach the view volume's cut with the prop's
+	// z = 0 plane; the single cell (0, 0) when the view misses the plane.
+	void			GetGridBoundsInView	( VEXOGridCoord& c0, VEXOGridCoord& c1 ) const;
+
+	// Written by the partition that holds the prop.
+	friend class VEXOPartition;
+	friend class VEXOPartitionCell;
+	friend class VEXOPartitionLevel;
+	VEXOPartition*		mPartition = nullptr;
+	VEXOPartitionCell*	mCell = nullptr;
+	VEXOPartitionLevel*	mLevel = nullptr;	// null in the partition's side lists
+	TQLeanLink < VEXOProp* > mLinkInCell;
+
+	uint32_t		mMask = 0xFFFFFFFF;
+	TQBox			mWorldBounds;
+	int32_t			mPriority = PRIORITY_UNSET;
+	uint32_t		mFlags = FLAG_LOCAL_VISIBLE | FLAG_VISIBLE;
+
+	VEXODeck*		mDeck = nullptr;
+	VEXODeckRemapper* mRemapper = nullptr;
+	uint32_t		mIndex = 1;
+	VEXOGrid*		mGrid = nullptr;
+	TQVec2D			mGridScale;
+
+	VEXOShader*		mShader = nullptr;
+	VEXOGfxState*	mTexture = nullptr;
+	VEXOTransformBase* mUVTransform = nullptr;
+	VEXOScissorRect* mScissorRect = nullptr;
+
+	int32_t			mCullMode = 0;
+	int32_t			mDepthTest = 0;
+	bool			mDepthMask = true;
+	VEXOBlendMode	mBlendMode;
+	TQBox			mBoundsOverride;
+
+private:
+	// Lua-retains the new object and releases the old.
+	template < typename TYPE >
+	void			ReplaceMember		( TYPE*& member, TYPE* object );
+	// The body of the three flag setters.
+	static int		SetFlag				( lua_State* L, uint32_t flag, bool schedule );
+
+	static int		_getBounds			( lua_State* L );
+	static int		_getDims			( lua_State* L );
+	static int		_getGrid			( lua_State* L );
+	static int		_getPriority		( lua_State* L );
+	static int		_inside				( lua_State* L );
+	static int		_isVisible			( lua_State* L );
+	static int		_setBillboard		( lua_State* L );
+	static int		_setBlendEquation	( lua_State* L );
+	static int		_setBlendMode		( lua_State* L );
+	static int		_setBounds			( lua_State* L );
+	static int		_setCullMode		( lua_State* L );
+	static int		_setDeck			( lua_State* L );
+	static int		_setDepthMask		( lua_State* L );
+	static int		_setDepthTest		( lua_State* L );
+	static int		_setExpandForSort	( lua_State* L );
+	static int		_setGrid			( lua_State* L );
+	static int		_setGridScale		( lua_State* L );
+	static int		_setIndex			( lua_State* L );
+	static int		_setParent			( lua_State* L );
+	static int		_setPriority		( lua_State* L );
+	static int		_setRemapper		( lua_State* L );
+	static int		_setScissorRect		( lua_State* L );
+	static int		_setShader			( lua_State* L );
+	static int		_setTexture			( lua_State* L );
+	static int		_setUVTransform		( lua_State* L );
+	static int		_setVisible			( lua_State* L );
+};

@@ -21,6 +21,7 @@
 #include "gfx/VEXOTexture.h"
 #include "gfx/VEXOVertexFormatMgr.h"
 #include "scene/VEXOProp.h"
+#include "scene/VEXORenderMgr.h"
 #include "scene/VEXOScissorRect.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
@@ -77,6 +78,7 @@ void VXHSimContextInit () {
 	AffirmGlobal < VEXOVertexFormatMgr >();
 	AffirmGlobal < VEXOShaderMgr >();
 	AffirmGlobal < VEXOSim >();
+	AffirmGlobal < VEXORenderMgr >();
 
 	VEXOScopedLuaState state = runtime->State ();
 
@@ -110,6 +112,7 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOMultiTexture >( state );
 	RegisterFactory < VEXOPointerSensor >( state );
 	RegisterFactory < VEXOProp >( state );
+	RegisterSingleton < VEXORenderMgr >( state );
 	RegisterFactory < VEXOScissorRect >( state );
 	RegisterFactory < VEXOScriptNode >( state );
 	RegisterFactory < VEXOShader >( state );
@@ -141,16 +144,13 @@ void VXHSimPause ( bool pause ) {
 }
 
 //----------------------------------------------------------------//
-// Until the scene layer's render manager lands, a frame is the default frame
-// buffer cleared; the pass still counts, as resources age by it.
 void VXHSimRender () {
 
 	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	if ( !device || !device->HasContext ()) return;
+	VEXORenderMgr* renderMgr = GetGlobal < VEXORenderMgr >();
+	if ( !device || !device->HasContext () || !renderMgr ) return;
 
-	device->ResetDrawCount ();
-	device->GetDefaultFrameBuffer ()->Render ();
-	device->IncrementRenderCounter ();
+	renderMgr->Render ();
 }
 
 //----------------------------------------------------------------//

@@ -495,7 +495,7 @@ void VEXOGridSpace::SetSize ( uint32_t width, uint32_t height, float cellWidth, 
 }
 
 //----------------------------------------------------------------//
-VEXOGridCoord VEXOGridSpace::WrapCoord ( int x, int y ) const {
+VEXOGridCoord VEXOGridSpace::WrapCoord ( int64_t x, int64_t y ) const {
 
 	return VEXOGridCoord ( Wrap ( x, this->mWidth ), Wrap ( y, this->mHeight ));
 }

@@ -108,7 +108,7 @@ public:
 	// Sets count, pitch, offset and tile size (the shape stays), then OnResize.
 	void			SetSize				( uint32_t width, uint32_t height, float cellWidth, float cellHeight, float xOff, float yOff, float tileWidth, float tileHeight );
 	// A coordinate with each axis brought into the grid; an axis without cells gives 0.
-	VEXOGridCoord	WrapCoord			( int x, int y ) const;
+	VEXOGridCoord	WrapCoord			( int64_t x, int64_t y ) const;
 
 	// Scripts count cells and addresses from 1: these read a 1-based index
 	// or coordinate pair (at idx, idx + 1) as 0-based, and push one 1-based.

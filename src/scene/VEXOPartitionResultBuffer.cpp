@@ -2,7 +2,10 @@
 // radix sort and the ISO sort.
 #include "scene/VEXOPartitionResultBuffer.h"
 
+#include "core/VEXOLog.h"
+#include "core/VEXOLuaState.h"
 #include "foundation/RadixSort32.h"
+#include "scene/VEXOProp.h"
 
 #include <cstring>
 
@@ -151,6 +154,26 @@ void VEXOPartitionResultBuffer::PushResult ( VEXOProp* prop, uint32_t key, int32
 	result.mLoc = loc;
 	result.mBounds = bounds;
 	this->mTotalResults = index + 1;
+}
+
+//----------------------------------------------------------------//
+int VEXOPartitionResultBuffer::PushResultProps ( lua_State* L ) const {
+
+	// One slot to spare for whatever the caller pushes next.
+	uint32_t total = this->mTotalResults;
+	int top = lua_gettop ( L );
+	uint32_t room = top < LUAI_MAXCSTACK ? ( uint32_t )( LUAI_MAXCSTACK - top ) : 0;
+	if (( total >= room ) || !lua_checkstack ( L, ( int )total + 1 )) {
+		VEXOLog ( L, VEXO_IndexOutOfRange_DDD, ( int )total, 0, ( int )room - 1 );
+		return 0;
+	}
+
+	VEXOLuaState state ( L );
+	const VEXOPartitionResult* results = this->GetResults ();
+	for ( uint32_t i = 0; i < total; ++i ) {
+		state.Push ( results [ i ].mProp );
+	}
+	return ( int )total;
 }
 
 //----------------------------------------------------------------//

@@ -64,6 +64,9 @@ public:
 	bool			IsInMainBuffer		() const { return this->GetResults () == this->mMainBuffer.Data (); }
 	void			PrepareResults		( uint32_t mode, float xScale = 0.0f, float yScale = 0.0f, float zScale = 0.0f, float priorityScale = 1.0f );
 	void			PushResult			( VEXOProp* prop, uint32_t key, int32_t subPrimID, int32_t priority, const TQMetaVec3D < float >& loc, const TQBox& bounds );
+	// Pushes each result's prop in the current order and returns the count;
+	// nothing, with a log, when the Lua stack cannot take them all.
+	int				PushResultProps		( lua_State* L ) const;
 	void			Reset				();
 	uint32_t		Sort				( uint32_t mode );
 

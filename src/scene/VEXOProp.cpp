@@ -13,6 +13,7 @@
 #include "gfx/VEXOGfxState.h"
 #include "gfx/VEXOGrid.h"
 #include "gfx/VEXOShader.h"
+#include "scene/VEXOPartition.h"
 #include "scene/VEXOPartitionResultBuffer.h"
 #include "scene/VEXOScissorRect.h"
 #include "scene/VEXOSurfaceSampler2D.h"
@@ -92,6 +93,19 @@ int VEXOProp::_getPriority ( lua_State* L ) {
 	if ( self->mPriority == PRIORITY_UNSET ) return 0;
 	state.Push ( self->mPriority );
 	return 1;
+}
+
+//----------------------------------------------------------------//
+// prop:getWorldBounds ()
+// Only for a prop in a partition, and one with finite bounds there.
+int VEXOProp::_getWorldBounds ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOProp, "U" )
+
+	VEXOPartition* partition = self->mPartition;
+	if ( !partition ) return 0;
+	self->ForceUpdate ();
+	if (( self->mPartition != partition ) || partition->IsEmpty ( *self ) || partition->IsGlobal ( *self )) return 0;
+	return state.Push ( self->mWorldBounds.mMin, self->mWorldBounds.mMax );
 }
 
 //----------------------------------------------------------------//
@@ -245,6 +259,9 @@ int VEXOProp::_setPriority ( lua_State* L ) {
 	}
 	else {
 		self->mPriority = PRIORITY_UNSET;
+		if ( self->mPartition ) {
+			self->mPartition->AffirmPriority ( *self );
+		}
 	}
 	return 0;
 }
@@ -315,6 +332,9 @@ VEXOProp::VEXOProp () :
 //----------------------------------------------------------------//
 VEXOProp::~VEXOProp () {
 
+	if ( this->mCell ) {
+		this->mCell->RemoveProp ( *this );
+	}
 	this->LuaRelease ( this->mDeck );
 	this->LuaRelease ( this->mRemapper );
 	this->LuaRelease ( this->mGrid );
@@ -386,7 +406,10 @@ bool VEXOProp::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) 
 			}
 			case ATTR_PARTITION: {
 				VEXOPartition* partition = this->mPartition;
-				attrOp.Apply ( partition, op, VEXOAttrOp::ATTR_READ );
+				attrOp.Apply ( partition, op, VEXOAttrOp::ATTR_READ_WRITE );
+				if ( op == VEXOAttrOp::SET ) {
+					this->SetPartition ( partition );
+				}
 				break;
 			}
 			case ATTR_SHADER: {
@@ -671,6 +694,7 @@ void VEXOProp::RegisterLuaFuncs ( VEXOLuaState& state ) {
 		{ "getGrid",			_getGrid },
 		{ "getIndex",			VEXOLuaGetField < &VEXOProp::mIndex > },
 		{ "getPriority",		_getPriority },
+		{ "getWorldBounds",		_getWorldBounds },
 		{ "inside",				_inside },
 		{ "isVisible",			_isVisible },
 		{ "setBillboard",		_setBillboard },
@@ -734,6 +758,18 @@ void VEXOProp::SetDeck ( VEXODeck* deck ) {
 }
 
 //----------------------------------------------------------------//
+void VEXOProp::SetPartition ( VEXOPartition* partition ) {
+
+	if ( partition == this->mPartition ) return;
+	if ( partition ) {
+		partition->InsertProp ( *this );
+	}
+	else {
+		this->mPartition->RemoveProp ( *this );
+	}
+}
+
+//----------------------------------------------------------------//
 void VEXOProp::SetParent ( VEXONode* parent ) {
 
 	VEXOColor::SetParent ( parent );
@@ -755,5 +791,8 @@ void VEXOProp::UpdateBounds ( const TQBox& worldBounds, uint32_t status ) {
 	this->mWorldBounds.Bless ();
 	if (( status == BOUNDS_FINITE ) && this->mWorldBounds.IsPoint ()) {
 		status = BOUNDS_EMPTY;
+	}
+	if ( this->mPartition ) {
+		this->mPartition->UpdateProp ( *this, status );
 	}
 }

@@ -79,6 +79,8 @@ public:
 	void			LoadGfxState		();
 	void			SetDeck				( VEXODeck* deck );
 	void			SetIndex			( uint32_t index ) { this->mIndex = index; }
+	// Null takes the prop out of its partition.
+	void			SetPartition		( VEXOPartition* partition );
 	// Links colour, transform and visibility to the parent; null unlinks.
 	void			SetParent			( VEXONode* parent );
 	void			UpdateBounds		( const TQBox& worldBounds, uint32_t status );
@@ -154,6 +156,7 @@ private:
 	static int		_getDims			( lua_State* L );
 	static int		_getGrid			( lua_State* L );
 	static int		_getPriority		( lua_State* L );
+	static int		_getWorldBounds		( lua_State* L );
 	static int		_inside				( lua_State* L );
 	static int		_isVisible			( lua_State* L );
 	static int		_setBillboard		( lua_State* L );

@@ -20,6 +20,8 @@
 #include "gfx/VEXOShaderMgr.h"
 #include "gfx/VEXOTexture.h"
 #include "gfx/VEXOVertexFormatMgr.h"
+#include "scene/VEXOPartition.h"
+#include "scene/VEXOPartitionResultMgr.h"
 #include "scene/VEXOProp.h"
 #include "scene/VEXORenderMgr.h"
 #include "scene/VEXOScissorRect.h"
@@ -77,6 +79,7 @@ void VXHSimContextInit () {
 	AffirmGlobal < VEXONodeMgr >();
 	AffirmGlobal < VEXOVertexFormatMgr >();
 	AffirmGlobal < VEXOShaderMgr >();
+	AffirmGlobal < VEXOPartitionResultMgr >();
 	AffirmGlobal < VEXOSim >();
 	AffirmGlobal < VEXORenderMgr >();
 
@@ -110,6 +113,7 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOLocationSensor >( state );
 	RegisterFactory < VEXOMotionSensor >( state );
 	RegisterFactory < VEXOMultiTexture >( state );
+	RegisterFactory < VEXOPartition >( state );
 	RegisterFactory < VEXOPointerSensor >( state );
 	RegisterFactory < VEXOProp >( state );
 	RegisterSingleton < VEXORenderMgr >( state );

@@ -108,6 +108,43 @@ frames.run ( check, "scene_props", {
 		check.equal ( prop:getGrid (), grid, "nil keeps the grid" )
 	end },
 
+	{ "props in a partition report world bounds and take its priorities", function ()
+		local partition = VEXOPartition.new ()
+		partition:reserveLevels ( 1 )
+		partition:setLevel ( 1, 16, 8, 8 )
+		local prop = VEXOProp.new ()
+		prop:setBounds ( 0, 0, 0, 2, 2, 0 )
+		prop:setLoc ( 10, 0 )
+		check.equal ( prop:getWorldBounds (), nil, "in no partition" )
+		prop:setPriority ()
+		check.equal ( prop:getPriority (), nil, "no partition gives no priority" )
+
+		partition:insertProp ( prop )
+		check.equal ( table.concat ({ prop:getWorldBounds ()}, " " ), "10 0 0 12 2 0", "world bounds" )
+		prop:setPriority ( 40 )
+		prop:setPriority ()
+		check.isTrue ( prop:getPriority (), "the partition's next priority" )
+
+		local point = VEXOProp.new ()
+		point:setBounds ( 1, 1, 1, 1, 1, 1 )
+		partition:insertProp ( point )
+		check.equal ( point:getWorldBounds (), nil, "a point has no extent" )
+
+		local grid = VEXOGrid.new ()
+		grid:initRectGrid ( 2, 2, 1, 1 )
+		grid:setRepeat ( true, true )
+		local tiles = VEXOProp.new ()
+		tiles:setGrid ( grid )
+		partition:insertProp ( tiles )
+		check.equal ( tiles:getWorldBounds (), nil, "global" )
+		local found = { partition:propListForPoint ( 5000, -5000 ) }
+		check.equal ( #found, 1, "a repeating grid is found everywhere" )
+		check.equal ( found [ 1 ], tiles )
+
+		partition:removeProp ( prop )
+		check.equal ( prop:getWorldBounds (), nil, "removed" )
+	end },
+
 	{ "blend, depth and cull settings take the published codes", function ()
 		local prop = VEXOProp.new ()
 		prop:setBlendMode ( VEXOProp.BLEND_ADD )

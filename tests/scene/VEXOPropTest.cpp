@@ -6,6 +6,7 @@
 
 #include "core/VEXOLuaRegistration.h"
 #include "gfx/VEXOShader.h"
+#include "scene/VEXOPartition.h"
 #include "scene/VEXOPartitionResultBuffer.h"
 #include "scene/VEXOProp.h"
 #include "scene/VEXOScissorRect.h"
@@ -246,6 +247,34 @@ TEST_F ( VEXOPropTest, DrawingStateReachesTheDevice ) {
 	EXPECT_EQ ( blend [ 1 ], ( double )GL_ONE );
 }
 
+TEST_F ( VEXOPropTest, BillboardPropsTurnByTheDeviceBillboardAboutTheirPivot ) {
+
+	ASSERT_TRUE ( this->RunLua (
+		"prop = VEXOProp.new () prop:setDeck ( PropTestDeck.new ())\n"
+		"prop:setLoc ( 10, 0 ) prop:setPiv ( 1, 0 ) prop:forceUpdate ()\n"
+	));
+	VEXOProp* prop = this->Global < VEXOProp >( "prop" );
+	ASSERT_TRUE ( prop );
+
+	TQMatrix4x4 turn;
+	turn.RotateZ ( 3.14159265f * 0.5f );
+	this->mDevice->SetBillboardMtx ( turn );
+
+	prop->Draw ( -1 );
+	const TQMatrix4x4& plain = this->mDevice->GetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM );
+	EXPECT_NEAR ( plain.m [ 0 ], 1.0f, 1e-5f );
+	EXPECT_NEAR ( plain.m [ 12 ], 9.0f, 1e-5f );	// the pivot sits at the location
+
+	this->ExpectLua ( "prop:setBillboard ( true )" );
+	prop->Draw ( -1 );
+	const TQMatrix4x4& turned = this->mDevice->GetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM );
+	EXPECT_NEAR ( turned.m [ 0 ], 0.0f, 1e-5f );
+	EXPECT_NEAR ( turned.m [ 1 ], 1.0f, 1e-5f );
+	// The pivot (1, 0) keeps its world place (10, 0).
+	EXPECT_NEAR ( turned.m [ 12 ] + turned.m [ 0 ], 10.0f, 1e-5f );
+	EXPECT_NEAR ( turned.m [ 13 ] + turned.m [ 1 ], 0.0f, 1e-5f );
+}
+
 TEST_F ( VEXOPropTest, BlendModeAttributeCopiesTheWholeMode ) {
 
 	ASSERT_TRUE ( this->RunLua ( "a = VEXOProp.new () b = VEXOProp.new () a:setBlendMode ( VEXOProp.GL_ONE, VEXOProp.GL_ZERO ) a:setBlendEquation ( VEXOProp.GL_FUNC_SUBTRACT )" ));
@@ -346,6 +375,32 @@ TEST_F ( VEXOPropTest, ScissorRectFollowsItsTransformAndClipsByItsParent ) {
 	EXPECT_NE ( log.find ( "cannot clip itself" ), std::string::npos ) << log;
 	EXPECT_EQ ( child->GetScissorRect ( identity ).mXMax, 110.0f );
 	EXPECT_EQ ( rect->GetScissorRect ( identity ).mXMax, 110.0f );
+}
+
+TEST_F ( VEXOPropTest, PartitionAttributeMovesThePropBetweenPartitions ) {
+
+	ASSERT_TRUE ( this->RunLua ( "prop = VEXOProp.new () prop:setBounds ( 0, 0, 0, 1, 1, 0 ) a = VEXOPartition.new () b = VEXOPartition.new ()" ));
+	VEXOProp* prop = this->Global < VEXOProp >( "prop" );
+	VEXOPartition* a = this->Global < VEXOPartition >( "a" );
+	VEXOPartition* b = this->Global < VEXOPartition >( "b" );
+	ASSERT_TRUE ( prop && a && b );
+
+	uint32_t attr = VEXOAttrOp::PackID ( TQTypeID < VEXOProp >::GetID (), VEXOProp::ATTR_PARTITION );
+	struct Step {
+		VEXOPartition*	mSet;
+		VEXOPartition*	mExpected;
+	};
+	const Step steps [] = {{ a, a }, { a, a }, { b, b }, { nullptr, nullptr }};
+	for ( const Step& step : steps ) {
+		VEXOAttrOp op;
+		op.SetValue < VEXOPartition* >( step.mSet );
+		EXPECT_TRUE ( prop->ApplyAttrOp ( attr, op, VEXOAttrOp::SET ));
+		VEXOAttrOp get;
+		prop->ApplyAttrOp ( attr, get, VEXOAttrOp::GET );
+		EXPECT_EQ ( get.GetValue < VEXOPartition* >( nullptr ), step.mExpected );
+		EXPECT_EQ ( prop->GetPartition (), step.mExpected );
+	}
+	EXPECT_FALSE ( a->IsEmpty ( *prop ) || b->IsEmpty ( *prop ));
 }
 
 TEST_F ( VEXOPropTest, SurfaceSamplerTakesPropsWithADeckAsItsSource ) {

@@ -1,0 +1,435 @@
+// VEXOPartition: placement of props by their bounds, the four gathers and
+// the partition's Lua queries.
+#include "scene/VEXOPartition.h"
+
+#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaSetup.h"
+#include "scene/VEXOPartitionResultMgr.h"
+#include "scene/VEXOProp.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The Lua queries consider every prop.
+const uint32_t QUERY_MASK = 0xFFFFFFFF;
+
+//----------------------------------------------------------------//
+TQMetaVec3D < float > GetLuaVec3D ( VEXOLuaState& state, int idx ) {
+	TQMetaVec3D < float > vec;
+	vec.Init ( state.GetValue < float >( idx, 0.0f ), state.GetValue < float >( idx + 1, 0.0f ), state.GetValue < float >( idx + 2, 0.0f ));
+	return vec;
+}
+
+//----------------------------------------------------------------//
+// False for a direction without length, which points nowhere.
+bool GetLuaDirection ( VEXOLuaState& state, int idx, TQMetaVec3D < float >& direction ) {
+	direction = GetLuaVec3D ( state, idx );
+	float length = direction.Length ();
+	if ( !( length > 0.0f ) || !std::isfinite ( length )) return false;
+	direction.Scale ( 1.0f / length );
+	return true;
+}
+
+//----------------------------------------------------------------//
+VEXOPartitionResultBuffer* GetResultBuffer () {
+	VEXOPartitionResultMgr* mgr = AffirmGlobal < VEXOPartitionResultMgr >();
+	return mgr ? &mgr->GetBuffer () : nullptr;
+}
+
+//----------------------------------------------------------------//
+// The sort mode and its four scales from idx on, then the props in order.
+int PushSortedProps ( VEXOLuaState& state, VEXOPartitionResultBuffer& results, int idx, uint32_t defaultMode ) {
+	if ( !results.GetTotalResults ()) return 0;
+	uint32_t mode = state.GetValue < uint32_t >( idx, defaultMode );
+	results.PrepareResults ( mode,
+		state.GetValue < float >( idx + 1, 0.0f ), state.GetValue < float >( idx + 2, 0.0f ),
+		state.GetValue < float >( idx + 3, 0.0f ), state.GetValue < float >( idx + 4, 1.0f ));
+	results.Sort ( mode );
+	return results.PushResultProps ( state );
+}
+
+//----------------------------------------------------------------//
+int PushProp ( VEXOLuaState& state, VEXOProp* prop ) {
+	if ( !prop ) return 0;
+	state.Push ( prop );
+	return 1;
+}
+
+} // namespace
+
+//================================================================//
+// lua
+//================================================================//
+
+//----------------------------------------------------------------//
+// partition:clear ()
+int VEXOPartition::_clear ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOPartition, "U" )
+	self->Clear ();
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// partition:insertProp ( prop )
+int VEXOPartition::_insertProp ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOPartition, "UU" )
+	VEXOProp* prop = state.GetLuaObject < VEXOProp >( 2, true );
+	if ( prop ) {
+		self->InsertProp ( *prop );
+		prop->ScheduleUpdate ();
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// partition:propForPoint ( x, y [, z, sortMode, xScale, yScale, zScale, priorityScale ] )
+int VEXOPartition::_propForPoint ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOPartition, "UNN" )
+
+	VEXOPartitionResultBuffer* results = GetResultBuffer ();
+	if ( !results || !self->GatherProps ( *results, nullptr, GetLuaVec3D ( state, 2 ), QUERY_MASK )) return 0;
+	results->PrepareResults ( state.GetValue < uint32_t >( 5, VEXOPartitionResultBuffer::SORT_PRIORITY_ASCENDING ),
+		state.GetValue < float >( 6, 0.0f ), state.GetValue < float >( 7, 0.0f ),
+		state.GetValue < float >( 8, 0.0f ), state.GetValue < float >( 9, 1.0f ));
+	return PushProp ( state, results->FindBest ());
+}
+
+//----------------------------------------------------------------//
+// partition:propForRay ( x, y [, z, dx, dy, dz ] )
+int VEXOPartition::_propForRay ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOPartition, "UNN" )
+
+	TQMetaVec3D < float > direction;
+	VEXOPartitionResultBuffer* results = GetResultBuffer ();
+	if ( !results || !GetLuaDirection ( state, 5, direction )) return 0;
+	if ( !self->GatherProps ( *results, nullptr, GetLuaVec3D ( state, 2 ), direction, QUERY_MASK )) return 0;
+	return PushProp ( state, results->FindBest ());
+}
+
+//----------------------------------------------------------------//
+// partition:propListForPoint ( x, y [, z, sortMode, xScale, yScale, zScale, priorityScale ] )
+int VEXOPartition::_propListForPoint ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOPartition, "UNN" )
+
+	VEXOPartitionResultBuffer* results = GetResultBuffer ();
+	if ( !results ) return 0;
+	self->GatherProps ( *results, nullptr, GetLuaVec3D ( state, 2 ), QUERY_MASK );
+	return PushSortedProps ( state, *results, 5, VEXOPartitionResultBuffer::SORT_NONE );
+}
+
+//----------------------------------------------------------------//
+// partition:propListForRay ( x, y [, z, dx, dy, dz, sortMode, xScale, yScale, zScale, priorityScale ] )
+int VEXOPartition::_propListForRay ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOPartition, "UNN" )
+
+	TQMetaVec3D < float > direction;
+	VEXOPartitionResultBuffer* results = GetResultBuffer ();
+	if ( !results || !GetLuaDirection ( state, 5, direction )) return 0;
+	self->GatherProps ( *results, nullptr, GetLuaVec3D ( state, 2 ), direction, QUERY_MASK );
+	// Mode 2 keeps the hit distance as the key: nearest first.
+	return PushSortedProps ( state, *results, 8, VEXOPartitionResultBuffer::SORT_KEY_ASCENDING );
+}
+
+//----------------------------------------------------------------//
+// partition:propListForRect ( x1, y1, x2, y2 [, sortMode, xScale, yScale, zScale, priorityScale ] )
+int VEXOPartition::_propListForRect ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOPartition, "UNNNN" )
+
+	VEXOPartitionResultBuffer* results = GetResultBuffer ();
+	if ( !results ) return 0;
+	TQBox box;
+	box.mMin.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), 0.0f );
+	box.mMax.Init ( state.GetValue < float >( 4, 0.0f ), state.GetValue < float >( 5, 0.0f ), 0.0f );
+	self->GatherProps ( *results, nullptr, box, QUERY_MASK );
+	return PushSortedProps ( state, *results, 6, VEXOPartitionResultBuffer::SORT_NONE );
+}
+
+//----------------------------------------------------------------//
+// partition:removeProp ( prop )
+int VEXOPartition::_removeProp ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOPartition, "UU" )
+	// The argument keeps the prop alive past the partition's release.
+	VEXOProp* prop = state.GetLuaObject < VEXOProp >( 2, true );
+	if ( prop ) {
+		self->RemoveProp ( *prop );
+		prop->ScheduleUpdate ();
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// partition:reserveLevels ( count )
+int VEXOPartition::_reserveLevels ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOPartition, "UN" )
+	if ( !self->ReserveLevels ( state.GetValue < uint32_t >( 2, 0 ))) {
+		VEXOLog ( L, VEXO_ParserError_SS, "VEXOPartition", "too many levels to reserve; the levels are left as they were" );
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// partition:setLevel ( index, cellSize, width, height )
+int VEXOPartition::_setLevel ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOPartition, "UNNNN" )
+
+	uint32_t index = state.GetValue < uint32_t >( 2, 0 ) - 1;
+	if ( !VEXOLogMgr::CheckIndex ( index, self->GetTotalLevels (), L )) return 0;
+	self->SetLevel ( index, state.GetValue < float >( 3, 0.0f ), state.GetValue < uint32_t >( 4, 0 ), state.GetValue < uint32_t >( 5, 0 ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// partition:setPlane ( [ plane ] )
+int VEXOPartition::_setPlane ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOPartition, "U" )
+	self->SetPlane ( state.GetValue < uint32_t >( 2, PLANE_XY ));
+	return 0;
+}
+
+//================================================================//
+// VEXOPartition
+//================================================================//
+
+//----------------------------------------------------------------//
+void VEXOPartition::AffirmPriority ( VEXOProp& prop ) {
+
+	if ( prop.mPriority != VEXOProp::PRIORITY_UNSET ) return;
+	prop.mPriority = this->mNextPriority;
+	this->mNextPriority = ( int32_t )(( uint32_t )( this->mNextPriority + 1 ) & 0x7FFFFFFF );
+}
+
+//----------------------------------------------------------------//
+void VEXOPartition::Clear () {
+
+	for ( VEXOPartitionLevel& level : this->mLevels ) {
+		level.Clear ();
+	}
+	this->mOversizeProps.Clear ();
+	this->mGlobalProps.Clear ();
+	this->mEmptyProps.Clear ();
+}
+
+//----------------------------------------------------------------//
+// Until their updates run, the collected props are found by no gather.
+void VEXOPartition::CollectProps () {
+
+	for ( VEXOPartitionLevel& level : this->mLevels ) {
+		level.ExtractProps ( this->mEmptyProps );
+	}
+	this->mOversizeProps.ExtractProps ( this->mEmptyProps, nullptr );
+	this->mGlobalProps.ExtractProps ( this->mEmptyProps, nullptr );
+}
+
+//----------------------------------------------------------------//
+uint32_t VEXOPartition::GatherProps ( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQBox& box, uint32_t mask ) {
+
+	results.Reset ();
+	TQBox proper = box;
+	proper.Bless ();
+	for ( VEXOPartitionLevel& level : this->mLevels ) {
+		level.GatherProps ( results, ignore, proper, this->mPlane, mask );
+	}
+	this->mOversizeProps.GatherProps ( results, ignore, proper, mask );
+	this->mGlobalProps.GatherProps ( results, ignore, mask );
+	return results.GetTotalResults ();
+}
+
+//----------------------------------------------------------------//
+uint32_t VEXOPartition::GatherProps ( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQFrustum& frustum, uint32_t mask ) {
+
+	results.Reset ();
+	for ( VEXOPartitionLevel& level : this->mLevels ) {
+		level.GatherProps ( results, ignore, frustum, this->mPlane, mask );
+	}
+	this->mOversizeProps.GatherProps ( results, ignore, frustum, mask );
+	this->mGlobalProps.GatherProps ( results, ignore, mask );
+	return results.GetTotalResults ();
+}
+
+//----------------------------------------------------------------//
+uint32_t VEXOPartition::GatherProps ( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQMetaVec3D < float >& point, uint32_t mask ) {
+
+	results.Reset ();
+	for ( VEXOPartitionLevel& level : this->mLevels ) {
+		level.GatherProps ( results, ignore, point, this->mPlane, mask );
+	}
+	this->mOversizeProps.GatherProps ( results, ignore, point, mask );
+	this->mGlobalProps.GatherProps ( results, ignore, mask );
+	return results.GetTotalResults ();
+}
+
+//----------------------------------------------------------------//
+// Global props too must be hit: a ray has a nearest hit to report.
+uint32_t VEXOPartition::GatherProps ( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQMetaVec3D < float >& origin, const TQMetaVec3D < float >& direction, uint32_t mask ) {
+
+	results.Reset ();
+	for ( VEXOPartitionLevel& level : this->mLevels ) {
+		level.GatherProps ( results, ignore, origin, direction, mask );
+	}
+	this->mOversizeProps.GatherProps ( results, ignore, origin, direction, mask );
+	this->mGlobalProps.GatherProps ( results, ignore, origin, direction, mask );
+	return results.GetTotalResults ();
+}
+
+//----------------------------------------------------------------//
+void VEXOPartition::InsertProp ( VEXOProp& prop ) {
+
+	if ( prop.mPartition == this ) return;
+
+	// Retained before the old partition lets go, which may be its last hold.
+	this->LuaRetain ( &prop );
+	if ( prop.mPartition ) {
+		prop.mPartition->RemoveProp ( prop );
+	}
+	this->AffirmPriority ( prop );
+	this->mEmptyProps.InsertProp ( prop );
+	prop.mPartition = this;
+	prop.ScheduleUpdate ();
+}
+
+//----------------------------------------------------------------//
+bool VEXOPartition::IsEmpty ( const VEXOProp& prop ) const {
+	return prop.mCell == &this->mEmptyProps;
+}
+
+//----------------------------------------------------------------//
+bool VEXOPartition::IsGlobal ( const VEXOProp& prop ) const {
+	return prop.mCell == &this->mGlobalProps;
+}
+
+//----------------------------------------------------------------//
+bool VEXOPartition::IsOversize ( const VEXOProp& prop ) const {
+	return prop.mCell == &this->mOversizeProps;
+}
+
+//----------------------------------------------------------------//
+void VEXOPartition::RemoveProp ( VEXOProp& prop ) {
+
+	if ( prop.mPartition != this ) return;
+	if ( prop.mCell ) {
+		prop.mCell->RemoveProp ( prop );
+	}
+	prop.mPartition = nullptr;
+	this->LuaRelease ( &prop );
+}
+
+//----------------------------------------------------------------//
+void VEXOPartition::RescheduleProps () {
+
+	this->mEmptyProps.ScheduleProps ();
+}
+
+//----------------------------------------------------------------//
+bool VEXOPartition::ReserveLevels ( uint32_t count ) {
+
+	this->CollectProps ();
+	bool reserved = this->mLevels.TryInit ( count );
+	this->RescheduleProps ();
+	return reserved;
+}
+
+//----------------------------------------------------------------//
+void VEXOPartition::SetLevel ( uint32_t index, float cellSize, uint32_t width, uint32_t height ) {
+
+	if ( index >= this->mLevels.Size ()) return;
+	this->CollectProps ();
+	this->mLevels [ index ].Init ( cellSize, width, height );
+	this->RescheduleProps ();
+}
+
+//----------------------------------------------------------------//
+void VEXOPartition::SetPlane ( uint32_t plane ) {
+
+	if ( plane == this->mPlane ) return;
+	this->CollectProps ();
+	this->mPlane = plane;
+	this->RescheduleProps ();
+}
+
+//----------------------------------------------------------------//
+void VEXOPartition::UpdateProp ( VEXOProp& prop, uint32_t status ) {
+
+	prop.mLevel = nullptr;
+
+	if ( status == VEXOProp::BOUNDS_GLOBAL ) {
+		this->mGlobalProps.InsertProp ( prop );
+		return;
+	}
+	if ( status != VEXOProp::BOUNDS_FINITE ) {
+		this->mEmptyProps.InsertProp ( prop );
+		return;
+	}
+
+	TQRect rect = prop.mWorldBounds.GetRect ( this->mPlane );
+	float extent = std::max ( std::fabs ( rect.mXMax - rect.mXMin ), std::fabs ( rect.mYMax - rect.mYMin ));
+	if ( !( extent > 0.0f )) {
+		this->mEmptyProps.InsertProp ( prop );
+		return;
+	}
+
+	// The smallest cells that hold the prop; the earliest of equal levels.
+	VEXOPartitionLevel* best = nullptr;
+	for ( VEXOPartitionLevel& level : this->mLevels ) {
+		if ( level.CanHold ( extent ) && ( !best || ( level.GetCellSize () < best->GetCellSize ()))) {
+			best = &level;
+		}
+	}
+	if ( best ) {
+		best->PlaceProp ( prop, this->mPlane );
+	}
+	else {
+		this->mOversizeProps.InsertProp ( prop );
+	}
+}
+
+//----------------------------------------------------------------//
+VEXOPartition::VEXOPartition () {
+
+	this->SetType < VEXOPartition, VEXOLuaObject >( this );
+}
+
+//----------------------------------------------------------------//
+VEXOPartition::~VEXOPartition () {
+
+	this->Clear ();
+}
+
+//================================================================//
+// Lua registration
+//================================================================//
+
+//----------------------------------------------------------------//
+VEXOLuaClass* VEXOPartition::GetLuaClass () {
+	return AffirmGlobal < VEXOLuaFactoryClass < VEXOPartition > >();
+}
+
+//----------------------------------------------------------------//
+void VEXOPartition::RegisterLuaClass ( VEXOLuaState& state ) {
+
+	state.SetField ( -1, "PLANE_XY",	( uint32_t )PLANE_XY );
+	state.SetField ( -1, "PLANE_XZ",	( uint32_t )PLANE_XZ );
+	state.SetField ( -1, "PLANE_YZ",	( uint32_t )PLANE_YZ );
+}
+
+//----------------------------------------------------------------//
+void VEXOPartition::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	luaL_Reg regTable [] = {
+		{ "clear",				_clear },
+		{ "insertProp",			_insertProp },
+		{ "propForPoint",		_propForPoint },
+		{ "propForRay",			_propForRay },
+		{ "propListForPoint",	_propListForPoint },
+		{ "propListForRay",		_propListForRay },
+		{ "propListForRect",	_propListForRect },
+		{ "removeProp",			_removeProp },
+		{ "reserveLevels",		_reserveLevels },
+		{ "setLevel",			_setLevel },
+		{ "setPlane",			_setPlane },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}

@@ -1,0 +1,86 @@
+// VEXOPartition: the spatial index a layer draws from and scripts pick props
+// with. Props sit in the cells of a few levels of square cells (each level a
+// spatial hash over the whole plane), or in one of three side lists: props
+// without extent, props without bounds (always gathered) and props larger
+// than every level's cells. Gathers by box, view volume, point and ray fill
+// the shared result buffer.
+#pragma once
+
+#include "core/VEXOLuaObject.h"
+#include "foundation/TQLeanArray.h"
+#include "scene/VEXOPartitionCell.h"
+#include "scene/VEXOPartitionLevel.h"
+
+class VEXOPartitionResultBuffer;
+
+class VEXOPartition : public virtual VEXOLuaObject {
+public:
+
+	// The plane the levels are laid on, as TQBox names its planes.
+	enum : uint32_t {
+		PLANE_XY		= TQBox::PLANE_XY,
+		PLANE_XZ		= TQBox::PLANE_XZ,
+		PLANE_YZ		= TQBox::PLANE_ZY,
+	};
+
+	//----------------------------------------------------------------//
+					VEXOPartition		();
+					~VEXOPartition		() override;
+
+	// Gives a prop without a priority the next one.
+	void			AffirmPriority		( VEXOProp& prop );
+	void			Clear				();
+	// Each gather resets the buffer and returns the number of results; a
+	// mask of 0 admits every prop, any other only props sharing a bit with it.
+	uint32_t		GatherProps			( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQBox& box, uint32_t mask );
+	uint32_t		GatherProps			( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQFrustum& frustum, uint32_t mask );
+	uint32_t		GatherProps			( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQMetaVec3D < float >& point, uint32_t mask );
+	// The direction is of unit length.
+	uint32_t		GatherProps			( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQMetaVec3D < float >& origin, const TQMetaVec3D < float >& direction, uint32_t mask );
+	uint32_t		GetPlane			() const { return this->mPlane; }
+	uint32_t		GetTotalLevels		() const { return this->mLevels.Size (); }
+	// Retains the prop, takes it from any other partition and schedules its
+	// node update, which places it.
+	void			InsertProp			( VEXOProp& prop );
+	bool			IsEmpty				( const VEXOProp& prop ) const;
+	bool			IsGlobal			( const VEXOProp& prop ) const;
+	bool			IsOversize			( const VEXOProp& prop ) const;
+	void			RemoveProp			( VEXOProp& prop );
+	// False, with the levels left as they were, when that many cannot be had.
+	bool			ReserveLevels		( uint32_t count );
+	// Nothing for an index past the reserved levels.
+	void			SetLevel			( uint32_t index, float cellSize, uint32_t width, uint32_t height );
+	void			SetPlane			( uint32_t plane );
+	// Places a prop whose bounds changed; status is one of VEXOProp's BOUNDS_*.
+	void			UpdateProp			( VEXOProp& prop, uint32_t status );
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override;
+	void			RegisterLuaClass	( VEXOLuaState& state ) override;
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+	const char*		TypeName			() const override { return "VEXOPartition"; }
+
+private:
+	// Every prop into mEmptyProps, where it waits for its scheduled update.
+	void			CollectProps		();
+	void			RescheduleProps		();
+
+	TQLeanArray < VEXOPartitionLevel >	mLevels;
+	VEXOPartitionCell	mEmptyProps;
+	VEXOPartitionCell	mGlobalProps;
+	VEXOPartitionCell	mOversizeProps;
+	int32_t				mNextPriority = 0;
+	uint32_t			mPlane = PLANE_XY;
+
+	static int		_clear				( lua_State* L );
+	static int		_insertProp			( lua_State* L );
+	static int		_propForPoint		( lua_State* L );
+	static int		_propForRay			( lua_State* L );
+	static int		_propListForPoint	( lua_State* L );
+	static int		_propListForRay		( lua_State* L );
+	static int		_propListForRect	( lua_State* L );
+	static int		_removeProp			( lua_State* L );
+	static int		_reserveLevels		( lua_State* L );
+	static int		_setLevel			( lua_State* L );
+	static int		_setPlane			( lua_State* L );
+};

@@ -1,0 +1,121 @@
+// VEXOPartitionCell: list upkeep and the per-cell tests of every gather.
+#include "scene/VEXOPartitionCell.h"
+
+#include "foundation/TQFrustum.h"
+#include "foundation/TQIntersect.h"
+#include "scene/VEXOPartition.h"
+#include "scene/VEXOPartitionResultBuffer.h"
+#include "scene/VEXOProp.h"
+
+//----------------------------------------------------------------//
+void VEXOPartitionCell::Clear () {
+
+	// Leaving may release the prop's last reference, taking its link along.
+	TQLeanLink < VEXOProp* >* link = this->mProps.Head ();
+	while ( link ) {
+		TQLeanLink < VEXOProp* >* next = link->Next ();
+		VEXOProp* prop = link->Data ();
+		if ( prop->mPartition ) {
+			prop->mPartition->RemoveProp ( *prop );
+		}
+		else {
+			this->RemoveProp ( *prop );
+		}
+		link = next;
+	}
+}
+
+//----------------------------------------------------------------//
+// One prop at a time: joining whole lists would walk dest again for every cell.
+void VEXOPartitionCell::ExtractProps ( VEXOPartitionCell& dest, VEXOPartitionLevel* level ) {
+
+	if ( &dest == this ) return;
+	while ( TQLeanLink < VEXOProp* >* link = this->mProps.Head ()) {
+		VEXOProp* prop = link->Data ();
+		dest.mProps.PushBack ( *link );
+		prop->mCell = &dest;
+		prop->mLevel = level;
+	}
+}
+
+//----------------------------------------------------------------//
+template < typename ACCEPT >
+void VEXOPartitionCell::Gather ( VEXOPartitionResultBuffer& results, VEXOProp* ignore, uint32_t mask, ACCEPT accept ) {
+
+	for ( TQLeanLink < VEXOProp* >* link = this->mProps.Head (); link; link = link->Next ()) {
+		VEXOProp* prop = link->Data ();
+		if (( prop == ignore ) || ( mask && !( mask & prop->mMask ))) continue;
+		uint32_t key = 0;
+		if ( accept ( *prop, key )) {
+			prop->AddToResults ( results, key );
+		}
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOPartitionCell::GatherProps ( VEXOPartitionResultBuffer& results, VEXOProp* ignore, uint32_t mask ) {
+
+	this->Gather ( results, ignore, mask, []( VEXOProp&, uint32_t& ) { return true; });
+}
+
+//----------------------------------------------------------------//
+void VEXOPartitionCell::GatherProps ( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQBox& box, uint32_t mask ) {
+
+	this->Gather ( results, ignore, mask, [ &box ]( VEXOProp& prop, uint32_t& ) {
+		return prop.mWorldBounds.Overlap ( box );
+	});
+}
+
+//----------------------------------------------------------------//
+void VEXOPartitionCell::GatherProps ( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQFrustum& frustum, uint32_t mask ) {
+
+	this->Gather ( results, ignore, mask, [ &frustum ]( VEXOProp& prop, uint32_t& ) {
+		return !frustum.Cull ( prop.mWorldBounds );
+	});
+}
+
+//----------------------------------------------------------------//
+void VEXOPartitionCell::GatherProps ( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQMetaVec3D < float >& point, uint32_t mask ) {
+
+	this->Gather ( results, ignore, mask, [ &point ]( VEXOProp& prop, uint32_t& ) {
+		if ( !prop.mWorldBounds.Contains ( point )) return false;
+		// The prop rewrites the point into its own space.
+		TQMetaVec3D < float > local = point;
+		return prop.Inside ( local, 0.0f );
+	});
+}
+
+//----------------------------------------------------------------//
+void VEXOPartitionCell::GatherProps ( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQMetaVec3D < float >& origin, const TQMetaVec3D < float >& direction, uint32_t mask ) {
+
+	this->Gather ( results, ignore, mask, [ &origin, &direction ]( VEXOProp& prop, uint32_t& key ) {
+		float distance;
+		if ( TQIntersect::RayToBox ( prop.mWorldBounds, origin, direction, distance ) != 0 ) return false;
+		key = VEXOPartitionResultBuffer::FloatKey ( distance );
+		return true;
+	});
+}
+
+//----------------------------------------------------------------//
+void VEXOPartitionCell::InsertProp ( VEXOProp& prop ) {
+
+	if ( prop.mCell == this ) return;
+	this->mProps.PushBack ( prop.mLinkInCell );
+	prop.mCell = this;
+}
+
+//----------------------------------------------------------------//
+void VEXOPartitionCell::RemoveProp ( VEXOProp& prop ) {
+
+	if ( prop.mCell != this ) return;
+	this->mProps.Remove ( prop.mLinkInCell );
+	prop.mCell = nullptr;
+}
+
+//----------------------------------------------------------------//
+void VEXOPartitionCell::ScheduleProps () {
+
+	for ( TQLeanLink < VEXOProp* >* link = this->mProps.Head (); link; link = link->Next ()) {
+		link->Data ()->ScheduleUpdate ();
+	}
+}

@@ -20,11 +20,13 @@
 #include "gfx/VEXOShaderMgr.h"
 #include "gfx/VEXOTexture.h"
 #include "gfx/VEXOVertexFormatMgr.h"
+#include "scene/VEXOCamera.h"
 #include "scene/VEXOPartition.h"
 #include "scene/VEXOPartitionResultMgr.h"
 #include "scene/VEXOProp.h"
 #include "scene/VEXORenderMgr.h"
 #include "scene/VEXOScissorRect.h"
+#include "scene/VEXOViewport.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
 #include "sim/VEXOAnim.h"
@@ -92,6 +94,7 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOAnimCurveQuat >( state );
 	RegisterFactory < VEXOAnimCurveVec >( state );
 	RegisterFactory < VEXOButtonSensor >( state );
+	RegisterFactory < VEXOCamera >( state );
 	RegisterFactory < VEXOColor >( state );
 	RegisterFactory < VEXOCompassSensor >( state );
 	RegisterFactory < VEXOCoroutine >( state );
@@ -126,6 +129,7 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOTimer >( state );
 	RegisterFactory < VEXOTouchSensor >( state );
 	RegisterFactory < VEXOTransform >( state );
+	RegisterFactory < VEXOViewport >( state );
 	RegisterFactory < VEXOWheelSensor >( state );
 }
 

@@ -5,6 +5,7 @@
 #include "CgtTestWriter.h"
 #include "ImageFileWriter.h"
 #include "PvrFileWriter.h"
+#include "TrueTypeWriter.h"
 #include "ZipTestWriter.h"
 
 #include "foundation/TQBase64Writer.h"
@@ -77,6 +78,26 @@ private:
 	int				mCount = 0;
 	bool			mFailed = false;
 };
+
+//----------------------------------------------------------------//
+void FontSeeds ( SeedFolder& folder ) {
+
+	// Kind 0: BMFont descriptions; 1: font files, at the size in the second byte.
+	folder.Add ( Join ({{ 0, 0 }, Text (
+		"info face=\"Seed \\\"Face\\\"\" size=32 bold=0 italic=0 charset=\"\" unicode=1\r\n"
+		"common lineHeight=32 base=26 scaleW=256 scaleH=256 pages=2 packed=0\n"
+		"page id=0 file=\"seed_0.png\"\n"
+		"page id=1 file=\"seed_1.png\"\n"
+		"chars count=2\n"
+		"char id=65 x=10 y=20 width=18 height=21 xoffset=-1 yoffset=3 xadvance=17 page=0 chnl=15\n"
+		"char id=86 x=30 y=2 width=19 height=22 xoffset=0 yoffset=5 xadvance=18 page=1 chnl=15\n"
+		"kernings count=2\n"
+		"kerning first=65 second=86 amount=-2\n"
+		"kerning first=86 second=65 amount=-1.5\n" )}));
+	folder.Add ( Join ({{ 0, 0 }, Text ( "char id=1\ninfo size=8\ncommon pages=99999999\npage id=3 file=../x.png\nkerning first=1 second=1 amount=1\n" )}));
+	folder.Add ( Join ({{ 1, 99 }, TrueTypeWriter::Build ()}));
+	folder.Add ( Join ({{ 1, 15 }, TrueTypeWriter::Build ()}));
+}
 
 //----------------------------------------------------------------//
 void GrammarSeeds ( SeedFolder& folder ) {
@@ -273,29 +294,26 @@ int main ( int argc, char** argv ) {
 	std::string root = argv [ 1 ];
 	mkdir ( root.c_str (), 0755 );
 
-	SeedFolder grammar ( root, "fuzz_grammar" );
-	SeedFolder image ( root, "fuzz_image" );
-	SeedFolder json ( root, "fuzz_json" );
-	SeedFolder luaCodecs ( root, "fuzz_lua_codecs" );
-	// The parser class reads the grammar target's layout.
-	SeedFolder parser ( root, "fuzz_parser" );
-	SeedFolder pvr ( root, "fuzz_pvr" );
-	SeedFolder readers ( root, "fuzz_readers" );
-	SeedFolder runData ( root, "fuzz_run_data" );
-	SeedFolder xml ( root, "fuzz_xml" );
-	SeedFolder zip ( root, "fuzz_zip" );
-	GrammarSeeds ( grammar );
-	ImageSeeds ( image );
-	JsonSeeds ( json );
-	LuaCodecSeeds ( luaCodecs );
-	GrammarSeeds ( parser );
-	PvrSeeds ( pvr );
-	ReaderSeeds ( readers );
-	RunDataSeeds ( runData );
-	XmlSeeds ( xml );
-	ZipSeeds ( zip );
-
-	bool failed = grammar.Failed () || image.Failed () || json.Failed () || luaCodecs.Failed () || parser.Failed () ||
-		pvr.Failed () || readers.Failed () || runData.Failed () || xml.Failed () || zip.Failed ();
+	// One row per fuzz target, in the order of scripts/fuzz.sh; the parser
+	// class reads the grammar target's layout, so it takes the same seeds.
+	static const struct { const char* name; void ( *write )( SeedFolder& ); } targets [] = {
+		{ "fuzz_font",			FontSeeds },
+		{ "fuzz_grammar",		GrammarSeeds },
+		{ "fuzz_image",			ImageSeeds },
+		{ "fuzz_json",			JsonSeeds },
+		{ "fuzz_lua_codecs",	LuaCodecSeeds },
+		{ "fuzz_parser",		GrammarSeeds },
+		{ "fuzz_pvr",			PvrSeeds },
+		{ "fuzz_readers",		ReaderSeeds },
+		{ "fuzz_run_data",		RunDataSeeds },
+		{ "fuzz_xml",			XmlSeeds },
+		{ "fuzz_zip",			ZipSeeds },
+	};
+	bool failed = false;
+	for ( const auto& target : targets ) {
+		SeedFolder folder ( root, target.name );
+		target.write ( folder );
+		failed = folder.Failed () || failed;
+	}
 	return failed ? 1 : 0;
 }

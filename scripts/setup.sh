@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
 	build-essential patch cmake ninja-build ccache pkg-config clang dpkg-dev
 	libgtest-dev libgmock-dev libbenchmark-dev
-	zlib1g-dev libpng-dev libjpeg62-turbo-dev
+	zlib1g-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core
 	libcurl4-openssl-dev libssl-dev libtinyxml-dev libjansson-dev
 	libogg-dev libvorbis-dev libsndfile1-dev libsamplerate0-dev
 	lua-socket-dev lua-sql-sqlite3-dev libsqlite3-dev

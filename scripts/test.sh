@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds everything once with clang, AddressSanitizer
-# and UndefinedBehaviorSanitizer (the fuzz targets linked from the same
-# objects as the engine and its tests), runs the whole test suite, then
-# replays the fuzz seeds.
+# and UndefinedBehaviorSanitizer (the fuzz targets and benchmarks linked
+# from the same objects as the engine and its tests, so neither rots), runs
+# the whole test suite, then replays the fuzz seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 # The layer rule of docs/architecture.md, before anything is built.
 bash scripts/check-includes.sh
 jobs=$(nproc)
-cmake -S . -B build-all -G Ninja -DVEXO_SANITIZE=ON -DVEXO_FUZZ=ON \
+cmake -S . -B build-all -G Ninja -DVEXO_SANITIZE=ON -DVEXO_FUZZ=ON -DVEXO_BUILD_BENCH=ON \
 	-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-all -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -23,6 +23,8 @@ public:
 	// False when this object's class has more ancestors than its type record
 	// holds; casts to the farthest ones then fail.
 	bool				HasWholeTypeRecord	() { return this->mType->AffirmCastTable ( this->mThis ); }
+	// Visits each class of this object with its part, bases first.
+	void				VisitClasses		( RTTIRecord::ClassVisitor visit, void* context ) { this->mType->VisitClasses ( this->mThis, visit, context ); }
 
 protected:
 	// Called by every constructor of TYPE, after its bases' constructors, with

@@ -71,3 +71,35 @@ void RTTIRecord::Complete () {
 
 	this->mComplete = true;
 }
+
+//----------------------------------------------------------------//
+void RTTIRecord::SetLuaRegistration ( LuaRegistration registerLuaClass, LuaRegistration registerLuaFuncs ) {
+
+	if ( this->mComplete ) return;
+	this->mRegisterLuaClass = registerLuaClass;
+	this->mRegisterLuaFuncs = registerLuaFuncs;
+}
+
+//----------------------------------------------------------------//
+void RTTIRecord::VisitClasses ( void* ptr, ClassVisitor visit, void* context ) {
+
+	std::vector < RTTIRecord* > visited;
+	this->VisitClasses ( ptr, visit, context, visited );
+}
+
+//----------------------------------------------------------------//
+// Depth first, bases in declaration order; a virtual base reached again
+// through another path is skipped.
+void RTTIRecord::VisitClasses ( void* ptr, ClassVisitor visit, void* context, std::vector < RTTIRecord* >& visited ) {
+
+	for ( RTTIRecord* record : visited ) {
+		if ( record == this ) return;
+	}
+	visited.push_back ( this );
+
+	for ( uint32_t i = 0; i < this->mLinkCount; ++i ) {
+		RTTILinkBase* link = this->mLinks [ i ];
+		link->mTarget->VisitClasses ( static_cast < char* >( ptr ) + link->CastOffset ( ptr ), visit, context, visited );
+	}
+	visit ( *this, ptr, context );
+}

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class RTTIRecord;
+class VEXOLuaState;
 
 //================================================================//
 // RTTILinkBase
@@ -47,6 +49,12 @@ public:
 	static const uint32_t MAX_LINKS		= 16;
 	static const uint32_t MAX_CASTS		= 16;
 
+	// One class's own part of filling a Lua table, called on that class's
+	// part of an object.
+	typedef void ( *LuaRegistration )( void* part, VEXOLuaState& state );
+	// Called on each class of an object with that class's part.
+	typedef void ( *ClassVisitor )( RTTIRecord& record, void* part, void* context );
+
 	template < typename TYPE >
 	static RTTIRecord& Get () {
 		static RTTIRecord record;
@@ -71,7 +79,18 @@ public:
 	void			Complete			();
 	uint32_t		GetCastCount		() const { return this->mCastCount; }
 	uint32_t		GetLinkCount		() const { return this->mLinkCount; }
+	// Null when the class adds nothing of its own to its class table or to
+	// its interface table; Lua objects set them as their records complete.
+	LuaRegistration	GetRegisterLuaClass	() const { return this->mRegisterLuaClass; }
+	LuaRegistration	GetRegisterLuaFuncs	() const { return this->mRegisterLuaFuncs; }
 	bool			IsComplete			() const { return this->mComplete; }
+	// Ignored once the record is complete.
+	void			SetLuaRegistration	( LuaRegistration registerLuaClass, LuaRegistration registerLuaFuncs );
+	// Visits this class and each of its ancestors once, every class after
+	// all of its bases, so that a class's registration overrides theirs.
+	// ptr is the object's most derived part; the walk follows the links, so
+	// it reaches ancestors past the cast table's capacity too.
+	void			VisitClasses		( void* ptr, ClassVisitor visit, void* context );
 
 	RTTIRecord () = default;
 	RTTIRecord ( const RTTIRecord& ) = delete;
@@ -80,11 +99,15 @@ public:
 private:
 	bool			AddLink				( RTTILinkBase& link );
 	void			BuildCastTable		( RTTIRecord& record, void* ptr, int32_t offset );
+	void			VisitClasses		( void* ptr, ClassVisitor visit, void* context, std::vector < RTTIRecord* >& visited );
 
 	RTTILinkBase*	mLinks [ MAX_LINKS ] = {};
 	uint32_t		mLinkCount = 0;
 	bool			mComplete = false;
 	bool			mTruncated = false;
+
+	LuaRegistration	mRegisterLuaClass = nullptr;
+	LuaRegistration	mRegisterLuaFuncs = nullptr;
 
 	RTTIRecord*		mCastTargets [ MAX_CASTS ] = {};
 	int32_t			mCastOffsets [ MAX_CASTS ] = {};

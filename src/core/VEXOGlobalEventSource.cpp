@@ -11,14 +11,6 @@ void VEXOGlobalEventSource::AffirmListenerTable ( VEXOLuaState& state ) {
 }
 
 //----------------------------------------------------------------//
-int VEXOGlobalEventSource::GetEventIDIndex ( lua_State* L ) {
-
-	if ( lua_type ( L, 1 ) == LUA_TNUMBER ) return 1;
-	if ( lua_type ( L, 2 ) == LUA_TNUMBER ) return 2;
-	return 0;
-}
-
-//----------------------------------------------------------------//
 bool VEXOGlobalEventSource::PushListenerTable ( VEXOLuaState& state ) {
 
 	if ( this->mListenerTable.IsNil ()) return false;

@@ -11,10 +11,10 @@ public:
 					VEXOGlobalEventSource		();
 					~VEXOGlobalEventSource		() override;
 
-	// Class.getListener ( eventID ), also called with a colon.
+	// Class.getListener ( eventID )
 	template < typename TYPE >
 	static int		_getListener				( lua_State* L );
-	// Class.setListener ( eventID, function or nil ), also called with a colon.
+	// Class.setListener ( eventID, function or nil )
 	template < typename TYPE >
 	static int		_setListener				( lua_State* L );
 
@@ -23,9 +23,6 @@ protected:
 	bool			PushListenerTable			( VEXOLuaState& state ) override;
 
 private:
-	// The position of the event id: 1, or 2 after a leading class argument; 0 when absent.
-	static int		GetEventIDIndex				( lua_State* L );
-
 	VEXOLuaRef		mListenerTable;
 };
 
@@ -34,9 +31,8 @@ template < typename TYPE >
 int VEXOGlobalEventSource::_getListener ( lua_State* L ) {
 
 	VEXOLuaState state ( L );
-	int idx = GetEventIDIndex ( L );
-	TYPE* global = idx ? GetGlobal < TYPE >() : nullptr;
-	if ( !global || !global->PushListener ( state.GetValue < uint32_t >( idx, 0 ), state )) {
+	TYPE* global = lua_type ( L, 1 ) == LUA_TNUMBER ? GetGlobal < TYPE >() : nullptr;
+	if ( !global || !global->PushListener ( state.GetValue < uint32_t >( 1, 0 ), state )) {
 		lua_pushnil ( L );
 	}
 	return 1;
@@ -46,10 +42,9 @@ int VEXOGlobalEventSource::_getListener ( lua_State* L ) {
 template < typename TYPE >
 int VEXOGlobalEventSource::_setListener ( lua_State* L ) {
 
-	int idx = GetEventIDIndex ( L );
-	TYPE* global = idx ? GetGlobal < TYPE >() : nullptr;
+	TYPE* global = lua_type ( L, 1 ) == LUA_TNUMBER ? GetGlobal < TYPE >() : nullptr;
 	if ( global ) {
-		global->SetListener ( L, idx );
+		global->SetListener ( L, 1 );
 	}
 	return 0;
 }

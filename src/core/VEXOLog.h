@@ -39,6 +39,8 @@ enum {
 	// What was being read or written, then what is wrong with it.
 	VEXO_ParserError_SS						= 26,
 	VEXOScissorRect_ParentLoop				= 27,
+	// A script's count that is negative or too large to allocate.
+	VEXO_ReserveRefused_F					= 28,
 };
 
 // Reports a message through the current context's log manager, with the

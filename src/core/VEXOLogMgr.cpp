@@ -4,6 +4,7 @@
 #include "core/VEXOLuaRuntime.h"
 #include "core/VEXOLuaSetup.h"
 #include "foundation/TQFileSys.h"
+#include "foundation/TQLeanArray.h"
 
 #include <cstring>
 
@@ -47,6 +48,7 @@ const BuiltInMessage BUILT_IN_MESSAGES [] = {
 	{ VEXOGfxDevice_BatchOverflow_D,		"VEXOGfxDevice_BatchOverflow_D",		VEXOLogMgr::LOG_ERROR,		"GFX: a primitive outgrew the %d-byte vertex batch; only the vertices that fit are drawn" },
 	{ VEXO_ParserError_SS,					nullptr,								VEXOLogMgr::LOG_ERROR,		"%s: %s" },
 	{ VEXOScissorRect_ParentLoop,			"VEXOScissorRect_ParentLoop",			VEXOLogMgr::LOG_ERROR,		"SCISSOR: a scissor rect cannot clip itself; the parent is left as it was" },
+	{ VEXO_ReserveRefused_F,				"VEXO_ReserveRefused_F",				VEXOLogMgr::LOG_ERROR,		"Cannot reserve %g elements; nothing was changed" },
 };
 
 //----------------------------------------------------------------//
@@ -135,6 +137,18 @@ bool VEXOLogMgr::CheckIndex ( uint32_t idx, uint32_t size, lua_State* L ) {
 	}
 	if ( idx < size ) return true;
 	VEXOLog ( L, VEXO_IndexOutOfRange_DDD, ( int )( idx + 1 ), 1, ( int )size );
+	return false;
+}
+
+//----------------------------------------------------------------//
+bool VEXOLogMgr::CheckReserve ( double value, uint64_t elementSize, uint32_t& count, lua_State* L ) {
+
+	double limit = ( double )TQLeanArray < uint8_t >::RESERVE_BYTE_LIMIT / ( double )( elementSize ? elementSize : 1 );
+	if (( value >= 0.0 ) && ( value <= limit ) && ( value <= ( double )UINT32_MAX )) {
+		count = ( uint32_t )value;
+		return true;
+	}
+	VEXOLog ( L, VEXO_ReserveRefused_F, value );
 	return false;
 }
 

@@ -17,6 +17,27 @@ void CheckTypeRecord ( VEXOLuaObject& object ) {
 	}
 }
 
+//----------------------------------------------------------------//
+struct Registration {
+	VEXOLuaState*	mState;
+	bool			mClassTable;
+};
+
+//----------------------------------------------------------------//
+// A hook that leaves values behind would make the next one fill the wrong
+// table, so the stack is put back after each.
+void RegisterClass ( RTTIRecord& record, void* part, void* context ) {
+
+	Registration& registration = *static_cast < Registration* >( context );
+	RTTIRecord::LuaRegistration hook = registration.mClassTable ? record.GetRegisterLuaClass () : record.GetRegisterLuaFuncs ();
+	if ( !hook ) return;
+
+	VEXOLuaState& state = *registration.mState;
+	int top = state.GetTop ();
+	hook ( part, state );
+	lua_settop ( state, top );
+}
+
 } // namespace
 
 //================================================================//
@@ -38,14 +59,17 @@ void VEXOLuaClass::InitLuaFactoryClass ( VEXOLuaObject& prototype, VEXOLuaState&
 	CheckTypeRecord ( prototype );
 
 	lua_newtable ( L );
-	prototype.VEXOLuaObject::RegisterLuaFuncs ( state );
-	prototype.RegisterLuaFuncs ( state );
+	RegisterClasses ( prototype, state, false );
 	this->mInterfaceTable.SetStrongRef ( L, -1 );
 	int interfaceTable = lua_gettop ( L );
 
+	VEXOLuaObject::PushClassMetatable ( state, interfaceTable );
+	this->mObjectMetatable.SetStrongRef ( L, -1 );
+	lua_pop ( L, 1 );
+
 	lua_newtable ( L );
 	this->RegisterClassFuncs ( state );
-	prototype.RegisterLuaClass ( state );
+	RegisterClasses ( prototype, state, true );
 
 	lua_pushvalue ( L, -1 );
 	lua_pushvalue ( L, interfaceTable );
@@ -64,7 +88,8 @@ void VEXOLuaClass::InitLuaFactoryClass ( VEXOLuaObject& prototype, VEXOLuaState&
 //----------------------------------------------------------------//
 // The singleton's global is a userdata whose metatable is the class table;
 // the singleton also gets member and local tables of its own so that it can
-// hold locals and retained objects.
+// hold locals and retained objects. Every class function, "extend" too,
+// takes the same arguments called with a dot or with a colon.
 void VEXOLuaClass::InitLuaSingletonClass ( VEXOLuaObject& singleton, VEXOLuaState& state ) {
 
 	lua_State* L = state;
@@ -74,13 +99,23 @@ void VEXOLuaClass::InitLuaSingletonClass ( VEXOLuaObject& singleton, VEXOLuaStat
 	singleton.PushUserdataBlock ( state );
 
 	lua_newtable ( L );
+	int classTable = lua_gettop ( L );
 	this->RegisterClassFuncs ( state );
-	singleton.RegisterLuaClass ( state );
+	RegisterClasses ( singleton, state, true );
 
 	lua_pushvalue ( L, -2 );
 	lua_pushvalue ( L, -2 );
 	lua_pushcclosure ( L, &VEXOLuaClass::_extendSingleton, 2 );
 	lua_setfield ( L, -2, "extend" );
+
+	// Assigning to fields that exist is allowed while traversing.
+	lua_pushnil ( L );
+	while ( lua_next ( L, classTable )) {
+		VEXOLuaClass::WrapSingletonFunction ( state, singleton );
+		lua_pushvalue ( L, -2 );
+		lua_insert ( L, -2 );
+		lua_rawset ( L, classTable );
+	}
 
 	this->mClassTable.SetStrongRef ( L, -1 );
 
@@ -114,6 +149,43 @@ bool VEXOLuaClass::PushInterfaceTable ( VEXOLuaState& state ) {
 }
 
 //----------------------------------------------------------------//
+bool VEXOLuaClass::PushObjectMetatable ( VEXOLuaState& state ) {
+	return this->mObjectMetatable.PushRef ( state );
+}
+
+//----------------------------------------------------------------//
+bool VEXOLuaClass::DropSingletonArgument ( VEXOLuaState& state, VEXOLuaObject* singleton ) {
+
+	if ( !singleton || state.GetLuaObjectBase ( 1 ) != singleton ) return false;
+	lua_remove ( state, 1 );
+	return true;
+}
+
+//----------------------------------------------------------------//
+// The wrapper calls the function in its own frame, so a traceback shows one
+// frame, not two; a closure would read the wrapper's upvalues there, and is
+// left as it is (those that the class object makes drop the singleton
+// themselves or ignore their arguments).
+void VEXOLuaClass::WrapSingletonFunction ( VEXOLuaState& state, VEXOLuaObject& singleton ) {
+
+	lua_State* L = state;
+	if ( !lua_iscfunction ( L, -1 )) return;
+	if ( lua_getupvalue ( L, -1, 1 )) {
+		lua_pop ( L, 1 );
+		return;
+	}
+	lua_pushlightuserdata ( L, &singleton );
+	lua_pushcclosure ( L, &VEXOLuaClass::_callSingletonFunction, 2 );
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaClass::RegisterClasses ( VEXOLuaObject& object, VEXOLuaState& state, bool classTable ) {
+
+	Registration registration { &state, classTable };
+	object.VisitClasses ( &RegisterClass, &registration );
+}
+
+//----------------------------------------------------------------//
 VEXOLuaClass::VEXOLuaClass () {
 	this->SetType < VEXOLuaClass, VEXOObject >( this );
 }
@@ -125,6 +197,16 @@ VEXOLuaClass::~VEXOLuaClass () {
 //================================================================//
 // Lua handlers
 //================================================================//
+
+//----------------------------------------------------------------//
+// Upvalues: the class function and the singleton. A colon call passes the
+// singleton's global (or an extension of it) first.
+int VEXOLuaClass::_callSingletonFunction ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	DropSingletonArgument ( state, static_cast < VEXOLuaObject* >( lua_touserdata ( L, lua_upvalueindex ( 2 ))));
+	return lua_tocfunction ( L, lua_upvalueindex ( 1 ))( L );
+}
 
 //----------------------------------------------------------------//
 // Class.extend ( name [, init ] ): defines the global class 'name' as a copy
@@ -152,7 +234,7 @@ int VEXOLuaClass::_extendFactory ( lua_State* L ) {
 	VEXOLuaClass::PushConstantFunction ( state );
 	lua_setfield ( L, interfaceTable, "getClassName" );
 
-	lua_pushvalue ( L, interfaceTable );
+	VEXOLuaObject::PushClassMetatable ( state, interfaceTable );
 	lua_getfield ( L, baseClass, "new" );
 	lua_pushcclosure ( L, &VEXOLuaClass::_newExtended, 2 );
 	lua_setfield ( L, classTable, "new" );
@@ -186,12 +268,13 @@ int VEXOLuaClass::_extendFactory ( lua_State* L ) {
 int VEXOLuaClass::_extendSingleton ( lua_State* L ) {
 
 	VEXOLuaState state ( L );
-	const char* name = state.GetValue < const char* >( 1, "" );
 	const int baseUserdata = lua_upvalueindex ( 1 );
 	const int baseClass = lua_upvalueindex ( 2 );
 
 	VEXOLuaObject* singleton = state.GetLuaObjectBase ( baseUserdata );
 	if ( !singleton ) return 0;
+	DropSingletonArgument ( state, singleton );
+	const char* name = state.GetValue < const char* >( 1, "" );
 	singleton->PushUserdataBlock ( state );
 	int userdata = lua_gettop ( L );
 
@@ -225,11 +308,11 @@ int VEXOLuaClass::_extendSingleton ( lua_State* L ) {
 
 //----------------------------------------------------------------//
 // The "new" of an extended class: the base class's "new", then the extended
-// interface installed on the new object. Arguments are ignored.
+// class's object metatable given to the new object. Arguments are ignored.
 int VEXOLuaClass::_newExtended ( lua_State* L ) {
 
 	VEXOLuaState state ( L );
-	const int interfaceTable = lua_upvalueindex ( 1 );
+	const int objectMetatable = lua_upvalueindex ( 1 );
 	const int baseNew = lua_upvalueindex ( 2 );
 
 	if ( !lua_isfunction ( L, baseNew )) return 0;
@@ -238,7 +321,7 @@ int VEXOLuaClass::_newExtended ( lua_State* L ) {
 
 	VEXOLuaObject* object = state.GetLuaObjectBase ( -1 );
 	if ( object ) {
-		object->SetInterface ( state, interfaceTable );
+		object->SetClassMetatable ( state, objectMetatable );
 	}
 	return 1;
 }

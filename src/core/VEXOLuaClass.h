@@ -1,7 +1,9 @@
 // VEXOLuaClass: the object that publishes one engine class to Lua, a global
 // of the context. It owns the class table scripts call ("new", "extend",
 // constants) and, for creatable classes, the interface table that holds the
-// instance methods.
+// instance methods and the metatable the class's objects share. Both tables
+// are filled by walking the class's type record, each base before the
+// classes derived from it.
 #pragma once
 
 #include "core/VEXOLuaRef.h"
@@ -20,6 +22,8 @@ public:
 	virtual VEXOLuaObject* GetSingleton	();
 	bool			PushClassTable		( VEXOLuaState& state );
 	bool			PushInterfaceTable	( VEXOLuaState& state );
+	// The metatable of the class's objects that have no fields of their own.
+	bool			PushObjectMetatable	( VEXOLuaState& state );
 	// Builds the class and publishes it as a Lua global under its class name.
 	virtual void	RegisterLuaClass	( VEXOLuaState& state ) = 0;
 
@@ -34,6 +38,17 @@ protected:
 	const char*		mClassName = "";
 
 private:
+	// A colon call of a singleton's class function passes the singleton (its
+	// global or an extension of it) first: dropped, a colon call and a dot
+	// call see the same arguments. True when it was there.
+	static bool		DropSingletonArgument	( VEXOLuaState& state, VEXOLuaObject* singleton );
+	// Replaces the C function on top of the stack by one that drops a
+	// leading singleton argument before it runs.
+	static void		WrapSingletonFunction	( VEXOLuaState& state, VEXOLuaObject& singleton );
+	// Calls each class's own registration on the table on top of the stack.
+	static void		RegisterClasses		( VEXOLuaObject& object, VEXOLuaState& state, bool classTable );
+
+	static int		_callSingletonFunction	( lua_State* L );
 	static int		_extendFactory		( lua_State* L );
 	static int		_extendSingleton	( lua_State* L );
 	static int		_newExtended		( lua_State* L );
@@ -41,4 +56,5 @@ private:
 
 	VEXOLuaRef		mClassTable;
 	VEXOLuaRef		mInterfaceTable;
+	VEXOLuaRef		mObjectMetatable;
 };

@@ -19,43 +19,69 @@ const char* const SEPARATOR = "-------------------------------------------------
 //================================================================//
 
 //----------------------------------------------------------------//
-// U (the userdata) -> M (member table, U's metatable) -> P (local table, M's
-// metatable) -> I (interface table, P's metatable and index). Scripts read
-// and write M; locals sit in P under integer keys, out of the scripts' reach.
+// An object starts as its userdata U alone, sharing the metatable of its
+// class: "__index" the interface table I, "__newindex" the handler that
+// gives it tables of its own on its first field write. From then on (or from
+// its first local) U -> M (member table, U's metatable) -> P (local table,
+// M's metatable) -> I (P's metatable and index). Scripts read and write M;
+// locals sit in P under integer keys, out of the scripts' reach.
+bool VEXOLuaObject::AffirmMemberTable ( VEXOLuaState& state ) {
+
+	lua_State* L = state;
+	if ( this->mMemberTable.PushRef ( L )) return true;
+	lua_pop ( L, 1 );
+	if ( !this->mUserdata.PushRef ( L )) return false;
+	int userdata = lua_gettop ( L );
+
+	lua_newtable ( L );
+	int localTable = lua_gettop ( L );
+	if ( lua_getmetatable ( L, userdata )) {
+		lua_pushliteral ( L, "__index" );
+		lua_rawget ( L, -2 );
+		if ( lua_istable ( L, -1 )) {
+			lua_pushvalue ( L, -1 );
+			lua_setmetatable ( L, localTable );
+			lua_setfield ( L, localTable, "__index" );
+		}
+		else {
+			lua_pop ( L, 1 );
+		}
+		lua_pop ( L, 1 );
+	}
+
+	lua_newtable ( L );
+	SetMemberTableFields ( state, -1 );
+	lua_pushvalue ( L, localTable );
+	lua_setmetatable ( L, -2 );
+	lua_pushvalue ( L, -1 );
+	lua_setmetatable ( L, userdata );
+	this->mMemberTable.SetRef ( L, -1, !this->IsSingleton ());
+
+	lua_replace ( L, userdata );
+	lua_settop ( L, userdata );
+	return true;
+}
+
+//----------------------------------------------------------------//
 void VEXOLuaObject::BindToLua ( VEXOLuaState& state ) {
 
 	lua_State* L = state;
 
 	this->PushUserdataBlock ( state );
+	this->mUserdata.SetWeakRef ( L, -1 );
 
-	lua_newtable ( L );
-	lua_pushvalue ( L, -1 );
-	lua_setfield ( L, -2, "__index" );
-	lua_pushvalue ( L, -1 );
-	lua_setfield ( L, -2, "__newindex" );
-	lua_pushcfunction ( L, &VEXOLuaObject::_gc );
-	lua_setfield ( L, -2, "__gc" );
-	lua_pushcfunction ( L, &VEXOLuaObject::_tostring );
-	lua_setfield ( L, -2, "__tostring" );
-	lua_pushvalue ( L, -1 );
-	lua_setmetatable ( L, -3 );
-	this->mMemberTable.SetWeakRef ( L, -1 );
-
-	lua_newtable ( L );
-	lua_pushvalue ( L, -1 );
-	lua_setmetatable ( L, -3 );
 	VEXOLuaClass* luaClass = this->GetLuaClass ();
-	if ( luaClass && luaClass->PushInterfaceTable ( state )) {
-		lua_pushvalue ( L, -1 );
-		lua_setmetatable ( L, -3 );
-		lua_setfield ( L, -2, "__index" );
-	}
-	else {
+	if ( luaClass ) {
+		if ( luaClass->PushObjectMetatable ( state )) {
+			lua_setmetatable ( L, -2 );
+			return;
+		}
 		lua_pop ( L, 1 );
 	}
-	lua_pop ( L, 2 );
-
-	this->mUserdata.SetWeakRef ( L, -1 );
+	// Without a class metatable (no class, or a singleton's) nothing would
+	// collect the object: it gets its tables, and so "__gc", at once.
+	this->AffirmMemberTable ( state );
+	lua_setmetatable ( L, -2 );
 }
 
 //----------------------------------------------------------------//
@@ -196,7 +222,7 @@ bool VEXOLuaObject::PushLocal ( VEXOLuaState& state, VEXOLuaLocal& local ) {
 bool VEXOLuaObject::PushLocalTable ( VEXOLuaState& state ) {
 
 	lua_State* L = state;
-	if ( !this->PushMemberTable ( state )) return false;
+	if ( !this->mMemberTable.PushRef ( L )) return false;
 	if ( lua_getmetatable ( L, -1 )) {
 		lua_remove ( L, -2 );
 		return true;
@@ -241,8 +267,24 @@ void VEXOLuaObject::PushLuaUserdata ( VEXOLuaState& state ) {
 }
 
 //----------------------------------------------------------------//
+void VEXOLuaObject::PushClassMetatable ( VEXOLuaState& state, int idx ) {
+
+	lua_State* L = state;
+	idx = state.AbsIndex ( idx );
+	lua_createtable ( L, 0, 4 );
+	lua_pushvalue ( L, idx );
+	lua_setfield ( L, -2, "__index" );
+	lua_pushcfunction ( L, &VEXOLuaObject::_newindex );
+	lua_setfield ( L, -2, "__newindex" );
+	lua_pushcfunction ( L, &VEXOLuaObject::_gc );
+	lua_setfield ( L, -2, "__gc" );
+	lua_pushcfunction ( L, &VEXOLuaObject::_tostring );
+	lua_setfield ( L, -2, "__tostring" );
+}
+
+//----------------------------------------------------------------//
 bool VEXOLuaObject::PushMemberTable ( VEXOLuaState& state ) {
-	return this->mMemberTable.PushRef ( state );
+	return this->AffirmMemberTable ( state );
 }
 
 //----------------------------------------------------------------//
@@ -285,12 +327,33 @@ void VEXOLuaObject::SetInterface ( VEXOLuaState& state, int idx ) {
 	idx = state.AbsIndex ( idx );
 	if ( !lua_istable ( L, idx )) return;
 
-	if ( this->PushLocalTable ( state )) {
+	if ( this->AffirmMemberTable ( state ) && lua_getmetatable ( L, -1 )) {
 		lua_pushvalue ( L, idx );
 		lua_setmetatable ( L, -2 );
 		lua_pushvalue ( L, idx );
 		lua_setfield ( L, -2, "__index" );
+		lua_pop ( L, 1 );
 	}
+	lua_pop ( L, 1 );
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaObject::SetClassMetatable ( VEXOLuaState& state, int idx ) {
+
+	lua_State* L = state;
+	idx = state.AbsIndex ( idx );
+	if ( !lua_istable ( L, idx )) return;
+
+	if ( this->mMemberTable.IsNil ()) {
+		if ( this->mUserdata.PushRef ( L )) {
+			lua_pushvalue ( L, idx );
+			lua_setmetatable ( L, -2 );
+		}
+		lua_pop ( L, 1 );
+		return;
+	}
+	lua_getfield ( L, idx, "__index" );
+	this->SetInterface ( state, -1 );
 	lua_pop ( L, 1 );
 }
 
@@ -300,12 +363,13 @@ void VEXOLuaObject::SetLocal ( VEXOLuaState& state, int idx, VEXOLuaLocal& local
 	lua_State* L = state;
 	idx = state.AbsIndex ( idx );
 
-	if ( this->PushLocalTable ( state )) {
+	if ( this->AffirmMemberTable ( state ) && lua_getmetatable ( L, -1 )) {
 		if ( !local.IsEmpty ()) {
 			luaL_unref ( L, -1, local.mKey );
 		}
 		lua_pushvalue ( L, idx );
 		local.mKey = luaL_ref ( L, -2 );
+		lua_pop ( L, 1 );
 	}
 	lua_pop ( L, 1 );
 }
@@ -319,21 +383,13 @@ void VEXOLuaObject::SetMemberTable ( VEXOLuaState& state, int idx ) {
 	idx = state.AbsIndex ( idx );
 	if ( !lua_istable ( L, idx )) return;
 
-	lua_pushvalue ( L, idx );
-	lua_setfield ( L, idx, "__index" );
-	lua_pushvalue ( L, idx );
-	lua_setfield ( L, idx, "__newindex" );
-	lua_pushcfunction ( L, &VEXOLuaObject::_gc );
-	lua_setfield ( L, idx, "__gc" );
-	lua_pushcfunction ( L, &VEXOLuaObject::_tostring );
-	lua_setfield ( L, idx, "__tostring" );
+	SetMemberTableFields ( state, idx );
 
-	if ( this->PushLocalTable ( state )) {
+	// The local table is made first, so it exists to be taken over.
+	if ( this->AffirmMemberTable ( state ) && lua_getmetatable ( L, -1 )) {
 		lua_setmetatable ( L, idx );
 	}
-	else {
-		lua_pop ( L, 1 );
-	}
+	lua_pop ( L, 1 );
 
 	if ( this->mUserdata.PushRef ( L )) {
 		lua_pushvalue ( L, idx );
@@ -344,6 +400,21 @@ void VEXOLuaObject::SetMemberTable ( VEXOLuaState& state, int idx ) {
 	// A singleton's member table has no userdata holding it, and through its
 	// local table it holds what the engine runs (the action tree's root).
 	this->mMemberTable.SetRef ( L, idx, !this->IsSingleton ());
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaObject::SetMemberTableFields ( VEXOLuaState& state, int idx ) {
+
+	lua_State* L = state;
+	idx = state.AbsIndex ( idx );
+	lua_pushvalue ( L, idx );
+	lua_setfield ( L, idx, "__index" );
+	lua_pushvalue ( L, idx );
+	lua_setfield ( L, idx, "__newindex" );
+	lua_pushcfunction ( L, &VEXOLuaObject::_gc );
+	lua_setfield ( L, idx, "__gc" );
+	lua_pushcfunction ( L, &VEXOLuaObject::_tostring );
+	lua_setfield ( L, idx, "__tostring" );
 }
 
 //----------------------------------------------------------------//
@@ -433,6 +504,22 @@ int VEXOLuaObject::_getClassName ( lua_State* L ) {
 	if ( !object ) return 0;
 	lua_pushstring ( L, object->TypeName ());
 	return 1;
+}
+
+//----------------------------------------------------------------//
+// "__newindex" of an object without tables of its own: its first field
+// write makes them. Storing nil stores nothing, so it makes none.
+int VEXOLuaObject::_newindex ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOLuaObject* object = state.GetLuaObjectBase ( 1 );
+	if ( !object || lua_isnil ( L, 3 )) return 0;
+	if ( object->AffirmMemberTable ( state )) {
+		lua_pushvalue ( L, 2 );
+		lua_pushvalue ( L, 3 );
+		lua_rawset ( L, -3 );
+	}
+	return 0;
 }
 
 //----------------------------------------------------------------//

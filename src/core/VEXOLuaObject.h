@@ -1,12 +1,16 @@
 // VEXOLuaObject: virtual base of every engine object that scripts can see.
-// It binds the object to a Lua userdata with a member table for the script's
-// own fields and a private local table for the engine's Lua values, and it
-// lives until both its strong references and its userdata are gone.
+// It binds the object to a Lua userdata that shares its class's metatable
+// until the script stores a field on it or the engine a local: only then
+// does it get a member table for the script's own fields and a private local
+// table for the engine's Lua values. It lives until both its strong
+// references and its userdata are gone.
 #pragma once
 
 #include "core/VEXOLuaRef.h"
 #include "core/VEXOLuaState.h"
 #include "core/VEXOObject.h"
+
+#include <type_traits>
 
 class VEXODeserializer;
 class VEXOLuaClass;
@@ -28,6 +32,14 @@ private:
 };
 
 //================================================================//
+// VEXOLuaDeclaringClass
+//================================================================//
+// The class in which a registration hook found in a class is declared.
+template < typename MEMBER > struct VEXOLuaDeclaringClass;
+template < typename CLASS >
+struct VEXOLuaDeclaringClass < void ( CLASS::* )( VEXOLuaState& )> { typedef CLASS Type; };
+
+//================================================================//
 // VEXOLuaObject
 //================================================================//
 class VEXOLuaObject : public virtual VEXOObject {
@@ -37,18 +49,21 @@ public:
 					VEXOLuaObject		();
 					~VEXOLuaObject		() override;
 
-	// Creates the userdata with its member and local tables; leaves it on the stack.
+	// Creates the userdata with its class's shared metatable; leaves it on the stack.
 	void			BindToLua			( VEXOLuaState& state );
 	void			ClearLocal			( VEXOLuaLocal& local );
 	void			GetRef				( VEXOLuaRef& ref );
-	bool			IsBound				() const { return !this->mMemberTable.IsNil (); }
+	// A singleton is bound by its member table, which it has without a userdata.
+	bool			IsBound				() const { return !this->mUserdata.IsNil () || !this->mMemberTable.IsNil (); }
 	bool			IsSingleton			();
 	void			LuaRelease			( VEXOLuaObject* object );
 	void			LuaRetain			( VEXOLuaObject* object );
 	bool			PushLocal			( VEXOLuaState& state, VEXOLuaLocal& local );
+	// The local table, or nil while the object has none.
 	bool			PushLocalTable		( VEXOLuaState& state );
 	VEXOScopedLuaState PushLuaUserdata	();
 	void			PushLuaUserdata		( VEXOLuaState& state );
+	// The member table, made for a bound object that has none yet.
 	bool			PushMemberTable		( VEXOLuaState& state );
 	void			SetInterface		( VEXOLuaState& state, int idx );
 	void			SetLocal			( VEXOLuaState& state, int idx, VEXOLuaLocal& local );
@@ -56,9 +71,11 @@ public:
 
 	// Lua-facing hooks
 	virtual VEXOLuaClass* GetLuaClass	();
-	// Fills the class table on top of the stack.
+	// Fills the class table on top of the stack with what this class adds;
+	// the class object calls each base's version first, so an override
+	// never calls its bases' (a call that does is redundant and harmless).
 	virtual void	RegisterLuaClass	( VEXOLuaState& state );
-	// Fills the interface table on top of the stack.
+	// Fills the interface table on top of the stack, in the same way.
 	virtual void	RegisterLuaFuncs	( VEXOLuaState& state );
 	virtual void	SerializeIn			( VEXOLuaState& state, VEXODeserializer& serializer );
 	virtual void	SerializeOut		( VEXOLuaState& state, VEXOSerializer& serializer );
@@ -75,18 +92,68 @@ protected:
 	void			OnRelease			( uint32_t strongCount ) override;
 	void			OnRetain			( uint32_t strongCount ) override;
 
+	//----------------------------------------------------------------//
+	// Records TYPE as RTTIBase::SetType does, with TYPE's own registration
+	// hooks for its class object to call: those TYPE declares, or inherits
+	// from a class between it and its recorded BASES (a template base that
+	// records no type of its own).
+	template < typename TYPE, typename... BASES >
+	void SetType ( TYPE* self ) {
+		RTTIRecord& record = RTTIRecord::Get < TYPE >();
+		if ( !record.IsComplete ()) {
+			record.SetLuaRegistration (
+				IsOwnHook < decltype ( &TYPE::RegisterLuaClass ), BASES... >() ? &RegisterLuaClassOf < TYPE > : nullptr,
+				IsOwnHook < decltype ( &TYPE::RegisterLuaFuncs ), BASES... >() ? &RegisterLuaFuncsOf < TYPE > : nullptr
+			);
+		}
+		RTTIBase::SetType < TYPE, BASES... >( self );
+	}
+
 private:
 	friend class VEXOLuaClass;
 
+	// Pushes the member table, giving the object its member and local tables
+	// when it has none: the interface comes from the shared metatable it had.
+	bool			AffirmMemberTable	( VEXOLuaState& state );
 	void			DetachUserdata		();
 	void			PushUserdataBlock	( VEXOLuaState& state );
+	// The object takes the shared metatable at idx (an extended class's);
+	// one with tables of its own takes the interface that metatable holds.
+	void			SetClassMetatable	( VEXOLuaState& state, int idx );
+
+	//----------------------------------------------------------------//
+	template < typename HOOK, typename... BASES >
+	static constexpr bool IsOwnHook () {
+		typedef typename VEXOLuaDeclaringClass < HOOK >::Type DECLARER;
+		return !( std::is_base_of_v < DECLARER, BASES > || ... );
+	}
+
+	//----------------------------------------------------------------//
+	// Non-virtual calls, so each class adds only its own part.
+	template < typename TYPE >
+	static void RegisterLuaClassOf ( void* part, VEXOLuaState& state ) {
+		static_cast < TYPE* >( part )->TYPE::RegisterLuaClass ( state );
+	}
+
+	template < typename TYPE >
+	static void RegisterLuaFuncsOf ( void* part, VEXOLuaState& state ) {
+		static_cast < TYPE* >( part )->TYPE::RegisterLuaFuncs ( state );
+	}
+
+	// Pushes the metatable that the objects of one class share, leading to
+	// the interface table at idx.
+	static void		PushClassMetatable	( VEXOLuaState& state, int idx );
+	// Makes the table at idx a member table: its own index, its own
+	// new-index, and the userdata's collect and text handlers.
+	static void		SetMemberTableFields ( VEXOLuaState& state, int idx );
 
 	static int		_getClass			( lua_State* L );
 	static int		_getClassName		( lua_State* L );
+	static int		_newindex			( lua_State* L );
 	static int		_setInterface		( lua_State* L );
 
 	VEXOLuaLocal	mContain;		// the table of retained objects' userdata
-	VEXOLuaRef		mMemberTable;	// weak, strong for singletons
+	VEXOLuaRef		mMemberTable;	// weak, strong for singletons; empty while the object shares its class's metatable
 	VEXOLuaRef		mUserdata;		// weak; empty until bound
 };
 

@@ -1,6 +1,7 @@
 // VEXOLuaSingletonClass: publishes a context singleton to Lua. The Lua global
 // of that name is a userdata whose metatable is the class table, so class
-// functions and constants are reached with a dot.
+// functions and constants are reached with a dot; class functions may be
+// called with a colon as well.
 #pragma once
 
 #include "core/VEXOGlobals.h"

@@ -8,6 +8,7 @@
 #include "gfx/VEXOGfxState.h"
 #include "gfx/VEXOShader.h"
 #include "gfx/VEXOShaderMgr.h"
+#include "gfx/VEXOTexture.h"
 
 //================================================================//
 // lua
@@ -42,12 +43,12 @@ int VEXODeck::_setShader ( lua_State* L ) {
 }
 
 //----------------------------------------------------------------//
-// deck:setTexture ( texture )
-// Any value that is no drawing state clears the texture.
+// deck:setTexture ( texture | path | image | dataBuffer | stream )
+// A value no texture can be made from clears the texture.
 int VEXODeck::_setTexture ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXODeck, "U" )
 
-	VEXOGfxState* texture = state.GetLuaObject < VEXOGfxState >( 2, true );
+	VEXOGfxState* texture = VEXOTexture::AffirmTexture ( state, 2 );
 	if ( texture != self->mTexture ) {
 		self->LuaRetain ( texture );
 		self->LuaRelease ( self->mTexture );

@@ -572,10 +572,19 @@ void VEXOGfxDevice::SetVertexFormat ( const VEXOVertexFormat* format, void* buff
 }
 
 //----------------------------------------------------------------//
+// Decks ask for their preset before every item they draw.
 void VEXOGfxDevice::SetVertexPreset ( uint32_t preset ) {
 
+	static_assert ( sizeof ( mPresetFormats ) / sizeof ( mPresetFormats [ 0 ]) == VEXOVertexFormatMgr::TOTAL_PRESETS, "one cached format per preset" );
+	bool known = preset < VEXOVertexFormatMgr::TOTAL_PRESETS;
+	if ( known && this->mPresetFormats [ preset ] && ( this->mVertexFormat == this->mPresetFormats [ preset ]) && ( this->mVertexFormatBuffer == this->mBuffer )) return;
+
 	VEXOVertexFormatMgr* formatMgr = AffirmGlobal < VEXOVertexFormatMgr >();
-	this->SetVertexFormat ( formatMgr ? formatMgr->GetPreset ( preset ) : nullptr, this->mBuffer );
+	const VEXOVertexFormat* format = formatMgr ? formatMgr->GetPreset ( preset ) : nullptr;
+	if ( known ) {
+		this->mPresetFormats [ preset ] = format;
+	}
+	this->SetVertexFormat ( format, this->mBuffer );
 }
 
 //================================================================//

@@ -90,6 +90,8 @@ public:
 
 	// State
 	void			ClearErrors				();
+	// For draws issued outside the batch (meshes), so that they count too.
+	void			CountDrawCall			() { ++this->mDrawCount; }
 	void			DetectContext			();
 	VEXOFrameBuffer* GetDefaultFrameBuffer	() const { return this->mDefaultFrameBuffer; }
 	uint32_t		GetDrawCount			() const { return this->mDrawCount; }
@@ -275,6 +277,9 @@ private:
 	TQMetaMatrix4x4 < float > mUVTransform;
 	const VEXOVertexFormat* mVertexFormat = nullptr;
 	void*				mVertexFormatBuffer = nullptr;
+	// The two presets as last looked up, so that a preset already bound
+	// over the batch is recognised without a look-up.
+	const VEXOVertexFormat* mPresetFormats [ 2 ] = { nullptr, nullptr };
 	uint32_t			mVertexMtxInput = VTX_STAGE_MODEL;
 	uint32_t			mVertexMtxOutput = VTX_STAGE_MODEL;
 	TQMetaMatrix4x4 < float > mVertexTransforms [ TOTAL_VTX_TRANSFORMS ];

@@ -446,8 +446,6 @@ void VEXOShader::UpdateTransforms ( const TQMetaMatrix4x4 < float >& world, cons
 //----------------------------------------------------------------//
 void VEXOShader::RegisterLuaClass ( VEXOLuaState& state ) {
 
-	VEXONode::RegisterLuaClass ( state );
-
 	state.SetField ( -1, "UNIFORM_COLOR",			( uint32_t )VEXOShaderUniform::UNIFORM_COLOR );
 	state.SetField ( -1, "UNIFORM_FLOAT",			( uint32_t )VEXOShaderUniform::UNIFORM_FLOAT );
 	state.SetField ( -1, "UNIFORM_INT",				( uint32_t )VEXOShaderUniform::UNIFORM_INT );
@@ -462,9 +460,6 @@ void VEXOShader::RegisterLuaClass ( VEXOLuaState& state ) {
 
 //----------------------------------------------------------------//
 void VEXOShader::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	VEXONode::RegisterLuaFuncs ( state );
-	VEXOGfxResource::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
 		{ "clearUniform",			_clearUniform },

@@ -29,6 +29,8 @@ public:
 	uint32_t		GetWidth				() const { return this->mWidth; }
 	uint32_t		GetWrap					() const { return this->mWrap; }
 	bool			LoadGfxState			() override;
+	// The name log lines give the texture.
+	void			SetDebugName			( const STLString& name ) { this->mDebugName = name; }
 	void			SetFilter				( uint32_t min, uint32_t mag );
 	// Both reach GL at the next bind.
 	void			SetWrap					( bool repeat );

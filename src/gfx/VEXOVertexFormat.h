@@ -1,10 +1,13 @@
 // VEXOVertexFormat: the layout of one vertex as a list of attributes (GL
 // location, component type and count, normalisation, byte offset), bound to
-// GL over a block of client memory. Only the engine-side half is here: the
-// device binds the preset formats over its batch buffer.
+// GL over a block of client memory. The device binds the preset formats over
+// its batch buffer; scripts declare their own for the vertex buffers meshes
+// draw.
 #pragma once
 
+#include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaObject.h"
+#include "foundation/TQBox.h"
 #include "foundation/TQLeanArray.h"
 
 //================================================================//
@@ -40,12 +43,25 @@ public:
 
 	// False for a null buffer. Nothing is bound on a fixed-function context.
 	bool			Bind				( const void* buffer ) const;
+	// The box of the positions of the whole vertices in size bytes; false,
+	// and the box untouched, without a float position of two or more
+	// components or without a whole vertex.
+	bool			ComputeBounds		( const void* buffer, uint32_t size, TQBox& bounds ) const;
 	void			DeclareAttribute	( uint32_t index, uint32_t type, uint32_t size, uint32_t use, bool normalized );
+	// Null past the declared attributes.
+	const VEXOVertexAttribute* GetAttribute ( uint32_t index ) const;
+	uint32_t		GetAttributeCount	() const { return this->mAttributeCount; }
+	// The attribute declared for a use, or NO_ATTRIBUTE.
+	uint32_t		GetAttributeForUse	( uint32_t use ) const;
 	uint32_t		GetVertexSize		() const { return this->mVertexSize; }
 	// Bytes of one component of a type code; 0 for an unknown code.
 	static uint32_t	GetComponentSize	( uint32_t type );
 	void			Unbind				() const;
 
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOVertexFormat > >(); }
+	void			RegisterLuaClass	( VEXOLuaState& state ) override;
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
 	const char*		TypeName			() const override { return "VEXOVertexFormat"; }
 
 private:
@@ -53,4 +69,10 @@ private:
 	uint32_t		mAttributeCount = 0;
 	uint32_t		mVertexSize = 0;
 	uint32_t		mAttributeUseTable [ TOTAL_USES ];
+
+	static int		_declareAttribute	( lua_State* L );
+	static int		_declareColor		( lua_State* L );
+	static int		_declareCoord		( lua_State* L );
+	static int		_declareNormal		( lua_State* L );
+	static int		_declareUV			( lua_State* L );
 };

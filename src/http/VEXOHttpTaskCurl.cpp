@@ -189,16 +189,6 @@ int VEXOHttpTaskCurl::ProgressCallback ( void* task, curl_off_t total, curl_off_
 }
 
 //----------------------------------------------------------------//
-void VEXOHttpTaskCurl::RegisterLuaClass ( VEXOLuaState& state ) {
-	VEXOHttpTaskBase::RegisterLuaClass ( state );
-}
-
-//----------------------------------------------------------------//
-void VEXOHttpTaskCurl::RegisterLuaFuncs ( VEXOLuaState& state ) {
-	VEXOHttpTaskBase::RegisterLuaFuncs ( state );
-}
-
-//----------------------------------------------------------------//
 void VEXOHttpTaskCurl::Reset () {
 
 	this->Clear ();

@@ -23,8 +23,6 @@ public:
 
 	void			PerformAsync		() override;
 	void			PerformSync			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
 	void			Reset				() override;
 	void			SetBody				( const void* bytes, uint32_t size ) override;
 	void			SetCookieDst		( const char* path ) override;

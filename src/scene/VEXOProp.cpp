@@ -13,6 +13,7 @@
 #include "gfx/VEXOGfxState.h"
 #include "gfx/VEXOGrid.h"
 #include "gfx/VEXOShader.h"
+#include "gfx/VEXOTexture.h"
 #include "scene/VEXOPartition.h"
 #include "scene/VEXOPartitionResultBuffer.h"
 #include "scene/VEXOScissorRect.h"
@@ -291,12 +292,12 @@ int VEXOProp::_setShader ( lua_State* L ) {
 }
 
 //----------------------------------------------------------------//
-// prop:setTexture ( [ texture ] )
-// Any value that is no drawing state clears the texture.
+// prop:setTexture ( [ texture | path | image | dataBuffer | stream ] )
+// A value no texture can be made from clears the texture.
 int VEXOProp::_setTexture ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOProp, "U" )
 
-	VEXOGfxState* texture = state.GetLuaObject < VEXOGfxState >( 2, true );
+	VEXOGfxState* texture = VEXOTexture::AffirmTexture ( state, 2 );
 	self->ReplaceMember ( self->mTexture, texture );
 	if ( !texture ) return 0;
 	state.Push ( texture );

@@ -90,8 +90,8 @@ int VEXORenderMgr::_getPerformanceDrawCount ( lua_State* L ) {
 }
 
 //----------------------------------------------------------------//
-// VEXORenderMgr.setBufferTable ( [ table ] ): called with a dot; a value
-// that is not a table is kept but never walked.
+// VEXORenderMgr.setBufferTable ( [ table ] ): a value that is not a table is
+// kept but never walked.
 int VEXORenderMgr::_setBufferTable ( lua_State* L ) {
 
 	VEXORenderMgr* mgr = GetGlobal < VEXORenderMgr >();

@@ -7,25 +7,40 @@
 #include "core/VEXOLuaRegistration.h"
 #include "core/VEXOLuaRuntime.h"
 #include "core/VEXOLuaSingletonClass.h"
+#include "gfx/VEXOBitmapFontReader.h"
 #include "gfx/VEXODeckRemapper.h"
+#include "gfx/VEXOFont.h"
 #include "gfx/VEXOFrameBuffer.h"
 #include "gfx/VEXOFrameBufferTexture.h"
+#include "gfx/VEXOFreeTypeFontReader.h"
 #include "gfx/VEXOGfxDevice.h"
+#include "gfx/VEXOGfxQuad2D.h"
+#include "gfx/VEXOGfxQuadDeck2D.h"
+#include "gfx/VEXOGfxQuadListDeck2D.h"
+#include "gfx/VEXOGlyphCache.h"
 #include "gfx/VEXOGrid.h"
 #include "gfx/VEXOGridSpace.h"
 #include "gfx/VEXOImage.h"
 #include "gfx/VEXOImageTexture.h"
+#include "gfx/VEXOIndexBuffer.h"
+#include "gfx/VEXOMesh.h"
 #include "gfx/VEXOMultiTexture.h"
 #include "gfx/VEXOShader.h"
 #include "gfx/VEXOShaderMgr.h"
+#include "gfx/VEXOStaticGlyphCache.h"
 #include "gfx/VEXOTexture.h"
+#include "gfx/VEXOVertexBuffer.h"
 #include "gfx/VEXOVertexFormatMgr.h"
 #include "scene/VEXOCamera.h"
+#include "scene/VEXOGridPathGraph.h"
 #include "scene/VEXOPartition.h"
 #include "scene/VEXOPartitionResultMgr.h"
+#include "scene/VEXOPathFinder.h"
+#include "scene/VEXOPathTerrainDeck.h"
 #include "scene/VEXOProp.h"
 #include "scene/VEXORenderMgr.h"
 #include "scene/VEXOScissorRect.h"
+#include "scene/VEXOVecPathGraph.h"
 #include "scene/VEXOViewport.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
@@ -105,18 +120,26 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOFrameBuffer >( state );
 	RegisterFactory < VEXOFrameBufferTexture >( state );
 	RegisterSingleton < VEXOGfxDevice >( state );
+	RegisterFactory < VEXOGfxQuad2D >( state );
+	RegisterFactory < VEXOGfxQuadDeck2D >( state );
+	RegisterFactory < VEXOGfxQuadListDeck2D >( state );
 	RegisterFactory < VEXOGrid >( state );
 	RegisterFactory < VEXOGridSpace >( state );
+	RegisterFactory < VEXOGridPathGraph >( state );
 	RegisterFactory < VEXOImage >( state );
 	RegisterFactory < VEXOImageTexture >( state );
+	RegisterFactory < VEXOIndexBuffer >( state );
 	RegisterFactory < VEXOInputDevice >( state );
 	RegisterSingleton < VEXOInputMgr >( state );
 	RegisterFactory < VEXOJoystickSensor >( state );
 	RegisterFactory < VEXOKeyboardSensor >( state );
 	RegisterFactory < VEXOLocationSensor >( state );
+	RegisterFactory < VEXOMesh >( state );
 	RegisterFactory < VEXOMotionSensor >( state );
 	RegisterFactory < VEXOMultiTexture >( state );
 	RegisterFactory < VEXOPartition >( state );
+	RegisterFactory < VEXOPathFinder >( state );
+	RegisterFactory < VEXOPathTerrainDeck >( state );
 	RegisterFactory < VEXOPointerSensor >( state );
 	RegisterFactory < VEXOProp >( state );
 	RegisterSingleton < VEXORenderMgr >( state );
@@ -129,8 +152,18 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOTimer >( state );
 	RegisterFactory < VEXOTouchSensor >( state );
 	RegisterFactory < VEXOTransform >( state );
+	RegisterFactory < VEXOVecPathGraph >( state );
+	RegisterFactory < VEXOVertexBuffer >( state );
+	RegisterFactory < VEXOVertexFormat >( state );
 	RegisterFactory < VEXOViewport >( state );
 	RegisterFactory < VEXOWheelSensor >( state );
+
+	// The text classes follow the rest, in this order.
+	RegisterFactory < VEXOBitmapFontReader >( state );
+	RegisterFactory < VEXOGlyphCache >( state );
+	RegisterFactory < VEXOFont >( state );
+	RegisterFactory < VEXOStaticGlyphCache >( state );
+	RegisterFactory < VEXOFreeTypeFontReader >( state );
 }
 
 //----------------------------------------------------------------//

@@ -162,8 +162,6 @@ void VEXOAction::RegisterLuaClass ( VEXOLuaState& state ) {
 //----------------------------------------------------------------//
 void VEXOAction::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
-	VEXOInstanceEventSource::RegisterLuaFuncs ( state );
-
 	luaL_Reg regTable [] = {
 		{ "addChild",			_addChild },
 		{ "attach",				_attach },

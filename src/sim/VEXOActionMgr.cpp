@@ -96,8 +96,7 @@ VEXOActionMgr::~VEXOActionMgr () {
 //================================================================//
 // Lua handlers
 //================================================================//
-// Class functions read their value from the last argument, so that both
-// VEXOActionMgr.f ( x ) and VEXOActionMgr:f ( x ) work.
+// Class functions read their value from the last argument given.
 
 //----------------------------------------------------------------//
 // VEXOActionMgr.getRoot ()

@@ -108,14 +108,7 @@ void VEXOAnim::OnUpdate ( float step ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOAnim::RegisterLuaClass ( VEXOLuaState& state ) {
-	VEXOTimer::RegisterLuaClass ( state );
-}
-
-//----------------------------------------------------------------//
 void VEXOAnim::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	VEXOTimer::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
 		{ "apply",				_apply },

@@ -154,8 +154,6 @@ void VEXOAnimCurveBase::GetValue ( VEXOAttrOp& attrOp, float time ) {
 //----------------------------------------------------------------//
 void VEXOAnimCurveBase::RegisterLuaClass ( VEXOLuaState& state ) {
 
-	VEXONode::RegisterLuaClass ( state );
-
 	state.SetField ( -1, "ATTR_TIME",	VEXOAttrOp::PackID ( TQTypeID < VEXOAnimCurveBase >::GetID (), ATTR_TIME ));
 	state.SetField ( -1, "ATTR_VALUE",	VEXOAttrOp::PackID ( TQTypeID < VEXOAnimCurveBase >::GetID (), ATTR_VALUE ));
 
@@ -167,8 +165,6 @@ void VEXOAnimCurveBase::RegisterLuaClass ( VEXOLuaState& state ) {
 
 //----------------------------------------------------------------//
 void VEXOAnimCurveBase::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	VEXONode::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
 		{ "getLength",		_getLength },

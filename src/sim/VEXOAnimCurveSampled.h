@@ -153,8 +153,6 @@ public:
 	//----------------------------------------------------------------//
 	void RegisterLuaFuncs ( VEXOLuaState& state ) override {
 
-		VEXOAnimCurveBase::RegisterLuaFuncs ( state );
-
 		luaL_Reg regTable [] = {
 			{ "getValueAtTime",		_getValueAtTime },
 			{ "setKey",				_setKey },

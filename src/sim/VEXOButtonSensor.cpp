@@ -34,8 +34,6 @@ void VEXOButtonSensor::HandleEvent ( VEXOLuaState& state, TQStream& eventStream 
 //----------------------------------------------------------------//
 void VEXOButtonSensor::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
-	VEXOSensor::RegisterLuaFuncs ( state );
-
 	luaL_Reg regTable [] = {
 		{ "down",				_down },
 		{ "isDown",				_isDown },

@@ -111,8 +111,6 @@ void VEXOColor::OnNodeUpdate () {
 //----------------------------------------------------------------//
 void VEXOColor::RegisterLuaClass ( VEXOLuaState& state ) {
 
-	VEXONode::RegisterLuaClass ( state );
-
 	uint32_t type = TQTypeID < VEXOColor >::GetID ();
 	state.SetField ( -1, "ATTR_R_COL",		VEXOAttrOp::PackID ( type, ATTR_R_COL ));
 	state.SetField ( -1, "ATTR_G_COL",		VEXOAttrOp::PackID ( type, ATTR_G_COL ));
@@ -125,8 +123,6 @@ void VEXOColor::RegisterLuaClass ( VEXOLuaState& state ) {
 
 //----------------------------------------------------------------//
 void VEXOColor::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	VEXONode::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
 		{ "moveColor",		_moveColor },

@@ -127,8 +127,6 @@ void VEXOCoroutine::RegisterLuaClass ( VEXOLuaState& state ) {
 // Lua's own coroutine.create and coroutine.resume join the interface.
 void VEXOCoroutine::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
-	VEXOAction::RegisterLuaFuncs ( state );
-
 	luaL_Reg regTable [] = {
 		{ "run",				_run },
 		{ nullptr, nullptr }
@@ -156,7 +154,8 @@ void VEXOCoroutine::ReleaseThread () {
 //----------------------------------------------------------------//
 // The error value is on top of the dead thread, whose frames are still in
 // place for the stack trace. The runtime's traceback function reports it;
-// without one, the message and the trace are printed all the same.
+// without one, the message and the trace are printed all the same and the
+// error observer hears of it, as the traceback function would have told it.
 void VEXOCoroutine::ReportError ( lua_State* thread ) {
 
 	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
@@ -173,6 +172,9 @@ void VEXOCoroutine::ReportError ( lua_State* thread ) {
 		fprintf ( stdout, "%s\n", message ? message : "(error object is not a string)" );
 		VEXOLuaState ( thread ).PrintStackTrace ( stdout, 0 );
 		fputs ( "\n", stdout );
+		if ( runtime ) {
+			runtime->NotifyError ( thread );
+		}
 	}
 	lua_pop ( thread, 1 );
 }

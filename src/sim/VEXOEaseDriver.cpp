@@ -165,14 +165,11 @@ int VEXOEaseDriver::StartAttrEase ( VEXOLuaState& state, VEXONode& target, uint3
 
 //----------------------------------------------------------------//
 void VEXOEaseDriver::RegisterLuaClass ( VEXOLuaState& state ) {
-	VEXOTimer::RegisterLuaClass ( state );
 	VEXONode::SetAttrEaser ( StartAttrEase );
 }
 
 //----------------------------------------------------------------//
 void VEXOEaseDriver::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	VEXOTimer::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
 		{ "reserveLinks",	_reserveLinks },

@@ -68,8 +68,6 @@ int VEXOKeyboardSensor::PushKeyFlags ( lua_State* L, uint32_t mask, bool wanted 
 //----------------------------------------------------------------//
 void VEXOKeyboardSensor::RegisterLuaClass ( VEXOLuaState& state ) {
 
-	VEXOSensor::RegisterLuaClass ( state );
-
 	state.SetField ( -1, "ALT",			( uint32_t )ALT );
 	state.SetField ( -1, "CONTROL",		( uint32_t )CONTROL );
 	state.SetField ( -1, "SHIFT",		( uint32_t )SHIFT );
@@ -77,8 +75,6 @@ void VEXOKeyboardSensor::RegisterLuaClass ( VEXOLuaState& state ) {
 
 //----------------------------------------------------------------//
 void VEXOKeyboardSensor::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	VEXOSensor::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
 		{ "keyDown",			_keyDown },

@@ -259,8 +259,6 @@ void VEXONode::RegisterLuaClass ( VEXOLuaState& state ) {
 //----------------------------------------------------------------//
 void VEXONode::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
-	VEXOInstanceEventSource::RegisterLuaFuncs ( state );
-
 	luaL_Reg regTable [] = {
 		{ "clearAttrLink",		_clearAttrLink },
 		{ "clearNodeLink",		_clearNodeLink },

@@ -42,15 +42,7 @@ void VEXOScriptNode::OnNodeUpdate () {
 }
 
 //----------------------------------------------------------------//
-void VEXOScriptNode::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	VEXONode::RegisterLuaClass ( state );
-}
-
-//----------------------------------------------------------------//
 void VEXOScriptNode::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	VEXONode::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
 		{ "reserveAttrs",		_reserveAttrs },

@@ -294,7 +294,8 @@ VEXOSim::~VEXOSim () {
 //================================================================//
 // Lua handlers
 //================================================================//
-// Class functions: called with a dot, so argument 1 is the first value.
+// Class functions: argument 1 is the first value, called with a dot or a
+// colon (the class object drops the singleton a colon call passes).
 
 //----------------------------------------------------------------//
 // VEXOSim.clearLoopFlags ( [ mask ] ): without a mask, every flag

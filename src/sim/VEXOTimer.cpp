@@ -310,9 +310,6 @@ void VEXOTimer::RaiseSpanEvents () {
 //----------------------------------------------------------------//
 void VEXOTimer::RegisterLuaClass ( VEXOLuaState& state ) {
 
-	VEXONode::RegisterLuaClass ( state );
-	VEXOAction::RegisterLuaClass ( state );
-
 	state.SetField ( -1, "ATTR_TIME", VEXOAttrOp::PackID ( TQTypeID < VEXOTimer >::GetID (), ATTR_TIME ));
 
 	state.SetField ( -1, "EVENT_TIMER_KEYFRAME",	( uint32_t )EVENT_TIMER_KEYFRAME );
@@ -331,9 +328,6 @@ void VEXOTimer::RegisterLuaClass ( VEXOLuaState& state ) {
 
 //----------------------------------------------------------------//
 void VEXOTimer::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	VEXONode::RegisterLuaFuncs ( state );
-	VEXOAction::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
 		{ "getSpeed",			VEXOLuaGetField < &VEXOTimer::mSpeed > },

@@ -141,8 +141,6 @@ void VEXOTouchSensor::HandleEvent ( VEXOLuaState& state, TQStream& eventStream )
 //----------------------------------------------------------------//
 void VEXOTouchSensor::RegisterLuaClass ( VEXOLuaState& state ) {
 
-	VEXOSensor::RegisterLuaClass ( state );
-
 	state.SetField ( -1, "TOUCH_CANCEL",	( uint32_t )TOUCH_CANCEL );
 	state.SetField ( -1, "TOUCH_DOWN",		( uint32_t )TOUCH_DOWN );
 	state.SetField ( -1, "TOUCH_MOVE",		( uint32_t )TOUCH_MOVE );
@@ -151,8 +149,6 @@ void VEXOTouchSensor::RegisterLuaClass ( VEXOLuaState& state ) {
 
 //----------------------------------------------------------------//
 void VEXOTouchSensor::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	VEXOSensor::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
 		{ "down",				_down },

@@ -349,9 +349,6 @@ void VEXOTransform::OnNodeUpdate () {
 //----------------------------------------------------------------//
 void VEXOTransform::RegisterLuaClass ( VEXOLuaState& state ) {
 
-	VEXONode::RegisterLuaClass ( state );
-	VEXOTransformBase::RegisterLuaClass ( state );
-
 	uint32_t type = TQTypeID < VEXOTransform >::GetID ();
 	state.SetField ( -1, "ATTR_X_PIV",			VEXOAttrOp::PackID ( type, ATTR_X_PIV ));
 	state.SetField ( -1, "ATTR_Y_PIV",			VEXOAttrOp::PackID ( type, ATTR_Y_PIV ));
@@ -373,9 +370,6 @@ void VEXOTransform::RegisterLuaClass ( VEXOLuaState& state ) {
 
 //----------------------------------------------------------------//
 void VEXOTransform::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	VEXONode::RegisterLuaFuncs ( state );
-	VEXOTransformBase::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
 		{ "addLoc",			_addLoc },

@@ -39,7 +39,6 @@ public:
 
 	//----------------------------------------------------------------//
 	void RegisterLuaFuncs ( VEXOLuaState& state ) override {
-		VEXOSensor::RegisterLuaFuncs ( state );
 		luaL_Reg regTable [] = {
 			{ SENSOR::QUERY,	_getValues },
 			{ nullptr, nullptr }

@@ -22,8 +22,6 @@ void VEXOWheelSensor::HandleEvent ( VEXOLuaState& state, TQStream& eventStream )
 //----------------------------------------------------------------//
 void VEXOWheelSensor::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
-	VEXOSensor::RegisterLuaFuncs ( state );
-
 	luaL_Reg regTable [] = {
 		{ "getDelta",			VEXOLuaGetField < &VEXOWheelSensor::mDelta > },
 		{ "getValue",			VEXOLuaGetField < &VEXOWheelSensor::mValue > },

@@ -97,15 +97,7 @@ void VEXODataBufferStream::Open ( VEXODataBuffer& dataBuffer ) {
 }
 
 //----------------------------------------------------------------//
-void VEXODataBufferStream::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	VEXOStream::RegisterLuaClass ( state );
-}
-
-//----------------------------------------------------------------//
 void VEXODataBufferStream::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	VEXOStream::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
 		{ "close",			_close },

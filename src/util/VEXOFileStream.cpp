@@ -54,8 +54,6 @@ bool VEXOFileStream::Open ( const char* fileName, uint32_t mode ) {
 //----------------------------------------------------------------//
 void VEXOFileStream::RegisterLuaClass ( VEXOLuaState& state ) {
 
-	VEXOStream::RegisterLuaClass ( state );
-
 	state.SetField ( -1, "APPEND",				( uint32_t )APPEND );
 	state.SetField ( -1, "READ",				( uint32_t )READ );
 	state.SetField ( -1, "READ_WRITE",			( uint32_t )READ_WRITE );
@@ -66,8 +64,6 @@ void VEXOFileStream::RegisterLuaClass ( VEXOLuaState& state ) {
 
 //----------------------------------------------------------------//
 void VEXOFileStream::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	VEXOStream::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
 		{ "close",			_close },

@@ -201,15 +201,7 @@ void VEXOHashWriter::PushHash ( VEXOLuaState& state ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOHashWriter::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	VEXOStream::RegisterLuaClass ( state );
-}
-
-//----------------------------------------------------------------//
 void VEXOHashWriter::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	VEXOStream::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
 		{ "close",				_close },

@@ -67,14 +67,11 @@ bool VEXOMemStream::Open ( uint32_t reserve, uint32_t chunkSize ) {
 //----------------------------------------------------------------//
 void VEXOMemStream::RegisterLuaClass ( VEXOLuaState& state ) {
 
-	VEXOStream::RegisterLuaClass ( state );
 	state.SetField ( -1, "DEFAULT_CHUNK_SIZE", DEFAULT_CHUNK_SIZE );
 }
 
 //----------------------------------------------------------------//
 void VEXOMemStream::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	VEXOStream::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
 		{ "close",			_close },

@@ -38,14 +38,11 @@ VEXOLuaClass* VEXOStreamReader::GetLuaClass () {
 //----------------------------------------------------------------//
 void VEXOStreamReader::RegisterLuaClass ( VEXOLuaState& state ) {
 
-	VEXOStream::RegisterLuaClass ( state );
 	state.SetField ( -1, "DEFAULT_WBITS", DEFAULT_WBITS );
 }
 
 //----------------------------------------------------------------//
 void VEXOStreamReader::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	VEXOStream::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
 		{ "close",			_close },

@@ -39,15 +39,12 @@ VEXOLuaClass* VEXOStreamWriter::GetLuaClass () {
 //----------------------------------------------------------------//
 void VEXOStreamWriter::RegisterLuaClass ( VEXOLuaState& state ) {
 
-	VEXOStream::RegisterLuaClass ( state );
 	state.SetField ( -1, "DEFAULT_LEVEL", DEFAULT_LEVEL );
 	state.SetField ( -1, "DEFAULT_WBITS", DEFAULT_WBITS );
 }
 
 //----------------------------------------------------------------//
 void VEXOStreamWriter::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	VEXOStream::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
 		{ "close",			_close },

@@ -64,10 +64,9 @@ TEST_F ( VEXOLogMgrTest, ScriptsSetLevelAndTypeChecking ) {
 	EXPECT_EQ ( this->mLogMgr->GetLogLevel (), 2u );
 	ASSERT_TRUE ( this->RunLua ( "VEXOLogMgr.setLogLevel ()" ));
 	EXPECT_EQ ( this->mLogMgr->GetLogLevel (), 0u );
-	this->mLogMgr->SetLogLevel ( 3 );
-	// With a colon the first argument is the class, which is not a number.
+	// A colon call passes the class first, which the class function drops.
 	ASSERT_TRUE ( this->RunLua ( "VEXOLogMgr:setLogLevel ( 3 )" ));
-	EXPECT_EQ ( this->mLogMgr->GetLogLevel (), 0u );
+	EXPECT_EQ ( this->mLogMgr->GetLogLevel (), 3u );
 
 	ASSERT_TRUE ( this->RunLua ( "VEXOLogMgr.setTypeCheckLuaParams ()" ));
 	EXPECT_FALSE ( GetGlobal < VEXOLuaRuntime >()->IsTypeChecking ());

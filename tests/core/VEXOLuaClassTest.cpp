@@ -2,7 +2,128 @@
 // extended classes, and the interface tables behind them.
 #include "VEXOLuaTestClasses.h"
 
+namespace {
+
+//================================================================//
+// A diamond over a virtual base, a class that inherits its registration
+// from a template that records no type, and one written with a hand call
+// to its base. Each class's registration stores strings, so a test can see
+// which class set a name last.
+//================================================================//
+class TestBase : public virtual VEXOLuaObject {
+public:
+	static inline int sFuncsCalls = 0;
+
+	TestBase () { this->SetType < TestBase, VEXOLuaObject >( this ); }
+	void RegisterLuaClass ( VEXOLuaState& state ) override {
+		state.SetField ( -1, "KIND", "base" );
+		state.SetField ( -1, "BASE", "base" );
+	}
+	void RegisterLuaFuncs ( VEXOLuaState& state ) override {
+		sFuncsCalls++;
+		state.SetField ( -1, "who", "base" );
+		state.SetField ( -1, "base", "base" );
+	}
+};
+
+class TestLeft : public virtual TestBase {
+public:
+	TestLeft () { this->SetType < TestLeft, TestBase >( this ); }
+	VEXOLuaClass* GetLuaClass () override { return AffirmGlobal < VEXOLuaFactoryClass < TestLeft > >(); }
+	const char* TypeName () const override { return "TestLeft"; }
+	void RegisterLuaFuncs ( VEXOLuaState& state ) override {
+		state.SetField ( -1, "who", "left" );
+		state.SetField ( -1, "left", "left" );
+	}
+};
+
+class TestRight : public virtual TestBase {
+public:
+	TestRight () { this->SetType < TestRight, TestBase >( this ); }
+	void RegisterLuaFuncs ( VEXOLuaState& state ) override {
+		state.SetField ( -1, "who", "right" );
+		state.SetField ( -1, "right", "right" );
+	}
+};
+
+class TestLeaf : public TestLeft, public TestRight {
+public:
+	TestLeaf () { this->SetType < TestLeaf, TestLeft, TestRight >( this ); }
+	VEXOLuaClass* GetLuaClass () override { return AffirmGlobal < VEXOLuaFactoryClass < TestLeaf > >(); }
+	const char* TypeName () const override { return "TestLeaf"; }
+	void RegisterLuaClass ( VEXOLuaState& state ) override {
+		state.SetField ( -1, "KIND", "leaf" );
+	}
+	void RegisterLuaFuncs ( VEXOLuaState& state ) override {
+		state.SetField ( -1, "leaf", "leaf" );
+	}
+};
+
+template < typename TYPE >
+class TestTemplate : public virtual TestBase {
+public:
+	void RegisterLuaFuncs ( VEXOLuaState& state ) override {
+		state.SetField ( -1, "who", "template" );
+	}
+};
+
+class TestFromTemplate : public TestTemplate < TestFromTemplate > {
+public:
+	TestFromTemplate () { this->SetType < TestFromTemplate, TestBase >( this ); }
+	VEXOLuaClass* GetLuaClass () override { return AffirmGlobal < VEXOLuaFactoryClass < TestFromTemplate > >(); }
+	const char* TypeName () const override { return "TestFromTemplate"; }
+};
+
+class TestHandCall : public virtual TestLeft {
+public:
+	TestHandCall () { this->SetType < TestHandCall, TestLeft >( this ); }
+	VEXOLuaClass* GetLuaClass () override { return AffirmGlobal < VEXOLuaFactoryClass < TestHandCall > >(); }
+	const char* TypeName () const override { return "TestHandCall"; }
+	void RegisterLuaFuncs ( VEXOLuaState& state ) override {
+		TestLeft::RegisterLuaFuncs ( state );
+		state.SetField ( -1, "own", "own" );
+	}
+};
+
+} // namespace
+
 using VEXOLuaClassTest = VEXOLuaClassFixture;
+
+//----------------------------------------------------------------//
+// Each class adds its own part after its bases', a shared virtual base once.
+TEST_F ( VEXOLuaClassTest, TablesAreFilledAlongTheBaseLinks ) {
+
+	VEXOScopedLuaState state ( L );
+	TestBase::sFuncsCalls = 0;
+	AffirmGlobal < VEXOLuaFactoryClass < TestLeaf > >()->RegisterLuaClass ( state );
+	EXPECT_EQ ( TestBase::sFuncsCalls, 1 );
+	AffirmGlobal < VEXOLuaFactoryClass < TestFromTemplate > >()->RegisterLuaClass ( state );
+	AffirmGlobal < VEXOLuaFactoryClass < TestHandCall > >()->RegisterLuaClass ( state );
+	AffirmGlobal < VEXOLuaFactoryClass < TestLeft > >()->RegisterLuaClass ( state );
+	ASSERT_TRUE ( this->DefineExpectEq ());
+
+	ASSERT_TRUE ( this->RunLua (
+		"local leaf = TestLeaf.getInterfaceTable ()\n"
+		"expectEq ( leaf.who, 'right', 'the later base wins' )\n"
+		"expectEq ( leaf.base .. leaf.left .. leaf.right .. leaf.leaf, 'baseleftrightleaf' )\n"
+		"expectEq ( type ( leaf.getClassName ), 'function', 'the root class adds its methods' )\n"
+		"expectEq ( TestLeaf.KIND, 'leaf', 'the class itself comes last' )\n"
+		"expectEq ( TestLeaf.BASE, 'base' )\n"
+		"expectEq ( TestLeaf.getClassName (), 'TestLeaf' )\n"
+		"expectEq ( TestLeaf.new ().leaf, 'leaf' )\n"
+
+		"local fromTemplate = TestFromTemplate.getInterfaceTable ()\n"
+		"expectEq ( fromTemplate.who, 'template', 'a template between the recorded bases' )\n"
+		"expectEq ( fromTemplate.base, 'base' )\n"
+
+		// A hand call to a base only writes what is there already.
+		"local handCall, left = TestHandCall.getInterfaceTable (), TestLeft.getInterfaceTable ()\n"
+		"expectEq ( handCall.own, 'own' )\n"
+		"for k, v in pairs ( left ) do\n"
+		"	if type ( v ) == 'string' then expectEq ( handCall [ k ], v, k ) end\n"
+		"end\n"
+	));
+}
 
 //----------------------------------------------------------------//
 TEST_F ( VEXOLuaClassTest, ExtendedClassesChain ) {
@@ -71,6 +192,15 @@ TEST_F ( VEXOLuaClassTest, SingletonClassFunctionsAndExtend ) {
 		"assert ( MyGlobal.EVENT_TICK == 1 )\n"
 		"MyGlobal.extend ( 'MyGlobal2' )\n"
 		"assert ( MyGlobal2.extra () == 'extra' and MyGlobal2.getClassName () == 'MyGlobal2' )\n"
+
+		// A colon call's leading singleton is dropped, from any of its globals.
+		"assert ( select ( '#', TestGlobal.echo ()) == 0 and select ( '#', TestGlobal:echo ()) == 0 )\n"
+		"assert ( TestGlobal:echo ( 1, 2 ) == 1 and select ( 2, MyGlobal2:echo ( 1, 2 )) == 2 )\n"
+		"assert ( TestGlobal:getClassName () == 'TestGlobal' )\n"
+		"local other = TestThing.new ()\n"
+		"assert ( TestGlobal.echo ( other ) == other, 'another object is an argument' )\n"
+		"MyGlobal:extend ( 'MyGlobal3' )\n"
+		"assert ( MyGlobal3:getClassName () == 'MyGlobal3' and MyGlobal3:echo ( 3 ) == 3 )\n"
 	));
 
 	// Every extension is the same engine object.

@@ -8,6 +8,94 @@ using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 using VEXOLuaObjectTest = VEXOLuaClassFixture;
 
+namespace {
+
+//================================================================//
+// TestClassless: a Lua object without a class object.
+//================================================================//
+class TestClassless : public virtual VEXOLuaObject {
+public:
+	static inline int sDeaths = 0;
+
+	TestClassless () { this->SetType < TestClassless, VEXOLuaObject >( this ); }
+	~TestClassless () override { sDeaths++; }
+	const char* TypeName () const override { return "TestClassless"; }
+};
+
+} // namespace
+
+//----------------------------------------------------------------//
+// Objects share their class's metatable until a field or a local of their own.
+TEST_F ( VEXOLuaObjectTest, ObjectsShareTheirClassMetatableUntilGivenFields ) {
+
+	ASSERT_TRUE ( this->DefineExpectEq ());
+	ASSERT_TRUE ( this->RunLua (
+		"a, b, c = TestThing.new (), TestThing.new (), TestThing.new ()\n"
+		"local shared = getmetatable ( a )\n"
+		"expectEq ( getmetatable ( b ), shared )\n"
+		"expectEq ( shared.__index, TestThing.getInterfaceTable ())\n"
+		"a.missing = nil\n"
+		"expectEq ( getmetatable ( a ), shared, 'storing nil stores nothing' )\n"
+		"a.x = 1\n"
+		"expectEq ( getmetatable ( a ) ~= shared, true, 'a field of its own' )\n"
+		"expectEq ( getmetatable ( b ), shared )\n"
+		"expectEq ( a.x, 1 ) expectEq ( b.x, nil )\n"
+		"a:setValue ( 2 ) expectEq ( a:getValue (), 2 )\n"
+		"a.x = nil expectEq ( a.x, nil )\n"
+
+		"TestThing.extend ( 'Mine', function ( interface ) function interface:mine () return 'mine' end end )\n"
+		"local m1, m2 = Mine.new (), Mine.new ()\n"
+		"expectEq ( getmetatable ( m1 ), getmetatable ( m2 ), 'an extended class shares one too' )\n"
+		"expectEq ( getmetatable ( m1 ) ~= shared, true )\n"
+		"expectEq ( m1:mine (), 'mine' ) expectEq ( m1:getClassName (), 'Mine' )\n"
+		"m1.y = 2 expectEq ( m1:mine (), 'mine', 'its own tables keep the extended interface' )\n"
+	));
+
+	// A local gives the object its tables; its methods stay where they were.
+	TestThing* thing = this->GetObject < TestThing >( "b" );
+	VEXOLuaLocal local;
+	{
+		VEXOScopedLuaState state ( L );
+		lua_pushstring ( L, "kept" );
+		thing->SetLocal ( state, -1, local );
+	}
+	ASSERT_TRUE ( this->RunLua (
+		"expectEq ( getmetatable ( b ) ~= getmetatable ( c ), true )\n"
+		"b:setValue ( 3 ) expectEq ( b:getValue (), 3 )\n"
+		"c:setInterface ({ f = function () return 'f' end }) expectEq ( c:f (), 'f' )\n"
+		"expectEq ( TestThing.new ().f, nil )\n"
+	));
+	{
+		VEXOScopedLuaState state ( L );
+		ASSERT_TRUE ( thing->PushLocal ( state, local ));
+		EXPECT_STREQ ( lua_tostring ( L, -1 ), "kept" );
+	}
+}
+
+//----------------------------------------------------------------//
+// Nothing collects an object that has no class metatable unless it has
+// tables of its own, so it gets them as it is bound; the push leaves exactly
+// its userdata on the stack.
+TEST_F ( VEXOLuaObjectTest, ObjectWithoutAClassIsBoundWithItsOwnTables ) {
+
+	TestClassless::sDeaths = 0;
+	TestClassless* object = new TestClassless ();
+	{
+		VEXOScopedLuaState state ( L );
+		lua_pushliteral ( L, "below" );
+		int top = lua_gettop ( L );
+		state.Push ( object );
+		ASSERT_EQ ( lua_gettop ( L ), top + 1 );
+		EXPECT_EQ ( state.GetLuaObjectBase ( -1 ), object );
+		EXPECT_STREQ ( lua_tostring ( L, -2 ), "below" );
+		lua_setglobal ( L, "classless" );
+	}
+	EXPECT_THAT ( this->Eval ( "classless" ), MatchesRegex ( "0x[0-9a-f]+ <TestClassless>" ));
+	ASSERT_TRUE ( this->RunLua ( "classless.x = 4 assert ( classless.x == 4 ) classless = nil" ));
+	this->Collect ();
+	EXPECT_EQ ( TestClassless::sDeaths, 1 );
+}
+
 //----------------------------------------------------------------//
 TEST_F ( VEXOLuaObjectTest, MemberFieldsComeBeforeClassMethods ) {
 

@@ -93,6 +93,7 @@ public:
 	void RegisterLuaClass ( VEXOLuaState& state ) override {
 		state.SetField ( -1, "EVENT_TICK", 1 );
 		luaL_Reg regTable [] = {
+			{ "echo",			_echo },
 			{ "getListener",	&VEXOGlobalEventSource::_getListener < TestGlobal > },
 			{ "setListener",	&VEXOGlobalEventSource::_setListener < TestGlobal > },
 			{ nullptr, nullptr }
@@ -106,6 +107,11 @@ public:
 		if ( !this->PushListener ( eventID, state )) return -1;
 		state.Push ( value );
 		return state.DebugCall ( 1, 0 );
+	}
+
+	// TestGlobal.echo ( ... ): the arguments it was given.
+	static int _echo ( lua_State* L ) {
+		return lua_gettop ( L );
 	}
 };
 

@@ -297,9 +297,9 @@ TEST_F ( VEXODeckTest, DeckLuaMethodsRetainAndClearTheirObjects ) {
 	this->TakeLog ();
 
 	this->ExpectLua (
-		"local s = VEXOShader.new ()\n"
+		"local s = VEXOTexture.new ()\n"
 		"expectEq ( deck:setTexture ( s ), s, 'texture returned' )\n"
-		"expectEq ( deck:setTexture ( 'missing.png' ), nil, 'no texture' )\n"
+		"expectEq ( deck:setTexture ( 42 ), nil, 'no texture from a number' )\n"
 	);
 	EXPECT_FALSE ( deck->GetTexture ());
 }

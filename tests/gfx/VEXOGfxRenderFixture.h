@@ -1,6 +1,7 @@
-// A fresh context with the simulation and graphics layers set up over a real
-// headless OpenGL ES context, whose default frame buffer is a SIZE-square
-// texture the fixture reads back.
+// A fresh context with the simulation and graphics layers set up over a
+// headless OpenGL ES context, drawing into a SIZE by SIZE frame buffer of
+// its own that the device takes as its default one; frames are read back
+// pixel by pixel.
 #pragma once
 
 #include "core/VEXOLuaFixture.h"
@@ -68,11 +69,16 @@ protected:
 		this->mDevice->Flush ();
 	}
 
-	// The pixel at (x, y) from the bottom left, as 0xAABBGGRR.
-	uint32_t Pixel ( int x, int y ) {
+	// The frame's pixels as 0xAABBGGRR, row by row from the bottom left.
+	std::vector < uint32_t > Frame () {
 		std::vector < uint32_t > pixels ( SIZE * SIZE );
 		tqglReadPixels ( 0, 0, SIZE, SIZE, pixels.data ());
-		return pixels [( y * SIZE ) + x ];
+		return pixels;
+	}
+
+	// The pixel at (x, y) from the bottom left.
+	uint32_t Pixel ( int x, int y ) {
+		return this->Frame ()[( y * SIZE ) + x ];
 	}
 
 	void MakeContext () {

@@ -35,7 +35,7 @@ check.run ( "log_manager", {
 		check.equal ( parts [ 3 ], "", "a removed message is silent" )
 		check.contains ( parts [ 4 ], "wrong argument 1\n", "a format that fits replaces the message" )
 		check.contains ( parts [ 4 ], "does not fit the arguments", "a format that does not fit is refused" )
-		check.equal ( parts [ 5 ], "", "setLogLevel with a colon sets LOG_NONE" )
+		check.contains ( parts [ 5 ], "wrong argument 1\n", "setLogLevel with a colon sets the level it is given" )
 	end },
 
 	{ "openFile sends messages to a file until closeFile", function ()

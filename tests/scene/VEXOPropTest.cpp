@@ -332,7 +332,7 @@ TEST_F ( VEXOPropTest, ObjectSettersTakeNilAndRejectOtherClasses ) {
 		"prop:setScissorRect ( VEXOScissorRect.new ())\n"
 		"prop:setUVTransform ( VEXOTransform.new ())\n"
 		"prop:setUVTransform ()\n"
-		"expectEq ( prop:setTexture ( 'nothing.png' ), nil, 'no texture' )\n"
+		"expectEq ( prop:setTexture ( 42 ), nil, 'no texture from a number' )\n"
 		"collectgarbage ()\n"
 	);
 	EXPECT_NE ( this->TakeLog ().find ( "Bad cast" ), std::string::npos );

@@ -99,8 +99,9 @@ TEST_F ( VEXORenderMgrTest, BufferTablesRenderInOrderThenTheDefaultBuffer ) {
 		{ "local t = { fb1 } t [ 2 ] = t t [ 3 ] = fb2 VEXORenderMgr.setBufferTable ( t )", "fb1 fb2 last" },
 		{ "local a, b = { fb1 }, { fb2 } a [ 2 ] = b b [ 2 ] = a b [ 3 ] = fb3 a [ 3 ] = fb4 VEXORenderMgr.setBufferTable ( a )", "fb1 fb2 fb3 fb4 last" },
 		{ "VEXORenderMgr.setBufferTable ( setmetatable ({}, { __index = function () return fb1 end }))", "last" },
-		// Called with a colon, the table is the second argument and the singleton is kept.
-		{ "VEXORenderMgr:setBufferTable { fb1 }", "last" },
+		// Class functions of a singleton take a colon as well as a dot.
+		{ "VEXORenderMgr:setBufferTable { fb1 }", "fb1 last" },
+		{ "VEXORenderMgr.setBufferTable ( 5 )", "last" },
 		{ "VEXORenderMgr.setBufferTable { fb1 } VEXORenderMgr.setBufferTable ( nil )", "last" },
 	};
 

@@ -11,6 +11,13 @@ namespace {
 double sFakeTime = 0.0;
 double FakeClock () { return sFakeTime; }
 
+// What the runtime's error observer heard: one line per error.
+std::string sObserved;
+void ObserveError ( lua_State* L ) {
+	sObserved += lua_isstring ( L, -1 ) ? lua_tostring ( L, -1 ) : "?";
+	sObserved += "\n";
+}
+
 // advanceClock ( seconds ): moves the test's device clock on.
 int _advanceClock ( lua_State* L ) {
 	sFakeTime += luaL_checknumber ( L, 1 );
@@ -144,6 +151,7 @@ TEST_F ( CoroutineTest, StoppedCoroutinesLetGoOfTheirThread ) {
 }
 
 //----------------------------------------------------------------//
+// Whether a handler reports it or not, the error observer hears of each error once.
 TEST_F ( CoroutineTest, ErrorsStopTheCoroutineAndArePrintedWithTheirTraceback ) {
 
 	struct Case {
@@ -160,6 +168,8 @@ TEST_F ( CoroutineTest, ErrorsStopTheCoroutineAndArePrintedWithTheirTraceback ) 
 	for ( const Case& test : cases ) {
 		SCOPED_TRACE ( test.mName );
 		VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+		runtime->SetErrorObserver ( ObserveError );
+		sObserved.clear ();
 		if ( !test.mHandler ) {
 			lua_pushnil ( this->L );
 			runtime->SetTraceback ( this->L, -1 );
@@ -187,6 +197,8 @@ TEST_F ( CoroutineTest, ErrorsStopTheCoroutineAndArePrintedWithTheirTraceback ) 
 		EXPECT_NE ( output.find ( "in function 'fail'" ), std::string::npos ) << output;
 		EXPECT_EQ ( this->Eval ( "co:isActive ()" ), "false" );
 		EXPECT_EQ ( this->Eval ( "stops" ), "1" );
+		EXPECT_EQ ( sObserved, "test:6: boom\n" );
+		runtime->SetErrorObserver ( nullptr );
 	}
 }
 

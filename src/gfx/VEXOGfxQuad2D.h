@@ -1,0 +1,48 @@
+// VEXOGfxQuad2D: the deck of one textured quad, drawn for every item; a
+// unit square centred on the origin that shows the whole texture until a
+// script sets its corners or UVs.
+#pragma once
+
+#include "core/VEXOLuaFactoryClass.h"
+#include "gfx/VEXODeck.h"
+#include "gfx/VEXOQuadBrush.h"
+
+class VEXOGfxQuad2D : public VEXODeck {
+public:
+
+	// The GL call layer's filter codes, for scripts that pick a filter.
+	enum {
+		FILTER_BILERP	= 122,
+		FILTER_POINT	= 125,
+	};
+
+	//----------------------------------------------------------------//
+					VEXOGfxQuad2D		();
+					~VEXOGfxQuad2D		() override;
+
+	TQBox			ComputeMaxBounds	() override;
+	void			DrawIndex			( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override;
+	const VEXOQuadBrush& GetBrush		() const { return this->mQuad; }
+	TQBox			GetItemBounds		( uint32_t item ) override;
+	// The brush every quad deck starts from: corners (-0.5, 0.5) to
+	// (-0.5, -0.5), texture point (0, 0) at the left-top corner.
+	static void		InitDefaultBrush	( VEXOQuadBrush& brush );
+	// The box of a brush's corners, z 0.
+	static TQBox	GetBrushBounds		( const VEXOQuadBrush& brush );
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOGfxQuad2D > >(); }
+	void			RegisterLuaClass	( VEXOLuaState& state ) override;
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+	const char*		TypeName			() const override { return "VEXOGfxQuad2D"; }
+
+private:
+	VEXOQuadBrush	mQuad;
+
+	static int		_setQuad			( lua_State* L );
+	static int		_setRect			( lua_State* L );
+	static int		_setUVQuad			( lua_State* L );
+	static int		_setUVRect			( lua_State* L );
+	static int		_transform			( lua_State* L );
+	static int		_transformUV		( lua_State* L );
+};

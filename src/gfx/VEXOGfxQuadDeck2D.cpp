@@ -1,0 +1,191 @@
+// VEXOGfxQuadDeck2D: drawing and measuring brushes by item, and the deck's
+// Lua setters.
+#include "gfx/VEXOGfxQuadDeck2D.h"
+
+#include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaSetup.h"
+#include "gfx/VEXOGfxQuad2D.h"
+
+#include <lauxlib.h>
+
+//----------------------------------------------------------------//
+// The origin is always inside.
+TQBox VEXOGfxQuadDeck2D::ComputeMaxBounds () {
+
+	TQBox bounds;
+	bounds.Init ( 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );
+	for ( const VEXOQuadBrush& brush : this->mBrushes ) {
+		bounds.Grow ( VEXOGfxQuad2D::GetBrushBounds ( brush ));
+	}
+	return bounds;
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxQuadDeck2D::DrawIndex ( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) {
+
+	uint32_t count = this->mBrushes.Size ();
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	if ( !count || !device ) return;
+
+	VEXOQuadBrush::PrepareDeckDraw ( *device );
+	this->mBrushes [( item - 1 ) % count ].Draw ( *device, xOff, yOff, zOff, xScale, yScale );
+}
+
+//----------------------------------------------------------------//
+VEXOQuadBrush* VEXOGfxQuadDeck2D::GetLuaBrush ( VEXOLuaState& state, VEXOGfxQuadDeck2D& self ) {
+
+	uint32_t index = state.GetValue < uint32_t >( 2, 1 ) - 1;
+	if ( !VEXOLogMgr::CheckIndex ( index, self.mBrushes.Size (), state )) return nullptr;
+	return &self.mBrushes [ index ];
+}
+
+//----------------------------------------------------------------//
+TQBox VEXOGfxQuadDeck2D::GetItemBounds ( uint32_t item ) {
+
+	uint32_t count = this->mBrushes.Size ();
+	if ( count ) {
+		return VEXOGfxQuad2D::GetBrushBounds ( this->mBrushes [( item - 1 ) % count ]);
+	}
+	TQBox bounds;
+	bounds.Init ( 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );
+	return bounds;
+}
+
+//----------------------------------------------------------------//
+bool VEXOGfxQuadDeck2D::Reserve ( uint32_t count ) {
+
+	if ( !this->mBrushes.TryInit ( count )) return false;
+	for ( VEXOQuadBrush& brush : this->mBrushes ) {
+		VEXOGfxQuad2D::InitDefaultBrush ( brush );
+	}
+	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxQuadDeck2D::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	VEXODeck::RegisterLuaFuncs ( state );
+
+	luaL_Reg regTable [] = {
+		{ "reserve",		_reserve },
+		{ "setQuad",		_setQuad },
+		{ "setRect",		_setRect },
+		{ "setUVQuad",		_setUVQuad },
+		{ "setUVRect",		_setUVRect },
+		{ "transform",		_transform },
+		{ "transformUV",	_transformUV },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+VEXOGfxQuadDeck2D::VEXOGfxQuadDeck2D () {
+
+	this->SetType < VEXOGfxQuadDeck2D, VEXODeck >( this );
+	this->mContentMask = 1;
+}
+
+//----------------------------------------------------------------//
+VEXOGfxQuadDeck2D::~VEXOGfxQuadDeck2D () {
+}
+
+//================================================================//
+// Lua handlers
+//================================================================//
+
+//----------------------------------------------------------------//
+// deck:reserve ( count )
+int VEXOGfxQuadDeck2D::_reserve ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOGfxQuadDeck2D, "UN" )
+
+	uint32_t count;
+	double value = state.GetValue < double >( 2, 0.0 );
+	if ( VEXOLogMgr::CheckReserve ( value, sizeof ( VEXOQuadBrush ), count, L ) && !self->Reserve ( count )) {
+		VEXOLog ( L, VEXO_ReserveRefused_F, value );
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// deck:setQuad ( index, x0, y0, x1, y1, x2, y2, x3, y3 )
+int VEXOGfxQuadDeck2D::_setQuad ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOGfxQuadDeck2D, "UNNNNNNNNN" )
+
+	VEXOQuadBrush* brush = GetLuaBrush ( state, *self );
+	if ( brush ) {
+		brush->SetVerts ( VEXOQuadBrush::GetLuaQuad ( state, 3 ));
+		self->SetBoundsDirty ();
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// deck:setRect ( index, xMin, yMin, xMax, yMax )
+int VEXOGfxQuadDeck2D::_setRect ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOGfxQuadDeck2D, "UNNNNN" )
+
+	VEXOQuadBrush* brush = GetLuaBrush ( state, *self );
+	if ( brush ) {
+		TQQuad quad;
+		quad.Init ( VEXOQuadBrush::GetLuaRect ( state, 3 ));
+		brush->SetVerts ( quad );
+		self->SetBoundsDirty ();
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// deck:setUVQuad ( index, x0, y0, x1, y1, x2, y2, x3, y3 )
+int VEXOGfxQuadDeck2D::_setUVQuad ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOGfxQuadDeck2D, "UNNNNNNNNN" )
+
+	VEXOQuadBrush* brush = GetLuaBrush ( state, *self );
+	if ( brush ) {
+		brush->SetUVs ( VEXOQuadBrush::GetLuaQuad ( state, 3 ));
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// deck:setUVRect ( index, uMin, vMin, uMax, vMax )
+int VEXOGfxQuadDeck2D::_setUVRect ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOGfxQuadDeck2D, "UNNNNN" )
+
+	VEXOQuadBrush* brush = GetLuaBrush ( state, *self );
+	if ( brush ) {
+		TQQuad quad;
+		quad.Init ( VEXOQuadBrush::GetLuaRect ( state, 3 ));
+		brush->SetUVs ( quad );
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// deck:transform ( transform )
+int VEXOGfxQuadDeck2D::_transform ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOGfxQuadDeck2D, "UU" )
+
+	TQAffine3D mtx;
+	if ( VEXOQuadBrush::GetLuaTransform ( state, 2, mtx )) {
+		for ( VEXOQuadBrush& brush : self->mBrushes ) {
+			brush.TransformVerts ( mtx );
+		}
+		self->SetBoundsDirty ();
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// deck:transformUV ( transform )
+int VEXOGfxQuadDeck2D::_transformUV ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOGfxQuadDeck2D, "UU" )
+
+	TQAffine3D mtx;
+	if ( VEXOQuadBrush::GetLuaTransform ( state, 2, mtx )) {
+		for ( VEXOQuadBrush& brush : self->mBrushes ) {
+			brush.TransformUVs ( mtx );
+		}
+	}
+	return 0;
+}

@@ -1,0 +1,42 @@
+// VEXOGfxQuadDeck2D: a deck of textured quads, one brush per item; item
+// numbers past the count wrap round.
+#pragma once
+
+#include "core/VEXOLuaFactoryClass.h"
+#include "foundation/TQLeanArray.h"
+#include "gfx/VEXODeck.h"
+#include "gfx/VEXOQuadBrush.h"
+
+class VEXOGfxQuadDeck2D : public VEXODeck {
+public:
+
+	//----------------------------------------------------------------//
+					VEXOGfxQuadDeck2D	();
+					~VEXOGfxQuadDeck2D	() override;
+
+	TQBox			ComputeMaxBounds	() override;
+	void			DrawIndex			( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override;
+	uint32_t		GetBrushCount		() const { return this->mBrushes.Size (); }
+	TQBox			GetItemBounds		( uint32_t item ) override;
+	// Default brushes; false, and the deck as it was, when they cannot be had.
+	bool			Reserve				( uint32_t count );
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOGfxQuadDeck2D > >(); }
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+	const char*		TypeName			() const override { return "VEXOGfxQuadDeck2D"; }
+
+private:
+	// The brush a setter's 1-based index at 2 names; null, logged, past the count.
+	static VEXOQuadBrush* GetLuaBrush	( VEXOLuaState& state, VEXOGfxQuadDeck2D& self );
+
+	TQLeanArray < VEXOQuadBrush >	mBrushes;
+
+	static int		_reserve			( lua_State* L );
+	static int		_setQuad			( lua_State* L );
+	static int		_setRect			( lua_State* L );
+	static int		_setUVQuad			( lua_State* L );
+	static int		_setUVRect			( lua_State* L );
+	static int		_transform			( lua_State* L );
+	static int		_transformUV		( lua_State* L );
+};

@@ -1,0 +1,289 @@
+// VEXOGfxQuadListDeck2D: drawing, measuring and hit-testing lists of pairs,
+// and the deck's Lua setters.
+#include "gfx/VEXOGfxQuadListDeck2D.h"
+
+#include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaSetup.h"
+#include "gfx/VEXODeckRemapper.h"
+#include "gfx/VEXOGfxDevice.h"
+#include "gfx/VEXOQuadBrush.h"
+
+#include <lauxlib.h>
+
+namespace {
+
+//----------------------------------------------------------------//
+TQBox ToBox ( const TQMetaRect < float >& rect ) {
+	TQBox box;
+	box.Init ( rect.mXMin, rect.mYMax, rect.mXMax, rect.mYMin, 0.0f, 0.0f );
+	return box;
+}
+
+} // namespace
+
+//----------------------------------------------------------------//
+// The origin is always inside.
+TQBox VEXOGfxQuadListDeck2D::ComputeMaxBounds () {
+
+	TQBox bounds;
+	bounds.Init ( 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );
+	for ( const TQQuad& quad : this->mQuads ) {
+		bounds.Grow ( ToBox ( quad.GetBounds ()));
+	}
+	return bounds;
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxQuadListDeck2D::DrawIndex ( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) {
+
+	const TQSprite* list = this->GetList ( item );
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	if ( !list || !device ) return;
+
+	VEXOQuadBrush::PrepareDeckDraw ( *device );
+	VEXOQuadBrush brush;
+	for ( uint32_t k = 0; k < list->mTotalPairs; ++k ) {
+		const TQSpritePair* pair = this->GetPair ( *list, k );
+		if ( !pair ) continue;
+		brush.mUVQuad = this->mUVQuads [ pair->mUVQuadID ];
+		brush.mModelQuad = this->mQuads [ pair->mQuadID ];
+		brush.Draw ( *device, xOff, yOff, zOff, xScale, yScale );
+	}
+}
+
+//----------------------------------------------------------------//
+TQBox VEXOGfxQuadListDeck2D::GetItemBounds ( uint32_t item ) {
+
+	TQBox bounds;
+	bounds.Init ( 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );
+	const TQSprite* list = this->GetList ( item );
+	if ( !list ) return bounds;
+
+	bool first = true;
+	for ( uint32_t k = 0; k < list->mTotalPairs; ++k ) {
+		const TQSpritePair* pair = this->GetPair ( *list, k );
+		if ( !pair ) continue;
+		TQBox box = ToBox ( this->mQuads [ pair->mQuadID ].GetBounds ());
+		if ( first ) {
+			bounds = box;
+			first = false;
+		}
+		else {
+			bounds.Grow ( box );
+		}
+	}
+	return bounds;
+}
+
+//----------------------------------------------------------------//
+const TQSprite* VEXOGfxQuadListDeck2D::GetList ( uint32_t item ) const {
+
+	uint32_t count = this->mLists.Size ();
+	return count ? &this->mLists [( item - 1 ) % count ] : nullptr;
+}
+
+//----------------------------------------------------------------//
+const TQSpritePair* VEXOGfxQuadListDeck2D::GetPair ( const TQSprite& list, uint32_t k ) const {
+
+	uint32_t count = this->mPairs.Size ();
+	if ( !count ) return nullptr;
+	const TQSpritePair& pair = this->mPairs [( uint32_t )((( uint64_t )list.mBasePair + k ) % count )];
+	return (( pair.mUVQuadID < this->mUVQuads.Size ()) && ( pair.mQuadID < this->mQuads.Size ())) ? &pair : nullptr;
+}
+
+//----------------------------------------------------------------//
+// The quads themselves, not their bounds, and unmirrored by flip bits.
+bool VEXOGfxQuadListDeck2D::Inside ( uint32_t index, VEXODeckRemapper* remapper, const TQVec3D& point ) {
+
+	if ( !this->mLists.Size ()) return false;
+	if ( remapper ) {
+		index = remapper->Remap ( index );
+	}
+	const TQSprite* list = this->GetList ( index & ITEM_MASK );
+	for ( uint32_t k = 0; k < list->mTotalPairs; ++k ) {
+		const TQSpritePair* pair = this->GetPair ( *list, k );
+		if ( pair && this->mQuads [ pair->mQuadID ].Contains ( point.mX, point.mY )) return true;
+	}
+	return false;
+}
+
+//----------------------------------------------------------------//
+template < typename TYPE >
+int VEXOGfxQuadListDeck2D::ReservePool ( lua_State* L, TQLeanArray < TYPE > VEXOGfxQuadListDeck2D::*pool ) {
+	VEXO_LUA_SETUP ( VEXOGfxQuadListDeck2D, "UN" )
+
+	uint32_t count;
+	double value = state.GetValue < double >( 2, 0.0 );
+	if ( VEXOLogMgr::CheckReserve ( value, sizeof ( TYPE ), count, L ) && !( self->*pool ).TryInit ( count )) {
+		VEXOLog ( L, VEXO_ReserveRefused_F, value );
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+int VEXOGfxQuadListDeck2D::SetPoolQuad ( lua_State* L, bool uvPool, bool fromRect ) {
+	VEXO_LUA_SETUP ( VEXOGfxQuadListDeck2D, fromRect ? "UNNNNN" : "UNNNNNNNNN" )
+
+	TQLeanArray < TQQuad >& pool = uvPool ? self->mUVQuads : self->mQuads;
+	uint32_t index = state.GetValue < uint32_t >( 2, 1 ) - 1;
+	if ( !VEXOLogMgr::CheckIndex ( index, pool.Size (), L )) return 0;
+
+	if ( fromRect ) {
+		pool [ index ].Init ( VEXOQuadBrush::GetLuaRect ( state, 3 ));
+	}
+	else {
+		pool [ index ] = VEXOQuadBrush::GetLuaQuad ( state, 3 );
+	}
+	if ( !uvPool ) {
+		self->SetBoundsDirty ();
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxQuadListDeck2D::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	VEXODeck::RegisterLuaFuncs ( state );
+
+	luaL_Reg regTable [] = {
+		{ "reserveLists",		_reserveLists },
+		{ "reservePairs",		_reservePairs },
+		{ "reserveQuads",		_reserveQuads },
+		{ "reserveUVQuads",		_reserveUVQuads },
+		{ "setList",			_setList },
+		{ "setPair",			_setPair },
+		{ "setQuad",			_setQuad },
+		{ "setRect",			_setRect },
+		{ "setUVQuad",			_setUVQuad },
+		{ "setUVRect",			_setUVRect },
+		{ "transform",			_transform },
+		{ "transformUV",		_transformUV },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+VEXOGfxQuadListDeck2D::VEXOGfxQuadListDeck2D () {
+
+	this->SetType < VEXOGfxQuadListDeck2D, VEXODeck >( this );
+	this->mContentMask = 1;
+}
+
+//----------------------------------------------------------------//
+VEXOGfxQuadListDeck2D::~VEXOGfxQuadListDeck2D () {
+}
+
+//================================================================//
+// Lua handlers
+//================================================================//
+
+//----------------------------------------------------------------//
+// deck:reserveLists ( count )
+int VEXOGfxQuadListDeck2D::_reserveLists ( lua_State* L ) {
+	return ReservePool ( L, &VEXOGfxQuadListDeck2D::mLists );
+}
+
+//----------------------------------------------------------------//
+// deck:reservePairs ( count )
+int VEXOGfxQuadListDeck2D::_reservePairs ( lua_State* L ) {
+	return ReservePool ( L, &VEXOGfxQuadListDeck2D::mPairs );
+}
+
+//----------------------------------------------------------------//
+// deck:reserveQuads ( count )
+int VEXOGfxQuadListDeck2D::_reserveQuads ( lua_State* L ) {
+	return ReservePool ( L, &VEXOGfxQuadListDeck2D::mQuads );
+}
+
+//----------------------------------------------------------------//
+// deck:reserveUVQuads ( count )
+int VEXOGfxQuadListDeck2D::_reserveUVQuads ( lua_State* L ) {
+	return ReservePool ( L, &VEXOGfxQuadListDeck2D::mUVQuads );
+}
+
+//----------------------------------------------------------------//
+// deck:setList ( list, firstPair, pairCount ): numbers wrap round the lists
+// and pairs; nothing without either.
+int VEXOGfxQuadListDeck2D::_setList ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOGfxQuadListDeck2D, "UNNN" )
+
+	uint32_t lists = self->mLists.Size ();
+	uint32_t pairs = self->mPairs.Size ();
+	if ( !lists || !pairs ) return 0;
+
+	TQSprite& list = self->mLists [( state.GetValue < uint32_t >( 2, 1 ) - 1 ) % lists ];
+	list.mBasePair = ( state.GetValue < uint32_t >( 3, 1 ) - 1 ) % pairs;
+	list.mTotalPairs = state.GetValue < uint32_t >( 4, 0 );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// deck:setPair ( pair, uvQuad, quad )
+int VEXOGfxQuadListDeck2D::_setPair ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOGfxQuadListDeck2D, "UNNN" )
+
+	uint32_t pairID = state.GetValue < uint32_t >( 2, 1 ) - 1;
+	uint32_t uvQuadID = state.GetValue < uint32_t >( 3, 1 ) - 1;
+	uint32_t quadID = state.GetValue < uint32_t >( 4, 1 ) - 1;
+	if ( !VEXOLogMgr::CheckIndex ( pairID, self->mPairs.Size (), L )) return 0;
+	if ( !VEXOLogMgr::CheckIndex ( uvQuadID, self->mUVQuads.Size (), L )) return 0;
+	if ( !VEXOLogMgr::CheckIndex ( quadID, self->mQuads.Size (), L )) return 0;
+
+	self->mPairs [ pairID ].mUVQuadID = uvQuadID;
+	self->mPairs [ pairID ].mQuadID = quadID;
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// deck:setQuad ( quad, x0, y0, x1, y1, x2, y2, x3, y3 )
+int VEXOGfxQuadListDeck2D::_setQuad ( lua_State* L ) {
+	return SetPoolQuad ( L, false, false );
+}
+
+//----------------------------------------------------------------//
+// deck:setRect ( quad, xMin, yMin, xMax, yMax )
+int VEXOGfxQuadListDeck2D::_setRect ( lua_State* L ) {
+	return SetPoolQuad ( L, false, true );
+}
+
+//----------------------------------------------------------------//
+// deck:setUVQuad ( uvQuad, x0, y0, x1, y1, x2, y2, x3, y3 )
+int VEXOGfxQuadListDeck2D::_setUVQuad ( lua_State* L ) {
+	return SetPoolQuad ( L, true, false );
+}
+
+//----------------------------------------------------------------//
+// deck:setUVRect ( uvQuad, uMin, vMin, uMax, vMax )
+int VEXOGfxQuadListDeck2D::_setUVRect ( lua_State* L ) {
+	return SetPoolQuad ( L, true, true );
+}
+
+//----------------------------------------------------------------//
+// deck:transform ( transform )
+int VEXOGfxQuadListDeck2D::_transform ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOGfxQuadListDeck2D, "UU" )
+
+	TQAffine3D mtx;
+	if ( VEXOQuadBrush::GetLuaTransform ( state, 2, mtx )) {
+		for ( TQQuad& quad : self->mQuads ) {
+			quad.Transform ( mtx );
+		}
+		self->SetBoundsDirty ();
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// deck:transformUV ( transform )
+int VEXOGfxQuadListDeck2D::_transformUV ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOGfxQuadListDeck2D, "UU" )
+
+	TQAffine3D mtx;
+	if ( VEXOQuadBrush::GetLuaTransform ( state, 2, mtx )) {
+		for ( TQQuad& uvQuad : self->mUVQuads ) {
+			uvQuad.Transform ( mtx );
+		}
+	}
+	return 0;
+}

@@ -1,0 +1,78 @@
+// VEXOGfxQuadListDeck2D: a deck whose items are lists of (UV quad, quad)
+// pairs taken from shared pools, so that one item draws as several pieces
+// of geometry and texture, later pairs over earlier ones.
+#pragma once
+
+#include "core/VEXOLuaFactoryClass.h"
+#include "foundation/TQLeanArray.h"
+#include "foundation/TQQuad.h"
+#include "gfx/VEXODeck.h"
+
+//================================================================//
+// TQSpritePair
+//================================================================//
+struct TQSpritePair {
+	uint32_t		mUVQuadID = 0;	// elements, from 0
+	uint32_t		mQuadID = 0;
+};
+
+//================================================================//
+// TQSprite
+//================================================================//
+struct TQSprite {
+	uint32_t		mBasePair = 0;	// element, from 0
+	uint32_t		mTotalPairs = 0;
+};
+
+//================================================================//
+// VEXOGfxQuadListDeck2D
+//================================================================//
+class VEXOGfxQuadListDeck2D : public VEXODeck {
+public:
+
+	//----------------------------------------------------------------//
+					VEXOGfxQuadListDeck2D	();
+					~VEXOGfxQuadListDeck2D	() override;
+
+	TQBox			ComputeMaxBounds	() override;
+	void			DrawIndex			( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override;
+	TQBox			GetItemBounds		( uint32_t item ) override;
+	bool			Inside				( uint32_t index, VEXODeckRemapper* remapper, const TQVec3D& point ) override;
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOGfxQuadListDeck2D > >(); }
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+	const char*		TypeName			() const override { return "VEXOGfxQuadListDeck2D"; }
+
+private:
+	// The list of an item, or null without lists.
+	const TQSprite*	GetList				( uint32_t item ) const;
+	// The k-th pair of a list, its elements checked against the pools; null
+	// when the pair names a quad the pools no longer hold (they may have
+	// been reserved anew since).
+	const TQSpritePair* GetPair			( const TQSprite& list, uint32_t k ) const;
+	// Handlers of the four pool setters: the 1-based index at 2 checked
+	// against the pool, then the quad or rect from 3.
+	static int		SetPoolQuad			( lua_State* L, bool uvPool, bool fromRect );
+	// Handlers of the four reserve methods.
+	template < typename TYPE >
+	static int		ReservePool			( lua_State* L, TQLeanArray < TYPE > VEXOGfxQuadListDeck2D::*pool );
+
+	TQLeanArray < TQQuad >			mUVQuads;
+	TQLeanArray < TQQuad >			mQuads;
+	TQLeanArray < TQSpritePair >	mPairs;
+	TQLeanArray < TQSprite >		mLists;
+
+	static int		_reserveLists		( lua_State* L );
+	static int		_reservePairs		( lua_State* L );
+	static int		_reserveQuads		( lua_State* L );
+	static int		_reserveUVQuads		( lua_State* L );
+	static int		_setList			( lua_State* L );
+	static int		_setPair			( lua_State* L );
+	static int		_setQuad			( lua_State* L );
+	static int		_setRect			( lua_State* L );
+	static int		_setUVQuad			( lua_State* L );
+	static int		_setUVRect			( lua_State* L );
+	static int		_transform			( lua_State* L );
+	static int		_transformUV		( lua_State* L );
+};

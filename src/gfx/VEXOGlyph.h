@@ -1,0 +1,56 @@
+// VEXOGlyph: one character of a glyph set: its metrics, where its pixels sit
+// in a glyph cache page, and its kerning against the glyphs that follow it.
+#pragma once
+
+#include "foundation/TQLeanArray.h"
+
+#include <cstdint>
+
+class VEXOLuaState;
+class VEXOTextureBase;
+
+//================================================================//
+// VEXOKernVec
+//================================================================//
+// The pen offset, in pixels, between a glyph and the glyph named by mName.
+struct VEXOKernVec {
+	float			mX = 0.0f;
+	float			mY = 0.0f;
+	uint32_t		mName = 0xFFFFFFFF;
+};
+
+//================================================================//
+// VEXOGlyph
+//================================================================//
+class VEXOGlyph {
+public:
+
+	static constexpr uint32_t NONE = 0xFFFFFFFF;
+
+	uint32_t		mCode = NONE;
+	uint32_t		mPageID = NONE;		// NONE until the glyph is rendered into a cache
+	float			mWidth = 0.0f;
+	float			mHeight = 0.0f;
+	float			mAdvanceX = 0.0f;
+	float			mBearingX = 0.0f;	// pen to the image's left edge
+	float			mBearingY = 0.0f;	// baseline up to the image's top edge
+	uint32_t		mSrcX = 0;
+	uint32_t		mSrcY = 0;
+	TQLeanArray < VEXOKernVec > mKernTable;
+	VEXOGlyph*		mNext = nullptr;	// the glyph set's pending or loaded list
+
+	//----------------------------------------------------------------//
+	// One quad of the glyph's image with its pen at (x, y), y growing
+	// downward; the caller has set the device's vertex preset and primitive.
+	void			Draw				( VEXOTextureBase& texture, float x, float y, float scale ) const;
+	// A zero entry named NONE when the table has none for the code point.
+	VEXOKernVec		GetKerning			( uint32_t name ) const;
+	// Appends the entries in one allocation.
+	void			AppendKerning		( const VEXOKernVec* entries, uint32_t count );
+	void			SetKerning			( const VEXOKernVec* entries, uint32_t count );
+	void			SetSourceLoc		( uint32_t srcX, uint32_t srcY );
+
+	// Read from or written to the table at the top of the stack.
+	void			SerializeIn			( VEXOLuaState& state );
+	void			SerializeOut		( VEXOLuaState& state ) const;
+};

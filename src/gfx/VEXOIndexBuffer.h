@@ -1,0 +1,59 @@
+// VEXOIndexBuffer: a GL element-array buffer of 16-bit vertex indices that a
+// mesh draws its vertices through. The indices stay in memory, so the GL
+// buffer can be made again after the context is lost; indices set after an
+// upload reach GL at the next bind.
+#pragma once
+
+#include "core/VEXOLuaFactoryClass.h"
+#include "foundation/TQLeanArray.h"
+#include "gfx/VEXOGfxResource.h"
+
+class VEXOIndexBuffer : public VEXOGfxResource {
+public:
+
+	//----------------------------------------------------------------//
+					VEXOIndexBuffer		();
+					~VEXOIndexBuffer	() override;
+
+	uint32_t		GetBufferID			() const { return this->mBufferID; }
+	uint32_t		GetIndexCount		() const { return this->mIndices.Size (); }
+	const uint16_t*	GetIndices			() const { return this->mIndices.Data (); }
+	// The largest index held; 0 when there are none.
+	uint32_t		GetMaxIndex			();
+	bool			LoadGfxState		() override;
+	// Zero-filled indices; false, and the buffer as it was, when they
+	// cannot be had.
+	bool			Reserve				( uint32_t count );
+	// Position counts from 0; false past the count.
+	bool			SetIndex			( uint32_t position, uint16_t value );
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOIndexBuffer > >(); }
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+	const char*		TypeName			() const override { return "VEXOIndexBuffer"; }
+
+protected:
+	bool			IsRenewable			() override { return true; }
+	bool			IsValid				() override { return this->mBufferID != 0; }
+	void			OnBind				() override;
+	void			OnClear				() override;
+	void			OnCreate			() override;
+	void			OnDestroy			() override;
+	void			OnInvalidate		() override;
+	void			OnLoad				() override {}
+
+private:
+	void			Upload				();
+
+	TQLeanArray < uint16_t >	mIndices;
+	uint32_t		mBufferID = 0;
+	uint32_t		mHint;
+	// Indices changed since the GL buffer was filled.
+	bool			mIsDirty = false;
+	uint32_t		mMaxIndex = 0;
+	bool			mIsMaxDirty = false;
+
+	static int		_release			( lua_State* L );
+	static int		_reserve			( lua_State* L );
+	static int		_setIndex			( lua_State* L );
+};

@@ -1,0 +1,58 @@
+// VEXOVertexBuffer: a block of vertex bytes that scripts fill value by value
+// in the layout of a vertex format, measured by bless and drawn by meshes.
+#pragma once
+
+#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaObject.h"
+#include "foundation/TQBox.h"
+#include "foundation/TQByteStream.h"
+#include "foundation/TQLeanArray.h"
+
+class VEXOVertexFormat;
+
+class VEXOVertexBuffer : public virtual VEXOLuaObject {
+public:
+
+	//----------------------------------------------------------------//
+					VEXOVertexBuffer	();
+					~VEXOVertexBuffer	() override;
+
+	// Makes the format and bytes the device's vertex format; false without
+	// either.
+	bool			Bind				();
+	const TQBox&	GetBounds			() const { return this->mBounds; }
+	const uint8_t*	GetBytes			() const { return this->mBytes.Data (); }
+	uint32_t		GetBytesWritten		() { return this->mStream.GetLength (); }
+	const VEXOVertexFormat* GetFormat	() const { return this->mFormat; }
+	// Whole vertices written; 0 without a format.
+	uint32_t		GetVertexCount		();
+	bool			IsValid				();
+	// False, and the buffer as it was, when the bytes cannot be had.
+	bool			Reserve				( uint32_t size );
+	void			SetFormat			( VEXOVertexFormat* format );
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOVertexBuffer > >(); }
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+	const char*		TypeName			() const override { return "VEXOVertexBuffer"; }
+
+private:
+	// The handler of writeInt8, writeInt16 and writeInt32: the low bytes of
+	// every integer argument from 2 on, little-endian.
+	template < typename TYPE >
+	static int		WriteIntegers		( lua_State* L );
+
+	VEXOVertexFormat*			mFormat = nullptr;
+	TQLeanArray < uint8_t >		mBytes;
+	TQByteStream				mStream;
+	TQBox						mBounds;
+
+	static int		_bless				( lua_State* L );
+	static int		_release			( lua_State* L );
+	static int		_reserve			( lua_State* L );
+	static int		_reserveVerts		( lua_State* L );
+	static int		_reset				( lua_State* L );
+	static int		_setFormat			( lua_State* L );
+	static int		_writeColor32		( lua_State* L );
+	static int		_writeFloat			( lua_State* L );
+};

@@ -1,0 +1,336 @@
+// VEXOPathFinder: the search loop, its open list, terrain rules and the
+// finder's Lua methods.
+#include "scene/VEXOPathFinder.h"
+
+#include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaSetup.h"
+#include "gfx/VEXOGrid.h"
+#include "scene/VEXOGridPathGraph.h"
+#include "scene/VEXOPathGraph.h"
+#include "scene/VEXOPathTerrainDeck.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const uint32_t TERRAIN_INDEX_MASK = 0x0FFFFFFF;
+
+} // namespace
+
+//================================================================//
+// lua
+//================================================================//
+
+//----------------------------------------------------------------//
+// finder:findPath ( [ iterations ] )
+int VEXOPathFinder::_findPath ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOPathFinder, "U" )
+	state.Push ( self->FindPath ( state.GetValue < int >( 2, -1 )));
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// finder:getGraph ()
+int VEXOPathFinder::_getGraph ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOPathFinder, "U" )
+	if ( !self->mGraph ) return 0;
+	state.Push ( self->mGraph );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// finder:getPathEntry ( index )
+int VEXOPathFinder::_getPathEntry ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOPathFinder, "UN" )
+	uint32_t index = state.GetValue < uint32_t >( 2, 0 ) - 1;
+	if ( index >= self->mPath.Size ()) return 0;
+	state.Push (( double )self->mPath [ index ] + 1.0 );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// finder:getPathSize ()
+int VEXOPathFinder::_getPathSize ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOPathFinder, "U" )
+	state.Push ( self->mPath.Size ());
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// finder:init ( start, target )
+int VEXOPathFinder::_init ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOPathFinder, "UNN" )
+	self->Init ( VEXOGridSpace::ReadLuaIndex ( state, 2 ), VEXOGridSpace::ReadLuaIndex ( state, 3 ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// finder:reserveTerrainWeights ( count )
+int VEXOPathFinder::_reserveTerrainWeights ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOPathFinder, "UN" )
+	if ( !self->mWeights.TryInit ( state.GetValue < uint32_t >( 2, 0 ))) {
+		VEXOLog ( L, VEXO_ParserError_SS, "VEXOPathFinder", "too many terrain weights to reserve" );
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// finder:setFlags ( [ flags ] )
+int VEXOPathFinder::_setFlags ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOPathFinder, "U" )
+	self->mFlags = state.GetValue < uint32_t >( 2, 0 );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// finder:setGraph ( [ grid or graph ] )
+int VEXOPathFinder::_setGraph ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOPathFinder, "U" )
+
+	VEXOLuaObject* object = state.GetLuaObjectBase ( 2 );
+	VEXOGrid* grid = object ? object->AsType < VEXOGrid >() : nullptr;
+	if ( grid ) {
+		VEXOGridPathGraph* graph = new VEXOGridPathGraph ();
+		graph->SetGrid ( grid );
+		self->SetGraph ( graph );
+	}
+	else {
+		self->SetGraph ( object ? object->AsType < VEXOPathGraph >() : nullptr );
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// finder:setHeuristic ( [ heuristic ] )
+int VEXOPathFinder::_setHeuristic ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOPathFinder, "U" )
+	self->mHeuristic = state.GetValue < uint32_t >( 2, MANHATTAN_DISTANCE );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// finder:setTerrainDeck ( [ deck ] )
+int VEXOPathFinder::_setTerrainDeck ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOPathFinder, "U" )
+	VEXOPathTerrainDeck* deck = state.GetLuaObject < VEXOPathTerrainDeck >( 2, true );
+	self->LuaRetain ( deck );
+	self->LuaRelease ( self->mTerrainDeck );
+	self->mTerrainDeck = deck;
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// finder:setTerrainMask ( [ mask ] )
+int VEXOPathFinder::_setTerrainMask ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOPathFinder, "U" )
+	self->mTerrainMask = state.GetValue < uint32_t >( 2, 0xFFFFFFFF );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// finder:setTerrainWeight ( index, deltaScale, penaltyScale )
+int VEXOPathFinder::_setTerrainWeight ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOPathFinder, "UNNN" )
+	uint32_t index = state.GetValue < uint32_t >( 2, 0 ) - 1;
+	if ( !VEXOLogMgr::CheckIndex ( index, self->mWeights.Size (), L )) return 0;
+	self->mWeights [ index ].mDeltaScale = state.GetValue < float >( 3, 0.0f );
+	self->mWeights [ index ].mPenaltyScale = state.GetValue < float >( 4, 0.0f );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// finder:setWeight ( [ gWeight, hWeight ] )
+int VEXOPathFinder::_setWeight ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOPathFinder, "U" )
+	self->mGWeight = state.GetValue < float >( 2, 1.0f );
+	self->mHWeight = state.GetValue < float >( 3, 1.0f );
+	return 0;
+}
+
+//================================================================//
+// VEXOPathFinder
+//================================================================//
+
+//----------------------------------------------------------------//
+// The path runs from the start to the found state; then no state is kept.
+void VEXOPathFinder::BuildPath ( const State& found ) {
+
+	uint32_t total = 0;
+	for ( const State* state = &found; state; state = state->mParent ) {
+		++total;
+	}
+	if ( this->mPath.TryInit ( total )) {
+		uint32_t index = total;
+		for ( const State* state = &found; state; state = state->mParent ) {
+			this->mPath [ --index ] = state->mNode;
+		}
+	}
+	this->ClearStates ();
+}
+
+//----------------------------------------------------------------//
+bool VEXOPathFinder::CheckMask ( int32_t terrain ) const {
+
+	// 0 is no tile, and bit 31 hides one.
+	if ( terrain < 1 ) return false;
+	if ( !this->mTerrainDeck ) return true;
+	uint32_t mask;
+	if ( !this->mTerrainDeck->GetMask (( uint32_t )terrain & TERRAIN_INDEX_MASK, mask )) return false;
+	return ( this->mTerrainMask & mask ) != 0;
+}
+
+//----------------------------------------------------------------//
+void VEXOPathFinder::ClearStates () {
+
+	this->mOpen.clear ();
+	this->mVisited.clear ();
+	this->mStates.clear ();
+	this->mCurrent = nullptr;
+	this->mHeadIsLow = true;
+	this->mLowPlace = 0;
+	this->mHighPlace = 0;
+}
+
+//----------------------------------------------------------------//
+// Uphill costs more by the rise, downhill less; the average is a penalty.
+float VEXOPathFinder::ComputeTerrainCost ( float moveCost, int32_t from, int32_t to ) const {
+
+	if ( !this->mTerrainDeck || ( from < 0 ) || ( to < 0 )) return 0.0f;
+	const float* a = this->mTerrainDeck->GetVector (( uint32_t )from & TERRAIN_INDEX_MASK );
+	const float* b = this->mTerrainDeck->GetVector (( uint32_t )to & TERRAIN_INDEX_MASK );
+	if ( !a || !b ) return 0.0f;
+
+	uint32_t total = this->mWeights.Size () < this->mTerrainDeck->GetVectorSize () ? this->mWeights.Size () : this->mTerrainDeck->GetVectorSize ();
+	float cost = 0.0f;
+	for ( uint32_t i = 0; i < total; ++i ) {
+		const VEXOPathWeight& weight = this->mWeights [ i ];
+		cost += moveCost * weight.mDeltaScale * ( b [ i ] - a [ i ]);
+		cost += moveCost * weight.mPenaltyScale * (( a [ i ] + b [ i ]) * 0.5f );
+	}
+	return cost;
+}
+
+//----------------------------------------------------------------//
+bool VEXOPathFinder::FindPath ( int iterations ) {
+
+	if ( this->mDone ) return false;
+	if ( !this->mCurrent && this->mStates.empty ()) {
+		this->PushState ( this->mStartNode, 0.0f, 0.0f );
+	}
+	if ( this->mOpen.empty ()) return false;
+
+	for ( int expanded = 1; ; ++expanded ) {
+
+		State* chosen = this->TakeBest ();
+		this->mCurrent = chosen;
+		if ( chosen->mNode == this->mTargetNode ) {
+			this->BuildPath ( *chosen );
+			this->mDone = true;
+			return false;
+		}
+
+		// The rest of the open list turns around; new states enter at its head.
+		this->mHeadIsLow = !this->mHeadIsLow;
+		if ( this->mGraph ) {
+			this->mGraph->PushNeighbors ( *this, chosen->mNode );
+		}
+
+		if ( this->mOpen.empty ()) {
+			this->mDone = true;
+			return false;
+		}
+		if (( iterations >= 1 ) && ( expanded >= iterations )) return true;
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOPathFinder::Init ( int32_t startNode, int32_t targetNode ) {
+
+	this->mStartNode = startNode;
+	this->mTargetNode = targetNode;
+	this->mPath.Clear ();
+	this->ClearStates ();
+	this->mDone = false;
+}
+
+//----------------------------------------------------------------//
+void VEXOPathFinder::PushState ( int32_t node, float cost, float estimate ) {
+
+	State state;
+	state.mNode = node;
+	state.mParent = this->mCurrent;
+	state.mG = cost + ( this->mCurrent ? this->mCurrent->mG : 0.0f );
+	state.mScore = state.mG + estimate;
+	this->mStates.push_back ( state );
+
+	// A score that is no number orders last.
+	float score = std::isnan ( state.mScore ) ? std::numeric_limits < float >::infinity () : state.mScore;
+	int64_t place = this->mHeadIsLow ? --this->mLowPlace : ++this->mHighPlace;
+	this->mOpen.emplace ( OpenKey ( score, place ), &this->mStates.back ());
+	this->mVisited.insert ( node );
+}
+
+//----------------------------------------------------------------//
+void VEXOPathFinder::SetGraph ( VEXOPathGraph* graph ) {
+
+	if ( graph == this->mGraph ) return;
+	this->LuaRetain ( graph );
+	this->LuaRelease ( this->mGraph );
+	this->mGraph = graph;
+}
+
+//----------------------------------------------------------------//
+// The lowest score; of equal scores, the one nearest the list's head.
+VEXOPathFinder::State* VEXOPathFinder::TakeBest () {
+
+	std::map < OpenKey, State* >::iterator best = this->mOpen.begin ();
+	if ( !this->mHeadIsLow ) {
+		best = this->mOpen.upper_bound ( OpenKey ( best->first.first, std::numeric_limits < int64_t >::max ()));
+		--best;
+	}
+	State* state = best->second;
+	this->mOpen.erase ( best );
+	return state;
+}
+
+//----------------------------------------------------------------//
+VEXOPathFinder::VEXOPathFinder () {
+
+	this->SetType < VEXOPathFinder, VEXOLuaObject >( this );
+}
+
+//----------------------------------------------------------------//
+VEXOPathFinder::~VEXOPathFinder () {
+
+	this->LuaRelease ( this->mGraph );
+	this->LuaRelease ( this->mTerrainDeck );
+}
+
+//----------------------------------------------------------------//
+VEXOLuaClass* VEXOPathFinder::GetLuaClass () {
+	return AffirmGlobal < VEXOLuaFactoryClass < VEXOPathFinder > >();
+}
+
+//----------------------------------------------------------------//
+void VEXOPathFinder::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	luaL_Reg regTable [] = {
+		{ "findPath",				_findPath },
+		{ "getGraph",				_getGraph },
+		{ "getPathEntry",			_getPathEntry },
+		{ "getPathSize",			_getPathSize },
+		{ "init",					_init },
+		{ "reserveTerrainWeights",	_reserveTerrainWeights },
+		{ "setFlags",				_setFlags },
+		{ "setGraph",				_setGraph },
+		{ "setHeuristic",			_setHeuristic },
+		{ "setTerrainDeck",			_setTerrainDeck },
+		{ "setTerrainMask",			_setTerrainMask },
+		{ "setTerrainWeight",		_setTerrainWeight },
+		{ "setWeight",				_setWeight },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}

@@ -1,0 +1,143 @@
+// VEXOPathTerrainDeck: terrain masks and vectors and their Lua methods.
+#include "scene/VEXOPathTerrainDeck.h"
+
+#include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaSetup.h"
+
+//================================================================//
+// lua
+//================================================================//
+
+//----------------------------------------------------------------//
+// deck:getMask ( index )
+int VEXOPathTerrainDeck::_getMask ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOPathTerrainDeck, "UN" )
+	uint32_t slot;
+	if ( !self->CheckLuaIndex ( state, 2, slot )) return 0;
+	state.Push ( self->mMasks [ slot ]);
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// deck:getTerrainVec ( index )
+int VEXOPathTerrainDeck::_getTerrainVec ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOPathTerrainDeck, "UN" )
+	uint32_t slot;
+	if ( !self->CheckLuaIndex ( state, 2, slot )) return 0;
+	if ( !lua_checkstack ( L, ( int )self->mVectorSize )) return 0;
+	const float* vector = self->GetVector ( slot + 1 );
+	for ( uint32_t i = 0; i < self->mVectorSize; ++i ) {
+		state.Push ( vector [ i ]);
+	}
+	return ( int )self->mVectorSize;
+}
+
+//----------------------------------------------------------------//
+// deck:reserve ( deckSize [, vectorSize ] )
+int VEXOPathTerrainDeck::_reserve ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOPathTerrainDeck, "UN" )
+	if ( !self->Reserve ( state.GetValue < uint32_t >( 2, 0 ), state.GetValue < uint32_t >( 3, 0 ))) {
+		VEXOLog ( L, VEXO_ParserError_SS, "VEXOPathTerrainDeck", "too large to reserve; the deck is left as it was" );
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// deck:setMask ( index, mask )
+int VEXOPathTerrainDeck::_setMask ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOPathTerrainDeck, "UNN" )
+	uint32_t slot;
+	if ( !self->CheckLuaIndex ( state, 2, slot )) return 0;
+	self->mMasks [ slot ] = state.GetValue < uint32_t >( 3, 0 );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// deck:setTerrainVec ( index, values... )
+int VEXOPathTerrainDeck::_setTerrainVec ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOPathTerrainDeck, "UN" )
+	uint32_t slot;
+	if ( !self->CheckLuaIndex ( state, 2, slot )) return 0;
+	uint32_t given = ( uint32_t )( state.GetTop () - 2 );
+	uint32_t total = given < self->mVectorSize ? given : self->mVectorSize;
+	if ( !total ) return 0;
+	float* vector = &self->mVectors [ slot * self->mVectorSize ];
+	for ( uint32_t i = 0; i < total; ++i ) {
+		vector [ i ] = state.GetValue < float >(( int )i + 3, 0.0f );
+	}
+	return 0;
+}
+
+//================================================================//
+// VEXOPathTerrainDeck
+//================================================================//
+
+//----------------------------------------------------------------//
+bool VEXOPathTerrainDeck::CheckLuaIndex ( VEXOLuaState& state, int idx, uint32_t& slot ) {
+
+	slot = state.GetValue < uint32_t >( idx, 0 ) - 1;
+	return VEXOLogMgr::CheckIndex ( slot, this->mDeckSize, state );
+}
+
+//----------------------------------------------------------------//
+bool VEXOPathTerrainDeck::GetMask ( uint32_t index, uint32_t& mask ) const {
+
+	if (( index < 1 ) || ( index > this->mDeckSize )) return false;
+	mask = this->mMasks [ index - 1 ];
+	return true;
+}
+
+//----------------------------------------------------------------//
+const float* VEXOPathTerrainDeck::GetVector ( uint32_t index ) const {
+
+	if (( index < 1 ) || ( index > this->mDeckSize ) || !this->mVectorSize ) return nullptr;
+	return &this->mVectors [( index - 1 ) * this->mVectorSize ];
+}
+
+//----------------------------------------------------------------//
+bool VEXOPathTerrainDeck::Reserve ( uint32_t deckSize, uint32_t vectorSize ) {
+
+	uint64_t components = ( uint64_t )deckSize * vectorSize;
+	TQLeanArray < uint32_t > masks;
+	TQLeanArray < float > vectors;
+	if (( components > UINT32_MAX ) || !masks.TryInit ( deckSize ) || !vectors.TryInit (( uint32_t )components )) return false;
+
+	for ( uint32_t& mask : masks ) {
+		mask = 0xFFFFFFFF;
+	}
+	this->mMasks = std::move ( masks );
+	this->mVectors = std::move ( vectors );
+	this->mDeckSize = deckSize;
+	this->mVectorSize = vectorSize;
+	return true;
+}
+
+//----------------------------------------------------------------//
+VEXOPathTerrainDeck::VEXOPathTerrainDeck () {
+
+	this->SetType < VEXOPathTerrainDeck, VEXOLuaObject >( this );
+}
+
+//----------------------------------------------------------------//
+VEXOPathTerrainDeck::~VEXOPathTerrainDeck () {
+}
+
+//----------------------------------------------------------------//
+VEXOLuaClass* VEXOPathTerrainDeck::GetLuaClass () {
+	return AffirmGlobal < VEXOLuaFactoryClass < VEXOPathTerrainDeck > >();
+}
+
+//----------------------------------------------------------------//
+void VEXOPathTerrainDeck::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	luaL_Reg regTable [] = {
+		{ "getMask",			_getMask },
+		{ "getTerrainVec",		_getTerrainVec },
+		{ "reserve",			_reserve },
+		{ "setMask",			_setMask },
+		{ "setTerrainVec",		_setTerrainVec },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}

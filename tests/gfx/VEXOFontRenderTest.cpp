@@ -1,0 +1,101 @@
+// Glyphs on a headless OpenGL ES context: a FreeType glyph rendered into the
+// dynamic cache's alpha page, drawn through the font shader into the frame,
+// and the frame compared with a reference PNG.
+#include "VEXOGfxRenderFixture.h"
+
+#include "foundation/ScratchDir.h"
+#include "foundation/TQFileStream.h"
+#include "gfx/TrueTypeWriter.h"
+#include "gfx/VEXOFont.h"
+#include "gfx/VEXOFreeTypeFontReader.h"
+#include "gfx/VEXOGlyphCache.h"
+#include "gfx/VEXOImage.h"
+#include "gfx/VEXOShaderMgr.h"
+#include "gfx/VEXOTextureBase.h"
+
+#include <cstdlib>
+
+namespace {
+
+// Written again by a run with VEXO_WRITE_REFERENCES set, to be inspected.
+const char* const REFERENCE = "gfx/fixtures/font_glyph.png";
+
+} // namespace
+
+class VEXOFontRenderTest : public VEXOGfxRenderFixture {
+protected:
+
+	// The frame as an RGBA image, top row first.
+	void ReadFrame ( VEXOImage& frame ) {
+		std::vector < uint32_t > pixels ( SIZE * SIZE );
+		tqglReadPixels ( 0, 0, SIZE, SIZE, pixels.data ());
+		ASSERT_TRUE ( frame.Init ( SIZE, SIZE, TQColor::COLOR_FMT_RGBA_8888, TQColor::PIXEL_FMT_TRUECOLOR ));
+		for ( uint32_t y = 0; y < SIZE; ++y ) {
+			for ( uint32_t x = 0; x < SIZE; ++x ) {
+				frame.SetColor ( x, SIZE - 1 - y, pixels [( y * SIZE ) + x ]);
+			}
+		}
+	}
+};
+
+//----------------------------------------------------------------//
+// The tiny font's "A" at 10 pixels is a 4 by 7 rectangle one pixel right of
+// the pen and 7 above the baseline. Drawn in clip space (an eighth of a unit
+// per pixel, y up) from the pen at the left edge, mid-height, it covers
+// columns 1 to 4 and, counted from the top, rows 7 to 13.
+TEST_F ( VEXOFontRenderTest, CachedGlyphIsDrawnWithItsPageTexture ) {
+
+	ScratchDir dir;
+	std::string path = dir / "tiny.ttf";
+	std::vector < uint8_t > bytes = TrueTypeWriter::Build ();
+	ASSERT_TRUE ( ScratchDir::WriteFile ( path, std::string ( bytes.begin (), bytes.end ())));
+
+	VEXOFont font;
+	font.SetCache ( new VEXOGlyphCache ());
+	font.SetReader ( new VEXOFreeTypeFontReader ());
+	font.SetFilename ( path.c_str ());
+	font.AffirmGlyph ( 10.0f, 'A' );
+	font.ProcessGlyphs ();
+
+	VEXOGlyph& glyph = font.GetGlyphSet ( 10.0f )->GetGlyph ( 'A' );
+	ASSERT_EQ ( glyph.mPageID, 0u );
+	VEXOTextureBase* texture = font.GetGlyphTexture ( glyph );
+	ASSERT_NE ( texture, nullptr );
+
+	ASSERT_TRUE ( this->mDevice->SetShaderPreset ( VEXOShaderMgr::FONT_SHADER ));
+	this->mDevice->SetBlendMode ( TQGL_SRC_ALPHA, TQGL_ONE_MINUS_SRC_ALPHA );
+	this->mDevice->SetPenColor ( 1.0f, 1.0f, 1.0f, 1.0f );
+	this->mDevice->SetVertexPreset ( 1 );
+	this->mDevice->SetPrimType ( TQGL_TRIANGLES );
+	glyph.Draw ( *texture, -1.0f, 0.0f, 2.0f / SIZE );
+	this->mDevice->Flush ();
+	EXPECT_EQ ( texture->GetWidth (), 1024u ) << "the page was uploaded";
+
+	VEXOImage frame;
+	this->ReadFrame ( frame );
+	EXPECT_EQ ( frame.GetColor ( 1, 7 ), 0xFFFFFFFFu );
+	EXPECT_EQ ( frame.GetColor ( 4, 13 ), 0xFFFFFFFFu );
+	EXPECT_EQ ( frame.GetColor ( 0, 10 ) & 0xFFFFFF, 0u );
+	EXPECT_EQ ( frame.GetColor ( 5, 10 ) & 0xFFFFFF, 0u );
+	EXPECT_EQ ( frame.GetColor ( 2, 6 ) & 0xFFFFFF, 0u );
+	EXPECT_EQ ( frame.GetColor ( 2, 14 ) & 0xFFFFFF, 0u );
+	EXPECT_EQ ( this->mDevice->LogErrors (), 0u ) << this->TakeLog ();
+
+	if ( getenv ( "VEXO_WRITE_REFERENCES" )) {
+		TQFileStream file;
+		ASSERT_TRUE ( file.OpenWrite ( REFERENCE ));
+		ASSERT_TRUE ( frame.WritePNG ( file ));
+	}
+	VEXOImage reference;
+	ASSERT_TRUE ( reference.Load ( REFERENCE, 0 )) << this->TakeLog ();
+	ASSERT_EQ ( reference.GetWidth (), SIZE );
+	for ( uint32_t y = 0; y < SIZE; ++y ) {
+		for ( uint32_t x = 0; x < SIZE; ++x ) {
+			uint32_t a = frame.GetColor ( x, y );
+			uint32_t b = reference.GetColor ( x, y );
+			for ( int shift = 0; shift < 32; shift += 8 ) {
+				EXPECT_LE ( abs (( int )(( a >> shift ) & 0xFF ) - ( int )(( b >> shift ) & 0xFF )), 2 ) << x << ", " << y;
+			}
+		}
+	}
+}

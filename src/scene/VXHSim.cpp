@@ -41,15 +41,18 @@
 #include "gfx/VEXOTileDeck2D.h"
 #include "gfx/VEXOVertexBuffer.h"
 #include "gfx/VEXOVertexFormatMgr.h"
+#include "scene/VEXOCamera.h"
 #include "scene/VEXOGridPathGraph.h"
 #include "scene/VEXOPartition.h"
 #include "scene/VEXOPartitionResultMgr.h"
 #include "scene/VEXOPathFinder.h"
 #include "scene/VEXOPathTerrainDeck.h"
 #include "scene/VEXOProp.h"
+#include "scene/VEXORenderMgr.h"
 #include "scene/VEXOScissorRect.h"
 #include "scene/VEXOTextBox.h"
 #include "scene/VEXOVecPathGraph.h"
+#include "scene/VEXOViewport.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
 #include "sim/VEXOAnim.h"
@@ -108,6 +111,7 @@ void VXHSimContextInit () {
 	AffirmGlobal < VEXODebugLines >();
 	AffirmGlobal < VEXOPartitionResultMgr >();
 	AffirmGlobal < VEXOSim >();
+	AffirmGlobal < VEXORenderMgr >();
 
 	VEXOScopedLuaState state = runtime->State ();
 
@@ -119,6 +123,7 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOAnimCurveVec >( state );
 	RegisterFactory < VEXOBoundsDeck >( state );
 	RegisterFactory < VEXOButtonSensor >( state );
+	RegisterFactory < VEXOCamera >( state );
 	RegisterFactory < VEXOColor >( state );
 	RegisterFactory < VEXOCompassSensor >( state );
 	RegisterFactory < VEXOCoroutine >( state );
@@ -154,6 +159,7 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOPathTerrainDeck >( state );
 	RegisterFactory < VEXOPointerSensor >( state );
 	RegisterFactory < VEXOProp >( state );
+	RegisterSingleton < VEXORenderMgr >( state );
 	RegisterFactory < VEXOScissorRect >( state );
 	RegisterFactory < VEXOScriptDeck >( state );
 	RegisterFactory < VEXOScriptNode >( state );
@@ -170,6 +176,7 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOVecPathGraph >( state );
 	RegisterFactory < VEXOVertexBuffer >( state );
 	RegisterFactory < VEXOVertexFormat >( state );
+	RegisterFactory < VEXOViewport >( state );
 	RegisterFactory < VEXOWheelSensor >( state );
 
 	// The text classes follow the rest, in this order.
@@ -202,16 +209,13 @@ void VXHSimPause ( bool pause ) {
 }
 
 //----------------------------------------------------------------//
-// Until the scene layer's render manager lands, a frame is the default frame
-// buffer cleared; the pass still counts, as resources age by it.
 void VXHSimRender () {
 
 	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	if ( !device || !device->HasContext ()) return;
+	VEXORenderMgr* renderMgr = GetGlobal < VEXORenderMgr >();
+	if ( !device || !device->HasContext () || !renderMgr ) return;
 
-	device->ResetDrawCount ();
-	device->GetDefaultFrameBuffer ()->Render ();
-	device->IncrementRenderCounter ();
+	renderMgr->Render ();
 }
 
 //----------------------------------------------------------------//

@@ -1,28 +1,40 @@
-// VEXOFrameBuffer: clearing, rendering and the window-to-pixel conversion.
+// VEXOFrameBuffer: rendering a frame into the buffer, reading it back, and
+// the window-to-pixel conversion.
 #include "gfx/VEXOFrameBuffer.h"
 
-#include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaRuntime.h"
 #include "core/VEXOLuaSetup.h"
-#include "foundation/TQColorVec.h"
+#include "foundation/TQColor.h"
 #include "foundation/TQGL.h"
 #include "gfx/VEXOGfxDevice.h"
+#include "gfx/VEXOImage.h"
+#include "gfx/VEXORenderable.h"
+#include "gfx/VEXORenderTable.h"
 
 #include <lauxlib.h>
 
+#include <algorithm>
+#include <vector>
+
 //----------------------------------------------------------------//
-void VEXOFrameBuffer::ClearSurface () {
+// Asked for by grabNextFrame. The callback runs last, as it may let the
+// buffer itself be collected; it is taken off first, so that it can ask
+// for another grab.
+void VEXOFrameBuffer::FinishFrame () {
 
-	if ( this->mClearFlags & CLEAR_COLOR ) {
-		TQColorVec color ( this->mClearColor );
-		tqglClearColor ( color.mR, color.mG, color.mB, color.mA );
+	this->mGrabNextFrame = false;
+	if ( this->mFrameImage ) {
+		this->GrabImage ( *this->mFrameImage );
+		this->SetFrameImage ( nullptr );
 	}
 
-	uint32_t flags = 0;
-	flags |= ( this->mClearFlags & CLEAR_COLOR ) ? TQGL_CLEAR_COLOR_BUFFER_BIT : 0;
-	flags |= ( this->mClearFlags & CLEAR_DEPTH ) ? TQGL_CLEAR_DEPTH_BUFFER_BIT : 0;
-	if ( flags ) {
-		tqglClear ( flags );
-	}
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	if ( this->mOnFrameFinish.IsEmpty () || !runtime || !runtime->IsOpen ()) return;
+
+	VEXOScopedLuaState state = runtime->State ();
+	this->PushLocal ( state, this->mOnFrameFinish );
+	this->ClearLocal ( this->mOnFrameFinish );
+	state.DebugCall ( 0, 0 );
 }
 
 //----------------------------------------------------------------//
@@ -34,6 +46,30 @@ TQMetaRect < float > VEXOFrameBuffer::GetBufferRect () const {
 }
 
 //----------------------------------------------------------------//
+// GL's rows run bottom up; a picture's top row comes first.
+void VEXOFrameBuffer::GrabImage ( VEXOImage& image ) {
+
+	uint32_t width = this->mBufferWidth;
+	uint32_t height = this->mBufferHeight;
+	if ( !image.Init ( width, height, TQColor::COLOR_FMT_RGBA_8888, TQColor::PIXEL_FMT_TRUECOLOR ) || !image.IsOK ()) return;
+
+	tqglReadPixels ( 0, 0, width, height, image.GetBitmap ());
+
+	uint32_t rowSize = image.GetRowSize ();
+	std::vector < uint8_t > swap ( rowSize );
+	for ( uint32_t y = 0; y < ( height / 2 ); ++y ) {
+		uint8_t* top = static_cast < uint8_t* >( image.GetRowAddr ( y ));
+		uint8_t* bottom = static_cast < uint8_t* >( image.GetRowAddr ( height - 1 - y ));
+		std::copy ( top, top + rowSize, swap.data ());
+		std::copy ( bottom, bottom + rowSize, top );
+		std::copy ( swap.data (), swap.data () + rowSize, bottom );
+	}
+}
+
+//----------------------------------------------------------------//
+// Each buffer starts from the device's reset state, so that nothing one
+// buffer's drawing left behind (depth writes off, a scissor, a blend)
+// reaches the next one or its clear.
 void VEXOFrameBuffer::Render () {
 
 	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
@@ -41,11 +77,30 @@ void VEXOFrameBuffer::Render () {
 
 	uint32_t drawCount = device->GetDrawCount ();
 	device->SetFrameBuffer ( this );
+	device->ResetState ();
 	device->SetScissorRect ();
 	this->ClearSurface ();
+
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	if ( !this->mRenderTable.IsNil () && runtime && runtime->IsOpen ()) {
+		VEXOScopedLuaState state = runtime->State ();
+		this->mRenderTable.PushRef ( state );
+		RenderTable ( state, -1 );
+	}
+
 	device->Flush ();
 	device->ProcessDeleters ();
 	this->mLastDrawCount = device->GetDrawCount () - drawCount;
+
+	if ( this->mGrabNextFrame ) {
+		this->FinishFrame ();
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOFrameBuffer::RenderTable ( VEXOLuaState& state, int idx ) {
+
+	VEXORenderTable::Render < VEXORenderable >( state, idx );
 }
 
 //----------------------------------------------------------------//
@@ -56,10 +111,12 @@ void VEXOFrameBuffer::SetBufferSize ( uint32_t width, uint32_t height ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOFrameBuffer::SetClearColor ( uint32_t color ) {
+void VEXOFrameBuffer::SetFrameImage ( VEXOImage* image ) {
 
-	this->mClearColor = color;
-	this->mClearFlags |= CLEAR_COLOR;
+	if ( image == this->mFrameImage ) return;
+	this->LuaRetain ( image );
+	this->LuaRelease ( this->mFrameImage );
+	this->mFrameImage = image;
 }
 
 //----------------------------------------------------------------//
@@ -84,10 +141,13 @@ TQMetaRect < float > VEXOFrameBuffer::WindowRectToDevice ( TQMetaRect < float > 
 //----------------------------------------------------------------//
 void VEXOFrameBuffer::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
+	VEXOClearableView::RegisterLuaFuncs ( state );
+
 	luaL_Reg regTable [] = {
-		{ "getPerformanceDrawCount",	_getPerformanceDrawCount },
-		{ "setClearColor",				_setClearColor },
-		{ "setClearDepth",				_setClearDepth },
+		{ "getPerformanceDrawCount",	VEXOLuaGetField < &VEXOFrameBuffer::mLastDrawCount > },
+		{ "getRenderTable",				_getRenderTable },
+		{ "grabNextFrame",				_grabNextFrame },
+		{ "setRenderTable",				_setRenderTable },
 		{ nullptr, nullptr }
 	};
 	luaL_register ( state, nullptr, regTable );
@@ -96,11 +156,13 @@ void VEXOFrameBuffer::RegisterLuaFuncs ( VEXOLuaState& state ) {
 //----------------------------------------------------------------//
 VEXOFrameBuffer::VEXOFrameBuffer () {
 
-	this->SetType < VEXOFrameBuffer, VEXOLuaObject >( this );
+	this->SetType < VEXOFrameBuffer, VEXOClearableView >( this );
 }
 
 //----------------------------------------------------------------//
 VEXOFrameBuffer::~VEXOFrameBuffer () {
+
+	this->SetFrameImage ( nullptr );
 }
 
 //================================================================//
@@ -108,32 +170,40 @@ VEXOFrameBuffer::~VEXOFrameBuffer () {
 //================================================================//
 
 //----------------------------------------------------------------//
-// frameBuffer:getPerformanceDrawCount ()
-int VEXOFrameBuffer::_getPerformanceDrawCount ( lua_State* L ) {
+// frameBuffer:getRenderTable ()
+int VEXOFrameBuffer::_getRenderTable ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOFrameBuffer, "U" )
 
-	state.Push ( self->mLastDrawCount );
+	state.PushRef ( self->mRenderTable );
 	return 1;
 }
 
 //----------------------------------------------------------------//
-// frameBuffer:setClearColor ( [ r, g, b [, a ]] ): no colour turns colour clearing off.
-int VEXOFrameBuffer::_setClearColor ( lua_State* L ) {
+// frameBuffer:grabNextFrame ( [ image ] [, callback ] ): after the next
+// render the image holds the frame and the callback is called; a nil
+// callback is none.
+int VEXOFrameBuffer::_grabNextFrame ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOFrameBuffer, "U" )
 
-	self->mClearFlags &= ~CLEAR_COLOR;
-	if ( state.GetTop () > 1 ) {
-		self->SetClearColor ( state.GetColor32 ( 2, 0.0f, 0.0f, 0.0f, 1.0f ));
+	VEXOImage* image = state.GetLuaObject < VEXOImage >( 2, true );
+	if ( image ) {
+		self->SetFrameImage ( image );
 	}
+	if ( lua_isnoneornil ( L, 3 )) {
+		self->ClearLocal ( self->mOnFrameFinish );
+	}
+	else {
+		self->SetLocal ( state, 3, self->mOnFrameFinish );
+	}
+	self->mGrabNextFrame = true;
 	return 0;
 }
 
 //----------------------------------------------------------------//
-// frameBuffer:setClearDepth ( [ clear ] )
-int VEXOFrameBuffer::_setClearDepth ( lua_State* L ) {
+// frameBuffer:setRenderTable ( [ table ] )
+int VEXOFrameBuffer::_setRenderTable ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOFrameBuffer, "U" )
 
-	bool clear = state.GetValue < bool >( 2, false );
-	self->mClearFlags = clear ? ( self->mClearFlags | CLEAR_DEPTH ) : ( self->mClearFlags & ~CLEAR_DEPTH );
+	self->mRenderTable.SetStrongRef ( L, 2 );
 	return 0;
 }

@@ -1,37 +1,40 @@
 // VEXOFrameBuffer: a render target. The graphics device's default one wraps
-// the GL frame buffer the host draws into; it clears itself each frame and
-// turns window rectangles (y down, in points) into GL pixels (y up). Only
-// what the graphics device and the host need of it is here; render tables,
-// frame grabs and colour nodes come with the scene layer.
+// the GL frame buffer the host draws into; a frame-buffer texture is one
+// that renders into a texture. Each frame it becomes current, clears, draws
+// the renderables of its Lua render table in order and, once asked, reads
+// its pixels back into an image. It also turns window rectangles (y down,
+// in points) into GL pixels (y up).
 #pragma once
 
 #include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaObject.h"
+#include "core/VEXOLuaRef.h"
 #include "foundation/TQMetaRect.h"
+#include "gfx/VEXOClearableView.h"
 
-class VEXOFrameBuffer : public virtual VEXOLuaObject {
+class VEXOImage;
+
+class VEXOFrameBuffer : public VEXOClearableView {
 public:
-
-	enum {
-		CLEAR_COLOR		= 0x01,
-		CLEAR_DEPTH		= 0x02,
-	};
 
 	//----------------------------------------------------------------//
 					VEXOFrameBuffer		();
 					~VEXOFrameBuffer	() override;
 
-	void			ClearSurface		();
 	TQMetaRect < float > GetBufferRect	() const;
 	uint32_t		GetBufferHeight		() const { return this->mBufferHeight; }
 	float			GetBufferScale		() const { return this->mBufferScale; }
 	uint32_t		GetBufferWidth		() const { return this->mBufferWidth; }
 	uint32_t		GetGLFrameBufferID	() const { return this->mGLFrameBufferID; }
 	uint32_t		GetLastDrawCount	() const { return this->mLastDrawCount; }
+	// Reads the current GL frame buffer, top row first, into the image as RGBA.
+	void			GrabImage			( VEXOImage& image );
+	// Becomes current, clears, renders the render table and grabs the frame
+	// when asked; the draw calls of all that are its last draw count.
 	virtual void	Render				();
+	// Renders the renderables of the Lua render table at idx.
+	static void		RenderTable			( VEXOLuaState& state, int idx );
 	void			SetBufferScale		( float scale ) { this->mBufferScale = scale; }
 	void			SetBufferSize		( uint32_t width, uint32_t height );
-	void			SetClearColor		( uint32_t color );
 	void			SetGLFrameBufferID	( uint32_t id ) { this->mGLFrameBufferID = id; }
 	void			SetLandscape		( bool landscape ) { this->mLandscape = landscape; }
 	TQMetaRect < float > WindowRectToDevice ( TQMetaRect < float > rect ) const;
@@ -42,16 +45,23 @@ public:
 	const char*		TypeName			() const override { return "VEXOFrameBuffer"; }
 
 private:
-	uint32_t		mClearFlags = CLEAR_COLOR;
-	uint32_t		mClearColor = 0;
+	// The grab of a frame that asked for one, and its callback.
+	void			FinishFrame			();
+	void			SetFrameImage		( VEXOImage* image );
+
 	uint32_t		mBufferWidth = 0;
 	uint32_t		mBufferHeight = 0;
 	float			mBufferScale = 1.0f;
 	bool			mLandscape = false;
 	uint32_t		mGLFrameBufferID = 0;
+	bool			mGrabNextFrame = false;
+	VEXOImage*		mFrameImage = nullptr;	// Lua-retained until the grab
+	VEXOLuaLocal	mOnFrameFinish;
 	uint32_t		mLastDrawCount = 0;
+	VEXOLuaRef		mRenderTable;
 
 	static int		_getPerformanceDrawCount	( lua_State* L );
-	static int		_setClearColor		( lua_State* L );
-	static int		_setClearDepth		( lua_State* L );
+	static int		_getRenderTable		( lua_State* L );
+	static int		_grabNextFrame		( lua_State* L );
+	static int		_setRenderTable		( lua_State* L );
 };

@@ -11,7 +11,7 @@
 #include "foundation/TQMetaVec2D.h"
 #include "gfx/VEXOBlendMode.h"
 #include "gfx/VEXOGridSpace.h"
-#include "scene/VEXORenderable.h"
+#include "gfx/VEXORenderable.h"
 #include "sim/VEXOColor.h"
 #include "sim/VEXOTransform.h"
 

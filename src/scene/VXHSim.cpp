@@ -31,6 +31,7 @@
 #include "scene/VEXOPathFinder.h"
 #include "scene/VEXOPathTerrainDeck.h"
 #include "scene/VEXOProp.h"
+#include "scene/VEXORenderMgr.h"
 #include "scene/VEXOScissorRect.h"
 #include "scene/VEXOVecPathGraph.h"
 #include "sim/VEXOAction.h"
@@ -89,6 +90,7 @@ void VXHSimContextInit () {
 	AffirmGlobal < VEXOShaderMgr >();
 	AffirmGlobal < VEXOPartitionResultMgr >();
 	AffirmGlobal < VEXOSim >();
+	AffirmGlobal < VEXORenderMgr >();
 
 	VEXOScopedLuaState state = runtime->State ();
 
@@ -126,6 +128,7 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOPathTerrainDeck >( state );
 	RegisterFactory < VEXOPointerSensor >( state );
 	RegisterFactory < VEXOProp >( state );
+	RegisterSingleton < VEXORenderMgr >( state );
 	RegisterFactory < VEXOScissorRect >( state );
 	RegisterFactory < VEXOScriptNode >( state );
 	RegisterFactory < VEXOShader >( state );
@@ -165,16 +168,13 @@ void VXHSimPause ( bool pause ) {
 }
 
 //----------------------------------------------------------------//
-// Until the scene layer's render manager lands, a frame is the default frame
-// buffer cleared; the pass still counts, as resources age by it.
 void VXHSimRender () {
 
 	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	if ( !device || !device->HasContext ()) return;
+	VEXORenderMgr* renderMgr = GetGlobal < VEXORenderMgr >();
+	if ( !device || !device->HasContext () || !renderMgr ) return;
 
-	device->ResetDrawCount ();
-	device->GetDefaultFrameBuffer ()->Render ();
-	device->IncrementRenderCounter ();
+	renderMgr->Render ();
 }
 
 //----------------------------------------------------------------//

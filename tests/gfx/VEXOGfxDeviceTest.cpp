@@ -221,7 +221,8 @@ TEST_F ( VEXOGfxDeviceTest, FrameRendersClearedIntoItsBuffer ) {
 	);
 	this->mDevice->GetDefaultFrameBuffer ()->SetGLFrameBufferID ( 5 );
 	VXHSimRender ();
-	EXPECT_EQ ( this->mRecorder->Names (), "BindFramebuffer Scissor Enable Disable ClearColor Clear" );
+	// The device's state is reset for the buffer before it clears.
+	EXPECT_EQ ( this->mRecorder->Names (), "BindFramebuffer Disable Disable Disable DepthMask LineWidth Scissor Disable ClearColor Clear" );
 	EXPECT_EQ ( this->ArgsOf ( "BindFramebuffer" ), std::vector < double >({ GL_FRAMEBUFFER, 5 }));
 	EXPECT_EQ ( this->ArgsOf ( "ClearColor" ), std::vector < double >({ 1, 0, 0, 1 }));
 	EXPECT_EQ ( this->ArgsOf ( "Clear" ), std::vector < double >({ GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT }));

@@ -25,7 +25,9 @@
 #include "gfx/VEXOStaticGlyphCache.h"
 #include "gfx/VEXOTexture.h"
 #include "gfx/VEXOVertexFormatMgr.h"
+#include "scene/VEXOCamera.h"
 #include "scene/VEXOGridPathGraph.h"
+#include "scene/VEXOLayer.h"
 #include "scene/VEXOPartition.h"
 #include "scene/VEXOPartitionResultMgr.h"
 #include "scene/VEXOPathFinder.h"
@@ -34,6 +36,7 @@
 #include "scene/VEXORenderMgr.h"
 #include "scene/VEXOScissorRect.h"
 #include "scene/VEXOVecPathGraph.h"
+#include "scene/VEXOViewport.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
 #include "sim/VEXOAnim.h"
@@ -101,6 +104,7 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOAnimCurveQuat >( state );
 	RegisterFactory < VEXOAnimCurveVec >( state );
 	RegisterFactory < VEXOButtonSensor >( state );
+	RegisterFactory < VEXOCamera >( state );
 	RegisterFactory < VEXOColor >( state );
 	RegisterFactory < VEXOCompassSensor >( state );
 	RegisterFactory < VEXOCoroutine >( state );
@@ -120,6 +124,7 @@ void VXHSimContextInit () {
 	RegisterSingleton < VEXOInputMgr >( state );
 	RegisterFactory < VEXOJoystickSensor >( state );
 	RegisterFactory < VEXOKeyboardSensor >( state );
+	RegisterFactory < VEXOLayer >( state );
 	RegisterFactory < VEXOLocationSensor >( state );
 	RegisterFactory < VEXOMotionSensor >( state );
 	RegisterFactory < VEXOMultiTexture >( state );
@@ -139,6 +144,7 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOTouchSensor >( state );
 	RegisterFactory < VEXOTransform >( state );
 	RegisterFactory < VEXOVecPathGraph >( state );
+	RegisterFactory < VEXOViewport >( state );
 	RegisterFactory < VEXOWheelSensor >( state );
 
 	// The text classes follow the rest, in this order.

@@ -28,6 +28,7 @@
 #include "scene/VEXOCamera.h"
 #include "scene/VEXOGridPathGraph.h"
 #include "scene/VEXOLayer.h"
+#include "scene/VEXOLayerBridge.h"
 #include "scene/VEXOPartition.h"
 #include "scene/VEXOPartitionResultMgr.h"
 #include "scene/VEXOPathFinder.h"
@@ -125,6 +126,7 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOJoystickSensor >( state );
 	RegisterFactory < VEXOKeyboardSensor >( state );
 	RegisterFactory < VEXOLayer >( state );
+	RegisterFactory < VEXOLayerBridge >( state );
 	RegisterFactory < VEXOLocationSensor >( state );
 	RegisterFactory < VEXOMotionSensor >( state );
 	RegisterFactory < VEXOMultiTexture >( state );

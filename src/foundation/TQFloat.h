@@ -8,6 +8,8 @@ public:
 	// pi as a float: angles built from it (pi / 2, pi) land exactly on the
 	// fold points below.
 	static constexpr float PI = 3.14159265358979323846f;
+	// Degrees to radians as the engine's transforms convert them.
+	static constexpr float DEG_TO_RAD = 0.017453292f;
 
 	static float Cos ( float radians );
 	static float Cot ( float radians );

@@ -1,82 +1,150 @@
-// VEXOCamera: view, projection and billboard matrices.
+// VEXOCamera: the camera's three matrices and its Lua surface.
 #include "scene/VEXOCamera.h"
 
 #include "core/VEXOLuaSetup.h"
 #include "foundation/TQFloat.h"
 #include "scene/VEXOViewport.h"
 
-#include <lauxlib.h>
-
 #include <cmath>
 
-namespace {
-
-const float DEGREES_TO_RADIANS = 0.017453292f;
-
-} // namespace
+//================================================================//
+// lua
+//================================================================//
 
 //----------------------------------------------------------------//
-void VEXOCamera::GetBillboardMtx ( TQMatrix4x4& billboard ) const {
+// camera:getFocalLength ( width )
+int VEXOCamera::_getFocalLength ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOCamera, "UN" )
 
-	billboard.Init ( this->GetLocalToWorldMtx ());
-	billboard.m [ 12 ] = 0.0f;
-	billboard.m [ 13 ] = 0.0f;
-	billboard.m [ 14 ] = 0.0f;
+	float width = state.GetValue < float >( 2, 0.0f );
+	float c = TQFloat::Cot ( self->mFieldOfView * TQFloat::DEG_TO_RAD * 0.5f );
+	state.Push ( width * c * 0.5f );
+	return 1;
 }
 
 //----------------------------------------------------------------//
-// A viewport of no size gives zeros where its width or height divides.
-void VEXOCamera::GetProjMtx ( TQMatrix4x4& proj, const VEXOViewport& viewport ) const {
+// camera:setFarPlane ( [ far ] )
+int VEXOCamera::_setFarPlane ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOCamera, "U" )
+	self->mFarPlane = state.GetValue < float >( 2, 10000.0f );
+	return 0;
+}
 
-	float width = fabsf ( viewport.Width ());
-	float height = fabsf ( viewport.Height ());
+//----------------------------------------------------------------//
+// camera:setFieldOfView ( [ degrees ] )
+int VEXOCamera::_setFieldOfView ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOCamera, "U" )
+	self->mFieldOfView = state.GetValue < float >( 2, 60.0f );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// camera:setNearPlane ( [ near ] )
+int VEXOCamera::_setNearPlane ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOCamera, "U" )
+	self->mNearPlane = state.GetValue < float >( 2, 1.0f );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// camera:setOrtho ( [ ortho ] )
+int VEXOCamera::_setOrtho ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOCamera, "U" )
+	self->mOrtho = state.GetValue < bool >( 2, true );
+	return 0;
+}
+
+//================================================================//
+// VEXOCamera
+//================================================================//
+
+//----------------------------------------------------------------//
+VEXOCamera::VEXOCamera () {
+
+	this->SetType < VEXOCamera, VEXOTransform >( this );
+}
+
+//----------------------------------------------------------------//
+VEXOCamera::~VEXOCamera () {
+}
+
+//----------------------------------------------------------------//
+TQMatrix4x4 VEXOCamera::GetBillboardMtx () const {
+
+	TQMatrix4x4 mtx;
+	mtx.Init ( this->GetLocalToWorldMtx ());
+	mtx.m [ 12 ] = 0.0f;
+	mtx.m [ 13 ] = 0.0f;
+	mtx.m [ 14 ] = 0.0f;
+	return mtx;
+}
+
+//----------------------------------------------------------------//
+// Degenerate inputs (equal planes, an empty viewport, a field of view of 0
+// or 180 degrees) give zeros instead of infinities or NaN, so the layer
+// draws nothing rather than feeding NaN to the view volume.
+TQMatrix4x4 VEXOCamera::GetProjMtx ( const VEXOViewport& viewport ) const {
+
+	TQMetaRect < float > rect = viewport.GetRect ();
 	TQVec2D scale = viewport.GetScale ();
-	float near = this->mNearPlane;
-	float far = this->mFarPlane;
+	float w = fabsf ( rect.mXMax - rect.mXMin );
+	float h = fabsf ( rect.mYMax - rect.mYMin );
+	float n = this->mNearPlane;
+	float f = this->mFarPlane;
+	auto ratio = []( float a, float b ) { return ( b != 0.0f ) ? ( a / b ) : 0.0f; };
 
-	TQMatrix4x4 turn;
-	turn.RotateZ ( -viewport.GetRotation () * DEGREES_TO_RADIANS );
+	TQMatrix4x4 rotation;
+	rotation.RotateZ ( -viewport.GetRotation () * TQFloat::DEG_TO_RAD );
 
-	TQMatrix4x4 project;
-	for ( float& element : project.m ) {
-		element = 0.0f;
+	TQMatrix4x4 proj;
+	for ( uint32_t i = 0; i < 16; ++i ) {
+		proj.m [ i ] = 0.0f;
 	}
+
 	if ( this->mOrtho ) {
-		project.m [ 0 ] = VEXOViewport::Divide ( 2.0f, width ) * scale.mX;
-		project.m [ 5 ] = VEXOViewport::Divide ( 2.0f, height ) * scale.mY;
-		project.m [ 10 ] = -2.0f / ( far - near );
-		project.m [ 14 ] = -( near + far ) / ( far - near );
-		project.m [ 15 ] = 1.0f;
+		proj.m [ 0 ] = ratio ( 2.0f, w ) * scale.mX;
+		proj.m [ 5 ] = ratio ( 2.0f, h ) * scale.mY;
+		proj.m [ 10 ] = ratio ( -2.0f, f - n );
+		proj.m [ 14 ] = ratio ( -( n + f ), f - n );
+		proj.m [ 15 ] = 1.0f;
 	}
 	else {
-		float cot = TQFloat::Cot ( this->mFieldOfView * DEGREES_TO_RADIANS * 0.5f );
-		project.m [ 0 ] = cot * scale.mX;
-		project.m [ 5 ] = cot * VEXOViewport::Divide ( width, height ) * scale.mY;
-		project.m [ 10 ] = ( near + far ) / ( near - far );
-		project.m [ 11 ] = -1.0f;
-		project.m [ 14 ] = ( 2.0f * near * far ) / ( near - far );
+		float c = TQFloat::Cot ( this->mFieldOfView * TQFloat::DEG_TO_RAD * 0.5f );
+		if ( !std::isfinite ( c )) {
+			c = 0.0f;
+		}
+		proj.m [ 0 ] = c * scale.mX;
+		proj.m [ 5 ] = c * ratio ( w, h ) * scale.mY;
+		proj.m [ 10 ] = ratio ( n + f, n - f );
+		proj.m [ 11 ] = -1.0f;
+		proj.m [ 14 ] = ratio ( 2.0f * n * f, n - f );
 	}
 
-	TQMatrix4x4 turned;
-	turned.Multiply ( turn, project );
-	TQMatrix4x4 shift;
-	shift.Translate ( viewport.GetOffset ().mX, viewport.GetOffset ().mY, 0.0f );
-	proj.Multiply ( turned, shift );
+	TQMatrix4x4 rotated;
+	rotated.Multiply ( rotation, proj );
+
+	TQMatrix4x4 offset;
+	offset.Ident ();
+	offset.m [ 12 ] = viewport.GetOffset ().mX;
+	offset.m [ 13 ] = viewport.GetOffset ().mY;
+
+	TQMatrix4x4 mtx;
+	mtx.Multiply ( rotated, offset );
+	return mtx;
 }
 
 //----------------------------------------------------------------//
-void VEXOCamera::GetViewMtx ( TQMatrix4x4& view ) const {
+TQMatrix4x4 VEXOCamera::GetViewMtx () const {
 
-	view.Init ( this->GetWorldToLocalMtx ());
+	TQMatrix4x4 mtx;
+	mtx.Init ( this->GetWorldToLocalMtx ());
+	return mtx;
 }
 
 //----------------------------------------------------------------//
-// The body of the three setters of a number with its default.
-int VEXOCamera::SetField ( lua_State* L, float VEXOCamera::* field, float value ) {
-	VEXO_LUA_SETUP ( VEXOCamera, "U" )
+void VEXOCamera::RegisterLuaClass ( VEXOLuaState& state ) {
 
-	self->*field = state.GetValue < float >( 2, value );
-	return 0;
+	VEXOTransform::RegisterLuaClass ( state );
 }
 
 //----------------------------------------------------------------//
@@ -96,56 +164,4 @@ void VEXOCamera::RegisterLuaFuncs ( VEXOLuaState& state ) {
 		{ nullptr, nullptr }
 	};
 	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
-VEXOCamera::VEXOCamera () {
-
-	this->SetType < VEXOCamera, VEXOTransform >( this );
-}
-
-//----------------------------------------------------------------//
-VEXOCamera::~VEXOCamera () {
-}
-
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// camera:getFocalLength ( width ): the distance at which width world units
-// fill the field of view.
-int VEXOCamera::_getFocalLength ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOCamera, "UN" )
-
-	float width = state.GetValue < float >( 2, 0.0f );
-	state.Push ( width * TQFloat::Cot ( self->mFieldOfView * DEGREES_TO_RADIANS * 0.5f ) * 0.5f );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// camera:setFarPlane ( [ far ] )
-int VEXOCamera::_setFarPlane ( lua_State* L ) {
-	return SetField ( L, &VEXOCamera::mFarPlane, 10000.0f );
-}
-
-//----------------------------------------------------------------//
-// camera:setFieldOfView ( [ degrees ] )
-int VEXOCamera::_setFieldOfView ( lua_State* L ) {
-	return SetField ( L, &VEXOCamera::mFieldOfView, 60.0f );
-}
-
-//----------------------------------------------------------------//
-// camera:setNearPlane ( [ near ] )
-int VEXOCamera::_setNearPlane ( lua_State* L ) {
-	return SetField ( L, &VEXOCamera::mNearPlane, 1.0f );
-}
-
-//----------------------------------------------------------------//
-// camera:setOrtho ( [ ortho ] )
-int VEXOCamera::_setOrtho ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOCamera, "U" )
-
-	self->mOrtho = state.GetValue < bool >( 2, true );
-	return 0;
 }

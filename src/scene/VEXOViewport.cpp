@@ -1,124 +1,192 @@
-// VEXOViewport: its scale, its projections and the window mappings.
+// VEXOViewport: scale, projection and the window mappings.
 #include "scene/VEXOViewport.h"
 
 #include "core/VEXOLuaSetup.h"
+#include "foundation/TQFloat.h"
 
-#include <lauxlib.h>
-
-#include <algorithm>
 #include <cmath>
 
 namespace {
 
-const float DEGREES_TO_RADIANS = 0.017453292f;
+//----------------------------------------------------------------//
+TQMatrix4x4 Scaling ( float x, float y, float z ) {
+	TQMatrix4x4 mtx;
+	mtx.Ident ();
+	mtx.m [ 0 ] = x;
+	mtx.m [ 5 ] = y;
+	mtx.m [ 10 ] = z;
+	return mtx;
+}
 
 //----------------------------------------------------------------//
-// The product that applies first, then second.
+TQMatrix4x4 Translation ( float x, float y, float z ) {
+	TQMatrix4x4 mtx;
+	mtx.Ident ();
+	mtx.m [ 12 ] = x;
+	mtx.m [ 13 ] = y;
+	mtx.m [ 14 ] = z;
+	return mtx;
+}
+
+//----------------------------------------------------------------//
 TQMatrix4x4 Then ( const TQMatrix4x4& first, const TQMatrix4x4& second ) {
-	TQMatrix4x4 product;
-	product.Multiply ( first, second );
-	return product;
+	TQMatrix4x4 mtx;
+	mtx.Multiply ( first, second );
+	return mtx;
+}
+
+//----------------------------------------------------------------//
+// A zero-size rect has no scale to give: dividing by it would put NaN into
+// every matrix built from it, so such an axis maps with 0 instead.
+float Ratio ( float a, float b ) {
+	return ( b != 0.0f ) ? ( a / b ) : 0.0f;
 }
 
 } // namespace
 
+//================================================================//
+// lua
+//================================================================//
+
+//----------------------------------------------------------------//
+// viewport:setOffset ( x, y )
+int VEXOViewport::_setOffset ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOViewport, "UNN" )
+	self->SetOffset ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// viewport:setRotation ( [ degrees ] )
+int VEXOViewport::_setRotation ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOViewport, "U" )
+	self->SetRotation ( state.GetValue < float >( 2, 0.0f ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// viewport:setScale ( xScale, yScale )
+int VEXOViewport::_setScale ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOViewport, "UNN" )
+	self->SetScale ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// viewport:setSize ( width, height ) or viewport:setSize ( left, top, right, bottom )
+int VEXOViewport::_setSize ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOViewport, "UNN" )
+
+	if ( state.CheckParams ( 4, "NN", false )) {
+		self->Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ), state.GetValue < float >( 5, 0.0f ));
+	}
+	else {
+		self->Init ( 0.0f, 0.0f, state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ));
+	}
+	return 0;
+}
+
+//================================================================//
+// VEXOViewport
+//================================================================//
+
+//----------------------------------------------------------------//
+VEXOViewport::VEXOViewport () {
+
+	this->SetType < VEXOViewport, VEXOLuaObject >( this );
+	this->Init ( 0.0f, 0.0f, 1.0f, 1.0f );
+	this->mScale.Init ( 1.0f, 1.0f );
+	this->mOffset.Init ( 0.0f, 0.0f );
+}
+
+//----------------------------------------------------------------//
+VEXOViewport::~VEXOViewport () {
+}
+
 //----------------------------------------------------------------//
 float VEXOViewport::GetAspect () const {
 
-	return Divide ( fabsf ( this->Width ()), fabsf ( this->Height ()));
+	return Ratio ( this->GetWidth (), this->GetHeight ());
 }
 
 //----------------------------------------------------------------//
-// Normalised (-1, 1) lands on the top-left corner, (1, -1) on the bottom-right.
-void VEXOViewport::GetNormToWndMtx ( TQMatrix4x4& normToWnd ) const {
+float VEXOViewport::GetHeight () const {
 
-	float width = fabsf ( this->Width ());
-	float height = fabsf ( this->Height ());
-	float left = std::min ( this->mXMin, this->mXMax );
-	float top = std::min ( this->mYMin, this->mYMax );
-
-	TQMatrix4x4 scale;
-	scale.Scale ( width / 2.0f, -height / 2.0f, 1.0f );
-	TQMatrix4x4 move;
-	move.Translate ( left + ( width / 2.0f ), top + ( height / 2.0f ), 0.0f );
-	normToWnd = Then ( scale, move );
+	return fabsf ( this->mYMax - this->mYMin );
 }
 
 //----------------------------------------------------------------//
-// View space's origin lands in the viewport's centre, shifted by the offset
-// in normalised units.
-void VEXOViewport::GetProjMtx ( TQMatrix4x4& proj ) const {
+TQMatrix4x4 VEXOViewport::GetNormToWndMtx () const {
+
+	float w = this->GetWidth ();
+	float h = this->GetHeight ();
+	return Then ( Scaling ( w * 0.5f, -h * 0.5f, 1.0f ), Translation ( this->mXMin + ( w * 0.5f ), this->mYMin + ( h * 0.5f ), 0.0f ));
+}
+
+//----------------------------------------------------------------//
+TQMatrix4x4 VEXOViewport::GetProjMtx () const {
 
 	TQVec2D scale = this->GetScale ();
+	TQMatrix4x4 rotation;
+	rotation.RotateZ ( -this->mRotation * TQFloat::DEG_TO_RAD );
 
-	TQMatrix4x4 turn;
-	turn.RotateZ ( -this->mRotation * DEGREES_TO_RADIANS );
-	TQMatrix4x4 size;
-	size.Scale ( Divide ( 2.0f * scale.mX, fabsf ( this->Width ())), Divide ( 2.0f * scale.mY, fabsf ( this->Height ())), -1.0f );
-	TQMatrix4x4 shift;
-	shift.Translate ( this->mOffset.mX, this->mOffset.mY, 0.0f );
-	proj = Then ( Then ( turn, size ), shift );
+	TQMatrix4x4 mtx = Then ( rotation, Scaling ( Ratio ( 2.0f * scale.mX, this->GetWidth ()), Ratio ( 2.0f * scale.mY, this->GetHeight ()), -1.0f ));
+	return Then ( mtx, Translation ( this->mOffset.mX, this->mOffset.mY, 0.0f ));
 }
 
 //----------------------------------------------------------------//
-// The first rule that matches: both scales, x alone, y alone, neither.
 TQVec2D VEXOViewport::GetScale () const {
 
-	float width = fabsf ( this->Width ());
-	float height = fabsf ( this->Height ());
+	float w = this->GetWidth ();
+	float h = this->GetHeight ();
 
 	TQVec2D scale;
-	scale.Init ( 1.0f, 1.0f );
 	if ( this->mXScale && this->mYScale ) {
-		scale.Init ( Divide ( width, this->mScale.mX ), Divide ( height, this->mScale.mY ));
+		scale.Init ( w / this->mScale.mX, h / this->mScale.mY );
 	}
 	else if ( this->mXScale ) {
-		float x = Divide ( width, this->mScale.mX );
-		scale.Init ( x, x );
+		scale.mX = w / this->mScale.mX;
+		scale.mY = scale.mX;
 	}
 	else if ( this->mYScale ) {
-		float y = Divide ( height, this->mScale.mY );
-		scale.Init ( y, y );
+		scale.mY = h / this->mScale.mY;
+		scale.mX = scale.mY;
+	}
+	else {
+		scale.Init ( 1.0f, 1.0f );
 	}
 	return scale;
 }
 
 //----------------------------------------------------------------//
-void VEXOViewport::GetUnprojMtx ( TQMatrix4x4& unproj ) const {
+TQMatrix4x4 VEXOViewport::GetUnprojMtx () const {
 
 	TQVec2D scale = this->GetScale ();
+	TQMatrix4x4 rotation;
+	rotation.RotateZ ( this->mRotation * TQFloat::DEG_TO_RAD );
 
-	TQMatrix4x4 shift;
-	shift.Translate ( -this->mOffset.mX, -this->mOffset.mY, 0.0f );
-	TQMatrix4x4 size;
-	size.Scale (
-		Divide ( 1.0f, Divide ( 2.0f * scale.mX, fabsf ( this->Width ()))),
-		Divide ( 1.0f, Divide ( 2.0f * scale.mY, fabsf ( this->Height ()))),
-		-1.0f
-	);
-	TQMatrix4x4 turn;
-	turn.RotateZ ( this->mRotation * DEGREES_TO_RADIANS );
-	unproj = Then ( Then ( shift, size ), turn );
+	TQMatrix4x4 mtx = Then ( Translation ( -this->mOffset.mX, -this->mOffset.mY, 0.0f ), Scaling ( Ratio ( this->GetWidth (), 2.0f * scale.mX ), Ratio ( this->GetHeight (), 2.0f * scale.mY ), -1.0f ));
+	return Then ( mtx, rotation );
 }
 
 //----------------------------------------------------------------//
-void VEXOViewport::GetWndToWorldMtx ( TQMatrix4x4& wndToWorld, const TQMatrix4x4& view ) const {
+float VEXOViewport::GetWidth () const {
 
-	float width = fabsf ( this->Width ());
-	float height = fabsf ( this->Height ());
-	float left = std::min ( this->mXMin, this->mXMax );
-	float top = std::min ( this->mYMin, this->mYMax );
+	return fabsf ( this->mXMax - this->mXMin );
+}
 
-	TQMatrix4x4 move;
-	move.Translate (( -width / 2.0f ) - left, ( -height / 2.0f ) - top, 0.0f );
-	TQMatrix4x4 normalise;
-	normalise.Scale ( Divide ( 2.0f, width ), Divide ( -2.0f, height ), 1.0f );
-	TQMatrix4x4 unproj;
-	this->GetUnprojMtx ( unproj );
-	TQMatrix4x4 worldFromView;
-	worldFromView.Inverse ( view );
+//----------------------------------------------------------------//
+TQMatrix4x4 VEXOViewport::GetWndToWorldMtx ( const TQMatrix4x4& view ) const {
 
-	wndToWorld = Then ( Then ( Then ( move, normalise ), unproj ), worldFromView );
+	float w = this->GetWidth ();
+	float h = this->GetHeight ();
+
+	TQMatrix4x4 mtx = Then ( Translation (( -w * 0.5f ) - this->mXMin, ( -h * 0.5f ) - this->mYMin, 0.0f ), Scaling ( Ratio ( 2.0f, w ), Ratio ( -2.0f, h ), 1.0f ));
+	mtx = Then ( mtx, this->GetUnprojMtx ());
+
+	TQMatrix4x4 invView;
+	invView.Inverse ( view );
+	return Then ( mtx, invView );
 }
 
 //----------------------------------------------------------------//
@@ -137,72 +205,8 @@ void VEXOViewport::RegisterLuaFuncs ( VEXOLuaState& state ) {
 //----------------------------------------------------------------//
 void VEXOViewport::SetScale ( float xScale, float yScale ) {
 
-	this->mXScale = xScale != 0.0f;
-	this->mYScale = yScale != 0.0f;
-	this->mScale.Init ( xScale, yScale );
-}
-
-//----------------------------------------------------------------//
-VEXOViewport::VEXOViewport () {
-
-	this->SetType < VEXOViewport, VEXOLuaObject >( this );
-	this->Init ( 0.0f, 0.0f, 1.0f, 1.0f );
-	this->mScale.Init ( 1.0f, 1.0f );
-	this->mOffset.Init ( 0.0f, 0.0f );
-}
-
-//----------------------------------------------------------------//
-VEXOViewport::~VEXOViewport () {
-}
-
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// viewport:setOffset ( x, y ): in normalised units; ( -1, 1 ) puts the
-// origin at the top-left corner.
-int VEXOViewport::_setOffset ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOViewport, "UNN" )
-
-	self->SetOffset ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// viewport:setRotation ( [ degrees ] )
-int VEXOViewport::_setRotation ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOViewport, "U" )
-
-	self->SetRotation ( state.GetValue < float >( 2, 0.0f ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// viewport:setScale ( xScale, yScale ): world units across; 0 keeps world
-// units square from the other axis.
-int VEXOViewport::_setScale ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOViewport, "UNN" )
-
-	self->SetScale ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// viewport:setSize ( width, height ) or viewport:setSize ( left, top, right, bottom )
-int VEXOViewport::_setSize ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOViewport, "UNN" )
-
-	if ( state.IsType ( 4, LUA_TNUMBER ) && state.IsType ( 5, LUA_TNUMBER )) {
-		self->Init (
-			state.GetValue < float >( 2, 0.0f ),
-			state.GetValue < float >( 3, 0.0f ),
-			state.GetValue < float >( 4, 0.0f ),
-			state.GetValue < float >( 5, 0.0f )
-		);
-	}
-	else {
-		self->Init ( 0.0f, 0.0f, state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ));
-	}
-	return 0;
+	this->mXScale = ( xScale != 0.0f );
+	this->mScale.mX = xScale;
+	this->mYScale = ( yScale != 0.0f );
+	this->mScale.mY = yScale;
 }

@@ -1,12 +1,10 @@
-// VEXOViewport: the rectangle of the window a layer draws into (window
-// units, y down), how many world units it shows across (its scale), and a
-// shift and a turn of the picture inside it. It gives the projection of a
-// layer without a camera, the normalised-to-window mapping and the way back
-// from the window to the world.
+// VEXOViewport: the window rectangle a layer draws into, with how many world
+// units it shows across, a shift of the picture in normalised units and a
+// turn of the picture. It gives the projection of a layer without a camera
+// and the mappings between normalised, window and world coordinates.
 #pragma once
 
 #include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaObject.h"
 #include "foundation/TQMetaMatrix4x4.h"
 #include "foundation/TQMetaRect.h"
 #include "foundation/TQMetaVec2D.h"
@@ -18,24 +16,19 @@ public:
 					VEXOViewport		();
 					~VEXOViewport		() override;
 
-	// a / b, or 0 when b is 0: a viewport of no size draws nothing rather
-	// than filling matrices with infinities and NaN.
-	static float	Divide				( float a, float b ) { return b != 0.0f ? a / b : 0.0f; }
 	float			GetAspect			() const;
-	// Normalised device coordinates to window coordinates.
-	void			GetNormToWndMtx		( TQMatrix4x4& normToWnd ) const;
+	TQMatrix4x4		GetNormToWndMtx		() const;
 	const TQVec2D&	GetOffset			() const { return this->mOffset; }
-	// The projection of a layer that has no camera.
-	void			GetProjMtx			( TQMatrix4x4& proj ) const;
+	TQMatrix4x4		GetProjMtx			() const;
 	TQMetaRect < float > GetRect		() const { return *this; }
 	float			GetRotation			() const { return this->mRotation; }
 	// Window units per world unit.
 	TQVec2D			GetScale			() const;
-	void			GetUnprojMtx		( TQMatrix4x4& unproj ) const;
-	void			GetWndToWorldMtx	( TQMatrix4x4& wndToWorld, const TQMatrix4x4& view ) const;
+	TQMatrix4x4		GetUnprojMtx		() const;
+	TQMatrix4x4		GetWndToWorldMtx	( const TQMatrix4x4& view ) const;
 	void			SetOffset			( float x, float y ) { this->mOffset.Init ( x, y ); }
 	void			SetRotation			( float degrees ) { this->mRotation = degrees; }
-	// A scale of 0 on an axis takes that axis's scale from the other one.
+	// A zero scale on an axis takes that axis's scale from the other one.
 	void			SetScale			( float xScale, float yScale );
 
 	// Lua-facing
@@ -44,6 +37,9 @@ public:
 	const char*		TypeName			() const override { return "VEXOViewport"; }
 
 private:
+	float			GetWidth			() const;
+	float			GetHeight			() const;
+
 	bool			mXScale = true;
 	bool			mYScale = true;
 	TQVec2D			mScale;

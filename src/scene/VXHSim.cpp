@@ -43,6 +43,8 @@
 #include "gfx/VEXOVertexFormatMgr.h"
 #include "scene/VEXOCamera.h"
 #include "scene/VEXOGridPathGraph.h"
+#include "scene/VEXOLayer.h"
+#include "scene/VEXOLayerBridge.h"
 #include "scene/VEXOPartition.h"
 #include "scene/VEXOPartitionResultMgr.h"
 #include "scene/VEXOPathFinder.h"
@@ -150,6 +152,8 @@ void VXHSimContextInit () {
 	RegisterSingleton < VEXOInputMgr >( state );
 	RegisterFactory < VEXOJoystickSensor >( state );
 	RegisterFactory < VEXOKeyboardSensor >( state );
+	RegisterFactory < VEXOLayer >( state );
+	RegisterFactory < VEXOLayerBridge >( state );
 	RegisterFactory < VEXOLocationSensor >( state );
 	RegisterFactory < VEXOMesh >( state );
 	RegisterFactory < VEXOMotionSensor >( state );

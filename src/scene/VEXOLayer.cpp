@@ -1,0 +1,509 @@
+// VEXOLayer: the layer pass, the view and window mappings and the Lua surface.
+#include "scene/VEXOLayer.h"
+
+#include "core/VEXOLuaSetup.h"
+#include "foundation/TQFloat.h"
+#include "gfx/VEXOGfxDevice.h"
+#include "scene/VEXOCamera.h"
+#include "scene/VEXOLayerDebugDraw.h"
+#include "scene/VEXOPartition.h"
+#include "scene/VEXOPartitionResultMgr.h"
+#include "scene/VEXOViewport.h"
+
+#include <cmath>
+
+namespace {
+
+// How many layers have been drawn from inside another layer's pass. An
+// outer pass compares it around each prop it draws: a change means a nested
+// layer reset the device, whose state the outer pass then loads again.
+uint32_t sNestedDraws = 0;
+uint32_t sDrawDepth = 0;
+
+} // namespace
+
+//================================================================//
+// lua
+//================================================================//
+
+//----------------------------------------------------------------//
+// layer:clear ()
+int VEXOLayer::_clear ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOLayer, "U" )
+
+	if ( self->mLayerPartition ) {
+		self->mLayerPartition->Clear ();
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// layer:getFitting ( x0, y0, x1, y1 [, xPad, yPad ] )
+int VEXOLayer::_getFitting ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOLayer, "UNNNN" )
+
+	TQMetaRect < float > rect;
+	rect.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ), state.GetValue < float >( 5, 0.0f ));
+	rect.Bless ();
+
+	float fitting = self->GetFitting ( rect, state.GetValue < float >( 6, 0.0f ), state.GetValue < float >( 7, 0.0f ));
+	return state.Push (( rect.mXMin + rect.mXMax ) * 0.5f, ( rect.mYMin + rect.mYMax ) * 0.5f, fitting );
+}
+
+//----------------------------------------------------------------//
+// layer:getPartition ()
+int VEXOLayer::_getPartition ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOLayer, "U" )
+
+	if ( !self->mLayerPartition ) return 0;
+	self->mLayerPartition->PushLuaUserdata ( state );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// layer:getSortScale (): x, y and priority; z is kept but not reported
+int VEXOLayer::_getSortScale ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOLayer, "U" )
+	return state.Push ( self->mSortScale [ 0 ], self->mSortScale [ 1 ], self->mSortScale [ 3 ]);
+}
+
+//----------------------------------------------------------------//
+// layer:insertProp ( prop )
+int VEXOLayer::_insertProp ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOLayer, "UU" )
+
+	VEXOProp* prop = state.GetLuaObject < VEXOProp >( 2, true );
+	if ( !prop || ( prop == self )) return 0;
+
+	self->AffirmPartition ();
+	self->mLayerPartition->InsertProp ( *prop );
+	prop->ScheduleUpdate ();
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// layer:removeProp ( prop )
+int VEXOLayer::_removeProp ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOLayer, "UU" )
+
+	VEXOProp* prop = state.GetLuaObject < VEXOProp >( 2, true );
+	if ( !prop || ( prop == self ) || !self->mLayerPartition ) return 0;
+
+	// The partition's release may be the prop's last hold.
+	prop->ScheduleUpdate ();
+	self->mLayerPartition->RemoveProp ( *prop );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// layer:setBox2DWorld ( world ): any object that draws physics debug shapes
+int VEXOLayer::_setBox2DWorld ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOLayer, "UU" )
+
+	VEXOLuaObject* world = state.GetLuaObject < VEXOLuaObject >( 2, false );
+	if ( world && !dynamic_cast < VEXOLayerDebugDraw* >( world )) {
+		VEXOLog ( L, VEXO_BadCast_DS, 2, world->TypeName ());
+		world = nullptr;
+	}
+	self->ReplaceMember ( self->mBox2DWorld, world );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// layer:setCamera ( [ camera ] )
+int VEXOLayer::_setCamera ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOLayer, "U" )
+	self->SetCamera ( state.GetLuaObject < VEXOCamera >( 2, true ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// layer:setCpSpace ( space ): kept for scripts written for another physics library
+int VEXOLayer::_setCpSpace ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOLayer, "UU" )
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// layer:setParallax ( [ x, y, z ] )
+int VEXOLayer::_setParallax ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOLayer, "U" )
+	self->mParallax.Init ( state.GetValue < float >( 2, 1.0f ), state.GetValue < float >( 3, 1.0f ), state.GetValue < float >( 4, 1.0f ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// layer:setPartition ( partition )
+int VEXOLayer::_setPartition ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOLayer, "UU" )
+	self->SetLayerPartition ( state.GetLuaObject < VEXOPartition >( 2, true ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// layer:setPartitionCull2D ( [ cull ] )
+int VEXOLayer::_setPartitionCull2D ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOLayer, "U" )
+	self->mPartitionCull2D = state.GetValue < bool >( 2, false );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// layer:setSortMode ( [ mode ] )
+int VEXOLayer::_setSortMode ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOLayer, "U" )
+	self->mSortMode = state.GetValue < uint32_t >( 2, SORT_PRIORITY_ASCENDING );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// layer:setSortScale ( [ x, y, z, priority ] )
+int VEXOLayer::_setSortScale ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOLayer, "U" )
+
+	self->mSortScale [ 0 ] = state.GetValue < float >( 2, 0.0f );
+	self->mSortScale [ 1 ] = state.GetValue < float >( 3, 0.0f );
+	self->mSortScale [ 2 ] = state.GetValue < float >( 4, 0.0f );
+	self->mSortScale [ 3 ] = state.GetValue < float >( 5, 1.0f );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// layer:setViewport ( viewport )
+int VEXOLayer::_setViewport ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOLayer, "UU" )
+	self->SetViewport ( state.GetLuaObject < VEXOViewport >( 2, true ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// layer:showDebugLines ( [ show ] )
+int VEXOLayer::_showDebugLines ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOLayer, "U" )
+	self->mShowDebugLines = state.GetValue < bool >( 2, true );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// layer:wndToWorld ( x, y [, z ] ): the world point and the unit direction of
+// the view ray through it
+int VEXOLayer::_wndToWorld ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOLayer, "UNN" )
+
+	TQMatrix4x4 wndToWorld;
+	wndToWorld.Inverse ( self->GetWorldToWndMtx ());
+
+	float x = state.GetValue < float >( 2, 0.0f );
+	float y = state.GetValue < float >( 3, 0.0f );
+	float z = state.GetValue < float >( 4, 0.0f );
+
+	TQVec3D p;
+	p.Init ( x, y, z );
+	wndToWorld.Project ( p );
+
+	TQVec3D q;
+	q.Init ( x, y, z + 0.1f );
+	wndToWorld.Project ( q );
+
+	TQVec3D d;
+	d.Init ( q.mX - p.mX, q.mY - p.mY, q.mZ - p.mZ );
+	float length = sqrtf (( d.mX * d.mX ) + ( d.mY * d.mY ) + ( d.mZ * d.mZ ));
+	if ( length > 0.0f ) {
+		d.Init ( d.mX / length, d.mY / length, d.mZ / length );
+	}
+	return state.Push ( p.mX, p.mY, p.mZ, d.mX, d.mY, d.mZ );
+}
+
+//----------------------------------------------------------------//
+// layer:worldToWnd ( x, y [, z ] )
+int VEXOLayer::_worldToWnd ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOLayer, "UNN" )
+
+	TQVec3D p;
+	p.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ));
+	self->GetWorldToWndMtx ().Project ( p );
+	return state.Push ( p.mX, p.mY, p.mZ );
+}
+
+//================================================================//
+// VEXOLayer
+//================================================================//
+
+//----------------------------------------------------------------//
+VEXOLayer::VEXOLayer () {
+
+	this->SetType < VEXOLayer, VEXOClearableView, VEXOProp >( this );
+	this->mParallax.Init ( 1.0f, 1.0f, 1.0f );
+	this->mMask = LAYER_MASK;
+	this->SetClearFlags ( 0 );
+}
+
+//----------------------------------------------------------------//
+VEXOLayer::~VEXOLayer () {
+
+	this->ReplaceMember ( this->mCamera, ( VEXOCamera* )nullptr );
+	this->ReplaceMember ( this->mViewport, ( VEXOViewport* )nullptr );
+	this->ReplaceMember ( this->mLayerPartition, ( VEXOPartition* )nullptr );
+	this->ReplaceMember ( this->mBox2DWorld, ( VEXOLuaObject* )nullptr );
+}
+
+//----------------------------------------------------------------//
+void VEXOLayer::AffirmPartition () {
+
+	if ( this->mLayerPartition ) return;
+
+	VEXOPartition* partition = new VEXOPartition ();
+	this->ReplaceMember ( this->mLayerPartition, partition );
+	// Scripts reach the partition through getPartition; its userdata exists
+	// from now on.
+	partition->PushLuaUserdata ();
+}
+
+//----------------------------------------------------------------//
+void VEXOLayer::Draw ( int subPrimID ) {
+	( void )subPrimID;
+
+	if ( !this->IsVisible () || !this->mViewport || this->mDrawing ) return;
+
+	VEXOGfxDevice& device = *GetGlobal < VEXOGfxDevice >();
+
+	// Whatever an outer pass has batched goes out before the reset drops it.
+	device.Flush ();
+	device.ResetState ();
+
+	TQMetaRect < float > viewRect = this->GetViewRect ();
+	device.SetViewport ( viewRect );
+	device.SetScissorRect ( viewRect );
+	this->ClearSurface ();
+	this->LoadDeviceState ( viewRect );
+
+	if ( this->mShowDebugLines && this->mBox2DWorld ) {
+		dynamic_cast < VEXOLayerDebugDraw* >( this->mBox2DWorld )->DrawDebug ();
+		device.Flush ();
+		this->LoadDeviceState ( viewRect );
+	}
+
+	if ( !this->mLayerPartition ) {
+		device.Flush ();
+		return;
+	}
+
+	this->mDrawing = true;
+	bool nested = sDrawDepth > 0;
+	if ( nested ) {
+		++sNestedDraws;
+		if ( !this->mNestedResults ) {
+			this->mNestedResults = std::make_unique < VEXOPartitionResultBuffer >();
+		}
+	}
+	++sDrawDepth;
+
+	VEXOPartitionResultBuffer& buffer = nested ? *this->mNestedResults : GetGlobal < VEXOPartitionResultMgr >()->GetBuffer ();
+	const TQFrustum& viewVolume = device.GetViewVolume ();
+	uint32_t total = this->mPartitionCull2D ?
+		this->mLayerPartition->GatherProps ( buffer, nullptr, viewVolume.mAABB, LAYER_MASK ) :
+		this->mLayerPartition->GatherProps ( buffer, nullptr, viewVolume, LAYER_MASK );
+
+	if ( total ) {
+		buffer.PrepareResults ( this->mSortMode, this->mSortScale [ 0 ], this->mSortScale [ 1 ], this->mSortScale [ 2 ], this->mSortScale [ 3 ]);
+		total = buffer.Sort ( this->mSortMode );
+
+		const VEXOPartitionResult* results = buffer.GetResults ();
+		for ( uint32_t i = 0; i < total; ++i ) {
+			uint32_t nestedDraws = sNestedDraws;
+			results [ i ].mProp->Draw ( results [ i ].mSubPrimID );
+			if ( nestedDraws != sNestedDraws ) {
+				this->LoadDeviceState ( viewRect );
+			}
+		}
+		device.Flush ();
+	}
+
+	--sDrawDepth;
+	this->mDrawing = false;
+}
+
+//----------------------------------------------------------------//
+TQMatrix4x4 VEXOLayer::GetBillboardMtx () const {
+
+	if ( this->mCamera ) return this->mCamera->GetBillboardMtx ();
+	TQMatrix4x4 mtx;
+	mtx.Ident ();
+	return mtx;
+}
+
+//----------------------------------------------------------------//
+float VEXOLayer::GetFitting ( TQMetaRect < float > rect, float xPad, float yPad ) const {
+
+	if ( !( this->mCamera && this->mViewport )) return 1.0f;
+
+	rect.Bless ();
+	float width = rect.Width ();
+	float height = rect.Height ();
+	TQMetaRect < float > viewRect = this->mViewport->GetRect ();
+	float viewWidth = fabsf ( viewRect.Width ());
+	float viewHeight = fabsf ( viewRect.Height ());
+
+	// An axis the rect has no extent on sets no limit; a rect with none at
+	// all fits at any scale, which reads as 1 rather than infinity.
+	float xFit = ( width > 0.0f ) ? (( viewWidth - ( 2.0f * xPad )) / width ) : INFINITY;
+	float yFit = ( height > 0.0f ) ? (( viewHeight - ( 2.0f * yPad )) / height ) : INFINITY;
+	float fitting = ( xFit < yFit ) ? xFit : yFit;
+	return std::isfinite ( fitting ) ? fitting : 1.0f;
+}
+
+//----------------------------------------------------------------//
+TQMatrix4x4 VEXOLayer::GetProjectionMtx () const {
+
+	if ( this->mCamera ) return this->mCamera->GetProjMtx ( *this->mViewport );
+	return this->mViewport->GetProjMtx ();
+}
+
+//----------------------------------------------------------------//
+uint32_t VEXOLayer::GetPropBounds ( TQBox& bounds ) {
+
+	if ( !this->mViewport ) return BOUNDS_EMPTY;
+	TQMetaRect < float > rect = this->mViewport->GetRect ();
+	bounds.Init ( rect.mXMin, rect.mYMax, rect.mXMax, rect.mYMin, 0.0f, 0.0f );
+	return BOUNDS_FINITE;
+}
+
+//----------------------------------------------------------------//
+TQMatrix4x4 VEXOLayer::GetViewMtx () const {
+
+	TQMatrix4x4 mtx;
+	if ( !this->mCamera ) {
+		mtx.Ident ();
+		return mtx;
+	}
+	mtx = this->mCamera->GetViewMtx ();
+	mtx.m [ 12 ] *= this->mParallax.mX;
+	mtx.m [ 13 ] *= this->mParallax.mY;
+	mtx.m [ 14 ] *= this->mParallax.mZ;
+	return mtx;
+}
+
+//----------------------------------------------------------------//
+TQMetaRect < float > VEXOLayer::GetViewRect () const {
+
+	TQMatrix4x4 localToWorld;
+	localToWorld.Init ( this->GetLocalToWorldMtx ());
+	TQMetaRect < float > rect = this->mViewport->GetRect ();
+	localToWorld.Transform ( rect );
+	return rect;
+}
+
+//----------------------------------------------------------------//
+TQMatrix4x4 VEXOLayer::GetWorldToWndMtx () const {
+
+	TQMatrix4x4 mtx;
+	if ( this->mViewport ) {
+		TQMatrix4x4 viewProj;
+		viewProj.Multiply ( this->GetViewMtx (), this->GetProjectionMtx ());
+		mtx.Multiply ( viewProj, this->mViewport->GetNormToWndMtx ());
+	}
+	else {
+		mtx.Ident ();
+	}
+
+	TQMatrix4x4 localToWorld;
+	localToWorld.Init ( this->GetLocalToWorldMtx ());
+	TQMatrix4x4 result;
+	result.Multiply ( mtx, localToWorld );
+	return result;
+}
+
+//----------------------------------------------------------------//
+void VEXOLayer::LoadDeviceState ( const TQMetaRect < float >& viewRect ) {
+
+	VEXOGfxDevice& device = *GetGlobal < VEXOGfxDevice >();
+	device.SetViewport ( viewRect );
+	device.SetScissorRect ( viewRect );
+	device.SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM );
+	device.SetVertexTransform ( VEXOGfxDevice::VTX_VIEW_TRANSFORM, this->GetViewMtx ());
+	device.SetVertexTransform ( VEXOGfxDevice::VTX_PROJ_TRANSFORM, this->GetProjectionMtx ());
+	device.SetBillboardMtx ( this->GetBillboardMtx ());
+	device.UpdateViewVolume ();
+	// The layer's colour tints every prop it draws.
+	device.SetAmbientColor ( this->GetFinalColor ());
+}
+
+//----------------------------------------------------------------//
+void VEXOLayer::RegisterLuaClass ( VEXOLuaState& state ) {
+
+	VEXOProp::RegisterLuaClass ( state );
+
+	state.SetField ( -1, "SORT_NONE",					( uint32_t )SORT_NONE );
+	state.SetField ( -1, "SORT_ISO",					( uint32_t )SORT_ISO );
+	state.SetField ( -1, "SORT_PRIORITY_ASCENDING",		( uint32_t )SORT_PRIORITY_ASCENDING );
+	state.SetField ( -1, "SORT_PRIORITY_DESCENDING",	( uint32_t )SORT_PRIORITY_DESCENDING );
+	state.SetField ( -1, "SORT_X_ASCENDING",			( uint32_t )SORT_X_ASCENDING );
+	state.SetField ( -1, "SORT_X_DESCENDING",			( uint32_t )SORT_X_DESCENDING );
+	state.SetField ( -1, "SORT_Y_ASCENDING",			( uint32_t )SORT_Y_ASCENDING );
+	state.SetField ( -1, "SORT_Y_DESCENDING",			( uint32_t )SORT_Y_DESCENDING );
+	state.SetField ( -1, "SORT_Z_ASCENDING",			( uint32_t )SORT_Z_ASCENDING );
+	state.SetField ( -1, "SORT_Z_DESCENDING",			( uint32_t )SORT_Z_DESCENDING );
+	state.SetField ( -1, "SORT_VECTOR_ASCENDING",		( uint32_t )SORT_VECTOR_ASCENDING );
+	state.SetField ( -1, "SORT_VECTOR_DESCENDING",		( uint32_t )SORT_VECTOR_DESCENDING );
+}
+
+//----------------------------------------------------------------//
+void VEXOLayer::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	VEXOProp::RegisterLuaFuncs ( state );
+	VEXOClearableView::RegisterLuaFuncs ( state );
+
+	luaL_Reg regTable [] = {
+		{ "clear",					_clear },
+		{ "getFitting",				_getFitting },
+		{ "getPartition",			_getPartition },
+		{ "getSortMode",			VEXOLuaGetField < &VEXOLayer::mSortMode > },
+		{ "getSortScale",			_getSortScale },
+		{ "insertProp",				_insertProp },
+		{ "removeProp",				_removeProp },
+		{ "setBox2DWorld",			_setBox2DWorld },
+		{ "setCamera",				_setCamera },
+		{ "setCpSpace",				_setCpSpace },
+		{ "setParallax",			_setParallax },
+		{ "setPartition",			_setPartition },
+		{ "setPartitionCull2D",		_setPartitionCull2D },
+		{ "setSortMode",			_setSortMode },
+		{ "setSortScale",			_setSortScale },
+		{ "setViewport",			_setViewport },
+		{ "showDebugLines",			_showDebugLines },
+		{ "wndToWorld",				_wndToWorld },
+		{ "worldToWnd",				_worldToWnd },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+template < typename TYPE >
+void VEXOLayer::ReplaceMember ( TYPE*& member, TYPE* object ) {
+
+	if ( member == object ) return;
+	this->LuaRetain ( object );
+	TYPE* old = member;
+	member = object;
+	// Last, as it may destroy the old object.
+	this->LuaRelease ( old );
+}
+
+//----------------------------------------------------------------//
+void VEXOLayer::SetCamera ( VEXOCamera* camera ) {
+
+	this->ReplaceMember ( this->mCamera, camera );
+}
+
+//----------------------------------------------------------------//
+void VEXOLayer::SetLayerPartition ( VEXOPartition* partition ) {
+
+	this->ReplaceMember ( this->mLayerPartition, partition );
+}
+
+//----------------------------------------------------------------//
+void VEXOLayer::SetViewport ( VEXOViewport* viewport ) {
+
+	this->ReplaceMember ( this->mViewport, viewport );
+}

@@ -1,0 +1,114 @@
+// VEXOLayer: the renderable that draws a scene. It gathers the props of its
+// partition that its camera sees inside its viewport, sorts them and has
+// each draw itself. A layer is itself a prop (it can be moved, coloured,
+// hidden and placed in another layer) and a clearable view.
+#pragma once
+
+#include "core/VEXOLuaFactoryClass.h"
+#include "foundation/TQMetaMatrix4x4.h"
+#include "foundation/TQMetaRect.h"
+#include "foundation/TQMetaVec3D.h"
+#include "gfx/VEXOClearableView.h"
+#include "scene/VEXOPartitionResultBuffer.h"
+#include "scene/VEXOProp.h"
+
+#include <memory>
+
+class VEXOCamera;
+class VEXOViewport;
+
+class VEXOLayer : public VEXOClearableView, public VEXOProp {
+public:
+
+	enum : uint32_t {
+		SORT_NONE					= VEXOPartitionResultBuffer::SORT_NONE,
+		SORT_ISO					= VEXOPartitionResultBuffer::SORT_ISO,
+		SORT_PRIORITY_ASCENDING		= VEXOPartitionResultBuffer::SORT_PRIORITY_ASCENDING,
+		SORT_PRIORITY_DESCENDING	= VEXOPartitionResultBuffer::SORT_PRIORITY_ASCENDING | VEXOPartitionResultBuffer::SORT_DESCENDING,
+		SORT_X_ASCENDING			= VEXOPartitionResultBuffer::SORT_X_ASCENDING,
+		SORT_X_DESCENDING			= VEXOPartitionResultBuffer::SORT_X_ASCENDING | VEXOPartitionResultBuffer::SORT_DESCENDING,
+		SORT_Y_ASCENDING			= VEXOPartitionResultBuffer::SORT_Y_ASCENDING,
+		SORT_Y_DESCENDING			= VEXOPartitionResultBuffer::SORT_Y_ASCENDING | VEXOPartitionResultBuffer::SORT_DESCENDING,
+		SORT_Z_ASCENDING			= VEXOPartitionResultBuffer::SORT_Z_ASCENDING,
+		SORT_Z_DESCENDING			= VEXOPartitionResultBuffer::SORT_Z_ASCENDING | VEXOPartitionResultBuffer::SORT_DESCENDING,
+		SORT_VECTOR_ASCENDING		= VEXOPartitionResultBuffer::SORT_VECTOR_ASCENDING,
+		SORT_VECTOR_DESCENDING		= VEXOPartitionResultBuffer::SORT_VECTOR_ASCENDING | VEXOPartitionResultBuffer::SORT_DESCENDING,
+	};
+
+	// The gather mask of layers, which is also a layer's own mask.
+	static constexpr uint32_t LAYER_MASK = 3;
+
+	//----------------------------------------------------------------//
+					VEXOLayer			();
+					~VEXOLayer			() override;
+
+	// Gives the layer a partition, bound to Lua, when it has none.
+	void			AffirmPartition		();
+	void			Draw				( int subPrimID ) override;
+	TQMatrix4x4		GetBillboardMtx		() const;
+	VEXOCamera*		GetCamera			() const { return this->mCamera; }
+	// The scale at which rect fills the viewport less the padding on each side.
+	float			GetFitting			( TQMetaRect < float > rect, float xPad, float yPad ) const;
+	VEXOPartition*	GetLayerPartition	() const { return this->mLayerPartition; }
+	TQMatrix4x4		GetProjectionMtx	() const;
+	uint32_t		GetPropBounds		( TQBox& bounds ) override;
+	TQMatrix4x4		GetViewMtx			() const;
+	VEXOViewport*	GetViewport			() const { return this->mViewport; }
+	TQMatrix4x4		GetWorldToWndMtx	() const;
+	void			Render				() override { this->Draw ( -1 ); }
+	void			SetCamera			( VEXOCamera* camera );
+	void			SetLayerPartition	( VEXOPartition* partition );
+	void			SetSortMode			( uint32_t mode ) { this->mSortMode = mode; }
+	void			SetViewport			( VEXOViewport* viewport );
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOLayer > >(); }
+	void			RegisterLuaClass	( VEXOLuaState& state ) override;
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+	const char*		TypeName			() const override { return "VEXOLayer"; }
+
+private:
+	// The viewport, scissor, transforms and ambient colour the pass draws under.
+	void			LoadDeviceState		( const TQMetaRect < float >& viewRect );
+	// The window rect of the viewport under the layer's own transform.
+	TQMetaRect < float > GetViewRect	() const;
+	// Lua-retains the new object and releases the old.
+	template < typename TYPE >
+	void			ReplaceMember		( TYPE*& member, TYPE* object );
+
+	VEXOCamera*		mCamera = nullptr;
+	VEXOViewport*	mViewport = nullptr;
+	VEXOPartition*	mLayerPartition = nullptr;
+	VEXOLuaObject*	mBox2DWorld = nullptr;
+	TQVec3D			mParallax;
+	bool			mShowDebugLines = true;
+	uint32_t		mSortMode = SORT_PRIORITY_ASCENDING;
+	float			mSortScale [ 4 ] = { 0.0f, 0.0f, 0.0f, 1.0f };
+	bool			mPartitionCull2D = true;
+
+	// A layer met again while it draws (through its own partition or a loop
+	// of layers) is skipped.
+	bool			mDrawing = false;
+	// A layer drawn from inside another layer's pass gathers here, since the
+	// outer pass is still walking the shared buffer.
+	std::unique_ptr < VEXOPartitionResultBuffer > mNestedResults;
+
+	static int		_clear				( lua_State* L );
+	static int		_getFitting			( lua_State* L );
+	static int		_getPartition		( lua_State* L );
+	static int		_getSortScale		( lua_State* L );
+	static int		_insertProp			( lua_State* L );
+	static int		_removeProp			( lua_State* L );
+	static int		_setBox2DWorld		( lua_State* L );
+	static int		_setCamera			( lua_State* L );
+	static int		_setCpSpace			( lua_State* L );
+	static int		_setParallax		( lua_State* L );
+	static int		_setPartition		( lua_State* L );
+	static int		_setPartitionCull2D	( lua_State* L );
+	static int		_setSortMode		( lua_State* L );
+	static int		_setSortScale		( lua_State* L );
+	static int		_setViewport		( lua_State* L );
+	static int		_showDebugLines		( lua_State* L );
+	static int		_wndToWorld			( lua_State* L );
+	static int		_worldToWnd			( lua_State* L );
+};

@@ -1,0 +1,73 @@
+// VEXOLayerBridge: the three weak links and their upkeep.
+#include "scene/VEXOLayerBridge.h"
+
+#include "core/VEXOLuaSetup.h"
+#include "scene/VEXOLayer.h"
+
+//================================================================//
+// lua
+//================================================================//
+
+//----------------------------------------------------------------//
+// bridge:init ( sourceTransform, sourceLayer, destLayer )
+int VEXOLayerBridge::_init ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOLayerBridge, "UUUU" )
+
+	VEXOTransformBase* sourceTransform = state.GetLuaObject < VEXOTransformBase >( 2, false );
+	VEXOLayer* sourceLayer = state.GetLuaObject < VEXOLayer >( 3, false );
+	VEXOLayer* destLayer = state.GetLuaObject < VEXOLayer >( 4, false );
+	if ( sourceTransform && sourceLayer && destLayer ) {
+		self->Init ( sourceTransform, sourceLayer, destLayer );
+	}
+	return 0;
+}
+
+//================================================================//
+// VEXOLayerBridge
+//================================================================//
+
+//----------------------------------------------------------------//
+VEXOLayerBridge::VEXOLayerBridge () {
+
+	this->SetType < VEXOLayerBridge, VEXOTransform >( this );
+}
+
+//----------------------------------------------------------------//
+VEXOLayerBridge::~VEXOLayerBridge () {
+}
+
+//----------------------------------------------------------------//
+void VEXOLayerBridge::Init ( VEXOTransformBase* sourceTransform, VEXOLayer* sourceLayer, VEXOLayer* destLayer ) {
+
+	this->SetDependentMember ( this->mSourceTransform, sourceTransform );
+	this->SetDependentMember ( this->mSourceLayer, sourceLayer );
+	this->SetDependentMember ( this->mDestLayer, destLayer );
+}
+
+//----------------------------------------------------------------//
+// Reading a weak member drops it once its object has died; the matrices
+// are left as they are.
+void VEXOLayerBridge::OnNodeUpdate () {
+
+	if ( !this->mSourceTransform.Get ()) return;
+	if ( !this->mSourceLayer.Get ()) return;
+	this->mDestLayer.Get ();
+}
+
+//----------------------------------------------------------------//
+void VEXOLayerBridge::RegisterLuaClass ( VEXOLuaState& state ) {
+
+	VEXOTransform::RegisterLuaClass ( state );
+}
+
+//----------------------------------------------------------------//
+void VEXOLayerBridge::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	VEXOTransform::RegisterLuaFuncs ( state );
+
+	luaL_Reg regTable [] = {
+		{ "init",				_init },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}

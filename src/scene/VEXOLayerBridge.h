@@ -1,0 +1,37 @@
+// VEXOLayerBridge: a transform node that ties a source transform, seen
+// through a source layer, to a destination layer. It holds the three only
+// weakly; its node update keeps the links honest and builds no matrices, so
+// nodes linked to it see the identity.
+#pragma once
+
+#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOWeakPtr.h"
+#include "sim/VEXOTransform.h"
+
+class VEXOLayer;
+
+class VEXOLayerBridge : public VEXOTransform {
+public:
+
+	//----------------------------------------------------------------//
+					VEXOLayerBridge		();
+					~VEXOLayerBridge	() override;
+
+	void			Init				( VEXOTransformBase* sourceTransform, VEXOLayer* sourceLayer, VEXOLayer* destLayer );
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOLayerBridge > >(); }
+	void			RegisterLuaClass	( VEXOLuaState& state ) override;
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+	const char*		TypeName			() const override { return "VEXOLayerBridge"; }
+
+protected:
+	void			OnNodeUpdate		() override;
+
+private:
+	VEXOWeakPtr < VEXOTransformBase > mSourceTransform;
+	VEXOWeakPtr < VEXOLayer > mSourceLayer;
+	VEXOWeakPtr < VEXOLayer > mDestLayer;
+
+	static int		_init				( lua_State* L );
+};

@@ -1,0 +1,90 @@
+-- Layers as a game builds them, rendered through the host: a viewport and
+-- camera, colour clears kept inside the viewport, a layer moved on screen,
+-- layers drawn by other layers, and layers that reach themselves drawn once.
+local check = dofile ( "lib/check.lua" )
+local frames = dofile ( "lib/frames.lua" )
+
+local screen = VEXOGfxDevice.getFrameBuffer ()
+
+-- Renders the table on the screen over black and returns the grabbed frame.
+local function renderFrame ( renderTable )
+	screen:setClearColor ( 0, 0, 0, 1 )
+	screen:setRenderTable ( renderTable )
+	local image = VEXOImage.new ()
+	local grabbed = false
+	screen:grabNextFrame ( image, function () grabbed = true end )
+	frames.waitFor ( function () return grabbed end, "a grabbed frame" )
+	screen:setRenderTable ( nil )
+	return image
+end
+
+local function makeLayer ( x0, y0, x1, y1 )
+	local viewport = VEXOViewport.new ()
+	viewport:setSize ( x0, y0, x1, y1 )
+	viewport:setScale ( x1 - x0, 0 )
+	local layer = VEXOLayer.new ()
+	layer:setViewport ( viewport )
+	return layer, viewport
+end
+
+local RED, GREEN, BLACK = 0xFF0000FF, 0xFF00FF00, 0xFF000000
+
+frames.run ( check, "scene_layers", {
+
+	-- One frame of several layers, each in its own part of the screen.
+	{ "a frame of several layers", function ()
+		local camera = VEXOCamera.new ()
+		camera:setOrtho ( true )
+
+		-- Clears only inside its viewport.
+		local clipped = makeLayer ( 20, 40, 120, 90 )
+		clipped:setCamera ( camera )
+		clipped:insertProp ( VEXOProp.new ())
+		clipped:setClearColor ( 1, 0, 0, 1 )
+
+		-- Moved with setLoc: its viewport moves on screen.
+		local moved = makeLayer ( 0, 0, 50, 50 )
+		moved:setClearColor ( 0, 1, 0, 1 )
+		moved:setLoc ( 100, 200 )
+		moved:forceUpdate ()
+
+		-- Hidden, or without a viewport: nothing drawn.
+		local hidden = makeLayer ( 0, 300, 50, 350 )
+		hidden:setClearColor ( 1, 0, 0, 1 )
+		hidden:setVisible ( false )
+		local bare = VEXOLayer.new ()
+		bare:setClearColor ( 1, 0, 0, 1 )
+
+		-- Drawn by the layer whose partition holds it.
+		local outer = makeLayer ( 0, 0, 320, 480 )
+		outer:setViewport ( nil )	-- fails the signature: the viewport stays
+		local inner = makeLayer ( 100, 10, 120, 30 )
+		inner:setClearColor ( 0, 1, 0, 1 )
+		outer:insertProp ( inner )
+		inner:forceUpdate ()
+
+		-- Layers that reach themselves: drawn once, and the frame ends.
+		local a = makeLayer ( 0, 0, 320, 480 )
+		local b = makeLayer ( 0, 0, 320, 480 )
+		a:insertProp ( b )
+		b:insertProp ( a )
+		a:getPartition ():insertProp ( a )
+		a:forceUpdate ()
+		b:forceUpdate ()
+
+		local image = renderFrame { clipped, moved, hidden, bare, outer, a, b }
+		check.equal ( image:getColor32 ( 21, 41 ), RED, "clipped: inside, top-left" )
+		check.equal ( image:getColor32 ( 119, 89 ), RED, "clipped: inside, bottom-right" )
+		check.equal ( image:getColor32 ( 19, 41 ), BLACK, "clipped: left of it" )
+		check.equal ( image:getColor32 ( 60, 91 ), BLACK, "clipped: below it" )
+		check.equal ( image:getColor32 ( 25, 25 ), BLACK, "moved: old place" )
+		check.equal ( image:getColor32 ( 125, 225 ), GREEN, "moved: new place" )
+		local x, y = moved:worldToWnd ( 0, 0 )
+		check.equal ( math.floor ( x + 0.5 ) .. "," .. math.floor ( y + 0.5 ), "125,225", "moved: the view centre follows" )
+		check.equal ( image:getColor32 ( 25, 325 ), BLACK, "hidden" )
+		check.equal ( image:getColor32 ( 110, 20 ), GREEN, "inner drawn" )
+		check.equal ( image:getColor32 ( 200, 20 ), BLACK, "outer clears nothing" )
+		a:clear ()
+		b:clear ()
+	end },
+})

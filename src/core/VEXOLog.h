@@ -39,6 +39,7 @@ enum {
 	// What was being read or written, then what is wrong with it.
 	VEXO_ParserError_SS						= 26,
 	VEXOScissorRect_ParentLoop				= 27,
+	VEXOParticleSystem_RegisterCap_DD		= 28,
 };
 
 // Reports a message through the current context's log manager, with the

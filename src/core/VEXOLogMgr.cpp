@@ -47,6 +47,7 @@ const BuiltInMessage BUILT_IN_MESSAGES [] = {
 	{ VEXOGfxDevice_BatchOverflow_D,		"VEXOGfxDevice_BatchOverflow_D",		VEXOLogMgr::LOG_ERROR,		"GFX: a primitive outgrew the %d-byte vertex batch; only the vertices that fit are drawn" },
 	{ VEXO_ParserError_SS,					nullptr,								VEXOLogMgr::LOG_ERROR,		"%s: %s" },
 	{ VEXOScissorRect_ParentLoop,			"VEXOScissorRect_ParentLoop",			VEXOLogMgr::LOG_ERROR,		"SCISSOR: a scissor rect cannot clip itself; the parent is left as it was" },
+	{ VEXOParticleSystem_RegisterCap_DD,	"VEXOParticleSystem_RegisterCap_DD",	VEXOLogMgr::LOG_ERROR,		"PARTICLES: %d extra registers asked for a particle; %d are reserved, the most a script can address" },
 };
 
 //----------------------------------------------------------------//

@@ -26,6 +26,14 @@
 #include "gfx/VEXOTexture.h"
 #include "gfx/VEXOVertexFormatMgr.h"
 #include "scene/VEXOGridPathGraph.h"
+#include "scene/VEXOParticleCallbackPlugin.h"
+#include "scene/VEXOParticleDistanceEmitter.h"
+#include "scene/VEXOParticleForce.h"
+#include "scene/VEXOParticlePexPlugin.h"
+#include "scene/VEXOParticleScript.h"
+#include "scene/VEXOParticleState.h"
+#include "scene/VEXOParticleSystem.h"
+#include "scene/VEXOParticleTimedEmitter.h"
 #include "scene/VEXOPartition.h"
 #include "scene/VEXOPartitionResultMgr.h"
 #include "scene/VEXOPathFinder.h"
@@ -121,6 +129,13 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOLocationSensor >( state );
 	RegisterFactory < VEXOMotionSensor >( state );
 	RegisterFactory < VEXOMultiTexture >( state );
+	RegisterFactory < VEXOParticleCallbackPlugin >( state );
+	RegisterFactory < VEXOParticleDistanceEmitter >( state );
+	RegisterFactory < VEXOParticleForce >( state );
+	RegisterFactory < VEXOParticleScript >( state );
+	RegisterFactory < VEXOParticleState >( state );
+	RegisterFactory < VEXOParticleSystem >( state );
+	RegisterFactory < VEXOParticleTimedEmitter >( state );
 	RegisterFactory < VEXOPartition >( state );
 	RegisterFactory < VEXOPathFinder >( state );
 	RegisterFactory < VEXOPathTerrainDeck >( state );
@@ -143,6 +158,7 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOGlyphCache >( state );
 	RegisterFactory < VEXOFont >( state );
 	RegisterFactory < VEXOStaticGlyphCache >( state );
+	RegisterFactory < VEXOParticlePexPlugin >( state );
 	RegisterFactory < VEXOFreeTypeFontReader >( state );
 }
 
@@ -298,12 +314,15 @@ void VXHInputSetTouchSensor ( uint8_t deviceID, uint8_t sensorID, const char* na
 }
 
 //----------------------------------------------------------------//
-// Particle plug-ins belong to the particle system, which the scene layer adds.
+// A negative size counts as 0 registers.
 void VXHParticlesPushPlugin ( lua_State* L, VXHParticleInitFunc initFunc, VXHParticleRenderFunc renderFunc, int size ) {
 
-	if ( L ) {
-		lua_pushnil ( L );
-	}
+	if ( !L ) return;
+
+	VEXOParticleCallbackPlugin* plugin = new VEXOParticleCallbackPlugin ();
+	plugin->Init ( initFunc, renderFunc, size > 0 ? ( uint32_t )size : 0 );
+	VEXOLuaState state ( L );
+	plugin->PushLuaUserdata ( state );
 }
 
 //----------------------------------------------------------------//

@@ -226,22 +226,13 @@ void VEXOParticleSystem::Draw ( int subPrimID ) {
 	}
 	this->LoadGfxState ();
 
-	uint32_t ringSize = this->mSprites.Size ();
-	if ( !ringSize ) return;
-
-	uint32_t start = 0;
-	uint32_t total = this->mSpriteTop;
-	if ( this->mSpriteTop > ringSize ) {
-		start = this->mSpriteTop % ringSize;
-		total = ringSize;
-	}
-
+	uint32_t total = this->GetSpriteCount ();
 	const TQAffine3D& localToWorld = this->GetLocalToWorldMtx ();
 	TQAffine3D spriteMtx;
 	TQAffine3D drawingMtx;
 
 	for ( uint32_t i = 0; i < total; ++i ) {
-		const VXHParticleSprite& sprite = this->mSprites [( start + i ) % ringSize ];
+		const VXHParticleSprite& sprite = this->GetSprite ( i );
 
 		// The sprite's own colour replaces the prop's.
 		device->SetPenColor ( sprite.mRed, sprite.mGreen, sprite.mBlue, sprite.mAlpha );
@@ -267,6 +258,22 @@ uint32_t VEXOParticleSystem::GetPropBounds ( TQBox& bounds ) {
 	if ( !this->mComputeBounds ) return BOUNDS_GLOBAL;
 	bounds = this->mParticleBounds;
 	return BOUNDS_FINITE;
+}
+
+//----------------------------------------------------------------//
+// Once the ring has wrapped the oldest surviving sprite sits at the top.
+const VXHParticleSprite& VEXOParticleSystem::GetSprite ( uint32_t index ) const {
+
+	uint32_t ringSize = this->mSprites.Size ();
+	uint32_t start = ( this->mSpriteTop > ringSize ) ? this->mSpriteTop % ringSize : 0;
+	return this->mSprites [( start + index ) % ringSize ];
+}
+
+//----------------------------------------------------------------//
+uint32_t VEXOParticleSystem::GetSpriteCount () const {
+
+	uint32_t ringSize = this->mSprites.Size ();
+	return ( this->mSpriteTop < ringSize ) ? this->mSpriteTop : ringSize;
 }
 
 //----------------------------------------------------------------//

@@ -38,6 +38,9 @@ public:
 
 	void			ClearStates			();
 	uint32_t		GetParticleSize		() const { return this->mParticleSize; }
+	// The sprites a draw shows, oldest first: index 0 to GetSpriteCount () - 1.
+	const VXHParticleSprite& GetSprite	( uint32_t index ) const;
+	uint32_t		GetSpriteCount		() const;
 	VEXOParticleState* GetState			( uint32_t slot ) const;
 	bool			IsDone				() override { return false; }
 	bool			IsIdle				() const { return this->mHead == nullptr; }

@@ -43,6 +43,8 @@ enum {
 	VEXO_ReserveRefused_F					= 28,
 	// How many vertices were asked for, and how many fit one primitive.
 	VEXODraw_TooManyVertices_DD				= 29,
+	// Extra registers asked for, and how many a script can address.
+	VEXOParticleSystem_RegisterCap_DD		= 30,
 };
 
 // Reports a message through the current context's log manager, with the

@@ -45,6 +45,14 @@
 #include "scene/VEXOGridPathGraph.h"
 #include "scene/VEXOLayer.h"
 #include "scene/VEXOLayerBridge.h"
+#include "scene/VEXOParticleCallbackPlugin.h"
+#include "scene/VEXOParticleDistanceEmitter.h"
+#include "scene/VEXOParticleForce.h"
+#include "scene/VEXOParticlePexPlugin.h"
+#include "scene/VEXOParticleScript.h"
+#include "scene/VEXOParticleState.h"
+#include "scene/VEXOParticleSystem.h"
+#include "scene/VEXOParticleTimedEmitter.h"
 #include "scene/VEXOPartition.h"
 #include "scene/VEXOPartitionResultMgr.h"
 #include "scene/VEXOPathFinder.h"
@@ -158,6 +166,13 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOMesh >( state );
 	RegisterFactory < VEXOMotionSensor >( state );
 	RegisterFactory < VEXOMultiTexture >( state );
+	RegisterFactory < VEXOParticleCallbackPlugin >( state );
+	RegisterFactory < VEXOParticleDistanceEmitter >( state );
+	RegisterFactory < VEXOParticleForce >( state );
+	RegisterFactory < VEXOParticleScript >( state );
+	RegisterFactory < VEXOParticleState >( state );
+	RegisterFactory < VEXOParticleSystem >( state );
+	RegisterFactory < VEXOParticleTimedEmitter >( state );
 	RegisterFactory < VEXOPartition >( state );
 	RegisterFactory < VEXOPathFinder >( state );
 	RegisterFactory < VEXOPathTerrainDeck >( state );
@@ -191,6 +206,7 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOTextBundle >( state );
 	RegisterFactory < VEXOTextBox >( state );
 	RegisterFactory < VEXOTextStyle >( state );
+	RegisterFactory < VEXOParticlePexPlugin >( state );
 	RegisterFactory < VEXOFreeTypeFontReader >( state );
 }
 
@@ -343,12 +359,15 @@ void VXHInputSetTouchSensor ( uint8_t deviceID, uint8_t sensorID, const char* na
 }
 
 //----------------------------------------------------------------//
-// Particle plug-ins belong to the particle system, which the scene layer adds.
+// A negative size counts as 0 registers.
 void VXHParticlesPushPlugin ( lua_State* L, VXHParticleInitFunc initFunc, VXHParticleRenderFunc renderFunc, int size ) {
 
-	if ( L ) {
-		lua_pushnil ( L );
-	}
+	if ( !L ) return;
+
+	VEXOParticleCallbackPlugin* plugin = new VEXOParticleCallbackPlugin ();
+	plugin->Init ( initFunc, renderFunc, size > 0 ? ( uint32_t )size : 0 );
+	VEXOLuaState state ( L );
+	plugin->PushLuaUserdata ( state );
 }
 
 //----------------------------------------------------------------//

@@ -35,8 +35,8 @@ void	VXHInputSetConfigName		( const char* name );
 void	VXHInputSetDevice			( uint8_t deviceID, const char* name );
 void	VXHInputSetTouchSensor		( uint8_t deviceID, uint8_t sensorID, const char* name );
 
-// Pushes one value on L: the plug-in, or nil while the particle system is
-// not part of the engine.
+// Pushes one value on L: a callback plug-in with the two functions (either
+// may be null) and size registers per particle.
 void	VXHParticlesPushPlugin		( lua_State* L, VXHParticleInitFunc initFunc, VXHParticleRenderFunc renderFunc, int size );
 // Makes sure the global named by group is a table (a new empty one when it is
 // not) and stores the plug-in in it under name.

@@ -1,0 +1,228 @@
+// VEXOParticleEmitter: shapes, random draws and the emission queue.
+#include "scene/VEXOParticleEmitter.h"
+
+#include "core/VEXOConvert.h"
+#include "core/VEXOLuaSetup.h"
+#include "foundation/TQFloat.h"
+#include "scene/VEXOParticleRandom.h"
+#include "scene/VEXOParticleSystem.h"
+
+#include <algorithm>
+
+namespace {
+
+const float DEG_TO_RAD = 0.017453292f;
+
+//----------------------------------------------------------------//
+// The angle is drawn before the length.
+void PolarDraw ( const TQVec2D& angleRange, const TQVec2D& lengthRange, TQVec3D& vec ) {
+
+	float angle = VEXOParticleRandom::Range ( angleRange.mX, angleRange.mY ) * DEG_TO_RAD;
+	float length = VEXOParticleRandom::Range ( lengthRange.mX, lengthRange.mY );
+	vec.Init ( length * TQFloat::Cos ( angle ), length * TQFloat::Sin ( angle ), 0.0f );
+}
+
+} // namespace
+
+//================================================================//
+// lua
+//================================================================//
+
+//----------------------------------------------------------------//
+// emitter:setAngle ( min, max )
+int VEXOParticleEmitter::_setAngle ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOParticleEmitter, "UNN" )
+	self->mAngleRange.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 360.0f ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// emitter:setEmission ( min [, max ] )
+int VEXOParticleEmitter::_setEmission ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOParticleEmitter, "UN" )
+	uint32_t min = state.GetValue < uint32_t >( 2, 1 );
+	self->mEmissionRange [ 0 ] = min;
+	self->mEmissionRange [ 1 ] = state.GetValue < uint32_t >( 3, min );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// emitter:setMagnitude ( min [, max ] )
+int VEXOParticleEmitter::_setMagnitude ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOParticleEmitter, "UN" )
+	float min = state.GetValue < float >( 2, 0.0f );
+	self->mMagnitudeRange.Init ( min, state.GetValue < float >( 3, min ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// emitter:setRadius ( radius ) or emitter:setRadius ( min, max )
+int VEXOParticleEmitter::_setRadius ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOParticleEmitter, "UN" )
+	self->mShape = CIRCLE;
+	if ( state.IsType ( 3, LUA_TNUMBER )) {
+		self->mRadiusRange.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ));
+	}
+	else {
+		self->mRadiusRange.Init ( 0.0f, state.GetValue < float >( 2, 0.0f ));
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// emitter:setRect ( x0, y0, x1, y1 )
+int VEXOParticleEmitter::_setRect ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOParticleEmitter, "UNNNN" )
+	float x0 = state.GetValue < float >( 2, 0.0f );
+	float y0 = state.GetValue < float >( 3, 0.0f );
+	float x1 = state.GetValue < float >( 4, 0.0f );
+	float y1 = state.GetValue < float >( 5, 0.0f );
+	self->mShape = RECT;
+	self->mRect [ 0 ] = std::min ( x0, x1 );
+	self->mRect [ 1 ] = std::max ( x0, x1 );
+	self->mRect [ 2 ] = std::min ( y0, y1 );
+	self->mRect [ 3 ] = std::max ( y0, y1 );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// emitter:setSystem ( system )
+int VEXOParticleEmitter::_setSystem ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOParticleEmitter, "UU" )
+	VEXOParticleSystem* system = state.GetLuaObject < VEXOParticleSystem >( 2, true );
+	if ( system != self->mSystem ) {
+		self->LuaRetain ( system );
+		self->LuaRelease ( self->mSystem );
+		self->mSystem = system;
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// emitter:surge ( [ total ] )
+// The batch size is drawn even when total is given, which keeps the random
+// sequence the same either way.
+int VEXOParticleEmitter::_surge ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOParticleEmitter, "U" )
+	uint32_t drawn = self->GetRandomEmission ();
+	self->Surge ( state.GetValue < uint32_t >( 2, drawn ));
+	return 0;
+}
+
+//================================================================//
+// VEXOParticleEmitter
+//================================================================//
+
+//----------------------------------------------------------------//
+// Truncated, so max itself is reached only through floating-point error.
+uint32_t VEXOParticleEmitter::GetRandomEmission () {
+
+	float count = VEXOParticleRandom::Range (( float )this->mEmissionRange [ 0 ], ( float )this->mEmissionRange [ 1 ]);
+	return VEXOConvert::ToUnsigned < uint32_t >( count );
+}
+
+//----------------------------------------------------------------//
+void VEXOParticleEmitter::GetRandomParticle ( TQVec3D& loc, TQVec3D& velocity ) {
+
+	switch ( this->mShape ) {
+		case CIRCLE: {
+			TQVec2D fullCircle;
+			fullCircle.Init ( 0.0f, 360.0f );
+			PolarDraw ( fullCircle, this->mRadiusRange, loc );
+			break;
+		}
+		case RECT: {
+			float x = VEXOParticleRandom::Range ( this->mRect [ 0 ], this->mRect [ 1 ]);
+			float y = VEXOParticleRandom::Range ( this->mRect [ 2 ], this->mRect [ 3 ]);
+			loc.Init ( x, y, 0.0f );
+			break;
+		}
+		default:
+			loc.Init ( 0.0f, 0.0f, 0.0f );
+			break;
+	}
+	PolarDraw ( this->mAngleRange, this->mMagnitudeRange, velocity );
+}
+
+//----------------------------------------------------------------//
+// Without a system the queue is dropped.
+void VEXOParticleEmitter::OnNodeUpdate () {
+
+	VEXOTransform::OnNodeUpdate ();
+
+	if ( this->mSystem ) {
+		const TQAffine3D& mtx = this->GetLocalToWorldMtx ();
+		for ( uint32_t i = 0; i < this->mEmission; ++i ) {
+			TQVec3D loc;
+			TQVec3D velocity;
+			this->GetRandomParticle ( loc, velocity );
+			mtx.Transform ( loc );
+			mtx.TransformVec ( velocity );
+			this->mSystem->PushParticle ( loc.mX, loc.mY, velocity.mX, velocity.mY );
+		}
+	}
+	this->mEmission = 0;
+}
+
+//----------------------------------------------------------------//
+void VEXOParticleEmitter::RegisterLuaClass ( VEXOLuaState& state ) {
+
+	VEXOTransform::RegisterLuaClass ( state );
+	VEXOAction::RegisterLuaClass ( state );
+}
+
+//----------------------------------------------------------------//
+void VEXOParticleEmitter::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	VEXOTransform::RegisterLuaFuncs ( state );
+	VEXOAction::RegisterLuaFuncs ( state );
+
+	luaL_Reg regTable [] = {
+		{ "setAngle",			_setAngle },
+		{ "setEmission",		_setEmission },
+		{ "setMagnitude",		_setMagnitude },
+		{ "setRadius",			_setRadius },
+		{ "setRect",			_setRect },
+		{ "setSystem",			_setSystem },
+		{ "surge",				_surge },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+void VEXOParticleEmitter::SerializeIn ( VEXOLuaState& state, VEXODeserializer& serializer ) {
+
+	VEXOTransform::SerializeIn ( state, serializer );
+	VEXOLuaObject::SerializeIn ( state, serializer );
+}
+
+//----------------------------------------------------------------//
+void VEXOParticleEmitter::SerializeOut ( VEXOLuaState& state, VEXOSerializer& serializer ) {
+
+	VEXOTransform::SerializeOut ( state, serializer );
+	VEXOLuaObject::SerializeOut ( state, serializer );
+}
+
+//----------------------------------------------------------------//
+void VEXOParticleEmitter::Surge ( uint32_t count ) {
+
+	// Saturates: a queue that wrapped would lose the batches before it.
+	this->mEmission = ( count > 0xffffffffu - this->mEmission ) ? 0xffffffffu : this->mEmission + count;
+	this->ScheduleUpdate ();
+}
+
+//----------------------------------------------------------------//
+VEXOParticleEmitter::VEXOParticleEmitter () {
+
+	this->SetType < VEXOParticleEmitter, VEXOTransform, VEXOAction >( this );
+	this->mRadiusRange.Init ( 0.0f, 0.0f );
+	this->mAngleRange.Init ( 0.0f, 360.0f );
+	this->mMagnitudeRange.Init ( 0.0f, 1.0f );
+}
+
+//----------------------------------------------------------------//
+VEXOParticleEmitter::~VEXOParticleEmitter () {
+
+	this->LuaRelease ( this->mSystem );
+}

@@ -1,0 +1,67 @@
+// VEXOParticleEmitter: a transform that feeds particles into one particle
+// system. Each particle gets a random place inside the emitter's shape
+// (point, ring or rectangle) and a random velocity from its angle and speed
+// ranges, both carried into world space by the emitter's transform. The
+// timed and distance emitters decide when batches leave; this base holds
+// the shape, the ranges and the queue.
+#pragma once
+
+#include "foundation/TQMetaVec2D.h"
+#include "foundation/TQMetaVec3D.h"
+#include "sim/VEXOAction.h"
+#include "sim/VEXOTransform.h"
+
+class VEXOParticleSystem;
+
+class VEXOParticleEmitter : public VEXOTransform, public VEXOAction {
+public:
+
+	enum {
+		POINT,
+		CIRCLE,
+		RECT,
+	};
+
+	//----------------------------------------------------------------//
+					VEXOParticleEmitter	();
+					~VEXOParticleEmitter	() override;
+
+	// A batch size drawn from the emission range.
+	uint32_t		GetRandomEmission	();
+	// A location and velocity in the emitter's own space; the location is
+	// drawn first.
+	void			GetRandomParticle	( TQVec3D& loc, TQVec3D& velocity );
+	bool			IsDone				() override { return false; }
+	// Queues count particles for the next node update.
+	void			Surge				( uint32_t count );
+
+	// Lua-facing; only the two subclasses are Lua classes.
+	VEXOLuaClass*	GetLuaClass			() override { return nullptr; }
+	void			RegisterLuaClass	( VEXOLuaState& state ) override;
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+	const char*		TypeName			() const override { return "VEXOParticleEmitter"; }
+	// The transform's fields only.
+	void			SerializeIn			( VEXOLuaState& state, VEXODeserializer& serializer ) override;
+	void			SerializeOut		( VEXOLuaState& state, VEXOSerializer& serializer ) override;
+
+protected:
+	void			OnNodeUpdate		() override;
+
+	uint32_t				mShape = POINT;
+	float					mRect [ 4 ] = {};		// x min, x max, y min, y max
+	TQVec2D					mRadiusRange;
+	uint32_t				mEmissionRange [ 2 ] = { 1, 1 };
+	TQVec2D					mAngleRange;
+	TQVec2D					mMagnitudeRange;
+	uint32_t				mEmission = 0;
+	VEXOParticleSystem*		mSystem = nullptr;
+
+private:
+	static int		_setAngle			( lua_State* L );
+	static int		_setEmission		( lua_State* L );
+	static int		_setMagnitude		( lua_State* L );
+	static int		_setRadius			( lua_State* L );
+	static int		_setRect			( lua_State* L );
+	static int		_setSystem			( lua_State* L );
+	static int		_surge				( lua_State* L );
+};

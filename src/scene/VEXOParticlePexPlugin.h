@@ -1,0 +1,96 @@
+// VEXOParticlePexPlugin: a particle plug-in configured from a .pex file, the
+// XML emitter description of particle design tools. Its hooks reproduce the
+// file's two emitter kinds: gravity mode (particles fly from the emission
+// point with a speed, gravity, radial and tangential accelerations) and
+// radial mode (particles circle the emission point on a changing radius).
+// Colour, size and rotation run linearly over each particle's life, each
+// with a variance drawn once per particle into a register of its own. The
+// emitter-level settings (rate, life span, budget, blend, texture, area)
+// are only read back by scripts, which set up the system with them.
+#pragma once
+
+#include "core/VEXOLuaFactoryClass.h"
+#include "foundation/STLString.h"
+#include "scene/VEXOParticlePlugin.h"
+
+class TiXmlElement;
+
+class VEXOParticlePexPlugin : public VEXOParticlePlugin {
+public:
+
+	// No register: the plain setting is used.
+	static const int NO_REGISTER = -1;
+
+	//----------------------------------------------------------------//
+					VEXOParticlePexPlugin	();
+					~VEXOParticlePexPlugin	() override;
+
+	// Reads the document's settings and assigns the registers; fileName
+	// gives the texture's folder and names the file in messages.
+	void			Parse				( lua_State* L, const char* fileName, const TiXmlElement* root );
+	void			OnInit				( float* particle, float* registers ) override;
+	bool			OnRender			( float* particle, float* registers, VXHParticleSprite* sprite, float t0, float t1, float term ) override;
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOParticlePexPlugin > >(); }
+	void			RegisterLuaClass	( VEXOLuaState& state ) override;
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+	const char*		TypeName			() const override { return "VEXOParticlePexPlugin"; }
+
+private:
+
+	// A setting with its variance and the register holding the drawn value.
+	struct Varied {
+		float		mValue = 0.0f;
+		float		mVariance = 0.0f;
+		int			mRegister = NO_REGISTER;
+	};
+
+	// Draws the particle's value into its register, when it has one.
+	static void		DrawValue			( const Varied& setting, float* registers, bool nonNegative );
+	// The particle's value: its register's, else the plain setting.
+	static float	ReadValue			( const Varied& setting, const float* registers );
+	// Takes the next register for a variance that is not 0.
+	void			TakeRegister		( Varied& setting );
+
+	int32_t			mMaxParticles = 0;
+	int32_t			mEmitterType = 0;
+	Varied			mLifespan;
+	Varied			mAngle;
+	Varied			mStartColor [ 4 ];
+	Varied			mFinishColor [ 4 ];
+	Varied			mStartSize;
+	Varied			mFinishSize;
+	float			mGravity [ 2 ] = {};
+	Varied			mMaxRadius;
+	float			mMinRadius = 0.0f;
+	Varied			mRadialAcceleration;
+	Varied			mTangentialAcceleration;
+	Varied			mRotationStart;
+	Varied			mRotationEnd;
+	Varied			mSpeed;
+	Varied			mRotatePerSecond;		// its variance never takes a register
+	float			mSourcePositionVariance [ 2 ] = {};
+	float			mDuration = 0.0f;
+	int32_t			mBlendFuncSource = 0;
+	int32_t			mBlendFuncDestination = 0;
+	STLString		mTextureName;
+
+	float			mLifespanMin = 0.0f;
+	float			mLifespanMax = 0.0f;
+	float			mFrequency = 0.0f;
+	uint32_t		mEmission = 0;
+
+	int				mEmissionPointRegister = NO_REGISTER;	// x, then y
+	int				mModeRegister = NO_REGISTER;			// velocity x, y, or rotation speed and angle
+
+	static int		_getBlendMode		( lua_State* L );
+	static int		_getDuration		( lua_State* L );
+	static int		_getEmission		( lua_State* L );
+	static int		_getFrequency		( lua_State* L );
+	static int		_getLifespan		( lua_State* L );
+	static int		_getMaxParticles	( lua_State* L );
+	static int		_getRect			( lua_State* L );
+	static int		_getTextureName		( lua_State* L );
+	static int		_load				( lua_State* L );
+};

@@ -1,0 +1,551 @@
+// VEXOParticleSystem: the particle and sprite pools, the step and drawing.
+#include "scene/VEXOParticleSystem.h"
+
+#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaSetup.h"
+#include "gfx/VEXODeck.h"
+#include "gfx/VEXOGfxDevice.h"
+#include "scene/VEXOParticleState.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const float DEG_TO_RAD = 0.017453292f;
+
+// A sprite's box is a cube around its largest extent, grown so that any
+// rotation of the item stays inside.
+const float SPRITE_BOUNDS_FACTOR = 1.4f;
+
+} // namespace
+
+//================================================================//
+// lua
+//================================================================//
+
+//----------------------------------------------------------------//
+// system:capParticles ( [ cap ] )
+int VEXOParticleSystem::_capParticles ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOParticleSystem, "U" )
+	self->mCapParticles = state.GetValue < bool >( 2, true );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// system:capSprites ( [ cap ] )
+int VEXOParticleSystem::_capSprites ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOParticleSystem, "U" )
+	self->mCapSprites = state.GetValue < bool >( 2, true );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// system:clearSprites ()
+int VEXOParticleSystem::_clearSprites ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOParticleSystem, "U" )
+	self->mSpriteTop = 0;
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// system:getState ( index )
+int VEXOParticleSystem::_getState ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOParticleSystem, "UN" )
+	uint32_t index = state.GetValue < uint32_t >( 2, 0 );
+	VEXOParticleState* particleState = index ? self->GetState ( index - 1 ) : nullptr;
+	if ( !particleState ) return 0;
+	state.Push ( particleState );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// system:isIdle ()
+int VEXOParticleSystem::_isIdle ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOParticleSystem, "U" )
+	state.Push ( self->IsIdle ());
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// system:pushParticle ( [ x, y, dx, dy ] )
+int VEXOParticleSystem::_pushParticle ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOParticleSystem, "U" )
+	state.Push ( self->PushParticle (
+		state.GetValue < float >( 2, 0.0f ),
+		state.GetValue < float >( 3, 0.0f ),
+		state.GetValue < float >( 4, 0.0f ),
+		state.GetValue < float >( 5, 0.0f )
+	));
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// system:pushSprite ( x, y [, rot, xScl, yScl ] )
+int VEXOParticleSystem::_pushSprite ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOParticleSystem, "UNN" )
+
+	VXHParticleSprite sprite;
+	sprite.mXLoc	= state.GetValue < float >( 2, 0.0f );
+	sprite.mYLoc	= state.GetValue < float >( 3, 0.0f );
+	sprite.mRot		= state.GetValue < float >( 4, 0.0f );
+	sprite.mXScl	= state.GetValue < float >( 5, 1.0f );
+	sprite.mYScl	= state.GetValue < float >( 6, 1.0f );
+	sprite.mRed		= 1.0f;
+	sprite.mGreen	= 1.0f;
+	sprite.mBlue	= 1.0f;
+	sprite.mAlpha	= 1.0f;
+	sprite.mIdx		= 1;
+
+	bool pushed = self->PushSprite ( sprite );
+	if ( pushed ) {
+		self->ScheduleUpdate ();
+	}
+	state.Push ( pushed );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// system:reserveParticles ( count [, size ] )
+int VEXOParticleSystem::_reserveParticles ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOParticleSystem, "UN" )
+
+	uint32_t size = state.GetValue < uint32_t >( 3, 0 );
+	if ( size > MAX_EXTRA_REGISTERS ) {
+		VEXOLog ( L, VEXOParticleSystem_RegisterCap_DD, ( int )std::min < uint32_t >( size, 0x7fffffff ), ( int )MAX_EXTRA_REGISTERS );
+	}
+	self->ReserveParticles ( state.GetValue < uint32_t >( 2, 0 ), size );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// system:reserveSprites ( count )
+int VEXOParticleSystem::_reserveSprites ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOParticleSystem, "UN" )
+	self->ReserveSprites ( state.GetValue < uint32_t >( 2, 0 ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// system:reserveStates ( count )
+int VEXOParticleSystem::_reserveStates ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOParticleSystem, "UN" )
+	self->ReserveStates ( state.GetValue < uint32_t >( 2, 0 ));
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// system:setComputeBounds ( [ compute ] )
+int VEXOParticleSystem::_setComputeBounds ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOParticleSystem, "U" )
+	self->mComputeBounds = state.GetValue < bool >( 2, false );
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// system:setSpriteColor ( r, g, b, a )
+int VEXOParticleSystem::_setSpriteColor ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOParticleSystem, "UNNNN" )
+	VXHParticleSprite* sprite = self->GetTopSprite ();
+	if ( sprite ) {
+		sprite->mRed	= state.GetValue < float >( 2, 1.0f );
+		sprite->mGreen	= state.GetValue < float >( 3, 1.0f );
+		sprite->mBlue	= state.GetValue < float >( 4, 1.0f );
+		sprite->mAlpha	= state.GetValue < float >( 5, 1.0f );
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// system:setSpriteDeckIdx ( index )
+int VEXOParticleSystem::_setSpriteDeckIdx ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOParticleSystem, "UN" )
+	VXHParticleSprite* sprite = self->GetTopSprite ();
+	if ( sprite ) {
+		sprite->mIdx = state.GetValue < int >( 2, 1 );
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// system:setState ( index, state )
+int VEXOParticleSystem::_setState ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOParticleSystem, "UNU" )
+	uint32_t index = state.GetValue < uint32_t >( 2, 0 );
+	if ( index ) {
+		self->SetState ( index - 1, state.GetLuaObject < VEXOParticleState >( 3, true ));
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// system:surge ( total [, x, y, dx, dy ] )
+int VEXOParticleSystem::_surge ( lua_State* L ) {
+	VEXO_LUA_SETUP ( VEXOParticleSystem, "UN" )
+
+	uint32_t total = state.GetValue < uint32_t >( 2, 0 );
+	float x = state.GetValue < float >( 3, 0.0f );
+	float y = state.GetValue < float >( 4, 0.0f );
+	float dx = state.GetValue < float >( 5, 0.0f );
+	float dy = state.GetValue < float >( 6, 0.0f );
+
+	for ( uint32_t i = 0; i < total; ++i ) {
+		// Once a push fails the rest would too: nothing changes in between.
+		if ( !self->PushParticle ( x, y, dx, dy )) break;
+	}
+	return 0;
+}
+
+//================================================================//
+// VEXOParticleSystem
+//================================================================//
+
+//----------------------------------------------------------------//
+void VEXOParticleSystem::ClearStates () {
+
+	for ( VEXOParticleState* state : this->mStates ) {
+		this->LuaRelease ( state );
+	}
+	this->mStates.Clear ();
+}
+
+//----------------------------------------------------------------//
+// Oldest surviving sprite first when the ring has wrapped.
+void VEXOParticleSystem::Draw ( int subPrimID ) {
+
+	if ( !this->IsVisible () || !this->mDeck ) return;
+
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	if ( !device ) return;
+
+	if ( this->mUVTransform ) {
+		device->SetUVTransform ( this->mUVTransform->GetLocalToWorldMtx ());
+	}
+	else {
+		device->SetUVTransform ();
+	}
+	this->LoadGfxState ();
+
+	uint32_t total = this->GetSpriteCount ();
+	const TQAffine3D& localToWorld = this->GetLocalToWorldMtx ();
+	TQAffine3D spriteMtx;
+	TQAffine3D drawingMtx;
+
+	for ( uint32_t i = 0; i < total; ++i ) {
+		const VXHParticleSprite& sprite = this->GetSprite ( i );
+
+		// The sprite's own colour replaces the prop's.
+		device->SetPenColor ( sprite.mRed, sprite.mGreen, sprite.mBlue, sprite.mAlpha );
+
+		spriteMtx.ScRoTr ( sprite.mXScl, sprite.mYScl, 1.0f, 0.0f, 0.0f, sprite.mRot * DEG_TO_RAD, sprite.mXLoc, sprite.mYLoc, 0.0f );
+		drawingMtx.Multiply ( spriteMtx, localToWorld );
+		device->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, drawingMtx );
+
+		this->mDeck->Draw ( this->mIndex + ( uint32_t )sprite.mIdx, this->mRemapper );
+	}
+}
+
+//----------------------------------------------------------------//
+VEXOLuaClass* VEXOParticleSystem::GetLuaClass () {
+	return AffirmGlobal < VEXOLuaFactoryClass < VEXOParticleSystem > >();
+}
+
+//----------------------------------------------------------------//
+// Global unless the sprites' box is asked for, so the partition always
+// gathers the system.
+uint32_t VEXOParticleSystem::GetPropBounds ( TQBox& bounds ) {
+
+	if ( !this->mComputeBounds ) return BOUNDS_GLOBAL;
+	bounds = this->mParticleBounds;
+	return BOUNDS_FINITE;
+}
+
+//----------------------------------------------------------------//
+// Once the ring has wrapped the oldest surviving sprite sits at the top.
+const VXHParticleSprite& VEXOParticleSystem::GetSprite ( uint32_t index ) const {
+
+	uint32_t ringSize = this->mSprites.Size ();
+	uint32_t start = ( this->mSpriteTop > ringSize ) ? this->mSpriteTop % ringSize : 0;
+	return this->mSprites [( start + index ) % ringSize ];
+}
+
+//----------------------------------------------------------------//
+uint32_t VEXOParticleSystem::GetSpriteCount () const {
+
+	uint32_t ringSize = this->mSprites.Size ();
+	return ( this->mSpriteTop < ringSize ) ? this->mSpriteTop : ringSize;
+}
+
+//----------------------------------------------------------------//
+VEXOParticleState* VEXOParticleSystem::GetState ( uint32_t slot ) const {
+
+	return slot < this->mStates.Size () ? this->mStates [ slot ] : nullptr;
+}
+
+//----------------------------------------------------------------//
+VXHParticleSprite* VEXOParticleSystem::GetTopSprite () {
+
+	uint32_t ringSize = this->mSprites.Size ();
+	if ( !ringSize || !this->mSpriteTop ) return nullptr;
+	return &this->mSprites [( this->mSpriteTop - 1 ) % ringSize ];
+}
+
+//----------------------------------------------------------------//
+void VEXOParticleSystem::OnUpdate ( float step ) {
+
+	this->mSpriteTop = 0;
+	this->mParticleBounds.Init ( 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );
+
+	if ( !this->mHead ) return;
+
+	// The live list is rebuilt as the walk goes, so a particle's successor is
+	// saved before its state touches it.
+	VEXOParticle* particle = this->mHead;
+	this->mHead = nullptr;
+	this->mTail = nullptr;
+
+	while ( particle ) {
+		VEXOParticle* next = particle->mNext;
+
+		VEXOParticleState* state = particle->mState;
+		if ( state ) {
+			state->ProcessParticle ( *this, *particle, step );
+			if ( particle->mState != state ) {
+				this->RetainStateInUse ( particle->mState );
+			}
+		}
+
+		if ( particle->mState ) {
+			particle->mNext = nullptr;
+			if ( this->mTail ) {
+				this->mTail->mNext = particle;
+			}
+			else {
+				this->mHead = particle;
+			}
+			this->mTail = particle;
+		}
+		else {
+			particle->mNext = this->mFree;
+			this->mFree = particle;
+		}
+		particle = next;
+	}
+
+	if ( this->mComputeBounds && this->mSpriteTop ) {
+		this->ScheduleUpdate ();
+	}
+}
+
+//----------------------------------------------------------------//
+// A recycled particle starts over: none of its old state's scripts run.
+bool VEXOParticleSystem::PushParticle ( float x, float y, float dx, float dy ) {
+
+	if ( !this->mFree && this->mCapParticles ) return false;
+	VEXOParticleState* state = this->GetState ( 0 );
+	if ( !state ) return false;
+
+	VEXOParticle* particle = this->mFree;
+	if ( particle ) {
+		this->mFree = particle->mNext;
+	}
+	else {
+		particle = this->mHead;
+		if ( !particle ) return false;
+		this->mHead = particle->mNext;
+		if ( !this->mHead ) {
+			this->mTail = nullptr;
+		}
+	}
+
+	float* reg = particle->mData;
+	reg [ 0 ] = x;
+	reg [ 1 ] = y;
+	reg [ 2 ] = dx;
+	reg [ 3 ] = dy;
+	std::fill ( reg + 4, reg + this->mParticleSize, 0.0f );
+
+	this->RetainStateInUse ( state );
+	state->InitParticle ( *this, *particle );
+
+	particle->mNext = nullptr;
+	if ( this->mTail ) {
+		this->mTail->mNext = particle;
+	}
+	else {
+		this->mHead = particle;
+	}
+	this->mTail = particle;
+	return true;
+}
+
+//----------------------------------------------------------------//
+bool VEXOParticleSystem::PushSprite ( const VXHParticleSprite& sprite ) {
+
+	uint32_t ringSize = this->mSprites.Size ();
+	if ( !ringSize || !this->mDeck ) return false;
+	if (( this->mSpriteTop >= ringSize ) && this->mCapSprites ) return false;
+
+	this->mSprites [ this->mSpriteTop % ringSize ] = sprite;
+	this->mSpriteTop++;
+
+	TQBox box = this->mDeck->GetBounds (( uint32_t )sprite.mIdx, this->mRemapper );
+	float extent = std::max ({
+		fabsf ( box.mMin.mX * sprite.mXScl ), fabsf ( box.mMax.mX * sprite.mXScl ),
+		fabsf ( box.mMin.mY * sprite.mYScl ), fabsf ( box.mMax.mY * sprite.mYScl ),
+	}) * SPRITE_BOUNDS_FACTOR;
+	box.Init ( sprite.mXLoc - extent, sprite.mYLoc + extent, sprite.mXLoc + extent, sprite.mYLoc - extent, -extent, extent );
+	box.Bless ();
+
+	if ( this->mSpriteTop == 1 ) {
+		this->mParticleBounds = box;
+	}
+	else {
+		this->mParticleBounds.Grow ( box );
+	}
+	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXOParticleSystem::RegisterLuaClass ( VEXOLuaState& state ) {
+
+	VEXOProp::RegisterLuaClass ( state );
+	VEXOAction::RegisterLuaClass ( state );
+}
+
+//----------------------------------------------------------------//
+void VEXOParticleSystem::RegisterLuaFuncs ( VEXOLuaState& state ) {
+
+	VEXOProp::RegisterLuaFuncs ( state );
+	VEXOAction::RegisterLuaFuncs ( state );
+
+	luaL_Reg regTable [] = {
+		{ "capParticles",		_capParticles },
+		{ "capSprites",			_capSprites },
+		{ "clearSprites",		_clearSprites },
+		{ "getState",			_getState },
+		{ "isIdle",				_isIdle },
+		{ "pushParticle",		_pushParticle },
+		{ "pushSprite",			_pushSprite },
+		{ "reserveParticles",	_reserveParticles },
+		{ "reserveSprites",		_reserveSprites },
+		{ "reserveStates",		_reserveStates },
+		{ "setComputeBounds",	_setComputeBounds },
+		{ "setSpriteColor",		_setSpriteColor },
+		{ "setSpriteDeckIdx",	_setSpriteDeckIdx },
+		{ "setState",			_setState },
+		{ "surge",				_surge },
+		{ nullptr, nullptr }
+	};
+	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+void VEXOParticleSystem::ReleaseStatesInUse () {
+
+	for ( VEXOParticleState* state : this->mStatesInUse ) {
+		this->LuaRelease ( state );
+	}
+	this->mStatesInUse.clear ();
+	this->mLastStateInUse = nullptr;
+}
+
+//----------------------------------------------------------------//
+// Live particles are dropped without running any script. A count the pools
+// cannot hold leaves the system with none.
+void VEXOParticleSystem::ReserveParticles ( uint32_t count, uint32_t size ) {
+
+	size = std::min ( size, MAX_EXTRA_REGISTERS );
+
+	this->mHead = nullptr;
+	this->mTail = nullptr;
+	this->mFree = nullptr;
+	this->mParticleSize = size + 4;
+	this->ReleaseStatesInUse ();
+
+	uint64_t registers = ( uint64_t )count * this->mParticleSize;
+	if ( registers > 0xffffffff || !this->mParticles.TryInit ( count ) || !this->mParticleData.TryInit (( uint32_t )registers )) {
+		this->mParticles.Clear ();
+		this->mParticleData.Clear ();
+		return;
+	}
+
+	for ( uint32_t i = 0; i < count; ++i ) {
+		VEXOParticle& particle = this->mParticles [ i ];
+		particle.mData = &this->mParticleData [ i * this->mParticleSize ];
+		particle.mNext = this->mFree;
+		this->mFree = &particle;
+	}
+}
+
+//----------------------------------------------------------------//
+// A smaller ring (or none) restarts the step's sprites, so that the draw
+// never walks slots the new ring does not have.
+void VEXOParticleSystem::ReserveSprites ( uint32_t count ) {
+
+	uint32_t oldSize = this->mSprites.Size ();
+	if ( !this->mSprites.TryInit ( count )) {
+		this->mSprites.Clear ();
+	}
+	if ( this->mSprites.Size () < oldSize || !this->mSprites.Size ()) {
+		this->mSpriteTop = 0;
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOParticleSystem::ReserveStates ( uint32_t count ) {
+
+	this->ClearStates ();
+	if ( !this->mStates.TryInit ( count )) {
+		this->mStates.Clear ();
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOParticleSystem::RetainStateInUse ( VEXOParticleState* state ) {
+
+	if ( !state || state == this->mLastStateInUse ) return;
+	this->mLastStateInUse = state;
+	if ( std::find ( this->mStatesInUse.begin (), this->mStatesInUse.end (), state ) != this->mStatesInUse.end ()) return;
+	this->LuaRetain ( state );
+	this->mStatesInUse.push_back ( state );
+}
+
+//----------------------------------------------------------------//
+void VEXOParticleSystem::SerializeIn ( VEXOLuaState& state, VEXODeserializer& serializer ) {
+
+	VEXOProp::SerializeIn ( state, serializer );
+	VEXOLuaObject::SerializeIn ( state, serializer );
+}
+
+//----------------------------------------------------------------//
+void VEXOParticleSystem::SerializeOut ( VEXOLuaState& state, VEXOSerializer& serializer ) {
+
+	VEXOProp::SerializeOut ( state, serializer );
+	VEXOLuaObject::SerializeOut ( state, serializer );
+}
+
+//----------------------------------------------------------------//
+void VEXOParticleSystem::SetState ( uint32_t slot, VEXOParticleState* state ) {
+
+	if ( slot >= this->mStates.Size () || this->mStates [ slot ] == state ) return;
+	this->LuaRetain ( state );
+	this->LuaRelease ( this->mStates [ slot ]);
+	this->mStates [ slot ] = state;
+}
+
+//----------------------------------------------------------------//
+VEXOParticleSystem::VEXOParticleSystem () {
+
+	this->SetType < VEXOParticleSystem, VEXOProp, VEXOAction >( this );
+	// Sprites carry their own deck index, which then addresses the deck as is.
+	this->mIndex = 0;
+	this->mParticleBounds.Init ( 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );
+}
+
+//----------------------------------------------------------------//
+VEXOParticleSystem::~VEXOParticleSystem () {
+
+	this->ClearStates ();
+	this->ReleaseStatesInUse ();
+}

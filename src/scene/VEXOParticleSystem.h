@@ -1,0 +1,114 @@
+// VEXOParticleSystem: a prop that is also an action. Each step it runs a
+// fixed pool of particles through their states (ageing, forces, scripts,
+// plug-ins, hand-over or death); as a prop it draws the sprites of the last
+// step through its deck, each one deck item placed by its own location,
+// rotation, scale and colour inside the prop's transform. Nothing is
+// allocated per particle or per step: the three pools are sized by scripts.
+#pragma once
+
+#include "foundation/TQBox.h"
+#include "foundation/TQLeanArray.h"
+#include "scene/VEXOProp.h"
+#include "scene/VXHParticleSprite.h"
+#include "sim/VEXOAction.h"
+
+#include <vector>
+
+class VEXOParticleState;
+
+// One pool record; a null state marks it dead.
+struct VEXOParticle {
+	float				mAge = 0.0f;		// seconds in the current state, at most mTerm
+	float				mTerm = 0.0f;		// lifetime in the current state, seconds
+	float				mMass = 0.0f;
+	VEXOParticleState*	mState = nullptr;
+	float*				mData = nullptr;	// mParticleSize registers: x, y, dx, dy, then the states' own
+	VEXOParticle*		mNext = nullptr;	// live list or free list
+};
+
+class VEXOParticleSystem : public VEXOProp, public VEXOAction {
+public:
+
+	// Register numbers are one byte wide: x, y, dx, dy and at most this many more.
+	static constexpr uint32_t MAX_EXTRA_REGISTERS = 252;
+
+	//----------------------------------------------------------------//
+					VEXOParticleSystem	();
+					~VEXOParticleSystem	() override;
+
+	void			ClearStates			();
+	uint32_t		GetParticleSize		() const { return this->mParticleSize; }
+	// The sprites a draw shows, oldest first: index 0 to GetSpriteCount () - 1.
+	const VXHParticleSprite& GetSprite	( uint32_t index ) const;
+	uint32_t		GetSpriteCount		() const;
+	VEXOParticleState* GetState			( uint32_t slot ) const;
+	bool			IsDone				() override { return false; }
+	bool			IsIdle				() const { return this->mHead == nullptr; }
+	bool			PushParticle		( float x, float y, float dx, float dy );
+	bool			PushSprite			( const VXHParticleSprite& sprite );
+	// More than MAX_EXTRA_REGISTERS extra registers are capped, with a log.
+	void			ReserveParticles	( uint32_t count, uint32_t size );
+	void			ReserveSprites		( uint32_t count );
+	void			ReserveStates		( uint32_t count );
+	void			SetState			( uint32_t slot, VEXOParticleState* state );
+
+	void			Draw				( int subPrimID ) override;
+	uint32_t		GetPropBounds		( TQBox& bounds ) override;
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override;
+	void			RegisterLuaClass	( VEXOLuaState& state ) override;
+	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
+	const char*		TypeName			() const override { return "VEXOParticleSystem"; }
+	// The prop's own fields only: no particle, sprite or state is saved.
+	void			SerializeIn			( VEXOLuaState& state, VEXODeserializer& serializer ) override;
+	void			SerializeOut		( VEXOLuaState& state, VEXOSerializer& serializer ) override;
+
+protected:
+	void			OnUpdate			( float step ) override;
+
+private:
+	// The most recently pushed sprite of this step, or null.
+	VXHParticleSprite* GetTopSprite		();
+	// Keeps every state a live particle is in alive: successors are only
+	// weak links of their states, and reserveStates releases the slots.
+	void			RetainStateInUse	( VEXOParticleState* state );
+	void			ReleaseStatesInUse	();
+
+	TQLeanArray < VEXOParticleState* >	mStates;
+	TQLeanArray < VEXOParticle >		mParticles;
+	TQLeanArray < float >				mParticleData;
+	uint32_t							mParticleSize = 0;
+
+	bool								mCapParticles = false;
+	bool								mCapSprites = false;
+
+	VEXOParticle*						mHead = nullptr;
+	VEXOParticle*						mTail = nullptr;
+	VEXOParticle*						mFree = nullptr;
+
+	TQLeanArray < VXHParticleSprite >	mSprites;
+	uint32_t							mSpriteTop = 0;
+
+	std::vector < VEXOParticleState* >	mStatesInUse;
+	VEXOParticleState*					mLastStateInUse = nullptr;
+
+	bool								mComputeBounds = false;
+	TQBox								mParticleBounds;
+
+	static int		_capParticles		( lua_State* L );
+	static int		_capSprites			( lua_State* L );
+	static int		_clearSprites		( lua_State* L );
+	static int		_getState			( lua_State* L );
+	static int		_isIdle				( lua_State* L );
+	static int		_pushParticle		( lua_State* L );
+	static int		_pushSprite			( lua_State* L );
+	static int		_reserveParticles	( lua_State* L );
+	static int		_reserveSprites		( lua_State* L );
+	static int		_reserveStates		( lua_State* L );
+	static int		_setComputeBounds	( lua_State* L );
+	static int		_setSpriteColor		( lua_State* L );
+	static int		_setSpriteDeckIdx	( lua_State* L );
+	static int		_setState			( lua_State* L );
+	static int		_surge				( lua_State* L );
+};

@@ -17,7 +17,6 @@
 
 namespace {
 
-// Written again by a run with VEXO_WRITE_REFERENCES set, to be inspected.
 const char* const REFERENCE = "gfx/fixtures/font_glyph.png";
 
 } // namespace
@@ -25,17 +24,6 @@ const char* const REFERENCE = "gfx/fixtures/font_glyph.png";
 class VEXOFontRenderTest : public VEXOGfxRenderFixture {
 protected:
 
-	// The frame as an RGBA image, top row first.
-	void ReadFrame ( VEXOImage& frame ) {
-		std::vector < uint32_t > pixels ( SIZE * SIZE );
-		tqglReadPixels ( 0, 0, SIZE, SIZE, pixels.data ());
-		ASSERT_TRUE ( frame.Init ( SIZE, SIZE, TQColor::COLOR_FMT_RGBA_8888, TQColor::PIXEL_FMT_TRUECOLOR ));
-		for ( uint32_t y = 0; y < SIZE; ++y ) {
-			for ( uint32_t x = 0; x < SIZE; ++x ) {
-				frame.SetColor ( x, SIZE - 1 - y, pixels [( y * SIZE ) + x ]);
-			}
-		}
-	}
 };
 
 //----------------------------------------------------------------//
@@ -81,21 +69,5 @@ TEST_F ( VEXOFontRenderTest, CachedGlyphIsDrawnWithItsPageTexture ) {
 	EXPECT_EQ ( frame.GetColor ( 2, 14 ) & 0xFFFFFF, 0u );
 	EXPECT_EQ ( this->mDevice->LogErrors (), 0u ) << this->TakeLog ();
 
-	if ( getenv ( "VEXO_WRITE_REFERENCES" )) {
-		TQFileStream file;
-		ASSERT_TRUE ( file.OpenWrite ( REFERENCE ));
-		ASSERT_TRUE ( frame.WritePNG ( file ));
-	}
-	VEXOImage reference;
-	ASSERT_TRUE ( reference.Load ( REFERENCE, 0 )) << this->TakeLog ();
-	ASSERT_EQ ( reference.GetWidth (), SIZE );
-	for ( uint32_t y = 0; y < SIZE; ++y ) {
-		for ( uint32_t x = 0; x < SIZE; ++x ) {
-			uint32_t a = frame.GetColor ( x, y );
-			uint32_t b = reference.GetColor ( x, y );
-			for ( int shift = 0; shift < 32; shift += 8 ) {
-				EXPECT_LE ( abs (( int )(( a >> shift ) & 0xFF ) - ( int )(( b >> shift ) & 0xFF )), 2 ) << x << ", " << y;
-			}
-		}
-	}
+	this->ExpectMatchesReference ( frame, REFERENCE );
 }

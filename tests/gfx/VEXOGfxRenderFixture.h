@@ -5,12 +5,15 @@
 #pragma once
 
 #include "core/VEXOLuaFixture.h"
+#include "foundation/TQFileStream.h"
 #include "foundation/TQGL.h"
 #include "gfx/VEXOFrameBuffer.h"
 #include "gfx/VEXOGfxDevice.h"
+#include "gfx/VEXOImage.h"
 #include "scene/VXHSim.h"
 #include "support/TQGLTestContext.h"
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -79,6 +82,42 @@ protected:
 	// The pixel at (x, y) from the bottom left.
 	uint32_t Pixel ( int x, int y ) {
 		return this->Frame ()[( y * SIZE ) + x ];
+	}
+
+	// The frame as an RGBA image, top row first.
+	void ReadFrame ( VEXOImage& frame ) {
+		std::vector < uint32_t > pixels ( SIZE * SIZE );
+		tqglReadPixels ( 0, 0, SIZE, SIZE, pixels.data ());
+		ASSERT_TRUE ( frame.Init ( SIZE, SIZE, TQColor::COLOR_FMT_RGBA_8888, TQColor::PIXEL_FMT_TRUECOLOR ));
+		for ( uint32_t y = 0; y < SIZE; ++y ) {
+			for ( uint32_t x = 0; x < SIZE; ++x ) {
+				frame.SetColor ( x, SIZE - 1 - y, pixels [( y * SIZE ) + x ]);
+			}
+		}
+	}
+
+	// Every channel of the frame within 2 of the reference PNG at path (for
+	// drivers that round differently); a
+	// run with VEXO_WRITE_REFERENCES set writes the frame there first, to be
+	// inspected.
+	void ExpectMatchesReference ( VEXOImage& frame, const char* path ) {
+		if ( getenv ( "VEXO_WRITE_REFERENCES" )) {
+			TQFileStream file;
+			ASSERT_TRUE ( file.OpenWrite ( path ));
+			ASSERT_TRUE ( frame.WritePNG ( file ));
+		}
+		VEXOImage reference;
+		ASSERT_TRUE ( reference.Load ( path, 0 )) << this->TakeLog ();
+		ASSERT_EQ ( reference.GetWidth (), SIZE );
+		for ( uint32_t y = 0; y < SIZE; ++y ) {
+			for ( uint32_t x = 0; x < SIZE; ++x ) {
+				uint32_t a = frame.GetColor ( x, y );
+				uint32_t b = reference.GetColor ( x, y );
+				for ( int shift = 0; shift < 32; shift += 8 ) {
+					EXPECT_LE ( abs (( int )(( a >> shift ) & 0xFF ) - ( int )(( b >> shift ) & 0xFF )), 2 ) << x << ", " << y;
+				}
+			}
+		}
 	}
 
 	void MakeContext () {

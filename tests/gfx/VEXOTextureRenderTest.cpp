@@ -17,10 +17,7 @@
 
 namespace {
 
-// Written again by a run with VEXO_WRITE_REFERENCES set, to be inspected.
 const char* const REFERENCE = "gfx/fixtures/texture_two_passes.png";
-// Per channel, for drivers that round differently.
-const int TOLERANCE = 2;
 
 } // namespace
 
@@ -46,25 +43,6 @@ protected:
 		this->mDevice->SetPrimType ( TQGL_TRIANGLES );
 		this->mDevice->WriteQuad ( corners, uvs );
 		this->mDevice->Flush ();
-	}
-
-	// The frame as an RGBA image, top row first.
-	void ReadFrame ( VEXOImage& frame ) {
-		std::vector < uint32_t > pixels ( SIZE * SIZE );
-		tqglReadPixels ( 0, 0, SIZE, SIZE, pixels.data ());
-		ASSERT_TRUE ( frame.Init ( SIZE, SIZE, TQColor::COLOR_FMT_RGBA_8888, TQColor::PIXEL_FMT_TRUECOLOR ));
-		for ( uint32_t y = 0; y < SIZE; ++y ) {
-			for ( uint32_t x = 0; x < SIZE; ++x ) {
-				frame.SetColor ( x, SIZE - 1 - y, pixels [( y * SIZE ) + x ]);
-			}
-		}
-	}
-
-	static bool IsNear ( uint32_t a, uint32_t b ) {
-		for ( int shift = 0; shift < 32; shift += 8 ) {
-			if ( abs (( int )(( a >> shift ) & 0xFF ) - ( int )(( b >> shift ) & 0xFF )) > TOLERANCE ) return false;
-		}
-		return true;
 	}
 };
 
@@ -106,19 +84,7 @@ TEST_F ( VEXOTextureRenderTest, FrameBufferTextureIsSampledInASecondPass ) {
 	EXPECT_EQ ( frame.GetColor ( SIZE - 1, SIZE - 1 ), 0xFF00FF00u );	// green, from its top right
 	EXPECT_EQ ( this->mDevice->LogErrors (), 0u ) << this->TakeLog ();
 
-	if ( getenv ( "VEXO_WRITE_REFERENCES" )) {
-		TQFileStream file;
-		ASSERT_TRUE ( file.OpenWrite ( REFERENCE ));
-		ASSERT_TRUE ( frame.WritePNG ( file ));
-	}
-	VEXOImage reference;
-	ASSERT_TRUE ( reference.Load ( REFERENCE, 0 )) << this->TakeLog ();
-	ASSERT_EQ ( reference.GetWidth (), SIZE );
-	for ( uint32_t y = 0; y < SIZE; ++y ) {
-		for ( uint32_t x = 0; x < SIZE; ++x ) {
-			EXPECT_TRUE ( IsNear ( frame.GetColor ( x, y ), reference.GetColor ( x, y ))) << x << ", " << y;
-		}
-	}
+	this->ExpectMatchesReference ( frame, REFERENCE );
 }
 
 //----------------------------------------------------------------//

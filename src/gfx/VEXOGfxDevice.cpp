@@ -559,6 +559,15 @@ void VEXOGfxDevice::ClearVertexFormat () {
 }
 
 //----------------------------------------------------------------//
+void VEXOGfxDevice::ClearVertexPresets () {
+
+	this->ClearVertexFormat ();
+	for ( const VEXOVertexFormat*& format : this->mPresetFormats ) {
+		format = nullptr;
+	}
+}
+
+//----------------------------------------------------------------//
 void VEXOGfxDevice::SetVertexFormat ( const VEXOVertexFormat* format, void* buffer ) {
 
 	if (( this->mVertexFormat == format ) && ( this->mVertexFormatBuffer == buffer )) return;

@@ -159,6 +159,8 @@ public:
 
 	// Vertex format
 	void			ClearVertexFormat		();
+	// The preset formats are going away: flush, unbind and forget them.
+	void			ClearVertexPresets		();
 	const VEXOVertexFormat* GetVertexFormat	() const { return this->mVertexFormat; }
 	void			SetVertexFormat			( const VEXOVertexFormat* format, void* buffer );
 	void			SetVertexPreset			( uint32_t preset );

@@ -13,7 +13,6 @@
 #include "gfx/VEXOShaderMgr.h"
 #include "gfx/VEXOTextLayout.h"
 #include "gfx/VEXOTextStyle.h"
-#include "sim/VEXONodeMgr.h"
 
 #include <cstdlib>
 
@@ -91,9 +90,8 @@ TEST_F ( VEXOTextRenderTest, MarkedUpLinesDrawInTheirColours ) {
 	EXPECT_EQ ( this->mDevice->LogErrors (), 0u ) << this->TakeLog ();
 
 	this->ExpectMatchesReference ( frame, REFERENCE );
-	// The node queue holds the layout until it updates, and the glyph pages
-	// must go while the device can still flush.
-	GetGlobal < VEXONodeMgr >()->Update ();
+	// The node queue still holds the layout, so its glyph pages go with the
+	// context, after the vertex presets: their flush must find none.
 	layout->Release ();
 	font->Release ();
 }

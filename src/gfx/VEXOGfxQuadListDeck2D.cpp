@@ -112,11 +112,7 @@ template < typename TYPE >
 int VEXOGfxQuadListDeck2D::ReservePool ( lua_State* L, TQLeanArray < TYPE > VEXOGfxQuadListDeck2D::*pool ) {
 	VEXO_LUA_SETUP ( VEXOGfxQuadListDeck2D, "UN" )
 
-	uint32_t count;
-	double value = state.GetValue < double >( 2, 0.0 );
-	if ( VEXOLogMgr::CheckReserve ( value, sizeof ( TYPE ), count, L ) && !( self->*pool ).TryInit ( count )) {
-		VEXOLog ( L, VEXO_ReserveRefused_F, value );
-	}
+	ReserveLua ( state, 2, self->*pool );
 	return 0;
 }
 

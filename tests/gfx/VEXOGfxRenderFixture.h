@@ -96,26 +96,31 @@ protected:
 		}
 	}
 
-	// Every channel of the frame within 2 of the reference PNG at path (for
-	// drivers that round differently); a
-	// run with VEXO_WRITE_REFERENCES set writes the frame there first, to be
+	// Every channel within 2, for drivers that round differently.
+	static bool IsNear ( uint32_t a, uint32_t b ) {
+		for ( int shift = 0; shift < 32; shift += 8 ) {
+			if ( abs (( int )(( a >> shift ) & 0xFF ) - ( int )(( b >> shift ) & 0xFF )) > 2 ) return false;
+		}
+		return true;
+	}
+
+	// The image against the reference PNG at path, pixel by pixel; a run with
+	// VEXO_UPDATE_REFERENCES set writes the image there instead, to be
 	// inspected.
-	void ExpectMatchesReference ( VEXOImage& frame, const char* path ) {
-		if ( getenv ( "VEXO_WRITE_REFERENCES" )) {
+	void ExpectMatchesReference ( VEXOImage& image, const char* path ) {
+		if ( getenv ( "VEXO_UPDATE_REFERENCES" )) {
 			TQFileStream file;
 			ASSERT_TRUE ( file.OpenWrite ( path ));
-			ASSERT_TRUE ( frame.WritePNG ( file ));
+			ASSERT_TRUE ( image.WritePNG ( file ));
+			return;
 		}
 		VEXOImage reference;
 		ASSERT_TRUE ( reference.Load ( path, 0 )) << this->TakeLog ();
-		ASSERT_EQ ( reference.GetWidth (), SIZE );
-		for ( uint32_t y = 0; y < SIZE; ++y ) {
-			for ( uint32_t x = 0; x < SIZE; ++x ) {
-				uint32_t a = frame.GetColor ( x, y );
-				uint32_t b = reference.GetColor ( x, y );
-				for ( int shift = 0; shift < 32; shift += 8 ) {
-					EXPECT_LE ( abs (( int )(( a >> shift ) & 0xFF ) - ( int )(( b >> shift ) & 0xFF )), 2 ) << x << ", " << y;
-				}
+		ASSERT_EQ ( reference.GetWidth (), image.GetWidth ());
+		ASSERT_EQ ( reference.GetHeight (), image.GetHeight ());
+		for ( uint32_t y = 0; y < image.GetHeight (); ++y ) {
+			for ( uint32_t x = 0; x < image.GetWidth (); ++x ) {
+				EXPECT_TRUE ( IsNear ( image.GetColor ( x, y ), reference.GetColor ( x, y ))) << x << ", " << y;
 			}
 		}
 	}

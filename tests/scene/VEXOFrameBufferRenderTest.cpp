@@ -16,9 +16,6 @@
 class VEXOFrameBufferRenderTest : public VEXOGfxRenderFixture {
 protected:
 
-	// The most one channel of a pixel may differ from the reference.
-	static constexpr int TOLERANCE = 2;
-
 	void SetUp () override {
 		VEXOGfxRenderFixture::SetUp ();
 		VEXOLuaState state ( this->L );
@@ -54,33 +51,6 @@ protected:
 		VEXOImage* image = state.GetLuaObject < VEXOImage >( -1, false );
 		lua_pop ( this->L, 1 );
 		return image;
-	}
-
-	static bool IsNear ( uint32_t a, uint32_t b ) {
-		for ( int shift = 0; shift < 32; shift += 8 ) {
-			if ( abs (( int )(( a >> shift ) & 0xFF ) - ( int )(( b >> shift ) & 0xFF )) > TOLERANCE ) return false;
-		}
-		return true;
-	}
-
-	void ExpectImageMatches ( VEXOImage& image, const char* name ) {
-
-		std::string path = std::string ( "scene/references/" ) + name + ".png";
-		if ( getenv ( "VEXO_UPDATE_REFERENCES" )) {
-			TQFileStream file;
-			ASSERT_TRUE ( file.OpenWrite ( path.c_str ()));
-			ASSERT_TRUE ( image.WritePNG ( file ));
-			return;
-		}
-		VEXOImage reference;
-		ASSERT_TRUE ( reference.Load ( path.c_str (), 0 )) << this->TakeLog ();
-		ASSERT_EQ ( reference.GetWidth (), image.GetWidth ());
-		ASSERT_EQ ( reference.GetHeight (), image.GetHeight ());
-		for ( uint32_t y = 0; y < image.GetHeight (); ++y ) {
-			for ( uint32_t x = 0; x < image.GetWidth (); ++x ) {
-				EXPECT_TRUE ( IsNear ( image.GetColor ( x, y ), reference.GetColor ( x, y ))) << x << ", " << y;
-			}
-		}
 	}
 };
 
@@ -126,7 +96,7 @@ TEST_F ( VEXOFrameBufferRenderTest, FrameBufferTextureIsSampledByAPropInTheSameF
 	for ( const auto& pixel : pixels ) {
 		EXPECT_TRUE ( IsNear ( frame->GetColor ( pixel.mX, pixel.mY ), pixel.mColor )) << pixel.mX << ", " << pixel.mY << ": " << std::hex << frame->GetColor ( pixel.mX, pixel.mY );
 	}
-	this->ExpectImageMatches ( *frame, "frame_buffers" );
+	this->ExpectMatchesReference ( *frame, "scene/references/frame_buffers.png" );
 
 	// One batch in the texture; the screen's changes texture once.
 	this->ExpectLua (

@@ -125,9 +125,13 @@ void VEXOTexture::Init ( TQStream& stream, uint32_t transform, const char* debug
 
 	this->Clear ();
 
+	// A failed image read may have consumed bytes: the PVR header is looked
+	// for where the data starts, or not at all when the stream cannot go back.
+	uint32_t start = stream.GetCursor ();
 	if ( !this->mImage.Load ( stream, transform, debugName )) {
 		uint8_t header [ VEXOPvrFile::HEADER_SIZE ];
-		if (( stream.PeekBytes ( header, sizeof ( header )) == sizeof ( header )) && VEXOPvrFile::IsPVR ( header, sizeof ( header ))) {
+		bool atStart = ( stream.GetCursor () == start ) || ( stream.Seek ( start, SEEK_SET ) == 0 );
+		if ( atStart && ( stream.PeekBytes ( header, sizeof ( header )) == sizeof ( header )) && VEXOPvrFile::IsPVR ( header, sizeof ( header ))) {
 			uint64_t size = ( uint64_t )VEXOPvrFile::ReadField ( header, VEXOPvrFile::DATA_LENGTH_OFFSET ) + VEXOPvrFile::HEADER_SIZE;
 			std::vector < uint8_t > bytes;
 			if (( size <= UINT32_MAX ) && ReadBytes ( stream, size, bytes )) {

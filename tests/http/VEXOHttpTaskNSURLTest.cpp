@@ -268,7 +268,7 @@ TEST_F ( VEXOHttpTaskNSURLTest, ProgressFailuresAndRequestsOverTheFake ) {
 	GetGlobal < VEXOFrameDeliveryList >()->Deliver ();
 	EXPECT_EQ ( this->Eval ( "codes [ 4 ]" ), "0" );
 	EXPECT_EQ ( fake.mCanceled.count ( fake.mStarted [ 2 ].mConnection ), 1u );
-	EXPECT_NE ( this->TakeLog ().find ( "did not fit" ), std::string::npos );
+	EXPECT_NE ( this->TakeLog ().find ( "full or closed" ), std::string::npos );
 	EXPECT_TRUE ( GetGlobal < VEXOUrlMgrNSURL >()->IsIdle ());
 	remove ( path.c_str ());
 }

@@ -129,6 +129,9 @@ private:
 		else if ( path == "/cookie-clear" ) {
 			reply = Reply ( 200, "Set-Cookie: flavour=gone; Path=/; Max-Age=0\r\n", "cleared" );
 		}
+		else if ( path == "/long-header" ) {
+			reply = Reply ( 200, "X-Long: " + std::string ( 5000, 'a' ) + "\r\n", "long" );
+		}
 		else if ( path == "/unsized" ) {
 			reply = "HTTP/1.1 200 X\r\nConnection: close\r\n\r\nno length";
 		}

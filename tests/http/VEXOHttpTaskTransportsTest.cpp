@@ -1,6 +1,6 @@
 // What both HTTP transports do alike with asynchronous requests against the
-// loopback server: failures and time-outs, and script streams that change
-// while the body is on its way.
+// loopback server: failures and time-outs, bodies of unknown length, long
+// header lines, and script streams that change while the body is on its way.
 #include "HttpTaskFixture.h"
 
 //================================================================//
@@ -56,6 +56,19 @@ TEST_P ( VEXOHttpTaskTransportsTest, FailedAsyncRequestsCompleteOnceWithCodeZero
 		EXPECT_EQ ( this->Eval ( "calls" ), "1" ) << url;
 	}
 	this->TakeLog ();
+}
+
+//----------------------------------------------------------------//
+TEST_P ( VEXOHttpTaskTransportsTest, UnsizedBodiesAndLongHeaderLines ) {
+
+	EXPECT_TRUE ( this->RunLua ( "t = newTask ()\nt:httpGet ( BASE .. '/unsized' )\n" ));
+	EXPECT_TRUE ( this->PumpUntil ( "calls == 1" ));
+	EXPECT_EQ ( this->Eval ( "t:getString ()" ), "no length" );
+	EXPECT_EQ ( this->Eval ( "t:getProgress ()" ), "0" );
+	EXPECT_TRUE ( this->RunLua ( "t:httpGet ( BASE .. '/long-header' )\n" ));
+	EXPECT_TRUE ( this->PumpUntil ( "calls == 2" ));
+	EXPECT_EQ ( this->Eval ( "t:getResponseHeader ( 'X-Long' ) == string.rep ( 'a', 5000 )" ), "true" );
+	EXPECT_EQ ( this->Eval ( "t:getString ()" ), "long" );
 }
 
 //----------------------------------------------------------------//

@@ -253,6 +253,7 @@ void VEXOHttpTaskBase::CloseSink ( bool keep ) {
 	}
 	this->mMemStream.Clear ();
 	this->mSink = nullptr;
+	this->DropSinkStream ();
 }
 
 //----------------------------------------------------------------//
@@ -267,6 +268,18 @@ void VEXOHttpTaskBase::CopyBody ( const void* bytes, uint32_t size ) {
 //----------------------------------------------------------------//
 const char* VEXOHttpTaskBase::DefaultUserAgent () {
 	return VEXO_HTTP_USER_AGENT;
+}
+
+//----------------------------------------------------------------//
+// May destroy the stream, which the script may have let go.
+void VEXOHttpTaskBase::DropSinkStream () {
+
+	this->mSinkLink.Unlink ();
+	VEXOStream* stream = this->mSinkStream;
+	this->mSinkStream = nullptr;
+	if ( stream ) {
+		stream->Release ();
+	}
 }
 
 //----------------------------------------------------------------//
@@ -339,8 +352,14 @@ void VEXOHttpTaskBase::OpenResponse () {
 	this->mProgress = 0.0f;
 	this->mData.Clear ();
 	this->mMemStream.Clear ();
-	TQStream* stream = this->mStream ? this->mStream->GetStream () : nullptr;
-	this->mSink = stream ? stream : &this->mMemStream;
+	this->DropSinkStream ();
+	this->mSink = &this->mMemStream;
+	if ( this->mStream && this->mStream->GetStream ()) {
+		this->mStream->Retain ();
+		this->mSinkStream = this->mStream;
+		this->mSinkLink.Link ( *this->mStream );
+		this->mSink = &this->mSinkLink;
+	}
 }
 
 //----------------------------------------------------------------//
@@ -415,5 +434,6 @@ VEXOHttpTaskBase::VEXOHttpTaskBase () {
 //----------------------------------------------------------------//
 VEXOHttpTaskBase::~VEXOHttpTaskBase () {
 
+	this->DropSinkStream ();
 	this->LuaRelease ( this->mStream );
 }

@@ -7,6 +7,7 @@
 #include "foundation/STLString.h"
 #include "foundation/TQLeanArray.h"
 #include "foundation/TQMemStream.h"
+#include "util/VEXOStreamLink.h"
 
 #include <cstdint>
 #include <map>
@@ -68,7 +69,7 @@ protected:
 	void			CloseSink			( bool keep );
 	void			CopyBody			( const void* bytes, uint32_t size );
 	// Starts a request's response side empty: no headers, code, progress or
-	// data; its body goes to the script's stream while that is open, else to
+	// data; its body goes to the script's stream when that is open, else to
 	// the default sink.
 	void			OpenResponse		();
 
@@ -92,6 +93,15 @@ protected:
 	uint32_t		mLatchCount = 0;
 
 private:
+	// The script's stream a running request writes into, held until the
+	// request ends, so that a script may replace or drop it meanwhile. Once
+	// that stream is closed or opened again the link takes nothing more and
+	// the request fails, rather than write into what the stream became.
+	VEXOStream*		mSinkStream = nullptr;
+	VEXOStreamLink	mSinkLink;
+
+	void			DropSinkStream		();
+
 	static int		_getProgress		( lua_State* L );
 	static int		_getResponseCode	( lua_State* L );
 	static int		_getResponseHeader	( lua_State* L );

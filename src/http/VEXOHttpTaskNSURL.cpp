@@ -12,8 +12,9 @@ const char* const VERBS [] = { "GET", "HEAD", "POST", "PUT", "DELETE" };
 
 } // namespace
 
-// A body cut short by a full stream must not pass for the whole response.
-const char* const VEXOHttpTaskNSURL::STORE_ERROR = "the response body did not fit its stream";
+// A body cut short by a full or closed stream must not pass for the whole
+// response.
+const char* const VEXOHttpTaskNSURL::STORE_ERROR = "the response body's stream is full or closed";
 
 //================================================================//
 // VEXOHttpTaskNSURL

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <system_error>
 
 #include <strings.h>
@@ -19,6 +20,71 @@ namespace {
 // neither directly nor through a redirection.
 const char* const PROTOCOLS = "http,https";
 const long MAX_REDIRECTS = 20;
+
+//================================================================//
+// CookieStore
+//================================================================//
+// The process's one cookie store, as the platform keeps it: every transfer
+// of every loader, on whichever thread, sends the cookies that earlier
+// responses set for its host and path, and adds what its own responses set.
+// It lives in memory only; the cookie engine drops what has expired.
+class CookieStore {
+public:
+	// Null when libcurl could not make the store: transfers then go
+	// without cookies.
+	static CURLSH*	Share				();
+
+private:
+	CURLSH*			mShare;
+	// One lock per kind of data, as libcurl may hold two kinds at once.
+	std::mutex		mLocks [ CURL_LOCK_DATA_LAST ];
+
+					CookieStore			();
+					~CookieStore		();
+
+	static void		Lock				( CURL*, curl_lock_data data, curl_lock_access, void* store );
+	static void		Unlock				( CURL*, curl_lock_data data, void* store );
+};
+
+//----------------------------------------------------------------//
+void CookieStore::Lock ( CURL*, curl_lock_data data, curl_lock_access, void* store ) {
+	(( CookieStore* )store )->mLocks [ data ].lock ();
+}
+
+//----------------------------------------------------------------//
+CURLSH* CookieStore::Share () {
+
+	static CookieStore store;
+	return store.mShare;
+}
+
+//----------------------------------------------------------------//
+void CookieStore::Unlock ( CURL*, curl_lock_data data, void* store ) {
+	(( CookieStore* )store )->mLocks [ data ].unlock ();
+}
+
+//----------------------------------------------------------------//
+CookieStore::CookieStore () :
+	mShare ( curl_share_init ()) {
+
+	if ( !this->mShare ) return;
+	curl_share_setopt ( this->mShare, CURLSHOPT_LOCKFUNC, Lock );
+	curl_share_setopt ( this->mShare, CURLSHOPT_UNLOCKFUNC, Unlock );
+	curl_share_setopt ( this->mShare, CURLSHOPT_USERDATA, this );
+	if ( curl_share_setopt ( this->mShare, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE ) != CURLSHE_OK ) {
+		curl_share_cleanup ( this->mShare );
+		this->mShare = nullptr;
+	}
+}
+
+//----------------------------------------------------------------//
+// Every transfer has let go of the store by the time the process ends.
+CookieStore::~CookieStore () {
+
+	if ( this->mShare ) {
+		curl_share_cleanup ( this->mShare );
+	}
+}
 
 //================================================================//
 // CurlTransfer
@@ -138,6 +204,12 @@ bool CurlTransfer::Perform ( const VEXOUrlRequest& request, std::string& error )
 	if ( !request.mBody.empty ()) {
 		curl_easy_setopt ( easy, CURLOPT_POSTFIELDSIZE_LARGE, ( curl_off_t )request.mBody.size ());
 		curl_easy_setopt ( easy, CURLOPT_POSTFIELDS, request.mBody.data ());
+	}
+	CURLSH* cookies = CookieStore::Share ();
+	if ( cookies ) {
+		// The empty name turns the cookie engine on without reading a file.
+		curl_easy_setopt ( easy, CURLOPT_SHARE, cookies );
+		curl_easy_setopt ( easy, CURLOPT_COOKIEFILE, "" );
 	}
 	curl_easy_setopt ( easy, CURLOPT_FOLLOWLOCATION, 1L );
 	curl_easy_setopt ( easy, CURLOPT_MAXREDIRS, MAX_REDIRECTS );

@@ -1,6 +1,9 @@
 // VEXOUrlLoaderCurl: URL loading over libcurl. Each connection runs its
 // transfer on a thread of its own, which queues what it hears; the main
-// thread hands the queue to the delegates when it drains the loader.
+// thread hands the queue to the delegates when it drains the loader. Like
+// the platform, every loader of the process shares one cookie store, kept in
+// memory: what a response sets goes out with later requests to its host and
+// path, until it expires.
 #pragma once
 
 #include "platform/VEXOUrlLoader.h"

@@ -22,6 +22,7 @@
 // LoopbackServer
 //================================================================//
 // Answers by path, one thread per connection; keeps every request's text.
+// Any path it does not know echoes the request, headers and all.
 class LoopbackServer {
 public:
 
@@ -120,7 +121,16 @@ private:
 			reply = Reply ( 200, "", "late" );
 		}
 		else if ( path == "/cookie" ) {
-			reply = Reply ( 200, "Set-Cookie: flavour=oat; Path=/\r\n", "set" );
+			reply = Reply ( 200,
+				"Set-Cookie: flavour=oat; Path=/\r\n"
+				"Set-Cookie: crumb=1; Path=/jar\r\n"
+				"Set-Cookie: stale=1; Path=/; Expires=Thu, 01 Jan 1970 00:00:00 GMT\r\n", "set" );
+		}
+		else if ( path == "/cookie-clear" ) {
+			reply = Reply ( 200, "Set-Cookie: flavour=gone; Path=/; Max-Age=0\r\n", "cleared" );
+		}
+		else if ( path == "/long-header" ) {
+			reply = Reply ( 200, "X-Long: " + std::string ( 5000, 'a' ) + "\r\n", "long" );
 		}
 		else if ( path == "/unsized" ) {
 			reply = "HTTP/1.1 200 X\r\nConnection: close\r\n\r\nno length";

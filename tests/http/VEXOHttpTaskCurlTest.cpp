@@ -4,6 +4,9 @@
 
 #include "http/VEXOUrlMgrCurl.h"
 
+#include <fstream>
+#include <sstream>
+
 //================================================================//
 // VEXOHttpTaskCurlTest
 //================================================================//
@@ -205,11 +208,21 @@ TEST_F ( VEXOHttpTaskCurlTest, CookiesAreWrittenAndSentBack ) {
 	lua_pushstring ( this->L, jar.c_str ());
 	lua_setglobal ( this->L, "JAR" );
 	EXPECT_TRUE ( this->RunLua (
-		"local t = VEXOHttpTaskCurl.new ()\n"
+		"t = VEXOHttpTaskCurl.new ()\n"
 		"t:setCookieSrc ( JAR )\n"
 		"t:httpGet ( BASE .. '/cookie', nil, false, true )\n"
+	));
+	// The jar is written when the task lets go of its handle.
+	EXPECT_FALSE ( std::ifstream ( jar ).good ());
+	EXPECT_TRUE ( this->RunLua (
 		"t = nil\n"
 		"collectgarbage ( 'collect' )\n"
+	));
+	std::stringstream written;
+	written << std::ifstream ( jar ).rdbuf ();
+	EXPECT_NE ( written.str ().find ( "flavour\toat" ), std::string::npos ) << written.str ();
+	EXPECT_EQ ( written.str ().find ( "stale" ), std::string::npos ) << written.str ();
+	EXPECT_TRUE ( this->RunLua (
 		"u = VEXOHttpTaskCurl.new ()\n"
 		"u:setCookieDst ( JAR )\n"
 		"u:httpGet ( BASE .. '/echo', nil, false, true )\n"

@@ -268,7 +268,50 @@ TEST_F ( VEXOHttpTaskNSURLTest, ProgressFailuresAndRequestsOverTheFake ) {
 	GetGlobal < VEXOFrameDeliveryList >()->Deliver ();
 	EXPECT_EQ ( this->Eval ( "codes [ 4 ]" ), "0" );
 	EXPECT_EQ ( fake.mCanceled.count ( fake.mStarted [ 2 ].mConnection ), 1u );
-	EXPECT_NE ( this->TakeLog ().find ( "did not fit" ), std::string::npos );
+	EXPECT_NE ( this->TakeLog ().find ( "full or closed" ), std::string::npos );
 	EXPECT_TRUE ( GetGlobal < VEXOUrlMgrNSURL >()->IsIdle ());
 	remove ( path.c_str ());
+}
+
+//----------------------------------------------------------------//
+// The platform keeps one cookie store for the process, in memory: cookies a
+// response set go out with later requests of any task to their host and
+// path until they expire, while the task itself writes no cookie file.
+TEST_F ( VEXOHttpTaskNSURLTest, CookiesSetForOneTaskGoWithAnothersRequests ) {
+
+	std::string jar = testing::TempDir () + "vexo_platform_cookies_" + std::to_string ( getpid ()) + ".txt";
+	lua_pushstring ( this->L, jar.c_str ());
+	lua_setglobal ( this->L, "JAR" );
+	EXPECT_TRUE ( this->RunLua (
+		"local setter = VEXOHttpTaskNSURL.new ()\n"
+		"setter:setCookieSrc ( JAR )\n"
+		"setter:setCallback ( function () set = true end )\n"
+		"setter:httpGet ( BASE .. '/cookie' )\n"
+		"setter = nil\n"
+		"collectgarbage ( 'collect' )\n"
+	));
+	EXPECT_TRUE ( this->PumpUntil ( "set" ));
+	EXPECT_TRUE ( this->RunLua (
+		"collectgarbage ( 'collect' )\n"
+		"t = VEXOHttpTaskNSURL.new ()\n"
+		"t:httpGet ( BASE .. '/echo', nil, false, true )\n"
+		"root = t:getString ()\n"
+		"t:httpGet ( BASE .. '/jar/echo', nil, false, true )\n"
+		"inPath = t:getString ()\n"
+		"curl = VEXOHttpTaskCurl.new ()\n"
+		"curl:httpGet ( BASE .. '/echo', nil, false, true )\n"
+		"t:httpGet ( BASE .. '/cookie-clear', nil, false, true )\n"
+		"t:httpGet ( BASE .. '/echo', nil, false, true )\n"
+		"cleared = t:getString ()\n"
+	));
+	// Neither the cookie of another path nor the expired one goes along.
+	std::string root = this->Eval ( "root" );
+	EXPECT_NE ( root.find ( "\r\nCookie: flavour=oat\r\n" ), std::string::npos ) << root;
+	std::string inPath = this->Eval ( "inPath" );
+	EXPECT_NE ( inPath.find ( "crumb=1" ), std::string::npos ) << inPath;
+	EXPECT_NE ( inPath.find ( "flavour=oat" ), std::string::npos ) << inPath;
+	EXPECT_EQ ( this->Eval ( "curl:getString ()" ).find ( "Cookie:" ), std::string::npos );
+	EXPECT_EQ ( this->Eval ( "cleared" ).find ( "flavour" ), std::string::npos );
+	EXPECT_TRUE ( this->RunLua ( "t = nil\ncollectgarbage ( 'collect' )\n" ));
+	EXPECT_FALSE ( std::ifstream ( jar ).good ());
 }

@@ -50,6 +50,7 @@ public:
 	static bool		CheckReserve			( double value, uint64_t elementSize, uint32_t& count, lua_State* L );
 	void			CloseFile				();
 	FILE*			GetFile					() const { return this->mFile; }
+	bool			IsFileOpened			() const { return this->mFileOpened; }
 	uint32_t		GetLogLevel				() const { return this->mLevel; }
 	const VEXOLogMessage* GetMessage		( uint32_t id ) const;
 	void			LogVar					( lua_State* L, uint32_t id, va_list args );

@@ -357,13 +357,17 @@ bool VEXOHost::IsIdle () {
 }
 
 //----------------------------------------------------------------//
-// The error goes to standard error with its stack trace.
+// The error goes to standard error with its stack trace, or to the log's file
+// while a script has one open.
 int VEXOHost::_traceback ( lua_State* L ) {
+
+	VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
+	FILE* file = logMgr && logMgr->IsFileOpened () ? logMgr->GetFile () : stderr;
 
 	fflush ( stdout );
 	const char* message = lua_isstring ( L, 1 ) ? lua_tostring ( L, 1 ) : "(error object is not a string)";
-	fprintf ( stderr, "%s\n", message );
-	VEXOLuaState ( L ).PrintStackTrace ( stderr, VEXOLuaRuntime::TraceLevel ( L, 1 ));
-	fflush ( stderr );
+	fprintf ( file, "%s\n", message );
+	VEXOLuaState ( L ).PrintStackTrace ( file, VEXOLuaRuntime::TraceLevel ( L, 1 ));
+	fflush ( file );
 	return 0;
 }

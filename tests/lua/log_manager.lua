@@ -51,6 +51,19 @@ check.run ( "log_manager", {
 		check.contains ( text, "log_manager.lua:" )
 	end },
 
+	{ "a script error in a protected call goes to the log file with its traceback", function ()
+		local path = os.tmpname ()
+		VEXOLogMgr.openFile ( path )
+		vexo.debugCall ( function () error ( "expected failure logged to the file" ) end )
+		VEXOLogMgr.closeFile ()
+		local file = io.open ( path )
+		local text = file:read ( "*a" )
+		file:close ()
+		os.remove ( path )
+		check.contains ( text, "expected failure logged to the file" )
+		check.contains ( text, "stack traceback" )
+	end },
+
 	{ "extend defines a new global for the same logger", function ()
 		VEXOLogMgr.extend ( "GameLog", function ( class, superClass )
 			check.equal ( superClass.LOG_STATUS, 3 )

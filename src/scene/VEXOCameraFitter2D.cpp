@@ -337,6 +337,8 @@ void VEXOCameraFitter2D::OnUpdate ( float step ) {
 }
 
 //----------------------------------------------------------------//
+// The action and the node fill the class table; both bases declare the
+// hook, so this class needs one of its own, which adds nothing.
 void VEXOCameraFitter2D::RegisterLuaClass ( VEXOLuaState& state ) {
 }
 

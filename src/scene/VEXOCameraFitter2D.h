@@ -36,7 +36,6 @@ public:
 	float			GetFitDistance		() const;
 	const TQVec3D&	GetFitLoc			() const { return this->mFitLoc; }
 	float			GetFitScale			() const { return this->mFitScale; }
-	uint32_t		GetFitMode			() const { return this->mFitMode; }
 	const TQVec3D&	GetTargetLoc		() const { return this->mTargetLoc; }
 	float			GetTargetScale		() const { return this->mTargetScale; }
 	void			InsertAnchor		( VEXOCameraAnchor2D& anchor );
@@ -48,8 +47,6 @@ public:
 	// Each turns off the fit to anchors and recomputes the target.
 	void			SetFitLoc			( float x, float y );
 	void			SetFitScale			( float scale );
-	void			SetFitMode			( uint32_t mode ) { this->mFitMode = mode; }
-	void			SetMin				( float min ) { this->mMin = min; }
 	void			SetViewport			( VEXOViewport* viewport );
 	// Puts the transform at the target as it stands, without recomputing it.
 	void			SnapToTarget		( VEXOTransform& transform, bool loc, bool scale );

@@ -42,6 +42,8 @@
 #include "gfx/VEXOVertexBuffer.h"
 #include "gfx/VEXOVertexFormatMgr.h"
 #include "scene/VEXOCamera.h"
+#include "scene/VEXOCameraAnchor2D.h"
+#include "scene/VEXOCameraFitter2D.h"
 #include "scene/VEXOGridPathGraph.h"
 #include "scene/VEXOLayer.h"
 #include "scene/VEXOLayerBridge.h"
@@ -134,6 +136,8 @@ void VXHSimContextInit () {
 	RegisterFactory < VEXOBoundsDeck >( state );
 	RegisterFactory < VEXOButtonSensor >( state );
 	RegisterFactory < VEXOCamera >( state );
+	RegisterFactory < VEXOCameraAnchor2D >( state );
+	RegisterFactory < VEXOCameraFitter2D >( state );
 	RegisterFactory < VEXOColor >( state );
 	RegisterFactory < VEXOCompassSensor >( state );
 	RegisterFactory < VEXOCoroutine >( state );

@@ -30,6 +30,9 @@ public:
 					VEXONode			();
 					~VEXONode			() override;
 
+	// Queues this node, when idle, just ahead of dependent (and its own
+	// sources ahead of it), so a pass updates it first should it be due.
+	void			Activate			( VEXONodeMgr& mgr, VEXONode& dependent );
 	void			ClearAttrLink		( uint32_t attrID );
 	void			ClearNodeLink		( VEXONode& source );
 	void			ForceUpdate			();
@@ -72,7 +75,6 @@ protected:
 private:
 	friend class VEXONodeMgr;
 
-	void			Activate			( VEXONodeMgr& mgr, VEXONode& dependent );
 	void			ActivateAfter		( VEXONode& source );
 	void			ActivateSources		( VEXONodeMgr& mgr );
 	VEXONodeLink*	FindPullLink		( uint32_t attrID );

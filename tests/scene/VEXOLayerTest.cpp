@@ -191,6 +191,29 @@ TEST_F ( VEXOLayerTest, LayerWindowAndWorldRoundTrip ) {
 	);
 }
 
+// A perspective camera one focal length back shows a world unit a pixel at
+// z 0: the ray through a window point meets z 0 where worldToWnd came from.
+TEST_F ( VEXOLayerTest, LayerRaysThroughAPerspectiveCamera ) {
+
+	this->ExpectLua (
+		"viewport = VEXOViewport.new ()\n"
+		"viewport:setSize ( 320, 240 ) viewport:setScale ( 320, 240 )\n"
+		"camera = VEXOCamera.new ()\n"
+		"camera:setLoc ( 0, 0, camera:getFocalLength ( 320 )) camera:forceUpdate ()\n"
+		"layer = VEXOLayer.new ()\n"
+		"layer:setViewport ( viewport ) layer:setCamera ( camera )\n"
+		"local function near ( a, b ) return math.abs ( a - b ) < 0.01 end\n"
+		"local wx, wy = layer:worldToWnd ( 80, -40, 0 )\n"
+		"expectEq ( near ( wx, 240 ) and near ( wy, 160 ), true, 'world to window' )\n"
+		"local px, py, pz, dx, dy, dz = layer:wndToWorld ( 240, 160 )\n"
+		"local t = -pz / dz\n"
+		"expectEq ( near ( px + t * dx, 80 ) and near ( py + t * dy, -40 ), true, 'the ray meets z 0 there' )\n"
+		"expectEq ( near ( dx * dx + dy * dy + dz * dz, 1 ), true, 'a unit direction' )\n"
+		"px, py, pz, dx, dy, dz = layer:wndToWorld ( 160, 120 )\n"
+		"expectEq ( near ( dx, 0 ) and near ( dy, 0 ) and near ( dz, -1 ), true, 'the centre looks down -z' )\n"
+	);
+}
+
 TEST_F ( VEXOLayerTest, LayerLuaSurface ) {
 
 	this->ExpectLua (

@@ -106,8 +106,6 @@ TQBox VEXOBoundsDeck::GetItemBounds ( uint32_t item ) {
 //----------------------------------------------------------------//
 void VEXOBoundsDeck::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
-	VEXODeck::RegisterLuaFuncs ( state );
-
 	luaL_Reg regTable [] = {
 		{ "reserveBounds",		_reserveBounds },
 		{ "reserveIndices",		_reserveIndices },

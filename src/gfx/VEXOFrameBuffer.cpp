@@ -141,8 +141,6 @@ TQMetaRect < float > VEXOFrameBuffer::WindowRectToDevice ( TQMetaRect < float > 
 //----------------------------------------------------------------//
 void VEXOFrameBuffer::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
-	VEXOClearableView::RegisterLuaFuncs ( state );
-
 	luaL_Reg regTable [] = {
 		{ "getPerformanceDrawCount",	VEXOLuaGetField < &VEXOFrameBuffer::mLastDrawCount > },
 		{ "getRenderTable",				_getRenderTable },

@@ -158,8 +158,6 @@ TQBox VEXOGridDeck2D::GetItemBounds ( uint32_t item ) {
 //----------------------------------------------------------------//
 void VEXOGridDeck2D::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
-	VEXODeck::RegisterLuaFuncs ( state );
-
 	luaL_Reg regTable [] = {
 		{ "reserveBrushes",		_reserveBrushes },
 		{ "setBrush",			_setBrush },

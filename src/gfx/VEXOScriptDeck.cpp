@@ -125,8 +125,6 @@ TQBox VEXOScriptDeck::GetItemBounds ( uint32_t item ) {
 //----------------------------------------------------------------//
 void VEXOScriptDeck::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
-	VEXODeck::RegisterLuaFuncs ( state );
-
 	luaL_Reg regTable [] = {
 		{ "setDrawCallback",		_setDrawCallback },
 		{ "setRect",				_setRect },

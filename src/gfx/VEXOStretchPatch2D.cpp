@@ -231,8 +231,6 @@ VEXOStretchPatchSpan* VEXOStretchPatch2D::GetLuaSpan ( VEXOLuaState& state, TQLe
 //----------------------------------------------------------------//
 void VEXOStretchPatch2D::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
-	VEXODeck::RegisterLuaFuncs ( state );
-
 	luaL_Reg regTable [] = {
 		{ "reserveColumns",		_reserveColumns },
 		{ "reserveRows",		_reserveRows },

@@ -104,8 +104,6 @@ TQBox VEXOSurfaceDeck2D::GetItemBounds ( uint32_t item ) {
 //----------------------------------------------------------------//
 void VEXOSurfaceDeck2D::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
-	VEXODeck::RegisterLuaFuncs ( state );
-
 	luaL_Reg regTable [] = {
 		{ "reserveSurfaceLists",	_reserveSurfaceLists },
 		{ "reserveSurfaces",		_reserveSurfaces },

@@ -139,16 +139,12 @@ TQBox VEXOTileDeck2D::GetItemBounds ( uint32_t item ) {
 
 //----------------------------------------------------------------//
 void VEXOTileDeck2D::RegisterLuaClass ( VEXOLuaState& state ) {
-	VEXOGridSpace::RegisterLuaClass ( state );
 }
 
 //----------------------------------------------------------------//
 // The tile deck's own setters go last, so that its setSize replaces the
 // grid space's.
 void VEXOTileDeck2D::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	VEXODeck::RegisterLuaFuncs ( state );
-	VEXOGridSpace::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
 		{ "setQuad",		_setQuad },

@@ -142,15 +142,7 @@ TQMatrix4x4 VEXOCamera::GetViewMtx () const {
 }
 
 //----------------------------------------------------------------//
-void VEXOCamera::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	VEXOTransform::RegisterLuaClass ( state );
-}
-
-//----------------------------------------------------------------//
 void VEXOCamera::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	VEXOTransform::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
 		{ "getFarPlane",		VEXOLuaGetField < &VEXOCamera::mFarPlane > },

@@ -27,7 +27,6 @@ public:
 
 	// Lua-facing
 	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOCamera > >(); }
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
 	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
 	const char*		TypeName			() const override { return "VEXOCamera"; }
 

@@ -431,8 +431,6 @@ void VEXOLayer::LoadDeviceState ( const TQMetaRect < float >& viewRect ) {
 //----------------------------------------------------------------//
 void VEXOLayer::RegisterLuaClass ( VEXOLuaState& state ) {
 
-	VEXOProp::RegisterLuaClass ( state );
-
 	state.SetField ( -1, "SORT_NONE",					( uint32_t )SORT_NONE );
 	state.SetField ( -1, "SORT_ISO",					( uint32_t )SORT_ISO );
 	state.SetField ( -1, "SORT_PRIORITY_ASCENDING",		( uint32_t )SORT_PRIORITY_ASCENDING );
@@ -449,9 +447,6 @@ void VEXOLayer::RegisterLuaClass ( VEXOLuaState& state ) {
 
 //----------------------------------------------------------------//
 void VEXOLayer::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	VEXOProp::RegisterLuaFuncs ( state );
-	VEXOClearableView::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
 		{ "clear",					_clear },

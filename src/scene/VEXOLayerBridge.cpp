@@ -55,15 +55,7 @@ void VEXOLayerBridge::OnNodeUpdate () {
 }
 
 //----------------------------------------------------------------//
-void VEXOLayerBridge::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	VEXOTransform::RegisterLuaClass ( state );
-}
-
-//----------------------------------------------------------------//
 void VEXOLayerBridge::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	VEXOTransform::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
 		{ "init",				_init },

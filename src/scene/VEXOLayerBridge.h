@@ -21,7 +21,6 @@ public:
 
 	// Lua-facing
 	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOLayerBridge > >(); }
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
 	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
 	const char*		TypeName			() const override { return "VEXOLayerBridge"; }
 

@@ -388,7 +388,8 @@ void VEXOTextBox::Draw ( int subPrimID ) {
 
 //----------------------------------------------------------------//
 // Under the local-to-world transform, so the lines follow a y-flip as the
-// glyphs do.
+// glyphs do. Layers ask every prop for its debug lines on every frame, so
+// a box with none of its styles shown neither lays out nor changes state.
 void VEXOTextBox::DrawDebug ( int subPrimID ) {
 
 	VEXOProp::DrawDebug ( subPrimID );
@@ -396,6 +397,7 @@ void VEXOTextBox::DrawDebug ( int subPrimID ) {
 	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
 	VEXODebugLines* debugLines = GetGlobal < VEXODebugLines >();
 	if ( !device || !debugLines ) return;
+	if ( !debugLines->IsVisible ( VEXODebugLines::TEXT_BOX ) && !debugLines->IsVisible ( VEXODebugLines::TEXT_BOX_BASELINES ) && !debugLines->IsVisible ( VEXODebugLines::TEXT_BOX_LAYOUT )) return;
 
 	this->LayoutText ();
 	VEXODraw::Bind ();

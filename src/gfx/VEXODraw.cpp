@@ -291,6 +291,18 @@ void VEXODraw::DrawEllipse ( float x, float y, float xRad, float yRad, uint32_t 
 }
 
 //----------------------------------------------------------------//
+void VEXODraw::DrawLine ( float x0, float y0, float x1, float y1 ) {
+
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	if ( !device ) return;
+
+	device->BeginPrim ( TQGL_LINES );
+	WriteVertex ( *device, x0, y0 );
+	WriteVertex ( *device, x1, y1 );
+	device->EndPrim ();
+}
+
+//----------------------------------------------------------------//
 void VEXODraw::DrawLuaVertices ( VEXOLuaState& state, uint32_t primType ) {
 
 	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
@@ -364,11 +376,7 @@ void VEXODraw::DrawRay ( float x, float y, float dx, float dy ) {
 
 	a = Transform2D ( invMtx, a, true );
 	b = Transform2D ( invMtx, b, true );
-
-	device->BeginPrim ( TQGL_LINES );
-	WriteVertex ( *device, a.mX, a.mY );
-	WriteVertex ( *device, b.mX, b.mY );
-	device->EndPrim ();
+	DrawLine ( a.mX, a.mY, b.mX, b.mY );
 }
 
 //----------------------------------------------------------------//

@@ -28,6 +28,8 @@ public:
 	static void		Bind				();
 	static void		DrawBoxOutline		( const TQBox& box );
 	static void		DrawEllipse			( float x, float y, float xRad, float yRad, uint32_t steps, bool fill );
+	// One GL_LINES segment: segments drawn one after another share a batch.
+	static void		DrawLine			( float x0, float y0, float x1, float y1 );
 	static void		DrawRay				( float x, float y, float dx, float dy );
 	static void		DrawRectFill		( float x0, float y0, float x1, float y1 );
 	static void		DrawRectOutline		( float x0, float y0, float x1, float y1 );

@@ -559,11 +559,15 @@ void VEXOGfxDevice::ClearVertexFormat () {
 }
 
 //----------------------------------------------------------------//
-void VEXOGfxDevice::ClearVertexPresets () {
+void VEXOGfxDevice::ForgetVertexFormat ( const VEXOVertexFormat& format ) {
 
-	this->ClearVertexFormat ();
-	for ( const VEXOVertexFormat*& format : this->mPresetFormats ) {
-		format = nullptr;
+	if ( this->mVertexFormat == &format ) {
+		this->ClearVertexFormat ();
+	}
+	for ( const VEXOVertexFormat*& preset : this->mPresetFormats ) {
+		if ( preset == &format ) {
+			preset = nullptr;
+		}
 	}
 }
 

@@ -159,8 +159,9 @@ public:
 
 	// Vertex format
 	void			ClearVertexFormat		();
-	// The preset formats are going away: flush, unbind and forget them.
-	void			ClearVertexPresets		();
+	// A format is going away: flushed and unbound while it is current, and
+	// no longer cached as a preset.
+	void			ForgetVertexFormat		( const VEXOVertexFormat& format );
 	const VEXOVertexFormat* GetVertexFormat	() const { return this->mVertexFormat; }
 	void			SetVertexFormat			( const VEXOVertexFormat* format, void* buffer );
 	void			SetVertexPreset			( uint32_t preset );

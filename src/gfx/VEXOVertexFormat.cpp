@@ -4,6 +4,7 @@
 
 #include "core/VEXOLuaSetup.h"
 #include "foundation/TQGL.h"
+#include "gfx/VEXOGfxDevice.h"
 
 #include <cstring>
 #include <lauxlib.h>
@@ -180,7 +181,16 @@ VEXOVertexFormat::VEXOVertexFormat () {
 }
 
 //----------------------------------------------------------------//
+// The device names its current format and its presets by address; its next
+// flush would read a format gone from under it (a script's format collected
+// after a mesh drew with it, the presets leaving with the context while
+// queued nodes still release textures).
 VEXOVertexFormat::~VEXOVertexFormat () {
+
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	if ( device ) {
+		device->ForgetVertexFormat ( *this );
+	}
 }
 
 //================================================================//

@@ -2,9 +2,7 @@
 // attribute bindings of the built-in shaders.
 #include "gfx/VEXOVertexFormatMgr.h"
 
-#include "core/VEXOGlobals.h"
 #include "foundation/TQGL.h"
-#include "gfx/VEXOGfxDevice.h"
 
 //----------------------------------------------------------------//
 const VEXOVertexFormat* VEXOVertexFormatMgr::GetPreset ( uint32_t presetID ) const {
@@ -28,13 +26,5 @@ VEXOVertexFormatMgr::VEXOVertexFormatMgr () {
 }
 
 //----------------------------------------------------------------//
-// The context's globals go highest type first, so the device outlives the
-// presets; objects released after them (textures held by queued nodes)
-// still flush it, which must not reach a freed format.
 VEXOVertexFormatMgr::~VEXOVertexFormatMgr () {
-
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	if ( device ) {
-		device->ClearVertexPresets ();
-	}
 }

@@ -4,6 +4,8 @@
 
 #include "core/VEXOLuaSetup.h"
 #include "foundation/TQColor.h"
+#include "gfx/VEXODebugLines.h"
+#include "gfx/VEXODraw.h"
 #include "gfx/VEXOFont.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOGlyph.h"
@@ -382,6 +384,41 @@ void VEXOTextBox::Draw ( int subPrimID ) {
 	device->SetUVTransformSpaces ( VEXOGfxDevice::UV_STAGE_MODEL, VEXOGfxDevice::UV_STAGE_TEXTURE );
 
 	this->DrawSprites ( this->mReveal );
+}
+
+//----------------------------------------------------------------//
+// Under the local-to-world transform, so the lines follow a y-flip as the
+// glyphs do. Layers ask every prop for its debug lines on every frame, so
+// a box with none of its styles shown neither lays out nor changes state.
+void VEXOTextBox::DrawDebug ( int subPrimID ) {
+
+	VEXOProp::DrawDebug ( subPrimID );
+
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	VEXODebugLines* debugLines = GetGlobal < VEXODebugLines >();
+	if ( !device || !debugLines ) return;
+	if ( !debugLines->IsVisible ( VEXODebugLines::TEXT_BOX ) && !debugLines->IsVisible ( VEXODebugLines::TEXT_BOX_BASELINES ) && !debugLines->IsVisible ( VEXODebugLines::TEXT_BOX_LAYOUT )) return;
+
+	this->LayoutText ();
+	VEXODraw::Bind ();
+	device->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, this->GetLocalToWorldMtx ());
+	device->SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ );
+
+	if ( debugLines->Bind ( VEXODebugLines::TEXT_BOX )) {
+		VEXODraw::DrawRectOutline ( this->mFrame );
+	}
+	if ( debugLines->Bind ( VEXODebugLines::TEXT_BOX_BASELINES )) {
+		for ( uint32_t i = 0; i < this->mLines.GetTop (); ++i ) {
+			const TQMetaRect < float >& rect = this->mLines [ i ].mRect;
+			float baseline = rect.mYMin + this->mLines [ i ].mAscent;
+			VEXODraw::DrawLine ( rect.mXMin, baseline, rect.mXMax, baseline );
+		}
+	}
+	if ( debugLines->Bind ( VEXODebugLines::TEXT_BOX_LAYOUT )) {
+		for ( uint32_t i = 0; i < this->mLines.GetTop (); ++i ) {
+			VEXODraw::DrawRectOutline ( this->mLines [ i ].mRect );
+		}
+	}
 }
 
 //----------------------------------------------------------------//

@@ -32,6 +32,9 @@ public:
 
 	// Prop and action
 	void			Draw				( int subPrimID ) override;
+	// The prop's debug lines, then the frame, the lines' baselines and the
+	// lines' rects, each in its own debug-line style.
+	void			DrawDebug			( int subPrimID ) override;
 	uint32_t		GetPropBounds		( TQBox& bounds ) override;
 	bool			IsDone				() override;
 

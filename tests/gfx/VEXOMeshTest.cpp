@@ -185,3 +185,20 @@ TEST_F ( VEXOMeshTest, DrawsWithTheMeshShaderAndItsPenWidth ) {
 
 	this->ExpectLua ( "expectEq ( VEXOMesh.GL_POINTS, 109 ) expectEq ( VEXOMesh.GL_TRIANGLE_STRIP, 111 ) expectEq ( VEXOMesh.GL_LINE_LOOP, 106 )" );
 }
+
+//----------------------------------------------------------------//
+// A mesh leaves its own format bound; once that format is collected, the
+// next batch the device starts must not flush through it.
+TEST_F ( VEXOMeshTest, CollectedFormatLeavesTheDevice ) {
+
+	this->ExpectLua ( "mesh:setPrimType ( VEXOMesh.GL_TRIANGLES )" );
+	EXPECT_EQ ( this->DrawCalls (), "DrawArrays " + std::to_string ( GL_TRIANGLES ) + " 0 3;" );
+	this->mMesh = nullptr;
+	this->ExpectLua ( "mesh = nil vbo = nil f = nil collectgarbage () collectgarbage ()" );
+	EXPECT_EQ ( this->mDevice->GetVertexFormat (), nullptr );
+
+	this->mRecorder->mCalls.clear ();
+	this->WriteTriangle ();
+	this->mDevice->Flush ();
+	EXPECT_EQ ( this->ArgsOf ( "DrawArrays" ), std::vector < double >({ GL_TRIANGLES, 0, 3 }));
+}

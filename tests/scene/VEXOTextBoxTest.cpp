@@ -1,10 +1,14 @@
 // Text boxes without pixels: the Lua surface, spooling as an action, pages,
-// highlights split and merged, y-flip, string bounds and style holding.
+// highlights split and merged, y-flip, string bounds, style holding and the
+// debug lines as the draw calls read them.
 #include "gfx/TextLayoutFixture.h"
 
+#include "gfx/VEXODebugLines.h"
 #include "scene/VEXOTextBox.h"
 #include "sim/VEXOActionMgr.h"
 #include "sim/VEXONodeMgr.h"
+
+#include <cstring>
 
 class VEXOTextBoxTest : public TextLayoutFixture {
 protected:
@@ -139,4 +143,65 @@ TEST_F ( VEXOTextBoxTest, StringBoundsAndStylesHeldOnce ) {
 		"box:setStyle ( 'red', style ) box:setStyle ( 'red' )\n"
 		"expectEq ( box:getStyle ( 'red' ), style, 'removed name falls back' )\n"
 	);
+}
+
+//----------------------------------------------------------------//
+// Each kind of line in its own style's colour, under the box's transform:
+// "ab" over "cd" in a 100 by 50 frame moved to (10, 20). Lines are 18 wide
+// and 14 high, their baselines 10 below their tops; a y-flip mirrors them
+// about the frame.
+TEST_F ( VEXOTextBoxTest, DebugLinesFollowTheirStylesAndTheTransform ) {
+
+	typedef std::vector < std::pair < int, int > > Draws;
+	typedef std::vector < std::pair < float, float > > Points;
+	struct Case {
+		const char*		mCode;
+		uint32_t		mColor;		// of every vertex
+		Draws			mDraws;
+		Points			mLast;		// the last draw's vertices
+	};
+	const Case cases [] = {
+		{ "", 0, {}, {}},
+		{ "VEXODebugLines.setStyle ( VEXODebugLines.TEXT_BOX, 1, 1, 0, 0 )", 0xFF0000FF,
+			{{ GL_LINE_LOOP, 4 }}, {{ 10, 20 }, { 110, 20 }, { 110, 70 }, { 10, 70 }}},
+		{ "VEXODebugLines.setStyle ( VEXODebugLines.TEXT_BOX_BASELINES, 1, 0, 1, 0 )", 0xFF00FF00,
+			{{ GL_LINES, 4 }}, {{ 10, 30 }, { 28, 30 }, { 10, 44 }, { 28, 44 }}},
+		{ "VEXODebugLines.setStyle ( VEXODebugLines.TEXT_BOX_LAYOUT, 1, 0, 0, 1 )", 0xFFFF0000,
+			{{ GL_LINE_LOOP, 4 }, { GL_LINE_LOOP, 4 }}, {{ 10, 34 }, { 28, 34 }, { 28, 48 }, { 10, 48 }}},
+		{ "box:setYFlip ( true ) VEXODebugLines.setStyle ( VEXODebugLines.TEXT_BOX_BASELINES, 1, 0, 1, 0 )", 0xFF00FF00,
+			{{ GL_LINES, 4 }}, {{ 10, 60 }, { 28, 60 }, { 10, 46 }, { 28, 46 }}},
+		// The prop's own styles still apply to a text box.
+		{ "VEXODebugLines.setStyle ( VEXODebugLines.PROP_MODEL_BOUNDS, 1, 1, 1, 0 )", 0xFF00FFFF,
+			{{ GL_LINES, 24 }}, {{ 10, 20 }, { 110, 20 }}},
+	};
+	for ( const Case& test : cases ) {
+		SCOPED_TRACE ( test.mCode );
+		this->ExpectLua ( "for i = 0, 6 do VEXODebugLines.showStyle ( i, false ) end box:setYFlip ( false )" );
+		this->ExpectLua ( "box:setRect ( 0, 0, 100, 50 ) box:setLoc ( 10, 20 ) box:setString ( 'ab\\ncd' )" );
+		this->ExpectLua ( test.mCode );
+		GetGlobal < VEXONodeMgr >()->Update ();
+
+		// Bound afresh, so the draw calls name where the batch starts.
+		this->mDevice->ClearVertexFormat ();
+		this->mRecorder->mCalls.clear ();
+		this->mBox->DrawDebug ( -1 );
+		this->mDevice->Flush ();
+
+		Draws draws;
+		for ( const TQGLRecorder::Call& call : this->mRecorder->mCalls ) {
+			if ( call.mName == "DrawArrays" ) draws.push_back ({ ( int )call.mArgs [ 0 ], ( int )call.mArgs [ 2 ]});
+		}
+		ASSERT_EQ ( draws, test.mDraws );
+		if ( draws.empty ()) continue;
+
+		const uint8_t* batch = reinterpret_cast < const uint8_t* >(( uintptr_t )this->ArgsOf ( "VertexAttribPointer" )[ 5 ]);
+		for ( uint32_t i = 0; i < test.mLast.size (); ++i ) {
+			float xy [ 2 ];
+			uint32_t color;
+			memcpy ( xy, batch + ( i * 20 ), sizeof ( xy ));
+			memcpy ( &color, batch + ( i * 20 ) + 16, sizeof ( color ));
+			EXPECT_EQ ( std::make_pair ( xy [ 0 ], xy [ 1 ]), test.mLast [ i ]) << "vertex " << i;
+			EXPECT_EQ ( color, test.mColor ) << "vertex " << i;
+		}
+	}
 }

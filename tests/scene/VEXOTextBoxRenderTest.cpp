@@ -1,0 +1,106 @@
+// A text box drawn headless as a script sets one up: a FreeType font, a
+// style, a marked-up string, a layer with a viewport, one frame through the
+// render manager, compared with a small reference picture. Also the context
+// going away while the box is still queued for its node update.
+// VEXO_UPDATE_REFERENCES=1 writes the picture instead of comparing.
+#include "gfx/VEXOGfxRenderFixture.h"
+
+#include "foundation/ScratchDir.h"
+#include "gfx/TrueTypeWriter.h"
+#include "sim/VEXONodeMgr.h"
+
+#include <string>
+#include <vector>
+
+class VEXOTextBoxRenderTest : public VEXOGfxRenderFixture {
+protected:
+
+	void SetUp () override {
+		VEXOGfxRenderFixture::SetUp ();
+		ASSERT_TRUE ( this->DefineExpectEq ());
+
+		std::vector < uint8_t > bytes = TrueTypeWriter::Build ();
+		ASSERT_TRUE ( ScratchDir::WriteFile ( this->mDir / "tiny.ttf", std::string ( bytes.begin (), bytes.end ())));
+
+		// The world is the 16 by 16 view, one unit a pixel, y up. The frame
+		// spans the view's width from its top down to twice its height below,
+		// so both lines fit the page, and its text reads from the top down
+		// through the y-flip. The box is yellow: the red "A" stays red, the
+		// white "V" turns yellow.
+		std::string setup =
+			"font = VEXOFont.new ()\n"
+			"font:setCache ( VEXOGlyphCache.new ())\n"
+			"font:setReader ( VEXOFreeTypeFontReader.new ())\n"
+			"font:load ( '" + ( this->mDir / "tiny.ttf" ) + "' )\n"
+			"local style = VEXOTextStyle.new ()\n"
+			"style:setFont ( font ) style:setSize ( 10 )\n"
+			"box = VEXOTextBox.new ()\n"
+			"box:setStyle ( style )\n"
+			"box:setRect ( -8, -24, 8, 8 )\n"
+			"box:setYFlip ( true )\n"
+			"box:setColor ( 1, 1, 0, 1 )\n"
+			"box:setString ( '<c:f00>A</>V\\nA' )\n"
+			"local viewport = VEXOViewport.new ()\n"
+			"viewport:setSize ( 16, 16 ) viewport:setScale ( 16, 16 )\n"
+			"layer = VEXOLayer.new ()\n"
+			"layer:setViewport ( viewport )\n"
+			"layer:insertProp ( box )\n"
+			"screen = VEXOGfxDevice.getFrameBuffer ()\n"
+			"screen:setClearColor ( 0, 0, 0.5, 1 )\n"
+			"screen:setRenderTable { layer }\n";
+		this->ExpectLua ( setup.c_str ());
+	}
+
+	void ExpectLua ( const char* code ) {
+		bool ok = this->RunLua ( code );
+		EXPECT_TRUE ( ok ) << this->TakeLog ();
+	}
+
+	void RenderFrame () {
+		GetGlobal < VEXONodeMgr >()->Update ();
+		VXHSimRender ();
+		EXPECT_EQ ( this->mDevice->LogErrors (), 0u ) << this->TakeLog ();
+	}
+
+	ScratchDir	mDir;
+};
+
+//----------------------------------------------------------------//
+// At 10 pixels "A" is 4 by 7, one pixel right of its pen, and advances 6;
+// lines are 10 apart with the baseline 8 below their top, so the second
+// line's glyph starts 11 rows down and shows its upper rows only.
+TEST_F ( VEXOTextBoxRenderTest, MarkedUpTextDrawsInTheBoxColour ) {
+
+	this->RenderFrame ();
+	VEXOImage frame;
+	this->ReadFrame ( frame );
+
+	// Top row first: mid-height of each glyph, and the clear colour around.
+	const struct { uint32_t mX, mY, mColor; } pixels [] = {
+		{ 2, 4, 0xFF0000FF },		// the red "A"
+		{ 8, 4, 0xFF00FFFF },		// "V" in the box's yellow
+		{ 2, 13, 0xFF00FFFF },		// the second line's "A"
+		{ 0, 4, 0xFF800000 },		// left of the pen
+		{ 12, 4, 0xFF800000 },		// past "V"
+		{ 2, 9, 0xFF800000 },		// between the lines
+	};
+	for ( const auto& pixel : pixels ) {
+		EXPECT_TRUE ( IsNear ( frame.GetColor ( pixel.mX, pixel.mY ), pixel.mColor )) << pixel.mX << ", " << pixel.mY << ": " << std::hex << frame.GetColor ( pixel.mX, pixel.mY );
+	}
+	this->ExpectMatchesReference ( frame, "scene/references/text_box.png" );
+}
+
+//----------------------------------------------------------------//
+// The box's glyph pages are textures; when the queue holds the last hold on
+// the box, they go while the context's globals are released, and each one
+// unbinds itself from the device. That must find no freed vertex format.
+TEST_F ( VEXOTextBoxRenderTest, QueuedBoxGoesWithTheContext ) {
+
+	this->RenderFrame ();
+	this->ExpectLua (
+		"box:setString ( 'VA' )\n"
+		"screen:setRenderTable ( nil ) layer:removeProp ( box )\n"
+		"box = nil layer = nil font = nil\n"
+		"collectgarbage ()\n"
+	);
+}

@@ -6,6 +6,7 @@
 #include <lua.h>
 
 #include <cstdint>
+#include <cstdio>
 
 // The built-in messages; the suffix names the arguments each one takes
 // (D integer, S string, F floating point, P pointer).
@@ -52,5 +53,9 @@ enum {
 void	VEXOLog							( lua_State* L, uint32_t id, ... );
 // Prints to the log file as it stands: no level, no newline added.
 void	VEXOPrint						( const char* format, ... ) __attribute__ (( format ( printf, 1, 2 )));
+// Where a script error and its trace are written: the log's file while a
+// script has one open (so a game logging to a file finds its errors there),
+// else the given console.
+FILE*	VEXOErrorFile					( FILE* console );
 // Registered as "new" by classes whose instances only the engine creates.
 int		VEXOAlertNewIsUnsupported		( lua_State* L );

@@ -343,6 +343,13 @@ void VEXOPrint ( const char* format, ... ) {
 	va_end ( args );
 }
 
+//----------------------------------------------------------------//
+FILE* VEXOErrorFile ( FILE* console ) {
+
+	VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
+	return logMgr && logMgr->IsFileOpened () ? logMgr->GetFile () : console;
+}
+
 //================================================================//
 // Lua handlers
 //================================================================//

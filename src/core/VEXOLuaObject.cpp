@@ -450,10 +450,11 @@ VEXOLuaObject::~VEXOLuaObject () {
 int VEXOLuaObject::_alertMissingInstance ( lua_State* L ) {
 
 	VEXOLuaState state ( L );
-	fputs ( SEPARATOR, stdout );
-	fputs ( "ERROR: Attempt to access missing object instance.\n", stdout );
-	state.PrintStackTrace ( stdout, 0 );
-	fputs ( "\n", stdout );
+	FILE* file = VEXOErrorFile ( stdout );
+	fputs ( SEPARATOR, file );
+	fputs ( "ERROR: Attempt to access missing object instance.\n", file );
+	state.PrintStackTrace ( file, 0 );
+	fputs ( "\n", file );
 	return 0;
 }
 

@@ -4,7 +4,6 @@
 
 #include "core/VEXOGlobals.h"
 #include "core/VEXOLog.h"
-#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaObject.h"
 
 #include <lualib.h>
@@ -652,11 +651,9 @@ int VEXOLuaRuntime::_loadModule ( lua_State* L ) {
 
 //----------------------------------------------------------------//
 // vexo.traceback ( message ): the error handler of every protected call.
-// A script error goes where the log goes, so a game logging to a file finds its errors there too.
 int VEXOLuaRuntime::_traceback ( lua_State* L ) {
 
-	VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
-	FILE* file = logMgr ? logMgr->GetFile () : stdout;
+	FILE* file = VEXOErrorFile ( stdout );
 
 	int type = lua_type ( L, 1 );
 	if ( type == LUA_TSTRING || type == LUA_TNUMBER ) {

@@ -127,7 +127,7 @@ int VEXOLuaState::DebugCall ( int nArgs, int nResults ) {
 		status = lua_pcall ( L, nArgs, nResults, 0 );
 		if ( status != 0 ) {
 			const char* message = lua_tostring ( L, -1 );
-			fprintf ( stdout, "%s\n", message ? message : "(error object is not a string)" );
+			fprintf ( VEXOErrorFile ( stdout ), "%s\n", message ? message : "(error object is not a string)" );
 			if ( runtime ) {
 				runtime->NotifyError ( L );
 			}

@@ -361,8 +361,7 @@ bool VEXOHost::IsIdle () {
 // while a script has one open.
 int VEXOHost::_traceback ( lua_State* L ) {
 
-	VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
-	FILE* file = logMgr && logMgr->IsFileOpened () ? logMgr->GetFile () : stderr;
+	FILE* file = VEXOErrorFile ( stderr );
 
 	fflush ( stdout );
 	const char* message = lua_isstring ( L, 1 ) ? lua_tostring ( L, 1 ) : "(error object is not a string)";

@@ -163,15 +163,16 @@ void VEXOCoroutine::ReportError ( lua_State* thread ) {
 		lua_pushvalue ( thread, -2 );
 		if ( lua_pcall ( thread, 1, 0, 0 ) != 0 ) {
 			const char* message = lua_tostring ( thread, -1 );
-			fprintf ( stdout, "%s\n", message ? message : "(error object is not a string)" );
+			fprintf ( VEXOErrorFile ( stdout ), "%s\n", message ? message : "(error object is not a string)" );
 			lua_pop ( thread, 1 );
 		}
 	}
 	else {
 		const char* message = lua_tostring ( thread, -1 );
-		fprintf ( stdout, "%s\n", message ? message : "(error object is not a string)" );
-		VEXOLuaState ( thread ).PrintStackTrace ( stdout, 0 );
-		fputs ( "\n", stdout );
+		FILE* file = VEXOErrorFile ( stdout );
+		fprintf ( file, "%s\n", message ? message : "(error object is not a string)" );
+		VEXOLuaState ( thread ).PrintStackTrace ( file, 0 );
+		fputs ( "\n", file );
 		if ( runtime ) {
 			runtime->NotifyError ( thread );
 		}

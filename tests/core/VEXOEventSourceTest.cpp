@@ -49,9 +49,9 @@ TEST_F ( VEXOEventSourceTest, ListenerErrorIsReportedAndTheEngineCarriesOn ) {
 
 	ASSERT_TRUE ( this->RunLua ( "emitter = TestEmitter.new () emitter:setListener ( 1, function () error ( 'listener broke' ) end )" ));
 	TestEmitter* emitter = this->GetObject < TestEmitter >( "emitter" );
-	testing::internal::CaptureStdout ();
+	this->TakeLog ();
 	EXPECT_NE ( emitter->Fire ( 1, 0 ), 0 );
-	EXPECT_THAT ( testing::internal::GetCapturedStdout (), HasSubstr ( "listener broke" ));
+	EXPECT_THAT ( this->TakeLog (), HasSubstr ( "listener broke" ));
 	EXPECT_EQ ( lua_gettop ( L ), 0 );
 }
 

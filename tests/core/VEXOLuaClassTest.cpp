@@ -170,9 +170,9 @@ TEST_F ( VEXOLuaClassTest, ExtendedClassesChain ) {
 //----------------------------------------------------------------//
 TEST_F ( VEXOLuaClassTest, ErrorInInitIsReportedAndTheClassStillDefined ) {
 
-	testing::internal::CaptureStdout ();
+	this->TakeLog ();
 	ASSERT_TRUE ( this->RunLua ( "TestThing.extend ( 'Broken', function () error ( 'init failed' ) end )" ));
-	EXPECT_NE ( testing::internal::GetCapturedStdout ().find ( "init failed" ), std::string::npos );
+	EXPECT_NE ( this->TakeLog ().find ( "init failed" ), std::string::npos );
 	ASSERT_TRUE ( this->RunLua ( "assert ( Broken.new ():getClassName () == 'Broken' )" ));
 }
 

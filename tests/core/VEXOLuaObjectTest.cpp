@@ -235,13 +235,13 @@ TEST_F ( VEXOLuaObjectTest, DestroyedObjectLeavesAnAlertingShell ) {
 	delete this->GetObject < TestThing >( "gone" );
 	EXPECT_EQ ( TestThing::sDeaths, 1 );
 
-	testing::internal::CaptureStdout ();
+	this->TakeLog ();
 	ASSERT_TRUE ( this->RunLua (
 		"assert ( gone.getValue == nil )\n"
 		"gone.x = 1\n"
 		"local text = tostring ( gone )\n"
 	));
-	std::string printed = testing::internal::GetCapturedStdout ();
+	std::string printed = this->TakeLog ();
 	EXPECT_THAT ( printed, HasSubstr (
 		"----------------------------------------------------------------\n"
 		"ERROR: Attempt to access missing object instance.\n"

@@ -140,9 +140,9 @@ TEST_F ( VEXOLuaRuntimeFixture, DeleteLuaDataDestroysAnUnheldObjectAtOnce ) {
 	ASSERT_TRUE ( this->RunLua ( "vexo.deleteLuaData ( gadget )" ));
 	EXPECT_EQ ( sLiveGadgets, 0 );
 
-	testing::internal::CaptureStdout ();
+	this->TakeLog ();
 	EXPECT_EQ ( this->Eval ( "gadget.anything" ), "nil" );
-	EXPECT_NE ( testing::internal::GetCapturedStdout ().find ( "Attempt to access missing object instance" ), std::string::npos );
+	EXPECT_NE ( this->TakeLog ().find ( "Attempt to access missing object instance" ), std::string::npos );
 	// Collecting the detached userdata later must not touch the dead object.
 	this->mRuntime->ForceGarbageCollection ();
 }

@@ -205,12 +205,12 @@ TEST_F ( VEXOLuaStateTest, DebugCallCutsTheStackBelowTheFunction ) {
 	EXPECT_STREQ ( lua_tostring ( L, 3 ), "done" );
 	lua_settop ( L, 1 );
 
-	// The runtime's handler prints the error and its trace.
-	testing::internal::CaptureStdout ();
+	// The runtime's handler writes the error and its trace to the log.
+	this->TakeLog ();
 	ASSERT_EQ ( luaL_loadstring ( L, "error ( 'boom' )" ), 0 );
 	lua_pushnumber ( L, 1 );
 	EXPECT_NE ( state.DebugCall ( 1, 3 ), 0 );
-	std::string printed = testing::internal::GetCapturedStdout ();
+	std::string printed = this->TakeLog ();
 	EXPECT_THAT ( printed, HasSubstr ( "boom" ));
 	EXPECT_THAT ( printed, HasSubstr ( "stack traceback:" ));
 	EXPECT_EQ ( lua_gettop ( L ), 1 );
@@ -220,10 +220,10 @@ TEST_F ( VEXOLuaStateTest, DebugCallCutsTheStackBelowTheFunction ) {
 	lua_pushnil ( L );
 	GetGlobal < VEXOLuaRuntime >()->SetTraceback ( L, -1 );
 	lua_pop ( L, 1 );
-	testing::internal::CaptureStdout ();
+	this->TakeLog ();
 	ASSERT_EQ ( luaL_loadstring ( L, "error ( 'unguarded' )" ), 0 );
 	EXPECT_NE ( state.DebugCall ( 0, 0 ), 0 );
-	EXPECT_THAT ( testing::internal::GetCapturedStdout (), HasSubstr ( "unguarded\n" ));
+	EXPECT_THAT ( this->TakeLog (), HasSubstr ( "unguarded\n" ));
 	EXPECT_EQ ( lua_gettop ( L ), 1 );
 	EXPECT_STREQ ( lua_tostring ( L, 1 ), "keep" );
 }

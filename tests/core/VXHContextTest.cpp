@@ -190,10 +190,10 @@ TEST_F ( VXHRunFixture, RunScriptSkipsMissingFilesAndReportsCompileErrors ) {
 
 TEST_F ( VXHRunFixture, RuntimeErrorsAreReportedAndReturn ) {
 
-	testing::internal::CaptureStdout ();
+	this->TakeLog ();
 	const char* chunk = "x = 'before' error ( 'script failed' ) x = 'after'";
 	VXHLuaRunData ( chunk, ( unsigned int )strlen ( chunk ), VXH_LUA_DATA_CHUNK, VXH_LUA_DATA_RAW );
-	std::string output = testing::internal::GetCapturedStdout ();
+	std::string output = this->TakeLog ();
 	EXPECT_NE ( output.find ( "script failed\nstack traceback:\n" ), std::string::npos ) << output;
 	EXPECT_EQ ( GlobalX (), "before" );
 	EXPECT_EQ ( lua_gettop ( this->L ), 0 );

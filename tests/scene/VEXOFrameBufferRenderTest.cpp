@@ -142,11 +142,11 @@ TEST_F ( VEXOFrameBufferRenderTest, GrabsCallBackOnceWithOrWithoutAnImage ) {
 		"image:init ( 1, 1 )\n"
 		"screen:grabNextFrame ( image, 5 )\n"
 	);
-	testing::internal::CaptureStdout ();
+	this->TakeLog ();
 	for ( int i = 0; i < 4; ++i ) {
 		VXHSimRender ();
 	}
-	std::string output = testing::internal::GetCapturedStdout ();
+	std::string output = this->TakeLog ();
 	EXPECT_NE ( output.find ( "attempt to call a number value" ), std::string::npos ) << output;
 	this->ExpectLua ( "expectEq ( calls, 14 ) expectEq ( select ( 1, image:getSize ()), 16 )" );
 }

@@ -188,9 +188,9 @@ TEST_F ( CoroutineTest, ErrorsStopTheCoroutineAndArePrintedWithTheirTraceback ) 
 			"end )\n";
 		ASSERT_TRUE ( this->RunLua ( code.c_str ()));
 
-		testing::internal::CaptureStdout ();
+		this->TakeLog ();
 		this->Step ( 0.1f );
-		std::string output = testing::internal::GetCapturedStdout ();
+		std::string output = this->TakeLog ();
 
 		EXPECT_NE ( output.find ( "boom" ), std::string::npos ) << output;
 		EXPECT_NE ( output.find ( "stack traceback:" ), std::string::npos ) << output;

@@ -61,7 +61,7 @@ TEST_F ( VEXOEnvironmentTest, ScriptWritesStoreRawAndOnlySetValueTellsTheListene
 //----------------------------------------------------------------//
 TEST_F ( VEXOEnvironmentTest, ValueIsKeptWhenTheListenerFails ) {
 
-	testing::internal::CaptureStdout ();
+	this->TakeLog ();
 	this->ExpectLua (
 		"VEXOEnvironment.setListener ( VEXOEnvironment.EVENT_VALUE_CHANGED, function () error ( 'listener failed' ) end )\n"
 		"VEXOEnvironment.setValue ( 'kept', 'yes' )\n"
@@ -70,7 +70,7 @@ TEST_F ( VEXOEnvironmentTest, ValueIsKeptWhenTheListenerFails ) {
 		"VEXOEnvironment.setValue ( 'quiet', 1 )\n"
 		"expectEq ( VEXOEnvironment.quiet, 1, 'without a listener writes only store' )\n"
 	);
-	EXPECT_NE ( testing::internal::GetCapturedStdout ().find ( "listener failed" ), std::string::npos );
+	EXPECT_NE ( this->TakeLog ().find ( "listener failed" ), std::string::npos );
 }
 
 //----------------------------------------------------------------//

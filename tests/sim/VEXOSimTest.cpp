@@ -175,9 +175,9 @@ TEST_F ( VEXOSimTest, PauseStopsSteppingAndResumeRestartsTheClock ) {
 TEST_F ( VEXOSimTest, ListenerErrorsDoNotStopTheLoop ) {
 
 	this->ExpectLua ( "VEXOSim.setListener ( VEXOSim.EVENT_PAUSE, function () error ( 'listener failed' ) end )" );
-	testing::internal::CaptureStdout ();
+	this->TakeLog ();
 	this->mSim->Pause ();
-	std::string output = testing::internal::GetCapturedStdout ();
+	std::string output = this->TakeLog ();
 	EXPECT_EQ ( this->mSim->GetState (), ( uint32_t )VEXOSim::PAUSED );
 	EXPECT_NE ( output.find ( "listener failed" ), std::string::npos );
 }

@@ -112,6 +112,11 @@ TEST_F ( VEXOParticleTest, ScriptInstructionsGiveTheirResults ) {
 		{ "s:norm ( R, VEXOParticleScript.packReg ( 2 ), c ( 3 ), c ( 4 ))", 0.6f },
 		{ "s:angleVec ( VEXOParticleScript.packReg ( 2 ), R, c ( 90 ))", 1.0f },
 		{ "s:cos ( R, c ( 0 ))",						1.0f },
+		{ "s:sin ( R, c ( 1.5707964 ))",				1.0f },		// radians
+		{ "s:tan ( R, c ( 0.7853982 ))",				1.0f },
+		// A random direction of length 2: x * x + y * y is 4.
+		{ "local x, y = VEXOParticleScript.packReg ( 2 ), VEXOParticleScript.packReg ( 3 )\n"
+		  "s:randVec ( x, y, c ( 2 ), c ( 2 )) s:mul ( x, x, x ) s:mul ( y, y, y ) s:add ( R, x, y )", 4.0f },
 		{ "s:time ( R )",								0.25f },
 		{ "s:ease ( R, c ( 0 ), c ( 4 ), 3 )",			1.0f },		// LINEAR at t1
 		{ "s:set ( R, c ( 1 )) s:easeDelta ( R, c ( 0 ), c ( 4 ), 3 )", 2.0f },
@@ -472,4 +477,32 @@ TEST_F ( VEXOParticlePexTest, SettingsRegistersAndGravityFlight ) {
 	this->ExpectLua ( "expectEq ( VEXOParticlePexPlugin.load ( 'no/such/file.pex' ), nil )" );
 	this->Load ( this->WritePex ( "broken.pex", "<a><b></a>" ));
 	this->ExpectLua ( "expectEq ( pex, nil, 'unreadable' )" );
+}
+
+//----------------------------------------------------------------//
+// Radial mode: born on the max radius along the file's angle, then turned
+// at the rotation speed about the emission point while the radius runs to
+// the min radius; the state's own move of the particle is overwritten.
+TEST_F ( VEXOParticlePexTest, RadialModeCirclesTheEmissionPoint ) {
+
+	this->Load ( this->WritePex ( "ring.pex",
+		"<emitterType value='1'/><maxRadius value='10'/><minRadius value='0'/>\n"
+		"<rotatePerSecond value='90'/><rotatePerSecondVariance value='0'/><angle value='0'/>\n"
+		"<maxParticles value='10'/><particleLifeSpan value='1'/>\n"
+	));
+	this->ExpectLua (
+		"expectEq ( pex:getSize (), 4, 'emission point, rotation speed and angle' )\n"
+		"makeSystem ( 4, 4 ) st:setPlugin ( pex ) st:setTerm ( 1 )\n"
+		"sys:pushParticle ( 2, 3, 0, 1 )\n"
+	);
+	this->Start ();
+	this->Step ( 0.5f );
+	VEXOParticleSystem* system = this->System ();
+	ASSERT_EQ ( system->GetSpriteCount (), 1u );
+	// 45 degrees on, at half the radius: 5 from (2, 3), on the side opposite
+	// the angle.
+	const VXHParticleSprite& sprite = system->GetSprite ( 0 );
+	EXPECT_NEAR ( sprite.mXLoc, 2.0f - 3.5355339f, 1e-4f );
+	EXPECT_NEAR ( sprite.mYLoc, 3.0f - 3.5355339f, 1e-4f );
+	EXPECT_EQ ( sprite.mIdx, 1 );
 }

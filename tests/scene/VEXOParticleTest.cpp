@@ -229,6 +229,27 @@ TEST_F ( VEXOParticleTest, TheSpriteRingKeepsTheNewestOldestFirst ) {
 }
 
 //----------------------------------------------------------------//
+// The test deck's item n spans 0 to 1 in x and 0 to n in y, so a sprite's
+// box reaches 1.4 x n (1.4 for item 1) around it. The item changes from one
+// sprite to the next within the step.
+TEST_F ( VEXOParticleTest, SpriteBoundsFollowEachSpritesItem ) {
+
+	this->ExpectLua (
+		"makeSystem () sys:setComputeBounds ( true )\n"
+		"s = VEXOParticleScript.new () s:sprite () s:set ( VEXOParticleScript.SPRITE_IDX, DX ) st:setRenderScript ( s )\n"
+		"sys:pushParticle ( 100, 0, 1, 0 ) sys:pushParticle ( 50, 0, 1, 0 ) sys:pushParticle ( 0, 0, 3, 0 )\n"
+	);
+	this->Start ();
+	this->Step ( 0.1f );
+	this->ExpectLua (
+		"local x0, y0, z0, x1, y1, z1 = sys:getBounds ()\n"
+		"local function near ( a, b, what ) expectEq ( math.abs ( a - b ) < 1e-4, true, what .. ' ' .. a ) end\n"
+		"near ( x0, 0.3 - 4.2, 'item 3 on the left' ) near ( x1, 100.1 + 1.4, 'item 1 on the right' )\n"
+		"near ( y0, -4.2, 'y' ) near ( z1, 4.2, 'z' )\n"
+	);
+}
+
+//----------------------------------------------------------------//
 // Read through the recording plug-in, which renders after the forces.
 TEST_F ( VEXOParticleTest, ForcesAndDampingMoveTheParticle ) {
 

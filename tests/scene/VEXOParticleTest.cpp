@@ -208,6 +208,27 @@ TEST_F ( VEXOParticleTest, PushesFailWithoutPoolOrStateAndRecycleTheOldest ) {
 }
 
 //----------------------------------------------------------------//
+// User register 1 counts the particle's renders; a push that recycles the
+// only record starts the count again.
+TEST_F ( VEXOParticleTest, WorkingRegistersStartAtZeroOnEveryPush ) {
+
+	this->ExpectLua (
+		"makeSystem ( 1 )\n"
+		"s = VEXOParticleScript.new () s:add ( R, R, c ( 1 )) s:sprite () s:set ( VEXOParticleScript.SPRITE_X_LOC, R )\n"
+		"st:setRenderScript ( s ) sys:pushParticle ()\n"
+	);
+	std::vector < float > counts;
+	for ( int i = 0; i < 4; ++i ) {
+		if ( i == 2 ) this->ExpectLua ( "sys:pushParticle ()" );
+		this->Step ( 0.1f );
+		VEXOParticleSystem* system = this->System ();
+		ASSERT_EQ ( system->GetSpriteCount (), 1u );
+		counts.push_back ( system->GetSprite ( 0 ).mXLoc );
+	}
+	EXPECT_EQ ( counts, ( std::vector < float >{ 1.0f, 2.0f, 1.0f, 2.0f }));
+}
+
+//----------------------------------------------------------------//
 TEST_F ( VEXOParticleTest, TheSpriteRingKeepsTheNewestOldestFirst ) {
 
 	this->ExpectLua (

@@ -399,8 +399,6 @@ void VEXOParticlePexPlugin::RegisterLuaClass ( VEXOLuaState& state ) {
 //----------------------------------------------------------------//
 void VEXOParticlePexPlugin::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
-	VEXOParticlePlugin::RegisterLuaFuncs ( state );
-
 	luaL_Reg regTable [] = {
 		{ "getBlendMode",		_getBlendMode },
 		{ "getDuration",		_getDuration },

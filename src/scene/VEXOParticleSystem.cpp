@@ -429,17 +429,13 @@ bool VEXOParticleSystem::PushSprite ( const VXHParticleSprite& sprite ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOParticleSystem::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	VEXOProp::RegisterLuaClass ( state );
-	VEXOAction::RegisterLuaClass ( state );
+// Both bases have one, so the class needs its own; the class object
+// registers each base's in turn, leaving nothing to add here.
+void VEXOParticleSystem::RegisterLuaClass ( VEXOLuaState& ) {
 }
 
 //----------------------------------------------------------------//
 void VEXOParticleSystem::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	VEXOProp::RegisterLuaFuncs ( state );
-	VEXOAction::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
 		{ "capParticles",		_capParticles },

@@ -87,6 +87,19 @@ end
 
 frames.run ( check, "scene_particles", {
 
+	case ( "particle classes carry their bases' constants and methods", function ()
+		check.equal ( VEXOParticleSystem.GL_SRC_ALPHA, VEXOProp.GL_SRC_ALPHA, "a prop's constant" )
+		check.equal ( VEXOParticleTimedEmitter.EVENT_STOP, VEXOAction.EVENT_STOP, "an action's constant" )
+		check.equal ( VEXOParticleForce.OFFSET ~= nil, true, "its own constant" )
+		local sys = VEXOParticleSystem.new ()
+		check.equal ( type ( sys.setDeck ), "function", "a prop's method" )
+		check.equal ( type ( sys.isActive ), "function", "an action's method" )
+		local emitter = VEXOParticleDistanceEmitter.new ()
+		check.equal ( type ( emitter.setLoc ), "function", "a transform's method" )
+		check.equal ( type ( emitter.surge ), "function", "the emitter base's method" )
+		check.equal ( type ( VEXOParticleCallbackPlugin.new ().getSize ), "function", "the plug-in base's method" )
+	end ),
+
 	case ( "a particle moves with its velocity and its state's force", function ()
 		local sys, state = makeSystem ( 4 )
 		local pull = VEXOParticleForce.new ()

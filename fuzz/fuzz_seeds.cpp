@@ -268,6 +268,32 @@ void RunDataSeeds ( SeedFolder& folder ) {
 }
 
 //----------------------------------------------------------------//
+// Both emitter kinds with every variance, and a file without a rate.
+void PexSeeds ( SeedFolder& folder ) {
+
+	folder.Add ( Text (
+		"<?xml version=\"1.0\"?>\n<particleEmitterConfig>\n"
+		"<texture name=\"fire.png\"/><sourcePositionVariance x=\"20\" y=\"10\"/>\n"
+		"<speed value=\"90\"/><speedVariance value=\"30\"/><angle value=\"90\"/><angleVariance value=\"10\"/>\n"
+		"<gravity x=\"0\" y=\"-40\"/><radialAcceleration value=\"5\"/><radialAccelVariance value=\"2\"/>\n"
+		"<tangentialAcceleration value=\"-3\"/><tangentialAccelVariance value=\"1\"/>\n"
+		"<startColor red=\"1\" green=\"0.5\" blue=\"0.2\" alpha=\"1\"/><startColorVariance red=\"0\" green=\"0.2\" blue=\"0\" alpha=\"0.1\"/>\n"
+		"<finishColor red=\"1\" green=\"0\" blue=\"0\" alpha=\"0\"/><finishColorVariance red=\"0.1\" green=\"0\" blue=\"0\" alpha=\"0\"/>\n"
+		"<maxParticles value=\"200\"/><particleLifeSpan value=\"1.5\"/><particleLifespanVariance value=\"0.5\"/>\n"
+		"<startParticleSize value=\"32\"/><startParticleSizeVariance value=\"8\"/><finishParticleSize value=\"4\"/><FinishParticleSizeVariance value=\"2\"/>\n"
+		"<duration value=\"-1\"/><emitterType value=\"0\"/><blendFuncSource value=\"770\"/><blendFuncDestination value=\"1\"/>\n"
+		"<rotationStart value=\"0\"/><rotationStartVariance value=\"45\"/><rotationEnd value=\"180\"/><rotationEndVariance value=\"45\"/>\n"
+		"</particleEmitterConfig>\n"
+	));
+	folder.Add ( Text (
+		"<particleEmitterConfig><emitterType value='1'/><maxRadius value='100'/><maxRadiusVariance value='20'/>"
+		"<minRadius value='5'/><rotatePerSecond value='90'/><rotatePerSecondVariance value='30'/>"
+		"<angle value='0'/><angleVariance value='180'/><maxParticles value='50'/><particleLifeSpan value='5'/></particleEmitterConfig>"
+	));
+	folder.Add ( Text ( "<particleEmitterConfig><speed value='10'/><empty/></particleEmitterConfig>" ));
+}
+
+//----------------------------------------------------------------//
 void XmlSeeds ( SeedFolder& folder ) {
 
 	const char* const documents [] = {
@@ -324,6 +350,7 @@ int main ( int argc, char** argv ) {
 		{ "fuzz_json",			JsonSeeds },
 		{ "fuzz_lua_codecs",	LuaCodecSeeds },
 		{ "fuzz_parser",		GrammarSeeds },
+		{ "fuzz_pex",			PexSeeds },
 		{ "fuzz_pvr",			PvrSeeds },
 		{ "fuzz_readers",		ReaderSeeds },
 		{ "fuzz_run_data",		RunDataSeeds },

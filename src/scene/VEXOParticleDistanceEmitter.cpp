@@ -108,8 +108,6 @@ void VEXOParticleDistanceEmitter::OnUpdate ( float step ) {
 //----------------------------------------------------------------//
 void VEXOParticleDistanceEmitter::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
-	VEXOParticleEmitter::RegisterLuaFuncs ( state );
-
 	luaL_Reg regTable [] = {
 		{ "reset",				_reset },
 		{ "setDistance",		_setDistance },

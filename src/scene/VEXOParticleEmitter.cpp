@@ -165,17 +165,13 @@ void VEXOParticleEmitter::OnNodeUpdate () {
 }
 
 //----------------------------------------------------------------//
-void VEXOParticleEmitter::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	VEXOTransform::RegisterLuaClass ( state );
-	VEXOAction::RegisterLuaClass ( state );
+// Both bases have one, so the class needs its own; the class object
+// registers each base's in turn, leaving nothing to add here.
+void VEXOParticleEmitter::RegisterLuaClass ( VEXOLuaState& ) {
 }
 
 //----------------------------------------------------------------//
 void VEXOParticleEmitter::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	VEXOTransform::RegisterLuaFuncs ( state );
-	VEXOAction::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
 		{ "setAngle",			_setAngle },

@@ -134,8 +134,6 @@ void VEXOParticleForce::OnNodeUpdate () {
 //----------------------------------------------------------------//
 void VEXOParticleForce::RegisterLuaClass ( VEXOLuaState& state ) {
 
-	VEXOTransform::RegisterLuaClass ( state );
-
 	state.SetField ( -1, "FORCE",			( uint32_t )FORCE );
 	state.SetField ( -1, "GRAVITY",			( uint32_t )GRAVITY );
 	state.SetField ( -1, "OFFSET",			( uint32_t )OFFSET );
@@ -143,8 +141,6 @@ void VEXOParticleForce::RegisterLuaClass ( VEXOLuaState& state ) {
 
 //----------------------------------------------------------------//
 void VEXOParticleForce::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	VEXOTransform::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
 		{ "initAttractor",		_initAttractor },

@@ -126,19 +126,8 @@ int VEXOParticlePexPlugin::_load ( lua_State* L ) {
 		VEXOLog ( L, VEXO_FileOpenError_S, fileName );
 		return 0;
 	}
-	STLString text = file.ReadString ( file.GetLength ());
-
-	TiXmlDocument document;
-	if ( !VEXOXmlParser::Parse ( L, document, text )) return 0;
-
-	const TiXmlElement* root = document.RootElement ();
-	if ( !root ) {
-		VEXOLog ( L, VEXO_ParserError_SS, fileName, "the particle file has no root element" );
-		return 0;
-	}
-
-	VEXOParticlePexPlugin* plugin = new VEXOParticlePexPlugin ();
-	plugin->Parse ( L, fileName, root );
+	VEXOParticlePexPlugin* plugin = LoadText ( L, fileName, file.ReadString ( file.GetLength ()));
+	if ( !plugin ) return 0;
 	plugin->PushLuaUserdata ( state );
 	return 1;
 }
@@ -157,6 +146,23 @@ void VEXOParticlePexPlugin::DrawValue ( const Varied& setting, float* registers,
 		min = 0.0f;
 	}
 	registers [ setting.mRegister ] = VEXOParticleRandom::Range ( min, setting.mValue + setting.mVariance );
+}
+
+//----------------------------------------------------------------//
+VEXOParticlePexPlugin* VEXOParticlePexPlugin::LoadText ( lua_State* L, const char* fileName, const STLString& text ) {
+
+	TiXmlDocument document;
+	if ( !VEXOXmlParser::Parse ( L, document, text )) return nullptr;
+
+	const TiXmlElement* root = document.RootElement ();
+	if ( !root ) {
+		VEXOLog ( L, VEXO_ParserError_SS, fileName, "the particle file has no root element" );
+		return nullptr;
+	}
+
+	VEXOParticlePexPlugin* plugin = new VEXOParticlePexPlugin ();
+	plugin->Parse ( L, fileName, root );
+	return plugin;
 }
 
 //----------------------------------------------------------------//
@@ -392,8 +398,6 @@ void VEXOParticlePexPlugin::RegisterLuaClass ( VEXOLuaState& state ) {
 
 //----------------------------------------------------------------//
 void VEXOParticlePexPlugin::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	VEXOParticlePlugin::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
 		{ "getBlendMode",		_getBlendMode },

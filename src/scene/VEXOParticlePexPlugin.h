@@ -25,6 +25,10 @@ public:
 					VEXOParticlePexPlugin	();
 					~VEXOParticlePexPlugin	() override;
 
+	// A new plug-in read from a particle file's text, or null (with a log)
+	// when the text is no XML document or has no root element; fileName
+	// names the file in messages and gives the texture's folder.
+	static VEXOParticlePexPlugin* LoadText	( lua_State* L, const char* fileName, const STLString& text );
 	// Reads the document's settings and assigns the registers; fileName
 	// gives the texture's folder and names the file in messages.
 	void			Parse				( lua_State* L, const char* fileName, const TiXmlElement* root );

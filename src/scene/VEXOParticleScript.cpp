@@ -165,7 +165,9 @@ float Cycle ( float a, float b, float c ) {
 	double t = ( a - b ) / ( double )range;
 	double n = floor ( t );
 	double f = t - n;
-	if ( fmod ( n, 2.0 ) != 0.0 ) {
+	// n is whole, so halving, flooring and doubling it are exact: a cheaper
+	// parity test than fmod.
+	if ( n != ( 2.0 * floor ( n * 0.5 ))) {
 		f = 1.0 - f;
 	}
 	return ( float )( b + ( range * f ));

@@ -270,6 +270,19 @@ const VXHParticleSprite& VEXOParticleSystem::GetSprite ( uint32_t index ) const 
 }
 
 //----------------------------------------------------------------//
+// Within a step the deck cannot change, and nearly every sprite shows the
+// same item: its box is looked up once for each run of one index.
+const TQBox& VEXOParticleSystem::GetItemBounds ( int32_t idx ) {
+
+	if ( !this->mInStep || !this->mItemBoundsValid || ( idx != this->mItemBoundsIdx )) {
+		this->mItemBounds = this->mDeck->GetBounds (( uint32_t )idx, this->mRemapper );
+		this->mItemBoundsIdx = idx;
+		this->mItemBoundsValid = this->mInStep;
+	}
+	return this->mItemBounds;
+}
+
+//----------------------------------------------------------------//
 uint32_t VEXOParticleSystem::GetSpriteCount () const {
 
 	uint32_t ringSize = this->mSprites.Size ();
@@ -303,6 +316,8 @@ void VEXOParticleSystem::OnUpdate ( float step ) {
 	VEXOParticle* particle = this->mHead;
 	this->mHead = nullptr;
 	this->mTail = nullptr;
+	this->mInStep = true;
+	this->mItemBoundsValid = false;
 
 	while ( particle ) {
 		VEXOParticle* next = particle->mNext;
@@ -331,6 +346,7 @@ void VEXOParticleSystem::OnUpdate ( float step ) {
 		}
 		particle = next;
 	}
+	this->mInStep = false;
 
 	if ( this->mComputeBounds && this->mSpriteTop ) {
 		this->ScheduleUpdate ();
@@ -389,35 +405,37 @@ bool VEXOParticleSystem::PushSprite ( const VXHParticleSprite& sprite ) {
 	this->mSprites [ this->mSpriteTop % ringSize ] = sprite;
 	this->mSpriteTop++;
 
-	TQBox box = this->mDeck->GetBounds (( uint32_t )sprite.mIdx, this->mRemapper );
+	const TQBox& item = this->GetItemBounds ( sprite.mIdx );
 	float extent = std::max ({
-		fabsf ( box.mMin.mX * sprite.mXScl ), fabsf ( box.mMax.mX * sprite.mXScl ),
-		fabsf ( box.mMin.mY * sprite.mYScl ), fabsf ( box.mMax.mY * sprite.mYScl ),
+		fabsf ( item.mMin.mX * sprite.mXScl ), fabsf ( item.mMax.mX * sprite.mXScl ),
+		fabsf ( item.mMin.mY * sprite.mYScl ), fabsf ( item.mMax.mY * sprite.mYScl ),
 	}) * SPRITE_BOUNDS_FACTOR;
-	box.Init ( sprite.mXLoc - extent, sprite.mYLoc + extent, sprite.mXLoc + extent, sprite.mYLoc - extent, -extent, extent );
-	box.Bless ();
 
+	// The extent is never negative, so the sprite's box is in order as made.
+	TQBox& bounds = this->mParticleBounds;
 	if ( this->mSpriteTop == 1 ) {
-		this->mParticleBounds = box;
+		bounds.mMin.Init ( sprite.mXLoc - extent, sprite.mYLoc - extent, -extent );
+		bounds.mMax.Init ( sprite.mXLoc + extent, sprite.mYLoc + extent, extent );
 	}
 	else {
-		this->mParticleBounds.Grow ( box );
+		bounds.mMin.mX = std::min ( bounds.mMin.mX, sprite.mXLoc - extent );
+		bounds.mMin.mY = std::min ( bounds.mMin.mY, sprite.mYLoc - extent );
+		bounds.mMin.mZ = std::min ( bounds.mMin.mZ, -extent );
+		bounds.mMax.mX = std::max ( bounds.mMax.mX, sprite.mXLoc + extent );
+		bounds.mMax.mY = std::max ( bounds.mMax.mY, sprite.mYLoc + extent );
+		bounds.mMax.mZ = std::max ( bounds.mMax.mZ, extent );
 	}
 	return true;
 }
 
 //----------------------------------------------------------------//
-void VEXOParticleSystem::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	VEXOProp::RegisterLuaClass ( state );
-	VEXOAction::RegisterLuaClass ( state );
+// Both bases have one, so the class needs its own; the class object
+// registers each base's in turn, leaving nothing to add here.
+void VEXOParticleSystem::RegisterLuaClass ( VEXOLuaState& ) {
 }
 
 //----------------------------------------------------------------//
 void VEXOParticleSystem::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	VEXOProp::RegisterLuaFuncs ( state );
-	VEXOAction::RegisterLuaFuncs ( state );
 
 	luaL_Reg regTable [] = {
 		{ "capParticles",		_capParticles },

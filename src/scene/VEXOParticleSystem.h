@@ -68,6 +68,8 @@ protected:
 	void			OnUpdate			( float step ) override;
 
 private:
+	// The deck's box of a sprite's item, remembered through one step.
+	const TQBox&	GetItemBounds		( int32_t idx );
 	// The most recently pushed sprite of this step, or null.
 	VXHParticleSprite* GetTopSprite		();
 	// Keeps every state a live particle is in alive: successors are only
@@ -95,6 +97,11 @@ private:
 
 	bool								mComputeBounds = false;
 	TQBox								mParticleBounds;
+
+	bool								mInStep = false;
+	bool								mItemBoundsValid = false;
+	int32_t								mItemBoundsIdx = 0;
+	TQBox								mItemBounds;
 
 	static int		_capParticles		( lua_State* L );
 	static int		_capSprites			( lua_State* L );

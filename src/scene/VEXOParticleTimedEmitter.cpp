@@ -26,8 +26,6 @@ void VEXOParticleTimedEmitter::OnUpdate ( float step ) {
 //----------------------------------------------------------------//
 void VEXOParticleTimedEmitter::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
-	VEXOParticleEmitter::RegisterLuaFuncs ( state );
-
 	luaL_Reg regTable [] = {
 		{ "setFrequency",		_setFrequency },
 		{ nullptr, nullptr }

@@ -112,6 +112,11 @@ TEST_F ( VEXOParticleTest, ScriptInstructionsGiveTheirResults ) {
 		{ "s:norm ( R, VEXOParticleScript.packReg ( 2 ), c ( 3 ), c ( 4 ))", 0.6f },
 		{ "s:angleVec ( VEXOParticleScript.packReg ( 2 ), R, c ( 90 ))", 1.0f },
 		{ "s:cos ( R, c ( 0 ))",						1.0f },
+		{ "s:sin ( R, c ( 1.5707964 ))",				1.0f },		// radians
+		{ "s:tan ( R, c ( 0.7853982 ))",				1.0f },
+		// A random direction of length 2: x * x + y * y is 4.
+		{ "local x, y = VEXOParticleScript.packReg ( 2 ), VEXOParticleScript.packReg ( 3 )\n"
+		  "s:randVec ( x, y, c ( 2 ), c ( 2 )) s:mul ( x, x, x ) s:mul ( y, y, y ) s:add ( R, x, y )", 4.0f },
 		{ "s:time ( R )",								0.25f },
 		{ "s:ease ( R, c ( 0 ), c ( 4 ), 3 )",			1.0f },		// LINEAR at t1
 		{ "s:set ( R, c ( 1 )) s:easeDelta ( R, c ( 0 ), c ( 4 ), 3 )", 2.0f },
@@ -203,6 +208,27 @@ TEST_F ( VEXOParticleTest, PushesFailWithoutPoolOrStateAndRecycleTheOldest ) {
 }
 
 //----------------------------------------------------------------//
+// User register 1 counts the particle's renders; a push that recycles the
+// only record starts the count again.
+TEST_F ( VEXOParticleTest, WorkingRegistersStartAtZeroOnEveryPush ) {
+
+	this->ExpectLua (
+		"makeSystem ( 1 )\n"
+		"s = VEXOParticleScript.new () s:add ( R, R, c ( 1 )) s:sprite () s:set ( VEXOParticleScript.SPRITE_X_LOC, R )\n"
+		"st:setRenderScript ( s ) sys:pushParticle ()\n"
+	);
+	std::vector < float > counts;
+	for ( int i = 0; i < 4; ++i ) {
+		if ( i == 2 ) this->ExpectLua ( "sys:pushParticle ()" );
+		this->Step ( 0.1f );
+		VEXOParticleSystem* system = this->System ();
+		ASSERT_EQ ( system->GetSpriteCount (), 1u );
+		counts.push_back ( system->GetSprite ( 0 ).mXLoc );
+	}
+	EXPECT_EQ ( counts, ( std::vector < float >{ 1.0f, 2.0f, 1.0f, 2.0f }));
+}
+
+//----------------------------------------------------------------//
 TEST_F ( VEXOParticleTest, TheSpriteRingKeepsTheNewestOldestFirst ) {
 
 	this->ExpectLua (
@@ -221,6 +247,27 @@ TEST_F ( VEXOParticleTest, TheSpriteRingKeepsTheNewestOldestFirst ) {
 	EXPECT_EQ ( system->GetSpriteCount (), 0u );
 	this->ExpectLua ( "sys:reserveSprites ( 0 ) expectEq ( sys:pushSprite ( 1, 0 ), false, 'no ring' )" );
 	EXPECT_EQ ( system->GetSpriteCount (), 0u );
+}
+
+//----------------------------------------------------------------//
+// The test deck's item n spans 0 to 1 in x and 0 to n in y, so a sprite's
+// box reaches 1.4 x n (1.4 for item 1) around it. The item changes from one
+// sprite to the next within the step.
+TEST_F ( VEXOParticleTest, SpriteBoundsFollowEachSpritesItem ) {
+
+	this->ExpectLua (
+		"makeSystem () sys:setComputeBounds ( true )\n"
+		"s = VEXOParticleScript.new () s:sprite () s:set ( VEXOParticleScript.SPRITE_IDX, DX ) st:setRenderScript ( s )\n"
+		"sys:pushParticle ( 100, 0, 1, 0 ) sys:pushParticle ( 50, 0, 1, 0 ) sys:pushParticle ( 0, 0, 3, 0 )\n"
+	);
+	this->Start ();
+	this->Step ( 0.1f );
+	this->ExpectLua (
+		"local x0, y0, z0, x1, y1, z1 = sys:getBounds ()\n"
+		"local function near ( a, b, what ) expectEq ( math.abs ( a - b ) < 1e-4, true, what .. ' ' .. a ) end\n"
+		"near ( x0, 0.3 - 4.2, 'item 3 on the left' ) near ( x1, 100.1 + 1.4, 'item 1 on the right' )\n"
+		"near ( y0, -4.2, 'y' ) near ( z1, 4.2, 'z' )\n"
+	);
 }
 
 //----------------------------------------------------------------//
@@ -472,4 +519,32 @@ TEST_F ( VEXOParticlePexTest, SettingsRegistersAndGravityFlight ) {
 	this->ExpectLua ( "expectEq ( VEXOParticlePexPlugin.load ( 'no/such/file.pex' ), nil )" );
 	this->Load ( this->WritePex ( "broken.pex", "<a><b></a>" ));
 	this->ExpectLua ( "expectEq ( pex, nil, 'unreadable' )" );
+}
+
+//----------------------------------------------------------------//
+// Radial mode: born on the max radius along the file's angle, then turned
+// at the rotation speed about the emission point while the radius runs to
+// the min radius; the state's own move of the particle is overwritten.
+TEST_F ( VEXOParticlePexTest, RadialModeCirclesTheEmissionPoint ) {
+
+	this->Load ( this->WritePex ( "ring.pex",
+		"<emitterType value='1'/><maxRadius value='10'/><minRadius value='0'/>\n"
+		"<rotatePerSecond value='90'/><rotatePerSecondVariance value='0'/><angle value='0'/>\n"
+		"<maxParticles value='10'/><particleLifeSpan value='1'/>\n"
+	));
+	this->ExpectLua (
+		"expectEq ( pex:getSize (), 4, 'emission point, rotation speed and angle' )\n"
+		"makeSystem ( 4, 4 ) st:setPlugin ( pex ) st:setTerm ( 1 )\n"
+		"sys:pushParticle ( 2, 3, 0, 1 )\n"
+	);
+	this->Start ();
+	this->Step ( 0.5f );
+	VEXOParticleSystem* system = this->System ();
+	ASSERT_EQ ( system->GetSpriteCount (), 1u );
+	// 45 degrees on, at half the radius: 5 from (2, 3), on the side opposite
+	// the angle.
+	const VXHParticleSprite& sprite = system->GetSprite ( 0 );
+	EXPECT_NEAR ( sprite.mXLoc, 2.0f - 3.5355339f, 1e-4f );
+	EXPECT_NEAR ( sprite.mYLoc, 3.0f - 3.5355339f, 1e-4f );
+	EXPECT_EQ ( sprite.mIdx, 1 );
 }

@@ -66,6 +66,15 @@ bool VEXODebugLines::Bind ( uint32_t styleID ) {
 }
 
 //----------------------------------------------------------------//
+bool VEXODebugLines::IsAnyVisible () const {
+
+	for ( const Style& style : this->mStyles ) {
+		if ( style.mVisible ) return true;
+	}
+	return false;
+}
+
+//----------------------------------------------------------------//
 void VEXODebugLines::RegisterLuaClass ( VEXOLuaState& state ) {
 
 	state.SetField ( -1, "PARTITION_CELLS",			( uint32_t )PARTITION_CELLS );

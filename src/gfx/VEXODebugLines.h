@@ -35,6 +35,7 @@ public:
 	// changed, for a hidden style or an id past the styles.
 	bool			Bind				( uint32_t styleID );
 	const Style*	GetStyle			( uint32_t styleID ) const { return styleID < TOTAL_STYLES ? &this->mStyles [ styleID ] : nullptr; }
+	bool			IsAnyVisible		() const;
 	bool			IsVisible			( uint32_t styleID ) const { return styleID < TOTAL_STYLES && this->mStyles [ styleID ].mVisible; }
 	void			SetStyle			( uint32_t styleID, float width, float r, float g, float b, float a );
 	void			ShowStyle			( uint32_t styleID, bool show );

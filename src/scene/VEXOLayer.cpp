@@ -3,6 +3,8 @@
 
 #include "core/VEXOLuaSetup.h"
 #include "foundation/TQFloat.h"
+#include "gfx/VEXODebugLines.h"
+#include "gfx/VEXODraw.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "scene/VEXOCamera.h"
 #include "scene/VEXOLayerDebugDraw.h"
@@ -314,6 +316,17 @@ void VEXOLayer::Draw ( int subPrimID ) {
 			results [ i ].mProp->Draw ( results [ i ].mSubPrimID );
 			if ( nestedDraws != sNestedDraws ) {
 				this->LoadDeviceState ( viewRect );
+			}
+		}
+
+		// Debug lines draw over the scene, in the same order. With no style
+		// shown no prop would draw a line, so the pass costs nothing then.
+		VEXODebugLines* debugLines = GetGlobal < VEXODebugLines >();
+		if ( this->mShowDebugLines && debugLines && debugLines->IsAnyVisible ()) {
+			device.SetAmbientColor ( 1.0f, 1.0f, 1.0f, 1.0f );
+			VEXODraw::Bind ();
+			for ( uint32_t i = 0; i < total; ++i ) {
+				results [ i ].mProp->DrawDebug ( results [ i ].mSubPrimID );
 			}
 		}
 		device.Flush ();

@@ -87,4 +87,32 @@ frames.run ( check, "scene_layers", {
 		a:clear ()
 		b:clear ()
 	end },
+
+	-- The layer draws its props' debug lines after the props, unless told not to.
+	{ "a layer draws its props' debug lines while a style is shown", function ()
+		local layer = makeLayer ( 0, 0, 320, 480 )
+		local prop = VEXOProp.new ()
+		prop:setBounds ( -50, -50, 0, 50, 50, 0 )
+		layer:insertProp ( prop )
+		prop:forceUpdate ()
+
+		-- Red pixels on the row through the middle of the screen.
+		local function redOnMiddleRow ( image )
+			local count = 0
+			for x = 0, 319 do
+				if image:getColor32 ( x, 240 ) == RED then count = count + 1 end
+			end
+			return count
+		end
+
+		check.equal ( redOnMiddleRow ( renderFrame { layer }), 0, "no style shown" )
+		VEXODebugLines.setStyle ( VEXODebugLines.PROP_WORLD_BOUNDS, 1, 1, 0, 0, 1 )
+		VEXODebugLines.showStyle ( VEXODebugLines.PROP_WORLD_BOUNDS, true )
+		local shown = redOnMiddleRow ( renderFrame { layer })
+		layer:showDebugLines ( false )
+		local hidden = redOnMiddleRow ( renderFrame { layer })
+		VEXODebugLines.showStyle ( VEXODebugLines.PROP_WORLD_BOUNDS, false )
+		check.equal ( shown >= 2, true, "both sides of the bounds cross the row (" .. shown .. " red pixels)" )
+		check.equal ( hidden, 0, "showDebugLines ( false )" )
+	end },
 })

@@ -156,6 +156,7 @@ void VEXOGfxDevice::ResetState () {
 	TQMetaRect < float > rect = this->mFrameBuffer->GetBufferRect ();
 	tqglScissor ( 0, 0, ( uint32_t )rect.Width (), ( uint32_t )rect.Height ());
 	this->mScissorRect = rect;
+	this->mScissorTest = SCISSOR_UNKNOWN;
 }
 
 //----------------------------------------------------------------//
@@ -289,7 +290,10 @@ void VEXOGfxDevice::SetPenWidth ( float penWidth ) {
 void VEXOGfxDevice::SetScissorRect () {
 
 	this->SetScissorRect ( this->mFrameBuffer->GetBufferRect ());
-	tqglDisable ( TQGL_SCISSOR_TEST );
+	if ( this->mScissorTest != SCISSOR_OFF ) {
+		tqglDisable ( TQGL_SCISSOR_TEST );
+		this->mScissorTest = SCISSOR_OFF;
+	}
 }
 
 //----------------------------------------------------------------//
@@ -307,7 +311,10 @@ void VEXOGfxDevice::SetScissorRect ( TQMetaRect < float > rect ) {
 	tqglScissor ( x, y, width, height );
 
 	this->mScissorRect = rect;
-	tqglEnable ( TQGL_SCISSOR_TEST );
+	if ( this->mScissorTest != SCISSOR_ON ) {
+		tqglEnable ( TQGL_SCISSOR_TEST );
+		this->mScissorTest = SCISSOR_ON;
+	}
 }
 
 //----------------------------------------------------------------//

@@ -824,8 +824,10 @@ void VEXOGfxDevice::UpdateCpuVertexMtx () {
 	uint32_t input = this->mVertexMtxInput;
 	uint32_t output = this->mVertexMtxOutput < ( uint32_t )TOTAL_VTX_TRANSFORMS ? this->mVertexMtxOutput : ( uint32_t )TOTAL_VTX_TRANSFORMS;
 
-	TQMetaMatrix4x4 < float > composite;
-	composite.Ident ();
+	// Built in place in the cache: this runs for every prop drawn.
+	TQMetaMatrix4x4 < float > identity;
+	identity.Ident ();
+	const TQMetaMatrix4x4 < float >* composite = &identity;
 
 	if ( input < output ) {
 		uint32_t valid = output;
@@ -833,19 +835,17 @@ void VEXOGfxDevice::UpdateCpuVertexMtx () {
 			--valid;
 		}
 		if ( valid < output ) {
-			composite = this->mVertexTransformCache [ valid ];
+			composite = &this->mVertexTransformCache [ valid ];
 		}
 		for ( uint32_t i = valid; i-- > input; ) {
-			TQMetaMatrix4x4 < float > next;
-			next.Multiply ( this->mVertexTransforms [ i ], composite );
-			composite = next;
-			this->mVertexTransformCache [ i ] = composite;
+			this->mVertexTransformCache [ i ].Multiply ( this->mVertexTransforms [ i ], *composite );
 			this->mVertexTransformCacheValid [ i ] = true;
+			composite = &this->mVertexTransformCache [ i ];
 		}
 	}
 
-	this->mCpuVertexTransformMtx = composite;
-	this->mCpuVertexTransform = !composite.IsIdent ();
+	this->mCpuVertexTransformMtx = *composite;
+	this->mCpuVertexTransform = !composite->IsIdent ();
 }
 
 //----------------------------------------------------------------//

@@ -65,7 +65,8 @@ for i = 1, COUNT do
 	prop:setBlendMode ( VEXOProp.GL_SRC_ALPHA, VEXOProp.GL_ONE_MINUS_SRC_ALPHA )
 	prop:setLoc ( math.random ( 0, WIDTH - 1 ) - WIDTH / 2, math.random ( 0, HEIGHT - 1 ) - HEIGHT / 2 )
 	prop:setRot ( 0, 0, math.random ( 0, 359 ))
-	local degreesPerFrame = ( math.random ( 0, 99 ) - 50 ) * 0.05
+	-- As the floor program turns its quads: up to 0.05 radians a frame.
+	local degreesPerFrame = math.deg (( math.random ( 0, 99 ) - 50 ) / 1000 )
 	actions [ i ] = prop:moveRot ( 0, 0, degreesPerFrame * 60 * SPAN, SPAN, VEXOEaseType.LINEAR )
 	layer:insertProp ( prop )
 end

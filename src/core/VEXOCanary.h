@@ -1,5 +1,7 @@
-// VEXOCanary: the reference counts of one engine object, kept apart from it so
-// that weak holders can still ask whether the object is alive after it died.
+// VEXOCanary: what weak holders of one engine object share: it outlives the
+// object, so that they can still ask whether the object is alive after it
+// died. The strong count lives in the object itself, as retains and releases
+// run per node and per action every step.
 #pragma once
 
 #include <cstdint>
@@ -10,18 +12,18 @@ class VEXOCanary {
 public:
 	explicit VEXOCanary ( VEXOObject* object ) : mObject ( object ) {}
 
-	uint32_t		GetStrongCount		() const { return this->mStrongCount; }
-	uint32_t		GetTotalCount		() const { return this->mTotalCount; }
+	uint32_t		GetStrongCount		() const;
+	// Strong and weak holders together.
+	uint32_t		GetTotalCount		() const { return this->mWeakCount + this->GetStrongCount (); }
 	VEXOObject*		GetObject			() const { return this->mObject; }
 	bool			IsValid				() const { return this->mObject != nullptr; }
-	// May destroy the object (last strong holder) and the canary itself (last holder).
-	void			Release				( bool strong );
-	void			Retain				( bool strong );
+	// The last weak release frees the canary once its object is gone.
+	void			Release				();
+	void			Retain				() { this->mWeakCount++; }
 
 private:
 	friend class VEXOObject;
 
-	uint32_t		mTotalCount = 0;	// strong and weak holders together
-	uint32_t		mStrongCount = 0;
+	uint32_t		mWeakCount = 0;
 	VEXOObject*		mObject;			// null once the object has been destroyed
 };

@@ -6,38 +6,19 @@
 //================================================================//
 
 //----------------------------------------------------------------//
-void VEXOCanary::Release ( bool strong ) {
+uint32_t VEXOCanary::GetStrongCount () const {
 
-	// An unmatched strong release would otherwise take a weak holder's count
-	// and free the canary under it.
-	if ( strong && this->mStrongCount == 0 ) return;
-	if ( this->mTotalCount == 0 ) return;
-
-	if ( strong ) {
-		this->mStrongCount--;
-		// May destroy the object; its destructor clears mObject.
-		if ( this->mObject ) {
-			this->mObject->OnRelease ( this->mStrongCount );
-		}
-	}
-
-	if ( --this->mTotalCount == 0 ) {
-		if ( this->mObject ) {
-			this->mObject->mCanary = nullptr;
-		}
-		delete this;
-	}
+	return this->mObject ? this->mObject->mRefCount : 0;
 }
 
 //----------------------------------------------------------------//
-void VEXOCanary::Retain ( bool strong ) {
+// The object frees its canary when it dies; after that the last weak holder
+// does. A release without a matching retain takes nothing.
+void VEXOCanary::Release () {
 
-	this->mTotalCount++;
-	if ( strong ) {
-		this->mStrongCount++;
-		if ( this->mObject ) {
-			this->mObject->OnRetain ( this->mStrongCount );
-		}
+	if ( this->mWeakCount == 0 ) return;
+	if (( --this->mWeakCount == 0 ) && !this->mObject ) {
+		delete this;
 	}
 }
 
@@ -55,12 +36,6 @@ VEXOCanary* VEXOObject::AffirmCanary () {
 }
 
 //----------------------------------------------------------------//
-uint32_t VEXOObject::GetRefCount () const {
-
-	return this->mCanary ? this->mCanary->mStrongCount : 0;
-}
-
-//----------------------------------------------------------------//
 void VEXOObject::OnRelease ( uint32_t strongCount ) {
 
 	if ( strongCount == 0 ) {
@@ -70,20 +45,6 @@ void VEXOObject::OnRelease ( uint32_t strongCount ) {
 
 //----------------------------------------------------------------//
 void VEXOObject::OnRetain ( uint32_t strongCount ) {
-}
-
-//----------------------------------------------------------------//
-void VEXOObject::Release () {
-
-	if ( this->mCanary ) {
-		this->mCanary->Release ( true );
-	}
-}
-
-//----------------------------------------------------------------//
-void VEXOObject::Retain () {
-
-	this->AffirmCanary ()->Retain ( true );
 }
 
 //----------------------------------------------------------------//
@@ -103,8 +64,8 @@ VEXOObject::~VEXOObject () {
 
 	if ( this->mCanary ) {
 		this->mCanary->mObject = nullptr;
-		// A canary that no holder ever retained has nobody left to free it.
-		if ( this->mCanary->mTotalCount == 0 ) {
+		// Without weak holders nobody is left to free it.
+		if ( this->mCanary->mWeakCount == 0 ) {
 			delete this->mCanary;
 		}
 	}

@@ -58,7 +58,7 @@ private:
 		this->mObject = nullptr;
 		this->mCanary = nullptr;
 		if ( canary ) {
-			canary->Release ( false );
+			canary->Release ();
 		}
 	}
 
@@ -66,7 +66,7 @@ private:
 		this->mObject = object;
 		this->mCanary = canary;
 		if ( canary ) {
-			canary->Retain ( false );
+			canary->Retain ();
 		}
 	}
 

@@ -86,16 +86,22 @@ public:
 
 	//----------------------------------------------------------------//
 	// Sets this to the transform that applies a first, then b (b * a). This
-	// must be neither a nor b.
+	// must be neither a nor b. The product goes to a local first: knowing it
+	// aliases neither input, the compiler builds each column in one vector
+	// register instead of storing and reloading single floats.
 	void Multiply ( const TQMetaMatrix4x4 < T >& a, const TQMetaMatrix4x4 < T >& b ) {
+		T product [ 16 ];
 		for ( unsigned int column = 0; column < 4; ++column ) {
 			for ( unsigned int row = 0; row < 4; ++row ) {
-				m [ column * 4 + row ] =
+				product [ column * 4 + row ] =
 					( b.m [ row ] * a.m [ column * 4 ]) +
 					( b.m [ 4 + row ] * a.m [ column * 4 + 1 ]) +
 					( b.m [ 8 + row ] * a.m [ column * 4 + 2 ]) +
 					( b.m [ 12 + row ] * a.m [ column * 4 + 3 ]);
 			}
+		}
+		for ( unsigned int i = 0; i < 16; ++i ) {
+			m [ i ] = product [ i ];
 		}
 	}
 

@@ -156,6 +156,7 @@ void VEXOGfxDevice::ResetState () {
 	TQMetaRect < float > rect = this->mFrameBuffer->GetBufferRect ();
 	tqglScissor ( 0, 0, ( uint32_t )rect.Width (), ( uint32_t )rect.Height ());
 	this->mScissorRect = rect;
+	this->mScissorTest = SCISSOR_UNKNOWN;
 }
 
 //----------------------------------------------------------------//
@@ -289,7 +290,10 @@ void VEXOGfxDevice::SetPenWidth ( float penWidth ) {
 void VEXOGfxDevice::SetScissorRect () {
 
 	this->SetScissorRect ( this->mFrameBuffer->GetBufferRect ());
-	tqglDisable ( TQGL_SCISSOR_TEST );
+	if ( this->mScissorTest != SCISSOR_OFF ) {
+		tqglDisable ( TQGL_SCISSOR_TEST );
+		this->mScissorTest = SCISSOR_OFF;
+	}
 }
 
 //----------------------------------------------------------------//
@@ -307,7 +311,10 @@ void VEXOGfxDevice::SetScissorRect ( TQMetaRect < float > rect ) {
 	tqglScissor ( x, y, width, height );
 
 	this->mScissorRect = rect;
-	tqglEnable ( TQGL_SCISSOR_TEST );
+	if ( this->mScissorTest != SCISSOR_ON ) {
+		tqglEnable ( TQGL_SCISSOR_TEST );
+		this->mScissorTest = SCISSOR_ON;
+	}
 }
 
 //----------------------------------------------------------------//
@@ -821,8 +828,10 @@ void VEXOGfxDevice::UpdateCpuVertexMtx () {
 	uint32_t input = this->mVertexMtxInput;
 	uint32_t output = this->mVertexMtxOutput < ( uint32_t )TOTAL_VTX_TRANSFORMS ? this->mVertexMtxOutput : ( uint32_t )TOTAL_VTX_TRANSFORMS;
 
-	TQMetaMatrix4x4 < float > composite;
-	composite.Ident ();
+	// Built in place in the cache: this runs for every prop drawn.
+	TQMetaMatrix4x4 < float > identity;
+	identity.Ident ();
+	const TQMetaMatrix4x4 < float >* composite = &identity;
 
 	if ( input < output ) {
 		uint32_t valid = output;
@@ -830,19 +839,17 @@ void VEXOGfxDevice::UpdateCpuVertexMtx () {
 			--valid;
 		}
 		if ( valid < output ) {
-			composite = this->mVertexTransformCache [ valid ];
+			composite = &this->mVertexTransformCache [ valid ];
 		}
 		for ( uint32_t i = valid; i-- > input; ) {
-			TQMetaMatrix4x4 < float > next;
-			next.Multiply ( this->mVertexTransforms [ i ], composite );
-			composite = next;
-			this->mVertexTransformCache [ i ] = composite;
+			this->mVertexTransformCache [ i ].Multiply ( this->mVertexTransforms [ i ], *composite );
 			this->mVertexTransformCacheValid [ i ] = true;
+			composite = &this->mVertexTransformCache [ i ];
 		}
 	}
 
-	this->mCpuVertexTransformMtx = composite;
-	this->mCpuVertexTransform = !composite.IsIdent ();
+	this->mCpuVertexTransformMtx = *composite;
+	this->mCpuVertexTransform = !composite->IsIdent ();
 }
 
 //----------------------------------------------------------------//

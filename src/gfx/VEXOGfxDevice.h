@@ -267,6 +267,10 @@ private:
 
 	TQLeanList < VEXOGfxResource* > mResources;
 	TQMetaRect < float > mScissorRect;
+	// Most props draw without a scissor rect: the test is turned off once,
+	// not per prop. After a reset GL's flag is not known.
+	enum ScissorTest : uint8_t { SCISSOR_UNKNOWN, SCISSOR_OFF, SCISSOR_ON };
+	ScissorTest			mScissorTest = SCISSOR_UNKNOWN;
 	VEXOShader*			mShader = nullptr;
 
 	TQLeanArray < VEXOGfxResource* > mTextureUnits;

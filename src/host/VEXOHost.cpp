@@ -118,6 +118,9 @@ bool VEXOHost::ParseArgs ( int argc, char** argv ) {
 		else if ( strcmp ( arg, "--headless" ) == 0 ) {
 			this->mHeadless = true;
 		}
+		else if ( strcmp ( arg, "--unpaced" ) == 0 ) {
+			this->mUnpaced = true;
+		}
 		else if ( strcmp ( arg, "--frames" ) == 0 ) {
 			if ( !value || !ParseInt ( value, 1, this->mFrames )) {
 				fprintf ( stderr, "vexo: --frames needs a positive whole number\n" );
@@ -181,12 +184,14 @@ void VEXOHost::PrintUsage ( FILE* file ) {
 		"options:\n"
 		"  --headless            run without a window\n"
 		"  --frames N            stop after N frames\n"
+		"  --unpaced             run frames back to back, not at 60 per second\n"
 		"  --size WxH            window size in pixels\n"
 		"  --screenshot FILE     save the last frame as a PNG file\n"
 		"  --log-level LEVEL     none, error, warning or status (0 to 3)\n"
 		"  -h, --help            show this help\n"
 		"\n"
-		"After main.lua the host runs frames at 60 per second, each one a\n"
+		"After main.lua the host runs frames at 60 per second (with --unpaced\n"
+		"back to back), each one a\n"
 		"simulation update. With --frames it stops after N frames; without it,\n"
 		"it stops once no action (coroutine, timer, animation...) is running,\n"
 		"or when a script calls os.exit. --log-level takes effect as given;\n"
@@ -306,7 +311,8 @@ int VEXOHost::RunGame () {
 
 //----------------------------------------------------------------//
 // Frames follow the display rate. A frame that comes late does not make the
-// next ones hurry: the schedule starts over from now.
+// next ones hurry: the schedule starts over from now. Unpaced, nothing waits,
+// so a benchmark measures the frames' own work.
 void VEXOHost::RunFrames ( VEXOHostView& view ) {
 
 	const double frameTime = 1.0 / FRAME_RATE;
@@ -320,6 +326,7 @@ void VEXOHost::RunFrames ( VEXOHostView& view ) {
 		VXHSimRender ();
 		view.Present ();
 
+		if ( this->mUnpaced ) continue;
 		nextFrame += frameTime;
 		double wait = nextFrame - TQGetDeviceTime ();
 		if ( wait > 0.0 ) {

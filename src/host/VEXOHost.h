@@ -34,6 +34,7 @@ private:
 	static int		_traceback			( lua_State* L );
 
 	bool			mHeadless = false;
+	bool			mUnpaced = false;		// frames back to back, for benchmarks
 	int				mFrames = 0;			// 0: no limit
 	int				mWidth = 0;
 	int				mHeight = 0;

@@ -121,12 +121,23 @@ void VEXONodeMgr::Update () {
 
 	// A node scheduled by a callback once the walk had passed it is still
 	// due: it is scheduled again, with its dependents, for the next update.
-	for ( VEXONode* node = this->mUpdateListHead; node; node = node->mNext ) {
-		if ( node->mState == VEXONode::STATE_SCHEDULED && this->mStillDue.Push ( node )) {
-			node->Retain ();
+	// It keeps the queue's reference until then. One walk both finds these
+	// and releases the rest, as a second pass over a long queue costs a
+	// cache miss per node.
+	VEXONode* node = this->mUpdateListHead;
+	this->mUpdateListHead = nullptr;
+	this->mUpdateListTail = nullptr;
+	while ( node ) {
+		VEXONode* next = node->mNext;
+		node->mPrev = nullptr;
+		node->mNext = nullptr;
+		bool due = ( node->mState == VEXONode::STATE_SCHEDULED ) && this->mStillDue.Push ( node );
+		node->mState = VEXONode::STATE_IDLE;
+		if ( !due ) {
+			node->Release ();
 		}
+		node = next;
 	}
-	this->ReleaseQueue ();
 	this->mUpdating = false;
 
 	for ( uint32_t i = 0; i < this->mStillDue.GetTop (); ++i ) {

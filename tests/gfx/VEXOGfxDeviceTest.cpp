@@ -109,8 +109,20 @@ TEST_F ( VEXOGfxDeviceTest, ScissorAndViewportGoThroughTheFrameBuffer ) {
 	EXPECT_EQ ( this->mRecorder->Names (), "" );
 
 	this->mDevice->SetScissorRect ();
-	EXPECT_EQ ( this->mRecorder->Names (), "Scissor Enable Disable" );
+	EXPECT_EQ ( this->mRecorder->Names (), "Scissor Disable" );
 	EXPECT_EQ ( this->ArgsOf ( "Scissor" ), std::vector < double >({ 0, 0, 100, 100 }));
+
+	// Props without a rect cost no GL call once the test is off; a rect
+	// turns it on again, and a reset forgets what GL has.
+	this->mRecorder->mCalls.clear ();
+	this->mDevice->SetScissorRect ();
+	EXPECT_EQ ( this->mRecorder->Names (), "" );
+	this->mDevice->SetScissorRect ( rect );
+	EXPECT_EQ ( this->mRecorder->Names (), "Scissor Enable" );
+	this->mDevice->ResetState ();
+	this->mRecorder->mCalls.clear ();
+	this->mDevice->SetScissorRect ();
+	EXPECT_EQ ( this->mRecorder->Names (), "Disable" );
 
 	this->mRecorder->mCalls.clear ();
 	rect.Init ( 0.0f, 0.0f, 50.4f, 25.6f );

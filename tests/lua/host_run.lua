@@ -24,6 +24,7 @@ case ( "an unknown option prints the usage", "--fast fixtures/game", 2, nil, "us
 case ( "a bad frame count prints the usage", "--frames zero fixtures/game", 2, nil, "--frames needs" )
 case ( "a bad size prints the usage", "--size 640 fixtures/game", 2, nil, "--size needs" )
 case ( "the options of later layers are accepted", "--headless --frames 3 --size 64x32 --screenshot /dev/null --log-level warning fixtures/game", 0 )
+case ( "frames run back to back when unpaced", "--headless --unpaced --frames 30 fixtures/game", 0, "inside the game folder" )
 case ( "help says which options take effect", "--help", 0, "--log-level takes effect" )
 case ( "log level none silences engine messages", "--log-level none fixtures/dump.lua", 0, "<table> loop", nil, "Param type mismatch" )
 case ( "an uncaught frame error fails under a script's traceback function", "--headless fixtures/traceback_frame_error.lua", 1, "script traceback: " )

@@ -63,8 +63,11 @@ void VEXONodeMgr::PushFront ( VEXONode& node ) {
 
 //----------------------------------------------------------------//
 // Takes the whole queue off first, so that nodes scheduled by destructors
-// that the releases run start a queue of their own.
-void VEXONodeMgr::ReleaseQueue () {
+// that the releases run start a queue of their own. With keepDue, a node
+// scheduled again once the walk had passed it keeps the queue's reference and
+// goes on the still-due list instead; one walk does both, as a second pass
+// over a long queue costs a cache miss per node.
+void VEXONodeMgr::ReleaseQueue ( bool keepDue ) {
 
 	VEXONode* node = this->mUpdateListHead;
 	this->mUpdateListHead = nullptr;
@@ -74,8 +77,11 @@ void VEXONodeMgr::ReleaseQueue () {
 		VEXONode* next = node->mNext;
 		node->mPrev = nullptr;
 		node->mNext = nullptr;
+		bool due = keepDue && ( node->mState == VEXONode::STATE_SCHEDULED ) && this->mStillDue.Push ( node );
 		node->mState = VEXONode::STATE_IDLE;
-		node->Release ();
+		if ( !due ) {
+			node->Release ();
+		}
 		node = next;
 	}
 }
@@ -121,23 +127,7 @@ void VEXONodeMgr::Update () {
 
 	// A node scheduled by a callback once the walk had passed it is still
 	// due: it is scheduled again, with its dependents, for the next update.
-	// It keeps the queue's reference until then. One walk both finds these
-	// and releases the rest, as a second pass over a long queue costs a
-	// cache miss per node.
-	VEXONode* node = this->mUpdateListHead;
-	this->mUpdateListHead = nullptr;
-	this->mUpdateListTail = nullptr;
-	while ( node ) {
-		VEXONode* next = node->mNext;
-		node->mPrev = nullptr;
-		node->mNext = nullptr;
-		bool due = ( node->mState == VEXONode::STATE_SCHEDULED ) && this->mStillDue.Push ( node );
-		node->mState = VEXONode::STATE_IDLE;
-		if ( !due ) {
-			node->Release ();
-		}
-		node = next;
-	}
+	this->ReleaseQueue ( true );
 	this->mUpdating = false;
 
 	for ( uint32_t i = 0; i < this->mStillDue.GetTop (); ++i ) {
@@ -156,5 +146,5 @@ VEXONodeMgr::VEXONodeMgr () {
 //----------------------------------------------------------------//
 VEXONodeMgr::~VEXONodeMgr () {
 
-	this->ReleaseQueue ();
+	this->ReleaseQueue ( false );
 }

@@ -42,7 +42,7 @@ public:
 private:
 	friend class VEXONode;
 
-	void			ReleaseQueue		();
+	void			ReleaseQueue		( bool keepDue );
 
 	VEXONode*		mUpdateListHead = nullptr;
 	VEXONode*		mUpdateListTail = nullptr;

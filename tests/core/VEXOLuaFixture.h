@@ -54,6 +54,12 @@ protected:
 		return ok;
 	}
 
+	// Runs a chunk that must succeed; the log tells why it did not.
+	void ExpectLua ( const char* code ) {
+		bool ok = this->RunLua ( code );
+		EXPECT_TRUE ( ok ) << this->TakeLog ();
+	}
+
 	// Defines the Lua global expectEq ( actual, expected [, what ] ), which
 	// raises an error naming both values when they differ.
 	bool DefineExpectEq () {

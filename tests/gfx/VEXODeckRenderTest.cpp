@@ -43,11 +43,6 @@ protected:
 		tqglClear ( TQGL_CLEAR_COLOR_BUFFER_BIT );
 	}
 
-	void ExpectLua ( const char* code ) {
-		bool ok = this->RunLua ( code );
-		EXPECT_TRUE ( ok ) << this->TakeLog ();
-	}
-
 	template < typename TYPE >
 	TYPE* Global ( const char* name ) {
 		VEXOLuaState state ( this->L );

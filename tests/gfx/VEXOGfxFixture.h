@@ -48,11 +48,6 @@ protected:
 		return {};
 	}
 
-	void ExpectLua ( const char* code ) {
-		bool ok = this->RunLua ( code );
-		EXPECT_TRUE ( ok ) << this->TakeLog ();
-	}
-
 	// Binds the position-UV-colour layout and writes one triangle of it.
 	void WriteTriangle () {
 		this->mDevice->SetVertexPreset ( 1 );

@@ -39,19 +39,6 @@ protected:
 			"screen = VEXOGfxDevice.getFrameBuffer ()\n"
 		);
 	}
-
-	void ExpectLua ( const char* code ) {
-		bool ok = this->RunLua ( code );
-		EXPECT_TRUE ( ok ) << this->TakeLog ();
-	}
-
-	VEXOImage* GetImage ( const char* name ) {
-		VEXOLuaState state ( this->L );
-		lua_getglobal ( this->L, name );
-		VEXOImage* image = state.GetLuaObject < VEXOImage >( -1, false );
-		lua_pop ( this->L, 1 );
-		return image;
-	}
 };
 
 //----------------------------------------------------------------//

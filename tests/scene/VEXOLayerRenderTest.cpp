@@ -21,11 +21,6 @@ protected:
 		ASSERT_TRUE ( this->DefineExpectEq ());
 	}
 
-	void ExpectLua ( const char* code ) {
-		bool ok = this->RunLua ( code );
-		EXPECT_TRUE ( ok ) << this->TakeLog ();
-	}
-
 	// The colour of the frame at the window point a layer maps the world
 	// point to, so a check follows the layer's own world-to-window mapping.
 	uint32_t ColorAt ( VEXOImage& frame, const char* layer, float x, float y, float z = 0.0f ) {
@@ -39,14 +34,6 @@ protected:
 		}
 		lua_settop ( this->L, top );
 		return color;
-	}
-
-	VEXOImage* GetImage ( const char* name ) {
-		VEXOLuaState state ( this->L );
-		lua_getglobal ( this->L, name );
-		VEXOImage* image = state.GetLuaObject < VEXOImage >( -1, false );
-		lua_pop ( this->L, 1 );
-		return image;
 	}
 };
 

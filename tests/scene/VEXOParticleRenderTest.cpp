@@ -10,11 +10,6 @@
 class VEXOParticleRenderTest : public VEXOGfxRenderFixture {
 protected:
 
-	void ExpectLua ( const char* code ) {
-		bool ok = this->RunLua ( code );
-		EXPECT_TRUE ( ok ) << this->TakeLog ();
-	}
-
 	// One simulation step: actions, then the scheduled nodes.
 	void Step ( float step ) {
 		GetGlobal < VEXOActionMgr >()->Update ( step );

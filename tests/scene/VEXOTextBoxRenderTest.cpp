@@ -51,11 +51,6 @@ protected:
 		this->ExpectLua ( setup.c_str ());
 	}
 
-	void ExpectLua ( const char* code ) {
-		bool ok = this->RunLua ( code );
-		EXPECT_TRUE ( ok ) << this->TakeLog ();
-	}
-
 	void RenderFrame () {
 		GetGlobal < VEXONodeMgr >()->Update ();
 		VXHSimRender ();

@@ -54,6 +54,16 @@ protected:
 		return ok;
 	}
 
+	// The engine object a Lua global holds, or null.
+	template < typename TYPE >
+	TYPE* Global ( const char* name ) {
+		VEXOLuaState state ( this->L );
+		lua_getglobal ( this->L, name );
+		TYPE* object = state.GetLuaObject < TYPE >( -1, false );
+		lua_pop ( this->L, 1 );
+		return object;
+	}
+
 	// Runs a chunk that must succeed; the log tells why it did not.
 	void ExpectLua ( const char* code ) {
 		bool ok = this->RunLua ( code );

@@ -43,15 +43,6 @@ protected:
 		tqglClear ( TQGL_CLEAR_COLOR_BUFFER_BIT );
 	}
 
-	template < typename TYPE >
-	TYPE* Global ( const char* name ) {
-		VEXOLuaState state ( this->L );
-		lua_getglobal ( this->L, name );
-		TYPE* object = state.GetLuaObject < TYPE >( -1, false );
-		lua_pop ( this->L, 1 );
-		return object;
-	}
-
 	// A nearest-filtered texture of width by height colours, top row first,
 	// kept by Lua as the global of that name.
 	VEXOTexture& MakeTexture ( const char* name, uint32_t width, uint32_t height, const std::vector < uint32_t >& colors ) {

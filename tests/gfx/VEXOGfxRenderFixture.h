@@ -72,15 +72,6 @@ protected:
 		this->mDevice->Flush ();
 	}
 
-	// The image a Lua global holds (a grabbed frame), or null.
-	VEXOImage* GetImage ( const char* name ) {
-		VEXOLuaState state ( this->L );
-		lua_getglobal ( this->L, name );
-		VEXOImage* image = state.GetLuaObject < VEXOImage >( -1, false );
-		lua_pop ( this->L, 1 );
-		return image;
-	}
-
 	// The frame's pixels as 0xAABBGGRR, row by row from the bottom left.
 	std::vector < uint32_t > Frame () {
 		std::vector < uint32_t > pixels ( SIZE * SIZE );

@@ -14,15 +14,6 @@
 class VEXOQuadDeckTest : public VEXOGfxFixture {
 protected:
 
-	template < typename TYPE >
-	TYPE* Global ( const char* name ) {
-		VEXOLuaState state ( this->L );
-		lua_getglobal ( this->L, name );
-		TYPE* object = state.GetLuaObject < TYPE >( -1, false );
-		lua_pop ( this->L, 1 );
-		return object;
-	}
-
 	// Calls clear, then the deck draws index; answers the batched vertices'
 	// x, y, u, v, six per quad, and flushes.
 	std::vector < std::vector < float > > Drawn ( VEXODeck& deck, uint32_t index ) {

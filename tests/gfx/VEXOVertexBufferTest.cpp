@@ -21,15 +21,6 @@ protected:
 		this->mRecorder->Install ();
 	}
 
-	template < typename TYPE >
-	TYPE* Global ( const char* name ) {
-		VEXOLuaState state ( this->L );
-		lua_getglobal ( this->L, name );
-		TYPE* object = state.GetLuaObject < TYPE >( -1, false );
-		lua_pop ( this->L, 1 );
-		return object;
-	}
-
 	// The bytes written so far into the vertex buffer global "vbo".
 	std::vector < uint8_t > Written () {
 		VEXOVertexBuffer* buffer = this->Global < VEXOVertexBuffer >( "vbo" );

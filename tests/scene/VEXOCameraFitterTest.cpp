@@ -38,15 +38,6 @@ protected:
 		ASSERT_TRUE ( this->mFitter && this->mCamera );
 	}
 
-	template < typename TYPE >
-	TYPE* Global ( const char* name ) {
-		VEXOLuaState state ( this->L );
-		lua_getglobal ( this->L, name );
-		TYPE* object = state.GetLuaObject < TYPE >( -1, false );
-		lua_pop ( this->L, 1 );
-		return object;
-	}
-
 	// One simulation step: the action tree, then the node pass.
 	void Step () {
 		GetGlobal < VEXOActionMgr >()->Update ( 1.0f / 60.0f );

@@ -66,7 +66,7 @@ TEST_F ( VEXOFrameBufferRenderTest, FrameBufferTextureIsSampledByAPropInTheSameF
 	EXPECT_EQ ( this->mDevice->LogErrors (), 0u ) << this->TakeLog ();
 	this->ExpectLua ( "expectEq ( grabs, 1 )" );
 
-	VEXOImage* frame = this->GetImage ( "frame" );
+	VEXOImage* frame = this->Global < VEXOImage >( "frame" );
 	ASSERT_TRUE ( frame );
 	ASSERT_EQ ( frame->GetWidth (), SIZE );
 	ASSERT_EQ ( frame->GetHeight (), SIZE );

@@ -98,7 +98,7 @@ TEST_F ( VEXOLayerRenderTest, LayersOfOneFrameMatchTheReference ) {
 	VXHSimRender ();
 	EXPECT_EQ ( this->mDevice->LogErrors (), 0u ) << this->TakeLog ();
 
-	VEXOImage* frame = this->GetImage ( "frame" );
+	VEXOImage* frame = this->Global < VEXOImage >( "frame" );
 	ASSERT_TRUE ( frame );
 	ASSERT_EQ ( frame->GetWidth (), 160u );
 	ASSERT_EQ ( frame->GetHeight (), 120u );

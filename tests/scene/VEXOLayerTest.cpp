@@ -12,15 +12,6 @@
 class VEXOLayerTest : public VEXOGfxFixture {
 protected:
 
-	template < typename TYPE >
-	TYPE* Global ( const char* name ) {
-		VEXOLuaState state ( this->L );
-		lua_getglobal ( this->L, name );
-		TYPE* object = state.GetLuaObject < TYPE >( -1, false );
-		lua_pop ( this->L, 1 );
-		return object;
-	}
-
 	static TQVec3D Project ( const TQMatrix4x4& mtx, float x, float y, float z = 0.0f ) {
 		TQVec3D point;
 		point.Init ( x, y, z );

@@ -22,14 +22,6 @@ protected:
 	}
 
 	// The object held by a Lua global.
-	template < typename TYPE >
-	TYPE* Global ( const char* name ) {
-		VEXOLuaState state ( this->L );
-		lua_getglobal ( this->L, name );
-		TYPE* object = state.GetLuaObject < TYPE >( -1, false );
-		lua_pop ( this->L, 1 );
-		return object;
-	}
 };
 
 TEST_F ( VEXOPropTest, NewPropDefaultsAndTheDeckMask ) {

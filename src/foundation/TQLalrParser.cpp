@@ -121,6 +121,13 @@ TQLalrParser::ParseResult TQLalrParser::ParseToken ( TQDfaToken& token ) {
 		return this->mErrorRecovery ? this->Recover ( token ) : PARSE_FAILED;
 	}
 
+	// The end of the input takes up no input: pushed, it would be read again
+	// after itself without end, the stack growing each time. Only reductions
+	// and accept may follow it.
+	if ( token.mKind == TQCgt::END_OF_INPUT && ( action->mAction == TQCgt::SHIFT || action->mAction == TQCgt::GOTO )) {
+		return PARSE_FAILED;
+	}
+
 	switch ( action->mAction ) {
 
 		case TQCgt::SHIFT:

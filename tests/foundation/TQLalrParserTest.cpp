@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <functional>
 #include <memory>
 
 namespace {
@@ -39,6 +42,22 @@ std::string Dump ( const TQSyntaxNode* node ) {
 
 std::string DumpParse ( const TQCgt& tables, const std::string& text, const char* errorSymbol = nullptr ) {
 	return Dump ( ParseText ( tables, text, errorSymbol ).get ());
+}
+
+// Runs the work on a thread with a 256 KB stack, so unbounded recursion fails
+// at a depth a test can reach quickly.
+void RunOnSmallStack ( const std::function < void () >& work ) {
+	pthread_attr_t attributes;
+	ASSERT_EQ ( pthread_attr_init ( &attributes ), 0 );
+	ASSERT_EQ ( pthread_attr_setstacksize ( &attributes, 256 * 1024 ), 0 );
+	pthread_t thread;
+	auto run = [] ( void* argument ) -> void* {
+		( *static_cast < const std::function < void () >* >( argument ))();
+		return nullptr;
+	};
+	ASSERT_EQ ( pthread_create ( &thread, &attributes, run, const_cast < std::function < void () >* >( &work )), 0 );
+	pthread_attr_destroy ( &attributes );
+	pthread_join ( thread, nullptr );
 }
 
 } // namespace
@@ -213,4 +232,51 @@ TEST ( TQLalrParser, FailsWhenTablesReduceWithoutEverShifting ) {
 		LoadGrammar ( tables, grammar );
 		EXPECT_EQ ( DumpParse ( tables, c.text, c.errorSymbol ), "null" ) << c.name;
 	}
+}
+
+TEST ( TQLalrParser, FailsWhenTablesPushTheEndOfInput ) {
+	enum { END, INTEGER = 4, RECOVERY = 5, ITEM = 8 };
+	enum { SHIFT = 1, GOTO = 3 };
+	// The list grammar's accepting state, which instead pushes the end of the
+	// input and returns to the state that reduces the empty list.
+	const uint16_t actions [] = { SHIFT, GOTO };
+	struct Case { const char* text; const char* errorSymbol; };
+	const Case cases [] = {
+		{ "", nullptr },
+		{ "1; 2!;", nullptr },
+		{ "1!; 2; oops; 3 4;", "error" },
+	};
+	for ( uint16_t action : actions ) {
+		CgtTestGrammar grammar = ListGrammar ();
+		grammar.lalrStates [ 1 ] = {{ END, action, 0 }, { INTEGER, SHIFT, 2 }, { RECOVERY, SHIFT, 3 }, { ITEM, GOTO, 4 }};
+		TQCgt tables;
+		LoadGrammar ( tables, grammar );
+		for ( const Case& c : cases ) {
+			EXPECT_EQ ( DumpParse ( tables, c.text, c.errorSymbol ), "null" ) << "action " << action << ": " << c.text;
+		}
+	}
+}
+
+TEST ( TQLalrParser, DeletesATreeAsDeepAsItsInput ) {
+	TQCgt tables;
+	LoadGrammar ( tables, SumGrammar ());
+
+	// Each term nests the sum so far one level deeper: deleting such a tree
+	// with a call per level overflows the small stack the parses run on here,
+	// whatever the compiler's frame sizes.
+	const uint32_t terms = 50000;
+	std::string text = "1";
+	for ( uint32_t i = 1; i < terms; ++i ) text += "+1";
+
+	uint32_t depth = 0;
+	std::string failed;
+	RunOnSmallStack ([ & ] {
+		std::unique_ptr < TQSyntaxNode > root = ParseText ( tables, text );
+		for ( const TQSyntaxNode* node = root.get (); node && node->IsNonterminal (); node = node->GetChild ( 0 )) ++depth;
+		root.reset ();
+		// A parse that fails at the end of such a sum frees what it built the same way.
+		failed = DumpParse ( tables, text + "+" );
+	});
+	EXPECT_EQ ( depth, terms );
+	EXPECT_EQ ( failed, "null" );
 }

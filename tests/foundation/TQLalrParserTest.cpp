@@ -280,3 +280,47 @@ TEST ( TQLalrParser, DeletesATreeAsDeepAsItsInput ) {
 	EXPECT_EQ ( depth, terms );
 	EXPECT_EQ ( failed, "null" );
 }
+
+TEST ( TQLalrParser, LongestMatchBacksUpToTheLastAcceptedToken ) {
+	// List ::= List 'a' | List error | (empty). The DFA accepts "a" alone, and
+	// also reads on through "a"s (and from a "c") into a state that never
+	// accepts: each "a" in a long run is scanned to the end of the run.
+	enum { END, A, RECOVERY, LIST };
+	enum { SHIFT = 1, REDUCE = 2, GOTO = 3, ACCEPT = 4 };
+	CgtTestGrammar grammar;
+	grammar.startSymbol = LIST;
+	grammar.symbols = {{ "EOF", 3 }, { "a", 1 }, { "error", 1 }, { "List", 0 }};
+	grammar.charSets = { "a", "c" };
+	grammar.rules = {{ LIST, { LIST, A }}, { LIST, {}}, { LIST, { LIST, RECOVERY }}};
+	grammar.dfaStates = {
+		{ false, 0, {{ 0, 1 }, { 1, 2 }}},
+		{ true, A, {{ 0, 2 }, { 1, 2 }}},
+		{ false, 0, {{ 0, 2 }, { 1, 2 }}},
+	};
+	grammar.lalrStates = {
+		{{ END, REDUCE, 1 }, { A, REDUCE, 1 }, { RECOVERY, REDUCE, 1 }, { LIST, GOTO, 1 }},
+		{{ END, ACCEPT, 0 }, { A, SHIFT, 2 }, { RECOVERY, SHIFT, 3 }},
+		{{ END, REDUCE, 0 }, { A, REDUCE, 0 }, { RECOVERY, REDUCE, 0 }},
+		{{ END, REDUCE, 2 }, { A, REDUCE, 2 }, { RECOVERY, REDUCE, 2 }},
+	};
+	TQCgt tables;
+	LoadGrammar ( tables, grammar );
+
+	struct Case { const char* text; const char* tree; };
+	const Case cases [] = {
+		{ "aaa", "List[List[List[List[a] a] a] a]" },
+		// The "c" starts no token: the error token spans what its scan read,
+		// on through the "a"s the first token's scan had already given up on.
+		{ "acaax", "List[List[List[a] a] caax]" },
+		{ "aacaa", "List[List[List[List[a] a] a] caa]" },
+	};
+	for ( const Case& c : cases ) {
+		EXPECT_EQ ( DumpParse ( tables, c.text, "error" ), c.tree ) << c.text;
+	}
+
+	std::string run ( 4000, 'a' );
+	std::unique_ptr < TQSyntaxNode > root = ParseText ( tables, run );
+	uint32_t depth = 0;
+	for ( const TQSyntaxNode* node = root.get (); node && node->IsNonterminal (); node = node->GetChild ( 0 )) ++depth;
+	EXPECT_EQ ( depth, 4001u );
+}

@@ -122,12 +122,18 @@ void FontSeeds ( SeedFolder& folder ) {
 //----------------------------------------------------------------//
 void GrammarSeeds ( SeedFolder& folder ) {
 
+	// Accepting state's end of input shifted instead, back to the state that
+	// reduces the empty list: each end of input would be read again after itself.
+	CgtTestGrammar shiftsTheEnd = ListGrammar ();
+	shiftsTheEnd.lalrStates [ 1 ][ 0 ] = { 0, 1, 0 };
+
 	struct Seed { CgtTestGrammar grammar; bool recovery; const char* text; };
 	const Seed seeds [] = {
 		{ SumGrammar (), false, "1 + 22 // note\n+ 333 /* block\n */ + 4" },
 		{ SumGrammar (), false, "1 + + 2" },
 		{ ListGrammar (), true, "1!; 2; oops; 3 4;" },
 		{ ListGrammar (), false, "1; 2!;" },
+		{ shiftsTheEnd, true, "1!; 2; oops; 3 4;" },
 	};
 	for ( const Seed& seed : seeds ) {
 		std::string table = CgtTestWriter::Write ( seed.grammar );

@@ -41,6 +41,7 @@ TQSyntaxNode* TQLalrParser::Parse ( TQStream& stream ) {
 	input.SetStream ( &stream );
 	this->mInput = &input;
 	this->mStack.clear ();
+	this->mDeadEnds.clear ();
 	this->mEndRecoveryHeight = SIZE_MAX;
 
 	TQDfaToken start;
@@ -109,6 +110,7 @@ TQSyntaxNode* TQLalrParser::Parse ( TQStream& stream ) {
 	}
 
 	this->mStack.clear ();
+	this->mDeadEnds.clear ();
 	this->mInput = nullptr;
 	return root;
 }
@@ -119,6 +121,13 @@ TQLalrParser::ParseResult TQLalrParser::ParseToken ( TQDfaToken& token ) {
 	const TQLalrAction* action = this->FindAction ( this->mState, token.mSymbol );
 	if ( !action ) {
 		return this->mErrorRecovery ? this->Recover ( token ) : PARSE_FAILED;
+	}
+
+	// The end of the input takes up no input: pushed, it would be read again
+	// after itself without end, the stack growing each time. Only reductions
+	// and accept may follow it.
+	if ( token.mKind == TQCgt::END_OF_INPUT && ( action->mAction == TQCgt::SHIFT || action->mAction == TQCgt::GOTO )) {
+		return PARSE_FAILED;
 	}
 
 	switch ( action->mAction ) {
@@ -166,16 +175,32 @@ void TQLalrParser::ReadToken ( TQDfaToken& token ) {
 	input.Seek ( start, SEEK_SET );
 
 	// Longest match: walk the DFA, remembering the last accepting state passed.
+	// The states met after it lead nowhere; they are remembered as dead ends,
+	// so the scans of the tokens after this one stop where they meet them
+	// instead of reading the same bytes again (a run of short tokens, each
+	// a prefix of a longer one that never completes, would otherwise cost time
+	// quadratic in the run's length).
 	uint16_t state = tables.mInitialDfaState;
 	const TQDfaState* accepted = nullptr;
 	uint32_t acceptedLength = 0;
 	uint32_t length = 0;
 	uint32_t scanned = 0;
+	this->mTrail.clear ();
 	for (;;) {
 		const TQDfaState& current = tables.mDfaStates [ state ];
 		if ( current.mAccepting ) {
 			accepted = &current;
 			acceptedLength = length;
+			this->mTrail.clear ();
+		}
+		else {
+			uint64_t visit = (( uint64_t )state << 32 ) | ( start + length );
+			std::unordered_map < uint64_t, uint32_t >::const_iterator deadEnd = this->mDeadEnds.find ( visit );
+			if ( deadEnd != this->mDeadEnds.end ()) {
+				scanned = deadEnd->second - start;
+				break;
+			}
+			this->mTrail.push_back ( visit );
 		}
 		if ( !current.mEdges.Size ()) break;
 
@@ -196,6 +221,9 @@ void TQLalrParser::ReadToken ( TQDfaToken& token ) {
 		if ( !next ) break;
 		state = next->mTarget;
 		++length;
+	}
+	for ( uint64_t visit : this->mTrail ) {
+		this->mDeadEnds [ visit ] = start + scanned;
 	}
 
 	// An accepting initial state would match nothing and never move on.

@@ -8,6 +8,7 @@
 #include "foundation/TQLexStream.h"
 #include "foundation/TQSyntaxNode.h"
 
+#include <unordered_map>
 #include <vector>
 
 class TQLalrParser {
@@ -37,6 +38,11 @@ private:
 	uint16_t					mErrorSymbol = 0;
 	// The input of the parse under way.
 	TQLexStream*				mInput = nullptr;
+	// Tokenizer: each DFA state and input position (state in the high half)
+	// from which a scan met no accepting state, with where that scan stopped;
+	// and the ones the scan under way passed since its last accepting state.
+	std::unordered_map < uint64_t, uint32_t >	mDeadEnds;
+	std::vector < uint64_t >	mTrail;
 	// Stack height when the end of input last had to become an error token; a
 	// recovery that gets no lower than that at the end of input cannot succeed.
 	size_t						mEndRecoveryHeight = 0;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <functional>
 #include <memory>
 
 namespace {
@@ -39,6 +42,22 @@ std::string Dump ( const TQSyntaxNode* node ) {
 
 std::string DumpParse ( const TQCgt& tables, const std::string& text, const char* errorSymbol = nullptr ) {
 	return Dump ( ParseText ( tables, text, errorSymbol ).get ());
+}
+
+// Runs the work on a thread with a 256 KB stack, so unbounded recursion fails
+// at a depth a test can reach quickly.
+void RunOnSmallStack ( const std::function < void () >& work ) {
+	pthread_attr_t attributes;
+	ASSERT_EQ ( pthread_attr_init ( &attributes ), 0 );
+	ASSERT_EQ ( pthread_attr_setstacksize ( &attributes, 256 * 1024 ), 0 );
+	pthread_t thread;
+	auto run = [] ( void* argument ) -> void* {
+		( *static_cast < const std::function < void () >* >( argument ))();
+		return nullptr;
+	};
+	ASSERT_EQ ( pthread_create ( &thread, &attributes, run, const_cast < std::function < void () >* >( &work )), 0 );
+	pthread_attr_destroy ( &attributes );
+	pthread_join ( thread, nullptr );
 }
 
 } // namespace
@@ -213,4 +232,95 @@ TEST ( TQLalrParser, FailsWhenTablesReduceWithoutEverShifting ) {
 		LoadGrammar ( tables, grammar );
 		EXPECT_EQ ( DumpParse ( tables, c.text, c.errorSymbol ), "null" ) << c.name;
 	}
+}
+
+TEST ( TQLalrParser, FailsWhenTablesPushTheEndOfInput ) {
+	enum { END, INTEGER = 4, RECOVERY = 5, ITEM = 8 };
+	enum { SHIFT = 1, GOTO = 3 };
+	// The list grammar's accepting state, which instead pushes the end of the
+	// input and returns to the state that reduces the empty list.
+	const uint16_t actions [] = { SHIFT, GOTO };
+	struct Case { const char* text; const char* errorSymbol; };
+	const Case cases [] = {
+		{ "", nullptr },
+		{ "1; 2!;", nullptr },
+		{ "1!; 2; oops; 3 4;", "error" },
+	};
+	for ( uint16_t action : actions ) {
+		CgtTestGrammar grammar = ListGrammar ();
+		grammar.lalrStates [ 1 ] = {{ END, action, 0 }, { INTEGER, SHIFT, 2 }, { RECOVERY, SHIFT, 3 }, { ITEM, GOTO, 4 }};
+		TQCgt tables;
+		LoadGrammar ( tables, grammar );
+		for ( const Case& c : cases ) {
+			EXPECT_EQ ( DumpParse ( tables, c.text, c.errorSymbol ), "null" ) << "action " << action << ": " << c.text;
+		}
+	}
+}
+
+TEST ( TQLalrParser, DeletesATreeAsDeepAsItsInput ) {
+	TQCgt tables;
+	LoadGrammar ( tables, SumGrammar ());
+
+	// Each term nests the sum so far one level deeper: deleting such a tree
+	// with a call per level overflows the small stack the parses run on here,
+	// whatever the compiler's frame sizes.
+	const uint32_t terms = 50000;
+	std::string text = "1";
+	for ( uint32_t i = 1; i < terms; ++i ) text += "+1";
+
+	uint32_t depth = 0;
+	std::string failed;
+	RunOnSmallStack ([ & ] {
+		std::unique_ptr < TQSyntaxNode > root = ParseText ( tables, text );
+		for ( const TQSyntaxNode* node = root.get (); node && node->IsNonterminal (); node = node->GetChild ( 0 )) ++depth;
+		root.reset ();
+		// A parse that fails at the end of such a sum frees what it built the same way.
+		failed = DumpParse ( tables, text + "+" );
+	});
+	EXPECT_EQ ( depth, terms );
+	EXPECT_EQ ( failed, "null" );
+}
+
+TEST ( TQLalrParser, LongestMatchBacksUpToTheLastAcceptedToken ) {
+	// List ::= List 'a' | List error | (empty). The DFA accepts "a" alone, and
+	// also reads on through "a"s (and from a "c") into a state that never
+	// accepts: each "a" in a long run is scanned to the end of the run.
+	enum { END, A, RECOVERY, LIST };
+	enum { SHIFT = 1, REDUCE = 2, GOTO = 3, ACCEPT = 4 };
+	CgtTestGrammar grammar;
+	grammar.startSymbol = LIST;
+	grammar.symbols = {{ "EOF", 3 }, { "a", 1 }, { "error", 1 }, { "List", 0 }};
+	grammar.charSets = { "a", "c" };
+	grammar.rules = {{ LIST, { LIST, A }}, { LIST, {}}, { LIST, { LIST, RECOVERY }}};
+	grammar.dfaStates = {
+		{ false, 0, {{ 0, 1 }, { 1, 2 }}},
+		{ true, A, {{ 0, 2 }, { 1, 2 }}},
+		{ false, 0, {{ 0, 2 }, { 1, 2 }}},
+	};
+	grammar.lalrStates = {
+		{{ END, REDUCE, 1 }, { A, REDUCE, 1 }, { RECOVERY, REDUCE, 1 }, { LIST, GOTO, 1 }},
+		{{ END, ACCEPT, 0 }, { A, SHIFT, 2 }, { RECOVERY, SHIFT, 3 }},
+		{{ END, REDUCE, 0 }, { A, REDUCE, 0 }, { RECOVERY, REDUCE, 0 }},
+		{{ END, REDUCE, 2 }, { A, REDUCE, 2 }, { RECOVERY, REDUCE, 2 }},
+	};
+	TQCgt tables;
+	LoadGrammar ( tables, grammar );
+
+	struct Case { const char* text; const char* tree; };
+	const Case cases [] = {
+		{ "aaa", "List[List[List[List[a] a] a] a]" },
+		// The "c" starts no token: the error token spans what its scan read,
+		// on through the "a"s the first token's scan had already given up on.
+		{ "acaax", "List[List[List[a] a] caax]" },
+		{ "aacaa", "List[List[List[List[a] a] a] caa]" },
+	};
+	for ( const Case& c : cases ) {
+		EXPECT_EQ ( DumpParse ( tables, c.text, "error" ), c.tree ) << c.text;
+	}
+
+	std::string run ( 4000, 'a' );
+	std::unique_ptr < TQSyntaxNode > root = ParseText ( tables, run );
+	uint32_t depth = 0;
+	for ( const TQSyntaxNode* node = root.get (); node && node->IsNonterminal (); node = node->GetChild ( 0 )) ++depth;
+	EXPECT_EQ ( depth, 4001u );
 }

@@ -1,7 +1,7 @@
 // VEXOGfxQuad2D: drawing and measuring the one quad, and its Lua setters.
 #include "gfx/VEXOGfxQuad2D.h"
 
-#include "core/VEXOLuaSetup.h"
+#include "gfx/VEXOQuadBrushSetters.h"
 
 #include <lauxlib.h>
 
@@ -52,13 +52,14 @@ void VEXOGfxQuad2D::RegisterLuaClass ( VEXOLuaState& state ) {
 //----------------------------------------------------------------//
 void VEXOGfxQuad2D::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
+	typedef VEXOQuadBrushSetters < VEXOGfxQuad2D, &VEXOGfxQuad2D::mQuad > Setters;
 	luaL_Reg regTable [] = {
-		{ "setQuad",		_setQuad },
-		{ "setRect",		_setRect },
-		{ "setUVQuad",		_setUVQuad },
-		{ "setUVRect",		_setUVRect },
-		{ "transform",		_transform },
-		{ "transformUV",	_transformUV },
+		{ "setQuad",		Setters::_setQuad },
+		{ "setRect",		Setters::_setRect },
+		{ "setUVQuad",		Setters::_setUVQuad },
+		{ "setUVRect",		Setters::_setUVRect },
+		{ "transform",		Setters::_transform },
+		{ "transformUV",	Setters::_transformUV },
 		{ nullptr, nullptr }
 	};
 	luaL_register ( state, nullptr, regTable );
@@ -74,75 +75,4 @@ VEXOGfxQuad2D::VEXOGfxQuad2D () {
 
 //----------------------------------------------------------------//
 VEXOGfxQuad2D::~VEXOGfxQuad2D () {
-}
-
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// quad:setQuad ( x0, y0, x1, y1, x2, y2, x3, y3 )
-int VEXOGfxQuad2D::_setQuad ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGfxQuad2D, "UNNNNNNNN" )
-
-	self->mQuad.SetVerts ( VEXOQuadBrush::GetLuaQuad ( state, 2 ));
-	self->SetBoundsDirty ();
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// quad:setRect ( xMin, yMin, xMax, yMax )
-int VEXOGfxQuad2D::_setRect ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGfxQuad2D, "UNNNN" )
-
-	TQQuad quad;
-	quad.Init ( VEXOQuadBrush::GetLuaRect ( state, 2 ));
-	self->mQuad.SetVerts ( quad );
-	self->SetBoundsDirty ();
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// quad:setUVQuad ( x0, y0, x1, y1, x2, y2, x3, y3 )
-int VEXOGfxQuad2D::_setUVQuad ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGfxQuad2D, "UNNNNNNNN" )
-
-	self->mQuad.SetUVs ( VEXOQuadBrush::GetLuaQuad ( state, 2 ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// quad:setUVRect ( uMin, vMin, uMax, vMax )
-int VEXOGfxQuad2D::_setUVRect ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGfxQuad2D, "UNNNN" )
-
-	TQQuad quad;
-	quad.Init ( VEXOQuadBrush::GetLuaRect ( state, 2 ));
-	self->mQuad.SetUVs ( quad );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// quad:transform ( transform )
-int VEXOGfxQuad2D::_transform ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGfxQuad2D, "UU" )
-
-	TQAffine3D mtx;
-	if ( VEXOQuadBrush::GetLuaTransform ( state, 2, mtx )) {
-		self->mQuad.TransformVerts ( mtx );
-		self->SetBoundsDirty ();
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// quad:transformUV ( transform )
-int VEXOGfxQuad2D::_transformUV ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGfxQuad2D, "UU" )
-
-	TQAffine3D mtx;
-	if ( VEXOQuadBrush::GetLuaTransform ( state, 2, mtx )) {
-		self->mQuad.TransformUVs ( mtx );
-	}
-	return 0;
 }

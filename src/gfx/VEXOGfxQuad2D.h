@@ -38,11 +38,4 @@ public:
 
 private:
 	VEXOQuadBrush	mQuad;
-
-	static int		_setQuad			( lua_State* L );
-	static int		_setRect			( lua_State* L );
-	static int		_setUVQuad			( lua_State* L );
-	static int		_setUVRect			( lua_State* L );
-	static int		_transform			( lua_State* L );
-	static int		_transformUV		( lua_State* L );
 };

@@ -32,14 +32,6 @@ void VEXOGfxQuadDeck2D::DrawIndex ( uint32_t item, float xOff, float yOff, float
 }
 
 //----------------------------------------------------------------//
-VEXOQuadBrush* VEXOGfxQuadDeck2D::GetLuaBrush ( VEXOLuaState& state, VEXOGfxQuadDeck2D& self ) {
-
-	uint32_t index = state.GetValue < uint32_t >( 2, 1 ) - 1;
-	if ( !VEXOLogMgr::CheckIndex ( index, self.mBrushes.Size (), state )) return nullptr;
-	return &self.mBrushes [ index ];
-}
-
-//----------------------------------------------------------------//
 TQBox VEXOGfxQuadDeck2D::GetItemBounds ( uint32_t item ) {
 
 	uint32_t count = this->mBrushes.Size ();
@@ -78,6 +70,20 @@ void VEXOGfxQuadDeck2D::RegisterLuaFuncs ( VEXOLuaState& state ) {
 }
 
 //----------------------------------------------------------------//
+int VEXOGfxQuadDeck2D::SetBrush ( lua_State* L, bool uvs, bool fromRect ) {
+	VEXO_LUA_SETUP ( VEXOGfxQuadDeck2D, fromRect ? "UNNNNN" : "UNNNNNNNNN" )
+
+	uint32_t index = state.GetValue < uint32_t >( 2, 1 ) - 1;
+	if ( !VEXOLogMgr::CheckIndex ( index, self->mBrushes.Size (), L )) return 0;
+
+	self->mBrushes [ index ].SetLua ( state, 3, uvs, fromRect );
+	if ( !uvs ) {
+		self->SetBoundsDirty ();
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
 VEXOGfxQuadDeck2D::VEXOGfxQuadDeck2D () {
 
 	this->SetType < VEXOGfxQuadDeck2D, VEXODeck >( this );
@@ -108,55 +114,25 @@ int VEXOGfxQuadDeck2D::_reserve ( lua_State* L ) {
 //----------------------------------------------------------------//
 // deck:setQuad ( index, x0, y0, x1, y1, x2, y2, x3, y3 )
 int VEXOGfxQuadDeck2D::_setQuad ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGfxQuadDeck2D, "UNNNNNNNNN" )
-
-	VEXOQuadBrush* brush = GetLuaBrush ( state, *self );
-	if ( brush ) {
-		brush->SetVerts ( VEXOQuadBrush::GetLuaQuad ( state, 3 ));
-		self->SetBoundsDirty ();
-	}
-	return 0;
+	return SetBrush ( L, false, false );
 }
 
 //----------------------------------------------------------------//
 // deck:setRect ( index, xMin, yMin, xMax, yMax )
 int VEXOGfxQuadDeck2D::_setRect ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGfxQuadDeck2D, "UNNNNN" )
-
-	VEXOQuadBrush* brush = GetLuaBrush ( state, *self );
-	if ( brush ) {
-		TQQuad quad;
-		quad.Init ( VEXOQuadBrush::GetLuaRect ( state, 3 ));
-		brush->SetVerts ( quad );
-		self->SetBoundsDirty ();
-	}
-	return 0;
+	return SetBrush ( L, false, true );
 }
 
 //----------------------------------------------------------------//
 // deck:setUVQuad ( index, x0, y0, x1, y1, x2, y2, x3, y3 )
 int VEXOGfxQuadDeck2D::_setUVQuad ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGfxQuadDeck2D, "UNNNNNNNNN" )
-
-	VEXOQuadBrush* brush = GetLuaBrush ( state, *self );
-	if ( brush ) {
-		brush->SetUVs ( VEXOQuadBrush::GetLuaQuad ( state, 3 ));
-	}
-	return 0;
+	return SetBrush ( L, true, false );
 }
 
 //----------------------------------------------------------------//
 // deck:setUVRect ( index, uMin, vMin, uMax, vMax )
 int VEXOGfxQuadDeck2D::_setUVRect ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGfxQuadDeck2D, "UNNNNN" )
-
-	VEXOQuadBrush* brush = GetLuaBrush ( state, *self );
-	if ( brush ) {
-		TQQuad quad;
-		quad.Init ( VEXOQuadBrush::GetLuaRect ( state, 3 ));
-		brush->SetUVs ( quad );
-	}
-	return 0;
+	return SetBrush ( L, true, true );
 }
 
 //----------------------------------------------------------------//

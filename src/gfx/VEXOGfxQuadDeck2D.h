@@ -27,8 +27,9 @@ public:
 	const char*		TypeName			() const override { return "VEXOGfxQuadDeck2D"; }
 
 private:
-	// The brush a setter's 1-based index at 2 names; null, logged, past the count.
-	static VEXOQuadBrush* GetLuaBrush	( VEXOLuaState& state, VEXOGfxQuadDeck2D& self );
+	// The quad setters: the brush a script's 1-based index names (logged past
+	// the count) takes corners or UV points from a quad or a rect.
+	static int		SetBrush			( lua_State* L, bool uvs, bool fromRect );
 
 	TQLeanArray < VEXOQuadBrush >	mBrushes;
 

@@ -124,12 +124,7 @@ int VEXOGfxQuadListDeck2D::SetPoolQuad ( lua_State* L, bool uvPool, bool fromRec
 	uint32_t index = state.GetValue < uint32_t >( 2, 1 ) - 1;
 	if ( !VEXOLogMgr::CheckIndex ( index, pool.Size (), L )) return 0;
 
-	if ( fromRect ) {
-		pool [ index ].Init ( VEXOQuadBrush::GetLuaRect ( state, 3 ));
-	}
-	else {
-		pool [ index ] = VEXOQuadBrush::GetLuaQuad ( state, 3 );
-	}
+	pool [ index ] = VEXOQuadBrush::GetLuaQuad ( state, 3, fromRect );
 	if ( !uvPool ) {
 		self->SetBoundsDirty ();
 	}

@@ -27,21 +27,19 @@ void SetCorners ( TQQuad& quad, const TQMetaVec2D < float >& v0, const TQMetaVec
 } // namespace
 
 //----------------------------------------------------------------//
-TQQuad VEXOQuadBrush::GetLuaQuad ( VEXOLuaState& state, int idx ) {
+TQQuad VEXOQuadBrush::GetLuaQuad ( VEXOLuaState& state, int idx, bool fromRect ) {
 
 	TQQuad quad;
+	if ( fromRect ) {
+		TQMetaRect < float > rect;
+		rect.Init ( state.GetValue < float >( idx, 0.0f ), state.GetValue < float >( idx + 1, 0.0f ), state.GetValue < float >( idx + 2, 0.0f ), state.GetValue < float >( idx + 3, 0.0f ));
+		quad.Init ( rect );
+		return quad;
+	}
 	for ( int i = 0; i < 4; ++i ) {
 		quad.mV [ i ].Init ( state.GetValue < float >( idx + ( i * 2 ), 0.0f ), state.GetValue < float >( idx + ( i * 2 ) + 1, 0.0f ));
 	}
 	return quad;
-}
-
-//----------------------------------------------------------------//
-TQMetaRect < float > VEXOQuadBrush::GetLuaRect ( VEXOLuaState& state, int idx ) {
-
-	TQMetaRect < float > rect;
-	rect.Init ( state.GetValue < float >( idx, 0.0f ), state.GetValue < float >( idx + 1, 0.0f ), state.GetValue < float >( idx + 2, 0.0f ), state.GetValue < float >( idx + 3, 0.0f ));
-	return rect;
 }
 
 //----------------------------------------------------------------//
@@ -52,6 +50,18 @@ bool VEXOQuadBrush::GetLuaTransform ( VEXOLuaState& state, int idx, TQMetaAffine
 	transform->ForceUpdate ();
 	mtx = transform->GetLocalToWorldMtx ();
 	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXOQuadBrush::SetLua ( VEXOLuaState& state, int idx, bool uvs, bool fromRect ) {
+
+	TQQuad quad = GetLuaQuad ( state, idx, fromRect );
+	if ( uvs ) {
+		this->mUVQuad = quad;
+	}
+	else {
+		this->mModelQuad = quad;
+	}
 }
 
 //----------------------------------------------------------------//

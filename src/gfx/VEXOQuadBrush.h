@@ -28,11 +28,10 @@ public:
 	static void		PrepareDeckDraw		( VEXOGfxDevice& device );
 
 	// What the quad decks' Lua setters read: eight numbers from idx as four
-	// corners, four as a rect (xMin, yMin, xMax, yMax), or the local-to-world
-	// matrix of the VEXOTransform at idx, brought up to date (false for
-	// anything else, logged as a bad cast).
-	static TQQuad	GetLuaQuad			( VEXOLuaState& state, int idx );
-	static TQMetaRect < float > GetLuaRect ( VEXOLuaState& state, int idx );
+	// corners or, fromRect, four as a rect (xMin, yMin, xMax, yMax); or the
+	// local-to-world matrix of the VEXOTransform at idx, brought up to date
+	// (false for anything else, logged as a bad cast).
+	static TQQuad	GetLuaQuad			( VEXOLuaState& state, int idx, bool fromRect );
 	static bool		GetLuaTransform		( VEXOLuaState& state, int idx, TQMetaAffine3D < float >& mtx );
 
 	TQMetaRect < float > GetModelBounds	() const { return this->mModelQuad.GetBounds (); }
@@ -43,6 +42,9 @@ public:
 	void			SetVerts			( float x0, float y0, float x1, float y1 );
 	void			SetVerts			( const TQMetaVec2D < float >& v0, const TQMetaVec2D < float >& v1, const TQMetaVec2D < float >& v2, const TQMetaVec2D < float >& v3 );
 	void			SetVerts			( const TQQuad& quad ) { this->mModelQuad = quad; }
+	// A quad setter's arguments from idx (see GetLuaQuad), as the UV points
+	// or the corners.
+	void			SetLua				( VEXOLuaState& state, int idx, bool uvs, bool fromRect );
 	// The x and y part of the affine; z is ignored.
 	void			TransformUVs		( const TQMetaAffine3D < float >& mtx ) { this->mUVQuad.Transform ( mtx ); }
 	void			TransformVerts		( const TQMetaAffine3D < float >& mtx ) { this->mModelQuad.Transform ( mtx ); }

@@ -4,6 +4,7 @@
 
 #include "core/VEXODeserializer.h"
 #include "core/VEXOLuaSetup.h"
+#include "gfx/VEXOQuadBrushSetters.h"
 #include "core/VEXOSerializer.h"
 #include "gfx/VEXOGfxQuad2D.h"
 #include "gfx/VEXOTextureBase.h"
@@ -13,28 +14,6 @@
 //================================================================//
 // lua
 //================================================================//
-
-//----------------------------------------------------------------//
-// deck:setQuad ( x0, y0, x1, y1, x2, y2, x3, y3 )
-int VEXOTileDeck2D::_setQuad ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTileDeck2D, "UNNNNNNNN" )
-
-	self->mQuad.SetVerts ( VEXOQuadBrush::GetLuaQuad ( state, 2 ));
-	self->SetBoundsDirty ();
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// deck:setRect ( xMin, yMin, xMax, yMax )
-int VEXOTileDeck2D::_setRect ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTileDeck2D, "UNNNN" )
-
-	TQQuad quad;
-	quad.Init ( VEXOQuadBrush::GetLuaRect ( state, 2 ));
-	self->mQuad.SetVerts ( quad );
-	self->SetBoundsDirty ();
-	return 0;
-}
 
 //----------------------------------------------------------------//
 // deck:setSize ( width, height [, cellWidth, cellHeight, xOff, yOff, tileWidth, tileHeight ] )
@@ -53,51 +32,6 @@ int VEXOTileDeck2D::_setSize ( lua_State* L ) {
 	float tileHeight = state.GetValue < float >( 9, cellHeight );
 
 	self->SetSize ( width, height, cellWidth, cellHeight, xOff, yOff, tileWidth, tileHeight );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// deck:setUVQuad ( x0, y0, x1, y1, x2, y2, x3, y3 )
-int VEXOTileDeck2D::_setUVQuad ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTileDeck2D, "UNNNNNNNN" )
-
-	self->mQuad.SetUVs ( VEXOQuadBrush::GetLuaQuad ( state, 2 ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// deck:setUVRect ( uMin, vMin, uMax, vMax )
-int VEXOTileDeck2D::_setUVRect ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTileDeck2D, "UNNNN" )
-
-	TQQuad quad;
-	quad.Init ( VEXOQuadBrush::GetLuaRect ( state, 2 ));
-	self->mQuad.SetUVs ( quad );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// deck:transform ( transform )
-int VEXOTileDeck2D::_transform ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTileDeck2D, "UU" )
-
-	TQAffine3D mtx;
-	if ( VEXOQuadBrush::GetLuaTransform ( state, 2, mtx )) {
-		self->mQuad.TransformVerts ( mtx );
-		self->SetBoundsDirty ();
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// deck:transformUV ( transform )
-int VEXOTileDeck2D::_transformUV ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTileDeck2D, "UU" )
-
-	TQAffine3D mtx;
-	if ( VEXOQuadBrush::GetLuaTransform ( state, 2, mtx )) {
-		self->mQuad.TransformUVs ( mtx );
-	}
 	return 0;
 }
 
@@ -146,14 +80,15 @@ void VEXOTileDeck2D::RegisterLuaClass ( VEXOLuaState& state ) {
 // grid space's.
 void VEXOTileDeck2D::RegisterLuaFuncs ( VEXOLuaState& state ) {
 
+	typedef VEXOQuadBrushSetters < VEXOTileDeck2D, &VEXOTileDeck2D::mQuad > Setters;
 	luaL_Reg regTable [] = {
-		{ "setQuad",		_setQuad },
-		{ "setRect",		_setRect },
+		{ "setQuad",		Setters::_setQuad },
+		{ "setRect",		Setters::_setRect },
 		{ "setSize",		_setSize },
-		{ "setUVQuad",		_setUVQuad },
-		{ "setUVRect",		_setUVRect },
-		{ "transform",		_transform },
-		{ "transformUV",	_transformUV },
+		{ "setUVQuad",		Setters::_setUVQuad },
+		{ "setUVRect",		Setters::_setUVRect },
+		{ "transform",		Setters::_transform },
+		{ "transformUV",	Setters::_transformUV },
 		{ nullptr, nullptr }
 	};
 	luaL_register ( state, nullptr, regTable );

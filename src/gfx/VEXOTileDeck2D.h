@@ -31,11 +31,5 @@ private:
 	// UVs in tile units: (0, 0) is the tile's centre, +0.5 in v its minimum v.
 	VEXOQuadBrush	mQuad;
 
-	static int		_setQuad			( lua_State* L );
-	static int		_setRect			( lua_State* L );
 	static int		_setSize			( lua_State* L );
-	static int		_setUVQuad			( lua_State* L );
-	static int		_setUVRect			( lua_State* L );
-	static int		_transform			( lua_State* L );
-	static int		_transformUV		( lua_State* L );
 };

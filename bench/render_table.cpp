@@ -4,75 +4,24 @@
 // go to a recorder, so only the engine's own work is timed; prints ns per
 // prop for the table and for the array, their ratio (the walk's cost) and
 // the draw calls per frame.
-#include "core/VEXOGlobals.h"
-#include "core/VEXOLuaFactoryClass.h"
+#include "BenchPropScene.h"
 #include "core/VEXOLuaRegistration.h"
 #include "core/VEXOLuaRuntime.h"
-#include "core/VXHCore.h"
-#include "gfx/VEXODeck.h"
 #include "gfx/VEXOFrameBuffer.h"
-#include "gfx/VEXOGfxDevice.h"
-#include "gfx/VEXOVertexFormatMgr.h"
-#include "scene/VEXOProp.h"
-#include "scene/VXHSim.h"
-#include "../tests/support/TQGLRecorder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <vector>
 
 namespace {
 
-const int PROPS = 10000;
-
-const GLubyte* GL_APIENTRY Version ( GLenum ) { return ( const GLubyte* )"OpenGL ES 2.0"; }
-void GL_APIENTRY Integer ( GLenum, GLint* data ) { *data = 8; }
-// Shaders compile and link, so that the props' shader stays bound.
-GLuint GL_APIENTRY CreateName () { return 1; }
-GLuint GL_APIENTRY CreateShader ( GLenum ) { return 1; }
-void GL_APIENTRY Status ( GLuint, GLenum, GLint* value ) { *value = 1; }
-
-// One unit quad per item, from model to clip space, as a quad deck writes it.
-class BenchDeck : public VEXODeck {
-public:
-	BenchDeck () { this->SetType < BenchDeck, VEXODeck >( this ); }
-	TQBox ComputeMaxBounds () override { return this->GetItemBounds ( 1 ); }
-	void DrawIndex ( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override {
-		static const TQMetaVec2D < float > vtx [ 4 ] = {{ -1.0f, 1.0f }, { 1.0f, 1.0f }, { 1.0f, -1.0f }, { -1.0f, -1.0f }};
-		static const TQMetaVec2D < float > uv [ 4 ] = {{ 0.0f, 0.0f }, { 1.0f, 0.0f }, { 1.0f, 1.0f }, { 0.0f, 1.0f }};
-		VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-		device->SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ );
-		device->SetVertexPreset ( VEXOVertexFormatMgr::XYZWUVC );
-		device->SetPrimType ( TQGL_TRIANGLES );
-		device->WriteQuad ( vtx, uv, xOff, yOff, zOff, xScale, yScale );
-	}
-	TQBox GetItemBounds ( uint32_t item ) override {
-		TQBox box;
-		box.Init ( -1.0f, 1.0f, 1.0f, -1.0f, 0.0f, 0.0f );
-		return box;
-	}
-	VEXOLuaClass* GetLuaClass () override { return AffirmGlobal < VEXOLuaFactoryClass < BenchDeck > >(); }
-	const char* TypeName () const override { return "BenchDeck"; }
-};
+using namespace BenchPropScene;
 
 //----------------------------------------------------------------//
 void RenderPropTable ( benchmark::State& benchState ) {
 
-	int context = VXHContextCreate ();
-	TQGLRecorder recorder;
-	recorder.mFunctions.GetString = &Version;
-	recorder.mFunctions.GetIntegerv = &Integer;
-	recorder.mFunctions.CreateProgram = &CreateName;
-	recorder.mFunctions.CreateShader = &CreateShader;
-	recorder.mFunctions.GetShaderiv = &Status;
-	recorder.mFunctions.GetProgramiv = &Status;
-	recorder.Install ();
-
-	VXHSimContextInit ();
-	VXHGfxSetViewSize ( 1024, 768 );
-	VXHGfxDetectContext ();
-	VEXOGfxDevice& device = *GetGlobal < VEXOGfxDevice >();
+	Context scene;
+	VEXOGfxDevice& device = *scene.mDevice;
 	VEXOFrameBuffer& screen = *device.GetDefaultFrameBuffer ();
 	screen.SetClearFlags ( 0 );
 
@@ -113,7 +62,7 @@ void RenderPropTable ( benchmark::State& benchState ) {
 		VXHSimRender ();
 		auto tableDone = std::chrono::steady_clock::now ();
 		drawCalls = device.GetDrawCount ();
-		recorder.mCalls.clear ();
+		scene.mRecorder.mCalls.clear ();
 
 		luaL_dostring ( state, "VEXOGfxDevice.getFrameBuffer ():setRenderTable ( nil )" );
 		auto arrayStart = std::chrono::steady_clock::now ();
@@ -123,7 +72,7 @@ void RenderPropTable ( benchmark::State& benchState ) {
 		}
 		device.Flush ();
 		auto arrayDone = std::chrono::steady_clock::now ();
-		recorder.mCalls.clear ();
+		scene.mRecorder.mCalls.clear ();
 
 		tableSeconds += std::chrono::duration < double >( tableDone - start ).count ();
 		arraySeconds += std::chrono::duration < double >( arrayDone - arrayStart ).count ();
@@ -135,7 +84,6 @@ void RenderPropTable ( benchmark::State& benchState ) {
 	benchState.counters [ "table_to_array" ] = arraySeconds > 0.0 ? tableSeconds / arraySeconds : 0.0;
 	benchState.counters [ "drawCalls" ] = drawCalls;
 
-	VXHContextDelete ( context );
 }
 
 } // namespace

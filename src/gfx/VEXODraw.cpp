@@ -84,22 +84,13 @@ int VEXODraw::_drawBoxOutline ( lua_State* L ) {
 //----------------------------------------------------------------//
 // VEXODraw.drawCircle ( [ x, y, radius [, steps ]] )
 int VEXODraw::_drawCircle ( lua_State* L ) {
-	VEXO_LUA_SETUP_STATIC ( "" )
-
-	float radius = state.GetValue < float >( 3, 0.0f );
-	uint32_t steps = ClampVertexCount ( L, state.GetValue < uint32_t >( 4, 64 ));
-	DrawEllipse ( state.GetValue < float >( 1, 0.0f ), state.GetValue < float >( 2, 0.0f ), radius, radius, steps, false );
-	return 0;
+	return DrawLuaEllipse ( L, true, false );
 }
 
 //----------------------------------------------------------------//
 // VEXODraw.drawEllipse ( [ x, y, xRad, yRad [, steps ]] )
 int VEXODraw::_drawEllipse ( lua_State* L ) {
-	VEXO_LUA_SETUP_STATIC ( "" )
-
-	uint32_t steps = ClampVertexCount ( L, state.GetValue < uint32_t >( 5, 64 ));
-	DrawEllipse ( state.GetValue < float >( 1, 0.0f ), state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ), steps, false );
-	return 0;
+	return DrawLuaEllipse ( L, false, false );
 }
 
 //----------------------------------------------------------------//
@@ -177,22 +168,13 @@ int VEXODraw::_drawTexture ( lua_State* L ) {
 //----------------------------------------------------------------//
 // VEXODraw.fillCircle ( [ x, y, radius [, steps ]] )
 int VEXODraw::_fillCircle ( lua_State* L ) {
-	VEXO_LUA_SETUP_STATIC ( "" )
-
-	float radius = state.GetValue < float >( 3, 0.0f );
-	uint32_t steps = ClampVertexCount ( L, state.GetValue < uint32_t >( 4, 64 ));
-	DrawEllipse ( state.GetValue < float >( 1, 0.0f ), state.GetValue < float >( 2, 0.0f ), radius, radius, steps, true );
-	return 0;
+	return DrawLuaEllipse ( L, true, true );
 }
 
 //----------------------------------------------------------------//
 // VEXODraw.fillEllipse ( [ x, y, xRad, yRad [, steps ]] )
 int VEXODraw::_fillEllipse ( lua_State* L ) {
-	VEXO_LUA_SETUP_STATIC ( "" )
-
-	uint32_t steps = ClampVertexCount ( L, state.GetValue < uint32_t >( 5, 64 ));
-	DrawEllipse ( state.GetValue < float >( 1, 0.0f ), state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ), steps, true );
-	return 0;
+	return DrawLuaEllipse ( L, false, true );
 }
 
 //----------------------------------------------------------------//
@@ -300,6 +282,17 @@ void VEXODraw::DrawLine ( float x0, float y0, float x1, float y1 ) {
 	WriteVertex ( *device, x0, y0 );
 	WriteVertex ( *device, x1, y1 );
 	device->EndPrim ();
+}
+
+//----------------------------------------------------------------//
+int VEXODraw::DrawLuaEllipse ( lua_State* L, bool circle, bool fill ) {
+	VEXO_LUA_SETUP_STATIC ( "" )
+
+	float xRad = state.GetValue < float >( 3, 0.0f );
+	float yRad = circle ? xRad : state.GetValue < float >( 4, 0.0f );
+	uint32_t steps = ClampVertexCount ( L, state.GetValue < uint32_t >( circle ? 4 : 5, 64 ));
+	DrawEllipse ( state.GetValue < float >( 1, 0.0f ), state.GetValue < float >( 2, 0.0f ), xRad, yRad, steps, fill );
+	return 0;
 }
 
 //----------------------------------------------------------------//

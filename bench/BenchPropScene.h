@@ -17,6 +17,8 @@
 #include "scene/VXHSim.h"
 #include "support/TQGLRecorder.h"
 
+#include <benchmark/benchmark.h>
+
 #include <vector>
 
 namespace BenchPropScene {
@@ -140,6 +142,15 @@ inline void DrawBare ( VEXOGfxDevice& device, const std::vector < VEXOProp* >& p
 		device.WriteQuad ( VTX, UV, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f );
 	}
 	device.Flush ();
+}
+
+// The counters of a run of the engine's draw against the bare pass.
+inline void ReportAgainstBare ( benchmark::State& benchState, double propSeconds, double bareSeconds, uint32_t drawCalls ) {
+	double frames = ( double )benchState.iterations ();
+	benchState.counters [ "ns_per_prop" ] = ( propSeconds * 1e9 ) / ( frames * PROPS );
+	benchState.counters [ "ns_per_bare_quad" ] = ( bareSeconds * 1e9 ) / ( frames * PROPS );
+	benchState.counters [ "prop_to_bare" ] = bareSeconds > 0.0 ? propSeconds / bareSeconds : 0.0;
+	benchState.counters [ "drawCalls" ] = drawCalls;
 }
 
 } // namespace BenchPropScene

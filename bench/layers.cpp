@@ -8,8 +8,6 @@
 #include "scene/VEXOLayer.h"
 #include "scene/VEXOViewport.h"
 
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 
 namespace {
@@ -58,11 +56,7 @@ void DrawLayer ( benchmark::State& benchState ) {
 		bareSeconds += std::chrono::duration < double >( bareDone - bareStart ).count ();
 	}
 
-	double frames = ( double )benchState.iterations ();
-	benchState.counters [ "ns_per_prop" ] = ( propSeconds * 1e9 ) / ( frames * PROPS );
-	benchState.counters [ "ns_per_bare_quad" ] = ( bareSeconds * 1e9 ) / ( frames * PROPS );
-	benchState.counters [ "prop_to_bare" ] = bareSeconds > 0.0 ? propSeconds / bareSeconds : 0.0;
-	benchState.counters [ "drawCalls" ] = drawCalls;
+	ReportAgainstBare ( benchState, propSeconds, bareSeconds, drawCalls );
 
 	ReleaseProps ( props );
 	layer->Release ();

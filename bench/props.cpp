@@ -6,8 +6,6 @@
 // quad, their ratio and the draw calls per frame.
 #include "BenchPropScene.h"
 
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 
 namespace {
@@ -48,11 +46,7 @@ void DrawProps ( benchmark::State& benchState ) {
 		bareSeconds += std::chrono::duration < double >( bareDone - bareStart ).count ();
 	}
 
-	double frames = ( double )benchState.iterations ();
-	benchState.counters [ "ns_per_prop" ] = ( propSeconds * 1e9 ) / ( frames * PROPS );
-	benchState.counters [ "ns_per_bare_quad" ] = ( bareSeconds * 1e9 ) / ( frames * PROPS );
-	benchState.counters [ "prop_to_bare" ] = bareSeconds > 0.0 ? propSeconds / bareSeconds : 0.0;
-	benchState.counters [ "drawCalls" ] = drawCalls;
+	ReportAgainstBare ( benchState, propSeconds, bareSeconds, drawCalls );
 
 	ReleaseProps ( props );
 	deck->Release ();

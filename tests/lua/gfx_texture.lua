@@ -5,20 +5,6 @@ local check = dofile ( "lib/check.lua" )
 
 local RED_PNG = "fixtures/red_8x4.png"
 
--- What the engine logs while func runs.
-local function captureLog ( func )
-	local path = os.tmpname ()
-	VEXOLogMgr.openFile ( path )
-	local ok, message = pcall ( func )
-	VEXOLogMgr.closeFile ()
-	local file = io.open ( path )
-	local text = file:read ( "*a" )
-	file:close ()
-	os.remove ( path )
-	check.isTrue ( ok, message )
-	return text
-end
-
 local function readFile ( path )
 	local file = assert ( io.open ( path, "rb" ))
 	local bytes = file:read ( "*a" )
@@ -111,7 +97,7 @@ check.run ( "gfx_texture", {
 
 	{ "sources that are no texture leave it empty", function ()
 		local texture = VEXOTexture.new ()
-		local log = captureLog ( function ()
+		local log = check.captureLog ( function ()
 			texture:load ( "no/such/texture.png" )
 		end )
 		check.contains ( log, "File not found:" )

@@ -7,20 +7,6 @@ local function near ( actual, expected, what )
 	check.isTrue ( math.abs ( actual - expected ) < 1e-5, string.format ( "%s: %s near %s", what, tostring ( actual ), tostring ( expected )))
 end
 
--- What the engine logs while func runs.
-local function captureLog ( func )
-	local path = os.tmpname ()
-	VEXOLogMgr.openFile ( path )
-	local ok, message = pcall ( func )
-	VEXOLogMgr.closeFile ()
-	local file = io.open ( path )
-	local text = file:read ( "*a" )
-	file:close ()
-	os.remove ( path )
-	check.isTrue ( ok, message )
-	return text
-end
-
 check.run ( "grids", {
 
 	{ "a new grid space is an empty unit rect grid", function ()
@@ -189,7 +175,7 @@ check.run ( "grids", {
 	{ "calls with the wrong arguments do nothing and say so", function ()
 		local grid = VEXOGrid.new ()
 		grid:setSize ( 2, 2 )
-		local text = captureLog ( function ()
+		local text = check.captureLog ( function ()
 			grid:setTile ( "1", 1, 5 )
 			check.equal ( grid:getTile ( 1 ), nil )
 			grid:setSize ( 5 )

@@ -52,14 +52,9 @@ check.run ( "log_manager", {
 	end },
 
 	{ "a script error in a protected call goes to the log file with its traceback", function ()
-		local path = os.tmpname ()
-		VEXOLogMgr.openFile ( path )
-		vexo.debugCall ( function () error ( "expected failure logged to the file" ) end )
-		VEXOLogMgr.closeFile ()
-		local file = io.open ( path )
-		local text = file:read ( "*a" )
-		file:close ()
-		os.remove ( path )
+		local text = check.captureLog ( function ()
+			vexo.debugCall ( function () error ( "expected failure logged to the file" ) end )
+		end )
 		check.contains ( text, "expected failure logged to the file" )
 		check.contains ( text, "stack traceback" )
 	end },

@@ -3,20 +3,6 @@
 -- out of range.
 local check = dofile ( "lib/check.lua" )
 
--- What the engine logs while func runs.
-local function captureLog ( func )
-	local path = os.tmpname ()
-	VEXOLogMgr.openFile ( path )
-	local ok, message = pcall ( func )
-	VEXOLogMgr.closeFile ()
-	local file = io.open ( path )
-	local text = file:read ( "*a" )
-	file:close ()
-	os.remove ( path )
-	check.isTrue ( ok, message )
-	return text
-end
-
 -- A prop over ( x, y ) - ( x + size, y + size ), forced into place.
 local function addProp ( partition, name, x, y, size, priority )
 	local prop = VEXOProp.new ()
@@ -106,7 +92,7 @@ check.run ( "partitions", {
 	{ "levels out of range are refused and say so", function ()
 		local partition = VEXOPartition.new ()
 		partition:reserveLevels ( 1 )
-		local text = captureLog ( function ()
+		local text = check.captureLog ( function ()
 			partition:setLevel ( 2, 4, 8, 8 )
 			partition:setLevel ( 0, 4, 8, 8 )
 			partition:setLevel ( 1, 4 )
@@ -114,7 +100,7 @@ check.run ( "partitions", {
 		check.contains ( text, "Index 2 is out of acceptable range [1, 1]" )
 		check.contains ( text, "Index 0 is out of acceptable range [1, 1]" )
 		check.contains ( text, "Param type mismatch at position 4" )
-		text = captureLog ( function ()
+		text = check.captureLog ( function ()
 			VEXOPartition.new ():setLevel ( 1, 4, 8, 8 )
 		end )
 		check.contains ( text, "Nothing reserved" )

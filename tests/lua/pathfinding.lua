@@ -4,20 +4,6 @@
 -- plain list search.
 local check = dofile ( "lib/check.lua" )
 
--- What the engine logs while func runs.
-local function captureLog ( func )
-	local path = os.tmpname ()
-	VEXOLogMgr.openFile ( path )
-	local ok, message = pcall ( func )
-	VEXOLogMgr.closeFile ()
-	local file = io.open ( path )
-	local text = file:read ( "*a" )
-	file:close ()
-	os.remove ( path )
-	check.isTrue ( ok, message )
-	return text
-end
-
 -- A grid from rows of text: '#' is a wall (tile 0), 'h' a hidden tile,
 -- a digit that tile index, anything else tile 1.
 local function makeGrid ( rows, shape )
@@ -172,7 +158,7 @@ check.run ( "pathfinding", {
 		check.equal ( search ( finder, grid, 1, 3, 4, 3 ), "1,3 2,3 3,3 4,3" )
 		finder:setTerrainWeight ( 1, 0, 1 )
 		check.equal ( search ( finder, grid, 1, 3, 4, 3 ), "1,3 1,2 1,1 2,1 3,1 4,1 4,2 4,3" )
-		check.contains ( captureLog ( function () finder:setTerrainWeight ( 2, 1, 1 ) end ), "Index 2 is out of acceptable range [1, 1]" )
+		check.contains ( check.captureLog ( function () finder:setTerrainWeight ( 2, 1, 1 ) end ), "Index 2 is out of acceptable range [1, 1]" )
 	end },
 
 	{ "diamond and hex grids step between staggered rows", function ()
@@ -212,7 +198,7 @@ check.run ( "pathfinding", {
 
 	{ "vector graphs: symmetric neighbours and straight-line steps", function ()
 		local graph = VEXOVecPathGraph.new ()
-		check.contains ( captureLog ( function () check.equal ( graph:getNode ( 1 ), nil ) end ), "Nothing reserved" )
+		check.contains ( check.captureLog ( function () check.equal ( graph:getNode ( 1 ), nil ) end ), "Nothing reserved" )
 		graph:reserveNodes ( 4 )
 		check.equal ( graph:getNodeCount (), 4 )
 		local x, y, z = graph:getNode ( 4 )
@@ -226,7 +212,7 @@ check.run ( "pathfinding", {
 		graph:setNeighbors ( 2, 4 )
 		check.equal ( graph:areNeighbors ( 2, 1 ), true )
 		check.equal ( graph:areNeighbors ( 1, 4 ), false )
-		check.contains ( captureLog ( function () graph:setNeighbors ( 1, 5 ) end ), "Index 5 is out of acceptable range [1, 4]" )
+		check.contains ( check.captureLog ( function () graph:setNeighbors ( 1, 5 ) end ), "Index 5 is out of acceptable range [1, 4]" )
 
 		local finder = VEXOPathFinder.new ()
 		finder:setGraph ( graph )

@@ -7,20 +7,6 @@ local function reload ( text )
 	return chunk ()
 end
 
--- What the engine logs while func runs.
-local function captureLog ( func )
-	local path = os.tmpname ()
-	VEXOLogMgr.openFile ( path )
-	local ok, message = pcall ( func )
-	VEXOLogMgr.closeFile ()
-	local file = io.open ( path )
-	local text = file:read ( "*a" )
-	file:close ()
-	os.remove ( path )
-	check.isTrue ( ok, message )
-	return text
-end
-
 local function deepEqual ( a, b, seen )
 	if type ( a ) ~= type ( b ) then return false end
 	if type ( a ) == "number" and a ~= a then return b ~= b end
@@ -121,7 +107,7 @@ check.run ( "serialization", {
 		local missing = path .. "/save.lua"
 		local serializer = VEXOSerializer.new ()
 		serializer:serialize ( { "kept" } )
-		local log = captureLog ( function ()
+		local log = check.captureLog ( function ()
 			check.equal ( serializer:exportToFile ( missing ), false, "exportToFile" )
 			check.equal ( VEXOSerializer.serializeToFile ( missing, {} ), false, "serializeToFile" )
 		end )
@@ -150,7 +136,7 @@ check.run ( "serialization", {
 		local object = VEXODeserializer.new ()
 		object.getClassName = function () error ( "no name today" ) end
 		local text
-		local log = captureLog ( function ()
+		local log = check.captureLog ( function ()
 			text = VEXOSerializer.serializeToString ( { object = object } )
 		end )
 		check.contains ( log, "getClassName of a VEXODeserializer raised an error" )

@@ -46,6 +46,20 @@ function check.notContains ( text, piece, what )
 end
 
 -- The function must raise an error whose message contains the piece.
+-- What the engine logs while func runs (which must not fail).
+function check.captureLog ( func )
+	local path = os.tmpname ()
+	VEXOLogMgr.openFile ( path )
+	local ok, message = pcall ( func )
+	VEXOLogMgr.closeFile ()
+	local file = io.open ( path )
+	local text = file:read ( "*a" )
+	file:close ()
+	os.remove ( path )
+	check.isTrue ( ok, message )
+	return text
+end
+
 function check.raises ( func, piece )
 	local ok, message = pcall ( func )
 	if ok then

@@ -153,6 +153,14 @@ bool TQBox::IsPoint () const {
 }
 
 //----------------------------------------------------------------//
+TQBox TQBox::Origin () {
+
+	TQBox box;
+	box.Init ( 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );
+	return box;
+}
+
+//----------------------------------------------------------------//
 void TQBox::Offset ( const TQMetaVec3D < float >& offset ) {
 	mMin.Add ( offset );
 	mMax.Add ( offset );

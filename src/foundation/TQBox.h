@@ -20,6 +20,9 @@ public:
 	TQMetaVec3D < float > mMin;
 	TQMetaVec3D < float > mMax;
 
+	// The box of the origin alone: what an empty deck or mesh measures.
+	static TQBox	Origin				();
+
 	void			Bless				();
 	bool			Contains			( const TQMetaVec3D < float >& point ) const;
 	TQMetaVec3D < float > GetCenter	() const;

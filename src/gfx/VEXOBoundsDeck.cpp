@@ -5,17 +5,6 @@
 
 #include <lauxlib.h>
 
-namespace {
-
-//----------------------------------------------------------------//
-TQBox ZeroBox () {
-	TQBox box;
-	box.Init ( 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );
-	return box;
-}
-
-} // namespace
-
 //================================================================//
 // lua
 //================================================================//
@@ -81,7 +70,7 @@ int VEXOBoundsDeck::_setIndex ( lua_State* L ) {
 //----------------------------------------------------------------//
 TQBox VEXOBoundsDeck::ComputeMaxBounds () {
 
-	if ( !this->mBoundsArray.Size ()) return ZeroBox ();
+	if ( !this->mBoundsArray.Size ()) return TQBox::Origin ();
 
 	TQBox bounds = this->mBoundsArray [ 0 ];
 	for ( const TQBox& box : this->mBoundsArray ) {
@@ -97,7 +86,7 @@ TQBox VEXOBoundsDeck::GetItemBounds ( uint32_t item ) {
 
 	uint32_t total = this->mBoundsArray.Size ();
 	uint32_t tableSize = this->mIndexMap.Size ();
-	if ( !total || !tableSize ) return ZeroBox ();
+	if ( !total || !tableSize ) return TQBox::Origin ();
 
 	uint32_t entry = this->mIndexMap [( item - 1 ) % tableSize ];
 	return this->mBoundsArray [ entry % total ];

@@ -12,8 +12,7 @@
 // The origin is always inside.
 TQBox VEXOGfxQuadDeck2D::ComputeMaxBounds () {
 
-	TQBox bounds;
-	bounds.Init ( 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );
+	TQBox bounds = TQBox::Origin ();
 	for ( const VEXOQuadBrush& brush : this->mBrushes ) {
 		bounds.Grow ( VEXOGfxQuad2D::GetBrushBounds ( brush ));
 	}
@@ -38,8 +37,7 @@ TQBox VEXOGfxQuadDeck2D::GetItemBounds ( uint32_t item ) {
 	if ( count ) {
 		return VEXOGfxQuad2D::GetBrushBounds ( this->mBrushes [( item - 1 ) % count ]);
 	}
-	TQBox bounds;
-	bounds.Init ( 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );
+	TQBox bounds = TQBox::Origin ();
 	return bounds;
 }
 

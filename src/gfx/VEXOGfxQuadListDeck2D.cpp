@@ -25,8 +25,7 @@ TQBox ToBox ( const TQMetaRect < float >& rect ) {
 // The origin is always inside.
 TQBox VEXOGfxQuadListDeck2D::ComputeMaxBounds () {
 
-	TQBox bounds;
-	bounds.Init ( 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );
+	TQBox bounds = TQBox::Origin ();
 	for ( const TQQuad& quad : this->mQuads ) {
 		bounds.Grow ( ToBox ( quad.GetBounds ()));
 	}
@@ -54,8 +53,7 @@ void VEXOGfxQuadListDeck2D::DrawIndex ( uint32_t item, float xOff, float yOff, f
 //----------------------------------------------------------------//
 TQBox VEXOGfxQuadListDeck2D::GetItemBounds ( uint32_t item ) {
 
-	TQBox bounds;
-	bounds.Init ( 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );
+	TQBox bounds = TQBox::Origin ();
 	const TQSprite* list = this->GetList ( item );
 	if ( !list ) return bounds;
 

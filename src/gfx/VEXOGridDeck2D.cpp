@@ -9,17 +9,6 @@
 
 #include <lauxlib.h>
 
-namespace {
-
-//----------------------------------------------------------------//
-TQBox ZeroBox () {
-	TQBox box;
-	box.Init ( 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );
-	return box;
-}
-
-} // namespace
-
 //================================================================//
 // lua
 //================================================================//
@@ -92,7 +81,7 @@ int VEXOGridDeck2D::_setRemapper ( lua_State* L ) {
 TQBox VEXOGridDeck2D::ComputeMaxBounds () {
 
 	uint32_t count = this->mBrushes.Size ();
-	if ( !count ) return ZeroBox ();
+	if ( !count ) return TQBox::Origin ();
 
 	TQBox bounds = this->GetItemBounds ( 1 );
 	for ( uint32_t i = 2; i <= count; ++i ) {
@@ -144,7 +133,7 @@ void VEXOGridDeck2D::GetGfxState ( VEXODeckGfxState& gfxState ) {
 TQBox VEXOGridDeck2D::GetItemBounds ( uint32_t item ) {
 
 	uint32_t count = this->mBrushes.Size ();
-	if ( !count || !this->mGrid ) return ZeroBox ();
+	if ( !count || !this->mGrid ) return TQBox::Origin ();
 
 	const VEXOGridDeckBrush& brush = this->mBrushes [( item - 1 ) % count ];
 	TQRect rect = this->mGrid->GetBounds ( VEXOGridCoord ( brush.mXMin, brush.mYMin ), VEXOGridCoord ( brush.mXMax, brush.mYMax ));

@@ -11,17 +11,6 @@
 
 #include <lauxlib.h>
 
-namespace {
-
-//----------------------------------------------------------------//
-TQBox ZeroBox () {
-	TQBox box;
-	box.Init ( 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );
-	return box;
-}
-
-} // namespace
-
 //----------------------------------------------------------------//
 TQBox VEXOMesh::ComputeMaxBounds () {
 
@@ -70,7 +59,7 @@ void VEXOMesh::DrawIndex ( uint32_t item, float xOff, float yOff, float zOff, fl
 //----------------------------------------------------------------//
 TQBox VEXOMesh::GetItemBounds ( uint32_t item ) {
 
-	return this->mVertexBuffer ? this->mVertexBuffer->GetBounds () : ZeroBox ();
+	return this->mVertexBuffer ? this->mVertexBuffer->GetBounds () : TQBox::Origin ();
 }
 
 //----------------------------------------------------------------//

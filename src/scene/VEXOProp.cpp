@@ -683,8 +683,7 @@ void VEXOProp::OnNodeUpdate () {
 	VEXOColor::OnNodeUpdate ();
 	VEXOTransform::OnNodeUpdate ();
 
-	TQBox bounds;
-	bounds.Init ( 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );
+	TQBox bounds = TQBox::Origin ();
 	uint32_t status = this->GetPropBounds ( bounds );
 	bounds.Transform ( this->GetLocalToWorldMtx ());
 	this->UpdateBounds ( bounds, status );

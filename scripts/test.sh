@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 # The layer rule of docs/architecture.md, before anything is built.
 bash scripts/check-includes.sh
-jobs=$(nproc)
+# VEXO_JOBS caps the build and test jobs on a shared machine.
+jobs=${VEXO_JOBS:-$(nproc)}
 cmake -S . -B build-all -G Ninja -DVEXO_SANITIZE=ON -DVEXO_FUZZ=ON -DVEXO_BUILD_BENCH=ON \
 	-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-all -j "$jobs"

@@ -11,12 +11,6 @@ local FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 local Transform3D = VEXOTransform.getInterfaceTable ()
 local screen = VEXOGfxDevice.getFrameBuffer ()
 
-local function readFile ( path )
-	local file = assert ( io.open ( path, "rb" ))
-	local text = file:read ( "*a" )
-	file:close ()
-	return text
-end
 
 local function count ( ... ) return select ( "#", ... ) end
 
@@ -59,12 +53,12 @@ frames.run ( check, "startup_script", {
 		local generated = os.getenv ( "VEXO_STARTUP_EMBEDDED" )
 		check.isTrue ( generated, "VEXO_STARTUP_EMBEDDED names the generated source (ctest sets it)" )
 		local bytes = {}
-		for hex in readFile ( generated ):gmatch ( "0x(%x%x)" ) do
+		for hex in check.readFile ( generated ):gmatch ( "0x(%x%x)" ) do
 			bytes [ #bytes + 1 ] = string.char ( tonumber ( hex, 16 ))
 		end
 		local packed = table.concat ( bytes )
 		check.isTrue ( #packed > 0, "compressed bytes" )
-		local source = readFile ( SOURCE )
+		local source = check.readFile ( SOURCE )
 		check.isTrue ( #packed < #source, "compressed" )
 		check.isTrue ( VEXODataBuffer.inflate ( packed, -15 ) == source .. "\0", "inflates to the source, byte for byte" )
 		check.equal ( VEXODataBuffer.inflate ( packed, 15 ), nil, "raw deflate, without a zlib header" )
@@ -169,6 +163,8 @@ frames.run ( check, "startup_script", {
 		end
 		camera:setNearPlane ( 5 )
 		camera:setFarPlane ( 50 )
+		check.equal ( camera:getNearPlane (), 5, "near" )
+		check.equal ( camera:getFarPlane (), 50, "far" )
 		camera:setNearPlane ()
 		camera:setFarPlane ()
 		check.equal ( camera:getNearPlane (), 1, "near by default" )

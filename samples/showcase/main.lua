@@ -2,7 +2,8 @@
 --   the sky: a gradient and twinkling stars, one layer;
 --   orbs: glowing sprites with turning halos, one layer; tap or click on
 --   empty sky to spawn one, drag one to move it;
---   sparks: a fountain of particles and a burst wherever an orb appears;
+--   sparks: a fountain of particles, a comet's tail and a burst wherever
+--   an orb appears;
 --   the title and a status line: text boxes in a TrueType font.
 -- Each part is a layer pushed as a render pass, drawn in push order.
 --
@@ -27,8 +28,8 @@ end
 -- Textures, drawn here rather than loaded
 ----------------------------------------------------------------
 
--- An image of size x size whose pixels are shade ( dx, dy ): r, g, b, a
--- with dx, dy from -1 to 1 across it.
+-- A texture of width x height texels whose colours are shade ( dx, dy ):
+-- r, g, b, a with dx and dy running from -1 to 1 across it.
 local function paint ( width, height, shade )
 	local image = VEXOImage.new ()
 	image:init ( width, height )
@@ -253,7 +254,7 @@ local burstEmitter = VEXOParticleTimedEmitter.new ()
 burstEmitter:setAngle ( 0, 360 )
 burstEmitter:setMagnitude ( 60, 180 )
 local burstSystems = {}
-for i, color in ipairs ( PALETTE ) do
+for _, color in ipairs ( PALETTE ) do
 	burstSystems [ color ] = sparkSystem ( 120, 0.9, nil, color [ 1 ], color [ 2 ], color [ 3 ])
 end
 
@@ -346,16 +347,19 @@ VEXOCoroutine.new ():run ( function ()
 	end
 end )
 
+-- Inside a coroutine: waits for that much simulation time.
+local function wait ( seconds )
+	local done = VEXOSim.getElapsedTime () + seconds
+	while VEXOSim.getElapsedTime () < done do coroutine.yield () end
+end
+
+-- The comet goes back to its start with its tail cut, so that no sparks
+-- are laid along the jump.
 VEXOCoroutine.new ():run ( function ()
-	local function wait ( seconds )
-		local until_ = VEXOSim.getElapsedTime () + seconds
-		while VEXOSim.getElapsedTime () < until_ do coroutine.yield () end
-	end
 	tail:start ()
 	while true do
+		tail:reset ()
 		comet:setLoc ( -WIDTH / 2 - 40, HEIGHT * 0.42 )
-		comet:forceUpdate ()
-		wait ( 0.1 )
 		comet:seekLoc ( WIDTH / 2 + 40, HEIGHT * 0.12, 8, VEXOEaseType.LINEAR )
 		wait ( 10 )
 	end
@@ -366,7 +370,6 @@ VEXOCoroutine.new ():run ( function ()
 	for i = 1, 6 do
 		local angle = i / 6 * 2 * math.pi + 0.3
 		spawnOrb ( math.cos ( angle ) * WIDTH * 0.3, math.sin ( angle ) * HEIGHT * 0.16 + HEIGHT * 0.02 )
-		local until_ = VEXOSim.getElapsedTime () + 0.4
-		while VEXOSim.getElapsedTime () < until_ do coroutine.yield () end
+		wait ( 0.4 )
 	end
 end )

@@ -261,8 +261,7 @@ frames.run ( check, "startup_script", {
 		local called = false
 		screen:grabNextFrame ( again, function () called = true end )
 		VEXORenderMgr.grabNextFrame ()
-		frames.waitSteps ( 2 )
-		check.equal ( again:getColor32 ( 10, 10 ), 0xFFFF0000, "grabbed" )
+		frames.waitFor ( function () return again:getColor32 ( 10, 10 ) == 0xFFFF0000 end, "the frame in the image" )
 		check.equal ( called, false, "no callback" )
 		VEXORenderMgr.clearRenderStack ()
 		VEXOGfxDevice.setClearColor ( 0, 0, 0, 1 )

@@ -360,6 +360,7 @@ VEXOCoroutine.new ():run ( function ()
 	while true do
 		tail:reset ()
 		comet:setLoc ( -WIDTH / 2 - 40, HEIGHT * 0.42 )
+		comet:forceUpdate ()
 		comet:seekLoc ( WIDTH / 2 + 40, HEIGHT * 0.12, 8, VEXOEaseType.LINEAR )
 		wait ( 10 )
 	end

@@ -13,6 +13,7 @@
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
 #include "host/VEXOHostView.h"
+#include "host/VXHStartupScript.h"
 #include "sim/VEXOInputMgr.h"
 #include "sim/VEXOSensor.h"
 #include "util/VXHUtil.h"
@@ -282,6 +283,10 @@ int VEXOHost::RunGame () {
 	runtime->SetTraceback ( L, -1 );
 	lua_pop ( L, 1 );
 	runtime->SetErrorObserver ( OnError );
+
+	// Every layer is set up; the game's first script finds the start-up
+	// script's classes in place. An error in it does not end the run.
+	VXHLuaRunStartupScript ();
 
 	// The engine reports a compile error on standard output and carries on;
 	// for the host it ends the run, so compile the script first.

@@ -207,11 +207,7 @@ TEST_F ( VEXOHttpTaskCurlTest, CallsThatWouldChangeARunningRequestAreRefused ) {
 		"t:performAsync ()\n"
 	));
 	std::string log = this->TakeLog ();
-	size_t refusals = 0;
-	for ( size_t at = log.find ( "already running" ); at != std::string::npos; at = log.find ( "already running", at + 1 )) {
-		++refusals;
-	}
-	EXPECT_EQ ( refusals, 11u ) << log;
+	EXPECT_EQ ( CountOf ( log, "already running" ), 11u ) << log;
 
 	EXPECT_TRUE ( this->PumpUntil ( "#codes > 0" ));
 	EXPECT_EQ ( this->Eval ( "#codes" ), "1" );

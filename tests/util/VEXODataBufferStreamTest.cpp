@@ -164,11 +164,7 @@ TEST_F ( VEXODataBufferStreamTest, TheBuffersMethodsGoThroughWhileAStreamHoldsIt
 		"expectEq (( stream:read ()), 'cdef', 'the stream still reads the buffer' )\n"
 	));
 	std::string log = this->TakeLog ();
-	size_t refusals = 0;
-	for ( size_t at = log.find ( "VEXODataBufferStream holds" ); at != std::string::npos; at = log.find ( "VEXODataBufferStream holds", at + 1 )) {
-		++refusals;
-	}
-	EXPECT_EQ ( refusals, 7u ) << log;
+	EXPECT_EQ ( CountOf ( log, "VEXODataBufferStream holds" ), 7u ) << log;
 	EXPECT_NE ( log.find ( "stack traceback" ), std::string::npos ) << "the script's trace comes with it";
 
 	EXPECT_TRUE ( this->RunLua (

@@ -88,11 +88,12 @@ function check.host ()
 end
 
 -- Runs vexo with the arguments (a shell-quoted string) and returns its exit
--- status, standard output and standard error.
+-- status, standard output and standard error. A run that has not ended
+-- after a minute is killed (status 137), so a host that hangs fails the case.
 function check.runHost ( args )
 	local out = os.tmpname ()
 	local err = os.tmpname ()
-	local status = os.execute ( string.format ( "'%s' %s >%s 2>%s", check.host (), args, out, err ))
+	local status = os.execute ( string.format ( "timeout -s KILL 60 '%s' %s >%s 2>%s", check.host (), args, out, err ))
 	local function slurp ( name )
 		local text = check.readFile ( name )
 		os.remove ( name )

@@ -3,7 +3,9 @@
 // A load either fails with an error of at most 255 characters or gives a
 // definition whose references all stay inside it; an instance of it is
 // then posed by every skin and animation, and its draw order must stay a
-// permutation of its slots.
+// permutation of its slots. Last an animation player plays the animations
+// on two mixed tracks with a listener that, steered by the input, replaces,
+// queues and clears tracks while it is told about them.
 //
 // Input: an atlas text, a NUL and the skeleton JSON; without a NUL, the
 // whole input is the JSON and the atlas is the test skeleton's.
@@ -11,9 +13,11 @@
 #include "SkeletonTestFiles.h"
 
 #include "skeletal/spAnimationClip.h"
+#include "skeletal/spAnimationPlayer.h"
 #include "skeletal/spAttachment.h"
 #include "skeletal/spHooks.h"
 #include "skeletal/spKeyTrack.h"
+#include "skeletal/spMixTable.h"
 #include "skeletal/spSkeletonInstance.h"
 #include "skeletal/spSkeletonJsonLoader.h"
 #include "skeletal/spSkeletonTemplate.h"
@@ -27,6 +31,15 @@
 #include <vector>
 
 namespace {
+
+// What the player's listener reads its reactions from.
+struct Script {
+	const uint8_t*		bytes;
+	size_t				size;
+	size_t				next;
+	spSkeletonTemplate*	definition;
+	int					reactions;
+};
 
 //----------------------------------------------------------------//
 void CreateTexture ( spAtlasSheet* page, const char* ) {
@@ -132,6 +145,60 @@ void Pose ( spSkeletonTemplate* definition ) {
 	spDisposeSkeletonInstance ( skeleton );
 }
 
+//----------------------------------------------------------------//
+// Each notification takes a byte of the input: its low bits choose what
+// the listener does to a track, the next ones which animation and track.
+void React ( spAnimationPlayer* player, int track, int, spEventInstance*, int ) {
+
+	Script* script = static_cast < Script* >( player->userData );
+	// Reactions cause notifications in turn; a listener that always reacts
+	// would never let its caller return.
+	if (( script->reactions >= 64 ) || ( script->definition->animationCount == 0 )) return;
+	++script->reactions;
+	uint8_t byte = script->bytes [ script->next++ % script->size ];
+	spAnimationClip* clip = script->definition->animations [( byte >> 3 ) % script->definition->animationCount ];
+	int target = ( byte & 0x40 ) ? track : 1 - track;
+	switch ( byte & 7 ) {
+		case 0: spSetAnimation ( player, target, clip, ( byte & 0x80 ) != 0 ); break;
+		case 1: spAddAnimation ( player, target, clip, ( byte & 0x80 ) != 0, 0.0f ); break;
+		case 2: spClearTrack ( player, target ); break;
+		case 3: spClearTracks ( player ); break;
+		default: break;
+	}
+}
+
+//----------------------------------------------------------------//
+void Play ( spSkeletonTemplate* definition, const uint8_t* data, size_t size ) {
+
+	spSkeletonInstance* skeleton = spNewSkeletonInstance ( definition );
+	spMixTable* mixes = spNewMixTable ( definition );
+	spAnimationPlayer* player = spNewAnimationPlayer ( mixes );
+	FUZZ_CHECK ( skeleton && mixes && player );
+
+	Script script = { data, size, 0, definition, 0 };
+	player->userData = &script;
+	player->listener = React;
+
+	int count = definition->animationCount;
+	for ( int i = 0; i < count; ++i ) {
+		spSetMix ( mixes, definition->animations [ i ], definition->animations [( i + 1 ) % count ], 0.2f );
+		spSetAnimation ( player, i % 2, definition->animations [ i ], ( i & 2 ) != 0 );
+		spAddAnimation ( player, i % 2, definition->animations [( i + 1 ) % count ], ( i & 1 ) != 0, -0.1f );
+	}
+	for ( int step = 0; step < 12; ++step ) {
+		spUpdatePlayer ( player, 0.15f );
+		spApplyPlayer ( player, skeleton );
+		FUZZ_CHECK ( player->trackCount <= 2 );
+	}
+	spUpdateWorldTransform ( skeleton );
+	CheckDrawOrder ( skeleton );
+
+	player->listener = nullptr;
+	spDisposeAnimationPlayer ( player );
+	spDisposeMixTable ( mixes );
+	spDisposeSkeletonInstance ( skeleton );
+}
+
 } // namespace
 
 //----------------------------------------------------------------//
@@ -158,6 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput ( const uint8_t* data, size_t size ) {
 	if ( skeleton ) {
 		CheckDefinition ( skeleton );
 		Pose ( skeleton );
+		Play ( skeleton, data, size );
 		spDisposeSkeletonTemplate ( skeleton );
 	}
 	spDisposeSkeletonJsonLoader ( loader );

@@ -27,6 +27,20 @@ char*			spCopyString			( const char* text, size_t length );
 // Replaces an owned string field with a copy of text, releasing the old one.
 void			spReplaceString			( char** field, const char* text );
 
+// A new zero-filled record with a copy of name in its name field; null
+// when either allocation fails.
+template < typename RECORD >
+RECORD* spNewNamedRecord ( const char* name ) {
+	RECORD* record = spNewRecord < RECORD >();
+	if ( !record ) return nullptr;
+	record->name = spCopyString ( name );
+	if ( !record->name ) {
+		spRelease ( record );
+		return nullptr;
+	}
+	return record;
+}
+
 // The whole file followed by one NUL byte, in a block made through
 // spAllocate, and its length without the NUL; null when the file is not a
 // regular file that can be read whole.

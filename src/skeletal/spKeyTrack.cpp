@@ -310,42 +310,34 @@ void DisposeCurve ( spKeyTrack* head ) {
 }
 
 //----------------------------------------------------------------//
-void DisposeAttachment ( spKeyTrack* head ) {
-	spAttachmentKeyTrack* track = reinterpret_cast < spAttachmentKeyTrack* >( head );
-	if ( track->attachmentNames ) {
+// A timeline of one float per frame with one owned value per frame.
+template < typename RECORD, typename VALUE >
+void DisposeTimed ( spKeyTrack* head, VALUE* RECORD::*values, void ( *disposeValue )( VALUE )) {
+	RECORD* track = reinterpret_cast < RECORD* >( head );
+	VALUE* array = track->*values;
+	if ( array ) {
 		for ( int i = 0; i < track->frameCount; ++i ) {
-			spRelease ( track->attachmentNames [ i ]);
+			disposeValue ( array [ i ]);
 		}
 	}
-	spRelease ( track->attachmentNames );
+	spRelease ( array );
 	spRelease ( track->frames );
 	spRelease ( track );
+}
+
+//----------------------------------------------------------------//
+void DisposeAttachment ( spKeyTrack* head ) {
+	DisposeTimed ( head, &spAttachmentKeyTrack::attachmentNames, +[]( char* name ) { spRelease ( name ); });
 }
 
 //----------------------------------------------------------------//
 void DisposeEvent ( spKeyTrack* head ) {
-	spEventKeyTrack* track = reinterpret_cast < spEventKeyTrack* >( head );
-	if ( track->events ) {
-		for ( int i = 0; i < track->frameCount; ++i ) {
-			spDisposeEventInstance ( track->events [ i ]);
-		}
-	}
-	spRelease ( track->events );
-	spRelease ( track->frames );
-	spRelease ( track );
+	DisposeTimed ( head, &spEventKeyTrack::events, spDisposeEventInstance );
 }
 
 //----------------------------------------------------------------//
 void DisposeDrawOrder ( spKeyTrack* head ) {
-	spDrawOrderKeyTrack* track = reinterpret_cast < spDrawOrderKeyTrack* >( head );
-	if ( track->drawOrders ) {
-		for ( int i = 0; i < track->frameCount; ++i ) {
-			spRelease ( track->drawOrders [ i ]);
-		}
-	}
-	spRelease ( track->drawOrders );
-	spRelease ( track->frames );
-	spRelease ( track );
+	DisposeTimed ( head, &spDrawOrderKeyTrack::drawOrders, +[]( int* drawOrder ) { spRelease ( drawOrder ); });
 }
 
 const spKeyTrackOps SCALE_OPS = { ApplyScale, DisposeCurve };

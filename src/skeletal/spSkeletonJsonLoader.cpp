@@ -154,6 +154,17 @@ private:
 	}
 
 	//----------------------------------------------------------------//
+	// An optional section and room for a record per member: false (with
+	// the error set) when it has another type or the room cannot be made.
+	template < typename RECORD >
+	bool OpenSection ( const spJsonNode* root, const char* key, int type, const spJsonNode** section, RECORD*** records ) {
+		if ( !this->Section ( root, key, type, section )) return this->Fail ( INVALID_SECTION, key );
+		if ( !*section ) return true;
+		*records = NewArray < RECORD >(( *section )->size );
+		return *records || this->Fail ( OUT_OF_MEMORY, key );
+	}
+
+	//----------------------------------------------------------------//
 	bool ReadBones ( const spJsonNode* root ) {
 
 		const spJsonNode* bones = spGetItem ( root, "bones" );
@@ -195,13 +206,10 @@ private:
 	//----------------------------------------------------------------//
 	bool ReadSlots ( const spJsonNode* root ) {
 
-		const spJsonNode* slots;
-		if ( !this->Section ( root, "slots", SP_JSON_ARRAY, &slots )) return this->Fail ( INVALID_SECTION, "slots" );
-		if ( !slots ) return true;
-
 		spSkeletonTemplate* skeleton = this->mSkeleton;
-		skeleton->slots = NewArray < spSlotTemplate >( slots->size );
-		if ( !skeleton->slots ) return this->Fail ( OUT_OF_MEMORY, "slots" );
+		const spJsonNode* slots;
+		if ( !this->OpenSection ( root, "slots", SP_JSON_ARRAY, &slots, &skeleton->slots )) return false;
+		if ( !slots ) return true;
 
 		for ( const spJsonNode* node = slots->child; node; node = node->next ) {
 
@@ -235,13 +243,10 @@ private:
 	//----------------------------------------------------------------//
 	bool ReadSkins ( const spJsonNode* root ) {
 
-		const spJsonNode* skins;
-		if ( !this->Section ( root, "skins", SP_JSON_OBJECT, &skins )) return this->Fail ( INVALID_SECTION, "skins" );
-		if ( !skins ) return true;
-
 		spSkeletonTemplate* skeleton = this->mSkeleton;
-		skeleton->skins = NewArray < spSkinMap >( skins->size );
-		if ( !skeleton->skins ) return this->Fail ( OUT_OF_MEMORY, "skins" );
+		const spJsonNode* skins;
+		if ( !this->OpenSection ( root, "skins", SP_JSON_OBJECT, &skins, &skeleton->skins )) return false;
+		if ( !skins ) return true;
 
 		for ( const spJsonNode* skinNode = skins->child; skinNode; skinNode = skinNode->next ) {
 
@@ -342,13 +347,10 @@ private:
 	//----------------------------------------------------------------//
 	bool ReadEvents ( const spJsonNode* root ) {
 
-		const spJsonNode* events;
-		if ( !this->Section ( root, "events", SP_JSON_OBJECT, &events )) return this->Fail ( INVALID_SECTION, "events" );
-		if ( !events ) return true;
-
 		spSkeletonTemplate* skeleton = this->mSkeleton;
-		skeleton->events = NewArray < spEventTemplate >( events->size );
-		if ( !skeleton->events ) return this->Fail ( OUT_OF_MEMORY, "events" );
+		const spJsonNode* events;
+		if ( !this->OpenSection ( root, "events", SP_JSON_OBJECT, &events, &skeleton->events )) return false;
+		if ( !events ) return true;
 
 		for ( const spJsonNode* node = events->child; node; node = node->next ) {
 
@@ -370,13 +372,10 @@ private:
 	// An animation that fails is dropped; the others are still read.
 	bool ReadAnimations ( const spJsonNode* root ) {
 
-		const spJsonNode* animations;
-		if ( !this->Section ( root, "animations", SP_JSON_OBJECT, &animations )) return this->Fail ( INVALID_SECTION, "animations" );
-		if ( !animations ) return true;
-
 		spSkeletonTemplate* skeleton = this->mSkeleton;
-		skeleton->animations = NewArray < spAnimationClip >( animations->size );
-		if ( !skeleton->animations ) return this->Fail ( OUT_OF_MEMORY, "animations" );
+		const spJsonNode* animations;
+		if ( !this->OpenSection ( root, "animations", SP_JSON_OBJECT, &animations, &skeleton->animations )) return false;
+		if ( !animations ) return true;
 
 		for ( const spJsonNode* node = animations->child; node; node = node->next ) {
 			this->mClip = nullptr;

@@ -10,21 +10,6 @@
 namespace {
 
 //----------------------------------------------------------------//
-// A new record with a copy of name; null when either allocation fails.
-template < typename RECORD >
-RECORD* NewNamed ( const char* name ) {
-
-	RECORD* record = spNewRecord < RECORD >();
-	if ( !record ) return nullptr;
-	record->name = spCopyString ( name );
-	if ( !record->name ) {
-		spRelease ( record );
-		return nullptr;
-	}
-	return record;
-}
-
-//----------------------------------------------------------------//
 template < typename RECORD >
 int FindIndex ( RECORD* const* records, int count, const char* name ) {
 
@@ -56,7 +41,7 @@ void DisposeAll ( RECORD** records, int count, void ( *dispose )( RECORD* )) {
 //----------------------------------------------------------------//
 spBoneTemplate* spNewBoneTemplate ( const char* name, spBoneTemplate* parent ) {
 
-	spBoneTemplate* bone = NewNamed < spBoneTemplate >( name );
+	spBoneTemplate* bone = spNewNamedRecord < spBoneTemplate >( name );
 	if ( bone ) {
 		bone->parent = parent;
 		bone->scaleX = 1.0f;
@@ -70,7 +55,7 @@ spBoneTemplate* spNewBoneTemplate ( const char* name, spBoneTemplate* parent ) {
 //----------------------------------------------------------------//
 spSlotTemplate* spNewSlotTemplate ( const char* name, spBoneTemplate* boneTemplate ) {
 
-	spSlotTemplate* slot = NewNamed < spSlotTemplate >( name );
+	spSlotTemplate* slot = spNewNamedRecord < spSlotTemplate >( name );
 	if ( slot ) {
 		slot->boneTemplate = boneTemplate;
 		slot->r = 1.0f;
@@ -83,7 +68,7 @@ spSlotTemplate* spNewSlotTemplate ( const char* name, spBoneTemplate* boneTempla
 
 //----------------------------------------------------------------//
 spEventTemplate* spNewEventTemplate ( const char* name ) {
-	return NewNamed < spEventTemplate >( name );
+	return spNewNamedRecord < spEventTemplate >( name );
 }
 
 //----------------------------------------------------------------//

@@ -9,14 +9,7 @@
 //----------------------------------------------------------------//
 spSkinMap* spNewSkinMap ( const char* name ) {
 
-	spSkinMap* skin = spNewRecord < spSkinMap >();
-	if ( !skin ) return nullptr;
-	skin->name = spCopyString ( name );
-	if ( !skin->name ) {
-		spRelease ( skin );
-		return nullptr;
-	}
-	return skin;
+	return spNewNamedRecord < spSkinMap >( name );
 }
 
 //----------------------------------------------------------------//

@@ -98,9 +98,8 @@ int FrameAt ( const float* frames, int frameCount, float time ) {
 }
 
 //----------------------------------------------------------------//
-// Where a curve timeline stands at time: its frame index into frames and
-// the shaped percent from the frame before it. False before the first
-// frame; *last is set at or after the last one.
+// Where a curve timeline stands at a time: its frame index into frames
+// and the shaped percent from the frame before it, or the last frame.
 struct CurvePosition {
 	int				frameIndex;
 	float			percent;
@@ -108,6 +107,7 @@ struct CurvePosition {
 };
 
 //----------------------------------------------------------------//
+// False before the first frame.
 bool Locate ( const spCurveKeyTrack* track, float time, CurvePosition* position ) {
 
 	const float* frames = track->frames;

@@ -903,18 +903,15 @@ void VEXOGfxDevice::SetPenColor ( uint32_t color ) {
 }
 
 //----------------------------------------------------------------//
-// Colours never flush: each vertex carries its own.
+// Colours never flush: each vertex carries its own. The packed colour
+// clamps each channel to 0-1 (NaN as 0): scripts pass any number.
 void VEXOGfxDevice::UpdateFinalColor () {
 
 	TQColorVec& color = this->mFinalColor;
 	color = this->mPenColor;
 	color.Modulate ( this->mAmbientColor );
 
-	this->mFinalColor32 =
-		(( uint32_t )( color.mR * 255.0f ) & 0xFF ) |
-		((( uint32_t )( color.mG * 255.0f ) & 0xFF ) << 8 ) |
-		((( uint32_t )( color.mB * 255.0f ) & 0xFF ) << 16 ) |
-		((( uint32_t )( color.mA * 255.0f ) & 0xFF ) << 24 );
+	this->mFinalColor32 = color.PackRGBA ();
 
 	if ( this->mShader ) {
 		this->mShader->UpdatePenColor ( color.mR, color.mG, color.mB, color.mA );

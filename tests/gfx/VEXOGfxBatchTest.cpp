@@ -115,6 +115,26 @@ TEST_F ( VEXOGfxBatchTest, FinalColourIsPenTimesAmbientPackedRedFirst ) {
 }
 
 //----------------------------------------------------------------//
+// Scripts pass any number: each channel packs clamped to 0-1, NaN as 0.
+TEST_F ( VEXOGfxBatchTest, OutOfRangePenColoursClampWhenPacked ) {
+
+	struct Case { const char* mCall; uint32_t mPacked; };
+	const Case cases [] = {
+		{ "VEXOGfxDevice.setPenColor ( -1, 0/0, 1/0, 1e12 )",		0xFFFF0000u },
+		{ "VEXOGfxDevice.setPenColor ( -1/0, 2, -0.5, 0/0 )",		0x0000FF00u },
+		{ "VEXOGfxDevice.setPenColor ( 0.5, 1e300, -1e300, 1 )",	0xFF00FF7Fu },
+	};
+	for ( const Case& c : cases ) {
+		this->ExpectLua ( c.mCall );
+		EXPECT_EQ ( this->mDevice->GetFinalColor32 (), c.mPacked ) << c.mCall;
+	}
+	// The ambient colour scales the clamped channels' source, not the bytes.
+	this->mDevice->SetAmbientColor ( 0.5f, 0.5f, 0.5f, 0.5f );
+	this->ExpectLua ( "VEXOGfxDevice.setPenColor ( 2, 2, 2, 2 )" );
+	EXPECT_EQ ( this->mDevice->GetFinalColor32 (), 0xFFFFFFFFu );
+}
+
+//----------------------------------------------------------------//
 TEST_F ( VEXOGfxBatchTest, WrittenPointsGoThroughWorldViewAndProjection ) {
 
 	TQMetaMatrix4x4 < float > world, view, proj;

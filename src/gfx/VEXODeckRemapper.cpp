@@ -57,8 +57,9 @@ VEXODeckRemapper::~VEXODeckRemapper () {
 }
 
 //----------------------------------------------------------------//
-// The whole id less one is the element: no class part is decoded. Every
-// operation stores the value back, so entries keep a float's precision.
+// The whole id less one is the element: no class part is decoded. Entries
+// travel as floats, so only a write of a float stores one back: a read
+// keeps entries above 2^24 (flip bits among them) exact.
 bool VEXODeckRemapper::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) {
 
 	uint32_t element = ( attrID & VEXOAttrOp::ATTR_ID_MASK ) - 1;
@@ -66,7 +67,10 @@ bool VEXODeckRemapper::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint32
 
 	float value = ( float )this->mRemap [ element ];
 	attrOp.Apply ( value, op, VEXOAttrOp::ATTR_READ_WRITE );
-	this->mRemap [ element ] = VEXOConvert::ToUnsigned < uint32_t >( value );
+	bool written = (( op == VEXOAttrOp::SET ) || ( op == VEXOAttrOp::ADD )) && attrOp.IsType < float >();
+	if ( written ) {
+		this->mRemap [ element ] = VEXOConvert::ToUnsigned < uint32_t >( value );
+	}
 	return true;
 }
 

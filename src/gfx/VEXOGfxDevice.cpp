@@ -8,6 +8,7 @@
 #include "gfx/VEXOGfxResource.h"
 #include "gfx/VEXOShader.h"
 #include "gfx/VEXOShaderMgr.h"
+#include "gfx/VEXOTexture.h"
 #include "gfx/VEXOVertexFormat.h"
 #include "gfx/VEXOVertexFormatMgr.h"
 
@@ -933,6 +934,7 @@ void VEXOGfxDevice::RegisterLuaClass ( VEXOLuaState& state ) {
 		{ "getMaxTextureUnits",		_getMaxTextureUnits },
 		{ "getViewSize",			_getViewSize },
 		{ "isProgrammable",			_isProgrammable },
+		{ "setDefaultTexture",		_setDefaultTexture },
 		{ "setListener",			&VEXOGlobalEventSource::_setListener < VEXOGfxDevice > },
 		{ "setPenColor",			_setPenColor },
 		{ "setPenWidth",			_setPenWidth },
@@ -1027,6 +1029,30 @@ int VEXOGfxDevice::_isProgrammable ( lua_State* L ) {
 	VEXOLuaState state ( L );
 	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
 	state.Push ( device ? device->IsProgrammable () : false );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// VEXOGfxDevice.setDefaultTexture ( texture )
+// VEXOGfxDevice.setDefaultTexture ( source [, transform [, debugName ]] )
+// Anything that is no texture and no source leaves no default texture.
+int VEXOGfxDevice::_setDefaultTexture ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	if ( !device ) return 0;
+
+	VEXOTexture* texture = state.GetLuaObject < VEXOTexture >( 1, false );
+	if ( !texture ) {
+		texture = new VEXOTexture ();
+		if ( !texture->Init ( state, 1 )) {
+			delete texture;
+			texture = nullptr;
+		}
+	}
+	device->SetDefaultTexture ( texture );
+	if ( !texture ) return 0;
+	texture->PushLuaUserdata ( state );
 	return 1;
 }
 

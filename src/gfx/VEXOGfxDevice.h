@@ -303,6 +303,7 @@ private:
 	static int		_getMaxTextureUnits		( lua_State* L );
 	static int		_getViewSize			( lua_State* L );
 	static int		_isProgrammable			( lua_State* L );
+	static int		_setDefaultTexture		( lua_State* L );
 	static int		_setPenColor			( lua_State* L );
 	static int		_setPenWidth			( lua_State* L );
 	static int		_setPointSize			( lua_State* L );

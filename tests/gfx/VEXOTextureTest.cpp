@@ -480,6 +480,39 @@ TEST_F ( VEXOTextureTest, MultiTextureBindsLeadingSlots ) {
 }
 
 //----------------------------------------------------------------//
+// A released texture binds the default texture a script gave, or nothing
+// once the default is gone.
+TEST_F ( VEXOTextureTest, ReleasedTextureBindsTheDefaultTexture ) {
+
+	this->ExpectLua (
+		"local image = VEXOImage.new ()\n"
+		"image:init ( 2, 2 )\n"
+		"fallback = VEXOGfxDevice.setDefaultTexture ( image )\n"
+		"expectEq ( fallback:getClassName (), 'VEXOTexture', 'made from the image' )\n"
+		"expectEq ( VEXOGfxDevice.setDefaultTexture ( fallback ), fallback )\n"
+		"released = VEXOTexture.new ()\n"
+		"released:load ( image )\n"
+		"released:release ()\n"
+	);
+	VEXOTexture* released = nullptr;
+	{
+		VEXOLuaState state ( this->L );
+		lua_getglobal ( this->L, "released" );
+		released = state.GetLuaObject < VEXOTexture >( -1, true );
+		lua_pop ( this->L, 1 );
+	}
+	ASSERT_NE ( released, nullptr );
+
+	this->mRecorder->mCalls.clear ();
+	EXPECT_TRUE ( this->mDevice->SetTexture ( released ));
+	EXPECT_EQ ( this->mRecorder->Count ( "TexImage2D" ), 1u ) << "the default texture is made";
+
+	this->ExpectLua ( "expectEq ( VEXOGfxDevice.setDefaultTexture ( true ), nil, 'no source' ) fallback = nil collectgarbage ()" );
+	this->mDevice->SetTexture ();
+	EXPECT_FALSE ( this->mDevice->SetTexture ( released ));
+}
+
+//----------------------------------------------------------------//
 // The same PVR file from a path and from a data buffer: the file texture
 // drops the data once uploaded and reads the file again for a new context,
 // the buffer texture keeps its copy.

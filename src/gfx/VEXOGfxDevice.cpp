@@ -499,7 +499,7 @@ void VEXOGfxDevice::BeginPrim ( uint32_t primType ) {
 void VEXOGfxDevice::DrawPrims () {
 
 	uint32_t vertexSize = this->mVertexFormat ? this->mVertexFormat->GetVertexSize () : 0;
-	if ( !vertexSize ) return;
+	if ( !vertexSize || !this->CanDraw ()) return;
 
 	if ( this->mOverflow ) {
 		VEXOLog ( nullptr, VEXOGfxDevice_BatchOverflow_D, ( int )this->mSize );

@@ -92,6 +92,9 @@ public:
 	void			ClearErrors				();
 	// For draws issued outside the batch (meshes), so that they count too.
 	void			CountDrawCall			() { ++this->mDrawCount; }
+	// False while a programmable context has no shader bound: GL would draw
+	// with whatever program it used last.
+	bool			CanDraw					() const { return !this->mIsProgrammable || this->mShader; }
 	void			DetectContext			();
 	VEXOFrameBuffer* GetDefaultFrameBuffer	() const { return this->mDefaultFrameBuffer; }
 	uint32_t		GetDrawCount			() const { return this->mDrawCount; }

@@ -8,6 +8,13 @@
 class VEXOGfxBatchTest : public VEXOGfxFixture {
 protected:
 
+	// Batches draw only under a shader.
+	void SetUp () override {
+		VEXOGfxFixture::SetUp ();
+		this->mDevice->SetShaderPreset ( VEXOShaderMgr::DECK2D_SHADER );
+		this->mRecorder->mCalls.clear ();
+	}
+
 	// The floats of the vertex the draw call will read at index.
 	std::vector < float > VertexAt ( uint32_t index, uint32_t vertexSize, uint32_t floats ) const {
 		const std::vector < double > pointer = this->ArgsOf ( "VertexAttribPointer" );

@@ -3,6 +3,7 @@
 #include "gfx/VEXODeckRemapper.h"
 
 #include "core/VEXOConvert.h"
+#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaSetup.h"
 #include "gfx/VEXODeck.h"
 
@@ -15,9 +16,10 @@
 int VEXODeckRemapper::_reserve ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXODeckRemapper, "Un" )
 
-	uint32_t count = state.GetValue < uint32_t >( 2, 0 );
-	if ( !self->Reserve ( count )) {
-		VEXOPrint ( "ERROR: %s cannot reserve %u entries; the table is left as it was\n", self->TypeName (), count );
+	uint32_t count;
+	double value = state.GetValue < double >( 2, 0.0 );
+	if ( VEXOLogMgr::CheckReserve ( value, sizeof ( uint32_t ), count, L ) && !self->Reserve ( count )) {
+		VEXOLog ( L, VEXO_ReserveRefused_F, value );
 	}
 	return 0;
 }

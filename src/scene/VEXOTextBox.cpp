@@ -3,6 +3,7 @@
 #include "scene/VEXOTextBox.h"
 
 #include "core/VEXOConvert.h"
+#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaSetup.h"
 #include "foundation/TQColor.h"
 #include "gfx/VEXODebugLines.h"
@@ -122,7 +123,11 @@ int VEXOTextBox::_nextPage ( lua_State* L ) {
 int VEXOTextBox::_reserveCurves ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOTextBox, "UN" )
 
-	self->ReserveCurves ( state.GetValue < uint32_t >( 2, 0 ));
+	uint32_t count;
+	double value = state.GetValue < double >( 2, 0.0 );
+	if ( VEXOLogMgr::CheckReserve ( value, sizeof ( VEXOAnimCurve* ), count, L ) && !self->ReserveCurves ( count )) {
+		VEXOLog ( L, VEXO_ReserveRefused_F, value );
+	}
 	return 0;
 }
 

@@ -280,9 +280,14 @@ TEST_F ( VEXODeckTest, RemapperLuaMethods ) {
 		"expectEq ( r:getAttr ( 6 ), 6, 'identity' )\n"
 		"r:setBase ( 3 )\n"
 		"expectEq ( r:getAttr ( 2 ), nil, 'below the base' )\n"
+		"r:reserve ( -1 ) r:reserve ( 2^40 )\n"
+		"expectEq ( r:getAttr ( 6 ), 6, 'refused reserves keep the table' )\n"
 		"r:reserve ()\n"
 		"expectEq ( r:getAttr ( 6 ), nil, 'discarded' )\n"
 	);
+	std::string log = this->TakeLog ();
+	EXPECT_NE ( log.find ( "Cannot reserve -1 elements" ), std::string::npos ) << log;
+	EXPECT_NE ( log.find ( "Cannot reserve 1.09951e+12 elements" ), std::string::npos ) << log;
 }
 
 TEST_F ( VEXODeckTest, DeckLuaMethodsRetainAndClearTheirObjects ) {

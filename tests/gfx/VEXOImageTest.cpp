@@ -55,6 +55,19 @@ protected:
 		}
 	}
 
+	// Rewrites the frame header (marker 0xFF, frameMarker) to claim a square
+	// of side pixels, whatever the data holds.
+	static void ClaimJpegSize ( std::vector < uint8_t >& jpeg, uint8_t frameMarker, uint16_t side ) {
+		for ( size_t i = 2; i + 8 < jpeg.size (); ++i ) {
+			if (( jpeg [ i ] == 0xFF ) && ( jpeg [ i + 1 ] == frameMarker )) {
+				jpeg [ i + 5 ] = jpeg [ i + 7 ] = ( uint8_t )( side >> 8 );
+				jpeg [ i + 6 ] = jpeg [ i + 8 ] = ( uint8_t )side;
+				return;
+			}
+		}
+		ADD_FAILURE () << "no frame header";
+	}
+
 	static ImageFileWriter::Png PalettePng ( uint32_t width, uint32_t height, int bitDepth, uint32_t colors ) {
 		ImageFileWriter::Png spec;
 		spec.mWidth = width;
@@ -403,15 +416,7 @@ TEST_F ( ImageTest, HeaderSizesAboveTheLimitAreRefusedBeforeAllocating ) {
 
 	// A JPEG whose frame header claims 60000 x 60000.
 	std::vector < uint8_t > jpeg = ImageFileWriter::SolidJpeg ( 8, 8, 3, 10, 20, 30 );
-	for ( size_t i = 2; i + 8 < jpeg.size (); ++i ) {
-		if (( jpeg [ i ] == 0xFF ) && ( jpeg [ i + 1 ] == 0xC0 )) {
-			jpeg [ i + 5 ] = 0xEA;
-			jpeg [ i + 6 ] = 0x60;
-			jpeg [ i + 7 ] = 0xEA;
-			jpeg [ i + 8 ] = 0x60;
-			break;
-		}
-	}
+	ClaimJpegSize ( jpeg, 0xC0, 60000 );
 	EXPECT_FALSE ( this->LoadBytes ( image, jpeg ));
 	EXPECT_NE ( this->TakeLog ().find ( "JPEG: 60000 x 60000 pixels exceeds the limit" ), std::string::npos );
 
@@ -419,15 +424,7 @@ TEST_F ( ImageTest, HeaderSizesAboveTheLimitAreRefusedBeforeAllocating ) {
 	// its coefficients alone would take 432 MB.
 	std::vector < uint8_t > pixels ( 8 * 8 * 3, 50 );
 	std::vector < uint8_t > progressive = ImageFileWriter::EncodeJpeg ( 8, 8, 3, pixels, true );
-	for ( size_t i = 2; i + 8 < progressive.size (); ++i ) {
-		if (( progressive [ i ] == 0xFF ) && ( progressive [ i + 1 ] == 0xC2 )) {
-			progressive [ i + 5 ] = 0x2E;
-			progressive [ i + 6 ] = 0xE0;
-			progressive [ i + 7 ] = 0x2E;
-			progressive [ i + 8 ] = 0xE0;
-			break;
-		}
-	}
+	ClaimJpegSize ( progressive, 0xC2, 12000 );
 	EXPECT_FALSE ( this->LoadBytes ( image, progressive ));
 	EXPECT_FALSE ( image.IsOK ());
 	EXPECT_NE ( this->TakeLog ().find ( "JPEG: decoding needs more than the 256 MB the decoder may use" ), std::string::npos );

@@ -137,6 +137,20 @@ TEST_F ( VEXOShaderTest, CurrentShaderFollowsPenAndTransforms ) {
 }
 
 //----------------------------------------------------------------//
+// Counts that are negative, NaN or past the reserve limit change nothing.
+TEST_F ( VEXOShaderTest, RefusedUniformReservesAreLoggedAndKeepTheUniforms ) {
+
+	VEXOShader* shader = this->MakeShader ( "shader:reserveUniforms ( 2 ) shader:declareUniformFloat ( 1, 'alpha', 0.5 )" );
+	ASSERT_TRUE ( shader );
+	for ( const char* count : { "2^24", "-1", "0/0" }) {
+		this->ExpectLua (( std::string ( "shader:reserveUniforms ( " ) + count + " )" ).c_str ());
+		EXPECT_NE ( this->TakeLog ().find ( "elements; nothing was changed" ), std::string::npos ) << count;
+	}
+	ASSERT_TRUE ( shader->Bind ());
+	EXPECT_EQ ( this->ArgsOf ( "Uniform1f" ), std::vector < double >({ 5, 0.5 }));
+}
+
+//----------------------------------------------------------------//
 TEST_F ( VEXOShaderTest, ManagerBuildsEachPresetOnce ) {
 
 	this->ExpectLua (

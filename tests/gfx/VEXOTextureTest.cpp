@@ -461,7 +461,9 @@ TEST_F ( VEXOTextureTest, MultiTextureBindsLeadingSlots ) {
 		"multi:setTexture ( 1, first )\n"
 		"multi:setTexture ( 3, third )\n"
 		"multi:setTexture ( 4, third )\n"
+		"multi:reserve ( 2^40 )\n"		// refused: the slots stay
 	);
+	EXPECT_NE ( this->TakeLog ().find ( "Cannot reserve 1.09951e+12 elements" ), std::string::npos );
 	VEXOMultiTexture* multi = nullptr;
 	{
 		VEXOLuaState state ( this->L );
@@ -494,13 +496,7 @@ TEST_F ( VEXOTextureTest, ReleasedTextureBindsTheDefaultTexture ) {
 		"released:load ( image )\n"
 		"released:release ()\n"
 	);
-	VEXOTexture* released = nullptr;
-	{
-		VEXOLuaState state ( this->L );
-		lua_getglobal ( this->L, "released" );
-		released = state.GetLuaObject < VEXOTexture >( -1, true );
-		lua_pop ( this->L, 1 );
-	}
+	VEXOTexture* released = this->Global < VEXOTexture >( "released" );
 	ASSERT_NE ( released, nullptr );
 
 	this->mRecorder->mCalls.clear ();

@@ -104,6 +104,19 @@ TEST_F ( VEXOTextBoxTest, SpoolRevealsAtItsSpeedAndPagesCycle ) {
 }
 
 //----------------------------------------------------------------//
+// Counts that are negative or past the reserve limit change nothing.
+TEST_F ( VEXOTextBoxTest, RefusedCurveReservesAreLoggedAndKeepTheCurves ) {
+
+	this->ExpectLua ( "box:reserveCurves ( 2 ) box:setCurve ( 1, VEXOAnimCurve.new ())" );
+	for ( const char* count : { "2^28", "-1" }) {
+		this->ExpectLua (( std::string ( "box:reserveCurves ( " ) + count + " )" ).c_str ());
+		EXPECT_NE ( this->TakeLog ().find ( "elements; nothing was changed" ), std::string::npos ) << count;
+	}
+	EXPECT_EQ ( this->mBox->GetCurveCount (), 2u );
+	EXPECT_NE ( this->mBox->GetCurve ( 0 ), nullptr );
+}
+
+//----------------------------------------------------------------//
 TEST_F ( VEXOTextBoxTest, HighlightsSplitMergeAndGoWithNewText ) {
 
 	const uint32_t RED = 0xFF0000FF;

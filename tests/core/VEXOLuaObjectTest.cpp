@@ -201,8 +201,8 @@ TEST_F ( VEXOLuaObjectTest, EngineHeldObjectOutlivesItsUserdata ) {
 		lua_setglobal ( L, "held" );
 	}
 	ASSERT_TRUE ( this->RunLua ( "assert ( held.tag == 'old' ) assert ( held:getValue () == 9 )" ));
-	// The new userdata holds the tables again: collecting it and the object
-	// with it leaves nothing behind.
+	// From here the new userdata holds the tables: once the engine lets go,
+	// collecting it takes the object and its tables.
 	thing->ClearLocal ( callback );
 
 	// The last strong release leaves it to the userdata.

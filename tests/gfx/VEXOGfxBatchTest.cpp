@@ -135,7 +135,7 @@ TEST_F ( VEXOGfxBatchTest, OutOfRangePenColoursClampWhenPacked ) {
 		this->ExpectLua ( c.mCall );
 		EXPECT_EQ ( this->mDevice->GetFinalColor32 (), c.mPacked ) << c.mCall;
 	}
-	// The ambient colour scales the clamped channels' source, not the bytes.
+	// Pen times ambient is what clamps: 2 under an ambient of 0.5 is 1.
 	this->mDevice->SetAmbientColor ( 0.5f, 0.5f, 0.5f, 0.5f );
 	this->ExpectLua ( "VEXOGfxDevice.setPenColor ( 2, 2, 2, 2 )" );
 	EXPECT_EQ ( this->mDevice->GetFinalColor32 (), 0xFFFFFFFFu );

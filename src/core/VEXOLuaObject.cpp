@@ -70,6 +70,15 @@ void VEXOLuaObject::BindToLua ( VEXOLuaState& state ) {
 	this->PushUserdataBlock ( state );
 	this->mUserdata.SetWeakRef ( L, -1 );
 
+	// Tables that outlived the last userdata (see _gc) go on with this one,
+	// which holds them from now on.
+	if ( this->mMemberTable.PushRef ( L )) {
+		this->mMemberTable.SetRef ( L, -1, !this->IsSingleton ());
+		lua_setmetatable ( L, -2 );
+		return;
+	}
+	lua_pop ( L, 1 );
+
 	VEXOLuaClass* luaClass = this->GetLuaClass ();
 	if ( luaClass ) {
 		if ( luaClass->PushObjectMetatable ( state )) {
@@ -311,6 +320,42 @@ void VEXOLuaObject::RegisterLuaFuncs ( VEXOLuaState& state ) {
 }
 
 //----------------------------------------------------------------//
+// Kept tables are held strongly until a new userdata holds them again.
+void VEXOLuaObject::ReleaseUserdataAt ( lua_State* L, int idx, bool keepTables ) {
+
+	VEXOLuaState state ( L );
+	idx = state.AbsIndex ( idx );
+	VEXOLuaObject* object = state.GetLuaObjectBase ( idx );
+	if ( !object ) return;
+
+	// The kept tables may hold this very userdata: it must no longer reach
+	// an object that can die before it.
+	static_cast < VEXOLuaUserdata* >( lua_touserdata ( L, idx ))->mObject = nullptr;
+
+	uint32_t strongCount = object->GetRefCount ();
+	object->mUserdata.Clear ();
+
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	if ( runtime ) {
+		runtime->ClearObjectStackTrace ( object );
+	}
+	if ( strongCount && keepTables ) {
+		if ( object->mMemberTable.IsWeak ()) {
+			if ( object->mMemberTable.PushRef ( L )) {
+				object->mMemberTable.SetStrongRef ( L, -1 );
+			}
+			lua_pop ( L, 1 );
+		}
+		return;
+	}
+	object->ClearLocal ( object->mContain );
+	object->mMemberTable.Clear ();
+	if ( strongCount == 0 ) {
+		delete object;
+	}
+}
+
+//----------------------------------------------------------------//
 void VEXOLuaObject::SerializeIn ( VEXOLuaState& state, VEXODeserializer& serializer ) {
 }
 
@@ -460,26 +505,13 @@ int VEXOLuaObject::_alertMissingInstance ( lua_State* L ) {
 
 //----------------------------------------------------------------//
 // "__gc" of the userdata. An object that still has strong references
-// survives without a userdata; OnRelease destroys it later.
+// survives without a userdata; OnRelease destroys it later. Until then it
+// keeps its member table: what it holds for Lua there (the script's fields,
+// its callbacks and retained objects in the local table) is still in use,
+// and a later push gives it back to the new userdata.
 int VEXOLuaObject::_gc ( lua_State* L ) {
 
-	VEXOLuaState state ( L );
-	VEXOLuaObject* object = state.GetLuaObjectBase ( 1 );
-	if ( !object ) return 0;
-
-	uint32_t strongCount = object->GetRefCount ();
-
-	object->ClearLocal ( object->mContain );
-	object->mUserdata.Clear ();
-	object->mMemberTable.Clear ();
-
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( runtime ) {
-		runtime->ClearObjectStackTrace ( object );
-	}
-	if ( strongCount == 0 ) {
-		delete object;
-	}
+	ReleaseUserdataAt ( L, 1, true );
 	return 0;
 }
 

@@ -20,6 +20,7 @@
 
 #include <png.h>
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace {
 
@@ -27,6 +28,12 @@ const uint8_t PNG_SIGNATURE [ 8 ] = { 0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 
 
 // The JPEG source reads its stream in blocks of this size.
 const uint32_t JPEG_BLOCK_SIZE = 2048;
+
+// What libjpeg may allocate for one image beside its pixels. A progressive
+// file keeps every coefficient, two bytes a sample, so this admits one of
+// about 8192 by 8192 pixels in 4:2:0; a header claiming more is refused
+// before the image's pixels are allocated.
+const long JPEG_MEMORY_LIMIT = 256l << 20;
 
 const size_t ERROR_TEXT_SIZE = 256;
 
@@ -118,9 +125,16 @@ struct JpegSource {
 };
 
 //----------------------------------------------------------------//
+// Past its memory limit the library asks for a backing store, which this
+// build of it does not have.
 void JpegErrorExit ( j_common_ptr info ) {
 	JpegError* error = reinterpret_cast < JpegError* >( info->err );
-	( *info->err->format_message )( info, error->mText );
+	if ( info->err->msg_code == JERR_NO_BACKING_STORE ) {
+		snprintf ( error->mText, sizeof ( error->mText ), "decoding needs more than the %ld MB the decoder may use", JPEG_MEMORY_LIMIT >> 20 );
+	}
+	else {
+		( *info->err->format_message )( info, error->mText );
+	}
 	longjmp ( error->mJump, 1 );
 }
 
@@ -1059,9 +1073,8 @@ bool VEXOImage::LoadFromBuffer ( VEXOLockableBuffer& buffer, uint32_t transform,
 }
 
 //----------------------------------------------------------------//
-// False with the library's message in text when the data is corrupt or the
-// image too large; true (and no bitmap) when the file is valid but of a kind
-// the engine does not load.
+// False, with why in text, when nothing is loaded: the data is corrupt, the
+// image too large or of a kind the engine does not load.
 bool VEXOImage::LoadJpg ( TQStream& stream, uint32_t transform, char* text ) {
 
 	jpeg_decompress_struct info;
@@ -1084,6 +1097,7 @@ bool VEXOImage::LoadJpg ( TQStream& stream, uint32_t transform, char* text ) {
 	}
 
 	jpeg_create_decompress ( &info );
+	info.mem->max_memory_to_use = JPEG_MEMORY_LIMIT;
 	source.mManager.init_source = JpegInitSource;
 	source.mManager.fill_input_buffer = JpegFillInputBuffer;
 	source.mManager.skip_input_data = JpegSkipInputData;
@@ -1101,8 +1115,9 @@ bool VEXOImage::LoadJpg ( TQStream& stream, uint32_t transform, char* text ) {
 		case JCS_GRAYSCALE:	decodedFmt = TQColor::COLOR_FMT_A_8;		break;
 		case JCS_RGB:		decodedFmt = TQColor::COLOR_FMT_RGB_888;	break;
 		default:
+			snprintf ( text, ERROR_TEXT_SIZE, "colour space %d is neither grey nor RGB", ( int )info.out_color_space );
 			jpeg_destroy_decompress ( &info );
-			return true;
+			return false;
 	}
 
 	uint32_t jpegWidth = info.output_width;
@@ -1118,13 +1133,14 @@ bool VEXOImage::LoadJpg ( TQStream& stream, uint32_t transform, char* text ) {
 	// The grey format is no deeper than 16 bits and stays as it is.
 	uint32_t colorFmt = (( transform & QUANTIZE ) && ( decodedFmt == TQColor::COLOR_FMT_RGB_888 )) ? ( uint32_t )TQColor::COLOR_FMT_RGB_565 : decodedFmt;
 
+	// The library makes its buffers first, so a file it refuses costs no bitmap.
+	jpeg_start_decompress ( &info );
+
 	if ( !this->Init ( width, height, colorFmt, TQColor::PIXEL_FMT_TRUECOLOR )) {
 		jpeg_destroy_decompress ( &info );
 		snprintf ( text, ERROR_TEXT_SIZE, "out of memory for %u x %u pixels", width, height );
 		return false;
 	}
-
-	jpeg_start_decompress ( &info );
 
 	bool direct = colorFmt == decodedFmt;
 	if ( !direct ) {
@@ -1173,6 +1189,9 @@ bool VEXOImage::LoadPng ( TQStream& stream, uint32_t transform, char* text ) {
 	}
 
 	png_set_read_fn ( png, &stream, PngRead );
+	// Every ancillary chunk but the transparency the engine reads is skipped
+	// unread, so a hostile length costs no buffer of that size.
+	png_set_keep_unknown_chunks ( png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1 );
 	png_read_info ( png, info );
 
 	png_uint_32 pngWidth;
@@ -1195,7 +1214,8 @@ bool VEXOImage::LoadPng ( TQStream& stream, uint32_t transform, char* text ) {
 
 	if ( paletteCount > 256 ) {
 		png_destroy_read_struct ( &png, &info, nullptr );
-		return true;
+		snprintf ( text, ERROR_TEXT_SIZE, "a palette of %d colours, more than 256", paletteCount );
+		return false;
 	}
 
 	if (( pngWidth > MAX_DIMENSION ) || ( pngHeight > MAX_DIMENSION )) {
@@ -1221,11 +1241,13 @@ bool VEXOImage::LoadPng ( TQStream& stream, uint32_t transform, char* text ) {
 			colorFmt = ( transCount > 0 ) ? TQColor::COLOR_FMT_RGBA_8888 : TQColor::COLOR_FMT_RGB_888;
 			break;
 		case PNG_COLOR_TYPE_RGBA:
+		case PNG_COLOR_TYPE_GRAY_ALPHA:
 			colorFmt = TQColor::COLOR_FMT_RGBA_8888;
 			break;
 		default:
 			png_destroy_read_struct ( &png, &info, nullptr );
-			return true;
+			snprintf ( text, ERROR_TEXT_SIZE, "unsupported colour type %d", colorType );
+			return false;
 	}
 	// The format libpng hands over each truecolour row in.
 	uint32_t decodedFmt = colorFmt;
@@ -1245,6 +1267,10 @@ bool VEXOImage::LoadPng ( TQStream& stream, uint32_t transform, char* text ) {
 	}
 	if ( bitDepth == 16 ) {
 		png_set_strip_16 ( png );
+	}
+	// The engine has no grey-with-alpha format: such rows widen to RGBA.
+	if ( colorType == PNG_COLOR_TYPE_GRAY_ALPHA ) {
+		png_set_gray_to_rgb ( png );
 	}
 	if (( pixelFmt == TQColor::PIXEL_FMT_TRUECOLOR ) && ( colorType == PNG_COLOR_TYPE_PALETTE )) {
 		png_set_palette_to_rgb ( png );

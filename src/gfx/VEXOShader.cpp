@@ -379,9 +379,9 @@ void VEXOShader::OnInvalidate () {
 }
 
 //----------------------------------------------------------------//
-void VEXOShader::ReserveUniforms ( uint32_t count ) {
+bool VEXOShader::ReserveUniforms ( uint32_t count ) {
 
-	this->mUniforms.Init ( count );
+	return this->mUniforms.TryInit ( count );
 }
 
 //----------------------------------------------------------------//
@@ -560,7 +560,11 @@ int VEXOShader::_load ( lua_State* L ) {
 int VEXOShader::_reserveUniforms ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOShader, "U" )
 
-	self->ReserveUniforms ( state.GetValue < uint32_t >( 2, 0 ));
+	uint32_t count;
+	double value = state.GetValue < double >( 2, 0.0 );
+	if ( VEXOLogMgr::CheckReserve ( value, sizeof ( VEXOShaderUniform ), count, L ) && !self->ReserveUniforms ( count )) {
+		VEXOLog ( L, VEXO_ReserveRefused_F, value );
+	}
 	return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "sim/VEXOAnimCurve.h"
 
 #include <algorithm>
+#include <utility>
 
 //----------------------------------------------------------------//
 VEXOTextStyle* VEXOTextLayout::AddMarkupStyle ( const VEXOTextStyle& base ) {
@@ -198,11 +199,14 @@ void VEXOTextLayout::ReleaseStyle ( VEXOTextStyle* style ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOTextLayout::ReserveCurves ( uint32_t count ) {
+bool VEXOTextLayout::ReserveCurves ( uint32_t count ) {
 
+	TQLeanArray < VEXOAnimCurve* > curves;
+	if ( !curves.TryInit ( count )) return false;
 	this->ClearCurves ();
-	this->mCurves.Init ( count );
+	this->mCurves = std::move ( curves );
 	this->Invalidate ();
+	return true;
 }
 
 //----------------------------------------------------------------//

@@ -70,7 +70,8 @@ public:
 	// Retakes the snapshot of every style whose font or size changed; when
 	// any did, the layout is out of date and the glyphs are affirmed.
 	bool			RefreshStyles		();
-	void			ReserveCurves		( uint32_t count );
+	// False, with the curves left as they were, when the storage cannot be had.
+	bool			ReserveCurves		( uint32_t count );
 	// Releases the markup styles and empties the spans, so that the next
 	// layout scans the markup again.
 	void			ResetStyles			();

@@ -250,6 +250,17 @@ TEST_F ( VEXODeckTest, RemapperAttributesAreItemNumbersInItsRange ) {
 	EXPECT_EQ ( get.GetValue < float >( 0.0f ), 6.0f );
 	EXPECT_EQ ( get.mFlags, VEXOAttrOp::ATTR_READ_WRITE );
 
+	// Reads, and writes of another type, leave an entry past a float's
+	// precision exact: here item 7 with its x flip.
+	const uint32_t flipped = 7u | VEXODeck::TILE_X_FLIP;
+	remapper->SetRemap ( 2, flipped );
+	for ( uint32_t opCode : { VEXOAttrOp::GET, VEXOAttrOp::CHECK, VEXOAttrOp::SET, VEXOAttrOp::ADD }) {
+		VEXOAttrOp read;
+		read.SetValue < int >( 1 );
+		EXPECT_TRUE ( remapper->ApplyAttrOp ( 3, read, opCode ));
+		EXPECT_EQ ( remapper->Remap ( 3 ), flipped ) << opCode;
+	}
+
 	VEXOAttrOp outside;
 	EXPECT_FALSE ( remapper->ApplyAttrOp ( 2, outside, VEXOAttrOp::GET ));	// below the base
 	EXPECT_FALSE ( remapper->ApplyAttrOp ( 5, outside, VEXOAttrOp::GET ));
@@ -269,9 +280,14 @@ TEST_F ( VEXODeckTest, RemapperLuaMethods ) {
 		"expectEq ( r:getAttr ( 6 ), 6, 'identity' )\n"
 		"r:setBase ( 3 )\n"
 		"expectEq ( r:getAttr ( 2 ), nil, 'below the base' )\n"
+		"r:reserve ( -1 ) r:reserve ( 2^40 )\n"
+		"expectEq ( r:getAttr ( 6 ), 6, 'refused reserves keep the table' )\n"
 		"r:reserve ()\n"
 		"expectEq ( r:getAttr ( 6 ), nil, 'discarded' )\n"
 	);
+	std::string log = this->TakeLog ();
+	EXPECT_NE ( log.find ( "Cannot reserve -1 elements" ), std::string::npos ) << log;
+	EXPECT_NE ( log.find ( "Cannot reserve 1.09951e+12 elements" ), std::string::npos ) << log;
 }
 
 TEST_F ( VEXODeckTest, DeckLuaMethodsRetainAndClearTheirObjects ) {

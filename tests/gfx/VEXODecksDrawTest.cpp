@@ -29,6 +29,7 @@ protected:
 		this->mRecorder->mCalls.clear ();
 		VEXODeck* deck = this->GlobalDeck ( name );
 		if ( !deck ) return {};
+		this->LoadDeckShader ( *deck );
 		deck->Draw ( index, nullptr );
 		this->mDevice->Flush ();
 		std::vector < double > pointer = this->ArgsOf ( "VertexAttribPointer" );
@@ -217,6 +218,7 @@ TEST_F ( VEXODecksDrawTest, ScriptDeckCallsItsCallbacks ) {
 	ASSERT_TRUE ( deck );
 	ExpectBox ( deck->GetItemBounds ( 4 ), 0.0f, 0.0f, 10.0f, 5.0f );
 
+	this->LoadDeckShader ( *deck );
 	this->mRecorder->mCalls.clear ();
 	deck->Draw ( 2 | VEXODeck::TILE_X_FLIP, nullptr, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f );
 	EXPECT_EQ ( this->Eval ( "table.concat ( drawn, ' ' )" ), "2 1 2 -4 5" );

@@ -198,7 +198,7 @@ void VEXOPartition::AffirmPriority ( VEXOProp& prop ) {
 
 	if ( prop.mPriority != VEXOProp::PRIORITY_UNSET ) return;
 	prop.mPriority = this->mNextPriority;
-	this->mNextPriority = ( int32_t )(( uint32_t )( this->mNextPriority + 1 ) & 0x7FFFFFFF );
+	this->mNextPriority = ( int32_t )((( uint32_t )this->mNextPriority + 1 ) & 0x7FFFFFFF );
 }
 
 //----------------------------------------------------------------//

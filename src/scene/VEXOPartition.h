@@ -60,6 +60,10 @@ public:
 	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
 	const char*		TypeName			() const override { return "VEXOPartition"; }
 
+protected:
+	// Handed out from 0 up to 0x7FFFFFFF, then from 0 again.
+	int32_t				mNextPriority = 0;
+
 private:
 	// Every prop into mEmptyProps, where it waits for its scheduled update.
 	void			CollectProps		();
@@ -69,7 +73,6 @@ private:
 	VEXOPartitionCell	mEmptyProps;
 	VEXOPartitionCell	mGlobalProps;
 	VEXOPartitionCell	mOversizeProps;
-	int32_t				mNextPriority = 0;
 	uint32_t			mPlane = PLANE_XY;
 
 	static int		_clear				( lua_State* L );

@@ -16,11 +16,41 @@
 
 namespace {
 
-// How many layers have been drawn from inside another layer's pass. An
-// outer pass compares it around each prop it draws: a change means a nested
-// layer reset the device, whose state the outer pass then loads again.
-uint32_t sNestedDraws = 0;
-uint32_t sDrawDepth = 0;
+// How many layer passes have reset the device. An outer pass compares it
+// around each prop it draws: a change means a layer drawn inside it reset
+// the device, whose state the outer pass then loads again.
+uint32_t sLayerPasses = 0;
+
+//================================================================//
+// HeldProps
+//================================================================//
+// The props of a pass's results, held until the pass ends: a prop's draw
+// may run a script that takes props out of the partition and collects them
+// while the pass has yet to reach them.
+class HeldProps {
+public:
+
+	HeldProps ( const VEXOPartitionResult* results, uint32_t total ) :
+		mResults ( results ),
+		mTotal ( total ) {
+		for ( uint32_t i = 0; i < total; ++i ) {
+			results [ i ].mProp->Retain ();
+		}
+	}
+
+	~HeldProps () {
+		for ( uint32_t i = 0; i < this->mTotal; ++i ) {
+			this->mResults [ i ].mProp->Release ();
+		}
+	}
+
+	HeldProps ( const HeldProps& ) = delete;
+	HeldProps& operator= ( const HeldProps& ) = delete;
+
+private:
+	const VEXOPartitionResult*	mResults;
+	uint32_t					mTotal;
+};
 
 } // namespace
 
@@ -262,6 +292,8 @@ void VEXOLayer::AffirmPartition () {
 }
 
 //----------------------------------------------------------------//
+// The pass gathers into a buffer no other gather fills until it ends (a
+// query from a prop's draw, or a layer drawn inside this one, takes another).
 void VEXOLayer::Draw ( int subPrimID ) {
 	( void )subPrimID;
 
@@ -272,6 +304,7 @@ void VEXOLayer::Draw ( int subPrimID ) {
 	// Whatever an outer pass has batched goes out before the reset drops it.
 	device.Flush ();
 	device.ResetState ();
+	++sLayerPasses;
 
 	TQMetaRect < float > viewRect = this->GetViewRect ();
 	device.SetViewport ( viewRect );
@@ -291,16 +324,8 @@ void VEXOLayer::Draw ( int subPrimID ) {
 	}
 
 	this->mDrawing = true;
-	bool nested = sDrawDepth > 0;
-	if ( nested ) {
-		++sNestedDraws;
-		if ( !this->mNestedResults ) {
-			this->mNestedResults = std::make_unique < VEXOPartitionResultBuffer >();
-		}
-	}
-	++sDrawDepth;
-
-	VEXOPartitionResultBuffer& buffer = nested ? *this->mNestedResults : GetGlobal < VEXOPartitionResultMgr >()->GetBuffer ();
+	VEXOPartitionResultMgr::Lease lease ( *GetGlobal < VEXOPartitionResultMgr >());
+	VEXOPartitionResultBuffer& buffer = *lease;
 	const TQFrustum& viewVolume = device.GetViewVolume ();
 	uint32_t total = this->mPartitionCull2D ?
 		this->mLayerPartition->GatherProps ( buffer, nullptr, viewVolume.mAABB, LAYER_MASK ) :
@@ -311,10 +336,11 @@ void VEXOLayer::Draw ( int subPrimID ) {
 		total = buffer.Sort ( this->mSortMode );
 
 		const VEXOPartitionResult* results = buffer.GetResults ();
+		HeldProps held ( results, total );
 		for ( uint32_t i = 0; i < total; ++i ) {
-			uint32_t nestedDraws = sNestedDraws;
+			uint32_t passes = sLayerPasses;
 			results [ i ].mProp->Draw ( results [ i ].mSubPrimID );
-			if ( nestedDraws != sNestedDraws ) {
+			if ( passes != sLayerPasses ) {
 				this->LoadDeviceState ( viewRect );
 			}
 		}
@@ -332,7 +358,6 @@ void VEXOLayer::Draw ( int subPrimID ) {
 		device.Flush ();
 	}
 
-	--sDrawDepth;
 	this->mDrawing = false;
 }
 

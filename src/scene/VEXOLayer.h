@@ -12,8 +12,6 @@
 #include "scene/VEXOPartitionResultBuffer.h"
 #include "scene/VEXOProp.h"
 
-#include <memory>
-
 class VEXOCamera;
 class VEXOViewport;
 
@@ -86,12 +84,8 @@ private:
 	float			mSortScale [ 4 ] = { 0.0f, 0.0f, 0.0f, 1.0f };
 	bool			mPartitionCull2D = true;
 
-	// A layer met again while it draws (through its own partition or a loop
-	// of layers) is skipped.
+	// A layer met again while it draws is skipped.
 	bool			mDrawing = false;
-	// A layer drawn from inside another layer's pass gathers here, since the
-	// outer pass is still walking the shared buffer.
-	std::unique_ptr < VEXOPartitionResultBuffer > mNestedResults;
 
 	static int		_clear				( lua_State* L );
 	static int		_getFitting			( lua_State* L );

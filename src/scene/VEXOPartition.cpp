@@ -34,9 +34,14 @@ bool GetLuaDirection ( VEXOLuaState& state, int idx, TQMetaVec3D < float >& dire
 }
 
 //----------------------------------------------------------------//
-VEXOPartitionResultBuffer* GetResultBuffer () {
+// Runs the query on a buffer of its own: one made from a prop's draw must
+// not fill the buffer the layer is walking. Answers what the query pushed.
+template < typename QUERY >
+int Query ( QUERY query ) {
 	VEXOPartitionResultMgr* mgr = AffirmGlobal < VEXOPartitionResultMgr >();
-	return mgr ? &mgr->GetBuffer () : nullptr;
+	if ( !mgr ) return 0;
+	VEXOPartitionResultMgr::Lease results ( *mgr );
+	return query ( *results );
 }
 
 //----------------------------------------------------------------//
@@ -89,12 +94,13 @@ int VEXOPartition::_insertProp ( lua_State* L ) {
 int VEXOPartition::_propForPoint ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOPartition, "UNN" )
 
-	VEXOPartitionResultBuffer* results = GetResultBuffer ();
-	if ( !results || !self->GatherProps ( *results, nullptr, GetLuaVec3D ( state, 2 ), QUERY_MASK )) return 0;
-	results->PrepareResults ( state.GetValue < uint32_t >( 5, VEXOPartitionResultBuffer::SORT_PRIORITY_ASCENDING ),
-		state.GetValue < float >( 6, 0.0f ), state.GetValue < float >( 7, 0.0f ),
-		state.GetValue < float >( 8, 0.0f ), state.GetValue < float >( 9, 1.0f ));
-	return PushProp ( state, results->FindBest ());
+	return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
+		if ( !self->GatherProps ( results, nullptr, GetLuaVec3D ( state, 2 ), QUERY_MASK )) return 0;
+		results.PrepareResults ( state.GetValue < uint32_t >( 5, VEXOPartitionResultBuffer::SORT_PRIORITY_ASCENDING ),
+			state.GetValue < float >( 6, 0.0f ), state.GetValue < float >( 7, 0.0f ),
+			state.GetValue < float >( 8, 0.0f ), state.GetValue < float >( 9, 1.0f ));
+		return PushProp ( state, results.FindBest ());
+	});
 }
 
 //----------------------------------------------------------------//
@@ -103,10 +109,11 @@ int VEXOPartition::_propForRay ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOPartition, "UNN" )
 
 	TQMetaVec3D < float > direction;
-	VEXOPartitionResultBuffer* results = GetResultBuffer ();
-	if ( !results || !GetLuaDirection ( state, 5, direction )) return 0;
-	if ( !self->GatherProps ( *results, nullptr, GetLuaVec3D ( state, 2 ), direction, QUERY_MASK )) return 0;
-	return PushProp ( state, results->FindBest ());
+	if ( !GetLuaDirection ( state, 5, direction )) return 0;
+	return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
+		if ( !self->GatherProps ( results, nullptr, GetLuaVec3D ( state, 2 ), direction, QUERY_MASK )) return 0;
+		return PushProp ( state, results.FindBest ());
+	});
 }
 
 //----------------------------------------------------------------//
@@ -114,10 +121,10 @@ int VEXOPartition::_propForRay ( lua_State* L ) {
 int VEXOPartition::_propListForPoint ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOPartition, "UNN" )
 
-	VEXOPartitionResultBuffer* results = GetResultBuffer ();
-	if ( !results ) return 0;
-	self->GatherProps ( *results, nullptr, GetLuaVec3D ( state, 2 ), QUERY_MASK );
-	return PushSortedProps ( state, *results, 5, VEXOPartitionResultBuffer::SORT_NONE );
+	return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
+		self->GatherProps ( results, nullptr, GetLuaVec3D ( state, 2 ), QUERY_MASK );
+		return PushSortedProps ( state, results, 5, VEXOPartitionResultBuffer::SORT_NONE );
+	});
 }
 
 //----------------------------------------------------------------//
@@ -126,11 +133,12 @@ int VEXOPartition::_propListForRay ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOPartition, "UNN" )
 
 	TQMetaVec3D < float > direction;
-	VEXOPartitionResultBuffer* results = GetResultBuffer ();
-	if ( !results || !GetLuaDirection ( state, 5, direction )) return 0;
-	self->GatherProps ( *results, nullptr, GetLuaVec3D ( state, 2 ), direction, QUERY_MASK );
-	// Mode 2 keeps the hit distance as the key: nearest first.
-	return PushSortedProps ( state, *results, 8, VEXOPartitionResultBuffer::SORT_KEY_ASCENDING );
+	if ( !GetLuaDirection ( state, 5, direction )) return 0;
+	return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
+		self->GatherProps ( results, nullptr, GetLuaVec3D ( state, 2 ), direction, QUERY_MASK );
+		// Mode 2 keeps the hit distance as the key: nearest first.
+		return PushSortedProps ( state, results, 8, VEXOPartitionResultBuffer::SORT_KEY_ASCENDING );
+	});
 }
 
 //----------------------------------------------------------------//
@@ -138,13 +146,13 @@ int VEXOPartition::_propListForRay ( lua_State* L ) {
 int VEXOPartition::_propListForRect ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOPartition, "UNNNN" )
 
-	VEXOPartitionResultBuffer* results = GetResultBuffer ();
-	if ( !results ) return 0;
 	TQBox box;
 	box.mMin.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), 0.0f );
 	box.mMax.Init ( state.GetValue < float >( 4, 0.0f ), state.GetValue < float >( 5, 0.0f ), 0.0f );
-	self->GatherProps ( *results, nullptr, box, QUERY_MASK );
-	return PushSortedProps ( state, *results, 6, VEXOPartitionResultBuffer::SORT_NONE );
+	return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
+		self->GatherProps ( results, nullptr, box, QUERY_MASK );
+		return PushSortedProps ( state, results, 6, VEXOPartitionResultBuffer::SORT_NONE );
+	});
 }
 
 //----------------------------------------------------------------//

@@ -108,7 +108,10 @@ int VEXOLayer::_insertProp ( lua_State* L ) {
 	if ( !prop || ( prop == self )) return 0;
 
 	self->AffirmPartition ();
-	self->mLayerPartition->InsertProp ( *prop );
+	if ( !self->mLayerPartition->InsertProp ( *prop )) {
+		VEXOLog ( L, VEXOLayer_PartitionLoop );
+		return 0;
+	}
 	prop->ScheduleUpdate ();
 	return 0;
 }
@@ -168,7 +171,9 @@ int VEXOLayer::_setParallax ( lua_State* L ) {
 // layer:setPartition ( partition )
 int VEXOLayer::_setPartition ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOLayer, "UU" )
-	self->SetLayerPartition ( state.GetLuaObject < VEXOPartition >( 2, true ));
+	if ( !self->SetLayerPartition ( state.GetLuaObject < VEXOPartition >( 2, true ))) {
+		VEXOLog ( L, VEXOLayer_PartitionLoop );
+	}
 	return 0;
 }
 
@@ -530,9 +535,12 @@ void VEXOLayer::SetCamera ( VEXOCamera* camera ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOLayer::SetLayerPartition ( VEXOPartition* partition ) {
+bool VEXOLayer::SetLayerPartition ( VEXOPartition* partition ) {
 
+	// The partition this layer sits in would draw it again.
+	if ( partition && this->mPartition && partition->Reaches ( *this->mPartition )) return false;
 	this->ReplaceMember ( this->mLayerPartition, partition );
+	return true;
 }
 
 //----------------------------------------------------------------//

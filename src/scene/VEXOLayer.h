@@ -55,7 +55,8 @@ public:
 	TQMatrix4x4		GetWorldToWndMtx	() const;
 	void			Render				() override { this->Draw ( -1 ); }
 	void			SetCamera			( VEXOCamera* camera );
-	void			SetLayerPartition	( VEXOPartition* partition );
+	// False, changing nothing, when drawing the partition would reach this layer.
+	bool			SetLayerPartition	( VEXOPartition* partition );
 	void			SetSortMode			( uint32_t mode ) { this->mSortMode = mode; }
 	void			SetViewport			( VEXOViewport* viewport );
 

@@ -5,6 +5,7 @@
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaSetup.h"
+#include "scene/VEXOLayer.h"
 #include "scene/VEXOPartitionResultMgr.h"
 #include "scene/VEXOProp.h"
 
@@ -82,10 +83,12 @@ int VEXOPartition::_clear ( lua_State* L ) {
 int VEXOPartition::_insertProp ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOPartition, "UU" )
 	VEXOProp* prop = state.GetLuaObject < VEXOProp >( 2, true );
-	if ( prop ) {
-		self->InsertProp ( *prop );
-		prop->ScheduleUpdate ();
+	if ( !prop ) return 0;
+	if ( !self->InsertProp ( *prop )) {
+		VEXOLog ( L, VEXOLayer_PartitionLoop );
+		return 0;
 	}
+	prop->ScheduleUpdate ();
 	return 0;
 }
 
@@ -283,9 +286,12 @@ uint32_t VEXOPartition::GatherProps ( VEXOPartitionResultBuffer& results, VEXOPr
 }
 
 //----------------------------------------------------------------//
-void VEXOPartition::InsertProp ( VEXOProp& prop ) {
+bool VEXOPartition::InsertProp ( VEXOProp& prop ) {
 
-	if ( prop.mPartition == this ) return;
+	if ( prop.mPartition == this ) return true;
+
+	VEXOLayer* layer = prop.AsType < VEXOLayer >();
+	if ( layer && layer->GetLayerPartition () && layer->GetLayerPartition ()->Reaches ( *this )) return false;
 
 	// Retained before the old partition lets go, which may be its last hold.
 	this->LuaRetain ( &prop );
@@ -295,7 +301,11 @@ void VEXOPartition::InsertProp ( VEXOProp& prop ) {
 	this->AffirmPriority ( prop );
 	this->mEmptyProps.InsertProp ( prop );
 	prop.mPartition = this;
+	if ( layer ) {
+		this->mLayers.push_back ( layer );
+	}
 	prop.ScheduleUpdate ();
+	return true;
 }
 
 //----------------------------------------------------------------//
@@ -314,6 +324,16 @@ bool VEXOPartition::IsOversize ( const VEXOProp& prop ) const {
 }
 
 //----------------------------------------------------------------//
+bool VEXOPartition::Reaches ( const VEXOPartition& partition ) const {
+
+	if ( this == &partition ) return true;
+	for ( const VEXOLayer* layer : this->mLayers ) {
+		if ( layer->GetLayerPartition () && layer->GetLayerPartition ()->Reaches ( partition )) return true;
+	}
+	return false;
+}
+
+//----------------------------------------------------------------//
 void VEXOPartition::RemoveProp ( VEXOProp& prop ) {
 
 	if ( prop.mPartition != this ) return;
@@ -321,6 +341,10 @@ void VEXOPartition::RemoveProp ( VEXOProp& prop ) {
 		prop.mCell->RemoveProp ( prop );
 	}
 	prop.mPartition = nullptr;
+	auto layer = std::find ( this->mLayers.begin (), this->mLayers.end (), prop.AsType < VEXOLayer >());
+	if ( layer != this->mLayers.end ()) {
+		this->mLayers.erase ( layer );
+	}
 	this->LuaRelease ( &prop );
 }
 

@@ -813,7 +813,9 @@ void VEXOProp::SetPartition ( VEXOPartition* partition ) {
 
 	if ( partition == this->mPartition ) return;
 	if ( partition ) {
-		partition->InsertProp ( *this );
+		if ( !partition->InsertProp ( *this )) {
+			VEXOLog ( nullptr, VEXOLayer_PartitionLoop );
+		}
 	}
 	else {
 		this->mPartition->RemoveProp ( *this );

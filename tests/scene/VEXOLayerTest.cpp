@@ -308,3 +308,45 @@ TEST_F ( VEXOLayerTest, ScriptsRunByAPassLeaveItsResultsAndProps ) {
 		EXPECT_EQ ( this->Eval ( "drawnForeign" ), "0" );
 	}
 }
+
+//----------------------------------------------------------------//
+// Every way of putting a layer where drawing would reach it again is refused
+// with a log and changes nothing, so no layer and partition keep each other
+// alive once scripts drop them (the test binary checks for leaks at exit).
+TEST_F ( VEXOLayerTest, LinksThatWouldLetALayerDrawItselfAreRefused ) {
+
+	this->ExpectLua (
+		"a, b, c = VEXOLayer.new (), VEXOLayer.new (), VEXOLayer.new ()\n"
+		"a:insertProp ( b ) b:insertProp ( c ) c:insertProp ( VEXOProp.new ())\n"
+	);
+	const char* loops [] = {
+		"b:insertProp ( a )",
+		"c:insertProp ( a )",
+		"c:getPartition ():insertProp ( a )",
+		"a:getPartition ():insertProp ( a )",
+		"b:setPartition ( a:getPartition ())",
+		"c:setPartition ( a:getPartition ())",
+	};
+	for ( const char* loop : loops ) {
+		SCOPED_TRACE ( loop );
+		this->ExpectLua ( loop );
+		EXPECT_NE ( this->TakeLog ().find ( "LAYER: a layer cannot draw itself" ), std::string::npos );
+	}
+	VEXOLayer* a = this->Global < VEXOLayer >( "a" );
+	VEXOLayer* b = this->Global < VEXOLayer >( "b" );
+	VEXOLayer* c = this->Global < VEXOLayer >( "c" );
+	ASSERT_TRUE ( a && b && c );
+	EXPECT_EQ ( a->GetPartition (), nullptr );
+	EXPECT_EQ ( b->GetPartition (), a->GetLayerPartition ());
+	EXPECT_NE ( b->GetLayerPartition (), a->GetLayerPartition ());
+
+	// The attribute's path refuses too.
+	b->SetPartition ( c->GetLayerPartition ());
+	EXPECT_NE ( this->TakeLog ().find ( "LAYER: a layer cannot draw itself" ), std::string::npos );
+	EXPECT_EQ ( b->GetPartition (), a->GetLayerPartition ());
+
+	// A layer in no partition may draw any.
+	this->ExpectLua ( "a:setPartition ( c:getPartition ())" );
+	EXPECT_EQ ( a->GetLayerPartition (), c->GetLayerPartition ());
+	EXPECT_EQ ( this->TakeLog ().find ( "LAYER:" ), std::string::npos );
+}

@@ -24,9 +24,10 @@ uint32_t sLayerPasses = 0;
 //================================================================//
 // HeldProps
 //================================================================//
-// The props of a pass's results, held until the pass ends: a prop's draw
-// may run a script that takes props out of the partition and collects them
-// while the pass has yet to reach them.
+// The props of a pass's results, held until the pass is done with them: a
+// prop's draw may run a script that takes props out of the partition and
+// collects them while the pass has yet to reach them. A pass that walks the
+// results once lets each go as it passes it, while its memory is at hand.
 class HeldProps {
 public:
 
@@ -39,17 +40,22 @@ public:
 	}
 
 	~HeldProps () {
-		for ( uint32_t i = 0; i < this->mTotal; ++i ) {
-			this->mResults [ i ].mProp->Release ();
+		while ( this->mReleased < this->mTotal ) {
+			this->ReleaseNext ();
 		}
 	}
 
 	HeldProps ( const HeldProps& ) = delete;
 	HeldProps& operator= ( const HeldProps& ) = delete;
 
+	void ReleaseNext () {
+		this->mResults [ this->mReleased++ ].mProp->Release ();
+	}
+
 private:
 	const VEXOPartitionResult*	mResults;
 	uint32_t					mTotal;
+	uint32_t					mReleased = 0;
 };
 
 } // namespace
@@ -340,6 +346,13 @@ void VEXOLayer::Draw ( int subPrimID ) {
 		buffer.PrepareResults ( this->mSortMode, this->mSortScale [ 0 ], this->mSortScale [ 1 ], this->mSortScale [ 2 ], this->mSortScale [ 3 ]);
 		total = buffer.Sort ( this->mSortMode );
 
+		// Debug lines draw over the scene, in the same order. With no style
+		// shown no prop would draw a line, so the pass costs nothing then. It
+		// is decided before the props draw: a style a script shows from a
+		// prop's draw is drawn from the next pass on.
+		VEXODebugLines* debugLines = GetGlobal < VEXODebugLines >();
+		bool drawDebug = this->mShowDebugLines && debugLines && debugLines->IsAnyVisible ();
+
 		const VEXOPartitionResult* results = buffer.GetResults ();
 		HeldProps held ( results, total );
 		for ( uint32_t i = 0; i < total; ++i ) {
@@ -348,12 +361,12 @@ void VEXOLayer::Draw ( int subPrimID ) {
 			if ( passes != sLayerPasses ) {
 				this->LoadDeviceState ( viewRect );
 			}
+			if ( !drawDebug ) {
+				held.ReleaseNext ();
+			}
 		}
 
-		// Debug lines draw over the scene, in the same order. With no style
-		// shown no prop would draw a line, so the pass costs nothing then.
-		VEXODebugLines* debugLines = GetGlobal < VEXODebugLines >();
-		if ( this->mShowDebugLines && debugLines && debugLines->IsAnyVisible ()) {
+		if ( drawDebug ) {
 			device.SetAmbientColor ( 1.0f, 1.0f, 1.0f, 1.0f );
 			VEXODraw::Bind ();
 			for ( uint32_t i = 0; i < total; ++i ) {

@@ -94,6 +94,33 @@ frames.run ( check, "scene_layers", {
 		check.equal ( image:getColor32 ( 200, 20 ), BLACK, "outer clears nothing" )
 	end },
 
+	-- A prop of a layer drawn by another layer takes itself out and collects
+	-- itself and its own shader while it draws: both go once the inner pass
+	-- is done with them, and the outer pass goes on without them.
+	{ "a prop drops itself and its shader while a nested layer draws it", function ()
+		local outer = makeLayer ( 0, 0, 320, 480 )
+		local inner = makeLayer ( 0, 0, 320, 480 )
+		outer:insertProp ( inner )
+		local shader = VEXOShader.new ()
+		shader:setVertexAttribute ( 1, "position" )
+		shader:load ( "attribute vec4 position; void main () { gl_Position = position; }", "void main () { gl_FragColor = vec4 ( 1.0 ); }" )
+		local deck = VEXOScriptDeck.new ()
+		deck:setRect ( -10, -10, 10, 10 )
+		deck:setDrawCallback ( function () inner:clear () collectgarbage () end )
+		local prop = VEXOProp.new ()
+		prop:setDeck ( deck )
+		prop:setShader ( shader )
+		inner:insertProp ( prop )
+		inner:forceUpdate ()
+		prop:forceUpdate ()
+		local gone = setmetatable ({ prop, shader }, { __mode = "v" })
+		prop, shader = nil, nil
+		renderFrame { outer }
+		collectgarbage ()
+		check.equal ( gone [ 1 ], nil, "the prop" )
+		check.equal ( gone [ 2 ], nil, "its shader" )
+	end },
+
 	-- The layer draws its props' debug lines after the props, unless told not to.
 	{ "a layer draws its props' debug lines while a style is shown", function ()
 		local layer = makeLayer ( 0, 0, 320, 480 )

@@ -29,7 +29,6 @@ public:
 	TYPE*			Get					() const { return this->mObject; }
 	TYPE*			operator->			() const { return this->mObject; }
 	TYPE&			operator*			() const { return *this->mObject; }
-	explicit		operator bool		() const { return this->mObject != nullptr; }
 
 private:
 	TYPE*			mObject;

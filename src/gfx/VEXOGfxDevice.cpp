@@ -567,6 +567,17 @@ void VEXOGfxDevice::ClearVertexFormat () {
 }
 
 //----------------------------------------------------------------//
+// What is batched was written for the shader's program, which GL keeps
+// until its deletion is processed.
+void VEXOGfxDevice::ForgetShader ( const VEXOShader& shader ) {
+
+	if ( this->mShader == &shader ) {
+		this->Flush ();
+		this->mShader = nullptr;
+	}
+}
+
+//----------------------------------------------------------------//
 void VEXOGfxDevice::ForgetVertexFormat ( const VEXOVertexFormat& format ) {
 
 	if ( this->mVertexFormat == &format ) {

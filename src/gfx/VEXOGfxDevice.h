@@ -162,6 +162,8 @@ public:
 
 	// Vertex format
 	void			ClearVertexFormat		();
+	// A shader is going away: flushed and unbound while it is current.
+	void			ForgetShader			( const VEXOShader& shader );
 	// A format is going away: flushed and unbound while it is current, and
 	// no longer cached as a preset.
 	void			ForgetVertexFormat		( const VEXOVertexFormat& format );

@@ -482,8 +482,14 @@ VEXOShader::VEXOShader () {
 }
 
 //----------------------------------------------------------------//
+// A shader can go while it is the device's (a script drops the prop that
+// held it during a draw); the device must not reach it afterwards.
 VEXOShader::~VEXOShader () {
 
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	if ( device ) {
+		device->ForgetShader ( *this );
+	}
 	this->Clear ();
 }
 

@@ -7,6 +7,7 @@
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOGlyph.h"
 #include "gfx/VEXOTextMarkupScanner.h"
+#include "gfx/VEXOTextureBase.h"
 #include "sim/VEXOAnimCurve.h"
 
 #include <algorithm>
@@ -126,6 +127,27 @@ VEXOTextStyle* VEXOTextLayout::GetStyle ( const STLString& name ) const {
 }
 
 //----------------------------------------------------------------//
+// The new holds are taken before the old go, so what both layouts draw
+// with is never left unheld.
+void VEXOTextLayout::HoldDrawingObjects () {
+
+	std::vector < VEXOObject* > held;
+	auto hold = [ &held ]( VEXOObject* object ) {
+		if ( object && ( std::find ( held.begin (), held.end (), object ) == held.end ())) {
+			object->Retain ();
+			held.push_back ( object );
+		}
+	};
+	for ( uint32_t i = 0; i < this->mSprites.GetTop (); ++i ) {
+		const VEXOTextSprite& sprite = this->mSprites [ i ];
+		hold ( sprite.mStyle->GetFont ());
+		hold ( sprite.mTexture );
+	}
+	held.swap ( this->mDrawingObjects );
+	ReleaseAll ( held );
+}
+
+//----------------------------------------------------------------//
 void VEXOTextLayout::Invalidate () {
 
 	this->mLayoutOutOfDate = true;
@@ -149,6 +171,7 @@ void VEXOTextLayout::Layout () {
 	if ( engine.Init ( *this )) {
 		engine.BuildLayout ();
 	}
+	this->HoldDrawingObjects ();
 	this->mLayoutOutOfDate = false;
 }
 
@@ -180,6 +203,15 @@ bool VEXOTextLayout::RefreshStyles () {
 		this->AffirmGlyphs ();
 	}
 	return refreshed;
+}
+
+//----------------------------------------------------------------//
+void VEXOTextLayout::ReleaseAll ( std::vector < VEXOObject* >& objects ) {
+
+	for ( VEXOObject* object : objects ) {
+		object->Release ();
+	}
+	objects.clear ();
 }
 
 //----------------------------------------------------------------//
@@ -316,4 +348,5 @@ VEXOTextLayout::~VEXOTextLayout () {
 		this->ReleaseStyle ( entry.second.mStyle );
 	}
 	this->ClearCurves ();
+	ReleaseAll ( this->mDrawingObjects );
 }

@@ -15,6 +15,7 @@
 #include "sim/VEXONode.h"
 
 #include <map>
+#include <vector>
 
 class VEXOAnimCurve;
 
@@ -117,6 +118,14 @@ protected:
 
 private:
 
+	// Holds the fonts (which own the glyphs) and the page textures the
+	// sprites draw with, and lets go of the last layout's: a script may
+	// replace a style's font or a font's cache and collect the old one
+	// before the text is laid out again, and the sprites still name them.
+	void			HoldDrawingObjects	();
+	static void		ReleaseAll			( std::vector < VEXOObject* >& objects );
 	void			ReleaseStyle		( VEXOTextStyle* style );
 	void			RetainStyle			( VEXOTextStyle* style );
+
+	std::vector < VEXOObject* >		mDrawingObjects;
 };

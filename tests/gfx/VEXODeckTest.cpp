@@ -315,3 +315,40 @@ TEST_F ( VEXODeckTest, DeckLuaMethodsRetainAndClearTheirObjects ) {
 	);
 	EXPECT_FALSE ( deck->GetTexture ());
 }
+
+//----------------------------------------------------------------//
+// A grid deck drawing itself, a ring of grid decks and bounds decks naming
+// each other are refused with a log, so drawing ends and each deck goes
+// once scripts drop it; links that close no loop stay allowed.
+TEST_F ( VEXODeckTest, DeckLinksThatWouldLoopAreRefused ) {
+
+	this->ExpectLua (
+		"local grid = VEXOGrid.new () grid:setSize ( 1, 1, 1, 1 ) grid:fill ( 1 )\n"
+		"a, b, c = VEXOGridDeck2D.new (), VEXOGridDeck2D.new (), VEXOGridDeck2D.new ()\n"
+		"for _, deck in ipairs { a, b, c } do deck:reserveBrushes ( 1 ) deck:setGrid ( grid ) end\n"
+		"a:setDeck ( a )\n"
+		"a:setDeck ( b ) b:setDeck ( c ) c:setDeck ( a )\n"
+		"local bounds, other = VEXOBoundsDeck.new (), VEXOBoundsDeck.new ()\n"
+		"bounds:setBoundsDeck ( bounds )\n"
+		"bounds:setBoundsDeck ( other ) other:setBoundsDeck ( bounds )\n"
+		"c:setBoundsDeck ( bounds ) a:setBoundsDeck ( other )\n"
+		"last = TestDeck.new () c:setDeck ( last )\n"
+	);
+	std::string log = this->TakeLog ();
+	size_t refused = 0;
+	for ( size_t at = log.find ( "DECK: a deck cannot" ); at != std::string::npos; at = log.find ( "DECK: a deck cannot", at + 1 )) {
+		++refused;
+	}
+	EXPECT_EQ ( refused, 4u ) << log;
+
+	// a draws b, b draws c, c draws the last deck once.
+	TQMatrix4x4 proj;
+	proj.Ident ();
+	proj.m [ 0 ] = proj.m [ 5 ] = 1.0f / 8.0f;
+	this->mDevice->SetVertexTransform ( VEXOGfxDevice::VTX_PROJ_TRANSFORM, proj );
+	VEXODeck* a = this->Global < VEXODeck >( "a" );
+	TestDeck* last = this->GlobalDeck ( "last" );
+	ASSERT_TRUE ( a && last );
+	a->Draw ( 1, nullptr );
+	EXPECT_EQ ( last->mDraws.size (), 1u );
+}

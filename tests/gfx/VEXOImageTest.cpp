@@ -726,6 +726,67 @@ TEST_F ( ImageTest, FillsClearAndPaintExactlyTheirPixels ) {
 	EXPECT_EQ ( disc.GetPixel ( 0, 4 ), 128u );
 }
 
+// The filled midpoint circle as the step-by-step algorithm draws it, each
+// span clipped to a size by size grid: the oracle for FillCircle.
+std::vector < bool > SteppedCircle ( int size, int64_t x, int64_t y, int64_t r ) {
+	std::vector < bool > grid ( size * size, false );
+	auto span = [ & ]( int64_t x0, int64_t x1, int64_t row ) {
+		if (( row < 0 ) || ( row >= size )) return;
+		for ( int64_t i = std::max < int64_t >( x0, 0 ); i <= std::min < int64_t >( x1, size - 1 ); ++i ) {
+			grid [ row * size + i ] = true;
+		}
+	};
+	for ( int64_t row = y - r; row <= y + r; ++row ) span ( x, x, row );
+	span ( x - r, x + r, y );
+	int64_t decision = 1 - r, stepEast = 3, stepSouthEast = -2 * r, px = 0, py = r;
+	while ( px < py ) {
+		if ( decision >= 0 ) {
+			py--;
+			stepSouthEast += 2;
+			decision += stepSouthEast;
+		}
+		px++;
+		stepEast += 2;
+		decision += stepEast;
+		span ( x - py, x + py, y + px );
+		span ( x - py, x + py, y - px );
+		span ( x - px, x + px, y + py );
+		span ( x - px, x + px, y - py );
+	}
+	return grid;
+}
+
+// Filled row by row over only the image's rows, the circle is still the
+// stepped one, wherever its centre lies; a radius far past the image fills
+// it at once.
+TEST_F ( ImageTest, FillCircleIsTheSteppedCircleClippedToTheImage ) {
+
+	const int SIZE = 24;
+	const struct { int mX, mY; } centres [] = {{ 11, 12 }, { 0, 0 }, { -9, 5 }, { 30, 20 }, { 12, -40 }};
+	for ( const auto& centre : centres ) {
+		for ( int radius = 0; radius <= 60; ++radius ) {
+			VEXOImage image;
+			image.Init ( SIZE, SIZE, TQColor::COLOR_FMT_A_8, TQColor::PIXEL_FMT_TRUECOLOR );
+			image.FillCircle ( centre.mX, centre.mY, radius, RGBA ( 0, 0, 0, 255 ));
+			std::vector < bool > expected = SteppedCircle ( SIZE, centre.mX, centre.mY, radius );
+			uint32_t differ = 0;
+			for ( int i = 0; i < SIZE * SIZE; ++i ) {
+				differ += ( image.GetPixel ( i % SIZE, i / SIZE ) != 0 ) != expected [ i ];
+			}
+			EXPECT_EQ ( differ, 0u ) << "centre " << centre.mX << ", " << centre.mY << " radius " << radius;
+		}
+	}
+
+	VEXOImage tiny;
+	tiny.Init ( 4, 4, TQColor::COLOR_FMT_A_8, TQColor::PIXEL_FMT_TRUECOLOR );
+	tiny.FillCircle ( 0, 0, 1 << 26, RGBA ( 0, 0, 0, 200 ));
+	EXPECT_EQ ( tiny.GetPixel ( 3, 3 ), 200u );
+	tiny.FillCircle ( 1000000000, 1000000000, INT32_MAX, RGBA ( 0, 0, 0, 100 ));
+	EXPECT_EQ ( tiny.GetPixel ( 0, 0 ), 100u );
+	tiny.FillCircle ( INT32_MIN, 2, INT32_MAX, RGBA ( 0, 0, 0, 50 ));		// its edge one pixel short of the image
+	EXPECT_EQ ( tiny.GetPixel ( 0, 2 ), 100u );
+}
+
 TEST_F ( ImageTest, BleedCopiesTheBorderOutward ) {
 	VEXOImage image;
 	image.Init ( 4, 4, TQColor::COLOR_FMT_A_8, TQColor::PIXEL_FMT_TRUECOLOR );

@@ -1,6 +1,7 @@
 // Text boxes without pixels: the Lua surface, spooling as an action, pages,
 // highlights split and merged, y-flip, string bounds, style holding and the
 // debug lines as the draw calls read them.
+#include "gfx/FontTestSupport.h"
 #include "gfx/TextLayoutFixture.h"
 
 #include "gfx/VEXODebugLines.h"
@@ -174,6 +175,33 @@ TEST_F ( VEXOTextBoxTest, StringBoundsAndStylesHeldOnce ) {
 		"expectEq ( box:getStyle (), style )\n"
 		"box:setStyle ( 'red', style ) box:setStyle ( 'red' )\n"
 		"expectEq ( box:getStyle ( 'red' ), style, 'removed name falls back' )\n"
+	);
+}
+
+//----------------------------------------------------------------//
+// A box at the default size looks 'A' up in the set of size 16 before any
+// style has asked for it there; the box at 16 still gets it rendered.
+TEST_F ( VEXOTextBoxTest, AGlyphLookedUpFirstIsStillRenderedWhenAskedFor ) {
+
+	VEXOLuaState state ( this->L );
+	RegisterFactory < ScriptedFontReader >( state );
+	RegisterFactory < CountingGlyphCache >( state );
+	this->ExpectLua (
+		"local font = VEXOFont.new ()\n"
+		"font:setReader ( ScriptedFontReader.new ()) font:setCache ( CountingGlyphCache.new ())\n"
+		"font:preloadGlyphs ( 'B', 16 )\n"
+		"local function show ( size )\n"
+		"	local style = VEXOTextStyle.new ()\n"
+		"	style:setFont ( font )\n"
+		"	if size then style:setSize ( size ) end\n"
+		"	local box = VEXOTextBox.new ()\n"
+		"	box:setStyle ( style ) box:setRect ( 0, 0, 100, 100 ) box:setString ( 'A' )\n"
+		"	box:forceUpdate ()\n"
+		"	return box\n"
+		"end\n"
+		"local atDefault = show ()\n"
+		"local atSixteen = show ( 16 )\n"
+		"expectEq ( atSixteen:getStringBounds ( 1, 1 ) ~= nil, true, 'A at size 16' )\n"
 	);
 }
 

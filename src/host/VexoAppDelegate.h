@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-class VexoAppDelegate : public VEXOApplicationDelegate {
+class VexoAppDelegate final : public VEXOApplicationDelegate {
 public:
 
 	struct Config {

@@ -108,9 +108,6 @@ void VEXOApplication::HandleEvent ( const VEXOSurfaceEvent& event ) {
 	if ( this->mState == NOT_RUNNING || this->mState == TERMINATED ) return;
 
 	switch ( event.mType ) {
-		case VEXOSurfaceEvent::FOCUS_GAINED:
-			this->BecomeActive ();
-			break;
 		case VEXOSurfaceEvent::FOCUS_LOST:
 			this->ResignActive ();
 			break;
@@ -121,12 +118,15 @@ void VEXOApplication::HandleEvent ( const VEXOSurfaceEvent& event ) {
 				this->mDelegate->DidEnterBackground ( *this );
 			}
 			break;
+		// Some window managers give a restored window its focus without
+		// saying it was restored.
+		case VEXOSurfaceEvent::FOCUS_GAINED:
 		case VEXOSurfaceEvent::RESTORED:
 			if ( this->mState == BACKGROUND ) {
 				this->mState = INACTIVE;
 				this->mDelegate->WillEnterForeground ( *this );
-				this->BecomeActive ();
 			}
+			this->BecomeActive ();
 			break;
 		case VEXOSurfaceEvent::QUIT:
 			this->Terminate ();

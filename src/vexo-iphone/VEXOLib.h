@@ -19,7 +19,7 @@ enum {
 class VEXOLib {
 public:
 
-	static const int MAX_NESTING = 200;
+	static constexpr int MAX_NESTING = 200;
 
 	//----------------------------------------------------------------//
 	// A table as a dictionary; NONE for any other value.

@@ -79,12 +79,13 @@ function check.host ()
 	return path
 end
 
--- Runs vexo with the arguments (a shell-quoted string) and returns its exit
--- status, standard output and standard error.
-function check.runHost ( args )
+-- Runs vexo with the arguments (a shell-quoted string), and the environment
+-- variables ("NAME=value ...") when given, and returns its exit status,
+-- standard output and standard error.
+function check.runHost ( args, environment )
 	local out = os.tmpname ()
 	local err = os.tmpname ()
-	local status = os.execute ( string.format ( "'%s' %s >%s 2>%s", check.host (), args, out, err ))
+	local status = os.execute ( string.format ( "%s'%s' %s >%s 2>%s", environment and ( "env " .. environment .. " " ) or "", check.host (), args, out, err ))
 	local function slurp ( name )
 		local file = io.open ( name )
 		local text = file:read ( "*a" )

@@ -3,9 +3,12 @@
 // render table, and fires 1,000 frames by hand through the run loop and the
 // display link, as a display refresh would: "frame_mean_ms" and
 // "frame_p99_ms" are whole frames (run-loop pass, simulation update,
-// render, present); "engine_mean_ms" is the update and render called
-// straight, 1,000 times, in the same context; "host_mean_ms" is what the
-// host adds to them. BM_StartToFirstUpdate starts the vexo program on a
+// render, present), "frame_cpu_ms" the processor time the process spends
+// per frame (its threads, the GL driver's included); "engine_mean_ms" is
+// the update and render called straight, 1,000 times, in the same context;
+// "host_mean_ms" is what the frames take beyond that. Releasing the GL
+// context at the end of each frame flushes the driver, so a software
+// driver clears the frame buffer inside the host's share. BM_StartToFirstUpdate starts the vexo program on a
 // game whose main.lua only notes its first simulation step, and times the
 // process from its start to that step ("first_update_ms") and to its exit
 // after one frame ("exit_ms"), fastest of the runs.
@@ -22,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +38,14 @@ namespace {
 typedef std::chrono::steady_clock Clock;
 
 const int FRAMES = 1000;
+
+//----------------------------------------------------------------//
+double CpuMilliseconds () {
+
+	rusage usage;
+	getrusage ( RUSAGE_SELF, &usage );
+	return ( usage.ru_utime.tv_sec + usage.ru_stime.tv_sec ) * 1000.0 + ( usage.ru_utime.tv_usec + usage.ru_stime.tv_usec ) / 1000.0;
+}
 
 //----------------------------------------------------------------//
 double MillisecondsSince ( Clock::time_point start ) {
@@ -68,14 +80,17 @@ void BM_HostFrame ( benchmark::State& benchState ) {
 
 	std::vector < double > frames;
 	double engine = 0.0;
+	double cpu = 0.0;
 	for ( auto _ : benchState ) {
 		frames.clear ();
+		double cpuStart = CpuMilliseconds ();
 		for ( int i = 0; i < FRAMES; ++i ) {
 			Clock::time_point start = Clock::now ();
 			runLoop.RunPass ( 0.0 );
 			view.GetDisplayLink ()->Fire ();
 			frames.push_back ( MillisecondsSince ( start ));
 		}
+		cpu = ( CpuMilliseconds () - cpuStart ) / FRAMES;
 		view.openContext ();
 		Clock::time_point start = Clock::now ();
 		for ( int i = 0; i < FRAMES; ++i ) {
@@ -92,6 +107,7 @@ void BM_HostFrame ( benchmark::State& benchState ) {
 	std::sort ( frames.begin (), frames.end ());
 	benchState.counters [ "frame_mean_ms" ] = mean;
 	benchState.counters [ "frame_p99_ms" ] = frames [( frames.size () * 99 ) / 100 ];
+	benchState.counters [ "frame_cpu_ms" ] = cpu;
 	benchState.counters [ "engine_mean_ms" ] = engine;
 	benchState.counters [ "host_mean_ms" ] = mean - engine;
 	application.Terminate ();

@@ -45,28 +45,17 @@ bool TextIsTrue ( const std::string& text ) {
 
 //----------------------------------------------------------------//
 VEXOPlatformValue VEXOPlatformValue::Array () {
-
-	VEXOPlatformValue value;
-	value.mKind = ARRAY;
-	return value;
+	return VEXOPlatformValue ( ARRAY );
 }
 
 //----------------------------------------------------------------//
 VEXOPlatformValue VEXOPlatformValue::Data ( std::string bytes ) {
-
-	VEXOPlatformValue value;
-	value.mKind = DATA;
-	value.mText = std::move ( bytes );
-	return value;
+	return VEXOPlatformValue ( DATA, 0.0, std::move ( bytes ));
 }
 
 //----------------------------------------------------------------//
 VEXOPlatformValue VEXOPlatformValue::Date ( double secondsSince1970 ) {
-
-	VEXOPlatformValue value;
-	value.mKind = DATE;
-	value.mNumber = secondsSince1970;
-	return value;
+	return VEXOPlatformValue ( DATE, secondsSince1970 );
 }
 
 //----------------------------------------------------------------//
@@ -130,37 +119,22 @@ VEXOPlatformValue VEXOPlatformValue::DateFromISO8601 ( const std::string& text )
 
 //----------------------------------------------------------------//
 VEXOPlatformValue VEXOPlatformValue::Dictionary () {
-
-	VEXOPlatformValue value;
-	value.mKind = DICTIONARY;
-	return value;
+	return VEXOPlatformValue ( DICTIONARY );
 }
 
 //----------------------------------------------------------------//
 VEXOPlatformValue VEXOPlatformValue::Error ( std::string description ) {
-
-	VEXOPlatformValue value;
-	value.mKind = ERROR;
-	value.mText = std::move ( description );
-	return value;
+	return VEXOPlatformValue ( ERROR, 0.0, std::move ( description ));
 }
 
 //----------------------------------------------------------------//
 VEXOPlatformValue VEXOPlatformValue::Number ( double number ) {
-
-	VEXOPlatformValue value;
-	value.mKind = NUMBER;
-	value.mNumber = number;
-	return value;
+	return VEXOPlatformValue ( NUMBER, number );
 }
 
 //----------------------------------------------------------------//
 VEXOPlatformValue VEXOPlatformValue::String ( std::string text ) {
-
-	VEXOPlatformValue value;
-	value.mKind = STRING;
-	value.mText = std::move ( text );
-	return value;
+	return VEXOPlatformValue ( STRING, 0.0, std::move ( text ));
 }
 
 //----------------------------------------------------------------//

@@ -27,6 +27,8 @@ public:
 	typedef std::pair < VEXOPlatformValue, VEXOPlatformValue > Entry;
 
 	//----------------------------------------------------------------//
+								VEXOPlatformValue	() = default;
+
 	static VEXOPlatformValue	Array				();
 	static VEXOPlatformValue	Boolean				( bool value ) { return Number ( value ? 1.0 : 0.0 ); }
 	static VEXOPlatformValue	Data				( std::string bytes );
@@ -71,6 +73,9 @@ public:
 	int64_t						GetInt64			( const char* key, int64_t fallback ) const;
 
 private:
+	explicit					VEXOPlatformValue	( Kind kind, double number = 0.0, std::string text = std::string ()) :
+									mKind ( kind ), mNumber ( number ), mText ( std::move ( text )) {}
+
 	Kind								mKind = NONE;
 	double								mNumber = 0.0;	// NUMBER and DATE
 	std::string							mText;

@@ -5,6 +5,7 @@
 #include "core/VEXOGlobals.h"
 #include "core/VXHCore.h"
 #include "foundation/TQStream.h"
+#include "host/VXHStartupScript.h"
 #include "http/VXHHttp.h"
 #include "luaext/VXHLuaExt.h"
 #include "scene/VXHSim.h"
@@ -181,7 +182,7 @@ void VexoView::vexoInit ( VEXOApplication* application ) {
 		{ "VXHGfxDetectContext",	[]( VexoView&, VEXOApplication* ) { VXHGfxDetectContext (); }},
 		{ "animationInterval",		[]( VexoView& view, VEXOApplication* ) { view.mAnimInterval = 1.0; }},
 		{ "VXHIosContextInit",		[]( VexoView&, VEXOApplication* application ) { VXHIosContextInit ( application ); }},
-		// The built-in start-up script runs here, before the particle preset.
+		{ "startupScript",			[]( VexoView&, VEXOApplication* ) { VXHLuaRunStartupScript (); }},
 		{ "particlePreset",			[]( VexoView&, VEXOApplication* ) { VXHIosRegisterParticlePreset (); }},
 	};
 

@@ -21,7 +21,8 @@ public:
 	// start-ups ("VXHKwobContextInit", "VXHSamplerContextInit"), "input",
 	// "VXHEnvSetScreenSize", "VXHEnvSetScreenDpi", "VXHGfxSetViewSize",
 	// "openContext", "VXHIosSetDefaultFrameBuffer", "VXHGfxDetectContext",
-	// "animationInterval", "VXHIosContextInit", "particlePreset".
+	// "animationInterval", "VXHIosContextInit", "startupScript",
+	// "particlePreset".
 	typedef std::function < void ( const char* step )> SetUpObserver;
 
 	//----------------------------------------------------------------//

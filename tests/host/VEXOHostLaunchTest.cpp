@@ -33,6 +33,8 @@ const char* const CLASS_GLOBALS [] = {
 	"VEXOTextBundle", "VEXOTextStyle", "VEXOTexture", "VEXOTileDeck2D", "VEXOTimer", "VEXOTouchSensor",
 	"VEXOTransform", "VEXOVecPathGraph", "VEXOVertexBuffer", "VEXOVertexFormat", "VEXOViewport",
 	"VEXOWheelSensor", "VEXOXmlParser",
+	// The start-up script's classes and short names.
+	"VEXOCamera2D", "VEXOLayer2D", "VEXOProp2D", "VEXOTransform2D", "VEXOThread", "VEXOLayerBridge2D", "VEXOHttpTask",
 	// The Lua modules.
 	"vexo", "luasql", "curl", "crypto",
 };
@@ -68,7 +70,7 @@ TEST_F ( VEXOHostFixture, SetUpRunsItsStepsInOrder ) {
 		"VXHKwobContextInit", "VXHSamplerContextInit",
 		"input", "VXHEnvSetScreenSize", "VXHEnvSetScreenDpi", "VXHGfxSetViewSize", "openContext",
 		"VXHIosSetDefaultFrameBuffer", "VXHGfxDetectContext", "animationInterval", "VXHIosContextInit",
-		"particlePreset",
+		"startupScript", "particlePreset",
 	};
 	EXPECT_EQ ( this->mSteps, expected );
 	EXPECT_EQ ( checks, std::vector < std::string >({ "frame buffer handed over", "context detected", "platform classes true", "screen dpi 163" }));

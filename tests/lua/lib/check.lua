@@ -70,6 +70,14 @@ function check.raises ( func, piece )
 	end
 end
 
+-- The whole file; an error when it cannot be read.
+function check.readFile ( path )
+	local file = assert ( io.open ( path, "rb" ))
+	local bytes = file:read ( "*a" )
+	file:close ()
+	return bytes
+end
+
 -- Path of the running vexo program, so a test can start another run of it.
 function check.host ()
 	-- The shell that popen starts is a child of this process.
@@ -87,9 +95,7 @@ function check.runHost ( args, environment )
 	local err = os.tmpname ()
 	local status = os.execute ( string.format ( "%s'%s' %s >%s 2>%s", environment and ( "env " .. environment .. " " ) or "", check.host (), args, out, err ))
 	local function slurp ( name )
-		local file = io.open ( name )
-		local text = file:read ( "*a" )
-		file:close ()
+		local text = check.readFile ( name )
 		os.remove ( name )
 		return text
 	end

@@ -162,6 +162,7 @@ VEXOPlatformValue VEXOLib::DictionaryFromLua ( lua_State* L, int index ) {
 //----------------------------------------------------------------//
 VEXOPlatformValue VEXOLib::NumberFromLua ( lua_State* L, int index ) {
 
+	if ( !lua_isnumber ( L, index )) return VEXOPlatformValue ();
 	return VEXOPlatformValue::Number ( lua_tonumber ( L, index ));
 }
 

@@ -27,7 +27,7 @@ public:
 	// By the Lua type: a number, a string, a table as a dictionary; NONE for
 	// the rest.
 	static VEXOPlatformValue	ObjectFromLua		( lua_State* L, int index );
-	// Any value as lua_tonumber reads it (0 for what is not a number).
+	// A number, or a string that reads as one; NONE for any other value.
 	static VEXOPlatformValue	NumberFromLua		( lua_State* L, int index );
 	static void					RegisterLogMessages	();
 	// A string, or a number's text; NONE for any other value.

@@ -95,7 +95,7 @@ TEST_F ( VEXOLibTest, TablesBecomeDictionariesByTheLuaTypes ) {
 }
 
 //----------------------------------------------------------------//
-// The single-type reads: a number reads what lua_tonumber reads; a string
+// The single-type reads: a number takes a numeric string too; a string
 // takes a number's text without changing the number on the stack; a value
 // of the wrong type gives no value.
 TEST_F ( VEXOLibTest, SingleTypeReads ) {
@@ -108,7 +108,8 @@ TEST_F ( VEXOLibTest, SingleTypeReads ) {
 	EXPECT_EQ ( VEXOLib::StringFromLua ( this->L, 1 ), Value::String ( "12" ));
 	EXPECT_EQ ( lua_type ( this->L, 1 ), LUA_TNUMBER );
 	EXPECT_EQ ( VEXOLib::NumberFromLua ( this->L, 2 ), Value::Number ( 7.5 ));
-	EXPECT_EQ ( VEXOLib::NumberFromLua ( this->L, 3 ), Value::Number ( 0 ));
+	EXPECT_TRUE ( VEXOLib::NumberFromLua ( this->L, 3 ).IsNone ());
+	EXPECT_TRUE ( VEXOLib::NumberFromLua ( this->L, 4 ).IsNone ());
 	EXPECT_TRUE ( VEXOLib::StringFromLua ( this->L, 3 ).IsNone ());
 	EXPECT_TRUE ( VEXOLib::StringFromLua ( this->L, 4 ).IsNone ());
 	EXPECT_TRUE ( VEXOLib::DictionaryFromLua ( this->L, 1 ).IsNone ());

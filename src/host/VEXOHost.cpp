@@ -342,7 +342,7 @@ int VEXOHost::RunGame () {
 	application.WatchTerminationSignals ();
 	if ( !this->mHeadless ) {
 		// The window system has no descriptor to wait on.
-		runLoop.SetMaxWait ( 1.0 / 60.0 );
+		runLoop.SetMaxWait ( VEXOApplication::REFRESH_INTERVAL );
 	}
 
 	VexoAppDelegate::Config delegateConfig;

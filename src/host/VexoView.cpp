@@ -8,17 +8,32 @@
 #include "host/VXHStartupScript.h"
 #include "http/VXHHttp.h"
 #include "luaext/VXHLuaExt.h"
+#include "platform/VEXOAudioOutputNull.h"
 #include "scene/VXHSim.h"
 #include "sim/VEXOInputMgr.h"
 #include "sim/VEXOSensor.h"
+#include "sim/VEXOSim.h"
 #include "util/VXHUtil.h"
 #include "vexo-iphone/VXHIos.h"
 #include "vexo-iphone/VXHIosParticlePreset.h"
+
+#include <atomic>
 
 namespace {
 
 const int PHONE_DPI = 163;
 const int TABLET_DPI = 132;
+
+// Frames begun in this process. Headless, the simulation and the null audio
+// sink measure time by them, not by the wall clock, so N frames always take
+// the steps and play the sound of N frames, paced or not. The sink reads
+// the clock on its own thread.
+std::atomic < uint64_t > sFramesBegun { 0 };
+
+//----------------------------------------------------------------//
+double FrameClock () {
+	return ( double )sFramesBegun.load () * VEXOApplication::REFRESH_INTERVAL;
+}
 
 } // namespace
 
@@ -83,6 +98,7 @@ void VexoView::handleTouches ( const std::vector < VEXOSurfaceEvent >& touches, 
 //----------------------------------------------------------------//
 void VexoView::onUpdateAnim () {
 
+	++sFramesBegun;
 	this->openContext ();
 	VXHContextSetCurrent ( this->mVxh );
 	VXHSimUpdate ();
@@ -130,6 +146,19 @@ void VexoView::stopAnimation () {
 }
 
 //----------------------------------------------------------------//
+// Before any script runs, so that a sound started by the first one follows
+// the frames too.
+void VexoView::UseFrameClock () {
+
+	if ( !this->mApplication.GetConfig ().mHeadless ) return;
+	VEXOSim* sim = GetGlobal < VEXOSim >();
+	if ( sim ) {
+		sim->SetClock ( FrameClock );
+	}
+	VEXOAudioOutputNull::SetClock ( FrameClock );
+}
+
+//----------------------------------------------------------------//
 // The layers' start-ups, input, screen and GL, then the platform layer,
 // in this order: each step may use what the ones before it made.
 void VexoView::vexoInit ( VEXOApplication* application ) {
@@ -150,7 +179,10 @@ void VexoView::vexoInit ( VEXOApplication* application ) {
 			VXHContextSetUserData ( &view );
 		}},
 		{ "VXHUtilContextInit",		[]( VexoView&, VEXOApplication* ) { VXHUtilContextInit (); }},
-		{ "VXHSimContextInit",		[]( VexoView&, VEXOApplication* ) { VXHSimContextInit (); }},
+		{ "VXHSimContextInit", []( VexoView& view, VEXOApplication* ) {
+			VXHSimContextInit ();
+			view.UseFrameClock ();
+		}},
 		{ "VXHHttpContextInit",		[]( VexoView&, VEXOApplication* ) { VXHHttpContextInit (); }},
 		{ "VXHLuaExtOpenSql",		[]( VexoView&, VEXOApplication* ) { VXHLuaExtOpenSql (); }},
 		{ "VXHLuaExtOpenCurl",		[]( VexoView&, VEXOApplication* ) { VXHLuaExtOpenCurl (); }},
@@ -204,6 +236,10 @@ VexoView::VexoView ( VEXOApplication& application, const VEXOUIPresenter::Rect& 
 // core is finalized the context is gone already and deleting it does nothing.
 VexoView::~VexoView () {
 
+	// A sink started once the view is gone would wait for frames that never come.
+	if ( this->mApplication.GetConfig ().mHeadless ) {
+		VEXOAudioOutputNull::SetClock ( nullptr );
+	}
 	this->stopAnimation ();
 	this->mApplication.GetRunLoop ().CancelOwner ( this );
 	this->openContext ();

@@ -47,6 +47,9 @@ public:
 	void			SetSetUpObserver	( SetUpObserver observer ) { this->mSetUpObserver = std::move ( observer ); }
 	void			startAnimation		();
 	void			stopAnimation		();
+	// Headless, the simulation and the null audio sink follow the frames
+	// begun: each moves their clock on by one display refresh.
+	void			UseFrameClock		();
 	// The whole engine set-up; a second call replaces the first context.
 	void			vexoInit			( VEXOApplication* application );
 	int				vxhInitialized		() const { return this->mVxh; }

@@ -38,7 +38,7 @@ void VEXOApplication::BecomeActive () {
 //----------------------------------------------------------------//
 std::unique_ptr < VEXODisplayLink > VEXOApplication::CreateDisplayLink ( bool surfacePacedByDisplay ) {
 
-	double interval = 1.0 / 60.0;
+	double interval = REFRESH_INTERVAL;
 	if ( this->mConfig.mManualFrames ) {
 		interval = VEXODisplayLink::MANUAL;
 	}

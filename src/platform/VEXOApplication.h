@@ -71,6 +71,9 @@ public:
 
 	typedef std::function < std::unique_ptr < VEXOPlatformSurface > ()> SurfaceMaker;
 
+	// Seconds between two refreshes of the display.
+	static constexpr double REFRESH_INTERVAL = 1.0 / 60.0;
+
 	struct Config {
 		bool			mHeadless = false;
 		// Headless frames come back to back instead of 60 a second.

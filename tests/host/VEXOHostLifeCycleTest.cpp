@@ -100,6 +100,30 @@ TEST_F ( VEXOHostFixture, ResigningStopsTheFramesAndActivationResumesThem ) {
 }
 
 //----------------------------------------------------------------//
+// Headless, the simulation measures time by the frames the display link
+// fires, not by the device clock: frames with no time between them each
+// take a step, and a second passing between two frames takes only one.
+TEST_F ( VEXOHostFixture, HeadlessFramesTakeOneStepEachWhateverTheClock ) {
+
+	this->WriteScript ( "main.lua",
+		"steps = 0\n"
+		"VEXOCoroutine.new ():run ( function () while true do steps = steps + 1 coroutine.yield () end end )\n"
+	);
+	ASSERT_TRUE ( this->Launch ());
+	this->Pass ();
+	VEXODisplayLink* link = this->View ()->GetDisplayLink ();
+	ASSERT_NE ( link, nullptr );
+	for ( int i = 0; i < 5; ++i ) {
+		link->Fire ();
+	}
+	EXPECT_EQ ( this->Lua ( "steps" ), "5" );
+
+	sTime += 1.0;
+	link->Fire ();
+	EXPECT_EQ ( this->Lua ( "steps" ), "6" );
+}
+
+//----------------------------------------------------------------//
 // A listener that clears itself and collects garbage while the host
 // pauses, and one that ends the frames' coroutine during a frame, leave
 // the loop in order.

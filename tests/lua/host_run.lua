@@ -40,5 +40,6 @@ case ( "a bad scale prints the usage", "--scale 0 fixtures/game", 2, nil, "--sca
 case ( "a URL to open with is accepted", "--headless --open-url vexo-test://start fixtures/game", 0, "inside the game folder" )
 case ( "SIGTERM ends the game as closing it would", "--headless fixtures/terminate_self.lua", 0, "paused\nfinalized", nil, "not terminated" )
 caseIn ( "SDL_VIDEODRIVER=no_such_driver", "a screen that cannot be drawn on fails the launch", "--headless fixtures/game", 1, nil, "vexo: cannot draw: " )
+case ( "a run ends while a stream holds a buffer a background load wants", "--headless --frames 3 fixtures/stream_held_load.lua", 0, "main done" )
 
 check.run ( "host_run", cases )

@@ -6,6 +6,8 @@
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaRuntime.h"
 #include "core/VXHCore.h"
+#include "foundation/TQFileStream.h"
+#include "foundation/TQFileSys.h"
 #include "host/VexoAppDelegate.h"
 #include "platform/VEXOApplication.h"
 #include "sim/VEXOAction.h"
@@ -20,6 +22,7 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,10 +39,20 @@ const int DEFAULT_WIDTH = 320;
 const int DEFAULT_HEIGHT = 480;
 
 //----------------------------------------------------------------//
-bool IsFile ( const STLString& path ) {
+bool IsArchiveName ( const STLString& path ) {
 
-	struct stat info;
-	return stat ( path.c_str (), &info ) == 0 && !S_ISDIR ( info.st_mode );
+	const char* const extension = ".zip";
+	size_t length = strlen ( extension );
+	return ( path.size () > length ) && ( strcasecmp ( path.c_str () + path.size () - length, extension ) == 0 );
+}
+
+//----------------------------------------------------------------//
+// Through the virtual file system, so that a bundle inside a mounted
+// archive is read like a folder.
+STLString ReadText ( const STLString& path ) {
+
+	TQFileStream file;
+	return file.OpenRead ( path.c_str ()) ? file.ReadString ( file.GetLength ()) : STLString ();
 }
 
 //----------------------------------------------------------------//
@@ -142,7 +155,9 @@ bool WritePNG ( const char* path, int width, int height, std::vector < uint8_t >
 
 //----------------------------------------------------------------//
 // A folder whose "lua" folder holds main.lua is laid out as a bundle; any
-// other folder holds its scripts itself. A file runs from its own folder.
+// other folder holds its scripts itself. A zip archive is mounted as a
+// folder of its own name and runs as that folder would. A file runs from
+// its own folder.
 bool VEXOHost::FindGame ( STLString& bundle, STLString& scriptFolder, STLString& mainScript ) {
 
 	struct stat info;
@@ -154,13 +169,18 @@ bool VEXOHost::FindGame ( STLString& bundle, STLString& scriptFolder, STLString&
 	STLString path = resolved;
 	mainScript = "main.lua";
 
-	if ( S_ISDIR ( info.st_mode )) {
+	bool archive = !S_ISDIR ( info.st_mode ) && IsArchiveName ( path );
+	if ( archive && !TQFileSys::MountVirtual (( path + "/" ).c_str (), path.c_str ())) {
+		fprintf ( stderr, "vexo: '%s' is not a zip archive\n", this->mTarget.c_str ());
+		return false;
+	}
+	if ( S_ISDIR ( info.st_mode ) || archive ) {
 		bundle = path;
-		if ( IsFile ( path + "/lua/main.lua" )) {
+		if ( TQFileSys::CheckFileExists (( path + "/lua/main.lua" ).c_str ())) {
 			scriptFolder.clear ();
 			return true;
 		}
-		if ( IsFile ( path + "/main.lua" )) {
+		if ( TQFileSys::CheckFileExists (( path + "/main.lua" ).c_str ())) {
 			scriptFolder = path;
 			return true;
 		}
@@ -262,9 +282,10 @@ bool VEXOHost::ParseArgs ( int argc, char** argv ) {
 void VEXOHost::PrintUsage ( FILE* file ) {
 
 	fprintf ( file,
-		"usage: vexo [options] <game folder | file.lua>\n"
+		"usage: vexo [options] <game folder | file.lua | game.zip>\n"
 		"\n"
 		"Launches main.lua of the game folder, or the script, in its own folder.\n"
+		"A zip archive runs as the folder it holds, mounted where it lies.\n"
 		"\n"
 		"options:\n"
 		"  --headless            run without a window\n"
@@ -324,7 +345,7 @@ int VEXOHost::RunGame () {
 	// for the host it ends the run, so compile the script first.
 	STLString scriptPath = ( scriptFolder.empty () ? bundle + "/lua" : scriptFolder ) + "/" + mainScript;
 	lua_State* checker = luaL_newstate ();
-	int status = luaL_loadfile ( checker, scriptPath.c_str ());
+	int status = VEXOLuaState ( checker ).LoadFile ( scriptPath.c_str ());
 	if ( status != 0 ) {
 		fprintf ( stderr, "%s\n", lua_tostring ( checker, -1 ));
 	}
@@ -337,7 +358,7 @@ int VEXOHost::RunGame () {
 	config.mUnpaced = this->mUnpaced;
 	float width = ( float )( this->mWidth ? this->mWidth : DEFAULT_WIDTH );
 	float height = ( float )( this->mHeight ? this->mHeight : DEFAULT_HEIGHT );
-	VEXOApplication application ( runLoop, VEXODeviceProfile::ForLinux ( bundle, width, height, this->mScale ), VEXOReachability::CreateNetlink ( runLoop ), config );
+	VEXOApplication application ( runLoop, VEXODeviceProfile::ForLinux ( bundle, ReadText ( bundle + "/Info.txt" ), width, height, this->mScale ), VEXOReachability::CreateNetlink ( runLoop ), config );
 	// Before any thread starts, so that all of them leave the signals to the watcher.
 	application.WatchTerminationSignals ();
 	if ( !this->mHeadless ) {

@@ -1,9 +1,9 @@
 // VEXOHost: the Linux host program. It reads the command line, finds the
-// game's bundle and first script, makes the platform (its run loop, the
-// device profile, reachability and the application) and launches the game
-// through its application delegate, then runs the run loop until the
-// application terminates. A script error that no script caught makes the
-// exit status non-zero.
+// game's bundle (mounting a zip archive) and first script, makes the
+// platform (its run loop, the device profile, reachability and the
+// application) and launches the game through its application delegate,
+// then runs the run loop until the application terminates. A script error
+// that no script caught makes the exit status non-zero.
 #pragma once
 
 #include "foundation/STLString.h"
@@ -24,9 +24,10 @@ public:
 	int				Run					( int argc, char** argv );
 
 private:
-	// The bundle (the game's folder), the folder its scripts run in (empty:
-	// the bundle's "lua" folder) and its first script; false, with the
-	// reason printed, when there is no script to run.
+	// The bundle (the game's folder, or the folder a zip archive is mounted
+	// as), the folder its scripts run in (empty: the bundle's "lua" folder)
+	// and its first script; false, with the reason printed, when there is
+	// no script to run.
 	bool			FindGame			( STLString& bundle, STLString& scriptFolder, STLString& mainScript );
 	// No action is running, so frames would change nothing.
 	static bool		IsIdle				();

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <pwd.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -52,12 +53,12 @@ std::string HomeFolder () {
 }
 
 //----------------------------------------------------------------//
-// The bundle's settings, one "key = value" a line; "#" starts a comment.
-void ReadBundleSettings ( VEXODeviceProfile& profile ) {
+// "#" starts a comment.
+void ReadBundleSettings ( VEXODeviceProfile& profile, const std::string& settings ) {
 
-	std::ifstream file ( profile.mResourcePath + "/Info.txt" );
+	std::istringstream lines ( settings );
 	std::string line;
-	while ( std::getline ( file, line )) {
+	while ( std::getline ( lines, line )) {
 		line = Trim ( line );
 		size_t equals = line.find ( '=' );
 		if ( line.empty () || line [ 0 ] == '#' || equals == std::string::npos ) continue;
@@ -97,7 +98,7 @@ std::string VEXODeviceProfile::DeriveDeviceID ( const std::string& machineID, co
 }
 
 //----------------------------------------------------------------//
-VEXODeviceProfile VEXODeviceProfile::ForLinux ( const std::string& resourcePath, float width, float height, float scale ) {
+VEXODeviceProfile VEXODeviceProfile::ForLinux ( const std::string& resourcePath, const std::string& bundleSettings, float width, float height, float scale ) {
 
 	VEXODeviceProfile profile;
 	profile.mScreenWidth = width;
@@ -123,7 +124,7 @@ VEXODeviceProfile VEXODeviceProfile::ForLinux ( const std::string& resourcePath,
 	profile.mResourcePath = resourcePath;
 	size_t slash = resourcePath.find_last_of ( '/' );
 	profile.mDisplayName = slash == std::string::npos ? resourcePath : resourcePath.substr ( slash + 1 );
-	ReadBundleSettings ( profile );
+	ReadBundleSettings ( profile, bundleSettings );
 
 	profile.SetSandbox ( XdgFolder ( "XDG_DATA_HOME", "/.local/share" ), XdgFolder ( "XDG_CACHE_HOME", "/.cache" ));
 

@@ -56,8 +56,10 @@ struct VEXODeviceProfile {
 	// 40 lower-case hex digits: an HMAC-SHA256 of the machine's id keyed by
 	// what names the application, so scripts never see the machine id.
 	static std::string		DeriveDeviceID		( const std::string& machineID, const std::string& application );
-	// The screen is the given size in points at the given scale.
-	static VEXODeviceProfile	ForLinux		( const std::string& resourcePath, float width, float height, float scale );
+	// The screen is the given size in points at the given scale. The bundle's
+	// settings are the text of its Info.txt, one "key = value" a line, which
+	// the host reads, as the bundle may be an archive mounted as a folder.
+	static VEXODeviceProfile	ForLinux		( const std::string& resourcePath, const std::string& bundleSettings, float width, float height, float scale );
 	// The language and country of a POSIX locale name such as "pt_BR.UTF-8";
 	// "C" and "POSIX" speak English in no country.
 	static void				ParseLocale			( const std::string& locale, std::string& language, std::string& country );

@@ -42,4 +42,36 @@ case ( "SIGTERM ends the game as closing it would", "--headless fixtures/termina
 caseIn ( "SDL_VIDEODRIVER=no_such_driver", "a screen that cannot be drawn on fails the launch", "--headless fixtures/game", 1, nil, "vexo: cannot draw: " )
 case ( "a run ends while a stream holds a buffer a background load wants", "--headless --frames 3 fixtures/stream_held_load.lua", 0, "main done" )
 
+-- Zip archives run as the folders they hold, written here with the engine's
+-- own streams.
+local archives = os.tmpname ()
+os.remove ( archives )
+VEXOFileSystem.affirmPath ( archives )
+archives = archives .. "/"
+check.writeZip ( archives .. "game.zip", {
+	{ "main.lua", "#!/usr/bin/env vexo\n"
+		.. "local file = VEXOFileStream.new ()\n"
+		.. "file:open ( 'data/note.txt' )\n"
+		.. "print ( file:read (), VEXOFileSystem.getWorkingDirectory ():match ( '[^/]+/$' ))\n" },
+	{ "data/note.txt", "from the archive" },
+})
+check.writeZip ( archives .. "bundle.zip", {
+	{ "Info.txt", "CFBundleDisplayName = Zipped Game\n" },
+	{ "lua/main.lua", "print ( VEXOEnvironment.appDisplayName, VEXOEnvironment.resourceDirectory:match ( '[^/]+$' ), VEXOFileSystem.getWorkingDirectory ():match ( '[^/]+/$' ))\n" },
+})
+check.writeZip ( archives .. "empty.zip", {{ "readme.txt", "no game here" }})
+check.writeZip ( archives .. "syntax.zip", {{ "main.lua", "this is not lua\n" }})
+local notArchive = io.open ( archives .. "text.zip", "w" )
+notArchive:write ( "only text\n" )
+notArchive:close ()
+
+case ( "a zip archive runs its main.lua inside the archive", "--headless " .. archives .. "game.zip", 0, "from the archive\tgame.zip/\n" )
+case ( "a zip archive laid out as a bundle runs its lua folder with its settings", "--headless " .. archives .. "bundle.zip", 0, "Zipped Game\tbundle.zip\tlua/\n" )
+case ( "a zip archive without main.lua fails", "--headless " .. archives .. "empty.zip", 1, nil, "vexo: no main.lua in '" .. archives .. "empty.zip'" )
+case ( "a file named .zip that is no archive fails", "--headless " .. archives .. "text.zip", 1, nil, "vexo: '" .. archives .. "text.zip' is not a zip archive" )
+case ( "a compile error inside a zip archive fails", "--headless " .. archives .. "syntax.zip", 1, nil, "syntax.zip/main.lua:1:" )
+cases [ #cases + 1 ] = { "the archives go", function ()
+	check.equal ( VEXOFileSystem.deleteDirectory ( archives, true, true ), true )
+end }
+
 check.run ( "host_run", cases )

@@ -70,23 +70,22 @@ TEST ( VEXODeviceProfileTest, SandboxNamesStayInTheirFolder ) {
 }
 
 //----------------------------------------------------------------//
-// The bundle's Info.txt names the application; its sandbox is under the XDG
+// The bundle's settings name the application; its sandbox is under the XDG
 // folders; the screen is what the host asks for.
 TEST ( VEXODeviceProfileTest, LinuxProfileReadsTheBundleAndTheXDGFolders ) {
 
 	ScratchDir scratch;
-	ASSERT_TRUE ( ScratchDir::WriteFile ( scratch / "Info.txt",
+	const std::string settings =
 		"# the game's settings\n"
 		"CFBundleDisplayName = Space Game \n"
 		"CFBundleIdentifier=org.example.space\n"
 		"CFBundleShortVersionString = 2.0.1\n"
-		"CFBundleUnknown = ignored\n"
-	));
+		"CFBundleUnknown = ignored\n";
 	setenv ( "XDG_DATA_HOME", ( scratch / "data" ).c_str (), 1 );
 	setenv ( "XDG_CACHE_HOME", "relative/is/ignored", 1 );
 	setenv ( "LC_ALL", "es_MX.UTF-8", 1 );
 
-	VEXODeviceProfile profile = VEXODeviceProfile::ForLinux ( scratch.Path (), 640.0f, 960.0f, 2.0f );
+	VEXODeviceProfile profile = VEXODeviceProfile::ForLinux ( scratch.Path (), settings, 640.0f, 960.0f, 2.0f );
 	EXPECT_EQ ( profile.mDisplayName, "Space Game" );
 	EXPECT_EQ ( profile.mIdentifier, "org.example.space" );
 	EXPECT_EQ ( profile.mVersion, "2.0.1" );
@@ -104,7 +103,7 @@ TEST ( VEXODeviceProfileTest, LinuxProfileReadsTheBundleAndTheXDGFolders ) {
 
 	// Without settings the folder names the application, and nothing else is known.
 	ScratchDir bare;
-	VEXODeviceProfile plain = VEXODeviceProfile::ForLinux ( bare.Path (), 320.0f, 480.0f, 1.0f );
+	VEXODeviceProfile plain = VEXODeviceProfile::ForLinux ( bare.Path (), "", 320.0f, 480.0f, 1.0f );
 	EXPECT_EQ ( plain.mDisplayName, bare.Path ().substr ( bare.Path ().rfind ( '/' ) + 1 ));
 	EXPECT_EQ ( plain.mIdentifier, "" );
 	EXPECT_EQ ( plain.mVersion, "" );

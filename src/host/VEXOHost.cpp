@@ -285,7 +285,7 @@ void VEXOHost::PrintUsage ( FILE* file ) {
 		"usage: vexo [options] <game folder | file.lua | game.zip>\n"
 		"\n"
 		"Launches main.lua of the game folder, or the script, in its own folder.\n"
-		"A zip archive runs as the folder it holds, mounted where it lies.\n"
+		"A zip archive is mounted as a folder of its own name and runs as one.\n"
 		"\n"
 		"options:\n"
 		"  --headless            run without a window\n"

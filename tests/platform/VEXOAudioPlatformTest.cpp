@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -72,6 +73,39 @@ TEST ( VEXOAudioOutputUnit, TheDeviceRendersOnItsThreadAndTheNullSinkWhenPulled 
 	int16_t out [ 8 ] = { 1, 1, 1, 1, 1, 1, 1, 1 };
 	sink.Render ( 4, out );
 	for ( int16_t sample : out ) EXPECT_EQ ( sample, 0 );
+}
+
+// No driver by the name asked for: the device output takes the frames as the
+// null sink does, on its own thread, so that sounds still advance and end.
+TEST ( VEXOAudioOutputUnit, TheDeviceFallsBackToTheNullSinkWhenNoDeviceOpens ) {
+
+	const char* driver = getenv ( "SDL_AUDIODRIVER" );
+	std::string previous = driver ? driver : "";
+	setenv ( "SDL_AUDIODRIVER", "no-such-driver", 1 );
+
+	std::atomic < int > calls { 0 };
+	{
+		VEXOAudioOutputSDL device;
+		device.SetStreamFormat ( 44100.0, 2 );
+		device.SetRenderCallback ( CountCalls, &calls );
+		testing::internal::CaptureStderr ();
+		EXPECT_TRUE ( device.Initialize ());
+		EXPECT_NE ( testing::internal::GetCapturedStderr ().find ( "playing nothing" ), std::string::npos );
+		device.Start ();
+		auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds ( 2 );
+		while (( calls == 0 ) && ( std::chrono::steady_clock::now () < deadline )) {
+			std::this_thread::sleep_for ( std::chrono::milliseconds ( 2 ));
+		}
+		device.Stop ();
+	}
+	EXPECT_GT ( calls.load (), 0 );
+
+	if ( driver ) {
+		setenv ( "SDL_AUDIODRIVER", previous.c_str (), 1 );
+	}
+	else {
+		unsetenv ( "SDL_AUDIODRIVER" );
+	}
 }
 
 TEST ( VEXOExtAudioFile, DeliversNonInterleavedFloatOfTheClientFormatOnly ) {

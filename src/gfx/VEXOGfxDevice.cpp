@@ -161,6 +161,17 @@ void VEXOGfxDevice::ResetState () {
 }
 
 //----------------------------------------------------------------//
+void VEXOGfxDevice::ForgetTexture ( const VEXOGfxResource& texture ) {
+
+	for ( VEXOGfxResource*& unit : this->mTextureUnits ) {
+		if ( unit == &texture ) {
+			this->Flush ();
+			unit = nullptr;
+		}
+	}
+}
+
+//----------------------------------------------------------------//
 void VEXOGfxDevice::SetActiveTextureCount ( uint32_t count ) {
 
 	if ( count < this->mActiveTextures ) {

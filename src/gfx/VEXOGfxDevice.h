@@ -135,6 +135,10 @@ public:
 	// False when the shader could not be bound: the device then has none.
 	bool			SetShader				( VEXOShader* shader );
 	bool			SetShaderPreset			( uint32_t preset );
+	// A texture's GL texture is going away (deleted, lost, or the texture
+	// itself goes): no unit holds it for bound any longer, and what is
+	// batched goes out while that GL texture still exists.
+	void			ForgetTexture			( const VEXOGfxResource& texture );
 	void			SetTexture				();
 	// Textures are the resources bound to texture units. A cleared one is
 	// replaced by the default texture; false when nothing could be bound.

@@ -2,6 +2,7 @@
 #include "scene/VEXOLayer.h"
 
 #include "core/VEXOLuaSetup.h"
+#include "core/VEXOScopedRetain.h"
 #include "foundation/TQFloat.h"
 #include "gfx/VEXODebugLines.h"
 #include "gfx/VEXODraw.h"
@@ -335,12 +336,15 @@ void VEXOLayer::Draw ( int subPrimID ) {
 	}
 
 	this->mDrawing = true;
+	// The gathered props are the partition's: a script run by the gather or
+	// a draw may give the layer another one.
+	VEXOScopedRetain < VEXOPartition > partition ( this->mLayerPartition );
 	VEXOPartitionResultMgr::Lease lease ( *GetGlobal < VEXOPartitionResultMgr >());
 	VEXOPartitionResultBuffer& buffer = *lease;
 	const TQFrustum& viewVolume = device.GetViewVolume ();
 	uint32_t total = this->mPartitionCull2D ?
-		this->mLayerPartition->GatherProps ( buffer, nullptr, viewVolume.mAABB, LAYER_MASK ) :
-		this->mLayerPartition->GatherProps ( buffer, nullptr, viewVolume, LAYER_MASK );
+		partition->GatherProps ( buffer, nullptr, viewVolume.mAABB, LAYER_MASK ) :
+		partition->GatherProps ( buffer, nullptr, viewVolume, LAYER_MASK );
 
 	if ( total ) {
 		buffer.PrepareResults ( this->mSortMode, this->mSortScale [ 0 ], this->mSortScale [ 1 ], this->mSortScale [ 2 ], this->mSortScale [ 3 ]);

@@ -5,7 +5,9 @@
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaSetup.h"
+#include "core/VEXOScopedRetain.h"
 #include "scene/VEXOLayer.h"
+#include "scene/VEXOPartitionGather.h"
 #include "scene/VEXOPartitionResultMgr.h"
 #include "scene/VEXOProp.h"
 
@@ -235,54 +237,83 @@ void VEXOPartition::CollectProps () {
 }
 
 //----------------------------------------------------------------//
+// The partition is held for the gather, and results whose prop left it
+// while the gather ran its scripts are dropped. A caller that walks the
+// results must hold the partition as long: its props die with it.
+template < typename WALK >
+uint32_t VEXOPartition::Gather ( VEXOPartitionResultBuffer& results, const TQMetaVec3D < float >* point, WALK walk ) {
+
+	VEXOScopedRetain < VEXOPartition > self ( this );
+	results.Reset ();
+	size_t left = this->mLeftDuringGathers.size ();
+	this->mGathers++;
+
+	VEXOPartitionGather gather ( results, point );
+	walk ( gather );
+	gather.Finish ( *this );
+
+	if ( this->mLeftDuringGathers.size () != left ) {
+		results.KeepResults ([ this ]( const VEXOProp& prop ) { return prop.mPartition == this; });
+	}
+	if ( --this->mGathers == 0 ) {
+		std::vector < VEXOProp* > released;
+		released.swap ( this->mLeftDuringGathers );
+		for ( VEXOProp* prop : released ) {
+			prop->Release ();
+		}
+	}
+	return results.GetTotalResults ();
+}
+
+//----------------------------------------------------------------//
 uint32_t VEXOPartition::GatherProps ( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQBox& box, uint32_t mask ) {
 
-	results.Reset ();
 	TQBox proper = box;
 	proper.Bless ();
-	for ( VEXOPartitionLevel& level : this->mLevels ) {
-		level.GatherProps ( results, ignore, proper, this->mPlane, mask );
-	}
-	this->mOversizeProps.GatherProps ( results, ignore, proper, mask );
-	this->mGlobalProps.GatherProps ( results, ignore, mask );
-	return results.GetTotalResults ();
+	return this->Gather ( results, nullptr, [ & ]( VEXOPartitionGather& gather ) {
+		for ( VEXOPartitionLevel& level : this->mLevels ) {
+			level.GatherProps ( gather, ignore, proper, this->mPlane, mask );
+		}
+		this->mOversizeProps.GatherProps ( gather, ignore, proper, mask );
+		this->mGlobalProps.GatherProps ( gather, ignore, mask );
+	});
 }
 
 //----------------------------------------------------------------//
 uint32_t VEXOPartition::GatherProps ( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQFrustum& frustum, uint32_t mask ) {
 
-	results.Reset ();
-	for ( VEXOPartitionLevel& level : this->mLevels ) {
-		level.GatherProps ( results, ignore, frustum, this->mPlane, mask );
-	}
-	this->mOversizeProps.GatherProps ( results, ignore, frustum, mask );
-	this->mGlobalProps.GatherProps ( results, ignore, mask );
-	return results.GetTotalResults ();
+	return this->Gather ( results, nullptr, [ & ]( VEXOPartitionGather& gather ) {
+		for ( VEXOPartitionLevel& level : this->mLevels ) {
+			level.GatherProps ( gather, ignore, frustum, this->mPlane, mask );
+		}
+		this->mOversizeProps.GatherProps ( gather, ignore, frustum, mask );
+		this->mGlobalProps.GatherProps ( gather, ignore, mask );
+	});
 }
 
 //----------------------------------------------------------------//
 uint32_t VEXOPartition::GatherProps ( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQMetaVec3D < float >& point, uint32_t mask ) {
 
-	results.Reset ();
-	for ( VEXOPartitionLevel& level : this->mLevels ) {
-		level.GatherProps ( results, ignore, point, this->mPlane, mask );
-	}
-	this->mOversizeProps.GatherProps ( results, ignore, point, mask );
-	this->mGlobalProps.GatherProps ( results, ignore, mask );
-	return results.GetTotalResults ();
+	return this->Gather ( results, &point, [ & ]( VEXOPartitionGather& gather ) {
+		for ( VEXOPartitionLevel& level : this->mLevels ) {
+			level.GatherProps ( gather, ignore, point, this->mPlane, mask );
+		}
+		this->mOversizeProps.GatherProps ( gather, ignore, point, mask );
+		this->mGlobalProps.GatherProps ( gather, ignore, mask );
+	});
 }
 
 //----------------------------------------------------------------//
 // Global props too must be hit: a ray has a nearest hit to report.
 uint32_t VEXOPartition::GatherProps ( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQMetaVec3D < float >& origin, const TQMetaVec3D < float >& direction, uint32_t mask ) {
 
-	results.Reset ();
-	for ( VEXOPartitionLevel& level : this->mLevels ) {
-		level.GatherProps ( results, ignore, origin, direction, mask );
-	}
-	this->mOversizeProps.GatherProps ( results, ignore, origin, direction, mask );
-	this->mGlobalProps.GatherProps ( results, ignore, origin, direction, mask );
-	return results.GetTotalResults ();
+	return this->Gather ( results, nullptr, [ & ]( VEXOPartitionGather& gather ) {
+		for ( VEXOPartitionLevel& level : this->mLevels ) {
+			level.GatherProps ( gather, ignore, origin, direction, mask );
+		}
+		this->mOversizeProps.GatherProps ( gather, ignore, origin, direction, mask );
+		this->mGlobalProps.GatherProps ( gather, ignore, origin, direction, mask );
+	});
 }
 
 //----------------------------------------------------------------//
@@ -337,6 +368,10 @@ bool VEXOPartition::Reaches ( const VEXOPartition& partition ) const {
 void VEXOPartition::RemoveProp ( VEXOProp& prop ) {
 
 	if ( prop.mPartition != this ) return;
+	if ( this->mGathers ) {
+		prop.Retain ();
+		this->mLeftDuringGathers.push_back ( &prop );
+	}
 	if ( prop.mCell ) {
 		prop.mCell->RemoveProp ( prop );
 	}

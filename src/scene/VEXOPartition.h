@@ -75,6 +75,10 @@ protected:
 private:
 	// Every prop into mEmptyProps, where it waits for its scheduled update.
 	void			CollectProps		();
+	// Runs walk ( VEXOPartitionGather& ) over the cells; point: a point
+	// gather's point.
+	template < typename WALK >
+	uint32_t		Gather				( VEXOPartitionResultBuffer& results, const TQMetaVec3D < float >* point, WALK walk );
 	void			RescheduleProps		();
 
 	TQLeanArray < VEXOPartitionLevel >	mLevels;
@@ -84,6 +88,11 @@ private:
 	// The layers among the props, the only way drawing a partition reaches another.
 	std::vector < VEXOLayer* >	mLayers;
 	uint32_t			mPlane = PLANE_XY;
+	// Gathers under way: a gather's scripts may start another. Props that
+	// leave meanwhile are held until the last one ends, so that the gathers
+	// can still tell that they left.
+	uint32_t			mGathers = 0;
+	std::vector < VEXOProp* >	mLeftDuringGathers;
 
 	static int		_clear				( lua_State* L );
 	static int		_insertProp			( lua_State* L );

@@ -354,11 +354,15 @@ VEXOProp::~VEXOProp () {
 // it covers what the cell shows.
 void VEXOProp::AddToResults ( VEXOPartitionResultBuffer& buffer, uint32_t key ) {
 
-	if (( this->mFlags & FLAG_EXPAND_FOR_SORT ) && this->mGrid && this->mDeck ) {
+	if ( this->ExpandsForSort ()) {
 
-		VEXOGrid& grid = *this->mGrid;
+		// A script deck's bounds may drop the deck, the grid or the
+		// remapper: the loop holds them until it ends.
+		VEXOScopedRetain < VEXOGrid > grid ( this->mGrid );
+		VEXOScopedRetain < VEXODeck > deck ( this->mDeck );
+		VEXOScopedRetain < VEXODeckRemapper > remapper ( this->mRemapper );
 		TQVec3D tileScale;
-		tileScale.Init ( grid.GetTileWidth (), grid.GetTileHeight (), 1.0f );
+		tileScale.Init ( grid->GetTileWidth (), grid->GetTileHeight (), 1.0f );
 
 		VEXOGridCoord c0;
 		VEXOGridCoord c1;
@@ -367,23 +371,23 @@ void VEXOProp::AddToResults ( VEXOPartitionResultBuffer& buffer, uint32_t key ) 
 		for ( int y = c0.mY; y <= c1.mY; ++y ) {
 			for ( int x = c0.mX; x <= c1.mX; ++x ) {
 
-				VEXOGridCoord wrapped = grid.WrapCoord ( x, y );
-				uint32_t tile = grid.GetTile ( wrapped.mX, wrapped.mY );
+				VEXOGridCoord wrapped = grid->WrapCoord ( x, y );
+				uint32_t tile = grid->GetTile ( wrapped.mX, wrapped.mY );
 				if ( !VEXODeck::HasItem ( tile )) continue;
 
 				VEXOGridCoord coord ( x, y );
-				TQVec2D tileLoc = grid.GetTileLoc ( coord, VEXOGridSpace::TILE_CENTER );
+				TQVec2D tileLoc = grid->GetTileLoc ( coord, VEXOGridSpace::TILE_CENTER );
 				TQVec3D loc;
 				loc.Init ( tileLoc.mX, tileLoc.mY, 0.0f );
 
-				TQBox box = this->mDeck->GetBounds ( tile, this->mRemapper );
+				TQBox box = deck->GetBounds ( tile, remapper.Get ());
 				box.Scale ( tileScale );
 				box.Bless ();
 				box.Offset ( loc );
 				box.Transform ( this->GetLocalToWorldMtx ());
 				this->GetLocalToWorldMtx ().Transform ( loc );
 
-				buffer.PushResult ( this, key, grid.GetCellAddr ( coord ), this->mPriority, loc, box );
+				buffer.PushResult ( this, key, grid->GetCellAddr ( coord ), this->mPriority, loc, box );
 			}
 		}
 		return;
@@ -609,8 +613,10 @@ void VEXOProp::GetGridBoundsInView ( VEXOGridCoord& c0, VEXOGridCoord& c1 ) cons
 	TQRect viewRect;
 	if ( !device || !device->GetViewVolume ().GetXYSectRect ( this->GetWorldToLocalMtx (), viewRect )) return;
 
+	// A script deck's bounds may take the grid away.
+	VEXOScopedRetain < VEXOGrid > grid ( this->mGrid );
 	TQRect padRect = this->mDeck->GetMaxBounds ().GetRect ( TQBox::PLANE_XY );
-	this->mGrid->GetCellRange ( viewRect, padRect, c0, c1 );
+	grid->GetCellRange ( viewRect, padRect, c0, c1 );
 }
 
 //----------------------------------------------------------------//

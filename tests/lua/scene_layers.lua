@@ -148,4 +148,63 @@ frames.run ( check, "scene_layers", {
 		check.equal ( shown >= 2, true, "both sides of the bounds cross the row (" .. shown .. " red pixels)" )
 		check.equal ( hidden, 0, "showDebugLines ( false )" )
 	end },
+
+	-- A grid prop expanded for sorting asks its script deck for each cell's
+	-- bounds while the layer gathers; the script gives the layer another
+	-- partition and collects the old one, with the props the pass is about
+	-- to draw.
+	{ "a script run by a layer's gather replaces the layer's partition", function ()
+		local layer = makeLayer ( 0, 0, 320, 480 )
+		local armed, replaced = false, false
+		-- Made in a function of their own, so that only the partition holds them.
+		local function build ()
+			local deck = VEXOScriptDeck.new ()
+			deck:setRectCallback ( function ()
+				if armed then
+					armed, replaced = false, true
+					layer:setPartition ( VEXOPartition.new ())
+					collectgarbage ()
+				end
+				return -8, -8, 8, 8
+			end )
+			local cells = VEXOGrid.new ()
+			cells:setSize ( 2, 2, 16, 16 )
+			cells:fill ( 1 )
+			local grid = VEXOProp.new ()
+			grid:setDeck ( deck )
+			grid:setGrid ( cells )
+			grid:setExpandForSort ( true )
+			layer:insertProp ( grid )
+			for i = 1, 3 do
+				local prop = VEXOProp.new ()
+				prop:setDeck ( deck )
+				layer:insertProp ( prop )
+			end
+		end
+		build ()
+		-- Placed by their first update; from then on only gathers ask.
+		frames.waitSteps ( 1 )
+		armed = true
+		renderFrame { layer }
+		check.equal ( replaced, true, "the script ran" )
+	end },
+
+	-- Placed and sent off in one go, before any update: drawn from the first
+	-- frame on, where its move has taken it.
+	{ "a prop given setLoc and then seekLoc before its first update is drawn", function ()
+		local layer = makeLayer ( 0, 0, 320, 480 )
+		local deck = VEXOScriptDeck.new ()
+		deck:setRect ( -8, -8, 8, 8 )
+		local drawn = 0
+		deck:setDrawCallback ( function () drawn = drawn + 1 end )
+		local prop = VEXOProp.new ()
+		prop:setDeck ( deck )
+		layer:insertProp ( prop )
+		prop:setLoc ( -100, 50 )
+		prop:seekLoc ( 100, 20, 0, 1 )
+		renderFrame { layer }
+		check.equal ( drawn, 1, "drawn" )
+		local x, y = prop:getLoc ()
+		check.equal ( layer:getPartition ():propForPoint ( x, y ), prop, "found where it is" )
+	end },
 })

@@ -72,20 +72,20 @@ TEST_F ( VEXOParsersTest, JsonConversions ) {
 
 //----------------------------------------------------------------//
 // A table met again on the way down fails the conversion; met again beside
-// itself it is written twice.
+// itself it is written twice. A table that cannot be written gives no
+// result at all, and neither function logs.
 TEST_F ( VEXOParsersTest, JsonSelfReferenceAndNesting ) {
 
 	EXPECT_TRUE ( this->RunLua (
 		"local a = { b = { c = {} } }\n"
 		"a.b.c.back = a\n"
-		"expectEq ( J.encode ( a ), nil, 'cycle' )\n"
+		"expectEq ( select ( '#', J.encode ( a )), 0, 'cycle' )\n"
 		"local list = { 7 }\n"
 		"list [ 2 ] = list\n"
-		"expectEq ( J.encode ( list ), nil, 'array cycle' )\n"
+		"expectEq ( select ( '#', J.encode ( list )), 0, 'array cycle' )\n"
 		"local shared = { 1 }\n"
 		"expectEq ( J.encode ({ shared, shared }, J.JSON_COMPACT ), '[[1],[1]]', 'shared' )\n"
 	));
-	EXPECT_NE ( this->TakeLog ().find ( "a table contains itself" ), std::string::npos );
 
 	// The reader's depth limit is the writer's, and both hold at the limit.
 	EXPECT_TRUE ( this->RunLua (
@@ -97,12 +97,11 @@ TEST_F ( VEXOParsersTest, JsonSelfReferenceAndNesting ) {
 		"local limit = J.encode ( nested ( 2048 ))\n"
 		"expectEq ( #limit, 2047 * 2 + 2, 'at the limit' )\n"
 		"expectEq ( type ( J.decode ( limit )), 'table', 'read back' )\n"
-		"expectEq ( J.encode ( nested ( 2049 )), nil, 'past the limit' )\n"
+		"expectEq ( select ( '#', J.encode ( nested ( 2049 ))), 0, 'past the limit' )\n"
 		"expectEq ( J.decode ( string.rep ( '[', 2049 ) .. string.rep ( ']', 2049 )), nil, 'past the reader limit' )\n"
 		"expectEq ( J.decode ( string.rep ( '[', 100000 )), nil, 'unclosed' )\n"
 	));
-	std::string log = this->TakeLog ();
-	EXPECT_NE ( log.find ( "tables nested too deeply" ), std::string::npos );
+	EXPECT_EQ ( this->TakeLog ().find ( "JSON" ), std::string::npos ) << "no message";
 }
 
 //----------------------------------------------------------------//

@@ -46,6 +46,8 @@ enum {
 	VEXODraw_TooManyVertices_DD				= 29,
 	// Extra registers asked for, and how many a script can address.
 	VEXOParticleSystem_RegisterCap_DD		= 30,
+	// The factor refused; a physics world keeps the one it had.
+	VEXOBox2DWorld_InvalidUnitsToMeters_F	= 31,
 };
 
 // Reports a message through the current context's log manager, with the

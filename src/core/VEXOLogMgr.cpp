@@ -51,6 +51,7 @@ const BuiltInMessage BUILT_IN_MESSAGES [] = {
 	{ VEXO_ReserveRefused_F,				"VEXO_ReserveRefused_F",				VEXOLogMgr::LOG_ERROR,		"Cannot reserve %g elements; nothing was changed" },
 	{ VEXODraw_TooManyVertices_DD,			"VEXODraw_TooManyVertices_DD",			VEXOLogMgr::LOG_WARNING,	"DRAW: %d vertices in one primitive; only the first %d are drawn" },
 	{ VEXOParticleSystem_RegisterCap_DD,	"VEXOParticleSystem_RegisterCap_DD",	VEXOLogMgr::LOG_ERROR,		"PARTICLES: %d extra registers asked for a particle; %d are reserved, the most a script can address" },
+	{ VEXOBox2DWorld_InvalidUnitsToMeters_F,	"VEXOBox2DWorld_InvalidUnitsToMeters_F",	VEXOLogMgr::LOG_ERROR,	"BOX2D ERROR: Units-to-meters factor %g is invalid (it must be greater than 0); the factor is unchanged" },
 };
 
 //----------------------------------------------------------------//

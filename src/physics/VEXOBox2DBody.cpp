@@ -283,16 +283,28 @@ void VEXOBox2DBody::OnNodeUpdate () {
 
 	const b2Transform& transform = this->mBody->GetTransform ();
 	float unitsToMeters = this->GetUnitsToMeters ();
+	float c = transform.q.c;
+	float s = transform.q.s;
+	float x = transform.p.x / unitsToMeters;
+	float y = transform.p.y / unitsToMeters;
+
+	// Only the x-y rotation and the translation ever change; the rest stays identity.
 	float* m = this->mLocalToWorldMtx.m;
+	m [ 0 ] = c;
+	m [ 1 ] = s;
+	m [ 3 ] = -s;
+	m [ 4 ] = c;
+	m [ 9 ] = x;
+	m [ 10 ] = y;
 
-	m [ 0 ] = transform.q.c;
-	m [ 1 ] = transform.q.s;
-	m [ 3 ] = -transform.q.s;
-	m [ 4 ] = transform.q.c;
-	m [ 9 ] = transform.p.x / unitsToMeters;
-	m [ 10 ] = transform.p.y / unitsToMeters;
-
-	this->mWorldToLocalMtx.Inverse ( this->mLocalToWorldMtx );
+	// A rotation's inverse is its transpose.
+	float* inverse = this->mWorldToLocalMtx.m;
+	inverse [ 0 ] = c;
+	inverse [ 1 ] = -s;
+	inverse [ 3 ] = s;
+	inverse [ 4 ] = c;
+	inverse [ 9 ] = -( c * x + s * y );
+	inverse [ 10 ] = s * x - c * y;
 }
 
 //----------------------------------------------------------------//

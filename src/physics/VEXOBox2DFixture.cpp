@@ -48,9 +48,8 @@ VEXOBox2DBody* VEXOBox2DFixture::GetBody () {
 }
 
 //----------------------------------------------------------------//
-void VEXOBox2DFixture::HandleCollision ( uint32_t phase, VEXOBox2DFixture& other, VEXOBox2DArbiter& arbiter ) {
+void VEXOBox2DFixture::CallHandler ( uint32_t phase, VEXOBox2DFixture& other, VEXOBox2DArbiter& arbiter ) {
 
-	if ( !( phase & this->mPhaseMask )) return;
 	if ( !other.mFixture || !( other.mFixture->GetFilterData ().categoryBits & this->mCategoryMask )) return;
 	if ( this->mHandler.IsEmpty ()) return;
 

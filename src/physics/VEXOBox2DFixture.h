@@ -26,8 +26,11 @@ public:
 	VEXOBox2DBody*	GetBody				();
 	b2Fixture*		GetFixture			() { return this->mFixture; }
 	// Calls the handler for one phase of a contact with other when the masks
-	// select it: (phase, this fixture, the other fixture, the arbiter).
-	void			HandleCollision		( uint32_t phase, VEXOBox2DFixture& other, VEXOBox2DArbiter& arbiter );
+	// select it: (phase, this fixture, the other fixture, the arbiter). The
+	// phase is tested here, as most contacts of most steps are not handled.
+	void			HandleCollision		( uint32_t phase, VEXOBox2DFixture& other, VEXOBox2DArbiter& arbiter ) {
+		if ( phase & this->mPhaseMask ) this->CallHandler ( phase, other, arbiter );
+	}
 	bool			HasFixture			() const { return this->mFixture != nullptr; }
 	// Reads up to max vertices in units from the numbers of the table at idx,
 	// x then y, in the table's iteration order (a number missing or of
@@ -50,6 +53,8 @@ public:
 	const char*		TypeName			() const override { return "VEXOBox2DFixture"; }
 
 private:
+	void			CallHandler			( uint32_t phase, VEXOBox2DFixture& other, VEXOBox2DArbiter& arbiter );
+
 	b2Fixture*		mFixture = nullptr;
 	VEXOLuaLocal	mHandler;
 	uint32_t		mPhaseMask = 0;

@@ -289,6 +289,14 @@ TEST_F ( PhysicsFixture, NodesParentedToABodyFollowIt ) {
 	EXPECT_NEAR ( m [ 10 ], position.mY + sinf ( radians ), 1e-4f );
 	EXPECT_LT ( position.mY, 0.0f );
 	EXPECT_NEAR ( child->GetWorldRot (), body->GetAngle (), 1e-3f );
+
+	TQAffine3D product;
+	product.Multiply ( body->GetWorldToLocalMtx (), body->GetLocalToWorldMtx ());
+	TQAffine3D identity;
+	identity.Ident ();
+	for ( int i = 0; i < 12; ++i ) {
+		EXPECT_NEAR ( product.m [ i ], identity.m [ i ], 1e-5f ) << "the world-to-local matrix undoes the body's, element " << i;
+	}
 }
 
 //----------------------------------------------------------------//

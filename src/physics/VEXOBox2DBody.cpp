@@ -204,17 +204,17 @@ bool VEXOBox2DBody::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t 
 }
 
 //----------------------------------------------------------------//
-void VEXOBox2DBody::ApplyForce ( const TQVec2D& force, const TQVec2D& point ) {
+void VEXOBox2DBody::ApplyForce ( float forceX, float forceY, float x, float y ) {
 
 	float unitsToMeters = this->GetUnitsToMeters ();
-	this->mBody->ApplyForce ( ToMeters ( force, unitsToMeters ), ToMeters ( point, unitsToMeters ), true );
+	this->mBody->ApplyForce ( unitsToMeters * b2Vec2 ( forceX, forceY ), unitsToMeters * b2Vec2 ( x, y ), true );
 }
 
 //----------------------------------------------------------------//
-void VEXOBox2DBody::ApplyLinearImpulse ( const TQVec2D& impulse, const TQVec2D& point ) {
+void VEXOBox2DBody::ApplyLinearImpulse ( float impulseX, float impulseY, float x, float y ) {
 
 	float unitsToMeters = this->GetUnitsToMeters ();
-	this->mBody->ApplyLinearImpulse ( ToMeters ( impulse, unitsToMeters ), ToMeters ( point, unitsToMeters ), true );
+	this->mBody->ApplyLinearImpulse ( unitsToMeters * b2Vec2 ( impulseX, impulseY ), unitsToMeters * b2Vec2 ( x, y ), true );
 }
 
 //----------------------------------------------------------------//
@@ -331,12 +331,12 @@ void VEXOBox2DBody::SetBody ( b2Body* body ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOBox2DBody::SetLinearVelocity ( const TQVec2D& velocity ) {
-	this->mBody->SetLinearVelocity ( ToMeters ( velocity, this->GetUnitsToMeters ()));
+void VEXOBox2DBody::SetLinearVelocity ( float x, float y ) {
+	this->mBody->SetLinearVelocity ( this->GetUnitsToMeters () * b2Vec2 ( x, y ));
 }
 
 //----------------------------------------------------------------//
-bool VEXOBox2DBody::SetMassData ( float mass, float inertia, const TQVec2D& center, lua_State* L ) {
+bool VEXOBox2DBody::SetMassData ( float mass, float inertia, float centerX, float centerY, lua_State* L ) {
 
 	if ( this->IsLocked ( L )) return false;
 
@@ -344,7 +344,7 @@ bool VEXOBox2DBody::SetMassData ( float mass, float inertia, const TQVec2D& cent
 	b2MassData massData;
 	massData.mass = mass;
 	massData.I = inertia * unitsToMeters * unitsToMeters;
-	massData.center = ToMeters ( center, unitsToMeters );
+	massData.center.Set ( centerX * unitsToMeters, centerY * unitsToMeters );
 	this->mBody->SetMassData ( &massData );
 	return true;
 }

@@ -49,9 +49,9 @@ public:
 	VEXOBox2DFixture* AddRect			( float xMin, float yMin, float xMax, float yMax, float radians, lua_State* L );
 
 	void			ApplyAngularImpulse	( float impulse );
-	// At a world point; every apply wakes the body.
-	void			ApplyForce			( const TQVec2D& force, const TQVec2D& point );
-	void			ApplyLinearImpulse	( const TQVec2D& impulse, const TQVec2D& point );
+	// At the world point (x, y); every apply wakes the body.
+	void			ApplyForce			( float forceX, float forceY, float x, float y );
+	void			ApplyLinearImpulse	( float impulseX, float impulseY, float x, float y );
 	void			ApplyTorque			( float torque );
 	float			GetAngle			() const;
 	float			GetAngularVelocity	() const;
@@ -75,10 +75,10 @@ public:
 	void			SetBullet			( bool bullet ) { this->mBody->SetBullet ( bullet ); }
 	void			SetFixedRotation	( bool fixedRotation ) { this->mBody->SetFixedRotation ( fixedRotation ); }
 	void			SetLinearDamping	( float damping ) { this->mBody->SetLinearDamping ( damping ); }
-	void			SetLinearVelocity	( const TQVec2D& velocity );
+	void			SetLinearVelocity	( float x, float y );
 	// Inertia about the body's origin, centre in body coordinates. False,
 	// with message 14, while the world is locked.
-	bool			SetMassData			( float mass, float inertia, const TQVec2D& center, lua_State* L );
+	bool			SetMassData			( float mass, float inertia, float centerX, float centerY, lua_State* L );
 	// False, with message 14, while the world is locked.
 	bool			SetTransform		( float x, float y, float degrees, lua_State* L );
 	// False, with message 14 while the world is locked and message 11 for a

@@ -50,6 +50,8 @@ public:
 	// Destroys what is queued: fixtures, then bodies, each queue latest first.
 	void			FlushDestroyQueues	();
 	VEXOBox2DArbiter& GetArbiter		() { return *this->mArbiter; }
+	// Whether the library clears the forces applied to bodies after each step.
+	bool			GetAutoClearForces	() const { return this->mWorld->GetAutoClearForces (); }
 	uint32_t		GetDebugDrawFlags	() const { return this->mDebugDrawFlags; }
 	TQVec2D			GetGravity			() const;
 	b2World&		GetPhysicsWorld		() { return *this->mWorld; }
@@ -65,6 +67,8 @@ public:
 	void			RunLocked			( CALL call );
 	void			ScheduleDestruction	( VEXOBox2DBody& body );
 	void			ScheduleDestruction	( VEXOBox2DFixture& fixture );
+	void			SetAutoClearForces	( bool clear ) { this->mWorld->SetAutoClearForces ( clear ); }
+	void			SetDebugDrawEnabled	( bool enabled ) { this->mDebugDrawFlags = enabled ? DEBUG_DRAW_DEFAULT : 0; }
 	void			SetDebugDrawFlags	( uint32_t flags ) { this->mDebugDrawFlags = flags; }
 	void			SetGravity			( float x, float y );
 	void			SetIterations		( uint32_t velocityIterations, uint32_t positionIterations );

@@ -48,7 +48,7 @@ TEST_F ( PhysicsFixture, BodyMotionConvertsUnitsAndDegrees ) {
 	EXPECT_FLOAT_EQ ( body->GetPosition ().mX, 10.0f );
 	EXPECT_FLOAT_EQ ( body->GetPosition ().mY, 4.0f );
 
-	body->SetLinearVelocity ( Vec ( 3.0f, 4.0f ));
+	body->SetLinearVelocity ( 3.0f, 4.0f );
 	EXPECT_FLOAT_EQ ( physics.GetLinearVelocity ().x, 6.0f );
 	EXPECT_FLOAT_EQ ( body->GetLinearVelocity ().mY, 4.0f );
 
@@ -74,14 +74,14 @@ TEST_F ( PhysicsFixture, MassDataRoundTripsInUnits ) {
 		world->SetUnitsToMeters ( unitsToMeters, nullptr );
 		VEXOBox2DBody* body = world->AddBody ( VEXOBox2DBody::DYNAMIC, 0.0f, 0.0f, nullptr );
 
-		ASSERT_TRUE ( body->SetMassData ( 2.0f, 3.0f, Vec ( 1.0f, 0.5f ), nullptr ));
+		ASSERT_TRUE ( body->SetMassData ( 2.0f, 3.0f, 1.0f, 0.5f, nullptr ));
 		EXPECT_FLOAT_EQ ( body->GetMass (), 2.0f );
 		EXPECT_FLOAT_EQ ( body->GetInertia (), 3.0f ) << unitsToMeters;
 		EXPECT_FLOAT_EQ ( body->GetBody ()->GetInertia (), 3.0f * unitsToMeters * unitsToMeters );
 		EXPECT_FLOAT_EQ ( body->GetLocalCenter ().mX, 1.0f );
 		EXPECT_FLOAT_EQ ( body->GetLocalCenter ().mY, 0.5f );
 
-		ASSERT_TRUE ( body->SetMassData ( 4.0f, body->GetInertia (), body->GetLocalCenter (), nullptr ));
+		ASSERT_TRUE ( body->SetMassData ( 4.0f, body->GetInertia (), body->GetLocalCenter ().mX, body->GetLocalCenter ().mY, nullptr ));
 		EXPECT_FLOAT_EQ ( body->GetMass (), 4.0f );
 		EXPECT_NEAR ( body->GetInertia (), 3.0f, 1e-5f ) << unitsToMeters;
 		EXPECT_FLOAT_EQ ( body->GetLocalCenter ().mX, 1.0f );
@@ -97,19 +97,19 @@ TEST_F ( PhysicsFixture, ImpulsesAndTorquesGiveTheSameMotionInUnitsAtEveryFactor
 		VEXOBox2DWorld* world = this->Make < VEXOBox2DWorld >();
 		world->SetUnitsToMeters ( unitsToMeters, nullptr );
 		VEXOBox2DBody* body = world->AddBody ( VEXOBox2DBody::DYNAMIC, 0.0f, 0.0f, nullptr );
-		body->SetMassData ( 2.0f, 4.0f, Vec ( 0.0f, 0.0f ), nullptr );
+		body->SetMassData ( 2.0f, 4.0f, 0.0f, 0.0f, nullptr );
 		body->SetAwake ( false );
 
-		body->ApplyLinearImpulse ( Vec ( 6.0f, 0.0f ), Vec ( 0.0f, 0.0f ));
+		body->ApplyLinearImpulse ( 6.0f, 0.0f, 0.0f, 0.0f );
 		EXPECT_TRUE ( body->IsAwake ()) << "an impulse wakes the body";
 		EXPECT_NEAR ( body->GetLinearVelocity ().mX, 3.0f, 1e-5f ) << unitsToMeters;
 		body->ApplyAngularImpulse ( 2.0f );
 		EXPECT_NEAR ( body->GetAngularVelocity (), 0.5f * 57.29578f, 1e-3f ) << unitsToMeters;
 
 		// A force off the origin's line turns the body as well.
-		body->SetLinearVelocity ( Vec ( 0.0f, 0.0f ));
+		body->SetLinearVelocity ( 0.0f, 0.0f );
 		body->SetAngularVelocity ( 0.0f );
-		body->ApplyForce ( Vec ( 0.0f, 4.0f ), Vec ( 1.0f, 0.0f ));
+		body->ApplyForce ( 0.0f, 4.0f, 1.0f, 0.0f );
 		body->ApplyTorque ( 4.0f );
 		world->GetPhysicsWorld ().Step ( STEP, 8, 3 );
 		EXPECT_NEAR ( body->GetLinearVelocity ().mY, STEP * 4.0f / 2.0f, 1e-5f ) << unitsToMeters;

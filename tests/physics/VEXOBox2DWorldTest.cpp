@@ -181,8 +181,6 @@ TEST_F ( PhysicsFixture, ADeletedWorldLeavesItsObjectsWithoutWorldOrInstance ) {
 TEST_F ( PhysicsFixture, ALockedWorldRefusesToMakeOrChangeBodies ) {
 
 	VEXOBox2DBody* body = this->AddBody ( VEXOBox2DBody::DYNAMIC, 1.0f, 2.0f );
-	TQVec2D center;
-	center.Init ( 0.0f, 0.0f );
 	this->TakeLog ();
 
 	this->mWorld->RunLocked ([ & ]() {
@@ -190,7 +188,7 @@ TEST_F ( PhysicsFixture, ALockedWorldRefusesToMakeOrChangeBodies ) {
 		EXPECT_FALSE ( body->AddCircle ( 0.0f, 0.0f, 1.0f, nullptr ));
 		EXPECT_FALSE ( body->AddRect ( 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, nullptr ));
 		EXPECT_FALSE ( body->SetActive ( false, nullptr ));
-		EXPECT_FALSE ( body->SetMassData ( 5.0f, 1.0f, center, nullptr ));
+		EXPECT_FALSE ( body->SetMassData ( 5.0f, 1.0f, 0.0f, 0.0f, nullptr ));
 		EXPECT_FALSE ( body->SetTransform ( 0.0f, 0.0f, 0.0f, nullptr ));
 		EXPECT_FALSE ( body->SetBodyType ( VEXOBox2DBody::STATIC, nullptr ));
 	});

@@ -8,6 +8,7 @@
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOGfxResource.h"
 #include "scene/VXHSim.h"
+#include "../tests/support/TQGLFakeCompiler.h"
 #include "../tests/support/TQGLRecorder.h"
 
 #include <benchmark/benchmark.h>
@@ -42,6 +43,8 @@ void DrawQuads ( benchmark::State& benchState, int textureCount ) {
 	TQGLRecorder recorder;
 	recorder.mFunctions.GetString = &Version;
 	recorder.mFunctions.GetIntegerv = &Integer;
+	// Without a shader bound nothing would be drawn.
+	TQGLFakeCompiler::Install ( recorder.mFunctions );
 	recorder.Install ();
 
 	VXHSimContextInit ();

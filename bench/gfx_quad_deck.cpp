@@ -12,6 +12,7 @@
 #include "gfx/VEXOGfxQuadDeck2D.h"
 #include "gfx/VEXOQuadBrush.h"
 #include "scene/VXHSim.h"
+#include "../tests/support/TQGLFakeCompiler.h"
 #include "../tests/support/TQGLRecorder.h"
 
 #include <benchmark/benchmark.h>
@@ -46,6 +47,8 @@ void BM_QuadDeck_AgainstDeviceWrite ( benchmark::State& benchState ) {
 	TQGLRecorder recorder;
 	recorder.mFunctions.GetString = &Version;
 	recorder.mFunctions.GetIntegerv = &Integer;
+	// Without a shader bound nothing would be drawn.
+	TQGLFakeCompiler::Install ( recorder.mFunctions );
 	recorder.Install ();
 
 	VXHSimContextInit ();

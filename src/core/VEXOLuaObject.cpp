@@ -30,7 +30,7 @@ bool VEXOLuaObject::AffirmMemberTable ( VEXOLuaState& state ) {
 	lua_State* L = state;
 	if ( this->mMemberTable.PushRef ( L )) return true;
 	lua_pop ( L, 1 );
-	if ( !this->mUserdata.PushRef ( L )) return false;
+	if ( !this->mUserdata.PushValue ( L )) return false;
 	int userdata = lua_gettop ( L );
 
 	lua_newtable ( L );
@@ -70,6 +70,15 @@ void VEXOLuaObject::BindToLua ( VEXOLuaState& state ) {
 	this->PushUserdataBlock ( state );
 	this->mUserdata.SetWeakRef ( L, -1 );
 
+	// Tables that outlived the last userdata (see _gc) go on with this one,
+	// which holds them from now on.
+	if ( this->mMemberTable.PushRef ( L )) {
+		this->mMemberTable.SetRef ( L, -1, !this->IsSingleton ());
+		lua_setmetatable ( L, -2 );
+		return;
+	}
+	lua_pop ( L, 1 );
+
 	VEXOLuaClass* luaClass = this->GetLuaClass ();
 	if ( luaClass ) {
 		if ( luaClass->PushObjectMetatable ( state )) {
@@ -104,7 +113,7 @@ void VEXOLuaObject::DetachUserdata () {
 	if ( !runtime || this->mUserdata.IsNil ()) return;
 
 	VEXOScopedLuaState state = runtime->State ();
-	if ( this->mUserdata.PushRef ( state )) {
+	if ( this->mUserdata.PushValue ( state )) {
 		DetachUserdataAt ( state, -1 );
 	}
 	this->mUserdata.Clear ();
@@ -155,7 +164,7 @@ void VEXOLuaObject::LuaRelease ( VEXOLuaObject* object ) {
 		VEXOScopedLuaState state = runtime->State ();
 		lua_State* L = state;
 		if ( this->PushLocal ( state, this->mContain ) && lua_istable ( L, -1 )) {
-			if ( object->mUserdata.PushRef ( L )) {
+			if ( object->mUserdata.PushValue ( L )) {
 				lua_pushnil ( L );
 				lua_rawset ( L, -3 );
 			}
@@ -192,7 +201,9 @@ void VEXOLuaObject::LuaRetain ( VEXOLuaObject* object ) {
 
 //----------------------------------------------------------------//
 // An object lives while it has strong references or a userdata; whichever
-// goes last destroys it.
+// goes last destroys it. A userdata that awaits its "__gc" still points
+// here, so it counts until that runs, in whatever order a collection's
+// finalizers come.
 void VEXOLuaObject::OnRelease ( uint32_t strongCount ) {
 	if ( strongCount == 0 && this->mUserdata.IsNil ()) {
 		delete this;
@@ -246,7 +257,7 @@ void VEXOLuaObject::PushLuaUserdata ( VEXOLuaState& state ) {
 
 	lua_State* L = state;
 	bool hadUserdata = !this->mUserdata.IsNil ();
-	if ( this->mUserdata.PushRef ( L )) return;
+	if ( this->mUserdata.PushValue ( L )) return;
 	lua_pop ( L, 1 );
 
 	if ( hadUserdata ) {
@@ -311,6 +322,42 @@ void VEXOLuaObject::RegisterLuaFuncs ( VEXOLuaState& state ) {
 }
 
 //----------------------------------------------------------------//
+// Kept tables are held strongly until a new userdata holds them again.
+void VEXOLuaObject::ReleaseUserdataAt ( lua_State* L, int idx, bool keepTables ) {
+
+	VEXOLuaState state ( L );
+	idx = state.AbsIndex ( idx );
+	VEXOLuaObject* object = state.GetLuaObjectBase ( idx );
+	if ( !object ) return;
+
+	// The kept tables may hold this very userdata: it must no longer reach
+	// an object that can die before it.
+	static_cast < VEXOLuaUserdata* >( lua_touserdata ( L, idx ))->mObject = nullptr;
+
+	uint32_t strongCount = object->GetRefCount ();
+	object->mUserdata.Clear ();
+
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	if ( runtime ) {
+		runtime->ClearObjectStackTrace ( object );
+	}
+	if ( strongCount && keepTables ) {
+		if ( object->mMemberTable.IsWeak ()) {
+			if ( object->mMemberTable.PushRef ( L )) {
+				object->mMemberTable.SetStrongRef ( L, -1 );
+			}
+			lua_pop ( L, 1 );
+		}
+		return;
+	}
+	object->ClearLocal ( object->mContain );
+	object->mMemberTable.Clear ();
+	if ( strongCount == 0 ) {
+		delete object;
+	}
+}
+
+//----------------------------------------------------------------//
 void VEXOLuaObject::SerializeIn ( VEXOLuaState& state, VEXODeserializer& serializer ) {
 }
 
@@ -345,7 +392,7 @@ void VEXOLuaObject::SetClassMetatable ( VEXOLuaState& state, int idx ) {
 	if ( !lua_istable ( L, idx )) return;
 
 	if ( this->mMemberTable.IsNil ()) {
-		if ( this->mUserdata.PushRef ( L )) {
+		if ( this->mUserdata.PushValue ( L )) {
 			lua_pushvalue ( L, idx );
 			lua_setmetatable ( L, -2 );
 		}
@@ -391,7 +438,7 @@ void VEXOLuaObject::SetMemberTable ( VEXOLuaState& state, int idx ) {
 	}
 	lua_pop ( L, 1 );
 
-	if ( this->mUserdata.PushRef ( L )) {
+	if ( this->mUserdata.PushValue ( L )) {
 		lua_pushvalue ( L, idx );
 		lua_setmetatable ( L, -2 );
 	}
@@ -460,26 +507,13 @@ int VEXOLuaObject::_alertMissingInstance ( lua_State* L ) {
 
 //----------------------------------------------------------------//
 // "__gc" of the userdata. An object that still has strong references
-// survives without a userdata; OnRelease destroys it later.
+// survives without a userdata; OnRelease destroys it later. Until then it
+// keeps its member table: what it holds for Lua there (the script's fields,
+// its callbacks and retained objects in the local table) is still in use,
+// and a later push gives it back to the new userdata.
 int VEXOLuaObject::_gc ( lua_State* L ) {
 
-	VEXOLuaState state ( L );
-	VEXOLuaObject* object = state.GetLuaObjectBase ( 1 );
-	if ( !object ) return 0;
-
-	uint32_t strongCount = object->GetRefCount ();
-
-	object->ClearLocal ( object->mContain );
-	object->mUserdata.Clear ();
-	object->mMemberTable.Clear ();
-
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( runtime ) {
-		runtime->ClearObjectStackTrace ( object );
-	}
-	if ( strongCount == 0 ) {
-		delete object;
-	}
+	ReleaseUserdataAt ( L, 1, true );
 	return 0;
 }
 

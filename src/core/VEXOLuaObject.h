@@ -96,6 +96,11 @@ public:
 	// Turns the engine userdata at idx into an empty shell that no longer
 	// stands for any object.
 	static void		DetachUserdataAt	( lua_State* L, int idx );
+	// The userdata at idx stops standing for its object: the object dies
+	// unless it has strong references; one that has keeps its member and
+	// local tables when keepTables is set (a collection), else loses them
+	// too (a script deleting its Lua side).
+	static void		ReleaseUserdataAt	( lua_State* L, int idx, bool keepTables );
 	static int		_gc					( lua_State* L );
 	static int		_tostring			( lua_State* L );
 
@@ -164,8 +169,11 @@ private:
 	static int		_setInterface		( lua_State* L );
 
 	VEXOLuaLocal	mContain;		// the table of retained objects' userdata
-	VEXOLuaRef		mMemberTable;	// weak, strong for singletons; empty while the object shares its class's metatable
-	VEXOLuaRef		mUserdata;		// weak; empty until bound
+	VEXOLuaRef		mMemberTable;	// weak, strong for singletons and while no userdata holds it; empty while the object shares its class's metatable
+	// Weak; empty until bound and again once the userdata lets go of the
+	// object. Lua drops a userdata from weak tables before its "__gc" runs,
+	// so it is read with PushValue: the key stands for the userdata until then.
+	VEXOLuaRef		mUserdata;
 };
 
 //----------------------------------------------------------------//

@@ -588,10 +588,9 @@ int VEXOLuaRuntime::_deleteLuaData ( lua_State* L ) {
 		VEXOPrint ( "WARNING: deleteLuaData: %s <%p> is still held by the engine; it is deleted when released\n", object->TypeName (), ( void* )object );
 	}
 
-	// Its Lua side goes now, as when Lua collects it: an object nobody
-	// else holds dies at once, a held one when its last holder lets go.
-	lua_settop ( L, 1 );
-	VEXOLuaObject::_gc ( L );
+	// Its Lua side goes now, tables and all: an object nobody else holds
+	// dies at once, a held one when its last holder lets go.
+	VEXOLuaObject::ReleaseUserdataAt ( L, 1, false );
 
 	VEXOLuaObject::DetachUserdataAt ( L, 1 );
 	return 0;

@@ -31,7 +31,8 @@ TQVec2D ToUnits ( const b2Vec2& meters, float unitsToMeters ) {
 }
 
 //----------------------------------------------------------------//
-// The library welds chain points this close and would build edges of no length.
+// The library takes for granted that neighbouring chain points lie further
+// apart than its slop; closer ones would make edges of next to no length.
 bool HasWeldedNeighbours ( const std::vector < b2Vec2 >& points, bool closed ) {
 
 	size_t count = points.size ();

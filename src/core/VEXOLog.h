@@ -49,6 +49,8 @@ enum {
 	// Links that would let a deck, or a layer, reach itself when drawn.
 	VEXODeck_DeckLoop						= 31,
 	VEXOLayer_PartitionLoop					= 32,
+	// The factor refused; a physics world keeps the one it had.
+	VEXOBox2DWorld_InvalidUnitsToMeters_F	= 33,
 };
 
 // Reports a message through the current context's log manager, with the

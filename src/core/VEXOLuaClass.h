@@ -18,6 +18,8 @@ public:
 					~VEXOLuaClass		() override;
 
 	const char*		GetClassName		() const { return this->mClassName; }
+	// The type record of the class's objects, complete once the class is registered.
+	virtual RTTIRecord&	GetInstanceRecord	() = 0;
 	// The affirmed singleton, or null for a creatable class.
 	virtual VEXOLuaObject* GetSingleton	();
 	bool			PushClassTable		( VEXOLuaState& state );

@@ -29,6 +29,11 @@ public:
 	// Builds the class and publishes it as a Lua global under its class name.
 	virtual void	RegisterLuaClass	( VEXOLuaState& state ) = 0;
 
+	// A colon call of a singleton's class function passes the singleton (its
+	// global or an extension of it) first: dropped, a colon call and a dot
+	// call see the same arguments. True when it was there.
+	static bool		DropSingletonArgument	( VEXOLuaState& state, VEXOLuaObject* singleton );
+
 protected:
 	void			InitLuaFactoryClass		( VEXOLuaObject& prototype, VEXOLuaState& state );
 	void			InitLuaSingletonClass	( VEXOLuaObject& singleton, VEXOLuaState& state );
@@ -40,10 +45,6 @@ protected:
 	const char*		mClassName = "";
 
 private:
-	// A colon call of a singleton's class function passes the singleton (its
-	// global or an extension of it) first: dropped, a colon call and a dot
-	// call see the same arguments. True when it was there.
-	static bool		DropSingletonArgument	( VEXOLuaState& state, VEXOLuaObject* singleton );
 	// Replaces the C function on top of the stack by one that drops a
 	// leading singleton argument before it runs.
 	static void		WrapSingletonFunction	( VEXOLuaState& state, VEXOLuaObject& singleton );

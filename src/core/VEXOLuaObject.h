@@ -15,6 +15,8 @@
 class VEXODeserializer;
 class VEXOLuaClass;
 class VEXOSerializer;
+enum class VEXOLuaKind;
+template < typename TYPE, VEXOLuaKind KIND, typename... BASES > struct VEXOLuaBlock;
 
 //================================================================//
 // VEXOLuaLocal
@@ -107,21 +109,29 @@ protected:
 	// Records TYPE as RTTIBase::SetType does, with TYPE's own registration
 	// hooks for its class object to call: those TYPE declares, or inherits
 	// from a class between it and its recorded BASES (a template base that
-	// records no type of its own).
+	// records no type of its own). A class with a binding block records its
+	// type through the block instead (VEXOLuaBinding.h).
 	template < typename TYPE, typename... BASES >
 	void SetType ( TYPE* self ) {
-		RTTIRecord& record = RTTIRecord::Get < TYPE >();
-		if ( !record.IsComplete ()) {
-			record.SetLuaRegistration (
-				IsOwnHook < decltype ( &TYPE::RegisterLuaClass ), BASES... >() ? &RegisterLuaClassOf < TYPE > : nullptr,
-				IsOwnHook < decltype ( &TYPE::RegisterLuaFuncs ), BASES... >() ? &RegisterLuaFuncsOf < TYPE > : nullptr
-			);
-		}
-		RTTIBase::SetType < TYPE, BASES... >( self );
+		this->SetTypeWithHooks < TYPE, BASES... >( self,
+			IsOwnHook < decltype ( &TYPE::RegisterLuaClass ), BASES... >() ? &RegisterLuaClassOf < TYPE > : nullptr,
+			IsOwnHook < decltype ( &TYPE::RegisterLuaFuncs ), BASES... >() ? &RegisterLuaFuncsOf < TYPE > : nullptr
+		);
 	}
 
 private:
 	friend class VEXOLuaClass;
+	template < typename, VEXOLuaKind, typename... > friend struct VEXOLuaBlock;
+
+	//----------------------------------------------------------------//
+	template < typename TYPE, typename... BASES >
+	void SetTypeWithHooks ( TYPE* self, RTTIRecord::LuaRegistration classHook, RTTIRecord::LuaRegistration funcsHook ) {
+		RTTIRecord& record = RTTIRecord::Get < TYPE >();
+		if ( !record.IsComplete ()) {
+			record.SetLuaRegistration ( classHook, funcsHook );
+		}
+		RTTIBase::SetType < TYPE, BASES... >( self );
+	}
 
 	// Pushes the member table, giving the object its member and local tables
 	// when it has none: the interface comes from the shared metatable it had.

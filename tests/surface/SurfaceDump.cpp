@@ -6,12 +6,12 @@
 // position. With --check FILE it compares the dump with FILE and fails,
 // showing what differs.
 //
-// The probes of a class run in a child process, in a scratch folder, with a
-// registry of its own made current that holds only a log manager: a method
-// gets a userdata that is no engine object as self, so its cast stops it once
-// its check has passed, and a class function that gets past its check finds
-// none of the context's globals to act on. Whatever a function does anyway
-// stays in the child.
+// The probes of a class run in a child process, in a scratch folder, each
+// call with a registry of its own made current that holds only a log
+// manager: a method gets a userdata that is no engine object as self, so its
+// cast stops it once its check has passed, and a class function that gets
+// past its check finds none of the context's globals to act on. Whatever a
+// function does anyway stays in the child.
 #include "audio/VXHAudio.h"
 #include "core/RTTIRecord.h"
 #include "core/VEXOGlobals.h"
@@ -196,15 +196,8 @@ class Prober {
 public:
 
 	//----------------------------------------------------------------//
-	// Makes a registry with only a log manager current; its log is read
-	// back through a descriptor of a file already unlinked, so that no
-	// function can move or delete it.
-	Prober ( const char* scratch ) {
-		VEXOGlobals::Create ();
-		std::string path = std::string ( scratch ) + "/probe.log";
-		AffirmGlobal < VEXOLogMgr >()->OpenFile ( path.c_str ());
-		this->mLog = open ( path.c_str (), O_RDONLY );
-		unlink ( path.c_str ());
+	Prober ( const char* scratch ) :
+		mLogPath ( std::string ( scratch ) + "/probe.log" ) {
 	}
 
 	//----------------------------------------------------------------//
@@ -277,6 +270,12 @@ private:
 	// logged and raises lastMessage to the farthest position among them.
 	Messages Call ( lua_State* L, const std::vector < ProbeValue >& args, int& lastMessage ) {
 
+		// Each call gets a registry of its own holding only a fresh log
+		// manager, so that nothing an earlier call did to the log (closed
+		// it, moved it, quietened it) hides what this one logs.
+		VEXOGlobals::Create ();
+		AffirmGlobal < VEXOLogMgr >()->OpenFile ( this->mLogPath.c_str ());
+
 		lua_pushvalue ( L, this->mFunction );
 		for ( ProbeValue value : args ) {
 			this->PushValue ( L, value );
@@ -288,13 +287,11 @@ private:
 		if ( logMgr ) {
 			fflush ( logMgr->GetFile ());
 		}
-		std::string output;
-		char buffer [ 4096 ];
-		ssize_t count;
-		while (( count = read ( this->mLog, buffer, sizeof ( buffer ))) > 0 ) {
-			output.append ( buffer, ( size_t )count );
-		}
-		Messages messages = ParseMessages ( output );
+		std::ifstream file ( this->mLogPath );
+		std::stringstream output;
+		output << file.rdbuf ();
+		unlink ( this->mLogPath.c_str ());
+		Messages messages = ParseMessages ( output.str ());
 		for ( const Mismatch& mismatch : messages ) {
 			lastMessage = std::max ( lastMessage, mismatch.mPosition );
 		}
@@ -319,7 +316,7 @@ private:
 		}
 	}
 
-	int			mLog = -1;
+	std::string	mLogPath;
 	int			mFunction = 0;
 };
 

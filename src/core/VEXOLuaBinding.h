@@ -526,6 +526,10 @@ template < typename BINDING, typename = void > struct HasMethods : std::false_ty
 template < typename BINDING > struct HasMethods < BINDING, std::void_t < decltype ( BINDING::METHODS )> > : std::true_type {};
 template < typename BINDING, typename = void > struct HasClassFunctions : std::false_type {};
 template < typename BINDING > struct HasClassFunctions < BINDING, std::void_t < decltype ( BINDING::CLASS_FUNCTIONS )> > : std::true_type {};
+template < typename BINDING, typename = void > struct HasClassTableHook : std::false_type {};
+template < typename BINDING > struct HasClassTableHook < BINDING, std::void_t < decltype ( &BINDING::AddToClassTable )> > : std::true_type {};
+template < typename BINDING, typename = void > struct HasInterfaceHook : std::false_type {};
+template < typename BINDING > struct HasInterfaceHook < BINDING, std::void_t < decltype ( &BINDING::AddToInterface )> > : std::true_type {};
 
 //----------------------------------------------------------------//
 template < size_t SIZE >
@@ -555,7 +559,10 @@ void RegisterConstants ( VEXOLuaState& state, const VEXOLuaConst ( &constants )[
 // CONSTANTS, the class table's constants; METHODS, the interface table's
 // methods (a singleton's: its class functions, self the singleton);
 // CLASS_FUNCTIONS, the class table's functions of a factory or a base
-// class: a block has those it needs.
+// class: a block has those it needs. What no row can say (values the
+// engine computes, a hook installed when the class is published) a block
+// adds in AddToClassTable or AddToInterface ( state ), with the table on
+// top of the stack.
 template < typename TYPE, VEXOLuaKind KIND, typename... BASES >
 struct VEXOLuaBlock {
 
@@ -615,8 +622,9 @@ struct VEXOLuaBlock {
 		static_assert ( KIND != VEXOLuaKind::SINGLETON || !VEXOLuaBinder::HasClassFunctions < Binding >::value, "a singleton's functions are its METHODS" );
 
 		constexpr bool classTable = VEXOLuaBinder::HasConstants < Binding >::value || VEXOLuaBinder::HasClassFunctions < Binding >::value
-			|| ( KIND == VEXOLuaKind::SINGLETON && VEXOLuaBinder::HasMethods < Binding >::value );
-		constexpr bool interfaceTable = KIND != VEXOLuaKind::SINGLETON && VEXOLuaBinder::HasMethods < Binding >::value;
+			|| VEXOLuaBinder::HasClassTableHook < Binding >::value || ( KIND == VEXOLuaKind::SINGLETON && VEXOLuaBinder::HasMethods < Binding >::value );
+		constexpr bool interfaceTable = KIND != VEXOLuaKind::SINGLETON
+			&& ( VEXOLuaBinder::HasMethods < Binding >::value || VEXOLuaBinder::HasInterfaceHook < Binding >::value );
 
 		static_cast < VEXOLuaObject* >( self )->template SetTypeWithHooks < TYPE, BASES... >( self,
 			classTable ? &VEXOLuaBlock::RegisterClassTable : nullptr,
@@ -639,6 +647,9 @@ private:
 		if constexpr ( KIND == VEXOLuaKind::SINGLETON && VEXOLuaBinder::HasMethods < Binding >::value ) {
 			VEXOLuaBinder::RegisterRows ( state, Binding::METHODS );
 		}
+		if constexpr ( VEXOLuaBinder::HasClassTableHook < Binding >::value ) {
+			Binding::AddToClassTable ( state );
+		}
 	}
 
 	//----------------------------------------------------------------//
@@ -647,6 +658,9 @@ private:
 		typedef typename TYPE::LuaBinding Binding;
 		if constexpr ( KIND != VEXOLuaKind::SINGLETON && VEXOLuaBinder::HasMethods < Binding >::value ) {
 			VEXOLuaBinder::RegisterRows ( state, Binding::METHODS );
+		}
+		if constexpr ( VEXOLuaBinder::HasInterfaceHook < Binding >::value ) {
+			Binding::AddToInterface ( state );
 		}
 	}
 };

@@ -46,6 +46,10 @@ struct VEXOLuaDeclaringClass < void ( CLASS::* )( VEXOLuaState& )> { typedef CLA
 //================================================================//
 class VEXOLuaObject : public virtual VEXOObject {
 public:
+	// The declarations VEXO_LUA_BASE_CLASS makes for other classes; its
+	// header cannot be included here.
+	struct LuaBinding;
+	const char*		TypeName			() const override;
 
 	//----------------------------------------------------------------//
 					VEXOLuaObject		();
@@ -84,22 +88,22 @@ public:
 
 	// Lua-facing hooks
 	virtual VEXOLuaClass* GetLuaClass	();
-	// Fills the class table on top of the stack with what this class adds;
-	// the class object calls each base's version first, so an override
-	// never calls its bases' (a call that does is redundant and harmless).
+	// A class without a binding block fills its part of the class table on
+	// top of the stack here; the class object calls each base's version
+	// first, so an override never calls its bases' (a call that does is
+	// redundant and harmless).
 	virtual void	RegisterLuaClass	( VEXOLuaState& state );
-	// Fills the interface table on top of the stack, in the same way.
+	// The same for the interface table.
 	virtual void	RegisterLuaFuncs	( VEXOLuaState& state );
 	virtual void	SerializeIn			( VEXOLuaState& state, VEXODeserializer& serializer );
 	virtual void	SerializeOut		( VEXOLuaState& state, VEXOSerializer& serializer );
 
-	// Shared handlers
-	static int		_alertMissingInstance	( lua_State* L );
+	// What "__gc" does to the engine userdata at idx: the object's Lua side
+	// goes, and an object nothing else holds dies.
+	static void		CollectUserdataAt	( lua_State* L, int idx );
 	// Turns the engine userdata at idx into an empty shell that no longer
 	// stands for any object.
 	static void		DetachUserdataAt	( lua_State* L, int idx );
-	static int		_gc					( lua_State* L );
-	static int		_tostring			( lua_State* L );
 
 protected:
 	void			OnRelease			( uint32_t strongCount ) override;
@@ -167,11 +171,6 @@ private:
 	// Makes the table at idx a member table: its own index, its own
 	// new-index, and the userdata's collect and text handlers.
 	static void		SetMemberTableFields ( VEXOLuaState& state, int idx );
-
-	static int		_getClass			( lua_State* L );
-	static int		_getClassName		( lua_State* L );
-	static int		_newindex			( lua_State* L );
-	static int		_setInterface		( lua_State* L );
 
 	VEXOLuaLocal	mContain;		// the table of retained objects' userdata
 	VEXOLuaRef		mMemberTable;	// weak, strong for singletons; empty while the object shares its class's metatable

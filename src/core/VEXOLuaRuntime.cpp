@@ -590,8 +590,7 @@ int VEXOLuaRuntime::_deleteLuaData ( lua_State* L ) {
 
 	// Its Lua side goes now, as when Lua collects it: an object nobody
 	// else holds dies at once, a held one when its last holder lets go.
-	lua_settop ( L, 1 );
-	VEXOLuaObject::_gc ( L );
+	VEXOLuaObject::CollectUserdataAt ( L, 1 );
 
 	VEXOLuaObject::DetachUserdataAt ( L, 1 );
 	return 0;

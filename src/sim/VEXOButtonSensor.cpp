@@ -2,18 +2,62 @@
 #include "sim/VEXOButtonSensor.h"
 
 #include "core/VEXOLog.h"
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQStream.h"
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOButtonSensor, VEXOSensor ) {
+
+	//----------------------------------------------------------------//
+	// button:down (): went down in this step
+	static int _down ( lua_State* L ) {
+
+		VEXO_LUA_SETUP ( VEXOButtonSensor, "U" )
+		state.Push (( self->mState & DOWN ) != 0 );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// button:isDown ()
+	static int _isDown ( lua_State* L ) {
+
+		VEXO_LUA_SETUP ( VEXOButtonSensor, "U" )
+		state.Push (( self->mState & IS_DOWN ) != 0 );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// button:isUp ()
+	static int _isUp ( lua_State* L ) {
+
+		VEXO_LUA_SETUP ( VEXOButtonSensor, "U" )
+		state.Push (( self->mState & IS_DOWN ) == 0 );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// button:up (): went up in this step
+	static int _up ( lua_State* L ) {
+
+		VEXO_LUA_SETUP ( VEXOButtonSensor, "U" )
+		state.Push (( self->mState & UP ) != 0 );
+		return 1;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "down", _down ),
+		Handler ( "isDown", _isDown ),
+		Handler ( "isUp", _isUp ),
+		Handler ( "up", _up ),
+	};
+};
 
 //================================================================//
 // VEXOButtonSensor
 //================================================================//
-
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOButtonSensor::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOButtonSensor > >();
-}
 
 //----------------------------------------------------------------//
 // A release keeps the went-down flag, so a press and a release within one
@@ -32,19 +76,6 @@ void VEXOButtonSensor::HandleEvent ( VEXOLuaState& state, TQStream& eventStream 
 }
 
 //----------------------------------------------------------------//
-void VEXOButtonSensor::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "down",				_down },
-		{ "isDown",				_isDown },
-		{ "isUp",				_isUp },
-		{ "up",					_up },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 void VEXOButtonSensor::Reset () {
 
 	this->mState &= ~( DOWN | UP );
@@ -53,49 +84,10 @@ void VEXOButtonSensor::Reset () {
 //----------------------------------------------------------------//
 VEXOButtonSensor::VEXOButtonSensor () {
 
-	this->SetType < VEXOButtonSensor, VEXOSensor >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
 VEXOButtonSensor::~VEXOButtonSensor () {
 }
 
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// button:down (): went down in this step
-int VEXOButtonSensor::_down ( lua_State* L ) {
-
-	VEXO_LUA_SETUP ( VEXOButtonSensor, "U" )
-	state.Push (( self->mState & DOWN ) != 0 );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// button:isDown ()
-int VEXOButtonSensor::_isDown ( lua_State* L ) {
-
-	VEXO_LUA_SETUP ( VEXOButtonSensor, "U" )
-	state.Push (( self->mState & IS_DOWN ) != 0 );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// button:isUp ()
-int VEXOButtonSensor::_isUp ( lua_State* L ) {
-
-	VEXO_LUA_SETUP ( VEXOButtonSensor, "U" )
-	state.Push (( self->mState & IS_DOWN ) == 0 );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// button:up (): went up in this step
-int VEXOButtonSensor::_up ( lua_State* L ) {
-
-	VEXO_LUA_SETUP ( VEXOButtonSensor, "U" )
-	state.Push (( self->mState & UP ) != 0 );
-	return 1;
-}

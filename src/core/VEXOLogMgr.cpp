@@ -122,17 +122,6 @@ bool ReadArgClasses ( const char* format, STLString& classes ) {
 VEXO_LUA_SINGLETON ( VEXOLogMgr, VEXOLuaObject ) {
 
 	//----------------------------------------------------------------//
-	// VEXOLogMgr.closeFile ()
-	static int _closeFile ( lua_State* L ) {
-
-		VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
-		if ( logMgr ) {
-			logMgr->CloseFile ();
-		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// VEXOLogMgr.isDebugBuild ()
 	static int _isDebugBuild ( lua_State* L ) {
 		lua_pushboolean ( L, 0 );
@@ -183,18 +172,6 @@ VEXO_LUA_SINGLETON ( VEXOLogMgr, VEXOLuaObject ) {
 	}
 
 	//----------------------------------------------------------------//
-	// VEXOLogMgr.setLogLevel ( [ level ] )
-	static int _setLogLevel ( lua_State* L ) {
-
-		VEXOLuaState state ( L );
-		VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
-		if ( logMgr ) {
-			logMgr->SetLogLevel ( state.GetValue < uint32_t >( 1, LOG_NONE ));
-		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// VEXOLogMgr.setTypeCheckLuaParams ( [ check ] )
 	static int _setTypeCheckLuaParams ( lua_State* L ) {
 
@@ -214,12 +191,12 @@ VEXO_LUA_SINGLETON ( VEXOLogMgr, VEXOLuaObject ) {
 	};
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "closeFile", _closeFile ),
+		Method < &VEXOLogMgr::CloseFile >( "closeFile" ),
 		Handler ( "isDebugBuild", _isDebugBuild ),
 		Handler ( "log", _log ),
 		Handler ( "openFile", _openFile ),
 		Handler ( "registerLogMessage", _registerLogMessage ),
-		Handler ( "setLogLevel", _setLogLevel ),
+		Method < &VEXOLogMgr::SetLogLevel >( "setLogLevel", LOG_NONE ).Signature ( "" ),
 		Handler ( "setTypeCheckLuaParams", _setTypeCheckLuaParams ),
 	};
 

@@ -182,14 +182,6 @@ VEXO_LUA_FACTORY ( VEXOSerializer, VEXOSerializerBase ) {
 	}
 
 	//----------------------------------------------------------------//
-	// serializer:exportToString ()
-	static int _exportToString ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOSerializer, "U" )
-		state.Push ( self->SerializeToString ());
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
 	// serializer:serialize ( tableOrObject )
 	static int _serialize ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOSerializer, "U" )
@@ -228,7 +220,7 @@ VEXO_LUA_FACTORY ( VEXOSerializer, VEXOSerializerBase ) {
 
 	static constexpr VEXOLuaRow METHODS [] = {
 		Handler ( "exportToFile", _exportToFile ),
-		Handler ( "exportToString", _exportToString ),
+		Method < &VEXOSerializer::SerializeToString >( "exportToString" ),
 		Handler ( "serialize", _serialize ),
 	};
 };

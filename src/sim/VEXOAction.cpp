@@ -70,42 +70,6 @@ VEXO_LUA_FACTORY ( VEXOAction, VEXOLuaObject, VEXOInstanceEventSource ) {
 	}
 
 	//----------------------------------------------------------------//
-	// action:isActive ()
-	static int _isActive ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOAction, "U" )
-
-		state.Push ( self->IsActive ());
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
-	// action:isBusy ()
-	static int _isBusy ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOAction, "U" )
-
-		state.Push ( self->IsBusy ());
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
-	// action:isDone ()
-	static int _isDone ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOAction, "U" )
-
-		state.Push ( self->IsDone ());
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
-	// action:pause ( [ paused ] )
-	static int _pause ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOAction, "U" )
-
-		self->mPaused = state.GetValue < bool >( 2, true );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// action:start ( [ parent ] )
 	static int _start ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOAction, "U" )
@@ -150,10 +114,10 @@ VEXO_LUA_FACTORY ( VEXOAction, VEXOLuaObject, VEXOInstanceEventSource ) {
 		Handler ( "attach", _attach ),
 		Handler ( "clear", _clear ),
 		Handler ( "detach", _detach ),
-		Handler ( "isActive", _isActive ),
-		Handler ( "isBusy", _isBusy ),
-		Handler ( "isDone", _isDone ),
-		Handler ( "pause", _pause ),
+		Method < &VEXOAction::IsActive >( "isActive" ),
+		Method < &VEXOAction::IsBusy >( "isBusy" ),
+		Method < &VEXOAction::IsDone >( "isDone" ),
+		Method < &VEXOAction::SetPaused >( "pause", true ).Signature ( "U" ),
 		Handler ( "start", _start ),
 		Handler ( "stop", _stop ),
 		Handler ( "throttle", _throttle ),

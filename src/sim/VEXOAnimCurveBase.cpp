@@ -23,14 +23,6 @@ const float TIME_SNAP = 0.00001f;
 VEXO_LUA_BASE ( VEXOAnimCurveBase, VEXONode ) {
 
 	//----------------------------------------------------------------//
-	// curve:getLength ()
-	static int _getLength ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOAnimCurveBase, "U" )
-		state.Push ( self->GetLength ());
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
 	// curve:reserveKeys ( [ count ] )
 	static int _reserveKeys ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOAnimCurveBase, "Un" )
@@ -39,14 +31,6 @@ VEXO_LUA_BASE ( VEXOAnimCurveBase, VEXONode ) {
 		if ( !self->ReserveKeys ( total )) {
 			VEXOPrint ( "ERROR: %s cannot reserve %u keys; the curve is left as it was\n", self->TypeName (), total );
 		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// curve:setWrapMode ( [ mode ] )
-	static int _setWrapMode ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOAnimCurveBase, "U" )
-		self->SetWrapMode ( state.GetValue < uint32_t >( 2, CLAMP ));
 		return 0;
 	}
 
@@ -60,9 +44,9 @@ VEXO_LUA_BASE ( VEXOAnimCurveBase, VEXONode ) {
 	};
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "getLength", _getLength ),
+		Method < &VEXOAnimCurveBase::GetLength >( "getLength" ),
 		Handler ( "reserveKeys", _reserveKeys ),
-		Handler ( "setWrapMode", _setWrapMode ),
+		Method < &VEXOAnimCurveBase::SetWrapMode >( "setWrapMode", CLAMP ).Signature ( "U" ),
 	};
 };
 

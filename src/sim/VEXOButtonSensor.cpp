@@ -12,46 +12,21 @@
 VEXO_LUA_FACTORY ( VEXOButtonSensor, VEXOSensor ) {
 
 	//----------------------------------------------------------------//
-	// button:down (): went down in this step
-	static int _down ( lua_State* L ) {
-
+	// button:down (), went down in this step; button:isDown (); button:isUp ();
+	// button:up (), went up in this step: whether FLAG is set, or with
+	// SET false whether it is clear
+	template < uint32_t FLAG, bool SET >
+	static int _flag ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOButtonSensor, "U" )
-		state.Push (( self->mState & DOWN ) != 0 );
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
-	// button:isDown ()
-	static int _isDown ( lua_State* L ) {
-
-		VEXO_LUA_SETUP ( VEXOButtonSensor, "U" )
-		state.Push (( self->mState & IS_DOWN ) != 0 );
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
-	// button:isUp ()
-	static int _isUp ( lua_State* L ) {
-
-		VEXO_LUA_SETUP ( VEXOButtonSensor, "U" )
-		state.Push (( self->mState & IS_DOWN ) == 0 );
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
-	// button:up (): went up in this step
-	static int _up ( lua_State* L ) {
-
-		VEXO_LUA_SETUP ( VEXOButtonSensor, "U" )
-		state.Push (( self->mState & UP ) != 0 );
+		state.Push ((( self->mState & FLAG ) != 0 ) == SET );
 		return 1;
 	}
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "down", _down ),
-		Handler ( "isDown", _isDown ),
-		Handler ( "isUp", _isUp ),
-		Handler ( "up", _up ),
+		Handler ( "down", _flag < DOWN, true > ),
+		Handler ( "isDown", _flag < IS_DOWN, true > ),
+		Handler ( "isUp", _flag < IS_DOWN, false > ),
+		Handler ( "up", _flag < UP, true > ),
 	};
 };
 

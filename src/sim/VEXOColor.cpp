@@ -54,14 +54,6 @@ VEXO_LUA_FACTORY ( VEXOColor, VEXONode ) {
 		return 0;
 	}
 
-	//----------------------------------------------------------------//
-	// color:setParent ( [ parent ] )
-	static int _setParent ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOColor, "U" )
-		self->SetParent ( state.GetLuaObject < VEXONode >( 2, true ));
-		return 0;
-	}
-
 	static constexpr VEXOLuaConst CONSTANTS [] = {
 		VEXO_ATTR ( ADD_COLOR ),
 		VEXO_ATTR ( ATTR_A_COL ),
@@ -76,7 +68,7 @@ VEXO_LUA_FACTORY ( VEXOColor, VEXONode ) {
 		Handler ( "moveColor", _moveColor ),
 		Handler ( "seekColor", _seekColor ),
 		Handler ( "setColor", _setColor ),
-		Handler ( "setParent", _setParent ),
+		Method < &VEXOColor::SetParent >( "setParent" ).Signature ( "U" ),
 	};
 };
 

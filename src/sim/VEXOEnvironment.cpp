@@ -13,24 +13,6 @@
 VEXO_LUA_SINGLETON ( VEXOEnvironment, VEXOGlobalEventSource ) {
 
 	//----------------------------------------------------------------//
-	// VEXOEnvironment.generateGUID ()
-	static int _generateGUID ( lua_State* L ) {
-
-		VEXOLuaState state ( L );
-		state.Push ( TQGenerateGUID ());
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
-	// VEXOEnvironment.getMACAddress ()
-	static int _getMACAddress ( lua_State* L ) {
-
-		VEXOLuaState state ( L );
-		state.Push ( TQGetMACAddress ());
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
 	// VEXOEnvironment.setValue ( key, value ): a missing value is nil and
 	// removes the key; arguments past the second are ignored.
 	static int _setValue ( lua_State* L ) {
@@ -58,9 +40,9 @@ VEXO_LUA_SINGLETON ( VEXOEnvironment, VEXOGlobalEventSource ) {
 	};
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "generateGUID", _generateGUID ),
+		Method < &TQGenerateGUID >( "generateGUID" ),
 		Handler ( "getListener", &VEXOGlobalEventSource::_getListener < VEXOEnvironment > ),
-		Handler ( "getMACAddress", _getMACAddress ),
+		Method < &TQGetMACAddress >( "getMACAddress" ),
 		Handler ( "setListener", &VEXOGlobalEventSource::_setListener < VEXOEnvironment > ),
 		Handler ( "setValue", _setValue ),
 	};

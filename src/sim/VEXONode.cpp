@@ -60,15 +60,6 @@ VEXO_LUA_FACTORY ( VEXONode, VEXOInstanceEventSource ) {
 	}
 
 	//----------------------------------------------------------------//
-	// node:clearAttrLink ( attrID )
-	static int _clearAttrLink ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXONode, "UN" )
-
-		self->ClearAttrLink ( state.GetValue < uint32_t >( 2, NULL_ATTR ));
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// node:clearNodeLink ( sourceNode )
 	static int _clearNodeLink ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXONode, "UU" )
@@ -77,15 +68,6 @@ VEXO_LUA_FACTORY ( VEXONode, VEXOInstanceEventSource ) {
 		if ( source ) {
 			self->ClearNodeLink ( *source );
 		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// node:forceUpdate ()
-	static int _forceUpdate ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXONode, "U" )
-
-		self->ForceUpdate ();
 		return 0;
 	}
 
@@ -123,15 +105,6 @@ VEXO_LUA_FACTORY ( VEXONode, VEXOInstanceEventSource ) {
 	// node:moveAttr ( attrID, delta, length [, mode ] )
 	static int _moveAttr ( lua_State* L ) {
 		return EaseAttr ( L, false );
-	}
-
-	//----------------------------------------------------------------//
-	// node:scheduleUpdate ()
-	static int _scheduleUpdate ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXONode, "U" )
-
-		self->ScheduleUpdate ();
-		return 0;
 	}
 
 	//----------------------------------------------------------------//
@@ -194,13 +167,13 @@ VEXO_LUA_FACTORY ( VEXONode, VEXOInstanceEventSource ) {
 	};
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "clearAttrLink", _clearAttrLink ),
+		Method < &VEXONode::ClearAttrLink >( "clearAttrLink", NULL_ATTR ).Signature ( "UN" ),
 		Handler ( "clearNodeLink", _clearNodeLink ),
-		Handler ( "forceUpdate", _forceUpdate ),
+		Method < &VEXONode::ForceUpdate >( "forceUpdate" ),
 		Handler ( "getAttr", _getAttr ),
 		Handler ( "getAttrLink", _getAttrLink ),
 		Handler ( "moveAttr", _moveAttr ),
-		Handler ( "scheduleUpdate", _scheduleUpdate ),
+		Method < &VEXONode::ScheduleUpdate >( "scheduleUpdate" ),
 		Handler ( "seekAttr", _seekAttr ),
 		Handler ( "setAttr", _setAttr ),
 		Handler ( "setAttrLink", _setAttrLink ),

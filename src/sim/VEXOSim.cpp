@@ -72,20 +72,10 @@ VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
 	}
 
 	//----------------------------------------------------------------//
-	// VEXOSim.crash (): has no effect; the engine never ends the process for a script.
-	static int _crash ( lua_State* L ) {
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// VEXOSim.enterFullscreenMode (): the host's window is always full screen.
-	static int _enterFullscreenMode ( lua_State* L ) {
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// VEXOSim.exitFullscreenMode ()
-	static int _exitFullscreenMode ( lua_State* L ) {
+	// VEXOSim.crash (), VEXOSim.enterFullscreenMode (),
+	// VEXOSim.exitFullscreenMode (): nothing to do, as the engine never ends
+	// the process for a script and the host's window is always full screen.
+	static int _ignore ( lua_State* L ) {
 		return 0;
 	}
 
@@ -118,15 +108,6 @@ VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
 	}
 
 	//----------------------------------------------------------------//
-	// VEXOSim.getDeviceTime (): seconds since the process started
-	static int _getDeviceTime ( lua_State* L ) {
-
-		VEXOLuaState state ( L );
-		state.Push ( TQGetDeviceTime ());
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
 	// VEXOSim.getElapsedFrames ()
 	static int _getElapsedFrames ( lua_State* L ) {
 
@@ -138,34 +119,12 @@ VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
 	}
 
 	//----------------------------------------------------------------//
-	// VEXOSim.getElapsedTime (): simulation seconds
-	static int _getElapsedTime ( lua_State* L ) {
-
-		VEXOLuaState state ( L );
-		VEXOSim* sim = GetSim ();
-		if ( !sim ) return 0;
-		state.Push ( sim->mSimTime );
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
 	// VEXOSim.getHistogram (): live objects by class; nil unless enabled
 	static int _getHistogram ( lua_State* L ) {
 
 		VEXOLuaRuntime* runtime = GetRuntime ();
 		if ( !runtime ) return 0;
 		runtime->PushHistogram ( L );
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
-	// VEXOSim.getLoopFlags ()
-	static int _getLoopFlags ( lua_State* L ) {
-
-		VEXOLuaState state ( L );
-		VEXOSim* sim = GetSim ();
-		if ( !sim ) return 0;
-		state.Push ( sim->mLoopFlags );
 		return 1;
 	}
 
@@ -214,28 +173,6 @@ VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
 			state.SetField ( -1, "_sys_rss", ( float )residentSize / divisor );
 		}
 		state.SetField ( -1, "total", ( lua + texture ) / divisor );
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
-	// VEXOSim.getPerformance (): mean frames per second
-	static int _getPerformance ( lua_State* L ) {
-
-		VEXOLuaState state ( L );
-		VEXOSim* sim = GetSim ();
-		if ( !sim ) return 0;
-		state.Push ( sim->mFrameRate );
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
-	// VEXOSim.getStep ()
-	static int _getStep ( lua_State* L ) {
-
-		VEXOLuaState state ( L );
-		VEXOSim* sim = GetSim ();
-		if ( !sim ) return 0;
-		state.Push ( sim->mStep );
 		return 1;
 	}
 
@@ -291,61 +228,16 @@ VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
 	}
 
 	//----------------------------------------------------------------//
-	// VEXOSim.setBoostThreshold ( [ steps ] )
-	static int _setBoostThreshold ( lua_State* L ) {
-
-		VEXOLuaState state ( L );
-		VEXOSim* sim = GetSim ();
-		if ( sim ) {
-			sim->mBoostThreshold = state.GetValue < double >( 1, DEFAULT_BOOST_THRESHOLD );
-		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// VEXOSim.setCpuBudget ( [ steps ] )
-	static int _setCpuBudget ( lua_State* L ) {
-
-		VEXOLuaState state ( L );
-		VEXOSim* sim = GetSim ();
-		if ( sim ) {
-			sim->mCpuBudget = state.GetValue < uint32_t >( 1, DEFAULT_CPU_BUDGET );
-		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// VEXOSim.setHistogramEnabled ( [ enabled ] )
-	static int _setHistogramEnabled ( lua_State* L ) {
+	// VEXOSim.setHistogramEnabled ( [ enabled ] ),
+	// VEXOSim.setLeakTrackingEnabled ( [ enabled ] ),
+	// VEXOSim.setLuaAllocLogEnabled ( [ enabled ] ): the runtime's switches
+	template < void ( VEXOLuaRuntime::*SET_ENABLED )( bool )>
+	static int _setRuntimeSwitch ( lua_State* L ) {
 
 		VEXOLuaState state ( L );
 		VEXOLuaRuntime* runtime = GetRuntime ();
 		if ( runtime ) {
-			runtime->SetHistogramEnabled ( state.GetValue < bool >( 1, false ));
-		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// VEXOSim.setLeakTrackingEnabled ( [ enabled ] )
-	static int _setLeakTrackingEnabled ( lua_State* L ) {
-
-		VEXOLuaState state ( L );
-		VEXOLuaRuntime* runtime = GetRuntime ();
-		if ( runtime ) {
-			runtime->SetLeakTrackingEnabled ( state.GetValue < bool >( 1, false ));
-		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// VEXOSim.setLongDelayThreshold ( [ steps ] )
-	static int _setLongDelayThreshold ( lua_State* L ) {
-
-		VEXOLuaState state ( L );
-		VEXOSim* sim = GetSim ();
-		if ( sim ) {
-			sim->mLongDelayThreshold = state.GetValue < double >( 1, DEFAULT_LONG_DELAY_THRESHOLD );
+			( runtime->*SET_ENABLED )( state.GetValue < bool >( 1, false ));
 		}
 		return 0;
 	}
@@ -358,18 +250,6 @@ VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
 		VEXOSim* sim = GetSim ();
 		if ( sim ) {
 			sim->mLoopFlags |= state.GetValue < uint32_t >( 1, 0 );
-		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// VEXOSim.setLuaAllocLogEnabled ( [ enabled ] )
-	static int _setLuaAllocLogEnabled ( lua_State* L ) {
-
-		VEXOLuaState state ( L );
-		VEXOLuaRuntime* runtime = GetRuntime ();
-		if ( runtime ) {
-			runtime->SetAllocLogEnabled ( state.GetValue < bool >( 1, false ));
 		}
 		return 0;
 	}
@@ -403,18 +283,6 @@ VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
 				count = MAX_STEP_MULTIPLIER;
 			}
 			sim->mStepMultiplier = count;
-		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// VEXOSim.setTimerError ( [ fraction ] ): of a step
-	static int _setTimerError ( lua_State* L ) {
-
-		VEXOLuaState state ( L );
-		VEXOSim* sim = GetSim ();
-		if ( sim ) {
-			sim->mTimerError = state.GetValue < double >( 1, 0.0 );
 		}
 		return 0;
 	}
@@ -467,36 +335,36 @@ VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
 
 	static constexpr VEXOLuaRow METHODS [] = {
 		Handler ( "clearLoopFlags", _clearLoopFlags ),
-		Handler ( "crash", _crash ),
-		Handler ( "enterFullscreenMode", _enterFullscreenMode ),
-		Handler ( "exitFullscreenMode", _exitFullscreenMode ),
+		Handler ( "crash", _ignore ),
+		Handler ( "enterFullscreenMode", _ignore ),
+		Handler ( "exitFullscreenMode", _ignore ),
 		Handler ( "forceGarbageCollection", _forceGarbageCollection ),
 		Handler ( "framesToTime", _framesToTime ),
-		Handler ( "getDeviceTime", _getDeviceTime ),
+		Method < &TQGetDeviceTime >( "getDeviceTime" ),
 		Handler ( "getElapsedFrames", _getElapsedFrames ),
-		Handler ( "getElapsedTime", _getElapsedTime ),
+		Get < &VEXOSim::mSimTime >( "getElapsedTime" ),
 		Handler ( "getHistogram", _getHistogram ),
 		Handler ( "getListener", &VEXOGlobalEventSource::_getListener < VEXOSim > ),
-		Handler ( "getLoopFlags", _getLoopFlags ),
+		Get < &VEXOSim::mLoopFlags >( "getLoopFlags" ),
 		Handler ( "getLuaObjectCount", _getLuaObjectCount ),
 		Handler ( "getMemoryUsage", _getMemoryUsage ),
-		Handler ( "getPerformance", _getPerformance ),
-		Handler ( "getStep", _getStep ),
+		Get < &VEXOSim::mFrameRate >( "getPerformance" ),
+		Get < &VEXOSim::mStep >( "getStep" ),
 		Handler ( "openWindow", _openWindow ),
 		Handler ( "pauseTimer", _pauseTimer ),
 		Handler ( "reportHistogram", _reportHistogram ),
 		Handler ( "reportLeaks", _reportLeaks ),
-		Handler ( "setBoostThreshold", _setBoostThreshold ),
-		Handler ( "setCpuBudget", _setCpuBudget ),
-		Handler ( "setHistogramEnabled", _setHistogramEnabled ),
-		Handler ( "setLeakTrackingEnabled", _setLeakTrackingEnabled ),
+		Method < &VEXOSim::SetBoostThreshold >( "setBoostThreshold", DEFAULT_BOOST_THRESHOLD ).Signature ( "" ),
+		Method < &VEXOSim::SetCpuBudget >( "setCpuBudget", DEFAULT_CPU_BUDGET ).Signature ( "" ),
+		Handler ( "setHistogramEnabled", _setRuntimeSwitch < &VEXOLuaRuntime::SetHistogramEnabled > ),
+		Handler ( "setLeakTrackingEnabled", _setRuntimeSwitch < &VEXOLuaRuntime::SetLeakTrackingEnabled > ),
 		Handler ( "setListener", &VEXOGlobalEventSource::_setListener < VEXOSim > ),
-		Handler ( "setLongDelayThreshold", _setLongDelayThreshold ),
+		Method < &VEXOSim::SetLongDelayThreshold >( "setLongDelayThreshold", DEFAULT_LONG_DELAY_THRESHOLD ).Signature ( "" ),
 		Handler ( "setLoopFlags", _setLoopFlags ),
-		Handler ( "setLuaAllocLogEnabled", _setLuaAllocLogEnabled ),
+		Handler ( "setLuaAllocLogEnabled", _setRuntimeSwitch < &VEXOLuaRuntime::SetAllocLogEnabled > ),
 		Handler ( "setStep", _setStep ),
 		Handler ( "setStepMultiplier", _setStepMultiplier ),
-		Handler ( "setTimerError", _setTimerError ),
+		Method < &VEXOSim::SetTimerError >( "setTimerError", 0.0 ).Signature ( "" ),
 		Handler ( "setTraceback", _setTraceback ),
 		Handler ( "timeToFrames", _timeToFrames ),
 	};

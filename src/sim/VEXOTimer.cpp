@@ -23,14 +23,6 @@ const float TIME_SNAP = 0.00001f;
 VEXO_LUA_FACTORY ( VEXOTimer, VEXOAction, VEXONode ) {
 
 	//----------------------------------------------------------------//
-	// timer:getTime ()
-	static int _getTime ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOTimer, "U" )
-		state.Push ( self->GetTime ());
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
 	// timer:setCurve ( [ curve ] )
 	static int _setCurve ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOTimer, "U" )
@@ -38,14 +30,6 @@ VEXO_LUA_FACTORY ( VEXOTimer, VEXOAction, VEXONode ) {
 		VEXOAnimCurve* curve = state.GetLuaObject < VEXOAnimCurve >( 2, true );
 		self->LuaReplace ( self->mCurve, curve );
 		self->ScheduleUpdate ();
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// timer:setMode ( [ mode ] )
-	static int _setMode ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOTimer, "Un" )
-		self->SetMode ( state.GetValue < uint32_t >( 2, NORMAL ));
 		return 0;
 	}
 
@@ -75,14 +59,6 @@ VEXO_LUA_FACTORY ( VEXOTimer, VEXOAction, VEXONode ) {
 		return 0;
 	}
 
-	//----------------------------------------------------------------//
-	// timer:setTime ( [ time ] )
-	static int _setTime ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOTimer, "U" )
-		self->SetTime ( state.GetValue < float >( 2, 0.0f ));
-		return 0;
-	}
-
 	static constexpr VEXOLuaConst CONSTANTS [] = {
 		VEXO_ATTR ( ATTR_TIME ),
 		VEXO_CONST ( CONTINUE ),
@@ -100,13 +76,13 @@ VEXO_LUA_FACTORY ( VEXOTimer, VEXOAction, VEXONode ) {
 
 	static constexpr VEXOLuaRow METHODS [] = {
 		Get < &VEXOTimer::mSpeed >( "getSpeed" ),
-		Handler ( "getTime", _getTime ),
+		Method < &VEXOTimer::GetTime >( "getTime" ),
 		Get < &VEXOTimer::mTimesExecuted >( "getTimesExecuted" ),
 		Handler ( "setCurve", _setCurve ),
-		Handler ( "setMode", _setMode ),
+		Method < &VEXOTimer::SetMode >( "setMode", NORMAL ),
 		Handler ( "setSpan", _setSpan ),
 		Handler ( "setSpeed", _setSpeed ),
-		Handler ( "setTime", _setTime ),
+		Method < &VEXOTimer::SetTime >( "setTime", 0.0f ).Signature ( "U" ),
 	};
 };
 

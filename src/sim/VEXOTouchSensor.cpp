@@ -14,17 +14,6 @@
 VEXO_LUA_FACTORY ( VEXOTouchSensor, VEXOSensor ) {
 
 	//----------------------------------------------------------------//
-	// touch:down ( [ slot ] ): went down in this step
-	static int _down ( lua_State* L ) {
-
-		VEXO_LUA_SETUP ( VEXOTouchSensor, "U" )
-		uint32_t slot;
-		if ( !self->GetSlotArg ( state, slot )) return 0;
-		state.Push (( self->mTouches [ slot ].mState & DOWN ) != 0 );
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
 	// touch:getActiveTouches (): the slot of each live touch
 	static int _getActiveTouches ( lua_State* L ) {
 
@@ -57,17 +46,6 @@ VEXO_LUA_FACTORY ( VEXOTouchSensor, VEXOSensor ) {
 	}
 
 	//----------------------------------------------------------------//
-	// touch:isDown ( [ slot ] )
-	static int _isDown ( lua_State* L ) {
-
-		VEXO_LUA_SETUP ( VEXOTouchSensor, "U" )
-		uint32_t slot;
-		if ( !self->GetSlotArg ( state, slot )) return 0;
-		state.Push (( self->mTouches [ slot ].mState & IS_DOWN ) != 0 );
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
 	// touch:setAcceptCancel ( accept ): whether a cancel calls the callback
 	static int _setAcceptCancel ( lua_State* L ) {
 
@@ -77,31 +55,15 @@ VEXO_LUA_FACTORY ( VEXOTouchSensor, VEXOSensor ) {
 	}
 
 	//----------------------------------------------------------------//
-	// touch:setTapMargin ( margin )
-	static int _setTapMargin ( lua_State* L ) {
-
-		VEXO_LUA_SETUP ( VEXOTouchSensor, "UN" )
-		self->mTapMargin = state.GetValue < float >( 2, 50.0f );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// touch:setTapTime ( seconds )
-	static int _setTapTime ( lua_State* L ) {
-
-		VEXO_LUA_SETUP ( VEXOTouchSensor, "UN" )
-		self->mTapTime = state.GetValue < float >( 2, 0.6f );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// touch:up ( [ slot ] ): went up in this step
-	static int _up ( lua_State* L ) {
-
+	// touch:down ( [ slot ] ), went down in this step; touch:isDown ( [ slot ] );
+	// touch:up ( [ slot ] ), went up in this step: whether the touch in the
+	// slot has FLAG set
+	template < uint32_t FLAG >
+	static int _flag ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOTouchSensor, "U" )
 		uint32_t slot;
 		if ( !self->GetSlotArg ( state, slot )) return 0;
-		state.Push (( self->mTouches [ slot ].mState & UP ) != 0 );
+		state.Push (( self->mTouches [ slot ].mState & FLAG ) != 0 );
 		return 1;
 	}
 
@@ -113,15 +75,15 @@ VEXO_LUA_FACTORY ( VEXOTouchSensor, VEXOSensor ) {
 	};
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "down", _down ),
+		Handler ( "down", _flag < DOWN > ),
 		Handler ( "getActiveTouches", _getActiveTouches ),
 		Handler ( "getTouch", _getTouch ),
 		Handler ( "hasTouches", _hasTouches ),
-		Handler ( "isDown", _isDown ),
+		Handler ( "isDown", _flag < IS_DOWN > ),
 		Handler ( "setAcceptCancel", _setAcceptCancel ),
-		Handler ( "setTapMargin", _setTapMargin ),
-		Handler ( "setTapTime", _setTapTime ),
-		Handler ( "up", _up ),
+		Set < &VEXOTouchSensor::mTapMargin >( "setTapMargin", 50.0f ).Signature ( "UN" ),
+		Set < &VEXOTouchSensor::mTapTime >( "setTapTime", 0.6f ).Signature ( "UN" ),
+		Handler ( "up", _flag < UP > ),
 	};
 };
 

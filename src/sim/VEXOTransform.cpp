@@ -40,14 +40,6 @@ VEXO_LUA_FACTORY ( VEXOTransform, VEXOTransformBase ) {
 	}
 
 	//----------------------------------------------------------------//
-	static int GetVector ( lua_State* L, TQVec3D VEXOTransform::* vector ) {
-		VEXO_LUA_SETUP ( VEXOTransform, "U" )
-
-		const TQVec3D& value = self->*vector;
-		return state.Push ( value );
-	}
-
-	//----------------------------------------------------------------//
 	static int MoveVectors ( lua_State* L, const uint32_t* firstAttrs, uint32_t vectors, bool seek ) {
 		VEXO_LUA_SETUP ( VEXOTransform, "U" )
 
@@ -99,18 +91,6 @@ VEXO_LUA_FACTORY ( VEXOTransform, VEXOTransformBase ) {
 
 	// transform:addScl ( [ dx [, dy, dz ] ] ): dy defaults to dx
 	static int _addScl ( lua_State* L ) { return AddVector ( L, &VEXOTransform::mScale, 0.0f, true ); }
-
-	// transform:getLoc ()
-	static int _getLoc ( lua_State* L ) { return GetVector ( L, &VEXOTransform::mLoc ); }
-
-	// transform:getPiv ()
-	static int _getPiv ( lua_State* L ) { return GetVector ( L, &VEXOTransform::mPiv ); }
-
-	// transform:getRot ()
-	static int _getRot ( lua_State* L ) { return GetVector ( L, &VEXOTransform::mRot ); }
-
-	// transform:getScl ()
-	static int _getScl ( lua_State* L ) { return GetVector ( L, &VEXOTransform::mScale ); }
 
 	// transform:modelToWorld ( [ x, y, z ] )
 	static int _modelToWorld ( lua_State* L ) { return TransformPoint ( L, true ); }
@@ -201,10 +181,10 @@ VEXO_LUA_FACTORY ( VEXOTransform, VEXOTransformBase ) {
 		Handler ( "addPiv", _addPiv ),
 		Handler ( "addRot", _addRot ),
 		Handler ( "addScl", _addScl ),
-		Handler ( "getLoc", _getLoc ),
-		Handler ( "getPiv", _getPiv ),
-		Handler ( "getRot", _getRot ),
-		Handler ( "getScl", _getScl ),
+		Get < &VEXOTransform::mLoc >( "getLoc" ),
+		Get < &VEXOTransform::mPiv >( "getPiv" ),
+		Get < &VEXOTransform::mRot >( "getRot" ),
+		Get < &VEXOTransform::mScale >( "getScl" ),
 		Handler ( "modelToWorld", _modelToWorld ),
 		Handler ( "move", _move ),
 		Handler ( "moveLoc", _moveLoc ),

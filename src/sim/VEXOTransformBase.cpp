@@ -40,14 +40,6 @@ VEXO_LUA_BASE ( VEXOTransformBase, VEXONode ) {
 	}
 
 	//----------------------------------------------------------------//
-	// transform:getWorldRot () -> degrees
-	static int _getWorldRot ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOTransformBase, "U" )
-		state.Push ( self->GetWorldRot ());
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
 	// transform:getWorldScl () -> x, y, z
 	static int _getWorldScl ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOTransformBase, "U" )
@@ -70,7 +62,7 @@ VEXO_LUA_BASE ( VEXOTransformBase, VEXONode ) {
 	static constexpr VEXOLuaRow METHODS [] = {
 		Handler ( "getWorldDir", _getWorldDir ),
 		Handler ( "getWorldLoc", _getWorldLoc ),
-		Handler ( "getWorldRot", _getWorldRot ),
+		Method < &VEXOTransformBase::GetWorldRot >( "getWorldRot" ),
 		Handler ( "getWorldScl", _getWorldScl ),
 	};
 };

@@ -545,21 +545,14 @@ int RemoveEntry ( const char* path, const struct stat*, int, struct FTW* ) {
 
 //----------------------------------------------------------------//
 // The lines only one side has, the first few of each.
-int Check ( const std::string& dump, const char* referencePath ) {
+int Check ( const std::string& dump, const std::string& reference, const char* referencePath ) {
 
-	std::ifstream file ( referencePath );
-	if ( !file ) {
-		fprintf ( stderr, "surface_dump: cannot read %s\n", referencePath );
-		return 1;
-	}
-	std::stringstream reference;
-	reference << file.rdbuf ();
-	if ( reference.str () == dump ) return 0;
+	if ( reference == dump ) return 0;
 
 	std::multiset < std::string > expected;
 	std::multiset < std::string > actual;
 	std::string line;
-	std::istringstream expectedLines ( reference.str ());
+	std::istringstream expectedLines ( reference );
 	while ( std::getline ( expectedLines, line )) expected.insert ( line );
 	std::istringstream actualLines ( dump );
 	while ( std::getline ( actualLines, line )) actual.insert ( line );
@@ -582,10 +575,21 @@ int Check ( const std::string& dump, const char* referencePath ) {
 // The context is set up as the host sets it up, up to opening its surface.
 int main ( int argc, char** argv ) {
 
-	const char* reference = ( argc == 3 && strcmp ( argv [ 1 ], "--check" ) == 0 ) ? argv [ 2 ] : nullptr;
-	if ( argc != 1 && !reference ) {
+	const char* referencePath = ( argc == 3 && strcmp ( argv [ 1 ], "--check" ) == 0 ) ? argv [ 2 ] : nullptr;
+	if ( argc != 1 && !referencePath ) {
 		fprintf ( stderr, "usage: surface_dump [ --check REFERENCE ]\n" );
 		return 2;
+	}
+
+	// Read first: the dump works in a scratch folder.
+	std::stringstream reference;
+	if ( referencePath ) {
+		std::ifstream file ( referencePath );
+		if ( !file ) {
+			fprintf ( stderr, "surface_dump: cannot read %s\n", referencePath );
+			return 2;
+		}
+		reference << file.rdbuf ();
 	}
 
 	char scratch [] = "/tmp/vexo_surface_XXXXXX";
@@ -612,7 +616,7 @@ int main ( int argc, char** argv ) {
 	VXHCoreFinalize ();
 	nftw ( scratch, &RemoveEntry, 16, FTW_DEPTH | FTW_PHYS );
 
-	if ( reference ) return Check ( dump, reference );
+	if ( referencePath ) return Check ( dump, reference.str (), referencePath );
 	fwrite ( dump.data (), 1, dump.size (), stdout );
 	return 0;
 }

@@ -14,7 +14,8 @@
 #include "gfx/VEXOVertexFormatMgr.h"
 #include "scene/VEXOPartition.h"
 #include "scene/VEXOProp.h"
-#include "scene/VXHSim.h"
+#include "gfx/VXHGfx.h"
+#include "scene/VXHScene.h"
 #include "support/TQGLRecorder.h"
 
 #include <benchmark/benchmark.h>
@@ -53,7 +54,7 @@ public:
 		this->mRecorder.mFunctions.GetShaderiv = &Status;
 		this->mRecorder.mFunctions.GetProgramiv = &Status;
 		this->mRecorder.Install ();
-		VXHSimContextInit ();
+		VXHSceneContextInit ();
 		VXHGfxSetViewSize (( int )VIEW_WIDTH, ( int )VIEW_HEIGHT );
 		VXHGfxDetectContext ();
 		this->mDevice = GetGlobal < VEXOGfxDevice >();

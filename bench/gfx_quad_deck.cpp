@@ -11,7 +11,8 @@
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOGfxQuadDeck2D.h"
 #include "gfx/VEXOQuadBrush.h"
-#include "scene/VXHSim.h"
+#include "gfx/VXHGfx.h"
+#include "scene/VXHScene.h"
 #include "../tests/support/TQGLRecorder.h"
 
 #include <benchmark/benchmark.h>
@@ -48,7 +49,7 @@ void BM_QuadDeck_AgainstDeviceWrite ( benchmark::State& benchState ) {
 	recorder.mFunctions.GetIntegerv = &Integer;
 	recorder.Install ();
 
-	VXHSimContextInit ();
+	VXHSceneContextInit ();
 	VXHGfxSetViewSize ( 1024, 768 );
 	VXHGfxDetectContext ();
 	VEXOGfxDevice& device = *GetGlobal < VEXOGfxDevice >();

@@ -9,12 +9,13 @@
 #include "foundation/TQDeviceTime.h"
 #include "http/VXHHttp.h"
 #include "luaext/VXHLuaExt.h"
-#include "scene/VXHSim.h"
+#include "scene/VXHScene.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
 #include "host/VEXOHostView.h"
 #include "sim/VEXOInputMgr.h"
 #include "sim/VEXOSensor.h"
+#include "sim/VXHSim.h"
 #include "util/VXHUtil.h"
 
 #include <lua.h>
@@ -245,7 +246,7 @@ int VEXOHost::RunGame () {
 
 	VXHContextCreate ();
 	VXHUtilContextInit ();
-	VXHSimContextInit ();
+	VXHSceneContextInit ();
 	VXHHttpContextInit ();
 	VXHHttpPlatformContextInit ();
 	VXHLuaExtOpenSql ();

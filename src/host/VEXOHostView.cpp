@@ -6,9 +6,10 @@
 #include "foundation/TQStream.h"
 #include "gfx/VEXOFrameBuffer.h"
 #include "gfx/VEXOGfxDevice.h"
-#include "scene/VXHSim.h"
+#include "gfx/VXHGfx.h"
 #include "sim/VEXOInputMgr.h"
 #include "sim/VEXOSensor.h"
+#include "sim/VXHSim.h"
 
 #include <png.h>
 

@@ -5,8 +5,9 @@
 #pragma once
 
 #include "core/VEXOLuaFixture.h"
+#include "gfx/VEXOFrameBuffer.h"
 #include "gfx/VEXOGfxDevice.h"
-#include "scene/VXHSim.h"
+#include "gfx/VXHGfx.h"
 #include "support/TQGLRecorder.h"
 
 #include <memory>
@@ -25,13 +26,27 @@ protected:
 		this->mRecorder->mFunctions.GetIntegerv = &GetIntegerv;
 		this->mRecorder->Install ();
 
-		VXHSimContextInit ();
+		this->StartLayers ();
 		VXHGfxSetViewSize ( VIEW_SIZE, VIEW_SIZE );
 		VXHGfxDetectContext ();
 		this->mDevice = GetGlobal < VEXOGfxDevice >();
 		this->mRecorder->mCalls.clear ();
 
 		ASSERT_TRUE ( this->DefineExpectEq ());
+	}
+
+	// The layers this fixture sets up; fixtures of the layers above start theirs.
+	virtual void StartLayers () {
+		VXHGfxContextInit ();
+	}
+
+	// One frame as the render manager draws it with nothing in its buffer
+	// table: the device's own frame buffer, counted.
+	void RenderFrame () {
+		if ( !this->mDevice->HasContext ()) return;
+		this->mDevice->ResetDrawCount ();
+		this->mDevice->GetDefaultFrameBuffer ()->Render ();
+		this->mDevice->IncrementRenderCounter ();
 	}
 
 	void TearDown () override {

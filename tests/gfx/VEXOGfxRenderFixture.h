@@ -9,8 +9,8 @@
 #include "foundation/TQGL.h"
 #include "gfx/VEXOFrameBuffer.h"
 #include "gfx/VEXOGfxDevice.h"
+#include "gfx/VXHGfx.h"
 #include "gfx/VEXOImage.h"
-#include "scene/VXHSim.h"
 #include "support/TQGLTestContext.h"
 
 #include <cstdlib>
@@ -25,10 +25,24 @@ protected:
 	void SetUp () override {
 		VEXOLuaFixture::SetUp ();
 		this->MakeContext ();
-		VXHSimContextInit ();
+		this->StartLayers ();
 		VXHGfxSetViewSize ( SIZE, SIZE );
 		this->mDevice = GetGlobal < VEXOGfxDevice >();
 		this->Attach ();
+	}
+
+	// The layers this fixture sets up; fixtures of the layers above start theirs.
+	virtual void StartLayers () {
+		VXHGfxContextInit ();
+	}
+
+	// One frame as the render manager draws it with nothing in its buffer
+	// table: the device's own frame buffer, counted.
+	void RenderFrame () {
+		if ( !this->mDevice->HasContext ()) return;
+		this->mDevice->ResetDrawCount ();
+		this->mDevice->GetDefaultFrameBuffer ()->Render ();
+		this->mDevice->IncrementRenderCounter ();
 	}
 
 	void TearDown () override {

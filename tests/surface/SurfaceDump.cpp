@@ -20,7 +20,7 @@
 #include "core/VXHCore.h"
 #include "http/VXHHttp.h"
 #include "luaext/VXHLuaExt.h"
-#include "scene/VXHSim.h"
+#include "scene/VXHScene.h"
 #include "util/VXHUtil.h"
 
 #include <lua.h>
@@ -600,7 +600,7 @@ int main ( int argc, char** argv ) {
 
 	VXHContextCreate ();
 	VXHUtilContextInit ();
-	VXHSimContextInit ();
+	VXHSceneContextInit ();
 	VXHHttpContextInit ();
 	VXHHttpPlatformContextInit ();
 	VXHLuaExtOpenSql ();

@@ -51,11 +51,7 @@ private:
 	// Calls each class's own registration on the table on top of the stack.
 	static void		RegisterClasses		( VEXOLuaObject& object, VEXOLuaState& state, bool classTable );
 
-	static int		_callSingletonFunction	( lua_State* L );
-	static int		_extendFactory		( lua_State* L );
-	static int		_extendSingleton	( lua_State* L );
-	static int		_newExtended		( lua_State* L );
-	static int		_returnUpvalue		( lua_State* L );
+	struct Handlers;
 
 	VEXOLuaRef		mClassTable;
 	VEXOLuaRef		mInterfaceTable;

@@ -86,12 +86,6 @@ const VEXOLuaClassRow TEXT_CLASSES [] = {
 	VEXO_LUA_FACTORY_ROW ( VEXOFreeTypeFontReader ),
 };
 
-//----------------------------------------------------------------//
-VEXOLuaRuntime* GetRuntime () {
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	return runtime && runtime->IsOpen () ? runtime : nullptr;
-}
-
 } // namespace
 
 //----------------------------------------------------------------//
@@ -99,7 +93,7 @@ VEXOLuaRuntime* GetRuntime () {
 // still free graphics resources as they go; the other managers before them.
 void VXHGfxContextInit () {
 
-	if ( !GetRuntime ()) return;
+	if ( !VEXOLuaRuntime::GetOpen ()) return;
 	VEXOLuaStartup startup;
 	VXHSimContextInit ();
 
@@ -130,7 +124,7 @@ void VXHGfxDetectContext () {
 void VXHGfxSetViewSize ( int width, int height ) {
 
 	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	VEXOLuaRuntime* runtime = GetRuntime ();
+	VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
 	if ( !device ) return;
 
 	uint32_t bufferWidth = width > 0 ? ( uint32_t )width : 0;

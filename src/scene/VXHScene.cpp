@@ -68,12 +68,6 @@ const VEXOLuaClassRow TEXT_CLASSES [] = {
 	VEXO_LUA_FACTORY_ROW ( VEXOParticlePexPlugin ).After ( "VEXOTextStyle" ),
 };
 
-//----------------------------------------------------------------//
-VEXOLuaRuntime* GetRuntime () {
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	return runtime && runtime->IsOpen () ? runtime : nullptr;
-}
-
 } // namespace
 
 //----------------------------------------------------------------//
@@ -81,7 +75,7 @@ VEXOLuaRuntime* GetRuntime () {
 // hold what every other layer draws.
 void VXHSceneContextInit () {
 
-	if ( !GetRuntime ()) return;
+	if ( !VEXOLuaRuntime::GetOpen ()) return;
 	VEXOLuaStartup startup;
 	VXHGfxContextInit ();
 
@@ -120,7 +114,7 @@ void VXHParticlesPushPlugin ( lua_State* L, VXHParticleInitFunc initFunc, VXHPar
 // host's presets always have somewhere to go.
 void VXHParticlesSetPreset ( const char* group, const char* name, VXHParticleInitFunc initFunc, VXHParticleRenderFunc renderFunc, int size ) {
 
-	VEXOLuaRuntime* runtime = GetRuntime ();
+	VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
 	if ( !runtime || !group || !name ) return;
 
 	VEXOScopedLuaState state = runtime->State ();

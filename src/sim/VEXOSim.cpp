@@ -45,12 +45,6 @@ VEXOSim* GetSim () {
 	return AffirmGlobal < VEXOSim >();
 }
 
-//----------------------------------------------------------------//
-VEXOLuaRuntime* GetRuntime () {
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	return runtime && runtime->IsOpen () ? runtime : nullptr;
-}
-
 } // namespace
 
 //================================================================//
@@ -88,7 +82,7 @@ VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
 		if ( nodeMgr ) {
 			nodeMgr->Update ();
 		}
-		VEXOLuaRuntime* runtime = GetRuntime ();
+		VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
 		if ( runtime ) {
 			runtime->ForceGarbageCollection ();
 		}
@@ -122,7 +116,7 @@ VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
 	// VEXOSim.getHistogram (): live objects by class; nil unless enabled
 	static int _getHistogram ( lua_State* L ) {
 
-		VEXOLuaRuntime* runtime = GetRuntime ();
+		VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
 		if ( !runtime ) return 0;
 		runtime->PushHistogram ( L );
 		return 1;
@@ -133,7 +127,7 @@ VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
 	static int _getLuaObjectCount ( lua_State* L ) {
 
 		VEXOLuaState state ( L );
-		VEXOLuaRuntime* runtime = GetRuntime ();
+		VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
 		if ( !runtime ) return 0;
 		state.Push ( runtime->GetObjectCount ());
 		return 1;
@@ -145,7 +139,7 @@ VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
 	static int _getMemoryUsage ( lua_State* L ) {
 
 		VEXOLuaState state ( L );
-		VEXOLuaRuntime* runtime = GetRuntime ();
+		VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
 		if ( !runtime ) return 0;
 
 		float divisor = 1.0f;
@@ -204,7 +198,7 @@ VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
 	// VEXOSim.reportHistogram ()
 	static int _reportHistogram ( lua_State* L ) {
 
-		VEXOLuaRuntime* runtime = GetRuntime ();
+		VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
 		VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
 		if ( runtime && logMgr ) {
 			runtime->ReportHistogram ( logMgr->GetFile ());
@@ -217,7 +211,7 @@ VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
 	static int _reportLeaks ( lua_State* L ) {
 
 		VEXOLuaState state ( L );
-		VEXOLuaRuntime* runtime = GetRuntime ();
+		VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
 		VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
 		if ( !runtime || !logMgr ) return 0;
 		runtime->ReportLeaksFormatted ( logMgr->GetFile ());
@@ -235,7 +229,7 @@ VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
 	static int _setRuntimeSwitch ( lua_State* L ) {
 
 		VEXOLuaState state ( L );
-		VEXOLuaRuntime* runtime = GetRuntime ();
+		VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
 		if ( runtime ) {
 			( runtime->*SET_ENABLED )( state.GetValue < bool >( 1, false ));
 		}
@@ -291,7 +285,7 @@ VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
 	// VEXOSim.setTraceback ( traceback ): the error handler of every protected call
 	static int _setTraceback ( lua_State* L ) {
 
-		VEXOLuaRuntime* runtime = GetRuntime ();
+		VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
 		if ( runtime ) {
 			lua_settop ( L, 1 );
 			runtime->SetTraceback ( L, 1 );

@@ -65,12 +65,6 @@ const VEXOLuaClassRow CLASSES [] = {
 	VEXO_LUA_CLASS_ROW ( VEXOWheelSensor ),
 };
 
-//----------------------------------------------------------------//
-VEXOLuaRuntime* GetRuntime () {
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	return runtime && runtime->IsOpen () ? runtime : nullptr;
-}
-
 } // namespace
 
 //----------------------------------------------------------------//
@@ -78,7 +72,7 @@ VEXOLuaRuntime* GetRuntime () {
 // dies, whatever their type ids; the layers above place theirs around them.
 void VXHSimContextInit () {
 
-	if ( !GetRuntime ()) return;
+	if ( !VEXOLuaRuntime::GetOpen ()) return;
 	VEXOLuaStartup startup;
 
 	AffirmGlobal < VEXOActionMgr >();

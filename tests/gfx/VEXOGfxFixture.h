@@ -4,22 +4,20 @@
 // texture units. The view is 100 by 100 pixels; recorded calls start empty.
 #pragma once
 
-#include "core/VEXOLuaFixture.h"
-#include "gfx/VEXOFrameBuffer.h"
 #include "gfx/VEXOGfxDevice.h"
-#include "gfx/VXHGfx.h"
+#include "gfx/VEXOGfxLayersFixture.h"
 #include "support/TQGLRecorder.h"
 
 #include <memory>
 
-class VEXOGfxFixture : public VEXOLuaFixture {
+class VEXOGfxFixture : public VEXOGfxLayersFixture {
 protected:
 
 	static const int VIEW_SIZE = 100;
 	static const int TEXTURE_UNITS = 8;
 
 	void SetUp () override {
-		VEXOLuaFixture::SetUp ();
+		VEXOGfxLayersFixture::SetUp ();
 
 		this->mRecorder = std::make_unique < TQGLRecorder >();
 		this->mRecorder->mFunctions.GetString = &GetString;
@@ -35,22 +33,8 @@ protected:
 		ASSERT_TRUE ( this->DefineExpectEq ());
 	}
 
-	// The layers this fixture sets up; fixtures of the layers above start theirs.
-	virtual void StartLayers () {
-		VXHGfxContextInit ();
-	}
-
-	// One frame as the render manager draws it with nothing in its buffer
-	// table: the device's own frame buffer, counted.
-	void RenderFrame () {
-		if ( !this->mDevice->HasContext ()) return;
-		this->mDevice->ResetDrawCount ();
-		this->mDevice->GetDefaultFrameBuffer ()->Render ();
-		this->mDevice->IncrementRenderCounter ();
-	}
-
 	void TearDown () override {
-		VEXOLuaFixture::TearDown ();
+		VEXOGfxLayersFixture::TearDown ();
 		this->mRecorder.reset ();
 		sVersion = "OpenGL ES 2.0 Mesa";
 	}
@@ -86,5 +70,4 @@ protected:
 	static inline const char* sVersion = "OpenGL ES 2.0 Mesa";
 
 	std::unique_ptr < TQGLRecorder >	mRecorder;
-	VEXOGfxDevice*						mDevice = nullptr;
 };

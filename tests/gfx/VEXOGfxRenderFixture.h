@@ -4,12 +4,11 @@
 // pixel by pixel.
 #pragma once
 
-#include "core/VEXOLuaFixture.h"
 #include "foundation/TQFileStream.h"
 #include "foundation/TQGL.h"
 #include "gfx/VEXOFrameBuffer.h"
 #include "gfx/VEXOGfxDevice.h"
-#include "gfx/VXHGfx.h"
+#include "gfx/VEXOGfxLayersFixture.h"
 #include "gfx/VEXOImage.h"
 #include "support/TQGLTestContext.h"
 
@@ -17,13 +16,13 @@
 #include <memory>
 #include <vector>
 
-class VEXOGfxRenderFixture : public VEXOLuaFixture {
+class VEXOGfxRenderFixture : public VEXOGfxLayersFixture {
 protected:
 
 	static constexpr uint32_t SIZE = 16;
 
 	void SetUp () override {
-		VEXOLuaFixture::SetUp ();
+		VEXOGfxLayersFixture::SetUp ();
 		this->MakeContext ();
 		this->StartLayers ();
 		VXHGfxSetViewSize ( SIZE, SIZE );
@@ -31,22 +30,8 @@ protected:
 		this->Attach ();
 	}
 
-	// The layers this fixture sets up; fixtures of the layers above start theirs.
-	virtual void StartLayers () {
-		VXHGfxContextInit ();
-	}
-
-	// One frame as the render manager draws it with nothing in its buffer
-	// table: the device's own frame buffer, counted.
-	void RenderFrame () {
-		if ( !this->mDevice->HasContext ()) return;
-		this->mDevice->ResetDrawCount ();
-		this->mDevice->GetDefaultFrameBuffer ()->Render ();
-		this->mDevice->IncrementRenderCounter ();
-	}
-
 	void TearDown () override {
-		VEXOLuaFixture::TearDown ();
+		VEXOGfxLayersFixture::TearDown ();
 		this->mGL.reset ();
 	}
 
@@ -146,5 +131,4 @@ protected:
 	}
 
 	std::unique_ptr < TQGLTestContext >	mGL;
-	VEXOGfxDevice*						mDevice = nullptr;
 };

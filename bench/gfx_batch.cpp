@@ -9,6 +9,7 @@
 #include "gfx/VEXOGfxResource.h"
 #include "gfx/VXHGfx.h"
 #include "scene/VXHScene.h"
+#include "../tests/support/TQGLFakeCompiler.h"
 #include "../tests/support/TQGLRecorder.h"
 
 #include <benchmark/benchmark.h>
@@ -43,6 +44,8 @@ void DrawQuads ( benchmark::State& benchState, int textureCount ) {
 	TQGLRecorder recorder;
 	recorder.mFunctions.GetString = &Version;
 	recorder.mFunctions.GetIntegerv = &Integer;
+	// Without a shader bound nothing would be drawn.
+	TQGLFakeCompiler::Install ( recorder.mFunctions );
 	recorder.Install ();
 
 	VXHSceneContextInit ();

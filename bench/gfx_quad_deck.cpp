@@ -13,6 +13,7 @@
 #include "gfx/VEXOQuadBrush.h"
 #include "gfx/VXHGfx.h"
 #include "scene/VXHScene.h"
+#include "../tests/support/TQGLFakeCompiler.h"
 #include "../tests/support/TQGLRecorder.h"
 
 #include <benchmark/benchmark.h>
@@ -47,6 +48,8 @@ void BM_QuadDeck_AgainstDeviceWrite ( benchmark::State& benchState ) {
 	TQGLRecorder recorder;
 	recorder.mFunctions.GetString = &Version;
 	recorder.mFunctions.GetIntegerv = &Integer;
+	// Without a shader bound nothing would be drawn.
+	TQGLFakeCompiler::Install ( recorder.mFunctions );
 	recorder.Install ();
 
 	VXHSceneContextInit ();

@@ -49,8 +49,10 @@ const BuiltInMessage BUILT_IN_MESSAGES [] = {
 	{ VEXO_ParserError_SS,					nullptr,								VEXOLogMgr::LOG_ERROR,		"%s: %s" },
 	{ VEXOScissorRect_ParentLoop,			"VEXOScissorRect_ParentLoop",			VEXOLogMgr::LOG_ERROR,		"SCISSOR: a scissor rect cannot clip itself; the parent is left as it was" },
 	{ VEXO_ReserveRefused_F,				"VEXO_ReserveRefused_F",				VEXOLogMgr::LOG_ERROR,		"Cannot reserve %g elements; nothing was changed" },
-	{ VEXODraw_TooManyVertices_DD,			"VEXODraw_TooManyVertices_DD",			VEXOLogMgr::LOG_WARNING,	"DRAW: %d vertices in one primitive; only the first %d are drawn" },
+	{ VEXODraw_TooManyVertices_DD,			"VEXODraw_TooManyVertices_DD",			VEXOLogMgr::LOG_WARNING,	"DRAW: %llu vertices in one primitive; only the first %d are drawn" },
 	{ VEXOParticleSystem_RegisterCap_DD,	"VEXOParticleSystem_RegisterCap_DD",	VEXOLogMgr::LOG_ERROR,		"PARTICLES: %d extra registers asked for a particle; %d are reserved, the most a script can address" },
+	{ VEXODeck_DeckLoop,					"VEXODeck_DeckLoop",					VEXOLogMgr::LOG_ERROR,		"DECK: a deck cannot draw or measure itself through the decks it names; the deck is left as it was" },
+	{ VEXOLayer_PartitionLoop,				"VEXOLayer_PartitionLoop",				VEXOLogMgr::LOG_ERROR,		"LAYER: a layer cannot draw itself through the partitions of the layers it draws; nothing was changed" },
 };
 
 //----------------------------------------------------------------//

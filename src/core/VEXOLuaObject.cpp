@@ -35,9 +35,13 @@ VEXO_LUA_BASE ( VEXOLuaObject, VEXOObject ) {
 	}
 
 	//----------------------------------------------------------------//
-	// "__gc" of the userdata.
+	// "__gc" of the userdata. An object that still has strong references
+	// survives without a userdata; OnRelease destroys it later. Until then it
+	// keeps its member table: what it holds for Lua there (the script's fields,
+	// its callbacks and retained objects in the local table) is still in use,
+	// and a later push gives it back to the new userdata.
 	static int _gc ( lua_State* L ) {
-		CollectUserdataAt ( L, 1 );
+		ReleaseUserdataAt ( L, 1, true );
 		return 0;
 	}
 
@@ -174,6 +178,15 @@ void VEXOLuaObject::BindToLua ( VEXOLuaState& state ) {
 	this->PushUserdataBlock ( state );
 	this->mUserdata.SetWeakRef ( L, -1 );
 
+	// Tables that outlived the last userdata (see _gc) go on with this one,
+	// which holds them from now on.
+	if ( this->mMemberTable.PushRef ( L )) {
+		this->mMemberTable.SetRef ( L, -1, !this->IsSingleton ());
+		lua_setmetatable ( L, -2 );
+		return;
+	}
+	lua_pop ( L, 1 );
+
 	VEXOLuaClass* luaClass = this->GetLuaClass ();
 	if ( luaClass ) {
 		if ( luaClass->PushObjectMetatable ( state )) {
@@ -212,30 +225,6 @@ void VEXOLuaObject::DetachUserdata () {
 		DetachUserdataAt ( state, -1 );
 	}
 	this->mUserdata.Clear ();
-}
-
-//----------------------------------------------------------------//
-// An object that still has strong references survives without a userdata;
-// OnRelease destroys it later.
-void VEXOLuaObject::CollectUserdataAt ( lua_State* L, int idx ) {
-
-	VEXOLuaState state ( L );
-	VEXOLuaObject* object = state.GetLuaObjectBase ( idx );
-	if ( !object ) return;
-
-	uint32_t strongCount = object->GetRefCount ();
-
-	object->ClearLocal ( object->mContain );
-	object->mUserdata.Clear ();
-	object->mMemberTable.Clear ();
-
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( runtime ) {
-		runtime->ClearObjectStackTrace ( object );
-	}
-	if ( strongCount == 0 ) {
-		delete object;
-	}
 }
 
 //----------------------------------------------------------------//
@@ -428,6 +417,42 @@ void VEXOLuaObject::RegisterLuaClass ( VEXOLuaState& state ) {
 
 //----------------------------------------------------------------//
 void VEXOLuaObject::RegisterLuaFuncs ( VEXOLuaState& state ) {
+}
+
+//----------------------------------------------------------------//
+// Kept tables are held strongly until a new userdata holds them again.
+void VEXOLuaObject::ReleaseUserdataAt ( lua_State* L, int idx, bool keepTables ) {
+
+	VEXOLuaState state ( L );
+	idx = state.AbsIndex ( idx );
+	VEXOLuaObject* object = state.GetLuaObjectBase ( idx );
+	if ( !object ) return;
+
+	// The kept tables may hold this very userdata: it must no longer reach
+	// an object that can die before it.
+	static_cast < VEXOLuaUserdata* >( lua_touserdata ( L, idx ))->mObject = nullptr;
+
+	uint32_t strongCount = object->GetRefCount ();
+	object->mUserdata.Clear ();
+
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	if ( runtime ) {
+		runtime->ClearObjectStackTrace ( object );
+	}
+	if ( strongCount && keepTables ) {
+		if ( object->mMemberTable.IsWeak ()) {
+			if ( object->mMemberTable.PushRef ( L )) {
+				object->mMemberTable.SetStrongRef ( L, -1 );
+			}
+			lua_pop ( L, 1 );
+		}
+		return;
+	}
+	object->ClearLocal ( object->mContain );
+	object->mMemberTable.Clear ();
+	if ( strongCount == 0 ) {
+		delete object;
+	}
 }
 
 //----------------------------------------------------------------//

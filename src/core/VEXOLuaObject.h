@@ -98,12 +98,14 @@ public:
 	virtual void	SerializeIn			( VEXOLuaState& state, VEXODeserializer& serializer );
 	virtual void	SerializeOut		( VEXOLuaState& state, VEXOSerializer& serializer );
 
-	// What "__gc" does to the engine userdata at idx: the object's Lua side
-	// goes, and an object nothing else holds dies.
-	static void		CollectUserdataAt	( lua_State* L, int idx );
 	// Turns the engine userdata at idx into an empty shell that no longer
 	// stands for any object.
 	static void		DetachUserdataAt	( lua_State* L, int idx );
+	// The userdata at idx stops standing for its object: the object dies
+	// unless it has strong references; one that has keeps its member and
+	// local tables when keepTables is set (a collection), else loses them
+	// too (a script deleting its Lua side).
+	static void		ReleaseUserdataAt	( lua_State* L, int idx, bool keepTables );
 
 protected:
 	void			OnRelease			( uint32_t strongCount ) override;
@@ -173,7 +175,7 @@ private:
 	static void		SetMemberTableFields ( VEXOLuaState& state, int idx );
 
 	VEXOLuaLocal	mContain;		// the table of retained objects' userdata
-	VEXOLuaRef		mMemberTable;	// weak, strong for singletons; empty while the object shares its class's metatable
+	VEXOLuaRef		mMemberTable;	// weak, strong for singletons and while no userdata holds it; empty while the object shares its class's metatable
 	VEXOLuaRef		mUserdata;		// weak; empty until bound
 };
 

@@ -270,9 +270,9 @@ struct VEXOLuaRuntime::Handlers {
 			VEXOPrint ( "WARNING: deleteLuaData: %s <%p> is still held by the engine; it is deleted when released\n", object->TypeName (), ( void* )object );
 		}
 
-		// Its Lua side goes now, as when Lua collects it: an object nobody
-		// else holds dies at once, a held one when its last holder lets go.
-		VEXOLuaObject::CollectUserdataAt ( L, 1 );
+		// Its Lua side goes now, tables and all: an object nobody else holds
+		// dies at once, a held one when its last holder lets go.
+		VEXOLuaObject::ReleaseUserdataAt ( L, 1, false );
 
 		VEXOLuaObject::DetachUserdataAt ( L, 1 );
 		return 0;

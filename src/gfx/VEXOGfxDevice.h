@@ -92,6 +92,9 @@ public:
 	void			ClearErrors				();
 	// For draws issued outside the batch (meshes), so that they count too.
 	void			CountDrawCall			() { ++this->mDrawCount; }
+	// False while a programmable context has no shader bound: GL would draw
+	// with whatever program it used last.
+	bool			CanDraw					() const { return !this->mIsProgrammable || this->mShader; }
 	void			DetectContext			();
 	VEXOFrameBuffer* GetDefaultFrameBuffer	() const { return this->mDefaultFrameBuffer; }
 	uint32_t		GetDrawCount			() const { return this->mDrawCount; }
@@ -159,6 +162,8 @@ public:
 
 	// Vertex format
 	void			ClearVertexFormat		();
+	// A shader is going away: flushed and unbound while it is current.
+	void			ForgetShader			( const VEXOShader& shader );
 	// A format is going away: flushed and unbound while it is current, and
 	// no longer cached as a preset.
 	void			ForgetVertexFormat		( const VEXOVertexFormat& format );
@@ -303,6 +308,7 @@ private:
 	static int		_getMaxTextureUnits		( lua_State* L );
 	static int		_getViewSize			( lua_State* L );
 	static int		_isProgrammable			( lua_State* L );
+	static int		_setDefaultTexture		( lua_State* L );
 	static int		_setPenColor			( lua_State* L );
 	static int		_setPenWidth			( lua_State* L );
 	static int		_setPointSize			( lua_State* L );

@@ -9,18 +9,22 @@
 #include "foundation/TQDeviceTime.h"
 #include "http/VXHHttp.h"
 #include "luaext/VXHLuaExt.h"
+#include "platform/VEXOAudioOutputNull.h"
 #include "scene/VXHScene.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
 #include "host/VEXOHostView.h"
+#include "host/VXHStartupScript.h"
 #include "sim/VEXOInputMgr.h"
 #include "sim/VEXOSensor.h"
+#include "sim/VEXOSim.h"
 #include "sim/VXHSim.h"
 #include "util/VXHUtil.h"
 
 #include <lua.h>
 #include <lauxlib.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -42,6 +46,16 @@ const double FRAME_RATE = 60.0;
 const int DEFAULT_WIDTH = 320;
 const int DEFAULT_HEIGHT = 480;
 const int SCREEN_DPI = 163;
+
+// Frames begun so far. Headless runs measure the simulation and the null
+// audio sink by frames, not by the wall clock, so N frames always take the
+// steps and play the sound of N frames, paced or not.
+std::atomic < uint64_t > sFramesBegun { 0 };
+
+//----------------------------------------------------------------//
+double FrameClock () {
+	return ( double )sFramesBegun.load () / FRAME_RATE;
+}
 
 //----------------------------------------------------------------//
 bool ParseInt ( const char* text, int minimum, int& value ) {
@@ -265,6 +279,10 @@ int VEXOHost::RunGame () {
 		AffirmGlobal < VEXOLogMgr >()->SetLogLevel (( uint32_t )this->mLogLevel );
 	}
 	this->SetUpSimulation ();
+	if ( this->mHeadless ) {
+		GetGlobal < VEXOSim >()->SetClock ( FrameClock );
+		VEXOAudioOutputNull::SetClock ( FrameClock );
+	}
 
 	VEXOHostView view ( VEXOPlatformSurface::CreateSDL ());
 	if ( !view.Open ( this->mWidth ? this->mWidth : DEFAULT_WIDTH, this->mHeight ? this->mHeight : DEFAULT_HEIGHT, this->mHeadless )) {
@@ -283,6 +301,10 @@ int VEXOHost::RunGame () {
 	runtime->SetTraceback ( L, -1 );
 	lua_pop ( L, 1 );
 	runtime->SetErrorObserver ( OnError );
+
+	// Every layer is set up; the game's first script finds the start-up
+	// script's classes in place. An error in it does not end the run.
+	VXHLuaRunStartupScript ();
 
 	// The engine reports a compile error on standard output and carries on;
 	// for the host it ends the run, so compile the script first.
@@ -323,6 +345,7 @@ void VEXOHost::RunFrames ( VEXOHostView& view ) {
 		if ( !this->mFrames && IsIdle ()) break;
 		if ( !view.PumpEvents ()) break;
 
+		++sFramesBegun;
 		VXHSimUpdate ();
 		VXHSimRender ();
 		view.Present ();

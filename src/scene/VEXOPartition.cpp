@@ -5,6 +5,7 @@
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaSetup.h"
+#include "scene/VEXOLayer.h"
 #include "scene/VEXOPartitionResultMgr.h"
 #include "scene/VEXOProp.h"
 
@@ -34,9 +35,14 @@ bool GetLuaDirection ( VEXOLuaState& state, int idx, TQMetaVec3D < float >& dire
 }
 
 //----------------------------------------------------------------//
-VEXOPartitionResultBuffer* GetResultBuffer () {
+// Runs the query on a buffer of its own: one made from a prop's draw must
+// not fill the buffer the layer is walking. Answers what the query pushed.
+template < typename QUERY >
+int Query ( QUERY query ) {
 	VEXOPartitionResultMgr* mgr = AffirmGlobal < VEXOPartitionResultMgr >();
-	return mgr ? &mgr->GetBuffer () : nullptr;
+	if ( !mgr ) return 0;
+	VEXOPartitionResultMgr::Lease results ( *mgr );
+	return query ( *results );
 }
 
 //----------------------------------------------------------------//
@@ -77,10 +83,12 @@ int VEXOPartition::_clear ( lua_State* L ) {
 int VEXOPartition::_insertProp ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOPartition, "UU" )
 	VEXOProp* prop = state.GetLuaObject < VEXOProp >( 2, true );
-	if ( prop ) {
-		self->InsertProp ( *prop );
-		prop->ScheduleUpdate ();
+	if ( !prop ) return 0;
+	if ( !self->InsertProp ( *prop )) {
+		VEXOLog ( L, VEXOLayer_PartitionLoop );
+		return 0;
 	}
+	prop->ScheduleUpdate ();
 	return 0;
 }
 
@@ -89,12 +97,13 @@ int VEXOPartition::_insertProp ( lua_State* L ) {
 int VEXOPartition::_propForPoint ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOPartition, "UNN" )
 
-	VEXOPartitionResultBuffer* results = GetResultBuffer ();
-	if ( !results || !self->GatherProps ( *results, nullptr, GetLuaVec3D ( state, 2 ), QUERY_MASK )) return 0;
-	results->PrepareResults ( state.GetValue < uint32_t >( 5, VEXOPartitionResultBuffer::SORT_PRIORITY_ASCENDING ),
-		state.GetValue < float >( 6, 0.0f ), state.GetValue < float >( 7, 0.0f ),
-		state.GetValue < float >( 8, 0.0f ), state.GetValue < float >( 9, 1.0f ));
-	return PushProp ( state, results->FindBest ());
+	return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
+		if ( !self->GatherProps ( results, nullptr, GetLuaVec3D ( state, 2 ), QUERY_MASK )) return 0;
+		results.PrepareResults ( state.GetValue < uint32_t >( 5, VEXOPartitionResultBuffer::SORT_PRIORITY_ASCENDING ),
+			state.GetValue < float >( 6, 0.0f ), state.GetValue < float >( 7, 0.0f ),
+			state.GetValue < float >( 8, 0.0f ), state.GetValue < float >( 9, 1.0f ));
+		return PushProp ( state, results.FindBest ());
+	});
 }
 
 //----------------------------------------------------------------//
@@ -103,10 +112,11 @@ int VEXOPartition::_propForRay ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOPartition, "UNN" )
 
 	TQMetaVec3D < float > direction;
-	VEXOPartitionResultBuffer* results = GetResultBuffer ();
-	if ( !results || !GetLuaDirection ( state, 5, direction )) return 0;
-	if ( !self->GatherProps ( *results, nullptr, GetLuaVec3D ( state, 2 ), direction, QUERY_MASK )) return 0;
-	return PushProp ( state, results->FindBest ());
+	if ( !GetLuaDirection ( state, 5, direction )) return 0;
+	return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
+		if ( !self->GatherProps ( results, nullptr, GetLuaVec3D ( state, 2 ), direction, QUERY_MASK )) return 0;
+		return PushProp ( state, results.FindBest ());
+	});
 }
 
 //----------------------------------------------------------------//
@@ -114,10 +124,10 @@ int VEXOPartition::_propForRay ( lua_State* L ) {
 int VEXOPartition::_propListForPoint ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOPartition, "UNN" )
 
-	VEXOPartitionResultBuffer* results = GetResultBuffer ();
-	if ( !results ) return 0;
-	self->GatherProps ( *results, nullptr, GetLuaVec3D ( state, 2 ), QUERY_MASK );
-	return PushSortedProps ( state, *results, 5, VEXOPartitionResultBuffer::SORT_NONE );
+	return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
+		self->GatherProps ( results, nullptr, GetLuaVec3D ( state, 2 ), QUERY_MASK );
+		return PushSortedProps ( state, results, 5, VEXOPartitionResultBuffer::SORT_NONE );
+	});
 }
 
 //----------------------------------------------------------------//
@@ -126,11 +136,12 @@ int VEXOPartition::_propListForRay ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOPartition, "UNN" )
 
 	TQMetaVec3D < float > direction;
-	VEXOPartitionResultBuffer* results = GetResultBuffer ();
-	if ( !results || !GetLuaDirection ( state, 5, direction )) return 0;
-	self->GatherProps ( *results, nullptr, GetLuaVec3D ( state, 2 ), direction, QUERY_MASK );
-	// Mode 2 keeps the hit distance as the key: nearest first.
-	return PushSortedProps ( state, *results, 8, VEXOPartitionResultBuffer::SORT_KEY_ASCENDING );
+	if ( !GetLuaDirection ( state, 5, direction )) return 0;
+	return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
+		self->GatherProps ( results, nullptr, GetLuaVec3D ( state, 2 ), direction, QUERY_MASK );
+		// Mode 2 keeps the hit distance as the key: nearest first.
+		return PushSortedProps ( state, results, 8, VEXOPartitionResultBuffer::SORT_KEY_ASCENDING );
+	});
 }
 
 //----------------------------------------------------------------//
@@ -138,13 +149,13 @@ int VEXOPartition::_propListForRay ( lua_State* L ) {
 int VEXOPartition::_propListForRect ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOPartition, "UNNNN" )
 
-	VEXOPartitionResultBuffer* results = GetResultBuffer ();
-	if ( !results ) return 0;
 	TQBox box;
 	box.mMin.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), 0.0f );
 	box.mMax.Init ( state.GetValue < float >( 4, 0.0f ), state.GetValue < float >( 5, 0.0f ), 0.0f );
-	self->GatherProps ( *results, nullptr, box, QUERY_MASK );
-	return PushSortedProps ( state, *results, 6, VEXOPartitionResultBuffer::SORT_NONE );
+	return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
+		self->GatherProps ( results, nullptr, box, QUERY_MASK );
+		return PushSortedProps ( state, results, 6, VEXOPartitionResultBuffer::SORT_NONE );
+	});
 }
 
 //----------------------------------------------------------------//
@@ -198,7 +209,7 @@ void VEXOPartition::AffirmPriority ( VEXOProp& prop ) {
 
 	if ( prop.mPriority != VEXOProp::PRIORITY_UNSET ) return;
 	prop.mPriority = this->mNextPriority;
-	this->mNextPriority = ( int32_t )(( uint32_t )( this->mNextPriority + 1 ) & 0x7FFFFFFF );
+	this->mNextPriority = ( int32_t )((( uint32_t )this->mNextPriority + 1 ) & 0x7FFFFFFF );
 }
 
 //----------------------------------------------------------------//
@@ -275,9 +286,12 @@ uint32_t VEXOPartition::GatherProps ( VEXOPartitionResultBuffer& results, VEXOPr
 }
 
 //----------------------------------------------------------------//
-void VEXOPartition::InsertProp ( VEXOProp& prop ) {
+bool VEXOPartition::InsertProp ( VEXOProp& prop ) {
 
-	if ( prop.mPartition == this ) return;
+	if ( prop.mPartition == this ) return true;
+
+	VEXOLayer* layer = prop.AsType < VEXOLayer >();
+	if ( layer && layer->GetLayerPartition () && layer->GetLayerPartition ()->Reaches ( *this )) return false;
 
 	// Retained before the old partition lets go, which may be its last hold.
 	this->LuaRetain ( &prop );
@@ -287,7 +301,11 @@ void VEXOPartition::InsertProp ( VEXOProp& prop ) {
 	this->AffirmPriority ( prop );
 	this->mEmptyProps.InsertProp ( prop );
 	prop.mPartition = this;
+	if ( layer ) {
+		this->mLayers.push_back ( layer );
+	}
 	prop.ScheduleUpdate ();
+	return true;
 }
 
 //----------------------------------------------------------------//
@@ -306,6 +324,16 @@ bool VEXOPartition::IsOversize ( const VEXOProp& prop ) const {
 }
 
 //----------------------------------------------------------------//
+bool VEXOPartition::Reaches ( const VEXOPartition& partition ) const {
+
+	if ( this == &partition ) return true;
+	for ( const VEXOLayer* layer : this->mLayers ) {
+		if ( layer->GetLayerPartition () && layer->GetLayerPartition ()->Reaches ( partition )) return true;
+	}
+	return false;
+}
+
+//----------------------------------------------------------------//
 void VEXOPartition::RemoveProp ( VEXOProp& prop ) {
 
 	if ( prop.mPartition != this ) return;
@@ -313,6 +341,10 @@ void VEXOPartition::RemoveProp ( VEXOProp& prop ) {
 		prop.mCell->RemoveProp ( prop );
 	}
 	prop.mPartition = nullptr;
+	auto layer = std::find ( this->mLayers.begin (), this->mLayers.end (), prop.AsType < VEXOLayer >());
+	if ( layer != this->mLayers.end ()) {
+		this->mLayers.erase ( layer );
+	}
 	this->LuaRelease ( &prop );
 }
 

@@ -5,6 +5,7 @@
 #include "core/VEXOConvert.h"
 #include "core/VEXODeserializer.h"
 #include "core/VEXOLuaSetup.h"
+#include "core/VEXOScopedRetain.h"
 #include "core/VEXOSerializer.h"
 #include "gfx/VEXODebugLines.h"
 #include "gfx/VEXODeck.h"
@@ -478,20 +479,24 @@ void VEXOProp::Draw ( int subPrimID ) {
 }
 
 //----------------------------------------------------------------//
-// A repeating grid draws its wrapped tiles at their unwrapped places.
+// A repeating grid draws its wrapped tiles at their unwrapped places. A
+// script the deck runs may drop the deck, the grid or the remapper, so the
+// loop holds them until it ends.
 void VEXOProp::DrawGrid ( int subPrimID ) {
 
 	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
 	device->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, this->GetDrawingMtx ());
 
-	VEXOGrid& grid = *this->mGrid;
-	float tileWidth = grid.GetTileWidth ();
-	float tileHeight = grid.GetTileHeight ();
+	VEXOScopedRetain < VEXOGrid > grid ( this->mGrid );
+	VEXOScopedRetain < VEXODeck > deck ( this->mDeck );
+	VEXOScopedRetain < VEXODeckRemapper > remapper ( this->mRemapper );
+	float tileWidth = grid->GetTileWidth ();
+	float tileHeight = grid->GetTileHeight ();
 
 	if ( subPrimID != -1 ) {
-		VEXOGridCoord coord = grid.CellAddrToCoord ( subPrimID );
-		TQVec2D loc = grid.GetTileLoc ( coord, VEXOGridSpace::TILE_CENTER );
-		this->mDeck->Draw ( grid.GetTile ( coord.mX, coord.mY ), this->mRemapper, loc.mX, loc.mY, 0.0f, tileWidth, tileHeight, 1.0f );
+		VEXOGridCoord coord = grid->CellAddrToCoord ( subPrimID );
+		TQVec2D loc = grid->GetTileLoc ( coord, VEXOGridSpace::TILE_CENTER );
+		deck->Draw ( grid->GetTile ( coord.mX, coord.mY ), remapper.Get (), loc.mX, loc.mY, 0.0f, tileWidth, tileHeight, 1.0f );
 		return;
 	}
 
@@ -501,10 +506,10 @@ void VEXOProp::DrawGrid ( int subPrimID ) {
 
 	for ( int y = c0.mY; y <= c1.mY; ++y ) {
 		for ( int x = c0.mX; x <= c1.mX; ++x ) {
-			VEXOGridCoord wrapped = grid.WrapCoord ( x, y );
-			uint32_t tile = grid.GetTile ( wrapped.mX, wrapped.mY );
-			TQVec2D loc = grid.GetTileLoc ( VEXOGridCoord ( x, y ), VEXOGridSpace::TILE_CENTER );
-			this->mDeck->Draw ( tile, this->mRemapper, loc.mX, loc.mY, 0.0f, tileWidth, tileHeight, 1.0f );
+			VEXOGridCoord wrapped = grid->WrapCoord ( x, y );
+			uint32_t tile = grid->GetTile ( wrapped.mX, wrapped.mY );
+			TQVec2D loc = grid->GetTileLoc ( VEXOGridCoord ( x, y ), VEXOGridSpace::TILE_CENTER );
+			deck->Draw ( tile, remapper.Get (), loc.mX, loc.mY, 0.0f, tileWidth, tileHeight, 1.0f );
 		}
 	}
 }
@@ -808,7 +813,9 @@ void VEXOProp::SetPartition ( VEXOPartition* partition ) {
 
 	if ( partition == this->mPartition ) return;
 	if ( partition ) {
-		partition->InsertProp ( *this );
+		if ( !partition->InsertProp ( *this )) {
+			VEXOLog ( nullptr, VEXOLayer_PartitionLoop );
+		}
 	}
 	else {
 		this->mPartition->RemoveProp ( *this );

@@ -19,6 +19,10 @@ namespace {
 
 // Below this much remaining budget the soak wait stops sleeping.
 const double SOAK_MARGIN = 0.002;
+// A gap this fraction of a step short of it still takes the step. Sums of
+// step lengths round, so frames of exactly one step each would otherwise
+// leave gaps a little short and drop a step now and then.
+const double STEP_TOLERANCE = 1e-4;
 const useconds_t SOAK_SLEEP_MICROSECONDS = 1000;
 
 //----------------------------------------------------------------//
@@ -371,7 +375,7 @@ VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
 //----------------------------------------------------------------//
 double VEXOSim::MeasureFrameRate () {
 
-	double now = TQGetDeviceTime ();
+	double now = this->mClock ? this->mClock () : TQGetDeviceTime ();
 	double elapsed = now - this->mFrameTime;
 	this->mFrameTime = now;
 
@@ -410,6 +414,13 @@ void VEXOSim::Resume () {
 }
 
 //----------------------------------------------------------------//
+void VEXOSim::SetClock ( TQDeviceClock clock ) {
+
+	this->mClock = clock;
+	this->mFrameTime = clock ? clock () : TQGetDeviceTime ();
+}
+
+//----------------------------------------------------------------//
 void VEXOSim::SetStep ( double step ) {
 
 	if ( step > 0.0 ) {
@@ -424,12 +435,13 @@ void VEXOSim::StepBatch ( double& gap, double& budget ) {
 
 	bool spin = ( this->mLoopFlags & SIM_LOOP_ALLOW_SPIN ) && this->mStepMultiplier > 0;
 	double batchLength = this->mStep * this->mStepMultiplier;
+	double fullStep = this->mStep * ( 1.0 - STEP_TOLERANCE );
 
-	if (( this->mLoopFlags & SIM_LOOP_FORCE_STEP ) || ( gap >= this->mStep && budget > 0.0 )) {
+	if (( this->mLoopFlags & SIM_LOOP_FORCE_STEP ) || ( gap >= fullStep && budget > 0.0 )) {
 		budget -= this->StepSim ( this->mStep, this->mStepMultiplier );
 		gap -= batchLength;
 	}
-	while ( spin && gap >= this->mStep && budget > 0.0 ) {
+	while ( spin && gap >= fullStep && budget > 0.0 ) {
 		budget -= this->StepSim ( this->mStep, this->mStepMultiplier );
 		gap -= batchLength;
 	}

@@ -8,6 +8,7 @@
 #include "core/VEXOGlobalEventSource.h"
 #include "core/VEXOGlobals.h"
 #include "core/VEXOLuaBinding.h"
+#include "foundation/TQDeviceTime.h"
 
 #include <cstdint>
 
@@ -70,6 +71,10 @@ public:
 	// Only when paused: raises the resume event; the next update resets the clock.
 	void			Resume				();
 	void			SetBoostThreshold	( double steps ) { this->mBoostThreshold = steps; }
+	// The clock the update measures elapsed time by; null: device time. A
+	// headless host moves its own on by one frame interval per frame, so
+	// that a number of frames takes the steps of that many frames.
+	void			SetClock			( TQDeviceClock clock );
 	void			SetCpuBudget		( uint32_t steps ) { this->mCpuBudget = steps; }
 	void			SetLongDelayThreshold	( double steps ) { this->mLongDelayThreshold = steps; }
 	void			SetLoopFlags		( uint32_t flags ) { this->mLoopFlags = flags; }
@@ -89,6 +94,7 @@ private:
 	// Steps in batches of the multiplier while the gap and the budget allow.
 	void			StepBatch			( double& gap, double& budget );
 
+	TQDeviceClock	mClock = nullptr;
 	uint32_t		mState = RESUMING;
 	double			mStep = 1.0 / DEFAULT_STEPS_PER_SECOND;
 	double			mSimTime = 0.0;

@@ -198,7 +198,8 @@ json_t* JsonEncoder::Fail ( json_t* partial, const char* failure ) {
 
 //----------------------------------------------------------------//
 // VEXOJsonParser.decode ( text )
-// Text after the first complete object or array is ignored.
+// Text after the first complete object or array is ignored; text that is not
+// JSON gives no result and no message.
 int VEXOJsonParser::_decode ( lua_State* L ) {
 	VEXOLuaState state ( L );
 
@@ -206,15 +207,8 @@ int VEXOJsonParser::_decode ( lua_State* L ) {
 	size_t length;
 	const char* text = lua_tolstring ( L, 1, &length );
 
-	json_error_t error;
-	json_t* json = json_loadb ( text, length, JSON_DISABLE_EOF_CHECK, &error );
-	if ( !json ) {
-		char message [ sizeof ( error.text ) + 64 ];
-		snprintf ( message, sizeof ( message ), "%s (line %d, column %d)", error.text, error.line, error.column );
-		VEXOLog ( L, VEXO_ParserError_SS, "JSON decode", message );
-		state.Push ();
-		return 1;
-	}
+	json_t* json = json_loadb ( text, length, JSON_DISABLE_EOF_CHECK, nullptr );
+	if ( !json ) return 0;
 
 	int top = state.GetTop ();
 	bool pushed = PushJson ( L, json );
@@ -222,7 +216,7 @@ int VEXOJsonParser::_decode ( lua_State* L ) {
 	if ( !pushed ) {
 		lua_settop ( L, top );
 		VEXOLog ( L, VEXO_ParserError_SS, "JSON decode", "nested too deeply for the Lua stack" );
-		state.Push ();
+		return 0;
 	}
 	return 1;
 }

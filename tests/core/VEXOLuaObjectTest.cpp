@@ -169,29 +169,41 @@ TEST_F ( VEXOLuaObjectTest, LuaOnlyObjectDiesWithItsUserdata ) {
 }
 
 //----------------------------------------------------------------//
-// An engine-held object survives the collection of its userdata; pushing it
-// again gives a new userdata with empty member fields.
+// An engine-held object survives the collection of its userdata with what
+// it holds for Lua: a callback in its locals still runs, and pushing it
+// again gives a new userdata with the script's fields as they were.
 TEST_F ( VEXOLuaObjectTest, EngineHeldObjectOutlivesItsUserdata ) {
 
 	TestThing* thing = new TestThing ();
 	thing->Retain ();
 	thing->mValue = 9;
+	VEXOLuaLocal callback;
 	{
 		VEXOScopedLuaState state ( L );
 		state.Push ( thing );
 		lua_setglobal ( L, "held" );
+		ASSERT_EQ ( luaL_loadstring ( L, "called = true" ), 0 );
+		thing->SetLocal ( state, -1, callback );
 	}
 	ASSERT_TRUE ( this->RunLua ( "held.tag = 'old' held = nil" ));
 	this->Collect ();
 	EXPECT_EQ ( TestThing::sDeaths, 0 );
-	EXPECT_FALSE ( thing->IsBound ());
+	{
+		VEXOScopedLuaState state ( L );
+		ASSERT_TRUE ( thing->PushLocal ( state, callback ));
+		EXPECT_EQ ( state.DebugCall ( 0, 0 ), 0 );
+	}
+	EXPECT_EQ ( this->Eval ( "called" ), "true" );
 
 	{
 		VEXOScopedLuaState state ( L );
 		state.Push ( thing );
 		lua_setglobal ( L, "held" );
 	}
-	ASSERT_TRUE ( this->RunLua ( "assert ( held.tag == nil ) assert ( held:getValue () == 9 )" ));
+	ASSERT_TRUE ( this->RunLua ( "assert ( held.tag == 'old' ) assert ( held:getValue () == 9 )" ));
+	// From here the new userdata holds the tables: once the engine lets go,
+	// collecting it takes the object and its tables.
+	thing->ClearLocal ( callback );
 
 	// The last strong release leaves it to the userdata.
 	thing->Release ();

@@ -461,7 +461,9 @@ TEST_F ( VEXOTextureTest, MultiTextureBindsLeadingSlots ) {
 		"multi:setTexture ( 1, first )\n"
 		"multi:setTexture ( 3, third )\n"
 		"multi:setTexture ( 4, third )\n"
+		"multi:reserve ( 2^40 )\n"		// refused: the slots stay
 	);
+	EXPECT_NE ( this->TakeLog ().find ( "Cannot reserve 1.09951e+12 elements" ), std::string::npos );
 	VEXOMultiTexture* multi = nullptr;
 	{
 		VEXOLuaState state ( this->L );
@@ -477,6 +479,33 @@ TEST_F ( VEXOTextureTest, MultiTextureBindsLeadingSlots ) {
 	EXPECT_TRUE ( this->mDevice->SetGfxState ( multi ));
 	EXPECT_EQ ( this->mRecorder->Count ( "ActiveTexture" ), 1u );
 	EXPECT_EQ ( this->mRecorder->Count ( "TexImage2D" ), 1u );
+}
+
+//----------------------------------------------------------------//
+// A released texture binds the default texture a script gave, or nothing
+// once the default is gone.
+TEST_F ( VEXOTextureTest, ReleasedTextureBindsTheDefaultTexture ) {
+
+	this->ExpectLua (
+		"local image = VEXOImage.new ()\n"
+		"image:init ( 2, 2 )\n"
+		"fallback = VEXOGfxDevice.setDefaultTexture ( image )\n"
+		"expectEq ( fallback:getClassName (), 'VEXOTexture', 'made from the image' )\n"
+		"expectEq ( VEXOGfxDevice.setDefaultTexture ( fallback ), fallback )\n"
+		"released = VEXOTexture.new ()\n"
+		"released:load ( image )\n"
+		"released:release ()\n"
+	);
+	VEXOTexture* released = this->Global < VEXOTexture >( "released" );
+	ASSERT_NE ( released, nullptr );
+
+	this->mRecorder->mCalls.clear ();
+	EXPECT_TRUE ( this->mDevice->SetTexture ( released ));
+	EXPECT_EQ ( this->mRecorder->Count ( "TexImage2D" ), 1u ) << "the default texture is made";
+
+	this->ExpectLua ( "expectEq ( VEXOGfxDevice.setDefaultTexture ( true ), nil, 'no source' ) fallback = nil collectgarbage ()" );
+	this->mDevice->SetTexture ();
+	EXPECT_FALSE ( this->mDevice->SetTexture ( released ));
 }
 
 //----------------------------------------------------------------//

@@ -106,7 +106,9 @@ check.run ( "gfx_font", {
 	{ "a font image is cut into square textures", function ()
 		local image = VEXOImage.new ()
 		image:init ( 8, 20 )
+		-- A new font comes with a glyph cache that renders on demand.
 		local font = VEXOFont.new ()
+		font:setCache ( VEXOStaticGlyphCache.new ())
 		font:setImage ( image )
 		check.equal ( font:getImage (), nil )
 		font:preloadGlyphs ( "abc", 12 )

@@ -5,13 +5,6 @@ local check = dofile ( "lib/check.lua" )
 
 local RED_PNG = "fixtures/red_8x4.png"
 
-local function readFile ( path )
-	local file = assert ( io.open ( path, "rb" ))
-	local bytes = file:read ( "*a" )
-	file:close ()
-	return bytes
-end
-
 local function u32 ( value )
 	return string.char ( value % 256, math.floor ( value / 256 ) % 256, math.floor ( value / 65536 ) % 256, math.floor ( value / 16777216 ) % 256 )
 end
@@ -57,13 +50,13 @@ check.run ( "gfx_texture", {
 		check.equal ( size ( texture ), "8x4", "image" )
 
 		local buffer = VEXODataBuffer.new ()
-		buffer:setString ( readFile ( RED_PNG ))
+		buffer:setString ( check.readFile ( RED_PNG ))
 		texture:load ( buffer )
 		check.equal ( size ( texture ), "8x4", "data buffer" )
 
 		local stream = VEXOMemStream.new ()
 		stream:open ()
-		stream:write ( "skip" .. readFile ( RED_PNG ))
+		stream:write ( "skip" .. check.readFile ( RED_PNG ))
 		stream:seek ( 4 )
 		texture:load ( stream )
 		check.equal ( size ( texture ), "8x4", "stream at its cursor" )

@@ -33,5 +33,6 @@ case ( "a failing traceback function prints its own error too", "--headless fixt
 case ( "an error in a finalize listener fails the run", "--headless fixtures/finalize_listener_error.lua", 1, "main done", "failed while finalizing" )
 case ( "loadstring of an oversized chunk hands the script its error", "--headless fixtures/load_oversized.lua", 0, "chunk\tnil\nmessage\t" )
 case ( "the error loadstring hands back names the overflow", "--headless fixtures/load_oversized.lua", 0, "constant table overflow" )
+case ( "a run ends while a stream holds a buffer a background load wants", "--headless --frames 3 fixtures/stream_held_load.lua", 0, "main done" )
 
 check.run ( "host_run", cases )

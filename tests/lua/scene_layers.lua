@@ -1,6 +1,7 @@
 -- Layers as a game builds them, rendered through the host: a viewport and
 -- camera, colour clears kept inside the viewport, a layer moved on screen,
--- layers drawn by other layers, and layers that reach themselves drawn once.
+-- layers drawn by other layers, and links that would let a layer draw
+-- itself refused.
 local check = dofile ( "lib/check.lua" )
 local frames = dofile ( "lib/frames.lua" )
 
@@ -63,12 +64,19 @@ frames.run ( check, "scene_layers", {
 		outer:insertProp ( inner )
 		inner:forceUpdate ()
 
-		-- Layers that reach themselves: drawn once, and the frame ends.
+		-- Links that would let a layer draw itself are refused with a log;
+		-- b, drawn by a and by the table, is drawn twice and the frame ends.
 		local a = makeLayer ( 0, 0, 320, 480 )
 		local b = makeLayer ( 0, 0, 320, 480 )
 		a:insertProp ( b )
-		b:insertProp ( a )
-		a:getPartition ():insertProp ( a )
+		local log = check.captureLog ( function ()
+			b:insertProp ( a )
+			a:getPartition ():insertProp ( a )
+			b:setPartition ( a:getPartition ())
+		end )
+		local _, refused = log:gsub ( "LAYER: a layer cannot draw itself", "" )
+		check.equal ( refused, 3, "loops refused" )
+		check.equal ( b:getPartition ():propListForRect ( -1000, -1000, 1000, 1000 ), nil, "a stays out of b" )
 		a:forceUpdate ()
 		b:forceUpdate ()
 
@@ -84,8 +92,33 @@ frames.run ( check, "scene_layers", {
 		check.equal ( image:getColor32 ( 25, 325 ), BLACK, "hidden" )
 		check.equal ( image:getColor32 ( 110, 20 ), GREEN, "inner drawn" )
 		check.equal ( image:getColor32 ( 200, 20 ), BLACK, "outer clears nothing" )
-		a:clear ()
-		b:clear ()
+	end },
+
+	-- A prop of a layer drawn by another layer takes itself out and collects
+	-- itself and its own shader while it draws: both go once the inner pass
+	-- is done with them, and the outer pass goes on without them.
+	{ "a prop drops itself and its shader while a nested layer draws it", function ()
+		local outer = makeLayer ( 0, 0, 320, 480 )
+		local inner = makeLayer ( 0, 0, 320, 480 )
+		outer:insertProp ( inner )
+		local shader = VEXOShader.new ()
+		shader:setVertexAttribute ( 1, "position" )
+		shader:load ( "attribute vec4 position; void main () { gl_Position = position; }", "void main () { gl_FragColor = vec4 ( 1.0 ); }" )
+		local deck = VEXOScriptDeck.new ()
+		deck:setRect ( -10, -10, 10, 10 )
+		deck:setDrawCallback ( function () inner:clear () collectgarbage () end )
+		local prop = VEXOProp.new ()
+		prop:setDeck ( deck )
+		prop:setShader ( shader )
+		inner:insertProp ( prop )
+		inner:forceUpdate ()
+		prop:forceUpdate ()
+		local gone = setmetatable ({ prop, shader }, { __mode = "v" })
+		prop, shader = nil, nil
+		renderFrame { outer }
+		collectgarbage ()
+		check.equal ( gone [ 1 ], nil, "the prop" )
+		check.equal ( gone [ 2 ], nil, "its shader" )
 	end },
 
 	-- The layer draws its props' debug lines after the props, unless told not to.

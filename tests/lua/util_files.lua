@@ -126,6 +126,7 @@ check.run ( "util_files", {
 		file:close ()
 		check.equal ( fs.checkFileExists ( mount .. "hello.txt" ), true )
 		check.equal ( sorted ( fs.listFiles ( mount )), "hello.txt" )
+		check.equal ( sorted ( fs.listDirectories ( mount )), "data", "folder names as on disk" )
 
 		check.equal ( fs.mountVirtualDirectory ( mount ), true )
 		check.equal ( readFile ( mount .. "hello.txt" ), nil )

@@ -99,6 +99,37 @@ TEST_F ( VEXOFrameBufferRenderTest, FrameBufferTextureIsSampledByAPropInTheSameF
 }
 
 //----------------------------------------------------------------//
+// The default frame buffer lives with the device: a grab asked for through
+// a userdata the script then drops (even from inside the callback) still
+// calls back, and the buffer's next userdata has the fields the script gave
+// the last one.
+TEST_F ( VEXOFrameBufferRenderTest, DefaultBufferKeepsItsGrabPastItsUserdata ) {
+
+	this->ExpectLua (
+		"calls = 0\n"
+		"image = VEXOImage.new ()\n"
+		"screen.tag = 'kept'\n"
+		"screen:grabNextFrame ( image, function ()\n"
+		"	calls = calls + 1\n"
+		"	VEXOGfxDevice.getFrameBuffer ():grabNextFrame ( nil, function () calls = calls + 10 end )\n"
+		"	collectgarbage () collectgarbage ()\n"
+		"end )\n"
+		"screen = nil collectgarbage () collectgarbage ()\n"
+	);
+	VXHSimRender ();
+	this->ExpectLua (
+		"expectEq ( calls, 1, 'called back' )\n"
+		"expectEq ( select ( 1, image:getSize ()), 16, 'grabbed' )\n"
+	);
+	// The grab the callback asked for, through a userdata it let go at once.
+	VXHSimRender ();
+	this->ExpectLua (
+		"expectEq ( calls, 11, 'the second grab' )\n"
+		"expectEq ( VEXOGfxDevice.getFrameBuffer ().tag, 'kept' )\n"
+	);
+}
+
+//----------------------------------------------------------------//
 TEST_F ( VEXOFrameBufferRenderTest, GrabsCallBackOnceWithOrWithoutAnImage ) {
 
 	this->ExpectLua (

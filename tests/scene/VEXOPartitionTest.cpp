@@ -39,6 +39,13 @@ public:
 };
 
 //----------------------------------------------------------------//
+// A partition whose next priority a test can set.
+class CountingPartition : public VEXOPartition {
+public:
+	void SetNextPriority ( int32_t priority ) { this->mNextPriority = priority; }
+};
+
+//----------------------------------------------------------------//
 class VEXOPartitionTest : public VEXOSceneFixture {
 protected:
 
@@ -336,4 +343,14 @@ TEST_F ( VEXOPartitionTest, PrioritiesAndMovesBetweenPartitions ) {
 	other->Clear ();
 	EXPECT_EQ ( second->GetPartition (), nullptr );
 	EXPECT_EQ ( third->GetPartition (), nullptr );
+
+	// The counter runs up to the largest priority, then starts over at 0.
+	CountingPartition counting;
+	counting.SetNextPriority ( 0x7FFFFFFF );
+	first->SetPriority ( VEXOProp::PRIORITY_UNSET );
+	second->SetPriority ( VEXOProp::PRIORITY_UNSET );
+	counting.AffirmPriority ( *first );
+	counting.AffirmPriority ( *second );
+	EXPECT_EQ ( first->GetPriority (), 0x7FFFFFFF );
+	EXPECT_EQ ( second->GetPriority (), 0 );
 }

@@ -205,6 +205,35 @@ TEST_F ( VEXOPropRenderTest, PropShaderOverridesTheDeckShader ) {
 }
 
 //----------------------------------------------------------------//
+// A prop whose shader does not build draws nothing, rather than with the
+// program GL used last (the blue one of the prop before it).
+TEST_F ( VEXOPropRenderTest, PropWithAFailedShaderDrawsNothing ) {
+
+	ASSERT_TRUE ( this->RunLua (
+		"local function shader ( color )\n"
+		"	local s = VEXOShader.new ()\n"
+		"	s:setVertexAttribute ( 1, 'position' )\n"
+		"	s:load ( 'attribute vec4 position; void main () { gl_Position = position; }', 'void main () { gl_FragColor = ' .. color .. '; }' )\n"
+		"	return s\n"
+		"end\n"
+		"local deck = PropTestDeck.new ()\n"
+		"local function prop ( x, s )\n"
+		"	local p = VEXOProp.new () p:setDeck ( deck ) p:setIndex ( 3 ) p:setScl ( 4, 2 ) p:setLoc ( x, 0 ) p:setShader ( s )\n"
+		"	p:forceUpdate ()\n"
+		"	return p\n"
+		"end\n"
+		"props = { prop ( -10, shader ( 'vec4 ( 0.0, 0.0, 1.0, 1.0 )' )), prop ( 5, shader ( 'undeclared' )) }\n"
+	));
+	this->BeginFrame ();
+	this->DrawProps ();
+	EXPECT_NE ( this->TakeLog ().find ( "undeclared" ), std::string::npos ) << "the compiler's log";
+	std::vector < uint32_t > frame = this->ReadFrame ();
+	EXPECT_EQ ( frame [( 14 * SIZE ) + 7 ], 0xFFFF0000u ) << "the first prop, blue";
+	EXPECT_EQ ( frame [( 14 * SIZE ) + 22 ], frame [ 0 ]) << "the second prop, not drawn";
+	EXPECT_EQ ( this->mDevice->LogErrors (), 0u ) << this->TakeLog ();
+}
+
+//----------------------------------------------------------------//
 // A 4 by 3 grid of 4-pixel tiles: empty, hidden and item-less flipped tiles
 // leave holes; mirrored tiles extend back from their cell centres.
 TEST_F ( VEXOPropRenderTest, GridPropDrawsItsTiles ) {

@@ -70,6 +70,14 @@ function check.raises ( func, piece )
 	end
 end
 
+-- The whole file; an error when it cannot be read.
+function check.readFile ( path )
+	local file = assert ( io.open ( path, "rb" ))
+	local bytes = file:read ( "*a" )
+	file:close ()
+	return bytes
+end
+
 -- Path of the running vexo program, so a test can start another run of it.
 function check.host ()
 	-- The shell that popen starts is a child of this process.
@@ -80,15 +88,14 @@ function check.host ()
 end
 
 -- Runs vexo with the arguments (a shell-quoted string) and returns its exit
--- status, standard output and standard error.
+-- status, standard output and standard error. A run that has not ended
+-- after a minute is killed (status 137), so a host that hangs fails the case.
 function check.runHost ( args )
 	local out = os.tmpname ()
 	local err = os.tmpname ()
-	local status = os.execute ( string.format ( "'%s' %s >%s 2>%s", check.host (), args, out, err ))
+	local status = os.execute ( string.format ( "timeout -s KILL 60 '%s' %s >%s 2>%s", check.host (), args, out, err ))
 	local function slurp ( name )
-		local file = io.open ( name )
-		local text = file:read ( "*a" )
-		file:close ()
+		local text = check.readFile ( name )
 		os.remove ( name )
 		return text
 	end

@@ -41,6 +41,7 @@ VEXO_LUA_BASE ( VEXOLuaObject, VEXOObject ) {
 	// its callbacks and retained objects in the local table) is still in use,
 	// and a later push gives it back to the new userdata.
 	static int _gc ( lua_State* L ) {
+
 		ReleaseUserdataAt ( L, 1, true );
 		return 0;
 	}
@@ -138,7 +139,7 @@ bool VEXOLuaObject::AffirmMemberTable ( VEXOLuaState& state ) {
 	lua_State* L = state;
 	if ( this->mMemberTable.PushRef ( L )) return true;
 	lua_pop ( L, 1 );
-	if ( !this->mUserdata.PushRef ( L )) return false;
+	if ( !this->mUserdata.PushValue ( L )) return false;
 	int userdata = lua_gettop ( L );
 
 	lua_newtable ( L );
@@ -221,7 +222,7 @@ void VEXOLuaObject::DetachUserdata () {
 	if ( !runtime || this->mUserdata.IsNil ()) return;
 
 	VEXOScopedLuaState state = runtime->State ();
-	if ( this->mUserdata.PushRef ( state )) {
+	if ( this->mUserdata.PushValue ( state )) {
 		DetachUserdataAt ( state, -1 );
 	}
 	this->mUserdata.Clear ();
@@ -272,7 +273,7 @@ void VEXOLuaObject::LuaRelease ( VEXOLuaObject* object ) {
 		VEXOScopedLuaState state = runtime->State ();
 		lua_State* L = state;
 		if ( this->PushLocal ( state, this->mContain ) && lua_istable ( L, -1 )) {
-			if ( object->mUserdata.PushRef ( L )) {
+			if ( object->mUserdata.PushValue ( L )) {
 				lua_pushnil ( L );
 				lua_rawset ( L, -3 );
 			}
@@ -309,7 +310,9 @@ void VEXOLuaObject::LuaRetain ( VEXOLuaObject* object ) {
 
 //----------------------------------------------------------------//
 // An object lives while it has strong references or a userdata; whichever
-// goes last destroys it.
+// goes last destroys it. A userdata that awaits its "__gc" still points
+// here, so it counts until that runs, in whatever order a collection's
+// finalizers come.
 void VEXOLuaObject::OnRelease ( uint32_t strongCount ) {
 	if ( strongCount == 0 && this->mUserdata.IsNil ()) {
 		delete this;
@@ -363,7 +366,7 @@ void VEXOLuaObject::PushLuaUserdata ( VEXOLuaState& state ) {
 
 	lua_State* L = state;
 	bool hadUserdata = !this->mUserdata.IsNil ();
-	if ( this->mUserdata.PushRef ( L )) return;
+	if ( this->mUserdata.PushValue ( L )) return;
 	lua_pop ( L, 1 );
 
 	if ( hadUserdata ) {
@@ -490,7 +493,7 @@ void VEXOLuaObject::SetClassMetatable ( VEXOLuaState& state, int idx ) {
 	if ( !lua_istable ( L, idx )) return;
 
 	if ( this->mMemberTable.IsNil ()) {
-		if ( this->mUserdata.PushRef ( L )) {
+		if ( this->mUserdata.PushValue ( L )) {
 			lua_pushvalue ( L, idx );
 			lua_setmetatable ( L, -2 );
 		}
@@ -536,7 +539,7 @@ void VEXOLuaObject::SetMemberTable ( VEXOLuaState& state, int idx ) {
 	}
 	lua_pop ( L, 1 );
 
-	if ( this->mUserdata.PushRef ( L )) {
+	if ( this->mUserdata.PushValue ( L )) {
 		lua_pushvalue ( L, idx );
 		lua_setmetatable ( L, -2 );
 	}

@@ -176,7 +176,10 @@ private:
 
 	VEXOLuaLocal	mContain;		// the table of retained objects' userdata
 	VEXOLuaRef		mMemberTable;	// weak, strong for singletons and while no userdata holds it; empty while the object shares its class's metatable
-	VEXOLuaRef		mUserdata;		// weak; empty until bound
+	// Weak; empty until bound and again once the userdata lets go of the
+	// object. Lua drops a userdata from weak tables before its "__gc" runs,
+	// so it is read with PushValue: the key stands for the userdata until then.
+	VEXOLuaRef		mUserdata;
 };
 
 //----------------------------------------------------------------//

@@ -220,7 +220,7 @@ void VXHLuaRunScript ( const char* fileName ) {
 	if ( !runtime || !fileName || !TQFileSys::CheckFileExists ( fileName )) return;
 
 	VEXOScopedLuaState state = runtime->State ();
-	int status = luaL_loadfile ( state, fileName );
+	int status = state.LoadFile ( fileName );
 	if ( !state.PrintErrors ( stdout, status )) {
 		state.DebugCall ( 0, 0 );
 	}

@@ -20,8 +20,12 @@
 #include "core/VXHCore.h"
 #include "http/VXHHttp.h"
 #include "luaext/VXHLuaExt.h"
+#include "platform/VEXOApplication.h"
+#include "platform/VEXOReachability.h"
+#include "platform/VEXORunLoop.h"
 #include "scene/VXHScene.h"
 #include "util/VXHUtil.h"
+#include "vexo-iphone/VXHIos.h"
 
 #include <lua.h>
 
@@ -34,6 +38,7 @@
 #include <fstream>
 #include <ftw.h>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -572,7 +577,8 @@ int Check ( const std::string& dump, const std::string& reference, const char* r
 } // namespace
 
 //----------------------------------------------------------------//
-// The context is set up as the host sets it up, up to opening its surface.
+// The context is set up as the host's view sets it up, without its input,
+// screen and GL steps, which add no class.
 int main ( int argc, char** argv ) {
 
 	const char* referencePath = ( argc == 3 && strcmp ( argv [ 1 ], "--check" ) == 0 ) ? argv [ 2 ] : nullptr;
@@ -598,17 +604,24 @@ int main ( int argc, char** argv ) {
 		return 2;
 	}
 
+	// A fixed device, so that the environment the platform layer fills is
+	// the same on every machine.
+	VEXORunLoop runLoop;
+	VEXOApplication::Config config;
+	config.mHeadless = true;
+	VEXOApplication application ( runLoop, VEXODeviceProfile (), std::make_unique < VEXOReachabilityFake >(), config );
+
 	VXHContextCreate ();
 	VXHUtilContextInit ();
 	VXHSceneContextInit ();
 	VXHHttpContextInit ();
-	VXHHttpPlatformContextInit ();
 	VXHLuaExtOpenSql ();
 	VXHLuaExtOpenCurl ();
 	VXHLuaExtOpenCrypto ();
 	VXHLuaExtOpenSocket ();
 	VXHKwobContextInit ();
 	VXHSamplerContextInit ();
+	VXHIosContextInit ( &application );
 	VXHFileSetWorkingDirectory ( scratch );
 
 	std::string dump = Dump ( VXHContextGetLuaState (), scratch );

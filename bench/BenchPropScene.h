@@ -14,7 +14,8 @@
 #include "gfx/VEXOVertexFormatMgr.h"
 #include "scene/VEXOPartition.h"
 #include "scene/VEXOProp.h"
-#include "scene/VXHSim.h"
+#include "gfx/VXHGfx.h"
+#include "scene/VXHScene.h"
 #include "support/TQGLFakeCompiler.h"
 #include "support/TQGLRecorder.h"
 
@@ -48,7 +49,7 @@ public:
 		// Shaders compile and link, so that the props' shader stays bound.
 		TQGLFakeCompiler::Install ( this->mRecorder.mFunctions );
 		this->mRecorder.Install ();
-		VXHSimContextInit ();
+		VXHSceneContextInit ();
 		VXHGfxSetViewSize (( int )VIEW_WIDTH, ( int )VIEW_HEIGHT );
 		VXHGfxDetectContext ();
 		this->mDevice = GetGlobal < VEXOGfxDevice >();

@@ -7,7 +7,8 @@
 #include "core/VEXOGlobals.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOGfxResource.h"
-#include "scene/VXHSim.h"
+#include "gfx/VXHGfx.h"
+#include "scene/VXHScene.h"
 #include "../tests/support/TQGLFakeCompiler.h"
 #include "../tests/support/TQGLRecorder.h"
 
@@ -47,7 +48,7 @@ void DrawQuads ( benchmark::State& benchState, int textureCount ) {
 	TQGLFakeCompiler::Install ( recorder.mFunctions );
 	recorder.Install ();
 
-	VXHSimContextInit ();
+	VXHSceneContextInit ();
 	VXHGfxSetViewSize ( 1024, 768 );
 	VXHGfxDetectContext ();
 	VEXOGfxDevice& device = *GetGlobal < VEXOGfxDevice >();

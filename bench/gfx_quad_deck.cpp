@@ -11,7 +11,8 @@
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOGfxQuadDeck2D.h"
 #include "gfx/VEXOQuadBrush.h"
-#include "scene/VXHSim.h"
+#include "gfx/VXHGfx.h"
+#include "scene/VXHScene.h"
 #include "../tests/support/TQGLFakeCompiler.h"
 #include "../tests/support/TQGLRecorder.h"
 
@@ -51,7 +52,7 @@ void BM_QuadDeck_AgainstDeviceWrite ( benchmark::State& benchState ) {
 	TQGLFakeCompiler::Install ( recorder.mFunctions );
 	recorder.Install ();
 
-	VXHSimContextInit ();
+	VXHSceneContextInit ();
 	VXHGfxSetViewSize ( 1024, 768 );
 	VXHGfxDetectContext ();
 	VEXOGfxDevice& device = *GetGlobal < VEXOGfxDevice >();

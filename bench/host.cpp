@@ -14,7 +14,8 @@
 // after one frame ("exit_ms"), fastest of the runs.
 #include "core/VXHCore.h"
 #include "host/VexoAppDelegate.h"
-#include "scene/VXHSim.h"
+#include "scene/VXHScene.h"
+#include "sim/VXHSim.h"
 
 #include "foundation/ScratchDir.h"
 

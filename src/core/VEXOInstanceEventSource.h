@@ -3,13 +3,13 @@
 #pragma once
 
 #include "core/VEXOEventSource.h"
+#include "core/VEXOLuaBinding.h"
 
 class VEXOInstanceEventSource : public virtual VEXOEventSource {
+	VEXO_LUA_BASE_CLASS
 public:
 					VEXOInstanceEventSource		();
 					~VEXOInstanceEventSource	() override;
-
-	void			RegisterLuaFuncs			( VEXOLuaState& state ) override;
 
 protected:
 	void			AffirmListenerTable			( VEXOLuaState& state ) override;
@@ -18,8 +18,5 @@ protected:
 	bool			PushListenerTable			( VEXOLuaState& state ) override;
 
 private:
-	static int		_getListener				( lua_State* L );
-	static int		_setListener				( lua_State* L );
-
 	VEXOLuaLocal	mListenerTable;
 };

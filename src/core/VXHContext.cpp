@@ -49,9 +49,7 @@ void DeleteContext ( VXHContext* context ) {
 //----------------------------------------------------------------//
 VEXOLuaRuntime* GetCurrentRuntime () {
 
-	if ( !sCurrentContext ) return nullptr;
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	return runtime && runtime->IsOpen () ? runtime : nullptr;
+	return sCurrentContext ? VEXOLuaRuntime::GetOpen () : nullptr;
 }
 
 //----------------------------------------------------------------//

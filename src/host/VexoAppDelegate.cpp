@@ -2,7 +2,7 @@
 #include "host/VexoAppDelegate.h"
 
 #include "core/VXHCore.h"
-#include "scene/VXHSim.h"
+#include "sim/VXHSim.h"
 #include "util/VXHUtil.h"
 #include "vexo-iphone/VXHIos.h"
 

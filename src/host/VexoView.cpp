@@ -5,14 +5,16 @@
 #include "core/VEXOGlobals.h"
 #include "core/VXHCore.h"
 #include "foundation/TQStream.h"
+#include "gfx/VXHGfx.h"
 #include "host/VXHStartupScript.h"
 #include "http/VXHHttp.h"
 #include "luaext/VXHLuaExt.h"
 #include "platform/VEXOAudioOutputNull.h"
-#include "scene/VXHSim.h"
+#include "scene/VXHScene.h"
 #include "sim/VEXOInputMgr.h"
 #include "sim/VEXOSensor.h"
 #include "sim/VEXOSim.h"
+#include "sim/VXHSim.h"
 #include "util/VXHUtil.h"
 #include "vexo-iphone/VXHIos.h"
 #include "vexo-iphone/VXHIosParticlePreset.h"
@@ -179,8 +181,8 @@ void VexoView::vexoInit ( VEXOApplication* application ) {
 			VXHContextSetUserData ( &view );
 		}},
 		{ "VXHUtilContextInit",		[]( VexoView&, VEXOApplication* ) { VXHUtilContextInit (); }},
-		{ "VXHSimContextInit", []( VexoView& view, VEXOApplication* ) {
-			VXHSimContextInit ();
+		{ "VXHSceneContextInit", []( VexoView& view, VEXOApplication* ) {
+			VXHSceneContextInit ();
 			view.UseFrameClock ();
 		}},
 		{ "VXHHttpContextInit",		[]( VexoView&, VEXOApplication* ) { VXHHttpContextInit (); }},

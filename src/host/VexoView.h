@@ -16,7 +16,8 @@ public:
 	static const uint8_t KEYBOARD_SENSOR = 1;
 
 	// Hears the name of each set-up step once it is done, in order:
-	// "VXHContextCreate", "VXHUtilContextInit", "VXHSimContextInit",
+	// "VXHContextCreate", "VXHUtilContextInit", "VXHSceneContextInit" (the
+	// scene layer's start-up, with the graphics and simulation layers'),
 	// "VXHHttpContextInit", the four "VXHLuaExtOpen..." openers, the layers'
 	// start-ups ("VXHKwobContextInit", "VXHSamplerContextInit"), "input",
 	// "VXHEnvSetScreenSize", "VXHEnvSetScreenDpi", "VXHGfxSetViewSize",

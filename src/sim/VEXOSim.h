@@ -7,14 +7,14 @@
 
 #include "core/VEXOGlobalEventSource.h"
 #include "core/VEXOGlobals.h"
-#include "core/VEXOLuaSingletonClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQDeviceTime.h"
 
 #include <cstdint>
 
 class VEXOSim : public VEXOGlobalEventSource, public VEXOGlobalsFinalizer {
+	VEXO_LUA_CLASS
 public:
-
 	enum {
 		EVENT_FINALIZE,
 		EVENT_PAUSE,
@@ -86,11 +86,6 @@ public:
 	// One host frame.
 	void			Update				();
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaSingletonClass < VEXOSim > >(); }
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOSim"; }
-
 private:
 	// Seconds since the previous sample; feeds the frame-rate ring.
 	double			MeasureFrameRate	();
@@ -114,36 +109,4 @@ private:
 	double			mCpuBudget = DEFAULT_CPU_BUDGET;
 	uint32_t		mStepMultiplier = DEFAULT_STEP_MULTIPLIER;
 	double			mTimerError = 0.0;
-
-	static int		_clearLoopFlags			( lua_State* L );
-	static int		_crash					( lua_State* L );
-	static int		_enterFullscreenMode	( lua_State* L );
-	static int		_exitFullscreenMode		( lua_State* L );
-	static int		_forceGarbageCollection	( lua_State* L );
-	static int		_framesToTime			( lua_State* L );
-	static int		_getDeviceTime			( lua_State* L );
-	static int		_getElapsedFrames		( lua_State* L );
-	static int		_getElapsedTime			( lua_State* L );
-	static int		_getHistogram			( lua_State* L );
-	static int		_getLoopFlags			( lua_State* L );
-	static int		_getLuaObjectCount		( lua_State* L );
-	static int		_getMemoryUsage			( lua_State* L );
-	static int		_getPerformance			( lua_State* L );
-	static int		_getStep				( lua_State* L );
-	static int		_openWindow				( lua_State* L );
-	static int		_pauseTimer				( lua_State* L );
-	static int		_reportHistogram		( lua_State* L );
-	static int		_reportLeaks			( lua_State* L );
-	static int		_setBoostThreshold		( lua_State* L );
-	static int		_setCpuBudget			( lua_State* L );
-	static int		_setHistogramEnabled	( lua_State* L );
-	static int		_setLeakTrackingEnabled	( lua_State* L );
-	static int		_setLongDelayThreshold	( lua_State* L );
-	static int		_setLoopFlags			( lua_State* L );
-	static int		_setLuaAllocLogEnabled	( lua_State* L );
-	static int		_setStep				( lua_State* L );
-	static int		_setStepMultiplier		( lua_State* L );
-	static int		_setTimerError			( lua_State* L );
-	static int		_setTraceback			( lua_State* L );
-	static int		_timeToFrames			( lua_State* L );
 };

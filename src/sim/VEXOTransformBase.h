@@ -3,12 +3,13 @@
 // Transforms build the matrices from their fields; physics bodies fill them.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQMetaAffine3D.h"
 #include "sim/VEXONode.h"
 
 class VEXOTransformBase : public virtual VEXONode {
+	VEXO_LUA_BASE_CLASS
 public:
-
 	enum {
 		ATTR_WORLD_X_LOC,
 		ATTR_WORLD_Y_LOC,
@@ -31,17 +32,9 @@ public:
 	// The world z rotation in degrees, ( -180, 180 ].
 	float			GetWorldRot			() const;
 
-	// Lua-facing
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-
 protected:
 	TQAffine3D		mLocalToWorldMtx;
 	TQAffine3D		mWorldToLocalMtx;
 
 private:
-	static int		_getWorldDir		( lua_State* L );
-	static int		_getWorldLoc		( lua_State* L );
-	static int		_getWorldRot		( lua_State* L );
-	static int		_getWorldScl		( lua_State* L );
 };

@@ -2,7 +2,7 @@
 #include "vexo-iphone/VXHIosParticlePreset.h"
 
 #include "scene/VXHParticleSprite.h"
-#include "scene/VXHSim.h"
+#include "scene/VXHScene.h"
 
 namespace {
 

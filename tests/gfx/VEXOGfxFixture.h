@@ -5,25 +5,24 @@
 // not). The view is 100 by 100 pixels; recorded calls start empty.
 #pragma once
 
-#include "core/VEXOLuaFixture.h"
 #include "gfx/VEXODeck.h"
 #include "gfx/VEXODeckGfxState.h"
 #include "gfx/VEXOGfxDevice.h"
+#include "gfx/VEXOGfxLayersFixture.h"
 #include "gfx/VEXOShaderMgr.h"
-#include "scene/VXHSim.h"
 #include "support/TQGLFakeCompiler.h"
 #include "support/TQGLRecorder.h"
 
 #include <memory>
 
-class VEXOGfxFixture : public VEXOLuaFixture {
+class VEXOGfxFixture : public VEXOGfxLayersFixture {
 protected:
 
 	static const int VIEW_SIZE = 100;
 	static const int TEXTURE_UNITS = 8;
 
 	void SetUp () override {
-		VEXOLuaFixture::SetUp ();
+		VEXOGfxLayersFixture::SetUp ();
 
 		this->mRecorder = std::make_unique < TQGLRecorder >();
 		this->mRecorder->mFunctions.GetString = &GetString;
@@ -31,7 +30,7 @@ protected:
 		TQGLFakeCompiler::Install ( this->mRecorder->mFunctions );
 		this->mRecorder->Install ();
 
-		VXHSimContextInit ();
+		this->StartLayers ();
 		VXHGfxSetViewSize ( VIEW_SIZE, VIEW_SIZE );
 		VXHGfxDetectContext ();
 		this->mDevice = GetGlobal < VEXOGfxDevice >();
@@ -41,7 +40,7 @@ protected:
 	}
 
 	void TearDown () override {
-		VEXOLuaFixture::TearDown ();
+		VEXOGfxLayersFixture::TearDown ();
 		this->mRecorder.reset ();
 		sVersion = "OpenGL ES 2.0 Mesa";
 	}
@@ -87,5 +86,4 @@ protected:
 	static inline const char* sVersion = "OpenGL ES 2.0 Mesa";
 
 	std::unique_ptr < TQGLRecorder >	mRecorder;
-	VEXOGfxDevice*						mDevice = nullptr;
 };

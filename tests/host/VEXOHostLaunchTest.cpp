@@ -65,7 +65,7 @@ TEST_F ( VEXOHostFixture, SetUpRunsItsStepsInOrder ) {
 	ASSERT_TRUE ( this->Launch ());
 
 	std::vector < std::string > expected = {
-		"VXHContextCreate", "VXHUtilContextInit", "VXHSimContextInit", "VXHHttpContextInit",
+		"VXHContextCreate", "VXHUtilContextInit", "VXHSceneContextInit", "VXHHttpContextInit",
 		"VXHLuaExtOpenSql", "VXHLuaExtOpenCurl", "VXHLuaExtOpenCrypto", "VXHLuaExtOpenSocket",
 		"VXHKwobContextInit", "VXHSamplerContextInit",
 		"input", "VXHEnvSetScreenSize", "VXHEnvSetScreenDpi", "VXHGfxSetViewSize", "openContext",

@@ -4,7 +4,7 @@
 // reference picture; frame grabs and their callbacks; draw counts.
 // VEXO_UPDATE_REFERENCES=1 writes the picture instead of comparing.
 #include "SquareTestDeck.h"
-#include "gfx/VEXOGfxRenderFixture.h"
+#include "scene/SceneFixtures.h"
 
 #include "core/VEXOLuaRegistration.h"
 #include "foundation/TQFileStream.h"
@@ -13,11 +13,11 @@
 #include <cstdlib>
 #include <string>
 
-class VEXOFrameBufferRenderTest : public VEXOGfxRenderFixture {
+class VEXOFrameBufferRenderTest : public VEXOSceneRenderFixture {
 protected:
 
 	void SetUp () override {
-		VEXOGfxRenderFixture::SetUp ();
+		VEXOSceneRenderFixture::SetUp ();
 		VEXOLuaState state ( this->L );
 		RegisterFactory < SquareTestDeck >( state );
 		ASSERT_TRUE ( this->DefineExpectEq ());

@@ -1,7 +1,7 @@
 // Viewports, cameras, layers and layer bridges without pixels: the matrices
 // as tables of cases, window and world mappings both ways, fitting, the
 // layer's Lua surface and a bridge's weak links.
-#include "gfx/VEXOGfxFixture.h"
+#include "scene/SceneFixtures.h"
 
 #include "scene/VEXOCamera.h"
 #include "scene/VEXOLayer.h"
@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-class VEXOLayerTest : public VEXOGfxFixture {
+class VEXOLayerTest : public VEXOSceneFixture {
 protected:
 
 	static TQVec3D Project ( const TQMatrix4x4& mtx, float x, float y, float z = 0.0f ) {

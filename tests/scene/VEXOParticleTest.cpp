@@ -3,11 +3,11 @@
 // forces and damping, emitter timing and distance batches, plug-in
 // registers and particle files.
 #include "PropTestDeck.h"
-#include "gfx/VEXOGfxFixture.h"
+#include "scene/SceneFixtures.h"
 
 #include "core/VEXOLuaRegistration.h"
 #include "scene/VEXOParticleSystem.h"
-#include "scene/VXHSim.h"
+#include "scene/VXHScene.h"
 #include "sim/VEXOActionMgr.h"
 #include "sim/VEXONodeMgr.h"
 
@@ -50,11 +50,11 @@ const char* SYSTEM =
 
 } // namespace
 
-class VEXOParticleTest : public VEXOGfxFixture {
+class VEXOParticleTest : public VEXOSceneFixture {
 protected:
 
 	void SetUp () override {
-		VEXOGfxFixture::SetUp ();
+		VEXOSceneFixture::SetUp ();
 		VEXOLuaState state ( this->L );
 		RegisterFactory < PropTestDeck >( state );
 		this->ExpectLua ( SYSTEM );

@@ -2,7 +2,7 @@
 // gather kind with masks, the wrap of distant cells, props moving between
 // cells and partitions, priorities, and level and plane changes that take
 // effect at the next node update.
-#include "gfx/VEXOGfxFixture.h"
+#include "scene/SceneFixtures.h"
 
 #include "core/VEXOLuaRegistration.h"
 #include "foundation/TQFrustum.h"
@@ -46,11 +46,11 @@ public:
 };
 
 //----------------------------------------------------------------//
-class VEXOPartitionTest : public VEXOGfxFixture {
+class VEXOPartitionTest : public VEXOSceneFixture {
 protected:
 
 	void SetUp () override {
-		VEXOGfxFixture::SetUp ();
+		VEXOSceneFixture::SetUp ();
 		VEXOLuaState state ( this->L );
 		RegisterFactory < PartitionTestProp >( state );
 		this->mPartition = this->NewObject < VEXOPartition >( "VEXOPartition" );

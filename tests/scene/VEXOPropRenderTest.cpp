@@ -9,8 +9,9 @@
 #include "core/VEXOLuaRegistration.h"
 #include "gfx/VEXOFrameBuffer.h"
 #include "gfx/VEXOImage.h"
+#include "gfx/VXHGfx.h"
 #include "scene/VEXOProp.h"
-#include "scene/VXHSim.h"
+#include "scene/VXHScene.h"
 #include "support/TQGLTestContext.h"
 
 #include <cstdlib>
@@ -30,7 +31,7 @@ protected:
 		this->mGL = std::make_unique < TQGLTestContext >();
 		ASSERT_TRUE ( this->mGL->IsCurrent ()) << "no headless OpenGL ES context";
 
-		VXHSimContextInit ();
+		VXHSceneContextInit ();
 		VXHGfxSetViewSize ( SIZE, SIZE );
 		this->mDevice = GetGlobal < VEXOGfxDevice >();
 

@@ -2,7 +2,7 @@
 // bounds and their override, the point test, the index bits and drawing
 // state reaching the deck and the device, serialization, scissor rects.
 #include "PropTestDeck.h"
-#include "gfx/VEXOGfxFixture.h"
+#include "scene/SceneFixtures.h"
 
 #include "core/VEXOLuaRegistration.h"
 #include "gfx/VEXOShader.h"
@@ -12,11 +12,11 @@
 #include "scene/VEXOScissorRect.h"
 #include "scene/VEXOSurfaceSampler2D.h"
 
-class VEXOPropTest : public VEXOGfxFixture {
+class VEXOPropTest : public VEXOSceneFixture {
 protected:
 
 	void SetUp () override {
-		VEXOGfxFixture::SetUp ();
+		VEXOSceneFixture::SetUp ();
 		VEXOLuaState state ( this->L );
 		RegisterFactory < PropTestDeck >( state );
 	}

@@ -3,7 +3,7 @@
 // render manager, compared with a small reference picture. Also the context
 // going away while the box is still queued for its node update.
 // VEXO_UPDATE_REFERENCES=1 writes the picture instead of comparing.
-#include "gfx/VEXOGfxRenderFixture.h"
+#include "scene/SceneFixtures.h"
 
 #include "foundation/ScratchDir.h"
 #include "gfx/TrueTypeWriter.h"
@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-class VEXOTextBoxRenderTest : public VEXOGfxRenderFixture {
+class VEXOTextBoxRenderTest : public VEXOSceneRenderFixture {
 protected:
 
 	void SetUp () override {
-		VEXOGfxRenderFixture::SetUp ();
+		VEXOSceneRenderFixture::SetUp ();
 		ASSERT_TRUE ( this->DefineExpectEq ());
 
 		std::vector < uint8_t > bytes = TrueTypeWriter::Build ();

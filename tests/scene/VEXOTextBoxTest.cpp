@@ -6,6 +6,8 @@
 
 #include "gfx/VEXODebugLines.h"
 #include "scene/VEXOTextBox.h"
+#include "scene/VXHScene.h"
+#include "scene/VXHScene.h"
 #include "sim/VEXOActionMgr.h"
 #include "sim/VEXONodeMgr.h"
 
@@ -15,6 +17,10 @@ class VEXOTextBoxTest : public TextLayoutFixture {
 protected:
 
 	VEXOTextBox* mBox = nullptr;
+
+	void StartLayers () override {
+		VXHSceneContextInit ();
+	}
 
 	void SetUp () override {
 		TextLayoutFixture::SetUp ();

@@ -603,7 +603,7 @@ TEST_F ( VEXOTextureTest, UnitsForgetATextureWhoseGLTextureGoes ) {
 		EXPECT_TRUE ( use ());
 		// A frame later, so that a soft release may take the GL texture.
 		this->mDevice->ResetDrawCount ();
-		VXHSimRender ();
+		this->mDevice->IncrementRenderCounter ();
 		EXPECT_TRUE ( use ());
 		this->ExpectLua ( test.mChange );
 		this->mRecorder->mCalls.clear ();

@@ -75,6 +75,15 @@
 		const char*				TypeName			() const override; \
 	private:
 
+// The same for a base class whose C++ bases each have a Lua class of their
+// own: its objects are always of a class derived from it, so it has none.
+#define VEXO_LUA_JOINING_BASE_CLASS \
+	public: \
+		struct LuaBinding; \
+		VEXOLuaClass*			GetLuaClass			() override { return nullptr; } \
+		const char*				TypeName			() const override; \
+	private:
+
 //================================================================//
 // blocks
 //================================================================//

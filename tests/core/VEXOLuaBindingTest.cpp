@@ -160,6 +160,58 @@ Switchboard::Switchboard () {
 }
 
 //================================================================//
+// Fan, LampFan, CeilingFan
+//================================================================//
+class Fan : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
+public:
+				Fan				();
+	float		mSpeed = 2.0f;
+};
+
+VEXO_LUA_FACTORY ( Fan, VEXOLuaObject ) {
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Get < &Fan::mSpeed >( "getSpeed" ),
+	};
+};
+
+Fan::Fan () {
+	LuaBinding::SetType ( this );
+}
+
+// A base over two classes that each have a Lua class of their own.
+class LampFan : public Lamp, public Fan {
+	VEXO_LUA_JOINING_BASE_CLASS
+public:
+				LampFan			();
+	bool		IsLit			() const { return this->GetLevel () != OFF; }
+};
+
+VEXO_LUA_BASE ( LampFan, Lamp, Fan ) {
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Method < &LampFan::IsLit >( "isLit" ),
+	};
+};
+
+LampFan::LampFan () {
+	LuaBinding::SetType ( this );
+}
+
+class CeilingFan : public LampFan {
+	VEXO_LUA_CLASS
+public:
+				CeilingFan		();
+};
+
+VEXO_LUA_FACTORY ( CeilingFan, LampFan ) {};
+
+CeilingFan::CeilingFan () {
+	LuaBinding::SetType ( this );
+}
+
+//================================================================//
 // VEXOLuaBindingFixture
 //================================================================//
 class VEXOLuaBindingFixture : public VEXOLuaFixture {
@@ -298,4 +350,25 @@ TEST_F ( VEXOLuaBindingFixture, WithoutTypeCheckingARequiredArgumentReadsItsFall
 		"expectEq ( lamp:getLevel (), Lamp.DIM, 'the default' )\n"
 	);
 	EXPECT_EQ ( this->TakeLog (), "" );
+}
+
+TEST_F ( VEXOLuaBindingFixture, AJoiningBaseGivesItsRowsAndBothBasesRows ) {
+
+	{
+		VEXOScopedLuaState state = GetGlobal < VEXOLuaRuntime >()->State ();
+		CeilingFan::AffirmLuaClass ()->RegisterLuaClass ( state );
+	}
+	this->ExpectLua (
+		"local fan = CeilingFan.new ()\n"
+		"expectEq ( fan:getClassName (), 'CeilingFan', 'its own class' )\n"
+		"expectEq ( fan:getSpeed (), 2, 'a row of one base' )\n"
+		"fan:setLevel ( Lamp.BRIGHT )\n"
+		"expectEq ( fan:isLit (), true, 'the joining base\\'s row over the other base' )\n"
+	);
+	CeilingFan fan;
+	LampFan& base = fan;
+	EXPECT_EQ ( base.GetLuaClass (), GetGlobal < VEXOLuaFactoryClass < CeilingFan > >());
+	EXPECT_STREQ ( RTTIRecord::Get < LampFan >().GetName (), "LampFan" );
+	EXPECT_EQ ( RTTIRecord::Get < LampFan >().GetBase ( 0 ), &RTTIRecord::Get < Lamp >());
+	EXPECT_EQ ( RTTIRecord::Get < LampFan >().GetBase ( 1 ), &RTTIRecord::Get < Fan >());
 }

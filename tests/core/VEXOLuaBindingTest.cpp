@@ -4,6 +4,7 @@
 #include "VEXOLuaFixture.h"
 
 #include "core/VEXOLuaBinding.h"
+#include "foundation/TQMetaVec2D.h"
 #include "foundation/TQMetaVec3D.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@ private:
 	Lamp*		mOwner = nullptr;
 	TQVec3D		mTint;
 	STLString	mName;
+	TQVec2D		mRange;
 };
 
 VEXO_LUA_FACTORY ( Lamp, VEXOLuaObject ) {
@@ -68,12 +70,14 @@ VEXO_LUA_FACTORY ( Lamp, VEXOLuaObject ) {
 		Method < &Lamp::GetLevel >( "getLevel" ),
 		Get < &Lamp::mName >( "getName" ),
 		Method < &Lamp::GetOwner >( "getOwner" ),
+		Get < &Lamp::mRange >( "getRange" ),
 		Method < &Lamp::GetState >( "getState" ),
 		Get < &Lamp::mTint >( "getTint" ),
 		Set < &Lamp::mBrightness >( "setBrightness", 1.0f ),
 		Method < &Lamp::SetLevel >( "setLevel", DIM ),
 		Set < &Lamp::mName >( "setName", "lamp" ).Signature ( "U" ),
 		Method < &Lamp::SetOwner >( "setOwner" ),
+		SetRange < &Lamp::mRange >( "setRange", 1.0f ),
 		Method < &Lamp::SetTint >( "setTint", 1.0f, 1.0f ),
 		Handler ( "toggle", _toggle ),
 	};
@@ -278,6 +282,12 @@ TEST_F ( VEXOLuaBindingFixture, BoundMembersReadArgumentsAndPushResults ) {
 		"local owner = Lamp.new ()\n"
 		"lamp:setOwner ( owner )\n"
 		"expectEq ( lamp:getOwner (), owner, 'an object argument and result' )\n"
+		"lamp:setRange ( 2 )\n"
+		"local min, max = lamp:getRange ()\n"
+		"expectEq ( min + max, 4, 'a range whose max is its min' )\n"
+		"lamp:setRange ( 2, 5 )\n"
+		"min, max = lamp:getRange ()\n"
+		"expectEq ( max - min, 3, 'a range of two' )\n"
 		"lamp:toggle ()\n"
 		"expectEq ( lamp:getLevel (), Lamp.OFF, 'a handler' )\n"
 		"expectEq ( Lamp.scale ( 3 ), 6, 'a class function with its default' )\n"
@@ -322,6 +332,8 @@ TEST_F ( VEXOLuaBindingFixture, ChecksLogTheFirstMismatch ) {
 		{ "lamp:setOwner ( Spotlight.new ())", nullptr },
 		{ "lamp:setTint ( 1, 'g' )",		"Param type mismatch at position 3: expected a 'number' but got a 'string'" },
 		{ "lamp:setName ( 5 )",				nullptr },
+		{ "lamp:setRange ()",				"Param type mismatch at position 2: expected a 'number' but got a 'nil'" },
+		{ "lamp:setRange ( 1, 'x' )",		nullptr },
 		{ "Lamp.scale ( 'x' )",				"Param type mismatch at position 1: expected a 'number' but got a 'string'" },
 		{ "Lamp.scale ( 1, 'x' )",			"Param type mismatch at position 2: expected a 'number' but got a 'string'" },
 		{ "Switchboard.add ( true )",		"Param type mismatch at position 1: expected a 'number' but got a 'boolean'" },
@@ -348,6 +360,9 @@ TEST_F ( VEXOLuaBindingFixture, WithoutTypeCheckingARequiredArgumentReadsItsFall
 		"lamp:setLevel ( 2 )\n"
 		"lamp:setLevel ( 'x' )\n"
 		"expectEq ( lamp:getLevel (), Lamp.DIM, 'the default' )\n"
+		"lamp:setRange ( 'x' )\n"
+		"local min, max = lamp:getRange ()\n"
+		"expectEq ( min + max, 2, 'a range reads the row value for its min' )\n"
 	);
 	EXPECT_EQ ( this->TakeLog (), "" );
 }

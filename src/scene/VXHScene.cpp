@@ -39,7 +39,7 @@ namespace {
 // Merged by name with the lists of the layers below; the grid path graph
 // follows the grid space.
 const VEXOLuaClassRow CLASSES [] = {
-	VEXO_LUA_FACTORY_ROW ( VEXOCamera ),
+	VEXO_LUA_CLASS_ROW ( VEXOCamera ),
 	VEXO_LUA_FACTORY_ROW ( VEXOCameraAnchor2D ),
 	VEXO_LUA_FACTORY_ROW ( VEXOCameraFitter2D ),
 	VEXO_LUA_FACTORY_ROW ( VEXOGridPathGraph ).After ( "VEXOGridSpace" ),

@@ -40,7 +40,7 @@ namespace {
 // follows the grid space.
 const VEXOLuaClassRow CLASSES [] = {
 	VEXO_LUA_CLASS_ROW ( VEXOCamera ),
-	VEXO_LUA_FACTORY_ROW ( VEXOCameraAnchor2D ),
+	VEXO_LUA_CLASS_ROW ( VEXOCameraAnchor2D ),
 	VEXO_LUA_FACTORY_ROW ( VEXOCameraFitter2D ),
 	VEXO_LUA_FACTORY_ROW ( VEXOGridPathGraph ).After ( "VEXOGridSpace" ),
 	VEXO_LUA_FACTORY_ROW ( VEXOLayer ),

@@ -41,7 +41,7 @@ namespace {
 const VEXOLuaClassRow CLASSES [] = {
 	VEXO_LUA_CLASS_ROW ( VEXOCamera ),
 	VEXO_LUA_CLASS_ROW ( VEXOCameraAnchor2D ),
-	VEXO_LUA_FACTORY_ROW ( VEXOCameraFitter2D ),
+	VEXO_LUA_CLASS_ROW ( VEXOCameraFitter2D ),
 	VEXO_LUA_FACTORY_ROW ( VEXOGridPathGraph ).After ( "VEXOGridSpace" ),
 	VEXO_LUA_FACTORY_ROW ( VEXOLayer ),
 	VEXO_LUA_FACTORY_ROW ( VEXOLayerBridge ),

@@ -45,7 +45,7 @@ const VEXOLuaClassRow CLASSES [] = {
 	VEXO_LUA_CLASS_ROW ( VEXOGridPathGraph ).After ( "VEXOGridSpace" ),
 	VEXO_LUA_CLASS_ROW ( VEXOLayer ),
 	VEXO_LUA_CLASS_ROW ( VEXOLayerBridge ),
-	VEXO_LUA_FACTORY_ROW ( VEXOParticleCallbackPlugin ),
+	VEXO_LUA_CLASS_ROW ( VEXOParticleCallbackPlugin ),
 	VEXO_LUA_FACTORY_ROW ( VEXOParticleDistanceEmitter ),
 	VEXO_LUA_FACTORY_ROW ( VEXOParticleForce ),
 	VEXO_LUA_FACTORY_ROW ( VEXOParticleScript ),

@@ -52,7 +52,7 @@ const VEXOLuaClassRow CLASSES [] = {
 	VEXO_LUA_CLASS_ROW ( VEXOParticleState ),
 	VEXO_LUA_CLASS_ROW ( VEXOParticleSystem ),
 	VEXO_LUA_CLASS_ROW ( VEXOParticleTimedEmitter ),
-	VEXO_LUA_FACTORY_ROW ( VEXOPartition ),
+	VEXO_LUA_CLASS_ROW ( VEXOPartition ),
 	VEXO_LUA_FACTORY_ROW ( VEXOPathFinder ),
 	VEXO_LUA_FACTORY_ROW ( VEXOPathTerrainDeck ),
 	VEXO_LUA_FACTORY_ROW ( VEXOProp ),

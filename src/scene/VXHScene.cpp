@@ -54,7 +54,7 @@ const VEXOLuaClassRow CLASSES [] = {
 	VEXO_LUA_CLASS_ROW ( VEXOParticleTimedEmitter ),
 	VEXO_LUA_CLASS_ROW ( VEXOPartition ),
 	VEXO_LUA_CLASS_ROW ( VEXOPathFinder ),
-	VEXO_LUA_FACTORY_ROW ( VEXOPathTerrainDeck ),
+	VEXO_LUA_CLASS_ROW ( VEXOPathTerrainDeck ),
 	VEXO_LUA_FACTORY_ROW ( VEXOProp ),
 	VEXO_LUA_SINGLETON_ROW ( VEXORenderMgr ),
 	VEXO_LUA_FACTORY_ROW ( VEXOScissorRect ),

@@ -64,7 +64,7 @@ const VEXOLuaClassRow CLASSES [] = {
 
 // Among the graphics layer's text classes.
 const VEXOLuaClassRow TEXT_CLASSES [] = {
-	VEXO_LUA_FACTORY_ROW ( VEXOTextBox ).After ( "VEXOTextBundle" ),
+	VEXO_LUA_CLASS_ROW ( VEXOTextBox ).After ( "VEXOTextBundle" ),
 	VEXO_LUA_CLASS_ROW ( VEXOParticlePexPlugin ).After ( "VEXOTextStyle" ),
 };
 

@@ -58,7 +58,7 @@ const VEXOLuaClassRow CLASSES [] = {
 	VEXO_LUA_CLASS_ROW ( VEXOProp ),
 	VEXO_LUA_CLASS_ROW ( VEXORenderMgr ),
 	VEXO_LUA_CLASS_ROW ( VEXOScissorRect ),
-	VEXO_LUA_FACTORY_ROW ( VEXOVecPathGraph ),
+	VEXO_LUA_CLASS_ROW ( VEXOVecPathGraph ),
 	VEXO_LUA_FACTORY_ROW ( VEXOViewport ),
 };
 

@@ -59,7 +59,7 @@ const VEXOLuaClassRow CLASSES [] = {
 	VEXO_LUA_CLASS_ROW ( VEXORenderMgr ),
 	VEXO_LUA_CLASS_ROW ( VEXOScissorRect ),
 	VEXO_LUA_CLASS_ROW ( VEXOVecPathGraph ),
-	VEXO_LUA_FACTORY_ROW ( VEXOViewport ),
+	VEXO_LUA_CLASS_ROW ( VEXOViewport ),
 };
 
 // Among the graphics layer's text classes.

@@ -37,7 +37,9 @@
 // instance method has 'U' first for self. A parameter with a default (the
 // row gives the defaults of the last parameters) takes the lower-case
 // letter. Where a method's check is not what its types would give, the row
-// states it with Signature ( "..." ). Tables are sorted by Lua name.
+// states it with Signature ( "..." ). SetRange < &T::mField >( "name", min )
+// sets a pair field from ( min [, max ] ), max defaulting to min. Tables are
+// sorted by Lua name.
 #pragma once
 
 #include "core/VEXOGlobals.h"
@@ -72,6 +74,15 @@
 #define VEXO_LUA_BASE_CLASS \
 	public: \
 		struct LuaBinding; \
+		const char*				TypeName			() const override; \
+	private:
+
+// The same for a base class whose C++ bases each have a Lua class of their
+// own: its objects are always of a class derived from it, so it has none.
+#define VEXO_LUA_JOINING_BASE_CLASS \
+	public: \
+		struct LuaBinding; \
+		VEXOLuaClass*			GetLuaClass			() override { return nullptr; } \
 		const char*				TypeName			() const override; \
 	private:
 
@@ -519,6 +530,27 @@ constexpr VEXOLuaRow MakeRow ( const char* name, DEFAULTS... defaults ) {
 }
 
 //----------------------------------------------------------------//
+// A setter of a pair field from ( min [, max ] ), checked as "UN": max
+// defaults to min, and min (when type checking is off) to the row's value,
+// its first upvalue.
+template < typename TYPE, auto FIELD >
+struct RangeCall {
+
+	static int Run ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		TYPE* self = VEXOLuaSetup < TYPE >( state, "UN" );
+		if ( !self ) return 0;
+
+		auto& range = self->*FIELD;
+		typedef Plain < decltype ( range.mX )> Value;
+		Value min = state.GetValue < Value >( 2, state.GetValue < Value >( lua_upvalueindex ( 1 ), Value {}));
+		range.Init ( min, state.GetValue < Value >( 3, min ));
+		return 0;
+	}
+};
+
+//----------------------------------------------------------------//
 // Whether a block has each of its tables.
 template < typename BINDING, typename = void > struct HasConstants : std::false_type {};
 template < typename BINDING > struct HasConstants < BINDING, std::void_t < decltype ( BINDING::CONSTANTS )> > : std::true_type {};
@@ -594,6 +626,21 @@ struct VEXOLuaBlock {
 		static_assert ( std::is_member_object_pointer_v < decltype ( FIELD )>, "Set binds a field" );
 		static_assert ( sizeof... ( DEFAULT ) <= 1, "a setter has one default" );
 		return VEXOLuaBinder::MakeRow < TYPE, KIND, FIELD, 1 >( name, fallback... );
+	}
+
+	//----------------------------------------------------------------//
+	// A setter of a pair field (a vector with mX, mY and Init) from
+	// ( min [, max ] ), checked as "UN": max defaults to min.
+	template < auto FIELD >
+	static constexpr VEXOLuaRow SetRange ( const char* name, float fallback = 0.0f ) {
+		static_assert ( std::is_member_object_pointer_v < decltype ( FIELD )>, "SetRange binds a field" );
+		static_assert ( KIND != VEXOLuaKind::SINGLETON, "SetRange sets a field of an instance" );
+		VEXOLuaRow row;
+		row.mName = name;
+		row.mFunction = &VEXOLuaBinder::RangeCall < TYPE, FIELD >::Run;
+		row.mDefaults [ 0 ] = VEXOLuaValue ( fallback );
+		row.mDefaultCount = 1;
+		return row;
 	}
 
 	//----------------------------------------------------------------//

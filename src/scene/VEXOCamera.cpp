@@ -1,7 +1,7 @@
 // VEXOCamera: the camera's three matrices and its Lua surface.
 #include "scene/VEXOCamera.h"
 
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQFloat.h"
 #include "scene/VEXOViewport.h"
 
@@ -11,48 +11,30 @@
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// camera:getFocalLength ( width )
-int VEXOCamera::_getFocalLength ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOCamera, "UN" )
+VEXO_LUA_FACTORY ( VEXOCamera, VEXOTransform ) {
 
-	float width = state.GetValue < float >( 2, 0.0f );
-	float c = TQFloat::Cot ( self->mFieldOfView * TQFloat::DEG_TO_RAD * 0.5f );
-	state.Push ( width * c * 0.5f );
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// camera:getFocalLength ( width )
+	static int _getFocalLength ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOCamera, "UN" )
 
-//----------------------------------------------------------------//
-// camera:setFarPlane ( [ far ] )
-int VEXOCamera::_setFarPlane ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOCamera, "U" )
-	self->mFarPlane = state.GetValue < float >( 2, 10000.0f );
-	return 0;
-}
+		float width = state.GetValue < float >( 2, 0.0f );
+		float c = TQFloat::Cot ( self->mFieldOfView * TQFloat::DEG_TO_RAD * 0.5f );
+		state.Push ( width * c * 0.5f );
+		return 1;
+	}
 
-//----------------------------------------------------------------//
-// camera:setFieldOfView ( [ degrees ] )
-int VEXOCamera::_setFieldOfView ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOCamera, "U" )
-	self->mFieldOfView = state.GetValue < float >( 2, 60.0f );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// camera:setNearPlane ( [ near ] )
-int VEXOCamera::_setNearPlane ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOCamera, "U" )
-	self->mNearPlane = state.GetValue < float >( 2, 1.0f );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// camera:setOrtho ( [ ortho ] )
-int VEXOCamera::_setOrtho ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOCamera, "U" )
-	self->mOrtho = state.GetValue < bool >( 2, true );
-	return 0;
-}
+	static constexpr VEXOLuaRow METHODS [] = {
+		Get < &VEXOCamera::mFarPlane >( "getFarPlane" ),
+		Get < &VEXOCamera::mFieldOfView >( "getFieldOfView" ),
+		Handler ( "getFocalLength", _getFocalLength ),
+		Get < &VEXOCamera::mNearPlane >( "getNearPlane" ),
+		Set < &VEXOCamera::mFarPlane >( "setFarPlane", 10000.0f ).Signature ( "U" ),
+		Set < &VEXOCamera::mFieldOfView >( "setFieldOfView", 60.0f ).Signature ( "U" ),
+		Set < &VEXOCamera::mNearPlane >( "setNearPlane", 1.0f ).Signature ( "U" ),
+		Set < &VEXOCamera::mOrtho >( "setOrtho", true ).Signature ( "U" ),
+	};
+};
 
 //================================================================//
 // VEXOCamera
@@ -61,7 +43,7 @@ int VEXOCamera::_setOrtho ( lua_State* L ) {
 //----------------------------------------------------------------//
 VEXOCamera::VEXOCamera () {
 
-	this->SetType < VEXOCamera, VEXOTransform >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
@@ -139,21 +121,4 @@ TQMatrix4x4 VEXOCamera::GetViewMtx () const {
 	TQMatrix4x4 mtx;
 	mtx.Init ( this->GetWorldToLocalMtx ());
 	return mtx;
-}
-
-//----------------------------------------------------------------//
-void VEXOCamera::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "getFarPlane",		VEXOLuaGetField < &VEXOCamera::mFarPlane > },
-		{ "getFieldOfView",		VEXOLuaGetField < &VEXOCamera::mFieldOfView > },
-		{ "getFocalLength",		_getFocalLength },
-		{ "getNearPlane",		VEXOLuaGetField < &VEXOCamera::mNearPlane > },
-		{ "setFarPlane",		_setFarPlane },
-		{ "setFieldOfView",		_setFieldOfView },
-		{ "setNearPlane",		_setNearPlane },
-		{ "setOrtho",			_setOrtho },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
 }

@@ -3,13 +3,14 @@
 // projection and billboard matrices the layer hands to the device.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQMetaMatrix4x4.h"
 #include "sim/VEXOTransform.h"
 
 class VEXOViewport;
 
 class VEXOCamera : public VEXOTransform {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -25,20 +26,9 @@ public:
 	void			SetNearPlane		( float near ) { this->mNearPlane = near; }
 	void			SetOrtho			( bool ortho ) { this->mOrtho = ortho; }
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOCamera > >(); }
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOCamera"; }
-
 private:
 	float			mFieldOfView = 60.0f;	// horizontal, degrees
 	float			mNearPlane = 1.0f;
 	float			mFarPlane = 10000.0f;
 	bool			mOrtho = false;
-
-	static int		_getFocalLength		( lua_State* L );
-	static int		_setFarPlane		( lua_State* L );
-	static int		_setFieldOfView		( lua_State* L );
-	static int		_setNearPlane		( lua_State* L );
-	static int		_setOrtho			( lua_State* L );
 };

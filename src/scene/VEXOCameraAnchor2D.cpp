@@ -1,7 +1,7 @@
 // VEXOCameraAnchor2D: following the parent's world location, and the Lua surface.
 #include "scene/VEXOCameraAnchor2D.h"
 
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "sim/VEXOTransformBase.h"
 
 namespace {
@@ -17,27 +17,22 @@ uint32_t InheritLocID () {
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// anchor:setParent ( [ parent ] )
-int VEXOCameraAnchor2D::_setParent ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOCameraAnchor2D, "Uu" )
-	self->SetParent ( state.GetLuaObject < VEXONode >( 2, true ));
-	return 0;
-}
+VEXO_LUA_FACTORY ( VEXOCameraAnchor2D, VEXONode ) {
 
-//----------------------------------------------------------------//
-// anchor:setRect ( xMin, yMin, xMax, yMax )
-int VEXOCameraAnchor2D::_setRect ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOCameraAnchor2D, "UNNNN" )
+	static constexpr VEXOLuaRow METHODS [] = {
+		Method < &VEXOCameraAnchor2D::SetParent >( "setParent", nullptr ),
+		Method < &VEXOCameraAnchor2D::SetRect >( "setRect" ),
+	};
 
-	self->SetRect (
-		state.GetValue < float >( 2, 0.0f ),
-		state.GetValue < float >( 3, 0.0f ),
-		state.GetValue < float >( 4, 0.0f ),
-		state.GetValue < float >( 5, 0.0f )
-	);
-	return 0;
-}
+	// Scripts read the attribute from an anchor.
+	static constexpr VEXOLuaConst INTERFACE_CONSTANTS [] = {
+		VEXO_ATTR ( INHERIT_LOC ),
+	};
+
+	static void AddToInterface ( VEXOLuaState& state ) {
+		VEXOLuaBinder::RegisterConstants ( state, INTERFACE_CONSTANTS );
+	}
+};
 
 //================================================================//
 // VEXOCameraAnchor2D
@@ -46,7 +41,7 @@ int VEXOCameraAnchor2D::_setRect ( lua_State* L ) {
 //----------------------------------------------------------------//
 VEXOCameraAnchor2D::VEXOCameraAnchor2D () {
 
-	this->SetType < VEXOCameraAnchor2D, VEXONode >( this );
+	LuaBinding::SetType ( this );
 	this->mRect.Init ( 0.0f, 0.0f, 0.0f, 0.0f );
 	this->mLoc.Init ( 0.0f, 0.0f, 0.0f );
 }
@@ -75,21 +70,6 @@ void VEXOCameraAnchor2D::OnNodeUpdate () {
 	if ( parent ) {
 		this->mLoc.Init ( parent->m [ 9 ], parent->m [ 10 ], parent->m [ 11 ]);
 	}
-}
-
-//----------------------------------------------------------------//
-// INHERIT_LOC goes with the instance methods, where scripts read it from an
-// anchor.
-void VEXOCameraAnchor2D::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "INHERIT_LOC", InheritLocID ());
-
-	luaL_Reg regTable [] = {
-		{ "setParent",		_setParent },
-		{ "setRect",		_setRect },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
 }
 
 //----------------------------------------------------------------//

@@ -2,12 +2,13 @@
 // transform, for a camera fitter to keep in view.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQMetaRect.h"
 #include "foundation/TQMetaVec3D.h"
 #include "sim/VEXONode.h"
 
 class VEXOCameraAnchor2D : public virtual VEXONode {
+	VEXO_LUA_CLASS
 public:
 
 	enum {
@@ -25,18 +26,10 @@ public:
 	void			SetParent			( VEXONode* parent );
 	void			SetRect				( float xMin, float yMin, float xMax, float yMax ) { this->mRect.Init ( xMin, yMin, xMax, yMax ); }
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOCameraAnchor2D > >(); }
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOCameraAnchor2D"; }
-
 protected:
 	void			OnNodeUpdate		() override;
 
 private:
 	TQRect			mRect;		// relative to mLoc
 	TQVec3D			mLoc;		// the parent's world location at the last update
-
-	static int		_setParent			( lua_State* L );
-	static int		_setRect			( lua_State* L );
 };

@@ -2,7 +2,7 @@
 // the eased camera, and the Lua surface.
 #include "scene/VEXOCameraFitter2D.h"
 
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQFloat.h"
 #include "foundation/TQMetaAffine3D.h"
 #include "foundation/TQMetaMatrix4x4.h"
@@ -49,167 +49,141 @@ void CentreOf ( const TQRect& rect, TQVec3D& loc ) {
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// fitter:clearAnchors (): the camera and the viewport go too
-int VEXOCameraFitter2D::_clearAnchors ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOCameraFitter2D, "U" )
-	self->ClearAnchors ();
-	return 0;
-}
+VEXO_LUA_FACTORY ( VEXOCameraFitter2D, VEXOAction, VEXONode ) {
 
-//----------------------------------------------------------------//
-// fitter:clearFitMode ( [ mask ] )
-int VEXOCameraFitter2D::_clearFitMode ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOCameraFitter2D, "Un" )
-	self->mFitMode &= ~state.GetValue < uint32_t >( 2, FITTING_MODE_MASK );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// fitter:getFitDistance ()
-int VEXOCameraFitter2D::_getFitDistance ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOCameraFitter2D, "U" )
-	state.Push ( self->GetFitDistance ());
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// fitter:getFitLoc ()
-int VEXOCameraFitter2D::_getFitLoc ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOCameraFitter2D, "U" )
-	return state.Push ( self->mFitLoc.mX, self->mFitLoc.mY );
-}
-
-//----------------------------------------------------------------//
-// fitter:getTargetLoc ()
-int VEXOCameraFitter2D::_getTargetLoc ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOCameraFitter2D, "U" )
-	return state.Push ( self->mTargetLoc.mX, self->mTargetLoc.mY );
-}
-
-//----------------------------------------------------------------//
-// fitter:insertAnchor ( anchor )
-int VEXOCameraFitter2D::_insertAnchor ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOCameraFitter2D, "UU" )
-
-	VEXOCameraAnchor2D* anchor = state.GetLuaObject < VEXOCameraAnchor2D >( 2, true );
-	if ( anchor ) {
-		self->InsertAnchor ( *anchor );
+	//----------------------------------------------------------------//
+	// fitter:clearFitMode ( [ mask ] )
+	static int _clearFitMode ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOCameraFitter2D, "Un" )
+		self->mFitMode &= ~state.GetValue < uint32_t >( 2, FITTING_MODE_MASK );
+		return 0;
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// fitter:removeAnchor ( anchor )
-int VEXOCameraFitter2D::_removeAnchor ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOCameraFitter2D, "UU" )
-
-	VEXOCameraAnchor2D* anchor = state.GetLuaObject < VEXOCameraAnchor2D >( 2, true );
-	if ( anchor ) {
-		self->RemoveAnchor ( *anchor );
+	//----------------------------------------------------------------//
+	// fitter:getFitLoc (), fitter:getTargetLoc (): x and y
+	template < TQVec3D VEXOCameraFitter2D::*LOC >
+	static int _getLoc ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOCameraFitter2D, "U" )
+		return state.Push (( self->*LOC ).mX, ( self->*LOC ).mY );
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// fitter:setBounds ( [ xMin, yMin, xMax, yMax ] ): nothing turns the bounds off
-int VEXOCameraFitter2D::_setBounds ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOCameraFitter2D, "U" )
+	//----------------------------------------------------------------//
+	// fitter:insertAnchor ( anchor ), fitter:removeAnchor ( anchor )
+	template < void ( VEXOCameraFitter2D::*CHANGE )( VEXOCameraAnchor2D& ) >
+	static int _changeAnchors ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOCameraFitter2D, "UU" )
 
-	if ( state.CheckParams ( 2, "NNNN", false )) {
-		TQRect bounds;
-		bounds.Init (
-			state.GetValue < float >( 2, 0.0f ),
-			state.GetValue < float >( 3, 0.0f ),
-			state.GetValue < float >( 4, 0.0f ),
-			state.GetValue < float >( 5, 0.0f )
-		);
-		self->SetBounds ( bounds );
+		VEXOCameraAnchor2D* anchor = state.GetLuaObject < VEXOCameraAnchor2D >( 2, true );
+		if ( anchor ) {
+			( self->*CHANGE )( *anchor );
+		}
+		return 0;
 	}
-	else {
-		self->mFitMode &= ~FITTING_MODE_APPLY_BOUNDS;
+
+	//----------------------------------------------------------------//
+	// fitter:setBounds ( [ xMin, yMin, xMax, yMax ] ): nothing turns the bounds off
+	static int _setBounds ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOCameraFitter2D, "U" )
+
+		if ( state.CheckParams ( 2, "NNNN", false )) {
+			TQRect bounds;
+			bounds.Init (
+				state.GetValue < float >( 2, 0.0f ),
+				state.GetValue < float >( 3, 0.0f ),
+				state.GetValue < float >( 4, 0.0f ),
+				state.GetValue < float >( 5, 0.0f )
+			);
+			self->SetBounds ( bounds );
+		}
+		else {
+			self->mFitMode &= ~FITTING_MODE_APPLY_BOUNDS;
+		}
+		return 0;
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// fitter:setCamera ( [ transform ] )
-int VEXOCameraFitter2D::_setCamera ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOCameraFitter2D, "Uu" )
-	self->SetCamera ( state.GetLuaObject < VEXOTransform >( 2, true ));
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// fitter:setFitLoc ( [ x, y, snap ] )
+	static int _setFitLoc ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOCameraFitter2D, "Unnb" )
 
-//----------------------------------------------------------------//
-// fitter:setDamper ( [ damper ] )
-int VEXOCameraFitter2D::_setDamper ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOCameraFitter2D, "Un" )
-	self->mDamper = state.GetValue < float >( 2, 0.0f );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// fitter:setFitLoc ( [ x, y, snap ] )
-int VEXOCameraFitter2D::_setFitLoc ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOCameraFitter2D, "Unnb" )
-
-	self->SetFitLoc ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ));
-	if ( state.GetValue < bool >( 4, false ) && self->mCamera ) {
-		self->SnapToTarget ( *self->mCamera, true, false );
+		self->SetFitLoc ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ));
+		if ( state.GetValue < bool >( 4, false ) && self->mCamera ) {
+			self->SnapToTarget ( *self->mCamera, true, false );
+		}
+		return 0;
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// fitter:setFitMode ( [ mode ] ): adds the mode's bits
-int VEXOCameraFitter2D::_setFitMode ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOCameraFitter2D, "Un" )
-	self->mFitMode |= state.GetValue < uint32_t >( 2, FITTING_MODE_DEFAULT );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// fitter:setFitScale ( [ scale, snap ] )
-int VEXOCameraFitter2D::_setFitScale ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOCameraFitter2D, "Unb" )
-
-	self->SetFitScale ( state.GetValue < float >( 2, 1.0f ));
-	if ( state.GetValue < bool >( 3, false ) && self->mCamera ) {
-		self->SnapToTarget ( *self->mCamera, false, true );
+	//----------------------------------------------------------------//
+	// fitter:setFitMode ( [ mode ] ): adds the mode's bits
+	static int _setFitMode ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOCameraFitter2D, "Un" )
+		self->mFitMode |= state.GetValue < uint32_t >( 2, FITTING_MODE_DEFAULT );
+		return 0;
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// fitter:setMin ( [ min ] )
-int VEXOCameraFitter2D::_setMin ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOCameraFitter2D, "Un" )
-	self->mMin = state.GetValue < float >( 2, 0.0f );
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// fitter:setFitScale ( [ scale, snap ] )
+	static int _setFitScale ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOCameraFitter2D, "Unb" )
 
-//----------------------------------------------------------------//
-// fitter:setViewport ( [ viewport ] )
-int VEXOCameraFitter2D::_setViewport ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOCameraFitter2D, "Uu" )
-	self->SetViewport ( state.GetLuaObject < VEXOViewport >( 2, true ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// fitter:snapToTarget ( [ transform ] ): the camera unless another is given
-int VEXOCameraFitter2D::_snapToTarget ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOCameraFitter2D, "Uu" )
-
-	VEXOTransform* transform = state.GetLuaObject < VEXOTransform >( 2, true );
-	if ( !transform ) {
-		transform = self->mCamera;
+		self->SetFitScale ( state.GetValue < float >( 2, 1.0f ));
+		if ( state.GetValue < bool >( 3, false ) && self->mCamera ) {
+			self->SnapToTarget ( *self->mCamera, false, true );
+		}
+		return 0;
 	}
-	if ( transform ) {
-		self->SnapToTarget ( *transform, true, true );
+
+	//----------------------------------------------------------------//
+	// fitter:snapToTarget ( [ transform ] ): the camera unless another is given
+	static int _snapToTarget ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOCameraFitter2D, "Uu" )
+
+		VEXOTransform* transform = state.GetLuaObject < VEXOTransform >( 2, true );
+		if ( !transform ) {
+			transform = self->mCamera;
+		}
+		if ( transform ) {
+			self->SnapToTarget ( *transform, true, true );
+		}
+		return 0;
 	}
-	return 0;
-}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Method < &VEXOCameraFitter2D::ClearAnchors >( "clearAnchors" ),
+		Handler ( "clearFitMode", _clearFitMode ),
+		Method < &VEXOCameraFitter2D::GetFitDistance >( "getFitDistance" ),
+		Handler ( "getFitLoc", _getLoc < &VEXOCameraFitter2D::mFitLoc > ),
+		Get < &VEXOCameraFitter2D::mFitMode >( "getFitMode" ),
+		Get < &VEXOCameraFitter2D::mFitScale >( "getFitScale" ),
+		Handler ( "getTargetLoc", _getLoc < &VEXOCameraFitter2D::mTargetLoc > ),
+		Get < &VEXOCameraFitter2D::mTargetScale >( "getTargetScale" ),
+		Handler ( "insertAnchor", _changeAnchors < &VEXOCameraFitter2D::InsertAnchor > ),
+		Handler ( "removeAnchor", _changeAnchors < &VEXOCameraFitter2D::RemoveAnchor > ),
+		Handler ( "setBounds", _setBounds ),
+		Method < &VEXOCameraFitter2D::SetCamera >( "setCamera", nullptr ),
+		Set < &VEXOCameraFitter2D::mDamper >( "setDamper", 0.0f ),
+		Handler ( "setFitLoc", _setFitLoc ),
+		Handler ( "setFitMode", _setFitMode ),
+		Handler ( "setFitScale", _setFitScale ),
+		Set < &VEXOCameraFitter2D::mMin >( "setMin", 0.0f ),
+		Method < &VEXOCameraFitter2D::SetViewport >( "setViewport", nullptr ),
+		Handler ( "snapToTarget", _snapToTarget ),
+	};
+
+	// The modes go with the instance methods, where scripts read them from a fitter.
+	static constexpr VEXOLuaConst INTERFACE_CONSTANTS [] = {
+		VEXO_CONST ( FITTING_MODE_APPLY_ANCHORS ),
+		VEXO_CONST ( FITTING_MODE_APPLY_BOUNDS ),
+		VEXO_CONST ( FITTING_MODE_DEFAULT ),
+		VEXO_CONST ( FITTING_MODE_MASK ),
+		VEXO_CONST ( FITTING_MODE_SEEK_LOC ),
+		VEXO_CONST ( FITTING_MODE_SEEK_SCALE ),
+	};
+
+	static void AddToInterface ( VEXOLuaState& state ) {
+		VEXOLuaBinder::RegisterConstants ( state, INTERFACE_CONSTANTS );
+	}
+};
 
 //================================================================//
 // VEXOCameraFitter2D
@@ -337,48 +311,6 @@ void VEXOCameraFitter2D::OnUpdate ( float step ) {
 }
 
 //----------------------------------------------------------------//
-// The action and the node fill the class table; both bases declare the
-// hook, so this class needs one of its own, which adds nothing.
-void VEXOCameraFitter2D::RegisterLuaClass ( VEXOLuaState& state ) {
-}
-
-//----------------------------------------------------------------//
-// The modes go with the instance methods, where scripts read them from a fitter.
-void VEXOCameraFitter2D::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "FITTING_MODE_SEEK_LOC",		( uint32_t )FITTING_MODE_SEEK_LOC );
-	state.SetField ( -1, "FITTING_MODE_SEEK_SCALE",		( uint32_t )FITTING_MODE_SEEK_SCALE );
-	state.SetField ( -1, "FITTING_MODE_APPLY_ANCHORS",	( uint32_t )FITTING_MODE_APPLY_ANCHORS );
-	state.SetField ( -1, "FITTING_MODE_APPLY_BOUNDS",	( uint32_t )FITTING_MODE_APPLY_BOUNDS );
-	state.SetField ( -1, "FITTING_MODE_DEFAULT",		( uint32_t )FITTING_MODE_DEFAULT );
-	state.SetField ( -1, "FITTING_MODE_MASK",			( uint32_t )FITTING_MODE_MASK );
-
-	luaL_Reg regTable [] = {
-		{ "clearAnchors",		_clearAnchors },
-		{ "clearFitMode",		_clearFitMode },
-		{ "getFitDistance",		_getFitDistance },
-		{ "getFitLoc",			_getFitLoc },
-		{ "getFitMode",			VEXOLuaGetField < &VEXOCameraFitter2D::mFitMode > },
-		{ "getFitScale",		VEXOLuaGetField < &VEXOCameraFitter2D::mFitScale > },
-		{ "getTargetLoc",		_getTargetLoc },
-		{ "getTargetScale",		VEXOLuaGetField < &VEXOCameraFitter2D::mTargetScale > },
-		{ "insertAnchor",		_insertAnchor },
-		{ "removeAnchor",		_removeAnchor },
-		{ "setBounds",			_setBounds },
-		{ "setCamera",			_setCamera },
-		{ "setDamper",			_setDamper },
-		{ "setFitLoc",			_setFitLoc },
-		{ "setFitMode",			_setFitMode },
-		{ "setFitScale",		_setFitScale },
-		{ "setMin",				_setMin },
-		{ "setViewport",		_setViewport },
-		{ "snapToTarget",		_snapToTarget },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 void VEXOCameraFitter2D::RemoveAnchor ( VEXOCameraAnchor2D& anchor ) {
 
 	if ( this->mAnchors.erase ( &anchor )) {
@@ -461,7 +393,7 @@ void VEXOCameraFitter2D::UpdateTarget () {
 //----------------------------------------------------------------//
 VEXOCameraFitter2D::VEXOCameraFitter2D () {
 
-	this->SetType < VEXOCameraFitter2D, VEXOAction, VEXONode >( this );
+	LuaBinding::SetType ( this );
 	this->mFitLoc.Init ( 0.0f, 0.0f, 0.0f );
 	this->mTargetLoc.Init ( 0.0f, 0.0f, 0.0f );
 	this->mBounds.Init ( 0.0f, 0.0f, 0.0f, 0.0f );

@@ -3,7 +3,7 @@
 // inside a bounds rectangle, easing toward the fit with a damper.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQMetaRect.h"
 #include "foundation/TQMetaVec3D.h"
 #include "sim/VEXOAction.h"
@@ -16,6 +16,7 @@ class VEXOTransform;
 class VEXOViewport;
 
 class VEXOCameraFitter2D : public VEXOAction, public virtual VEXONode {
+	VEXO_LUA_CLASS
 public:
 
 	enum {
@@ -51,12 +52,6 @@ public:
 	// Puts the transform at the target as it stands, without recomputing it.
 	void			SnapToTarget		( VEXOTransform& transform, bool loc, bool scale );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOCameraFitter2D > >(); }
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOCameraFitter2D"; }
-
 protected:
 	void			OnNodeUpdate		() override;
 	void			OnUpdate			( float step ) override;
@@ -78,21 +73,4 @@ private:
 	float			mMin = 0.0f;		// least width and height of the fitted anchor rect
 	float			mDamper = 0.0f;		// 0 snaps; toward 1 eases more slowly
 	uint32_t		mFitMode = FITTING_MODE_DEFAULT;
-
-	static int		_clearAnchors		( lua_State* L );
-	static int		_clearFitMode		( lua_State* L );
-	static int		_getFitDistance		( lua_State* L );
-	static int		_getFitLoc			( lua_State* L );
-	static int		_getTargetLoc		( lua_State* L );
-	static int		_insertAnchor		( lua_State* L );
-	static int		_removeAnchor		( lua_State* L );
-	static int		_setBounds			( lua_State* L );
-	static int		_setCamera			( lua_State* L );
-	static int		_setDamper			( lua_State* L );
-	static int		_setFitLoc			( lua_State* L );
-	static int		_setFitMode			( lua_State* L );
-	static int		_setFitScale		( lua_State* L );
-	static int		_setMin				( lua_State* L );
-	static int		_setViewport		( lua_State* L );
-	static int		_snapToTarget		( lua_State* L );
 };

@@ -2,8 +2,7 @@
 // distance estimates.
 #include "scene/VEXOGridPathGraph.h"
 
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "gfx/VEXOGrid.h"
 #include "scene/VEXOPathFinder.h"
 
@@ -70,13 +69,19 @@ float Estimate ( const VEXOGrid& grid, const StepCosts& costs, uint32_t heuristi
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// graph:setGrid ( [ grid ] )
-int VEXOGridPathGraph::_setGrid ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGridPathGraph, "U" )
-	self->SetGrid ( state.GetLuaObject < VEXOGrid >( 2, true ));
-	return 0;
-}
+VEXO_LUA_FACTORY ( VEXOGridPathGraph, VEXOPathGraph ) {
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXOLuaConst { "DIAGONAL_DISTANCE", ( uint32_t )VEXOPathFinder::DIAGONAL_DISTANCE },
+		VEXOLuaConst { "EUCLIDEAN_DISTANCE", ( uint32_t )VEXOPathFinder::EUCLIDEAN_DISTANCE },
+		VEXOLuaConst { "MANHATTAN_DISTANCE", ( uint32_t )VEXOPathFinder::MANHATTAN_DISTANCE },
+		VEXOLuaConst { "NO_DIAGONALS", ( uint32_t )VEXOPathFinder::NO_DIAGONALS },
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Method < &VEXOGridPathGraph::SetGrid >( "setGrid", nullptr ).Signature ( "U" ),
+	};
+};
 
 //================================================================//
 // VEXOGridPathGraph
@@ -176,35 +181,11 @@ void VEXOGridPathGraph::SetGrid ( VEXOGrid* grid ) {
 //----------------------------------------------------------------//
 VEXOGridPathGraph::VEXOGridPathGraph () {
 
-	this->SetType < VEXOGridPathGraph, VEXOPathGraph >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
 VEXOGridPathGraph::~VEXOGridPathGraph () {
 
 	this->LuaRelease ( this->mGrid );
-}
-
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOGridPathGraph::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOGridPathGraph > >();
-}
-
-//----------------------------------------------------------------//
-void VEXOGridPathGraph::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "MANHATTAN_DISTANCE",	( uint32_t )VEXOPathFinder::MANHATTAN_DISTANCE );
-	state.SetField ( -1, "DIAGONAL_DISTANCE",	( uint32_t )VEXOPathFinder::DIAGONAL_DISTANCE );
-	state.SetField ( -1, "EUCLIDEAN_DISTANCE",	( uint32_t )VEXOPathFinder::EUCLIDEAN_DISTANCE );
-	state.SetField ( -1, "NO_DIAGONALS",		( uint32_t )VEXOPathFinder::NO_DIAGONALS );
-}
-
-//----------------------------------------------------------------//
-void VEXOGridPathGraph::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "setGrid",			_setGrid },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
 }

@@ -4,11 +4,13 @@
 // the finder's choice of distance.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "scene/VEXOPathGraph.h"
 
 class VEXOGrid;
 
 class VEXOGridPathGraph : public VEXOPathGraph {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -18,14 +20,6 @@ public:
 	void			PushNeighbors		( VEXOPathFinder& finder, int32_t node ) override;
 	void			SetGrid				( VEXOGrid* grid );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOGridPathGraph"; }
-
 private:
 	VEXOGrid*		mGrid = nullptr;
-
-	static int		_setGrid			( lua_State* L );
 };

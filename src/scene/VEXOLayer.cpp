@@ -1,7 +1,7 @@
 // VEXOLayer: the layer pass, the view and window mappings and the Lua surface.
 #include "scene/VEXOLayer.h"
 
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOScopedRetain.h"
 #include "foundation/TQFloat.h"
 #include "gfx/VEXODebugLines.h"
@@ -65,209 +65,209 @@ private:
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// layer:clear ()
-int VEXOLayer::_clear ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOLayer, "U" )
+VEXO_LUA_FACTORY ( VEXOLayer, VEXOClearableView, VEXOProp ) {
 
-	if ( self->mLayerPartition ) {
-		self->mLayerPartition->Clear ();
-	}
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// layer:clear ()
+	static int _clear ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOLayer, "U" )
 
-//----------------------------------------------------------------//
-// layer:getFitting ( x0, y0, x1, y1 [, xPad, yPad ] )
-int VEXOLayer::_getFitting ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOLayer, "UNNNN" )
-
-	TQMetaRect < float > rect;
-	rect.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ), state.GetValue < float >( 5, 0.0f ));
-	rect.Bless ();
-
-	float fitting = self->GetFitting ( rect, state.GetValue < float >( 6, 0.0f ), state.GetValue < float >( 7, 0.0f ));
-	return state.Push (( rect.mXMin + rect.mXMax ) * 0.5f, ( rect.mYMin + rect.mYMax ) * 0.5f, fitting );
-}
-
-//----------------------------------------------------------------//
-// layer:getPartition ()
-int VEXOLayer::_getPartition ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOLayer, "U" )
-
-	if ( !self->mLayerPartition ) return 0;
-	self->mLayerPartition->PushLuaUserdata ( state );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// layer:getSortScale (): x, y and priority; z is kept but not reported
-int VEXOLayer::_getSortScale ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOLayer, "U" )
-	return state.Push ( self->mSortScale [ 0 ], self->mSortScale [ 1 ], self->mSortScale [ 3 ]);
-}
-
-//----------------------------------------------------------------//
-// layer:insertProp ( prop )
-int VEXOLayer::_insertProp ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOLayer, "UU" )
-
-	VEXOProp* prop = state.GetLuaObject < VEXOProp >( 2, true );
-	if ( !prop || ( prop == self )) return 0;
-
-	self->AffirmPartition ();
-	if ( !self->mLayerPartition->InsertProp ( *prop )) {
-		VEXOLog ( L, VEXOLayer_PartitionLoop );
+		if ( self->mLayerPartition ) {
+			self->mLayerPartition->Clear ();
+		}
 		return 0;
 	}
-	prop->ScheduleUpdate ();
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// layer:removeProp ( prop )
-int VEXOLayer::_removeProp ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOLayer, "UU" )
+	//----------------------------------------------------------------//
+	// layer:getFitting ( x0, y0, x1, y1 [, xPad, yPad ] )
+	static int _getFitting ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOLayer, "UNNNN" )
 
-	VEXOProp* prop = state.GetLuaObject < VEXOProp >( 2, true );
-	if ( !prop || ( prop == self ) || !self->mLayerPartition ) return 0;
+		TQMetaRect < float > rect;
+		rect.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ), state.GetValue < float >( 5, 0.0f ));
+		rect.Bless ();
 
-	// The partition's release may be the prop's last hold.
-	prop->ScheduleUpdate ();
-	self->mLayerPartition->RemoveProp ( *prop );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// layer:setBox2DWorld ( world ): any object that draws physics debug shapes
-int VEXOLayer::_setBox2DWorld ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOLayer, "UU" )
-
-	VEXOLuaObject* world = state.GetLuaObject < VEXOLuaObject >( 2, false );
-	if ( world && !dynamic_cast < VEXOLayerDebugDraw* >( world )) {
-		VEXOLog ( L, VEXO_BadCast_DS, 2, world->TypeName ());
-		world = nullptr;
+		float fitting = self->GetFitting ( rect, state.GetValue < float >( 6, 0.0f ), state.GetValue < float >( 7, 0.0f ));
+		return state.Push (( rect.mXMin + rect.mXMax ) * 0.5f, ( rect.mYMin + rect.mYMax ) * 0.5f, fitting );
 	}
-	self->ReplaceMember ( self->mBox2DWorld, world );
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// layer:setCamera ( [ camera ] )
-int VEXOLayer::_setCamera ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOLayer, "U" )
-	self->SetCamera ( state.GetLuaObject < VEXOCamera >( 2, true ));
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// layer:getPartition ()
+	static int _getPartition ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOLayer, "U" )
 
-//----------------------------------------------------------------//
-// layer:setCpSpace ( space ): kept for scripts written for another physics library
-int VEXOLayer::_setCpSpace ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOLayer, "UU" )
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// layer:setParallax ( [ x, y, z ] )
-int VEXOLayer::_setParallax ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOLayer, "U" )
-	self->mParallax.Init ( state.GetValue < float >( 2, 1.0f ), state.GetValue < float >( 3, 1.0f ), state.GetValue < float >( 4, 1.0f ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// layer:setPartition ( partition )
-int VEXOLayer::_setPartition ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOLayer, "UU" )
-	if ( !self->SetLayerPartition ( state.GetLuaObject < VEXOPartition >( 2, true ))) {
-		VEXOLog ( L, VEXOLayer_PartitionLoop );
+		if ( !self->mLayerPartition ) return 0;
+		self->mLayerPartition->PushLuaUserdata ( state );
+		return 1;
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// layer:setPartitionCull2D ( [ cull ] )
-int VEXOLayer::_setPartitionCull2D ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOLayer, "U" )
-	self->mPartitionCull2D = state.GetValue < bool >( 2, false );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// layer:setSortMode ( [ mode ] )
-int VEXOLayer::_setSortMode ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOLayer, "U" )
-	self->mSortMode = state.GetValue < uint32_t >( 2, SORT_PRIORITY_ASCENDING );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// layer:setSortScale ( [ x, y, z, priority ] )
-int VEXOLayer::_setSortScale ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOLayer, "U" )
-
-	self->mSortScale [ 0 ] = state.GetValue < float >( 2, 0.0f );
-	self->mSortScale [ 1 ] = state.GetValue < float >( 3, 0.0f );
-	self->mSortScale [ 2 ] = state.GetValue < float >( 4, 0.0f );
-	self->mSortScale [ 3 ] = state.GetValue < float >( 5, 1.0f );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// layer:setViewport ( viewport )
-int VEXOLayer::_setViewport ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOLayer, "UU" )
-	self->SetViewport ( state.GetLuaObject < VEXOViewport >( 2, true ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// layer:showDebugLines ( [ show ] )
-int VEXOLayer::_showDebugLines ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOLayer, "U" )
-	self->mShowDebugLines = state.GetValue < bool >( 2, true );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// layer:wndToWorld ( x, y [, z ] ): the world point and the unit direction of
-// the view ray through it
-int VEXOLayer::_wndToWorld ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOLayer, "UNN" )
-
-	TQMatrix4x4 wndToWorld;
-	wndToWorld.Inverse ( self->GetWorldToWndMtx ());
-
-	float x = state.GetValue < float >( 2, 0.0f );
-	float y = state.GetValue < float >( 3, 0.0f );
-	float z = state.GetValue < float >( 4, 0.0f );
-
-	TQVec3D p;
-	p.Init ( x, y, z );
-	wndToWorld.Project ( p );
-
-	TQVec3D q;
-	q.Init ( x, y, z + 0.1f );
-	wndToWorld.Project ( q );
-
-	TQVec3D d;
-	d.Init ( q.mX - p.mX, q.mY - p.mY, q.mZ - p.mZ );
-	float length = sqrtf (( d.mX * d.mX ) + ( d.mY * d.mY ) + ( d.mZ * d.mZ ));
-	if ( length > 0.0f ) {
-		d.Init ( d.mX / length, d.mY / length, d.mZ / length );
+	//----------------------------------------------------------------//
+	// layer:getSortScale (): x, y and priority; z is kept but not reported
+	static int _getSortScale ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOLayer, "U" )
+		return state.Push ( self->mSortScale [ 0 ], self->mSortScale [ 1 ], self->mSortScale [ 3 ]);
 	}
-	return state.Push ( p.mX, p.mY, p.mZ, d.mX, d.mY, d.mZ );
-}
 
-//----------------------------------------------------------------//
-// layer:worldToWnd ( x, y [, z ] )
-int VEXOLayer::_worldToWnd ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOLayer, "UNN" )
+	//----------------------------------------------------------------//
+	// layer:insertProp ( prop )
+	static int _insertProp ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOLayer, "UU" )
 
-	TQVec3D p;
-	p.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ));
-	self->GetWorldToWndMtx ().Project ( p );
-	return state.Push ( p.mX, p.mY, p.mZ );
-}
+		VEXOProp* prop = state.GetLuaObject < VEXOProp >( 2, true );
+		if ( !prop || ( prop == self )) return 0;
+
+		self->AffirmPartition ();
+		if ( !self->mLayerPartition->InsertProp ( *prop )) {
+			VEXOLog ( L, VEXOLayer_PartitionLoop );
+			return 0;
+		}
+		prop->ScheduleUpdate ();
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// layer:removeProp ( prop )
+	static int _removeProp ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOLayer, "UU" )
+
+		VEXOProp* prop = state.GetLuaObject < VEXOProp >( 2, true );
+		if ( !prop || ( prop == self ) || !self->mLayerPartition ) return 0;
+
+		// The partition's release may be the prop's last hold.
+		prop->ScheduleUpdate ();
+		self->mLayerPartition->RemoveProp ( *prop );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// layer:setBox2DWorld ( world ): any object that draws physics debug shapes
+	static int _setBox2DWorld ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOLayer, "UU" )
+
+		VEXOLuaObject* world = state.GetLuaObject < VEXOLuaObject >( 2, false );
+		if ( world && !dynamic_cast < VEXOLayerDebugDraw* >( world )) {
+			VEXOLog ( L, VEXO_BadCast_DS, 2, world->TypeName ());
+			world = nullptr;
+		}
+		self->ReplaceMember ( self->mBox2DWorld, world );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// layer:setCpSpace ( space ): kept for scripts written for another physics library
+	static int _setCpSpace ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOLayer, "UU" )
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// layer:setParallax ( [ x, y, z ] )
+	static int _setParallax ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOLayer, "U" )
+		self->mParallax.Init ( state.GetValue < float >( 2, 1.0f ), state.GetValue < float >( 3, 1.0f ), state.GetValue < float >( 4, 1.0f ));
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// layer:setPartition ( partition )
+	static int _setPartition ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOLayer, "UU" )
+		if ( !self->SetLayerPartition ( state.GetLuaObject < VEXOPartition >( 2, true ))) {
+			VEXOLog ( L, VEXOLayer_PartitionLoop );
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// layer:setSortScale ( [ x, y, z, priority ] )
+	static int _setSortScale ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOLayer, "U" )
+
+		self->mSortScale [ 0 ] = state.GetValue < float >( 2, 0.0f );
+		self->mSortScale [ 1 ] = state.GetValue < float >( 3, 0.0f );
+		self->mSortScale [ 2 ] = state.GetValue < float >( 4, 0.0f );
+		self->mSortScale [ 3 ] = state.GetValue < float >( 5, 1.0f );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// layer:wndToWorld ( x, y [, z ] ): the world point and the unit direction of
+	// the view ray through it
+	static int _wndToWorld ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOLayer, "UNN" )
+
+		TQMatrix4x4 wndToWorld;
+		wndToWorld.Inverse ( self->GetWorldToWndMtx ());
+
+		float x = state.GetValue < float >( 2, 0.0f );
+		float y = state.GetValue < float >( 3, 0.0f );
+		float z = state.GetValue < float >( 4, 0.0f );
+
+		TQVec3D p;
+		p.Init ( x, y, z );
+		wndToWorld.Project ( p );
+
+		TQVec3D q;
+		q.Init ( x, y, z + 0.1f );
+		wndToWorld.Project ( q );
+
+		TQVec3D d;
+		d.Init ( q.mX - p.mX, q.mY - p.mY, q.mZ - p.mZ );
+		float length = sqrtf (( d.mX * d.mX ) + ( d.mY * d.mY ) + ( d.mZ * d.mZ ));
+		if ( length > 0.0f ) {
+			d.Init ( d.mX / length, d.mY / length, d.mZ / length );
+		}
+		return state.Push ( p.mX, p.mY, p.mZ, d.mX, d.mY, d.mZ );
+	}
+
+	//----------------------------------------------------------------//
+	// layer:worldToWnd ( x, y [, z ] )
+	static int _worldToWnd ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOLayer, "UNN" )
+
+		TQVec3D p;
+		p.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ));
+		self->GetWorldToWndMtx ().Project ( p );
+		return state.Push ( p.mX, p.mY, p.mZ );
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( SORT_ISO ),
+		VEXO_CONST ( SORT_NONE ),
+		VEXO_CONST ( SORT_PRIORITY_ASCENDING ),
+		VEXO_CONST ( SORT_PRIORITY_DESCENDING ),
+		VEXO_CONST ( SORT_VECTOR_ASCENDING ),
+		VEXO_CONST ( SORT_VECTOR_DESCENDING ),
+		VEXO_CONST ( SORT_X_ASCENDING ),
+		VEXO_CONST ( SORT_X_DESCENDING ),
+		VEXO_CONST ( SORT_Y_ASCENDING ),
+		VEXO_CONST ( SORT_Y_DESCENDING ),
+		VEXO_CONST ( SORT_Z_ASCENDING ),
+		VEXO_CONST ( SORT_Z_DESCENDING ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "clear", _clear ),
+		Handler ( "getFitting", _getFitting ),
+		Handler ( "getPartition", _getPartition ),
+		Get < &VEXOLayer::mSortMode >( "getSortMode" ),
+		Handler ( "getSortScale", _getSortScale ),
+		Handler ( "insertProp", _insertProp ),
+		Handler ( "removeProp", _removeProp ),
+		Handler ( "setBox2DWorld", _setBox2DWorld ),
+		Method < &VEXOLayer::SetCamera >( "setCamera", nullptr ).Signature ( "U" ),
+		Handler ( "setCpSpace", _setCpSpace ),
+		Handler ( "setParallax", _setParallax ),
+		Handler ( "setPartition", _setPartition ),
+		Set < &VEXOLayer::mPartitionCull2D >( "setPartitionCull2D", false ).Signature ( "U" ),
+		Set < &VEXOLayer::mSortMode >( "setSortMode", SORT_PRIORITY_ASCENDING ).Signature ( "U" ),
+		Handler ( "setSortScale", _setSortScale ),
+		Method < &VEXOLayer::SetViewport >( "setViewport" ),
+		Set < &VEXOLayer::mShowDebugLines >( "showDebugLines", true ).Signature ( "U" ),
+		Handler ( "wndToWorld", _wndToWorld ),
+		Handler ( "worldToWnd", _worldToWnd ),
+	};
+};
 
 //================================================================//
 // VEXOLayer
@@ -276,7 +276,7 @@ int VEXOLayer::_worldToWnd ( lua_State* L ) {
 //----------------------------------------------------------------//
 VEXOLayer::VEXOLayer () {
 
-	this->SetType < VEXOLayer, VEXOClearableView, VEXOProp >( this );
+	LuaBinding::SetType ( this );
 	this->mParallax.Init ( 1.0f, 1.0f, 1.0f );
 	this->mMask = LAYER_MASK;
 	this->SetClearFlags ( 0 );
@@ -486,51 +486,6 @@ void VEXOLayer::LoadDeviceState ( const TQMetaRect < float >& viewRect ) {
 	device.UpdateViewVolume ();
 	// The layer's colour tints every prop it draws.
 	device.SetAmbientColor ( this->GetFinalColor ());
-}
-
-//----------------------------------------------------------------//
-void VEXOLayer::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "SORT_NONE",					( uint32_t )SORT_NONE );
-	state.SetField ( -1, "SORT_ISO",					( uint32_t )SORT_ISO );
-	state.SetField ( -1, "SORT_PRIORITY_ASCENDING",		( uint32_t )SORT_PRIORITY_ASCENDING );
-	state.SetField ( -1, "SORT_PRIORITY_DESCENDING",	( uint32_t )SORT_PRIORITY_DESCENDING );
-	state.SetField ( -1, "SORT_X_ASCENDING",			( uint32_t )SORT_X_ASCENDING );
-	state.SetField ( -1, "SORT_X_DESCENDING",			( uint32_t )SORT_X_DESCENDING );
-	state.SetField ( -1, "SORT_Y_ASCENDING",			( uint32_t )SORT_Y_ASCENDING );
-	state.SetField ( -1, "SORT_Y_DESCENDING",			( uint32_t )SORT_Y_DESCENDING );
-	state.SetField ( -1, "SORT_Z_ASCENDING",			( uint32_t )SORT_Z_ASCENDING );
-	state.SetField ( -1, "SORT_Z_DESCENDING",			( uint32_t )SORT_Z_DESCENDING );
-	state.SetField ( -1, "SORT_VECTOR_ASCENDING",		( uint32_t )SORT_VECTOR_ASCENDING );
-	state.SetField ( -1, "SORT_VECTOR_DESCENDING",		( uint32_t )SORT_VECTOR_DESCENDING );
-}
-
-//----------------------------------------------------------------//
-void VEXOLayer::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "clear",					_clear },
-		{ "getFitting",				_getFitting },
-		{ "getPartition",			_getPartition },
-		{ "getSortMode",			VEXOLuaGetField < &VEXOLayer::mSortMode > },
-		{ "getSortScale",			_getSortScale },
-		{ "insertProp",				_insertProp },
-		{ "removeProp",				_removeProp },
-		{ "setBox2DWorld",			_setBox2DWorld },
-		{ "setCamera",				_setCamera },
-		{ "setCpSpace",				_setCpSpace },
-		{ "setParallax",			_setParallax },
-		{ "setPartition",			_setPartition },
-		{ "setPartitionCull2D",		_setPartitionCull2D },
-		{ "setSortMode",			_setSortMode },
-		{ "setSortScale",			_setSortScale },
-		{ "setViewport",			_setViewport },
-		{ "showDebugLines",			_showDebugLines },
-		{ "wndToWorld",				_wndToWorld },
-		{ "worldToWnd",				_worldToWnd },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
 }
 
 //----------------------------------------------------------------//

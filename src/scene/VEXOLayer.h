@@ -4,7 +4,7 @@
 // hidden and placed in another layer) and a clearable view.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQMetaMatrix4x4.h"
 #include "foundation/TQMetaRect.h"
 #include "foundation/TQMetaVec3D.h"
@@ -16,6 +16,7 @@ class VEXOCamera;
 class VEXOViewport;
 
 class VEXOLayer : public VEXOClearableView, public VEXOProp {
+	VEXO_LUA_CLASS
 public:
 
 	enum : uint32_t {
@@ -60,12 +61,6 @@ public:
 	void			SetSortMode			( uint32_t mode ) { this->mSortMode = mode; }
 	void			SetViewport			( VEXOViewport* viewport );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOLayer > >(); }
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOLayer"; }
-
 private:
 	// The viewport, scissor, transforms and ambient colour the pass draws under.
 	void			LoadDeviceState		( const TQMetaRect < float >& viewRect );
@@ -87,23 +82,4 @@ private:
 
 	// A layer met again while it draws is skipped.
 	bool			mDrawing = false;
-
-	static int		_clear				( lua_State* L );
-	static int		_getFitting			( lua_State* L );
-	static int		_getPartition		( lua_State* L );
-	static int		_getSortScale		( lua_State* L );
-	static int		_insertProp			( lua_State* L );
-	static int		_removeProp			( lua_State* L );
-	static int		_setBox2DWorld		( lua_State* L );
-	static int		_setCamera			( lua_State* L );
-	static int		_setCpSpace			( lua_State* L );
-	static int		_setParallax		( lua_State* L );
-	static int		_setPartition		( lua_State* L );
-	static int		_setPartitionCull2D	( lua_State* L );
-	static int		_setSortMode		( lua_State* L );
-	static int		_setSortScale		( lua_State* L );
-	static int		_setViewport		( lua_State* L );
-	static int		_showDebugLines		( lua_State* L );
-	static int		_wndToWorld			( lua_State* L );
-	static int		_worldToWnd			( lua_State* L );
 };

@@ -1,26 +1,33 @@
 // VEXOLayerBridge: the three weak links and their upkeep.
 #include "scene/VEXOLayerBridge.h"
 
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "scene/VEXOLayer.h"
 
 //================================================================//
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// bridge:init ( sourceTransform, sourceLayer, destLayer )
-int VEXOLayerBridge::_init ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOLayerBridge, "UUUU" )
+VEXO_LUA_FACTORY ( VEXOLayerBridge, VEXOTransform ) {
 
-	VEXOTransformBase* sourceTransform = state.GetLuaObject < VEXOTransformBase >( 2, false );
-	VEXOLayer* sourceLayer = state.GetLuaObject < VEXOLayer >( 3, false );
-	VEXOLayer* destLayer = state.GetLuaObject < VEXOLayer >( 4, false );
-	if ( sourceTransform && sourceLayer && destLayer ) {
-		self->Init ( sourceTransform, sourceLayer, destLayer );
+	//----------------------------------------------------------------//
+	// bridge:init ( sourceTransform, sourceLayer, destLayer )
+	static int _init ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOLayerBridge, "UUUU" )
+
+		VEXOTransformBase* sourceTransform = state.GetLuaObject < VEXOTransformBase >( 2, false );
+		VEXOLayer* sourceLayer = state.GetLuaObject < VEXOLayer >( 3, false );
+		VEXOLayer* destLayer = state.GetLuaObject < VEXOLayer >( 4, false );
+		if ( sourceTransform && sourceLayer && destLayer ) {
+			self->Init ( sourceTransform, sourceLayer, destLayer );
+		}
+		return 0;
 	}
-	return 0;
-}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "init", _init ),
+	};
+};
 
 //================================================================//
 // VEXOLayerBridge
@@ -29,7 +36,7 @@ int VEXOLayerBridge::_init ( lua_State* L ) {
 //----------------------------------------------------------------//
 VEXOLayerBridge::VEXOLayerBridge () {
 
-	this->SetType < VEXOLayerBridge, VEXOTransform >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
@@ -52,14 +59,4 @@ void VEXOLayerBridge::OnNodeUpdate () {
 	if ( !this->mSourceTransform.Get ()) return;
 	if ( !this->mSourceLayer.Get ()) return;
 	this->mDestLayer.Get ();
-}
-
-//----------------------------------------------------------------//
-void VEXOLayerBridge::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "init",				_init },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
 }

@@ -4,13 +4,14 @@
 // nodes linked to it see the identity.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOWeakPtr.h"
 #include "sim/VEXOTransform.h"
 
 class VEXOLayer;
 
 class VEXOLayerBridge : public VEXOTransform {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -19,11 +20,6 @@ public:
 
 	void			Init				( VEXOTransformBase* sourceTransform, VEXOLayer* sourceLayer, VEXOLayer* destLayer );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOLayerBridge > >(); }
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOLayerBridge"; }
-
 protected:
 	void			OnNodeUpdate		() override;
 
@@ -31,6 +27,4 @@ private:
 	VEXOWeakPtr < VEXOTransformBase > mSourceTransform;
 	VEXOWeakPtr < VEXOLayer > mSourceLayer;
 	VEXOWeakPtr < VEXOLayer > mDestLayer;
-
-	static int		_init				( lua_State* L );
 };

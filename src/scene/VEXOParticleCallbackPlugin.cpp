@@ -1,6 +1,11 @@
 // VEXOParticleCallbackPlugin: forwarding the two hooks to the host.
 #include "scene/VEXOParticleCallbackPlugin.h"
 
+#include "core/VEXOLuaBinding.h"
+
+// Scripts get these from the host; one made with "new" has nothing to call.
+VEXO_LUA_FACTORY ( VEXOParticleCallbackPlugin, VEXOParticlePlugin ) {};
+
 //----------------------------------------------------------------//
 void VEXOParticleCallbackPlugin::Init ( VXHParticleInitFunc initFunc, VXHParticleRenderFunc renderFunc, uint32_t size ) {
 
@@ -28,7 +33,7 @@ bool VEXOParticleCallbackPlugin::OnRender ( float* particle, float* registers, V
 //----------------------------------------------------------------//
 VEXOParticleCallbackPlugin::VEXOParticleCallbackPlugin () {
 
-	this->SetType < VEXOParticleCallbackPlugin, VEXOParticlePlugin >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//

@@ -3,11 +3,12 @@
 // behaviours this way (VXHParticlesPushPlugin, VXHParticlesSetPreset).
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "scene/VEXOParticlePlugin.h"
 #include "scene/VXHScene.h"
 
 class VEXOParticleCallbackPlugin : public VEXOParticlePlugin {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -19,10 +20,6 @@ public:
 	void			OnInit				( float* particle, float* registers ) override;
 	// Without a render function nothing is filled, so nothing is pushed.
 	bool			OnRender			( float* particle, float* registers, VXHParticleSprite* sprite, float t0, float t1, float term ) override;
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOParticleCallbackPlugin > >(); }
-	const char*		TypeName			() const override { return "VEXOParticleCallbackPlugin"; }
 
 private:
 	VXHParticleInitFunc		mInitFunc = nullptr;

@@ -1,29 +1,20 @@
 // VEXOParticleDistanceEmitter: batches spaced along the path travelled.
 #include "scene/VEXOParticleDistanceEmitter.h"
 
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQDist.h"
 #include "scene/VEXOParticleRandom.h"
 #include "scene/VEXOParticleSystem.h"
 
 #include <cmath>
 
-//----------------------------------------------------------------//
-// emitter:reset ()
-int VEXOParticleDistanceEmitter::_reset ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleDistanceEmitter, "U" )
-	self->mReset = true;
-	return 0;
-}
+VEXO_LUA_FACTORY ( VEXOParticleDistanceEmitter, VEXOParticleEmitter ) {
 
-//----------------------------------------------------------------//
-// emitter:setDistance ( min [, max ] )
-int VEXOParticleDistanceEmitter::_setDistance ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleDistanceEmitter, "UN" )
-	float min = state.GetValue < float >( 2, 0.0f );
-	self->mDistanceRange.Init ( min, state.GetValue < float >( 3, min ));
-	return 0;
-}
+	static constexpr VEXOLuaRow METHODS [] = {
+		Method < &VEXOParticleDistanceEmitter::Reset >( "reset" ),
+		SetRange < &VEXOParticleDistanceEmitter::mDistanceRange >( "setDistance" ),
+	};
+};
 
 //----------------------------------------------------------------//
 // Queued surges are never emitted here: the batches come from travel alone.
@@ -106,20 +97,9 @@ void VEXOParticleDistanceEmitter::OnUpdate ( float step ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOParticleDistanceEmitter::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "reset",				_reset },
-		{ "setDistance",		_setDistance },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 VEXOParticleDistanceEmitter::VEXOParticleDistanceEmitter () {
 
-	this->SetType < VEXOParticleDistanceEmitter, VEXOParticleEmitter >( this );
+	LuaBinding::SetType ( this );
 	this->mPrevLoc.Init ( 0.0f, 0.0f, 0.0f );
 	this->mDistanceRange.Init ( 0.0f, 0.0f );
 }

@@ -3,20 +3,20 @@
 // turned along the direction of travel.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "scene/VEXOParticleEmitter.h"
 
 class VEXOParticleDistanceEmitter : public VEXOParticleEmitter {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
 					VEXOParticleDistanceEmitter		();
 					~VEXOParticleDistanceEmitter	() override;
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOParticleDistanceEmitter > >(); }
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOParticleDistanceEmitter"; }
+	// The next update starts the path where the emitter is then, with a new
+	// distance drawn.
+	void			Reset				() { this->mReset = true; }
 
 protected:
 	void			OnNodeUpdate		() override;
@@ -27,7 +27,4 @@ private:
 	TQVec3D			mPrevLoc;
 	TQVec2D			mDistanceRange;
 	float			mEmitDistance = 0.0f;
-
-	static int		_reset				( lua_State* L );
-	static int		_setDistance		( lua_State* L );
 };

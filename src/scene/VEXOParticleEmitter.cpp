@@ -2,7 +2,7 @@
 #include "scene/VEXOParticleEmitter.h"
 
 #include "core/VEXOConvert.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQFloat.h"
 #include "scene/VEXOParticleRandom.h"
 #include "scene/VEXOParticleSystem.h"
@@ -28,86 +28,90 @@ void PolarDraw ( const TQVec2D& angleRange, const TQVec2D& lengthRange, TQVec3D&
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// emitter:setAngle ( min, max )
-int VEXOParticleEmitter::_setAngle ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleEmitter, "UNN" )
-	self->mAngleRange.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 360.0f ));
-	return 0;
-}
+VEXO_LUA_BASE ( VEXOParticleEmitter, VEXOTransform, VEXOAction ) {
 
-//----------------------------------------------------------------//
-// emitter:setEmission ( min [, max ] )
-int VEXOParticleEmitter::_setEmission ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleEmitter, "UN" )
-	uint32_t min = state.GetValue < uint32_t >( 2, 1 );
-	self->mEmissionRange [ 0 ] = min;
-	self->mEmissionRange [ 1 ] = state.GetValue < uint32_t >( 3, min );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// emitter:setMagnitude ( min [, max ] )
-int VEXOParticleEmitter::_setMagnitude ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleEmitter, "UN" )
-	float min = state.GetValue < float >( 2, 0.0f );
-	self->mMagnitudeRange.Init ( min, state.GetValue < float >( 3, min ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// emitter:setRadius ( radius ) or emitter:setRadius ( min, max )
-int VEXOParticleEmitter::_setRadius ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleEmitter, "UN" )
-	self->mShape = CIRCLE;
-	if ( state.IsType ( 3, LUA_TNUMBER )) {
-		self->mRadiusRange.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ));
+	//----------------------------------------------------------------//
+	// emitter:setAngle ( min, max )
+	static int _setAngle ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParticleEmitter, "UNN" )
+		self->mAngleRange.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 360.0f ));
+		return 0;
 	}
-	else {
-		self->mRadiusRange.Init ( 0.0f, state.GetValue < float >( 2, 0.0f ));
+
+	//----------------------------------------------------------------//
+	// emitter:setEmission ( min [, max ] )
+	static int _setEmission ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParticleEmitter, "UN" )
+		uint32_t min = state.GetValue < uint32_t >( 2, 1 );
+		self->mEmissionRange [ 0 ] = min;
+		self->mEmissionRange [ 1 ] = state.GetValue < uint32_t >( 3, min );
+		return 0;
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// emitter:setRect ( x0, y0, x1, y1 )
-int VEXOParticleEmitter::_setRect ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleEmitter, "UNNNN" )
-	float x0 = state.GetValue < float >( 2, 0.0f );
-	float y0 = state.GetValue < float >( 3, 0.0f );
-	float x1 = state.GetValue < float >( 4, 0.0f );
-	float y1 = state.GetValue < float >( 5, 0.0f );
-	self->mShape = RECT;
-	self->mRect [ 0 ] = std::min ( x0, x1 );
-	self->mRect [ 1 ] = std::max ( x0, x1 );
-	self->mRect [ 2 ] = std::min ( y0, y1 );
-	self->mRect [ 3 ] = std::max ( y0, y1 );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// emitter:setSystem ( system )
-int VEXOParticleEmitter::_setSystem ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleEmitter, "UU" )
-	VEXOParticleSystem* system = state.GetLuaObject < VEXOParticleSystem >( 2, true );
-	if ( system != self->mSystem ) {
-		self->LuaRetain ( system );
-		self->LuaRelease ( self->mSystem );
-		self->mSystem = system;
+	//----------------------------------------------------------------//
+	// emitter:setRadius ( radius ) or emitter:setRadius ( min, max )
+	static int _setRadius ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParticleEmitter, "UN" )
+		self->mShape = CIRCLE;
+		if ( state.IsType ( 3, LUA_TNUMBER )) {
+			self->mRadiusRange.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ));
+		}
+		else {
+			self->mRadiusRange.Init ( 0.0f, state.GetValue < float >( 2, 0.0f ));
+		}
+		return 0;
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// emitter:surge ( [ total ] )
-// The batch size is drawn even when total is given, which keeps the random
-// sequence the same either way.
-int VEXOParticleEmitter::_surge ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleEmitter, "U" )
-	uint32_t drawn = self->GetRandomEmission ();
-	self->Surge ( state.GetValue < uint32_t >( 2, drawn ));
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// emitter:setRect ( x0, y0, x1, y1 )
+	static int _setRect ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParticleEmitter, "UNNNN" )
+		float x0 = state.GetValue < float >( 2, 0.0f );
+		float y0 = state.GetValue < float >( 3, 0.0f );
+		float x1 = state.GetValue < float >( 4, 0.0f );
+		float y1 = state.GetValue < float >( 5, 0.0f );
+		self->mShape = RECT;
+		self->mRect [ 0 ] = std::min ( x0, x1 );
+		self->mRect [ 1 ] = std::max ( x0, x1 );
+		self->mRect [ 2 ] = std::min ( y0, y1 );
+		self->mRect [ 3 ] = std::max ( y0, y1 );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// emitter:setSystem ( system )
+	static int _setSystem ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParticleEmitter, "UU" )
+		VEXOParticleSystem* system = state.GetLuaObject < VEXOParticleSystem >( 2, true );
+		if ( system != self->mSystem ) {
+			self->LuaRetain ( system );
+			self->LuaRelease ( self->mSystem );
+			self->mSystem = system;
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// emitter:surge ( [ total ] )
+	// The batch size is drawn even when total is given, which keeps the random
+	// sequence the same either way.
+	static int _surge ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParticleEmitter, "U" )
+		uint32_t drawn = self->GetRandomEmission ();
+		self->Surge ( state.GetValue < uint32_t >( 2, drawn ));
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "setAngle", _setAngle ),
+		Handler ( "setEmission", _setEmission ),
+		SetRange < &VEXOParticleEmitter::mMagnitudeRange >( "setMagnitude" ),
+		Handler ( "setRadius", _setRadius ),
+		Handler ( "setRect", _setRect ),
+		Handler ( "setSystem", _setSystem ),
+		Handler ( "surge", _surge ),
+	};
+};
 
 //================================================================//
 // VEXOParticleEmitter
@@ -165,28 +169,6 @@ void VEXOParticleEmitter::OnNodeUpdate () {
 }
 
 //----------------------------------------------------------------//
-// Both bases have one, so the class needs its own; the class object
-// registers each base's in turn, leaving nothing to add here.
-void VEXOParticleEmitter::RegisterLuaClass ( VEXOLuaState& ) {
-}
-
-//----------------------------------------------------------------//
-void VEXOParticleEmitter::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "setAngle",			_setAngle },
-		{ "setEmission",		_setEmission },
-		{ "setMagnitude",		_setMagnitude },
-		{ "setRadius",			_setRadius },
-		{ "setRect",			_setRect },
-		{ "setSystem",			_setSystem },
-		{ "surge",				_surge },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 void VEXOParticleEmitter::SerializeIn ( VEXOLuaState& state, VEXODeserializer& serializer ) {
 
 	VEXOTransform::SerializeIn ( state, serializer );
@@ -211,7 +193,7 @@ void VEXOParticleEmitter::Surge ( uint32_t count ) {
 //----------------------------------------------------------------//
 VEXOParticleEmitter::VEXOParticleEmitter () {
 
-	this->SetType < VEXOParticleEmitter, VEXOTransform, VEXOAction >( this );
+	LuaBinding::SetType ( this );
 	this->mRadiusRange.Init ( 0.0f, 0.0f );
 	this->mAngleRange.Init ( 0.0f, 360.0f );
 	this->mMagnitudeRange.Init ( 0.0f, 1.0f );

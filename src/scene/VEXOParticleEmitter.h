@@ -6,6 +6,7 @@
 // the shape, the ranges and the queue.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQMetaVec2D.h"
 #include "foundation/TQMetaVec3D.h"
 #include "sim/VEXOAction.h"
@@ -14,6 +15,7 @@
 class VEXOParticleSystem;
 
 class VEXOParticleEmitter : public VEXOTransform, public VEXOAction {
+	VEXO_LUA_JOINING_BASE_CLASS
 public:
 
 	enum {
@@ -35,11 +37,6 @@ public:
 	// Queues count particles for the next node update.
 	void			Surge				( uint32_t count );
 
-	// Lua-facing; only the two subclasses are Lua classes.
-	VEXOLuaClass*	GetLuaClass			() override { return nullptr; }
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOParticleEmitter"; }
 	// The transform's fields only.
 	void			SerializeIn			( VEXOLuaState& state, VEXODeserializer& serializer ) override;
 	void			SerializeOut		( VEXOLuaState& state, VEXOSerializer& serializer ) override;
@@ -55,13 +52,4 @@ protected:
 	TQVec2D					mMagnitudeRange;
 	uint32_t				mEmission = 0;
 	VEXOParticleSystem*		mSystem = nullptr;
-
-private:
-	static int		_setAngle			( lua_State* L );
-	static int		_setEmission		( lua_State* L );
-	static int		_setMagnitude		( lua_State* L );
-	static int		_setRadius			( lua_State* L );
-	static int		_setRect			( lua_State* L );
-	static int		_setSystem			( lua_State* L );
-	static int		_surge				( lua_State* L );
 };

@@ -1,7 +1,7 @@
 // VEXOParticleForce: force shapes and their Lua set-up.
 #include "scene/VEXOParticleForce.h"
 
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 
 #include <cmath>
 
@@ -9,56 +9,55 @@
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// force:initAttractor ( radius, magnitude )
-int VEXOParticleForce::_initAttractor ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleForce, "UNN" )
-	self->mShape = ATTRACTOR;
-	self->mRadius = state.GetValue < float >( 2, 0.0f );
-	self->mPull = state.GetValue < float >( 3, 0.0f );
-	self->ScheduleUpdate ();
-	return 0;
-}
+VEXO_LUA_FACTORY ( VEXOParticleForce, VEXOTransform ) {
 
-//----------------------------------------------------------------//
-// force:initBasin ( radius, magnitude )
-int VEXOParticleForce::_initBasin ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleForce, "UNN" )
-	self->mShape = BASIN;
-	self->mRadius = state.GetValue < float >( 2, 0.0f );
-	self->mPull = state.GetValue < float >( 3, 0.0f );
-	self->ScheduleUpdate ();
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// force:initAttractor ( radius, magnitude ), force:initBasin ( radius, magnitude )
+	template < uint32_t SHAPE >
+	static int _initPull ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParticleForce, "UNN" )
+		self->mShape = SHAPE;
+		self->mRadius = state.GetValue < float >( 2, 0.0f );
+		self->mPull = state.GetValue < float >( 3, 0.0f );
+		self->ScheduleUpdate ();
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// force:initLinear ( x, y )
-int VEXOParticleForce::_initLinear ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleForce, "UNN" )
-	self->mShape = LINEAR;
-	self->mVec.mX = state.GetValue < float >( 2, 0.0f );
-	self->mVec.mY = state.GetValue < float >( 3, 0.0f );
-	self->ScheduleUpdate ();
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// force:initLinear ( x, y )
+	static int _initLinear ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParticleForce, "UNN" )
+		self->mShape = LINEAR;
+		self->mVec.mX = state.GetValue < float >( 2, 0.0f );
+		self->mVec.mY = state.GetValue < float >( 3, 0.0f );
+		self->ScheduleUpdate ();
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// force:initRadial ( magnitude )
-int VEXOParticleForce::_initRadial ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleForce, "UN" )
-	self->mShape = RADIAL;
-	self->mPull = state.GetValue < float >( 2, 0.0f );
-	self->ScheduleUpdate ();
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// force:initRadial ( magnitude )
+	static int _initRadial ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParticleForce, "UN" )
+		self->mShape = RADIAL;
+		self->mPull = state.GetValue < float >( 2, 0.0f );
+		self->ScheduleUpdate ();
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// force:setType ( type )
-int VEXOParticleForce::_setType ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleForce, "UN" )
-	self->mType = state.GetValue < uint32_t >( 2, GRAVITY );
-	return 0;
-}
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( FORCE ),
+		VEXO_CONST ( GRAVITY ),
+		VEXO_CONST ( OFFSET ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "initAttractor", _initPull < ATTRACTOR > ),
+		Handler ( "initBasin", _initPull < BASIN > ),
+		Handler ( "initLinear", _initLinear ),
+		Handler ( "initRadial", _initRadial ),
+		Set < &VEXOParticleForce::mType >( "setType", GRAVITY ).Signature ( "UN" ),
+	};
+};
 
 //================================================================//
 // VEXOParticleForce
@@ -132,31 +131,9 @@ void VEXOParticleForce::OnNodeUpdate () {
 }
 
 //----------------------------------------------------------------//
-void VEXOParticleForce::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "FORCE",			( uint32_t )FORCE );
-	state.SetField ( -1, "GRAVITY",			( uint32_t )GRAVITY );
-	state.SetField ( -1, "OFFSET",			( uint32_t )OFFSET );
-}
-
-//----------------------------------------------------------------//
-void VEXOParticleForce::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "initAttractor",		_initAttractor },
-		{ "initBasin",			_initBasin },
-		{ "initLinear",			_initLinear },
-		{ "initRadial",			_initRadial },
-		{ "setType",			_setType },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 VEXOParticleForce::VEXOParticleForce () {
 
-	this->SetType < VEXOParticleForce, VEXOTransform >( this );
+	LuaBinding::SetType ( this );
 	this->mVec.Init ( 0.0f, 0.0f, 0.0f );
 	this->mWorldLoc.Init ( 0.0f, 0.0f, 0.0f );
 	this->mWorldVec.Init ( 0.0f, 0.0f, 0.0f );

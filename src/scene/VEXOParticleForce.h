@@ -4,11 +4,12 @@
 // transform, so its place and direction follow the scene graph.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQMetaVec3D.h"
 #include "sim/VEXOTransform.h"
 
 class VEXOParticleForce : public VEXOTransform {
+	VEXO_LUA_CLASS
 public:
 
 	enum {
@@ -32,12 +33,6 @@ public:
 	// to the offset sum.
 	void			Eval				( const TQVec3D& loc, float mass, TQVec3D& acceleration, TQVec3D& offset ) const;
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOParticleForce > >(); }
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOParticleForce"; }
-
 protected:
 	void			OnNodeUpdate		() override;
 
@@ -49,10 +44,4 @@ private:
 	TQVec3D			mWorldVec;
 	float			mRadius = 0.0f;
 	float			mPull = 0.0f;
-
-	static int		_initAttractor		( lua_State* L );
-	static int		_initBasin			( lua_State* L );
-	static int		_initLinear			( lua_State* L );
-	static int		_initRadial			( lua_State* L );
-	static int		_setType			( lua_State* L );
 };

@@ -3,7 +3,7 @@
 
 #include "core/VEXOConvert.h"
 #include "core/VEXOLogMgr.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQFileStream.h"
 #include "foundation/TQFileSys.h"
 #include "foundation/TQFloat.h"
@@ -48,89 +48,67 @@ float Linear ( float start, float finish, float t ) {
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// plugin:getBlendMode ()
-int VEXOParticlePexPlugin::_getBlendMode ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticlePexPlugin, "U" )
-	return state.Push ( self->mBlendFuncSource, self->mBlendFuncDestination );
-}
+VEXO_LUA_FACTORY ( VEXOParticlePexPlugin, VEXOParticlePlugin ) {
 
-//----------------------------------------------------------------//
-// plugin:getDuration ()
-int VEXOParticlePexPlugin::_getDuration ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticlePexPlugin, "U" )
-	state.Push ( self->mDuration );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// plugin:getEmission ()
-int VEXOParticlePexPlugin::_getEmission ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticlePexPlugin, "U" )
-	state.Push ( self->mEmission );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// plugin:getFrequency ()
-int VEXOParticlePexPlugin::_getFrequency ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticlePexPlugin, "U" )
-	state.Push ( self->mFrequency );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// plugin:getLifespan ()
-int VEXOParticlePexPlugin::_getLifespan ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticlePexPlugin, "U" )
-	return state.Push ( self->mLifespanMin, self->mLifespanMax );
-}
-
-//----------------------------------------------------------------//
-// plugin:getMaxParticles ()
-int VEXOParticlePexPlugin::_getMaxParticles ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticlePexPlugin, "U" )
-	state.Push ( self->mMaxParticles );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// plugin:getRect ()
-// The emission rectangle, centred on the emitter.
-int VEXOParticlePexPlugin::_getRect ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticlePexPlugin, "U" )
-	float x = self->mSourcePositionVariance [ 0 ];
-	float y = self->mSourcePositionVariance [ 1 ];
-	return state.Push ( -x, -y, x, y );
-}
-
-//----------------------------------------------------------------//
-// plugin:getTextureName ()
-int VEXOParticlePexPlugin::_getTextureName ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticlePexPlugin, "U" )
-	state.Push ( self->mTextureName );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// VEXOParticlePexPlugin.load ( fileName )
-// Read through the virtual file system, so files in mounted archives load.
-int VEXOParticlePexPlugin::_load ( lua_State* L ) {
-	VEXO_LUA_SETUP_STATIC ( "S" )
-
-	const char* fileName = state.GetValue < const char* >( 1, "" );
-	if ( !VEXOLogMgr::CheckFileExists ( fileName, L )) return 0;
-
-	TQFileStream file;
-	if ( !file.OpenRead ( fileName )) {
-		VEXOLog ( L, VEXO_FileOpenError_S, fileName );
-		return 0;
+	//----------------------------------------------------------------//
+	// plugin:getBlendMode ()
+	static int _getBlendMode ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParticlePexPlugin, "U" )
+		return state.Push ( self->mBlendFuncSource, self->mBlendFuncDestination );
 	}
-	VEXOParticlePexPlugin* plugin = LoadText ( L, fileName, file.ReadString ( file.GetLength ()));
-	if ( !plugin ) return 0;
-	plugin->PushLuaUserdata ( state );
-	return 1;
-}
+
+	//----------------------------------------------------------------//
+	// plugin:getLifespan ()
+	static int _getLifespan ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParticlePexPlugin, "U" )
+		return state.Push ( self->mLifespanMin, self->mLifespanMax );
+	}
+
+	//----------------------------------------------------------------//
+	// plugin:getRect ()
+	// The emission rectangle, centred on the emitter.
+	static int _getRect ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParticlePexPlugin, "U" )
+		float x = self->mSourcePositionVariance [ 0 ];
+		float y = self->mSourcePositionVariance [ 1 ];
+		return state.Push ( -x, -y, x, y );
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOParticlePexPlugin.load ( fileName )
+	// Read through the virtual file system, so files in mounted archives load.
+	static int _load ( lua_State* L ) {
+		VEXO_LUA_SETUP_STATIC ( "S" )
+
+		const char* fileName = state.GetValue < const char* >( 1, "" );
+		if ( !VEXOLogMgr::CheckFileExists ( fileName, L )) return 0;
+
+		TQFileStream file;
+		if ( !file.OpenRead ( fileName )) {
+			VEXOLog ( L, VEXO_FileOpenError_S, fileName );
+			return 0;
+		}
+		VEXOParticlePexPlugin* plugin = LoadText ( L, fileName, file.ReadString ( file.GetLength ()));
+		if ( !plugin ) return 0;
+		plugin->PushLuaUserdata ( state );
+		return 1;
+	}
+
+	static constexpr VEXOLuaRow CLASS_FUNCTIONS [] = {
+		Handler ( "load", _load ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "getBlendMode", _getBlendMode ),
+		Get < &VEXOParticlePexPlugin::mDuration >( "getDuration" ),
+		Get < &VEXOParticlePexPlugin::mEmission >( "getEmission" ),
+		Get < &VEXOParticlePexPlugin::mFrequency >( "getFrequency" ),
+		Handler ( "getLifespan", _getLifespan ),
+		Get < &VEXOParticlePexPlugin::mMaxParticles >( "getMaxParticles" ),
+		Handler ( "getRect", _getRect ),
+		Get < &VEXOParticlePexPlugin::mTextureName >( "getTextureName" ),
+	};
+};
 
 //================================================================//
 // VEXOParticlePexPlugin
@@ -382,33 +360,6 @@ float VEXOParticlePexPlugin::ReadValue ( const Varied& setting, const float* reg
 }
 
 //----------------------------------------------------------------//
-void VEXOParticlePexPlugin::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "load",				_load },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
-void VEXOParticlePexPlugin::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "getBlendMode",		_getBlendMode },
-		{ "getDuration",		_getDuration },
-		{ "getEmission",		_getEmission },
-		{ "getFrequency",		_getFrequency },
-		{ "getLifespan",		_getLifespan },
-		{ "getMaxParticles",	_getMaxParticles },
-		{ "getRect",			_getRect },
-		{ "getTextureName",		_getTextureName },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 void VEXOParticlePexPlugin::TakeRegister ( Varied& setting ) {
 
 	if ( setting.mVariance != 0.0f ) {
@@ -419,7 +370,7 @@ void VEXOParticlePexPlugin::TakeRegister ( Varied& setting ) {
 //----------------------------------------------------------------//
 VEXOParticlePexPlugin::VEXOParticlePexPlugin () {
 
-	this->SetType < VEXOParticlePexPlugin, VEXOParticlePlugin >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//

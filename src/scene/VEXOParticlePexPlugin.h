@@ -9,13 +9,14 @@
 // are only read back by scripts, which set up the system with them.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/STLString.h"
 #include "scene/VEXOParticlePlugin.h"
 
 class TiXmlElement;
 
 class VEXOParticlePexPlugin : public VEXOParticlePlugin {
+	VEXO_LUA_CLASS
 public:
 
 	// No register: the plain setting is used.
@@ -34,12 +35,6 @@ public:
 	void			Parse				( lua_State* L, const char* fileName, const TiXmlElement* root );
 	void			OnInit				( float* particle, float* registers ) override;
 	bool			OnRender			( float* particle, float* registers, VXHParticleSprite* sprite, float t0, float t1, float term ) override;
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOParticlePexPlugin > >(); }
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOParticlePexPlugin"; }
 
 private:
 
@@ -87,14 +82,4 @@ private:
 
 	int				mEmissionPointRegister = NO_REGISTER;	// x, then y
 	int				mModeRegister = NO_REGISTER;			// velocity x, y, or rotation speed and angle
-
-	static int		_getBlendMode		( lua_State* L );
-	static int		_getDuration		( lua_State* L );
-	static int		_getEmission		( lua_State* L );
-	static int		_getFrequency		( lua_State* L );
-	static int		_getLifespan		( lua_State* L );
-	static int		_getMaxParticles	( lua_State* L );
-	static int		_getRect			( lua_State* L );
-	static int		_getTextureName		( lua_State* L );
-	static int		_load				( lua_State* L );
 };

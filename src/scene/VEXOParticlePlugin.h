@@ -4,10 +4,12 @@
 // four core registers x, y, dx, dy.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 #include "scene/VXHParticleSprite.h"
 
 class VEXOParticlePlugin : public virtual VEXOLuaObject {
+	VEXO_LUA_BASE_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -22,13 +24,6 @@ public:
 	// particle's age before and after the step over its term.
 	virtual bool	OnRender			( float* particle, float* registers, VXHParticleSprite* sprite, float t0, float t1, float term ) = 0;
 
-	// Lua-facing
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOParticlePlugin"; }
-
 protected:
 	uint32_t		mSize = 0;
-
-private:
-	static int		_getSize			( lua_State* L );
 };

@@ -2,7 +2,7 @@
 #include "scene/VEXOParticleScript.h"
 
 #include "core/VEXOConvert.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQFloat.h"
 #include "foundation/TQInterpolate.h"
 #include "scene/VEXOParticleRandom.h"
@@ -42,7 +42,7 @@ const char* const FORMATS [ VEXOParticleScript::TOTAL_OPCODES ] = {
 };
 
 //----------------------------------------------------------------//
-uint64_t Pack ( uint32_t type, uint32_t value ) {
+constexpr uint64_t Pack ( uint32_t type, uint32_t value ) {
 	return (( uint64_t )type << 32 ) | value;
 }
 
@@ -191,36 +191,84 @@ float Wrap ( float a, float b, float c ) {
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// script:add ( r, a, b ), script:angleVec ( rx, ry, a ), ... : one method
-// per opcode, operands as FORMATS gives them.
-template < uint32_t OPCODE >
-int VEXOParticleScript::_instruction ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleScript, "U" )
-	self->PushInstruction ( state, OPCODE );
-	return 0;
-}
+VEXO_LUA_FACTORY ( VEXOParticleScript, VEXOLuaObject ) {
 
-//----------------------------------------------------------------//
-// VEXOParticleScript.packConst ( [ value ] )
-int VEXOParticleScript::_packConst ( lua_State* L ) {
-	VEXOLuaState state ( L );
-	float value = state.GetValue < float >( 1, 0.0f );
-	uint32_t bits;
-	memcpy ( &bits, &value, sizeof ( bits ));
-	state.Push (( double )Pack ( PARAM_TYPE_CONST, bits ));
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// script:add ( r, a, b ), script:angleVec ( rx, ry, a ), ... : one method
+	// per opcode, operands as FORMATS gives them.
+	template < uint32_t OPCODE >
+	static int _instruction ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParticleScript, "U" )
+		self->PushInstruction ( state, OPCODE );
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// VEXOParticleScript.packReg ( n )
-// User register n is particle register n + 3, after x, y, dx and dy.
-int VEXOParticleScript::_packReg ( lua_State* L ) {
-	VEXOLuaState state ( L );
-	uint32_t reg = ( state.GetValue < uint32_t >( 1, 0 ) + 3 ) & 0xff;
-	state.Push (( double )Pack ( PARAM_TYPE_PARTICLE_REG, reg ));
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// VEXOParticleScript.packConst ( [ value ] )
+	static int _packConst ( lua_State* L ) {
+		VEXOLuaState state ( L );
+		float value = state.GetValue < float >( 1, 0.0f );
+		uint32_t bits;
+		memcpy ( &bits, &value, sizeof ( bits ));
+		state.Push (( double )Pack ( PARAM_TYPE_CONST, bits ));
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOParticleScript.packReg ( n )
+	// User register n is particle register n + 3, after x, y, dx and dy.
+	static int _packReg ( lua_State* L ) {
+		VEXOLuaState state ( L );
+		uint32_t reg = ( state.GetValue < uint32_t >( 1, 0 ) + 3 ) & 0xff;
+		state.Push (( double )Pack ( PARAM_TYPE_PARTICLE_REG, reg ));
+		return 1;
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXOLuaConst { "PARTICLE_DX", ( double )Pack ( PARAM_TYPE_PARTICLE_REG, 2 ) },
+		VEXOLuaConst { "PARTICLE_DY", ( double )Pack ( PARAM_TYPE_PARTICLE_REG, 3 ) },
+		VEXOLuaConst { "PARTICLE_X", ( double )Pack ( PARAM_TYPE_PARTICLE_REG, 0 ) },
+		VEXOLuaConst { "PARTICLE_Y", ( double )Pack ( PARAM_TYPE_PARTICLE_REG, 1 ) },
+		VEXOLuaConst { "SPRITE_BLUE", ( double )Pack ( PARAM_TYPE_SPRITE_REG, SPRITE_BLUE ) },
+		VEXOLuaConst { "SPRITE_GLOW", ( double )Pack ( PARAM_TYPE_SPRITE_REG, SPRITE_GLOW ) },
+		VEXOLuaConst { "SPRITE_GREEN", ( double )Pack ( PARAM_TYPE_SPRITE_REG, SPRITE_GREEN ) },
+		VEXOLuaConst { "SPRITE_IDX", ( double )Pack ( PARAM_TYPE_SPRITE_REG, SPRITE_IDX ) },
+		VEXOLuaConst { "SPRITE_OPACITY", ( double )Pack ( PARAM_TYPE_SPRITE_REG, SPRITE_OPACITY ) },
+		VEXOLuaConst { "SPRITE_RED", ( double )Pack ( PARAM_TYPE_SPRITE_REG, SPRITE_RED ) },
+		VEXOLuaConst { "SPRITE_ROT", ( double )Pack ( PARAM_TYPE_SPRITE_REG, SPRITE_ROT ) },
+		VEXOLuaConst { "SPRITE_X_LOC", ( double )Pack ( PARAM_TYPE_SPRITE_REG, SPRITE_X_LOC ) },
+		VEXOLuaConst { "SPRITE_X_SCL", ( double )Pack ( PARAM_TYPE_SPRITE_REG, SPRITE_X_SCL ) },
+		VEXOLuaConst { "SPRITE_Y_LOC", ( double )Pack ( PARAM_TYPE_SPRITE_REG, SPRITE_Y_LOC ) },
+		VEXOLuaConst { "SPRITE_Y_SCL", ( double )Pack ( PARAM_TYPE_SPRITE_REG, SPRITE_Y_SCL ) },
+	};
+
+	static constexpr VEXOLuaRow CLASS_FUNCTIONS [] = {
+		Handler ( "packConst", _packConst ),
+		Handler ( "packReg", _packReg ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "add", _instruction < ADD > ),
+		Handler ( "angleVec", _instruction < ANGLE_VEC > ),
+		Handler ( "cos", _instruction < COS > ),
+		Handler ( "cycle", _instruction < CYCLE > ),
+		Handler ( "div", _instruction < DIV > ),
+		Handler ( "ease", _instruction < EASE > ),
+		Handler ( "easeDelta", _instruction < EASE_DELTA > ),
+		Handler ( "mul", _instruction < MUL > ),
+		Handler ( "norm", _instruction < NORM > ),
+		Handler ( "rand", _instruction < RAND > ),
+		Handler ( "randVec", _instruction < RAND_VEC > ),
+		Handler ( "set", _instruction < SET > ),
+		Handler ( "sin", _instruction < SIN > ),
+		Handler ( "sprite", _instruction < SPRITE > ),
+		Handler ( "sub", _instruction < SUB > ),
+		Handler ( "tan", _instruction < TAN > ),
+		Handler ( "time", _instruction < TIME > ),
+		Handler ( "vecAngle", _instruction < VEC_ANGLE > ),
+		Handler ( "wrap", _instruction < WRAP > ),
+	};
+};
 
 //================================================================//
 // VEXOParticleScript
@@ -312,62 +360,6 @@ void VEXOParticleScript::PushInstruction ( VEXOLuaState& state, uint32_t opcode 
 		}
 	}
 	this->mInstructions.push_back ( instruction );
-}
-
-//----------------------------------------------------------------//
-void VEXOParticleScript::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "PARTICLE_X",		( double )Pack ( PARAM_TYPE_PARTICLE_REG, 0 ));
-	state.SetField ( -1, "PARTICLE_Y",		( double )Pack ( PARAM_TYPE_PARTICLE_REG, 1 ));
-	state.SetField ( -1, "PARTICLE_DX",		( double )Pack ( PARAM_TYPE_PARTICLE_REG, 2 ));
-	state.SetField ( -1, "PARTICLE_DY",		( double )Pack ( PARAM_TYPE_PARTICLE_REG, 3 ));
-
-	state.SetField ( -1, "SPRITE_X_LOC",	( double )Pack ( PARAM_TYPE_SPRITE_REG, SPRITE_X_LOC ));
-	state.SetField ( -1, "SPRITE_Y_LOC",	( double )Pack ( PARAM_TYPE_SPRITE_REG, SPRITE_Y_LOC ));
-	state.SetField ( -1, "SPRITE_ROT",		( double )Pack ( PARAM_TYPE_SPRITE_REG, SPRITE_ROT ));
-	state.SetField ( -1, "SPRITE_X_SCL",	( double )Pack ( PARAM_TYPE_SPRITE_REG, SPRITE_X_SCL ));
-	state.SetField ( -1, "SPRITE_Y_SCL",	( double )Pack ( PARAM_TYPE_SPRITE_REG, SPRITE_Y_SCL ));
-	state.SetField ( -1, "SPRITE_RED",		( double )Pack ( PARAM_TYPE_SPRITE_REG, SPRITE_RED ));
-	state.SetField ( -1, "SPRITE_GREEN",	( double )Pack ( PARAM_TYPE_SPRITE_REG, SPRITE_GREEN ));
-	state.SetField ( -1, "SPRITE_BLUE",		( double )Pack ( PARAM_TYPE_SPRITE_REG, SPRITE_BLUE ));
-	state.SetField ( -1, "SPRITE_OPACITY",	( double )Pack ( PARAM_TYPE_SPRITE_REG, SPRITE_OPACITY ));
-	state.SetField ( -1, "SPRITE_GLOW",		( double )Pack ( PARAM_TYPE_SPRITE_REG, SPRITE_GLOW ));
-	state.SetField ( -1, "SPRITE_IDX",		( double )Pack ( PARAM_TYPE_SPRITE_REG, SPRITE_IDX ));
-
-	luaL_Reg regTable [] = {
-		{ "packConst",			_packConst },
-		{ "packReg",			_packReg },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
-void VEXOParticleScript::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "add",				_instruction < ADD > },
-		{ "angleVec",			_instruction < ANGLE_VEC > },
-		{ "cos",				_instruction < COS > },
-		{ "cycle",				_instruction < CYCLE > },
-		{ "div",				_instruction < DIV > },
-		{ "ease",				_instruction < EASE > },
-		{ "easeDelta",			_instruction < EASE_DELTA > },
-		{ "mul",				_instruction < MUL > },
-		{ "norm",				_instruction < NORM > },
-		{ "rand",				_instruction < RAND > },
-		{ "randVec",			_instruction < RAND_VEC > },
-		{ "set",				_instruction < SET > },
-		{ "sin",				_instruction < SIN > },
-		{ "sprite",				_instruction < SPRITE > },
-		{ "sub",				_instruction < SUB > },
-		{ "tan",				_instruction < TAN > },
-		{ "time",				_instruction < TIME > },
-		{ "vecAngle",			_instruction < VEC_ANGLE > },
-		{ "wrap",				_instruction < WRAP > },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
 }
 
 //----------------------------------------------------------------//
@@ -489,7 +481,7 @@ void VEXOParticleScript::Run ( VEXOParticleSystem& system, VEXOParticle& particl
 //----------------------------------------------------------------//
 VEXOParticleScript::VEXOParticleScript () {
 
-	this->SetType < VEXOParticleScript, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//

@@ -5,7 +5,7 @@
 // particle step then runs for every particle with no Lua involved.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQLeanArray.h"
 
 #include <vector>
@@ -14,6 +14,7 @@ class VEXOParticleSystem;
 struct VEXOParticle;
 
 class VEXOParticleScript : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
 
 	// Operand types, the high word of a packed operand.
@@ -75,12 +76,6 @@ public:
 	bool			IsCompiled			() const { return this->mCompiled; }
 	void			Run					( VEXOParticleSystem& system, VEXOParticle& particle, float t0, float t1 );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOParticleScript > >(); }
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOParticleScript"; }
-
 private:
 
 	struct Instruction {
@@ -97,10 +92,4 @@ private:
 	std::vector < Instruction >		mInstructions;
 	TQLeanArray < uint8_t >			mBytecode;
 	bool							mCompiled = false;
-
-	// Every instruction method: script:OPCODE ( operands... ).
-	template < uint32_t OPCODE >
-	static int		_instruction		( lua_State* L );
-	static int		_packConst			( lua_State* L );
-	static int		_packReg			( lua_State* L );
 };

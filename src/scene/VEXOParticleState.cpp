@@ -2,7 +2,7 @@
 // state's Lua set-up.
 #include "scene/VEXOParticleState.h"
 
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "scene/VEXOParticleForce.h"
 #include "scene/VEXOParticlePlugin.h"
 #include "scene/VEXOParticleRandom.h"
@@ -13,80 +13,73 @@
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// state:clearForces ()
-int VEXOParticleState::_clearForces ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleState, "U" )
-	for ( VEXOParticleForce* force : self->mForces ) {
-		self->LuaRelease ( force );
+VEXO_LUA_FACTORY ( VEXOParticleState, VEXOLuaObject ) {
+
+	//----------------------------------------------------------------//
+	// state:clearForces ()
+	static int _clearForces ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParticleState, "U" )
+		for ( VEXOParticleForce* force : self->mForces ) {
+			self->LuaRelease ( force );
+		}
+		self->mForces.clear ();
+		return 0;
 	}
-	self->mForces.clear ();
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// state:pushForce ( force )
-int VEXOParticleState::_pushForce ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleState, "UU" )
-	VEXOParticleForce* force = state.GetLuaObject < VEXOParticleForce >( 2, true );
-	if ( force ) {
-		self->LuaRetain ( force );
-		self->mForces.push_back ( force );
+	//----------------------------------------------------------------//
+	// state:pushForce ( force )
+	static int _pushForce ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParticleState, "UU" )
+		VEXOParticleForce* force = state.GetLuaObject < VEXOParticleForce >( 2, true );
+		if ( force ) {
+			self->LuaRetain ( force );
+			self->mForces.push_back ( force );
+		}
+		return 0;
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// state:setDamping ( damping )
-int VEXOParticleState::_setDamping ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleState, "UN" )
-	self->mDamping = state.GetValue < float >( 2, 0.0f );
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// state:setNext ( [ state ] )
+	static int _setNext ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParticleState, "U" )
+		self->mNextState = state.GetLuaObject < VEXOParticleState >( 2, true );
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// state:setInitScript ( [ script ] )
-int VEXOParticleState::_setInitScript ( lua_State* L ) {
-	return SetScript ( L, &VEXOParticleState::mInit );
-}
+	//----------------------------------------------------------------//
+	// state:setPlugin ( [ plugin ] )
+	static int _setPlugin ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParticleState, "U" )
+		self->ReplaceMember ( self->mPlugin, state.GetLuaObject < VEXOParticlePlugin >( 2, true ));
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// state:setMass ( min [, max ] )
-int VEXOParticleState::_setMass ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleState, "UN" )
-	ReadRange ( state, self->mMassRange );
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// state:setInitScript ( [ script ] ), state:setRenderScript ( [ script ] )
+	// Compiled at assignment: from then on the script's program is fixed.
+	template < VEXOParticleScript* VEXOParticleState::*SCRIPT >
+	static int _setScript ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParticleState, "U" )
+		VEXOParticleScript* script = state.GetLuaObject < VEXOParticleScript >( 2, true );
+		if ( script ) {
+			script->Compile ();
+		}
+		self->ReplaceMember ( self->*SCRIPT, script );
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// state:setNext ( [ state ] )
-int VEXOParticleState::_setNext ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleState, "U" )
-	self->mNextState = state.GetLuaObject < VEXOParticleState >( 2, true );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// state:setPlugin ( [ plugin ] )
-int VEXOParticleState::_setPlugin ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleState, "U" )
-	self->ReplaceMember ( self->mPlugin, state.GetLuaObject < VEXOParticlePlugin >( 2, true ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// state:setRenderScript ( [ script ] )
-int VEXOParticleState::_setRenderScript ( lua_State* L ) {
-	return SetScript ( L, &VEXOParticleState::mRender );
-}
-
-//----------------------------------------------------------------//
-// state:setTerm ( min [, max ] )
-int VEXOParticleState::_setTerm ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleState, "UN" )
-	ReadRange ( state, self->mTermRange );
-	return 0;
-}
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "clearForces", _clearForces ),
+		Handler ( "pushForce", _pushForce ),
+		Set < &VEXOParticleState::mDamping >( "setDamping" ),
+		Handler ( "setInitScript", _setScript < &VEXOParticleState::mInit > ),
+		SetRange < &VEXOParticleState::mMassRange >( "setMass" ),
+		Handler ( "setNext", _setNext ),
+		Handler ( "setPlugin", _setPlugin ),
+		Handler ( "setRenderScript", _setScript < &VEXOParticleState::mRender > ),
+		SetRange < &VEXOParticleState::mTermRange >( "setTerm" ),
+	};
+};
 
 //================================================================//
 // VEXOParticleState
@@ -188,31 +181,6 @@ void VEXOParticleState::ProcessParticle ( VEXOParticleSystem& system, VEXOPartic
 }
 
 //----------------------------------------------------------------//
-void VEXOParticleState::ReadRange ( VEXOLuaState& state, TQVec2D& range ) {
-
-	float min = state.GetValue < float >( 2, 0.0f );
-	range.Init ( min, state.GetValue < float >( 3, min ));
-}
-
-//----------------------------------------------------------------//
-void VEXOParticleState::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "clearForces",		_clearForces },
-		{ "pushForce",			_pushForce },
-		{ "setDamping",			_setDamping },
-		{ "setInitScript",		_setInitScript },
-		{ "setMass",			_setMass },
-		{ "setNext",			_setNext },
-		{ "setPlugin",			_setPlugin },
-		{ "setRenderScript",	_setRenderScript },
-		{ "setTerm",			_setTerm },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 template < typename TYPE >
 void VEXOParticleState::ReplaceMember ( TYPE*& member, TYPE* object ) {
 
@@ -224,21 +192,9 @@ void VEXOParticleState::ReplaceMember ( TYPE*& member, TYPE* object ) {
 }
 
 //----------------------------------------------------------------//
-// Compiled at assignment: from then on the script's program is fixed.
-int VEXOParticleState::SetScript ( lua_State* L, VEXOParticleScript* VEXOParticleState::* member ) {
-	VEXO_LUA_SETUP ( VEXOParticleState, "U" )
-	VEXOParticleScript* script = state.GetLuaObject < VEXOParticleScript >( 2, true );
-	if ( script ) {
-		script->Compile ();
-	}
-	self->ReplaceMember ( self->*member, script );
-	return 0;
-}
-
-//----------------------------------------------------------------//
 VEXOParticleState::VEXOParticleState () {
 
-	this->SetType < VEXOParticleState, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 	this->mMassRange.Init ( 1.0f, 1.0f );
 	this->mTermRange.Init ( 1.0f, 1.0f );
 }

@@ -5,7 +5,7 @@
 // moves on to. States are shared by any number of particle systems.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOWeakPtr.h"
 #include "foundation/TQMetaVec2D.h"
 #include "foundation/TQMetaVec3D.h"
@@ -19,6 +19,7 @@ class VEXOParticleSystem;
 struct VEXOParticle;
 
 class VEXOParticleState : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -33,21 +34,12 @@ public:
 	// the hand-over to the successor or death (a null state).
 	void			ProcessParticle		( VEXOParticleSystem& system, VEXOParticle& particle, float step );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOParticleState > >(); }
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOParticleState"; }
-
 private:
 	// The plug-in when the system's particles have room for its registers.
 	VEXOParticlePlugin* GetPlugin		( const VEXOParticleSystem& system ) const;
 	// Retains the new object, releases the old; the same one changes nothing.
 	template < typename TYPE >
 	void			ReplaceMember		( TYPE*& member, TYPE* object );
-	// The body of setMass and setTerm: min, and max defaulting to min.
-	static void		ReadRange			( VEXOLuaState& state, TQVec2D& range );
-	// The body of setInitScript and setRenderScript.
-	static int		SetScript			( lua_State* L, VEXOParticleScript* VEXOParticleState::* member );
 
 	std::vector < VEXOParticleForce* >	mForces;
 	TQVec2D								mMassRange;
@@ -57,14 +49,4 @@ private:
 	VEXOParticleScript*					mRender = nullptr;
 	VEXOParticlePlugin*					mPlugin = nullptr;
 	VEXOWeakPtr < VEXOParticleState >	mNextState;
-
-	static int		_clearForces		( lua_State* L );
-	static int		_pushForce			( lua_State* L );
-	static int		_setDamping			( lua_State* L );
-	static int		_setInitScript		( lua_State* L );
-	static int		_setMass			( lua_State* L );
-	static int		_setNext			( lua_State* L );
-	static int		_setPlugin			( lua_State* L );
-	static int		_setRenderScript	( lua_State* L );
-	static int		_setTerm			( lua_State* L );
 };

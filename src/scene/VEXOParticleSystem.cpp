@@ -1,8 +1,7 @@
 // VEXOParticleSystem: the particle and sprite pools, the step and drawing.
 #include "scene/VEXOParticleSystem.h"
 
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOScopedRetain.h"
 #include "gfx/VEXODeck.h"
 #include "gfx/VEXODeckRemapper.h"
@@ -26,177 +25,137 @@ const float SPRITE_BOUNDS_FACTOR = 1.4f;
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// system:capParticles ( [ cap ] )
-int VEXOParticleSystem::_capParticles ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleSystem, "U" )
-	self->mCapParticles = state.GetValue < bool >( 2, true );
-	return 0;
-}
+VEXO_LUA_FACTORY ( VEXOParticleSystem, VEXOProp, VEXOAction ) {
 
-//----------------------------------------------------------------//
-// system:capSprites ( [ cap ] )
-int VEXOParticleSystem::_capSprites ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleSystem, "U" )
-	self->mCapSprites = state.GetValue < bool >( 2, true );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// system:clearSprites ()
-int VEXOParticleSystem::_clearSprites ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleSystem, "U" )
-	self->mSpriteTop = 0;
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// system:getState ( index )
-int VEXOParticleSystem::_getState ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleSystem, "UN" )
-	uint32_t index = state.GetValue < uint32_t >( 2, 0 );
-	VEXOParticleState* particleState = index ? self->GetState ( index - 1 ) : nullptr;
-	if ( !particleState ) return 0;
-	state.Push ( particleState );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// system:isIdle ()
-int VEXOParticleSystem::_isIdle ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleSystem, "U" )
-	state.Push ( self->IsIdle ());
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// system:pushParticle ( [ x, y, dx, dy ] )
-int VEXOParticleSystem::_pushParticle ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleSystem, "U" )
-	state.Push ( self->PushParticle (
-		state.GetValue < float >( 2, 0.0f ),
-		state.GetValue < float >( 3, 0.0f ),
-		state.GetValue < float >( 4, 0.0f ),
-		state.GetValue < float >( 5, 0.0f )
-	));
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// system:pushSprite ( x, y [, rot, xScl, yScl ] )
-int VEXOParticleSystem::_pushSprite ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleSystem, "UNN" )
-
-	VXHParticleSprite sprite;
-	sprite.mXLoc	= state.GetValue < float >( 2, 0.0f );
-	sprite.mYLoc	= state.GetValue < float >( 3, 0.0f );
-	sprite.mRot		= state.GetValue < float >( 4, 0.0f );
-	sprite.mXScl	= state.GetValue < float >( 5, 1.0f );
-	sprite.mYScl	= state.GetValue < float >( 6, 1.0f );
-	sprite.mRed		= 1.0f;
-	sprite.mGreen	= 1.0f;
-	sprite.mBlue	= 1.0f;
-	sprite.mAlpha	= 1.0f;
-	sprite.mIdx		= 1;
-
-	bool pushed = self->PushSprite ( sprite );
-	if ( pushed ) {
-		self->ScheduleUpdate ();
+	//----------------------------------------------------------------//
+	// system:clearSprites ()
+	static int _clearSprites ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParticleSystem, "U" )
+		self->mSpriteTop = 0;
+		return 0;
 	}
-	state.Push ( pushed );
-	return 1;
-}
 
-//----------------------------------------------------------------//
-// system:reserveParticles ( count [, size ] )
-int VEXOParticleSystem::_reserveParticles ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleSystem, "UN" )
-
-	uint32_t size = state.GetValue < uint32_t >( 3, 0 );
-	if ( size > MAX_EXTRA_REGISTERS ) {
-		VEXOLog ( L, VEXOParticleSystem_RegisterCap_DD, ( int )std::min < uint32_t >( size, 0x7fffffff ), ( int )MAX_EXTRA_REGISTERS );
+	//----------------------------------------------------------------//
+	// system:getState ( index )
+	static int _getState ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParticleSystem, "UN" )
+		uint32_t index = state.GetValue < uint32_t >( 2, 0 );
+		VEXOParticleState* particleState = index ? self->GetState ( index - 1 ) : nullptr;
+		if ( !particleState ) return 0;
+		state.Push ( particleState );
+		return 1;
 	}
-	self->ReserveParticles ( state.GetValue < uint32_t >( 2, 0 ), size );
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// system:reserveSprites ( count )
-int VEXOParticleSystem::_reserveSprites ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleSystem, "UN" )
-	self->ReserveSprites ( state.GetValue < uint32_t >( 2, 0 ));
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// system:pushSprite ( x, y [, rot, xScl, yScl ] )
+	static int _pushSprite ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParticleSystem, "UNN" )
 
-//----------------------------------------------------------------//
-// system:reserveStates ( count )
-int VEXOParticleSystem::_reserveStates ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleSystem, "UN" )
-	self->ReserveStates ( state.GetValue < uint32_t >( 2, 0 ));
-	return 0;
-}
+		VXHParticleSprite sprite;
+		sprite.mXLoc	= state.GetValue < float >( 2, 0.0f );
+		sprite.mYLoc	= state.GetValue < float >( 3, 0.0f );
+		sprite.mRot		= state.GetValue < float >( 4, 0.0f );
+		sprite.mXScl	= state.GetValue < float >( 5, 1.0f );
+		sprite.mYScl	= state.GetValue < float >( 6, 1.0f );
+		sprite.mRed		= 1.0f;
+		sprite.mGreen	= 1.0f;
+		sprite.mBlue	= 1.0f;
+		sprite.mAlpha	= 1.0f;
+		sprite.mIdx		= 1;
 
-//----------------------------------------------------------------//
-// system:setComputeBounds ( [ compute ] )
-int VEXOParticleSystem::_setComputeBounds ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleSystem, "U" )
-	self->mComputeBounds = state.GetValue < bool >( 2, false );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// system:setSpriteColor ( r, g, b, a )
-int VEXOParticleSystem::_setSpriteColor ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleSystem, "UNNNN" )
-	VXHParticleSprite* sprite = self->GetTopSprite ();
-	if ( sprite ) {
-		sprite->mRed	= state.GetValue < float >( 2, 1.0f );
-		sprite->mGreen	= state.GetValue < float >( 3, 1.0f );
-		sprite->mBlue	= state.GetValue < float >( 4, 1.0f );
-		sprite->mAlpha	= state.GetValue < float >( 5, 1.0f );
+		bool pushed = self->PushSprite ( sprite );
+		if ( pushed ) {
+			self->ScheduleUpdate ();
+		}
+		state.Push ( pushed );
+		return 1;
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// system:setSpriteDeckIdx ( index )
-int VEXOParticleSystem::_setSpriteDeckIdx ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleSystem, "UN" )
-	VXHParticleSprite* sprite = self->GetTopSprite ();
-	if ( sprite ) {
-		sprite->mIdx = state.GetValue < int >( 2, 1 );
+	//----------------------------------------------------------------//
+	// system:reserveParticles ( count [, size ] )
+	static int _reserveParticles ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParticleSystem, "UN" )
+
+		uint32_t size = state.GetValue < uint32_t >( 3, 0 );
+		if ( size > MAX_EXTRA_REGISTERS ) {
+			VEXOLog ( L, VEXOParticleSystem_RegisterCap_DD, ( int )std::min < uint32_t >( size, 0x7fffffff ), ( int )MAX_EXTRA_REGISTERS );
+		}
+		self->ReserveParticles ( state.GetValue < uint32_t >( 2, 0 ), size );
+		return 0;
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// system:setState ( index, state )
-int VEXOParticleSystem::_setState ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleSystem, "UNU" )
-	uint32_t index = state.GetValue < uint32_t >( 2, 0 );
-	if ( index ) {
-		self->SetState ( index - 1, state.GetLuaObject < VEXOParticleState >( 3, true ));
+	//----------------------------------------------------------------//
+	// system:setSpriteColor ( r, g, b, a )
+	static int _setSpriteColor ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParticleSystem, "UNNNN" )
+		VXHParticleSprite* sprite = self->GetTopSprite ();
+		if ( sprite ) {
+			sprite->mRed	= state.GetValue < float >( 2, 1.0f );
+			sprite->mGreen	= state.GetValue < float >( 3, 1.0f );
+			sprite->mBlue	= state.GetValue < float >( 4, 1.0f );
+			sprite->mAlpha	= state.GetValue < float >( 5, 1.0f );
+		}
+		return 0;
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// system:surge ( total [, x, y, dx, dy ] )
-int VEXOParticleSystem::_surge ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleSystem, "UN" )
-
-	uint32_t total = state.GetValue < uint32_t >( 2, 0 );
-	float x = state.GetValue < float >( 3, 0.0f );
-	float y = state.GetValue < float >( 4, 0.0f );
-	float dx = state.GetValue < float >( 5, 0.0f );
-	float dy = state.GetValue < float >( 6, 0.0f );
-
-	for ( uint32_t i = 0; i < total; ++i ) {
-		// Once a push fails the rest would too: nothing changes in between.
-		if ( !self->PushParticle ( x, y, dx, dy )) break;
+	//----------------------------------------------------------------//
+	// system:setSpriteDeckIdx ( index )
+	static int _setSpriteDeckIdx ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParticleSystem, "UN" )
+		VXHParticleSprite* sprite = self->GetTopSprite ();
+		if ( sprite ) {
+			sprite->mIdx = state.GetValue < int >( 2, 1 );
+		}
+		return 0;
 	}
-	return 0;
-}
+
+	//----------------------------------------------------------------//
+	// system:setState ( index, state )
+	static int _setState ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParticleSystem, "UNU" )
+		uint32_t index = state.GetValue < uint32_t >( 2, 0 );
+		if ( index ) {
+			self->SetState ( index - 1, state.GetLuaObject < VEXOParticleState >( 3, true ));
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// system:surge ( total [, x, y, dx, dy ] )
+	static int _surge ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParticleSystem, "UN" )
+
+		uint32_t total = state.GetValue < uint32_t >( 2, 0 );
+		float x = state.GetValue < float >( 3, 0.0f );
+		float y = state.GetValue < float >( 4, 0.0f );
+		float dx = state.GetValue < float >( 5, 0.0f );
+		float dy = state.GetValue < float >( 6, 0.0f );
+
+		for ( uint32_t i = 0; i < total; ++i ) {
+			// Once a push fails the rest would too: nothing changes in between.
+			if ( !self->PushParticle ( x, y, dx, dy )) break;
+		}
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Set < &VEXOParticleSystem::mCapParticles >( "capParticles", true ).Signature ( "U" ),
+		Set < &VEXOParticleSystem::mCapSprites >( "capSprites", true ).Signature ( "U" ),
+		Handler ( "clearSprites", _clearSprites ),
+		Handler ( "getState", _getState ),
+		Method < &VEXOParticleSystem::IsIdle >( "isIdle" ),
+		Method < &VEXOParticleSystem::PushParticle >( "pushParticle", 0.0f, 0.0f, 0.0f, 0.0f ).Signature ( "U" ),
+		Handler ( "pushSprite", _pushSprite ),
+		Handler ( "reserveParticles", _reserveParticles ),
+		Method < &VEXOParticleSystem::ReserveSprites >( "reserveSprites" ),
+		Method < &VEXOParticleSystem::ReserveStates >( "reserveStates" ),
+		Set < &VEXOParticleSystem::mComputeBounds >( "setComputeBounds", false ).Signature ( "U" ),
+		Handler ( "setSpriteColor", _setSpriteColor ),
+		Handler ( "setSpriteDeckIdx", _setSpriteDeckIdx ),
+		Handler ( "setState", _setState ),
+		Handler ( "surge", _surge ),
+	};
+};
 
 //================================================================//
 // VEXOParticleSystem
@@ -250,11 +209,6 @@ void VEXOParticleSystem::Draw ( int subPrimID ) {
 
 		deck->Draw ( this->mIndex + ( uint32_t )sprite.mIdx, remapper.Get ());
 	}
-}
-
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOParticleSystem::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOParticleSystem > >();
 }
 
 //----------------------------------------------------------------//
@@ -436,36 +390,6 @@ bool VEXOParticleSystem::PushSprite ( const VXHParticleSprite& sprite ) {
 }
 
 //----------------------------------------------------------------//
-// Both bases have one, so the class needs its own; the class object
-// registers each base's in turn, leaving nothing to add here.
-void VEXOParticleSystem::RegisterLuaClass ( VEXOLuaState& ) {
-}
-
-//----------------------------------------------------------------//
-void VEXOParticleSystem::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "capParticles",		_capParticles },
-		{ "capSprites",			_capSprites },
-		{ "clearSprites",		_clearSprites },
-		{ "getState",			_getState },
-		{ "isIdle",				_isIdle },
-		{ "pushParticle",		_pushParticle },
-		{ "pushSprite",			_pushSprite },
-		{ "reserveParticles",	_reserveParticles },
-		{ "reserveSprites",		_reserveSprites },
-		{ "reserveStates",		_reserveStates },
-		{ "setComputeBounds",	_setComputeBounds },
-		{ "setSpriteColor",		_setSpriteColor },
-		{ "setSpriteDeckIdx",	_setSpriteDeckIdx },
-		{ "setState",			_setState },
-		{ "surge",				_surge },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 void VEXOParticleSystem::ReleaseStatesInUse () {
 
 	for ( VEXOParticleState* state : this->mStatesInUse ) {
@@ -562,7 +486,7 @@ void VEXOParticleSystem::SetState ( uint32_t slot, VEXOParticleState* state ) {
 //----------------------------------------------------------------//
 VEXOParticleSystem::VEXOParticleSystem () {
 
-	this->SetType < VEXOParticleSystem, VEXOProp, VEXOAction >( this );
+	LuaBinding::SetType ( this );
 	// Sprites carry their own deck index, which then addresses the deck as is.
 	this->mIndex = 0;
 	this->mParticleBounds.Init ( 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );

@@ -6,6 +6,7 @@
 // allocated per particle or per step: the three pools are sized by scripts.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQBox.h"
 #include "foundation/TQLeanArray.h"
 #include "scene/VEXOProp.h"
@@ -27,6 +28,7 @@ struct VEXOParticle {
 };
 
 class VEXOParticleSystem : public VEXOProp, public VEXOAction {
+	VEXO_LUA_CLASS
 public:
 
 	// Register numbers are one byte wide: x, y, dx, dy and at most this many more.
@@ -55,11 +57,6 @@ public:
 	void			Draw				( int subPrimID ) override;
 	uint32_t		GetPropBounds		( TQBox& bounds ) override;
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOParticleSystem"; }
 	// The prop's own fields only: no particle, sprite or state is saved.
 	void			SerializeIn			( VEXOLuaState& state, VEXODeserializer& serializer ) override;
 	void			SerializeOut		( VEXOLuaState& state, VEXOSerializer& serializer ) override;
@@ -102,20 +99,4 @@ private:
 	bool								mItemBoundsValid = false;
 	int32_t								mItemBoundsIdx = 0;
 	TQBox								mItemBounds;
-
-	static int		_capParticles		( lua_State* L );
-	static int		_capSprites			( lua_State* L );
-	static int		_clearSprites		( lua_State* L );
-	static int		_getState			( lua_State* L );
-	static int		_isIdle				( lua_State* L );
-	static int		_pushParticle		( lua_State* L );
-	static int		_pushSprite			( lua_State* L );
-	static int		_reserveParticles	( lua_State* L );
-	static int		_reserveSprites		( lua_State* L );
-	static int		_reserveStates		( lua_State* L );
-	static int		_setComputeBounds	( lua_State* L );
-	static int		_setSpriteColor		( lua_State* L );
-	static int		_setSpriteDeckIdx	( lua_State* L );
-	static int		_setState			( lua_State* L );
-	static int		_surge				( lua_State* L );
 };

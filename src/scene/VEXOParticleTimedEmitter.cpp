@@ -1,17 +1,15 @@
 // VEXOParticleTimedEmitter: batches at drawn intervals.
 #include "scene/VEXOParticleTimedEmitter.h"
 
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "scene/VEXOParticleRandom.h"
 
-//----------------------------------------------------------------//
-// emitter:setFrequency ( min [, max ] )
-int VEXOParticleTimedEmitter::_setFrequency ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParticleTimedEmitter, "UN" )
-	float min = state.GetValue < float >( 2, 1.0f );
-	self->mFrequencyRange.Init ( min, state.GetValue < float >( 3, min ));
-	return 0;
-}
+VEXO_LUA_FACTORY ( VEXOParticleTimedEmitter, VEXOParticleEmitter ) {
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		SetRange < &VEXOParticleTimedEmitter::mFrequencyRange >( "setFrequency", 1.0f ),
+	};
+};
 
 //----------------------------------------------------------------//
 void VEXOParticleTimedEmitter::OnUpdate ( float step ) {
@@ -24,19 +22,9 @@ void VEXOParticleTimedEmitter::OnUpdate ( float step ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOParticleTimedEmitter::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "setFrequency",		_setFrequency },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 VEXOParticleTimedEmitter::VEXOParticleTimedEmitter () {
 
-	this->SetType < VEXOParticleTimedEmitter, VEXOParticleEmitter >( this );
+	LuaBinding::SetType ( this );
 	this->mFrequencyRange.Init ( 1.0f, 1.0f );
 }
 

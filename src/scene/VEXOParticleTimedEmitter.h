@@ -3,20 +3,16 @@
 // emitted; the first batch leaves at its first step.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "scene/VEXOParticleEmitter.h"
 
 class VEXOParticleTimedEmitter : public VEXOParticleEmitter {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
 					VEXOParticleTimedEmitter	();
 					~VEXOParticleTimedEmitter	() override;
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOParticleTimedEmitter > >(); }
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOParticleTimedEmitter"; }
 
 protected:
 	void			OnUpdate			( float step ) override;
@@ -25,6 +21,4 @@ private:
 	float			mTime = 0.0f;
 	float			mEmitTime = 0.0f;
 	TQVec2D			mFrequencyRange;
-
-	static int		_setFrequency		( lua_State* L );
 };

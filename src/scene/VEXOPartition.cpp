@@ -2,9 +2,8 @@
 // the partition's Lua queries.
 #include "scene/VEXOPartition.h"
 
-#include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLogMgr.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOScopedRetain.h"
 #include "scene/VEXOLayer.h"
 #include "scene/VEXOPartitionGather.h"
@@ -72,135 +71,142 @@ int PushProp ( VEXOLuaState& state, VEXOProp* prop ) {
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// partition:clear ()
-int VEXOPartition::_clear ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOPartition, "U" )
-	self->Clear ();
-	return 0;
-}
+VEXO_LUA_FACTORY ( VEXOPartition, VEXOLuaObject ) {
 
-//----------------------------------------------------------------//
-// partition:insertProp ( prop )
-int VEXOPartition::_insertProp ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOPartition, "UU" )
-	VEXOProp* prop = state.GetLuaObject < VEXOProp >( 2, true );
-	if ( !prop ) return 0;
-	if ( !self->InsertProp ( *prop )) {
-		VEXOLog ( L, VEXOLayer_PartitionLoop );
+	//----------------------------------------------------------------//
+	// partition:insertProp ( prop )
+	static int _insertProp ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOPartition, "UU" )
+		VEXOProp* prop = state.GetLuaObject < VEXOProp >( 2, true );
+		if ( !prop ) return 0;
+		if ( !self->InsertProp ( *prop )) {
+			VEXOLog ( L, VEXOLayer_PartitionLoop );
+			return 0;
+		}
+		prop->ScheduleUpdate ();
 		return 0;
 	}
-	prop->ScheduleUpdate ();
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// partition:propForPoint ( x, y [, z, sortMode, xScale, yScale, zScale, priorityScale ] )
-int VEXOPartition::_propForPoint ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOPartition, "UNN" )
+	//----------------------------------------------------------------//
+	// partition:propForPoint ( x, y [, z, sortMode, xScale, yScale, zScale, priorityScale ] )
+	static int _propForPoint ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOPartition, "UNN" )
 
-	return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
-		if ( !self->GatherProps ( results, nullptr, GetLuaVec3D ( state, 2 ), QUERY_MASK )) return 0;
-		results.PrepareResults ( state.GetValue < uint32_t >( 5, VEXOPartitionResultBuffer::SORT_PRIORITY_ASCENDING ),
-			state.GetValue < float >( 6, 0.0f ), state.GetValue < float >( 7, 0.0f ),
-			state.GetValue < float >( 8, 0.0f ), state.GetValue < float >( 9, 1.0f ));
-		return PushProp ( state, results.FindBest ());
-	});
-}
-
-//----------------------------------------------------------------//
-// partition:propForRay ( x, y [, z, dx, dy, dz ] )
-int VEXOPartition::_propForRay ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOPartition, "UNN" )
-
-	TQMetaVec3D < float > direction;
-	if ( !GetLuaDirection ( state, 5, direction )) return 0;
-	return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
-		if ( !self->GatherProps ( results, nullptr, GetLuaVec3D ( state, 2 ), direction, QUERY_MASK )) return 0;
-		return PushProp ( state, results.FindBest ());
-	});
-}
-
-//----------------------------------------------------------------//
-// partition:propListForPoint ( x, y [, z, sortMode, xScale, yScale, zScale, priorityScale ] )
-int VEXOPartition::_propListForPoint ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOPartition, "UNN" )
-
-	return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
-		self->GatherProps ( results, nullptr, GetLuaVec3D ( state, 2 ), QUERY_MASK );
-		return PushSortedProps ( state, results, 5, VEXOPartitionResultBuffer::SORT_NONE );
-	});
-}
-
-//----------------------------------------------------------------//
-// partition:propListForRay ( x, y [, z, dx, dy, dz, sortMode, xScale, yScale, zScale, priorityScale ] )
-int VEXOPartition::_propListForRay ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOPartition, "UNN" )
-
-	TQMetaVec3D < float > direction;
-	if ( !GetLuaDirection ( state, 5, direction )) return 0;
-	return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
-		self->GatherProps ( results, nullptr, GetLuaVec3D ( state, 2 ), direction, QUERY_MASK );
-		// Mode 2 keeps the hit distance as the key: nearest first.
-		return PushSortedProps ( state, results, 8, VEXOPartitionResultBuffer::SORT_KEY_ASCENDING );
-	});
-}
-
-//----------------------------------------------------------------//
-// partition:propListForRect ( x1, y1, x2, y2 [, sortMode, xScale, yScale, zScale, priorityScale ] )
-int VEXOPartition::_propListForRect ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOPartition, "UNNNN" )
-
-	TQBox box;
-	box.mMin.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), 0.0f );
-	box.mMax.Init ( state.GetValue < float >( 4, 0.0f ), state.GetValue < float >( 5, 0.0f ), 0.0f );
-	return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
-		self->GatherProps ( results, nullptr, box, QUERY_MASK );
-		return PushSortedProps ( state, results, 6, VEXOPartitionResultBuffer::SORT_NONE );
-	});
-}
-
-//----------------------------------------------------------------//
-// partition:removeProp ( prop )
-int VEXOPartition::_removeProp ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOPartition, "UU" )
-	// The argument keeps the prop alive past the partition's release.
-	VEXOProp* prop = state.GetLuaObject < VEXOProp >( 2, true );
-	if ( prop ) {
-		self->RemoveProp ( *prop );
-		prop->ScheduleUpdate ();
+		return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
+			if ( !self->GatherProps ( results, nullptr, GetLuaVec3D ( state, 2 ), QUERY_MASK )) return 0;
+			results.PrepareResults ( state.GetValue < uint32_t >( 5, VEXOPartitionResultBuffer::SORT_PRIORITY_ASCENDING ),
+				state.GetValue < float >( 6, 0.0f ), state.GetValue < float >( 7, 0.0f ),
+				state.GetValue < float >( 8, 0.0f ), state.GetValue < float >( 9, 1.0f ));
+			return PushProp ( state, results.FindBest ());
+		});
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// partition:reserveLevels ( count )
-int VEXOPartition::_reserveLevels ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOPartition, "UN" )
-	if ( !self->ReserveLevels ( state.GetValue < uint32_t >( 2, 0 ))) {
-		VEXOLog ( L, VEXO_ParserError_SS, "VEXOPartition", "too many levels to reserve; the levels are left as they were" );
+	//----------------------------------------------------------------//
+	// partition:propForRay ( x, y [, z, dx, dy, dz ] )
+	static int _propForRay ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOPartition, "UNN" )
+
+		TQMetaVec3D < float > direction;
+		if ( !GetLuaDirection ( state, 5, direction )) return 0;
+		return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
+			if ( !self->GatherProps ( results, nullptr, GetLuaVec3D ( state, 2 ), direction, QUERY_MASK )) return 0;
+			return PushProp ( state, results.FindBest ());
+		});
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// partition:setLevel ( index, cellSize, width, height )
-int VEXOPartition::_setLevel ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOPartition, "UNNNN" )
+	//----------------------------------------------------------------//
+	// partition:propListForPoint ( x, y [, z, sortMode, xScale, yScale, zScale, priorityScale ] )
+	static int _propListForPoint ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOPartition, "UNN" )
 
-	uint32_t index = state.GetValue < uint32_t >( 2, 0 ) - 1;
-	if ( !VEXOLogMgr::CheckIndex ( index, self->GetTotalLevels (), L )) return 0;
-	self->SetLevel ( index, state.GetValue < float >( 3, 0.0f ), state.GetValue < uint32_t >( 4, 0 ), state.GetValue < uint32_t >( 5, 0 ));
-	return 0;
-}
+		return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
+			self->GatherProps ( results, nullptr, GetLuaVec3D ( state, 2 ), QUERY_MASK );
+			return PushSortedProps ( state, results, 5, VEXOPartitionResultBuffer::SORT_NONE );
+		});
+	}
 
-//----------------------------------------------------------------//
-// partition:setPlane ( [ plane ] )
-int VEXOPartition::_setPlane ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOPartition, "U" )
-	self->SetPlane ( state.GetValue < uint32_t >( 2, PLANE_XY ));
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// partition:propListForRay ( x, y [, z, dx, dy, dz, sortMode, xScale, yScale, zScale, priorityScale ] )
+	static int _propListForRay ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOPartition, "UNN" )
+
+		TQMetaVec3D < float > direction;
+		if ( !GetLuaDirection ( state, 5, direction )) return 0;
+		return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
+			self->GatherProps ( results, nullptr, GetLuaVec3D ( state, 2 ), direction, QUERY_MASK );
+			// Mode 2 keeps the hit distance as the key: nearest first.
+			return PushSortedProps ( state, results, 8, VEXOPartitionResultBuffer::SORT_KEY_ASCENDING );
+		});
+	}
+
+	//----------------------------------------------------------------//
+	// partition:propListForRect ( x1, y1, x2, y2 [, sortMode, xScale, yScale, zScale, priorityScale ] )
+	static int _propListForRect ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOPartition, "UNNNN" )
+
+		TQBox box;
+		box.mMin.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), 0.0f );
+		box.mMax.Init ( state.GetValue < float >( 4, 0.0f ), state.GetValue < float >( 5, 0.0f ), 0.0f );
+		return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
+			self->GatherProps ( results, nullptr, box, QUERY_MASK );
+			return PushSortedProps ( state, results, 6, VEXOPartitionResultBuffer::SORT_NONE );
+		});
+	}
+
+	//----------------------------------------------------------------//
+	// partition:removeProp ( prop )
+	static int _removeProp ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOPartition, "UU" )
+		// The argument keeps the prop alive past the partition's release.
+		VEXOProp* prop = state.GetLuaObject < VEXOProp >( 2, true );
+		if ( prop ) {
+			self->RemoveProp ( *prop );
+			prop->ScheduleUpdate ();
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// partition:reserveLevels ( count )
+	static int _reserveLevels ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOPartition, "UN" )
+		if ( !self->ReserveLevels ( state.GetValue < uint32_t >( 2, 0 ))) {
+			VEXOLog ( L, VEXO_ParserError_SS, "VEXOPartition", "too many levels to reserve; the levels are left as they were" );
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// partition:setLevel ( index, cellSize, width, height )
+	static int _setLevel ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOPartition, "UNNNN" )
+
+		uint32_t index = state.GetValue < uint32_t >( 2, 0 ) - 1;
+		if ( !VEXOLogMgr::CheckIndex ( index, self->GetTotalLevels (), L )) return 0;
+		self->SetLevel ( index, state.GetValue < float >( 3, 0.0f ), state.GetValue < uint32_t >( 4, 0 ), state.GetValue < uint32_t >( 5, 0 ));
+		return 0;
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( PLANE_XY ),
+		VEXO_CONST ( PLANE_XZ ),
+		VEXO_CONST ( PLANE_YZ ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Method < &VEXOPartition::Clear >( "clear" ),
+		Handler ( "insertProp", _insertProp ),
+		Handler ( "propForPoint", _propForPoint ),
+		Handler ( "propForRay", _propForRay ),
+		Handler ( "propListForPoint", _propListForPoint ),
+		Handler ( "propListForRay", _propListForRay ),
+		Handler ( "propListForRect", _propListForRect ),
+		Handler ( "removeProp", _removeProp ),
+		Handler ( "reserveLevels", _reserveLevels ),
+		Handler ( "setLevel", _setLevel ),
+		Method < &VEXOPartition::SetPlane >( "setPlane", PLANE_XY ).Signature ( "U" ),
+	};
+};
 
 //================================================================//
 // VEXOPartition
@@ -455,7 +461,7 @@ void VEXOPartition::UpdateProp ( VEXOProp& prop, uint32_t status ) {
 //----------------------------------------------------------------//
 VEXOPartition::VEXOPartition () {
 
-	this->SetType < VEXOPartition, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
@@ -467,36 +473,3 @@ VEXOPartition::~VEXOPartition () {
 //================================================================//
 // Lua registration
 //================================================================//
-
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOPartition::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOPartition > >();
-}
-
-//----------------------------------------------------------------//
-void VEXOPartition::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "PLANE_XY",	( uint32_t )PLANE_XY );
-	state.SetField ( -1, "PLANE_XZ",	( uint32_t )PLANE_XZ );
-	state.SetField ( -1, "PLANE_YZ",	( uint32_t )PLANE_YZ );
-}
-
-//----------------------------------------------------------------//
-void VEXOPartition::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "clear",				_clear },
-		{ "insertProp",			_insertProp },
-		{ "propForPoint",		_propForPoint },
-		{ "propForRay",			_propForRay },
-		{ "propListForPoint",	_propListForPoint },
-		{ "propListForRay",		_propListForRay },
-		{ "propListForRect",	_propListForRect },
-		{ "removeProp",			_removeProp },
-		{ "reserveLevels",		_reserveLevels },
-		{ "setLevel",			_setLevel },
-		{ "setPlane",			_setPlane },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}

@@ -6,6 +6,7 @@
 // the shared result buffer.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 #include "foundation/TQLeanArray.h"
 #include "scene/VEXOPartitionCell.h"
@@ -17,6 +18,7 @@ class VEXOLayer;
 class VEXOPartitionResultBuffer;
 
 class VEXOPartition : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
 
 	// The plane the levels are laid on, as TQBox names its planes.
@@ -62,12 +64,6 @@ public:
 	// Places a prop whose bounds changed; status is one of VEXOProp's BOUNDS_*.
 	void			UpdateProp			( VEXOProp& prop, uint32_t status );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOPartition"; }
-
 protected:
 	// Handed out from 0 up to 0x7FFFFFFF, then from 0 again.
 	int32_t				mNextPriority = 0;
@@ -93,16 +89,4 @@ private:
 	// can still tell that they left.
 	uint32_t			mGathers = 0;
 	std::vector < VEXOProp* >	mLeftDuringGathers;
-
-	static int		_clear				( lua_State* L );
-	static int		_insertProp			( lua_State* L );
-	static int		_propForPoint		( lua_State* L );
-	static int		_propForRay			( lua_State* L );
-	static int		_propListForPoint	( lua_State* L );
-	static int		_propListForRay		( lua_State* L );
-	static int		_propListForRect	( lua_State* L );
-	static int		_removeProp			( lua_State* L );
-	static int		_reserveLevels		( lua_State* L );
-	static int		_setLevel			( lua_State* L );
-	static int		_setPlane			( lua_State* L );
 };

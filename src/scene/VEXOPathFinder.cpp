@@ -3,8 +3,7 @@
 #include "scene/VEXOPathFinder.h"
 
 #include "core/VEXOLogMgr.h"
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "gfx/VEXOGrid.h"
 #include "scene/VEXOGridPathGraph.h"
 #include "scene/VEXOPathGraph.h"
@@ -23,129 +22,116 @@ const uint32_t TERRAIN_INDEX_MASK = 0x0FFFFFFF;
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// finder:findPath ( [ iterations ] )
-int VEXOPathFinder::_findPath ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOPathFinder, "U" )
-	state.Push ( self->FindPath ( state.GetValue < int >( 2, -1 )));
-	return 1;
-}
+VEXO_LUA_FACTORY ( VEXOPathFinder, VEXOLuaObject ) {
 
-//----------------------------------------------------------------//
-// finder:getGraph ()
-int VEXOPathFinder::_getGraph ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOPathFinder, "U" )
-	if ( !self->mGraph ) return 0;
-	state.Push ( self->mGraph );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// finder:getPathEntry ( index )
-int VEXOPathFinder::_getPathEntry ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOPathFinder, "UN" )
-	uint32_t index = state.GetValue < uint32_t >( 2, 0 ) - 1;
-	if ( index >= self->mPath.Size ()) return 0;
-	state.Push (( double )self->mPath [ index ] + 1.0 );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// finder:getPathSize ()
-int VEXOPathFinder::_getPathSize ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOPathFinder, "U" )
-	state.Push ( self->mPath.Size ());
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// finder:init ( start, target )
-int VEXOPathFinder::_init ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOPathFinder, "UNN" )
-	self->Init ( VEXOGridSpace::ReadLuaIndex ( state, 2 ), VEXOGridSpace::ReadLuaIndex ( state, 3 ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// finder:reserveTerrainWeights ( count )
-int VEXOPathFinder::_reserveTerrainWeights ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOPathFinder, "UN" )
-	if ( !self->mWeights.TryInit ( state.GetValue < uint32_t >( 2, 0 ))) {
-		VEXOLog ( L, VEXO_ParserError_SS, "VEXOPathFinder", "too many terrain weights to reserve" );
+	//----------------------------------------------------------------//
+	// finder:getGraph ()
+	static int _getGraph ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOPathFinder, "U" )
+		if ( !self->mGraph ) return 0;
+		state.Push ( self->mGraph );
+		return 1;
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// finder:setFlags ( [ flags ] )
-int VEXOPathFinder::_setFlags ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOPathFinder, "U" )
-	self->mFlags = state.GetValue < uint32_t >( 2, 0 );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// finder:setGraph ( [ grid or graph ] )
-int VEXOPathFinder::_setGraph ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOPathFinder, "U" )
-
-	VEXOLuaObject* object = state.GetLuaObjectBase ( 2 );
-	VEXOGrid* grid = object ? object->AsType < VEXOGrid >() : nullptr;
-	if ( grid ) {
-		VEXOGridPathGraph* graph = new VEXOGridPathGraph ();
-		graph->SetGrid ( grid );
-		self->SetGraph ( graph );
+	//----------------------------------------------------------------//
+	// finder:getPathEntry ( index )
+	static int _getPathEntry ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOPathFinder, "UN" )
+		uint32_t index = state.GetValue < uint32_t >( 2, 0 ) - 1;
+		if ( index >= self->mPath.Size ()) return 0;
+		state.Push (( double )self->mPath [ index ] + 1.0 );
+		return 1;
 	}
-	else {
-		self->SetGraph ( object ? object->AsType < VEXOPathGraph >() : nullptr );
+
+	//----------------------------------------------------------------//
+	// finder:getPathSize ()
+	static int _getPathSize ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOPathFinder, "U" )
+		state.Push ( self->mPath.Size ());
+		return 1;
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// finder:setHeuristic ( [ heuristic ] )
-int VEXOPathFinder::_setHeuristic ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOPathFinder, "U" )
-	self->mHeuristic = state.GetValue < uint32_t >( 2, MANHATTAN_DISTANCE );
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// finder:init ( start, target )
+	static int _init ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOPathFinder, "UNN" )
+		self->Init ( VEXOGridSpace::ReadLuaIndex ( state, 2 ), VEXOGridSpace::ReadLuaIndex ( state, 3 ));
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// finder:setTerrainDeck ( [ deck ] )
-int VEXOPathFinder::_setTerrainDeck ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOPathFinder, "U" )
-	VEXOPathTerrainDeck* deck = state.GetLuaObject < VEXOPathTerrainDeck >( 2, true );
-	self->LuaReplace ( self->mTerrainDeck, deck );
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// finder:reserveTerrainWeights ( count )
+	static int _reserveTerrainWeights ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOPathFinder, "UN" )
+		if ( !self->mWeights.TryInit ( state.GetValue < uint32_t >( 2, 0 ))) {
+			VEXOLog ( L, VEXO_ParserError_SS, "VEXOPathFinder", "too many terrain weights to reserve" );
+		}
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// finder:setTerrainMask ( [ mask ] )
-int VEXOPathFinder::_setTerrainMask ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOPathFinder, "U" )
-	self->mTerrainMask = state.GetValue < uint32_t >( 2, 0xFFFFFFFF );
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// finder:setGraph ( [ grid or graph ] )
+	static int _setGraph ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOPathFinder, "U" )
 
-//----------------------------------------------------------------//
-// finder:setTerrainWeight ( index, deltaScale, penaltyScale )
-int VEXOPathFinder::_setTerrainWeight ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOPathFinder, "UNNN" )
-	uint32_t index = state.GetValue < uint32_t >( 2, 0 ) - 1;
-	if ( !VEXOLogMgr::CheckIndex ( index, self->mWeights.Size (), L )) return 0;
-	self->mWeights [ index ].mDeltaScale = state.GetValue < float >( 3, 0.0f );
-	self->mWeights [ index ].mPenaltyScale = state.GetValue < float >( 4, 0.0f );
-	return 0;
-}
+		VEXOLuaObject* object = state.GetLuaObjectBase ( 2 );
+		VEXOGrid* grid = object ? object->AsType < VEXOGrid >() : nullptr;
+		if ( grid ) {
+			VEXOGridPathGraph* graph = new VEXOGridPathGraph ();
+			graph->SetGrid ( grid );
+			self->SetGraph ( graph );
+		}
+		else {
+			self->SetGraph ( object ? object->AsType < VEXOPathGraph >() : nullptr );
+		}
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// finder:setWeight ( [ gWeight, hWeight ] )
-int VEXOPathFinder::_setWeight ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOPathFinder, "U" )
-	self->mGWeight = state.GetValue < float >( 2, 1.0f );
-	self->mHWeight = state.GetValue < float >( 3, 1.0f );
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// finder:setTerrainDeck ( [ deck ] )
+	static int _setTerrainDeck ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOPathFinder, "U" )
+		VEXOPathTerrainDeck* deck = state.GetLuaObject < VEXOPathTerrainDeck >( 2, true );
+		self->LuaReplace ( self->mTerrainDeck, deck );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// finder:setTerrainWeight ( index, deltaScale, penaltyScale )
+	static int _setTerrainWeight ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOPathFinder, "UNNN" )
+		uint32_t index = state.GetValue < uint32_t >( 2, 0 ) - 1;
+		if ( !VEXOLogMgr::CheckIndex ( index, self->mWeights.Size (), L )) return 0;
+		self->mWeights [ index ].mDeltaScale = state.GetValue < float >( 3, 0.0f );
+		self->mWeights [ index ].mPenaltyScale = state.GetValue < float >( 4, 0.0f );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// finder:setWeight ( [ gWeight, hWeight ] )
+	static int _setWeight ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOPathFinder, "U" )
+		self->mGWeight = state.GetValue < float >( 2, 1.0f );
+		self->mHWeight = state.GetValue < float >( 3, 1.0f );
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Method < &VEXOPathFinder::FindPath >( "findPath", -1 ).Signature ( "U" ),
+		Handler ( "getGraph", _getGraph ),
+		Handler ( "getPathEntry", _getPathEntry ),
+		Handler ( "getPathSize", _getPathSize ),
+		Handler ( "init", _init ),
+		Handler ( "reserveTerrainWeights", _reserveTerrainWeights ),
+		Set < &VEXOPathFinder::mFlags >( "setFlags", 0 ).Signature ( "U" ),
+		Handler ( "setGraph", _setGraph ),
+		Set < &VEXOPathFinder::mHeuristic >( "setHeuristic", MANHATTAN_DISTANCE ).Signature ( "U" ),
+		Handler ( "setTerrainDeck", _setTerrainDeck ),
+		Set < &VEXOPathFinder::mTerrainMask >( "setTerrainMask", 0xFFFFFFFF ).Signature ( "U" ),
+		Handler ( "setTerrainWeight", _setTerrainWeight ),
+		Handler ( "setWeight", _setWeight ),
+	};
+};
 
 //================================================================//
 // VEXOPathFinder
@@ -294,7 +280,7 @@ VEXOPathFinder::State* VEXOPathFinder::TakeBest () {
 //----------------------------------------------------------------//
 VEXOPathFinder::VEXOPathFinder () {
 
-	this->SetType < VEXOPathFinder, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
@@ -302,31 +288,4 @@ VEXOPathFinder::~VEXOPathFinder () {
 
 	this->LuaRelease ( this->mGraph );
 	this->LuaRelease ( this->mTerrainDeck );
-}
-
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOPathFinder::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOPathFinder > >();
-}
-
-//----------------------------------------------------------------//
-void VEXOPathFinder::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "findPath",				_findPath },
-		{ "getGraph",				_getGraph },
-		{ "getPathEntry",			_getPathEntry },
-		{ "getPathSize",			_getPathSize },
-		{ "init",					_init },
-		{ "reserveTerrainWeights",	_reserveTerrainWeights },
-		{ "setFlags",				_setFlags },
-		{ "setGraph",				_setGraph },
-		{ "setHeuristic",			_setHeuristic },
-		{ "setTerrainDeck",			_setTerrainDeck },
-		{ "setTerrainMask",			_setTerrainMask },
-		{ "setTerrainWeight",		_setTerrainWeight },
-		{ "setWeight",				_setWeight },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
 }

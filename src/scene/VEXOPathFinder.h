@@ -5,6 +5,7 @@
 // a mask that decides passability and weighted terrain cost.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 #include "foundation/TQLeanArray.h"
 
@@ -29,6 +30,7 @@ struct VEXOPathWeight {
 // VEXOPathFinder
 //================================================================//
 class VEXOPathFinder : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
 
 	enum : uint32_t {
@@ -60,11 +62,6 @@ public:
 	bool			IsVisited			( int32_t node ) const { return this->mVisited.count ( node ) != 0; }
 	void			PushState			( int32_t node, float cost, float estimate );
 	void			SetGraph			( VEXOPathGraph* graph );
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOPathFinder"; }
 
 private:
 	struct State {
@@ -104,18 +101,4 @@ private:
 	uint32_t		mFlags = 0;
 	float			mGWeight = 1.0f;
 	float			mHWeight = 1.0f;
-
-	static int		_findPath			( lua_State* L );
-	static int		_getGraph			( lua_State* L );
-	static int		_getPathEntry		( lua_State* L );
-	static int		_getPathSize		( lua_State* L );
-	static int		_init				( lua_State* L );
-	static int		_reserveTerrainWeights	( lua_State* L );
-	static int		_setFlags			( lua_State* L );
-	static int		_setGraph			( lua_State* L );
-	static int		_setHeuristic		( lua_State* L );
-	static int		_setTerrainDeck		( lua_State* L );
-	static int		_setTerrainMask		( lua_State* L );
-	static int		_setTerrainWeight	( lua_State* L );
-	static int		_setWeight			( lua_State* L );
 };

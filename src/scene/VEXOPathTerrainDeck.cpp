@@ -2,72 +2,82 @@
 #include "scene/VEXOPathTerrainDeck.h"
 
 #include "core/VEXOLogMgr.h"
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 
 //================================================================//
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// deck:getMask ( index )
-int VEXOPathTerrainDeck::_getMask ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOPathTerrainDeck, "UN" )
-	uint32_t slot;
-	if ( !self->CheckLuaIndex ( state, 2, slot )) return 0;
-	state.Push ( self->mMasks [ slot ]);
-	return 1;
-}
+VEXO_LUA_FACTORY ( VEXOPathTerrainDeck, VEXOLuaObject ) {
 
-//----------------------------------------------------------------//
-// deck:getTerrainVec ( index )
-int VEXOPathTerrainDeck::_getTerrainVec ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOPathTerrainDeck, "UN" )
-	uint32_t slot;
-	if ( !self->CheckLuaIndex ( state, 2, slot )) return 0;
-	if ( !lua_checkstack ( L, ( int )self->mVectorSize )) return 0;
-	const float* vector = self->GetVector ( slot + 1 );
-	for ( uint32_t i = 0; i < self->mVectorSize; ++i ) {
-		state.Push ( vector [ i ]);
+	//----------------------------------------------------------------//
+	// deck:getMask ( index )
+	static int _getMask ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOPathTerrainDeck, "UN" )
+		uint32_t slot;
+		if ( !self->CheckLuaIndex ( state, 2, slot )) return 0;
+		state.Push ( self->mMasks [ slot ]);
+		return 1;
 	}
-	return ( int )self->mVectorSize;
-}
 
-//----------------------------------------------------------------//
-// deck:reserve ( deckSize [, vectorSize ] )
-int VEXOPathTerrainDeck::_reserve ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOPathTerrainDeck, "UN" )
-	if ( !self->Reserve ( state.GetValue < uint32_t >( 2, 0 ), state.GetValue < uint32_t >( 3, 0 ))) {
-		VEXOLog ( L, VEXO_ParserError_SS, "VEXOPathTerrainDeck", "too large to reserve; the deck is left as it was" );
+	//----------------------------------------------------------------//
+	// deck:getTerrainVec ( index )
+	static int _getTerrainVec ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOPathTerrainDeck, "UN" )
+		uint32_t slot;
+		if ( !self->CheckLuaIndex ( state, 2, slot )) return 0;
+		if ( !lua_checkstack ( L, ( int )self->mVectorSize )) return 0;
+		const float* vector = self->GetVector ( slot + 1 );
+		for ( uint32_t i = 0; i < self->mVectorSize; ++i ) {
+			state.Push ( vector [ i ]);
+		}
+		return ( int )self->mVectorSize;
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// deck:setMask ( index, mask )
-int VEXOPathTerrainDeck::_setMask ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOPathTerrainDeck, "UNN" )
-	uint32_t slot;
-	if ( !self->CheckLuaIndex ( state, 2, slot )) return 0;
-	self->mMasks [ slot ] = state.GetValue < uint32_t >( 3, 0 );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// deck:setTerrainVec ( index, values... )
-int VEXOPathTerrainDeck::_setTerrainVec ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOPathTerrainDeck, "UN" )
-	uint32_t slot;
-	if ( !self->CheckLuaIndex ( state, 2, slot )) return 0;
-	uint32_t given = ( uint32_t )( state.GetTop () - 2 );
-	uint32_t total = given < self->mVectorSize ? given : self->mVectorSize;
-	if ( !total ) return 0;
-	float* vector = &self->mVectors [ slot * self->mVectorSize ];
-	for ( uint32_t i = 0; i < total; ++i ) {
-		vector [ i ] = state.GetValue < float >(( int )i + 3, 0.0f );
+	//----------------------------------------------------------------//
+	// deck:reserve ( deckSize [, vectorSize ] )
+	static int _reserve ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOPathTerrainDeck, "UN" )
+		if ( !self->Reserve ( state.GetValue < uint32_t >( 2, 0 ), state.GetValue < uint32_t >( 3, 0 ))) {
+			VEXOLog ( L, VEXO_ParserError_SS, "VEXOPathTerrainDeck", "too large to reserve; the deck is left as it was" );
+		}
+		return 0;
 	}
-	return 0;
-}
+
+	//----------------------------------------------------------------//
+	// deck:setMask ( index, mask )
+	static int _setMask ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOPathTerrainDeck, "UNN" )
+		uint32_t slot;
+		if ( !self->CheckLuaIndex ( state, 2, slot )) return 0;
+		self->mMasks [ slot ] = state.GetValue < uint32_t >( 3, 0 );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// deck:setTerrainVec ( index, values... )
+	static int _setTerrainVec ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOPathTerrainDeck, "UN" )
+		uint32_t slot;
+		if ( !self->CheckLuaIndex ( state, 2, slot )) return 0;
+		uint32_t given = ( uint32_t )( state.GetTop () - 2 );
+		uint32_t total = given < self->mVectorSize ? given : self->mVectorSize;
+		if ( !total ) return 0;
+		float* vector = &self->mVectors [ slot * self->mVectorSize ];
+		for ( uint32_t i = 0; i < total; ++i ) {
+			vector [ i ] = state.GetValue < float >(( int )i + 3, 0.0f );
+		}
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "getMask", _getMask ),
+		Handler ( "getTerrainVec", _getTerrainVec ),
+		Handler ( "reserve", _reserve ),
+		Handler ( "setMask", _setMask ),
+		Handler ( "setTerrainVec", _setTerrainVec ),
+	};
+};
 
 //================================================================//
 // VEXOPathTerrainDeck
@@ -116,28 +126,9 @@ bool VEXOPathTerrainDeck::Reserve ( uint32_t deckSize, uint32_t vectorSize ) {
 //----------------------------------------------------------------//
 VEXOPathTerrainDeck::VEXOPathTerrainDeck () {
 
-	this->SetType < VEXOPathTerrainDeck, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
 VEXOPathTerrainDeck::~VEXOPathTerrainDeck () {
-}
-
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOPathTerrainDeck::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOPathTerrainDeck > >();
-}
-
-//----------------------------------------------------------------//
-void VEXOPathTerrainDeck::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "getMask",			_getMask },
-		{ "getTerrainVec",		_getTerrainVec },
-		{ "reserve",			_reserve },
-		{ "setMask",			_setMask },
-		{ "setTerrainVec",		_setTerrainVec },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
 }

@@ -3,12 +3,14 @@
 // differences and averages add weighted cost to a step.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 #include "foundation/TQLeanArray.h"
 
 #include <cstdint>
 
 class VEXOPathTerrainDeck : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -23,11 +25,6 @@ public:
 	// False, with the deck left as it was, when the storage cannot be had.
 	bool			Reserve				( uint32_t deckSize, uint32_t vectorSize );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOPathTerrainDeck"; }
-
 private:
 	// The 0-based slot of a script's index, or false with a log.
 	bool			CheckLuaIndex		( VEXOLuaState& state, int idx, uint32_t& slot );
@@ -36,10 +33,4 @@ private:
 	TQLeanArray < float >		mVectors;
 	uint32_t		mDeckSize = 0;
 	uint32_t		mVectorSize = 0;
-
-	static int		_getMask			( lua_State* L );
-	static int		_getTerrainVec		( lua_State* L );
-	static int		_reserve			( lua_State* L );
-	static int		_setMask			( lua_State* L );
-	static int		_setTerrainVec		( lua_State* L );
 };

@@ -4,7 +4,7 @@
 
 #include "core/VEXOConvert.h"
 #include "core/VEXODeserializer.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOScopedRetain.h"
 #include "core/VEXOSerializer.h"
 #include "gfx/VEXODebugLines.h"
@@ -48,277 +48,283 @@ uint32_t PropAttr ( uint32_t index ) {
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-int VEXOProp::SetFlag ( lua_State* L, uint32_t flag, bool schedule ) {
-	VEXO_LUA_SETUP ( VEXOProp, "U" )
+VEXO_LUA_FACTORY ( VEXOProp, VEXOTransform, VEXOColor, VEXORenderable ) {
 
-	bool set = state.GetValue < bool >( 2, flag == FLAG_LOCAL_VISIBLE );
-	self->mFlags = set ? ( self->mFlags | flag ) : ( self->mFlags & ~flag );
-	if ( schedule ) {
-		self->ScheduleUpdate ();
-	}
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// prop:setBillboard ( [ flag ] ), prop:setExpandForSort ( [ flag ] ),
+	// prop:setVisible ( [ flag ] ): a missing flag turns the prop visible and
+	// the others off; visibility reaches the prop's dependants.
+	template < uint32_t FLAG, bool SCHEDULE >
+	static int _setFlag ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOProp, "U" )
 
-//----------------------------------------------------------------//
-// prop:getBounds ()
-int VEXOProp::_getBounds ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOProp, "U" )
-
-	TQBox bounds;
-	if ( self->GetPropBounds ( bounds ) != BOUNDS_FINITE ) return 0;
-	return state.Push ( bounds.mMin, bounds.mMax );
-}
-
-//----------------------------------------------------------------//
-// prop:getDims ()
-int VEXOProp::_getDims ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOProp, "U" )
-
-	TQBox bounds;
-	if ( self->GetPropBounds ( bounds ) != BOUNDS_FINITE ) return 0;
-	return state.Push ( bounds.mMax.mX - bounds.mMin.mX, bounds.mMax.mY - bounds.mMin.mY, bounds.mMax.mZ - bounds.mMin.mZ );
-}
-
-//----------------------------------------------------------------//
-// prop:getGrid ()
-int VEXOProp::_getGrid ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOProp, "U" )
-
-	if ( !self->mGrid ) return 0;
-	state.Push ( self->mGrid );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// prop:getPriority ()
-int VEXOProp::_getPriority ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOProp, "U" )
-
-	if ( self->mPriority == PRIORITY_UNSET ) return 0;
-	state.Push ( self->mPriority );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// prop:getWorldBounds ()
-// Only for a prop in a partition, and one with finite bounds there.
-int VEXOProp::_getWorldBounds ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOProp, "U" )
-
-	VEXOPartition* partition = self->mPartition;
-	if ( !partition ) return 0;
-	self->ForceUpdate ();
-	if (( self->mPartition != partition ) || partition->IsEmpty ( *self ) || partition->IsGlobal ( *self )) return 0;
-	return state.Push ( self->mWorldBounds.mMin, self->mWorldBounds.mMax );
-}
-
-//----------------------------------------------------------------//
-// prop:inside ( [ x, y, z [, pad ] ] )
-int VEXOProp::_inside ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOProp, "U" )
-
-	TQVec3D point;
-	point.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ));
-	state.Push ( self->Inside ( point, state.GetValue < float >( 5, 0.0f )));
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// prop:isVisible ()
-int VEXOProp::_isVisible ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOProp, "U" )
-	state.Push ( self->IsVisible ());
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// prop:setBillboard ( [ flag ] )
-int VEXOProp::_setBillboard ( lua_State* L ) { return SetFlag ( L, FLAG_BILLBOARD, false ); }
-
-//----------------------------------------------------------------//
-// prop:setBlendEquation ( [ equation ] )
-int VEXOProp::_setBlendEquation ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOProp, "U" )
-	self->mBlendMode.SetBlendEquation ( state.GetValue < uint32_t >( 2, TQGL_FUNC_ADD ));
-	self->ScheduleUpdate ();
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// prop:setBlendMode ( [ mode ] )
-// prop:setBlendMode ( srcFactor, dstFactor )
-int VEXOProp::_setBlendMode ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOProp, "U" )
-
-	if ( state.IsType ( 2, LUA_TNUMBER ) && state.IsType ( 3, LUA_TNUMBER )) {
-		self->mBlendMode.SetBlend ( state.GetValue < uint32_t >( 2, TQGL_ONE ), state.GetValue < uint32_t >( 3, TQGL_ONE_MINUS_SRC_ALPHA ));
-	}
-	else {
-		self->mBlendMode.SetBlend ( state.GetValue < uint32_t >( 2, VEXOBlendMode::BLEND_NORMAL ));
-	}
-	self->ScheduleUpdate ();
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// prop:setBounds ( [ xMin, yMin, zMin, xMax, yMax, zMax ] )
-// Anything but six numbers clears the override.
-int VEXOProp::_setBounds ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOProp, "U" )
-
-	if ( state.CheckParams ( 2, "NNNNNN", false )) {
-		TQBox& box = self->mBoundsOverride;
-		box.mMin.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ));
-		box.mMax.Init ( state.GetValue < float >( 5, 0.0f ), state.GetValue < float >( 6, 0.0f ), state.GetValue < float >( 7, 0.0f ));
-		self->mFlags |= FLAG_BOUNDS_OVERRIDE;
-	}
-	else {
-		self->mFlags &= ~FLAG_BOUNDS_OVERRIDE;
-	}
-	self->ScheduleUpdate ();
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// prop:setCullMode ( [ mode ] )
-int VEXOProp::_setCullMode ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOProp, "U" )
-	self->mCullMode = state.GetValue < int >( 2, 0 );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// prop:setDeck ( [ deck ] )
-int VEXOProp::_setDeck ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOProp, "U" )
-	self->SetDeck ( state.GetLuaObject < VEXODeck >( 2, true ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// prop:setDepthMask ( [ flag ] )
-int VEXOProp::_setDepthMask ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOProp, "U" )
-	self->mDepthMask = state.GetValue < bool >( 2, true );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// prop:setDepthTest ( [ mode ] )
-int VEXOProp::_setDepthTest ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOProp, "U" )
-	self->mDepthTest = state.GetValue < int >( 2, 0 );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// prop:setExpandForSort ( [ flag ] )
-int VEXOProp::_setExpandForSort ( lua_State* L ) { return SetFlag ( L, FLAG_EXPAND_FOR_SORT, false ); }
-
-//----------------------------------------------------------------//
-// prop:setGrid ( grid )
-// Only a grid replaces the grid: nil keeps it.
-int VEXOProp::_setGrid ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOProp, "U" )
-
-	VEXOGrid* grid = state.GetLuaObject < VEXOGrid >( 2, true );
-	if ( grid ) {
-		self->LuaReplace ( self->mGrid, grid );
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// prop:setGridScale ( [ xScale, yScale ] )
-int VEXOProp::_setGridScale ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOProp, "U" )
-	self->mGridScale.Init ( state.GetValue < float >( 2, 1.0f ), state.GetValue < float >( 3, 1.0f ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// prop:setIndex ( [ index ] )
-int VEXOProp::_setIndex ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOProp, "U" )
-	self->mIndex = state.GetValue < uint32_t >( 2, 1 );
-	self->ScheduleUpdate ();
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// prop:setParent ( [ parent ] )
-int VEXOProp::_setParent ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOProp, "U" )
-	self->SetParent ( state.GetLuaObject < VEXONode >( 2, true ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// prop:setPriority ( [ priority ] )
-int VEXOProp::_setPriority ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOProp, "U" )
-
-	if ( state.IsType ( 2, LUA_TNUMBER )) {
-		self->mPriority = VEXOConvert::ToSigned < int32_t >( lua_tonumber ( L, 2 ));
-	}
-	else {
-		self->mPriority = PRIORITY_UNSET;
-		if ( self->mPartition ) {
-			self->mPartition->AffirmPriority ( *self );
+		bool set = state.GetValue < bool >( 2, FLAG == FLAG_LOCAL_VISIBLE );
+		self->mFlags = set ? ( self->mFlags | FLAG ) : ( self->mFlags & ~FLAG );
+		if ( SCHEDULE ) {
+			self->ScheduleUpdate ();
 		}
+		return 0;
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// prop:setRemapper ( [ remapper ] )
-int VEXOProp::_setRemapper ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOProp, "U" )
-	self->SetDependentMember ( self->mRemapper, state.GetLuaObject < VEXODeckRemapper >( 2, true ));
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// prop:getBounds ()
+	static int _getBounds ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOProp, "U" )
 
-//----------------------------------------------------------------//
-// prop:setScissorRect ( [ scissorRect ] )
-int VEXOProp::_setScissorRect ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOProp, "U" )
-	self->LuaReplace ( self->mScissorRect, state.GetLuaObject < VEXOScissorRect >( 2, true ));
-	return 0;
-}
+		TQBox bounds;
+		if ( self->GetPropBounds ( bounds ) != BOUNDS_FINITE ) return 0;
+		return state.Push ( bounds.mMin, bounds.mMax );
+	}
 
-//----------------------------------------------------------------//
-// prop:setShader ( [ shader ] )
-int VEXOProp::_setShader ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOProp, "U" )
-	self->SetDependentMember ( self->mShader, state.GetLuaObject < VEXOShader >( 2, true ));
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// prop:getDims ()
+	static int _getDims ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOProp, "U" )
 
-//----------------------------------------------------------------//
-// prop:setTexture ( [ texture | path | image | dataBuffer | stream ] )
-// A value no texture can be made from clears the texture.
-int VEXOProp::_setTexture ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOProp, "U" )
+		TQBox bounds;
+		if ( self->GetPropBounds ( bounds ) != BOUNDS_FINITE ) return 0;
+		return state.Push ( bounds.mMax.mX - bounds.mMin.mX, bounds.mMax.mY - bounds.mMin.mY, bounds.mMax.mZ - bounds.mMin.mZ );
+	}
 
-	VEXOGfxState* texture = VEXOTexture::AffirmTexture ( state, 2 );
-	self->LuaReplace ( self->mTexture, texture );
-	if ( !texture ) return 0;
-	state.Push ( texture );
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// prop:getGrid ()
+	static int _getGrid ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOProp, "U" )
 
-//----------------------------------------------------------------//
-// prop:setUVTransform ( [ transform ] )
-int VEXOProp::_setUVTransform ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOProp, "U" )
-	self->SetDependentMember ( self->mUVTransform, state.GetLuaObject < VEXOTransformBase >( 2, true ));
-	return 0;
-}
+		if ( !self->mGrid ) return 0;
+		state.Push ( self->mGrid );
+		return 1;
+	}
 
-//----------------------------------------------------------------//
-// prop:setVisible ( [ flag ] )
-int VEXOProp::_setVisible ( lua_State* L ) { return SetFlag ( L, FLAG_LOCAL_VISIBLE, true ); }
+	//----------------------------------------------------------------//
+	// prop:getPriority ()
+	static int _getPriority ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOProp, "U" )
+
+		if ( self->mPriority == PRIORITY_UNSET ) return 0;
+		state.Push ( self->mPriority );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// prop:getWorldBounds ()
+	// Only for a prop in a partition, and one with finite bounds there.
+	static int _getWorldBounds ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOProp, "U" )
+
+		VEXOPartition* partition = self->mPartition;
+		if ( !partition ) return 0;
+		self->ForceUpdate ();
+		if (( self->mPartition != partition ) || partition->IsEmpty ( *self ) || partition->IsGlobal ( *self )) return 0;
+		return state.Push ( self->mWorldBounds.mMin, self->mWorldBounds.mMax );
+	}
+
+	//----------------------------------------------------------------//
+	// prop:inside ( [ x, y, z [, pad ] ] )
+	static int _inside ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOProp, "U" )
+
+		TQVec3D point;
+		point.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ));
+		state.Push ( self->Inside ( point, state.GetValue < float >( 5, 0.0f )));
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// prop:setBlendEquation ( [ equation ] )
+	static int _setBlendEquation ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOProp, "U" )
+		self->mBlendMode.SetBlendEquation ( state.GetValue < uint32_t >( 2, TQGL_FUNC_ADD ));
+		self->ScheduleUpdate ();
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// prop:setBlendMode ( [ mode ] )
+	// prop:setBlendMode ( srcFactor, dstFactor )
+	static int _setBlendMode ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOProp, "U" )
+
+		if ( state.IsType ( 2, LUA_TNUMBER ) && state.IsType ( 3, LUA_TNUMBER )) {
+			self->mBlendMode.SetBlend ( state.GetValue < uint32_t >( 2, TQGL_ONE ), state.GetValue < uint32_t >( 3, TQGL_ONE_MINUS_SRC_ALPHA ));
+		}
+		else {
+			self->mBlendMode.SetBlend ( state.GetValue < uint32_t >( 2, VEXOBlendMode::BLEND_NORMAL ));
+		}
+		self->ScheduleUpdate ();
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// prop:setBounds ( [ xMin, yMin, zMin, xMax, yMax, zMax ] )
+	// Anything but six numbers clears the override.
+	static int _setBounds ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOProp, "U" )
+
+		if ( state.CheckParams ( 2, "NNNNNN", false )) {
+			TQBox& box = self->mBoundsOverride;
+			box.mMin.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ));
+			box.mMax.Init ( state.GetValue < float >( 5, 0.0f ), state.GetValue < float >( 6, 0.0f ), state.GetValue < float >( 7, 0.0f ));
+			self->mFlags |= FLAG_BOUNDS_OVERRIDE;
+		}
+		else {
+			self->mFlags &= ~FLAG_BOUNDS_OVERRIDE;
+		}
+		self->ScheduleUpdate ();
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// prop:setGrid ( grid )
+	// Only a grid replaces the grid: nil keeps it.
+	static int _setGrid ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOProp, "U" )
+
+		VEXOGrid* grid = state.GetLuaObject < VEXOGrid >( 2, true );
+		if ( grid ) {
+			self->LuaReplace ( self->mGrid, grid );
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// prop:setGridScale ( [ xScale, yScale ] )
+	static int _setGridScale ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOProp, "U" )
+		self->mGridScale.Init ( state.GetValue < float >( 2, 1.0f ), state.GetValue < float >( 3, 1.0f ));
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// prop:setIndex ( [ index ] )
+	static int _setIndex ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOProp, "U" )
+		self->mIndex = state.GetValue < uint32_t >( 2, 1 );
+		self->ScheduleUpdate ();
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// prop:setPriority ( [ priority ] )
+	static int _setPriority ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOProp, "U" )
+
+		if ( state.IsType ( 2, LUA_TNUMBER )) {
+			self->mPriority = VEXOConvert::ToSigned < int32_t >( lua_tonumber ( L, 2 ));
+		}
+		else {
+			self->mPriority = PRIORITY_UNSET;
+			if ( self->mPartition ) {
+				self->mPartition->AffirmPriority ( *self );
+			}
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// prop:setScissorRect ( [ scissorRect ] )
+	static int _setScissorRect ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOProp, "U" )
+		self->LuaReplace ( self->mScissorRect, state.GetLuaObject < VEXOScissorRect >( 2, true ));
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// prop:setTexture ( [ texture | path | image | dataBuffer | stream ] )
+	// A value no texture can be made from clears the texture.
+	static int _setTexture ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOProp, "U" )
+
+		VEXOGfxState* texture = VEXOTexture::AffirmTexture ( state, 2 );
+		self->LuaReplace ( self->mTexture, texture );
+		if ( !texture ) return 0;
+		state.Push ( texture );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// prop:setRemapper ( [ remapper ] ), prop:setShader ( [ shader ] ),
+	// prop:setUVTransform ( [ transform ] )
+	template < typename TYPE, TYPE* VEXOProp::*MEMBER >
+	static int _setDependent ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOProp, "U" )
+		self->SetDependentMember ( self->*MEMBER, state.GetLuaObject < TYPE >( 2, true ));
+		return 0;
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_ATTR ( ATTR_BLEND_MODE ),
+		VEXO_ATTR ( ATTR_INDEX ),
+		VEXO_ATTR ( ATTR_LOCAL_VISIBLE ),
+		VEXO_ATTR ( ATTR_PARTITION ),
+		VEXO_ATTR ( ATTR_SHADER ),
+		VEXO_ATTR ( ATTR_VISIBLE ),
+		VEXOLuaConst { "BLEND_ADD", ( uint32_t )VEXOBlendMode::BLEND_ADD },
+		VEXOLuaConst { "BLEND_MULTIPLY", ( uint32_t )VEXOBlendMode::BLEND_MULTIPLY },
+		VEXOLuaConst { "BLEND_NORMAL", ( uint32_t )VEXOBlendMode::BLEND_NORMAL },
+		VEXOLuaConst { "CULL_ALL", ( uint32_t )TQGL_FRONT_AND_BACK },
+		VEXOLuaConst { "CULL_BACK", ( uint32_t )TQGL_BACK },
+		VEXOLuaConst { "CULL_FRONT", ( uint32_t )TQGL_FRONT },
+		VEXOLuaConst { "CULL_NONE", 0u },
+		VEXOLuaConst { "DEPTH_TEST_ALWAYS", ( uint32_t )TQGL_ALWAYS },
+		VEXOLuaConst { "DEPTH_TEST_DISABLE", 0u },
+		VEXOLuaConst { "DEPTH_TEST_EQUAL", ( uint32_t )TQGL_EQUAL },
+		VEXOLuaConst { "DEPTH_TEST_GREATER", ( uint32_t )TQGL_GREATER },
+		VEXOLuaConst { "DEPTH_TEST_GREATER_EQUAL", ( uint32_t )TQGL_GEQUAL },
+		VEXOLuaConst { "DEPTH_TEST_LESS", ( uint32_t )TQGL_LESS },
+		VEXOLuaConst { "DEPTH_TEST_LESS_EQUAL", ( uint32_t )TQGL_LEQUAL },
+		VEXOLuaConst { "DEPTH_TEST_NEVER", ( uint32_t )TQGL_NEVER },
+		VEXOLuaConst { "DEPTH_TEST_NOTEQUAL", ( uint32_t )TQGL_NOTEQUAL },
+		VEXO_ATTR ( FRAME_TRAIT ),
+		VEXOLuaConst { "GL_DST_ALPHA", ( uint32_t )TQGL_DST_ALPHA },
+		VEXOLuaConst { "GL_DST_COLOR", ( uint32_t )TQGL_DST_COLOR },
+		VEXOLuaConst { "GL_FUNC_ADD", ( uint32_t )TQGL_FUNC_ADD },
+		VEXOLuaConst { "GL_FUNC_REVERSE_SUBTRACT", ( uint32_t )TQGL_FUNC_REVERSE_SUBTRACT },
+		VEXOLuaConst { "GL_FUNC_SUBTRACT", ( uint32_t )TQGL_FUNC_SUBTRACT },
+		VEXOLuaConst { "GL_ONE", ( uint32_t )TQGL_ONE },
+		VEXOLuaConst { "GL_ONE_MINUS_DST_ALPHA", ( uint32_t )TQGL_ONE_MINUS_DST_ALPHA },
+		VEXOLuaConst { "GL_ONE_MINUS_DST_COLOR", ( uint32_t )TQGL_ONE_MINUS_DST_COLOR },
+		VEXOLuaConst { "GL_ONE_MINUS_SRC_ALPHA", ( uint32_t )TQGL_ONE_MINUS_SRC_ALPHA },
+		VEXOLuaConst { "GL_ONE_MINUS_SRC_COLOR", ( uint32_t )TQGL_ONE_MINUS_SRC_COLOR },
+		VEXOLuaConst { "GL_SRC_ALPHA", ( uint32_t )TQGL_SRC_ALPHA },
+		VEXOLuaConst { "GL_SRC_ALPHA_SATURATE", ( uint32_t )TQGL_SRC_ALPHA_SATURATE },
+		VEXOLuaConst { "GL_SRC_COLOR", ( uint32_t )TQGL_SRC_COLOR },
+		VEXOLuaConst { "GL_ZERO", ( uint32_t )TQGL_ZERO },
+		VEXO_ATTR ( INHERIT_FRAME ),
+		VEXO_ATTR ( INHERIT_VISIBLE ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "getBounds", _getBounds ),
+		Handler ( "getDims", _getDims ),
+		Handler ( "getGrid", _getGrid ),
+		Get < &VEXOProp::mIndex >( "getIndex" ),
+		Handler ( "getPriority", _getPriority ),
+		Handler ( "getWorldBounds", _getWorldBounds ),
+		Handler ( "inside", _inside ),
+		Method < &VEXOProp::IsVisible >( "isVisible" ),
+		Handler ( "setBillboard", _setFlag < FLAG_BILLBOARD, false > ),
+		Handler ( "setBlendEquation", _setBlendEquation ),
+		Handler ( "setBlendMode", _setBlendMode ),
+		Handler ( "setBounds", _setBounds ),
+		Set < &VEXOProp::mCullMode >( "setCullMode", 0 ).Signature ( "U" ),
+		Method < &VEXOProp::SetDeck >( "setDeck", nullptr ).Signature ( "U" ),
+		Set < &VEXOProp::mDepthMask >( "setDepthMask", true ).Signature ( "U" ),
+		Set < &VEXOProp::mDepthTest >( "setDepthTest", 0 ).Signature ( "U" ),
+		Handler ( "setExpandForSort", _setFlag < FLAG_EXPAND_FOR_SORT, false > ),
+		Handler ( "setGrid", _setGrid ),
+		Handler ( "setGridScale", _setGridScale ),
+		Handler ( "setIndex", _setIndex ),
+		Method < &VEXOProp::SetParent >( "setParent", nullptr ).Signature ( "U" ),
+		Handler ( "setPriority", _setPriority ),
+		Handler ( "setRemapper", _setDependent < VEXODeckRemapper, &VEXOProp::mRemapper > ),
+		Handler ( "setScissorRect", _setScissorRect ),
+		Handler ( "setShader", _setDependent < VEXOShader, &VEXOProp::mShader > ),
+		Handler ( "setTexture", _setTexture ),
+		Handler ( "setUVTransform", _setDependent < VEXOTransformBase, &VEXOProp::mUVTransform > ),
+		Handler ( "setVisible", _setFlag < FLAG_LOCAL_VISIBLE, true > ),
+	};
+};
 
 //================================================================//
 // VEXOProp
@@ -328,7 +334,7 @@ int VEXOProp::_setVisible ( lua_State* L ) { return SetFlag ( L, FLAG_LOCAL_VISI
 VEXOProp::VEXOProp () :
 	mLinkInCell ( this ) {
 
-	this->SetType < VEXOProp, VEXOTransform, VEXOColor, VEXORenderable >( this );
+	LuaBinding::SetType ( this );
 	this->mWorldBounds.Init ( 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );
 	this->mGridScale.Init ( 1.0f, 1.0f );
 	this->mBoundsOverride.Init ( 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );
@@ -702,92 +708,6 @@ void VEXOProp::OnNodeUpdate () {
 	float inherited = this->GetLinkedValue < float >( PropAttr ( INHERIT_VISIBLE ), 1.0f );
 	bool visible = ( this->mFlags & FLAG_LOCAL_VISIBLE ) && ( inherited != 0.0f );
 	this->mFlags = visible ? ( this->mFlags | FLAG_VISIBLE ) : ( this->mFlags & ~FLAG_VISIBLE );
-}
-
-//----------------------------------------------------------------//
-void VEXOProp::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "ATTR_INDEX",					PropAttr ( ATTR_INDEX ));
-	state.SetField ( -1, "ATTR_PARTITION",				PropAttr ( ATTR_PARTITION ));
-	state.SetField ( -1, "ATTR_SHADER",					PropAttr ( ATTR_SHADER ));
-	state.SetField ( -1, "ATTR_BLEND_MODE",				PropAttr ( ATTR_BLEND_MODE ));
-	state.SetField ( -1, "ATTR_VISIBLE",				PropAttr ( ATTR_VISIBLE ));
-	state.SetField ( -1, "ATTR_LOCAL_VISIBLE",			PropAttr ( ATTR_LOCAL_VISIBLE ));
-	state.SetField ( -1, "INHERIT_VISIBLE",				PropAttr ( INHERIT_VISIBLE ));
-	state.SetField ( -1, "INHERIT_FRAME",				PropAttr ( INHERIT_FRAME ));
-	state.SetField ( -1, "FRAME_TRAIT",					PropAttr ( FRAME_TRAIT ));
-
-	state.SetField ( -1, "BLEND_NORMAL",				( uint32_t )VEXOBlendMode::BLEND_NORMAL );
-	state.SetField ( -1, "BLEND_ADD",					( uint32_t )VEXOBlendMode::BLEND_ADD );
-	state.SetField ( -1, "BLEND_MULTIPLY",				( uint32_t )VEXOBlendMode::BLEND_MULTIPLY );
-
-	state.SetField ( -1, "GL_FUNC_ADD",					( uint32_t )TQGL_FUNC_ADD );
-	state.SetField ( -1, "GL_FUNC_SUBTRACT",			( uint32_t )TQGL_FUNC_SUBTRACT );
-	state.SetField ( -1, "GL_FUNC_REVERSE_SUBTRACT",	( uint32_t )TQGL_FUNC_REVERSE_SUBTRACT );
-
-	state.SetField ( -1, "GL_DST_ALPHA",				( uint32_t )TQGL_DST_ALPHA );
-	state.SetField ( -1, "GL_DST_COLOR",				( uint32_t )TQGL_DST_COLOR );
-	state.SetField ( -1, "GL_ONE",						( uint32_t )TQGL_ONE );
-	state.SetField ( -1, "GL_ONE_MINUS_DST_ALPHA",		( uint32_t )TQGL_ONE_MINUS_DST_ALPHA );
-	state.SetField ( -1, "GL_ONE_MINUS_DST_COLOR",		( uint32_t )TQGL_ONE_MINUS_DST_COLOR );
-	state.SetField ( -1, "GL_ONE_MINUS_SRC_ALPHA",		( uint32_t )TQGL_ONE_MINUS_SRC_ALPHA );
-	state.SetField ( -1, "GL_ONE_MINUS_SRC_COLOR",		( uint32_t )TQGL_ONE_MINUS_SRC_COLOR );
-	state.SetField ( -1, "GL_SRC_ALPHA",				( uint32_t )TQGL_SRC_ALPHA );
-	state.SetField ( -1, "GL_SRC_ALPHA_SATURATE",		( uint32_t )TQGL_SRC_ALPHA_SATURATE );
-	state.SetField ( -1, "GL_SRC_COLOR",				( uint32_t )TQGL_SRC_COLOR );
-	state.SetField ( -1, "GL_ZERO",						( uint32_t )TQGL_ZERO );
-
-	state.SetField ( -1, "DEPTH_TEST_DISABLE",			0u );
-	state.SetField ( -1, "DEPTH_TEST_ALWAYS",			( uint32_t )TQGL_ALWAYS );
-	state.SetField ( -1, "DEPTH_TEST_EQUAL",			( uint32_t )TQGL_EQUAL );
-	state.SetField ( -1, "DEPTH_TEST_LESS",				( uint32_t )TQGL_LESS );
-	state.SetField ( -1, "DEPTH_TEST_LESS_EQUAL",		( uint32_t )TQGL_LEQUAL );
-	state.SetField ( -1, "DEPTH_TEST_GREATER_EQUAL",	( uint32_t )TQGL_GEQUAL );
-	state.SetField ( -1, "DEPTH_TEST_GREATER",			( uint32_t )TQGL_GREATER );
-	state.SetField ( -1, "DEPTH_TEST_NEVER",			( uint32_t )TQGL_NEVER );
-	state.SetField ( -1, "DEPTH_TEST_NOTEQUAL",			( uint32_t )TQGL_NOTEQUAL );
-
-	state.SetField ( -1, "CULL_NONE",					0u );
-	state.SetField ( -1, "CULL_ALL",					( uint32_t )TQGL_FRONT_AND_BACK );
-	state.SetField ( -1, "CULL_BACK",					( uint32_t )TQGL_BACK );
-	state.SetField ( -1, "CULL_FRONT",					( uint32_t )TQGL_FRONT );
-}
-
-//----------------------------------------------------------------//
-void VEXOProp::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "getBounds",			_getBounds },
-		{ "getDims",			_getDims },
-		{ "getGrid",			_getGrid },
-		{ "getIndex",			VEXOLuaGetField < &VEXOProp::mIndex > },
-		{ "getPriority",		_getPriority },
-		{ "getWorldBounds",		_getWorldBounds },
-		{ "inside",				_inside },
-		{ "isVisible",			_isVisible },
-		{ "setBillboard",		_setBillboard },
-		{ "setBlendEquation",	_setBlendEquation },
-		{ "setBlendMode",		_setBlendMode },
-		{ "setBounds",			_setBounds },
-		{ "setCullMode",		_setCullMode },
-		{ "setDeck",			_setDeck },
-		{ "setDepthMask",		_setDepthMask },
-		{ "setDepthTest",		_setDepthTest },
-		{ "setExpandForSort",	_setExpandForSort },
-		{ "setGrid",			_setGrid },
-		{ "setGridScale",		_setGridScale },
-		{ "setIndex",			_setIndex },
-		{ "setParent",			_setParent },
-		{ "setPriority",		_setPriority },
-		{ "setRemapper",		_setRemapper },
-		{ "setScissorRect",		_setScissorRect },
-		{ "setShader",			_setShader },
-		{ "setTexture",			_setTexture },
-		{ "setUVTransform",		_setUVTransform },
-		{ "setVisible",			_setVisible },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
 }
 
 //----------------------------------------------------------------//

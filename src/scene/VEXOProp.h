@@ -5,7 +5,7 @@
 // it; layers, particle systems, skeletons and text boxes derive from it.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQBox.h"
 #include "foundation/TQLeanList.h"
 #include "foundation/TQMetaVec2D.h"
@@ -28,6 +28,7 @@ class VEXOShader;
 class VEXOSurfaceSampler2D;
 
 class VEXOProp : public VEXOTransform, public VEXOColor, public VEXORenderable {
+	VEXO_LUA_CLASS
 public:
 
 	enum {
@@ -101,11 +102,6 @@ public:
 	virtual bool	Inside				( TQVec3D& point, float pad );
 	void			Render				() override { this->Draw ( -1 ); }
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOProp > >(); }
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOProp"; }
 	// Only the deck and the grid are saved.
 	void			SerializeIn			( VEXOLuaState& state, VEXODeserializer& serializer ) override;
 	void			SerializeOut		( VEXOLuaState& state, VEXOSerializer& serializer ) override;
@@ -154,36 +150,4 @@ protected:
 	bool			mDepthMask = true;
 	VEXOBlendMode	mBlendMode;
 	TQBox			mBoundsOverride;
-
-private:
-	// The body of the three flag setters.
-	static int		SetFlag				( lua_State* L, uint32_t flag, bool schedule );
-
-	static int		_getBounds			( lua_State* L );
-	static int		_getDims			( lua_State* L );
-	static int		_getGrid			( lua_State* L );
-	static int		_getPriority		( lua_State* L );
-	static int		_getWorldBounds		( lua_State* L );
-	static int		_inside				( lua_State* L );
-	static int		_isVisible			( lua_State* L );
-	static int		_setBillboard		( lua_State* L );
-	static int		_setBlendEquation	( lua_State* L );
-	static int		_setBlendMode		( lua_State* L );
-	static int		_setBounds			( lua_State* L );
-	static int		_setCullMode		( lua_State* L );
-	static int		_setDeck			( lua_State* L );
-	static int		_setDepthMask		( lua_State* L );
-	static int		_setDepthTest		( lua_State* L );
-	static int		_setExpandForSort	( lua_State* L );
-	static int		_setGrid			( lua_State* L );
-	static int		_setGridScale		( lua_State* L );
-	static int		_setIndex			( lua_State* L );
-	static int		_setParent			( lua_State* L );
-	static int		_setPriority		( lua_State* L );
-	static int		_setRemapper		( lua_State* L );
-	static int		_setScissorRect		( lua_State* L );
-	static int		_setShader			( lua_State* L );
-	static int		_setTexture			( lua_State* L );
-	static int		_setUVTransform		( lua_State* L );
-	static int		_setVisible			( lua_State* L );
 };

@@ -1,30 +1,55 @@
 // VEXORenderMgr: the frame: buffer table, default frame buffer, counters.
 #include "scene/VEXORenderMgr.h"
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaRuntime.h"
-#include "core/VEXOLuaSingletonClass.h"
 #include "gfx/VEXOFrameBuffer.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXORenderTable.h"
 
 #include <lauxlib.h>
 
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXORenderMgr::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaSingletonClass < VEXORenderMgr > >();
-}
+VEXO_LUA_SINGLETON ( VEXORenderMgr, VEXOLuaObject ) {
 
-//----------------------------------------------------------------//
-void VEXORenderMgr::RegisterLuaClass ( VEXOLuaState& state ) {
+	//----------------------------------------------------------------//
+	// VEXORenderMgr.getBufferTable ()
+	static int _getBufferTable ( lua_State* L ) {
 
-	luaL_Reg regTable [] = {
-		{ "getBufferTable",				_getBufferTable },
-		{ "getPerformanceDrawCount",	_getPerformanceDrawCount },
-		{ "setBufferTable",				_setBufferTable },
-		{ nullptr, nullptr }
+		VEXOLuaState state ( L );
+		VEXORenderMgr* mgr = GetGlobal < VEXORenderMgr >();
+		if ( !mgr ) return 0;
+		state.PushRef ( mgr->mBufferTable );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXORenderMgr.getPerformanceDrawCount ()
+	static int _getPerformanceDrawCount ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		VEXORenderMgr* mgr = GetGlobal < VEXORenderMgr >();
+		state.Push ( mgr ? mgr->mLastDrawCount : 0u );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXORenderMgr.setBufferTable ( [ table ] ): a value that is not a table is
+	// kept but never walked.
+	static int _setBufferTable ( lua_State* L ) {
+
+		VEXORenderMgr* mgr = GetGlobal < VEXORenderMgr >();
+		if ( mgr ) {
+			mgr->mBufferTable.SetStrongRef ( L, 1 );
+		}
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "getBufferTable", _getBufferTable ),
+		Handler ( "getPerformanceDrawCount", _getPerformanceDrawCount ),
+		Handler ( "setBufferTable", _setBufferTable ),
 	};
-	luaL_register ( state, nullptr, regTable );
-}
+};
 
 //----------------------------------------------------------------//
 // The device counts the frames itself, as the resources it binds age by
@@ -57,7 +82,7 @@ void VEXORenderMgr::RenderTable ( VEXOLuaState& state, int idx ) {
 //----------------------------------------------------------------//
 VEXORenderMgr::VEXORenderMgr () {
 
-	this->SetType < VEXORenderMgr, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
@@ -67,36 +92,3 @@ VEXORenderMgr::~VEXORenderMgr () {
 //================================================================//
 // Lua handlers
 //================================================================//
-
-//----------------------------------------------------------------//
-// VEXORenderMgr.getBufferTable ()
-int VEXORenderMgr::_getBufferTable ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXORenderMgr* mgr = GetGlobal < VEXORenderMgr >();
-	if ( !mgr ) return 0;
-	state.PushRef ( mgr->mBufferTable );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// VEXORenderMgr.getPerformanceDrawCount ()
-int VEXORenderMgr::_getPerformanceDrawCount ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXORenderMgr* mgr = GetGlobal < VEXORenderMgr >();
-	state.Push ( mgr ? mgr->mLastDrawCount : 0u );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// VEXORenderMgr.setBufferTable ( [ table ] ): a value that is not a table is
-// kept but never walked.
-int VEXORenderMgr::_setBufferTable ( lua_State* L ) {
-
-	VEXORenderMgr* mgr = GetGlobal < VEXORenderMgr >();
-	if ( mgr ) {
-		mgr->mBufferTable.SetStrongRef ( L, 1 );
-	}
-	return 0;
-}

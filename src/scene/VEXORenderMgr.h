@@ -3,10 +3,12 @@
 // buffer, always and always last.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 #include "core/VEXOLuaRef.h"
 
 class VEXORenderMgr : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -19,16 +21,7 @@ public:
 	// Renders the frame buffers of the Lua buffer table at idx.
 	static void		RenderTable			( VEXOLuaState& state, int idx );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXORenderMgr"; }
-
 private:
 	uint32_t		mLastDrawCount = 0;
 	VEXOLuaRef		mBufferTable;
-
-	static int		_getBufferTable		( lua_State* L );
-	static int		_getPerformanceDrawCount	( lua_State* L );
-	static int		_setBufferTable		( lua_State* L );
 };

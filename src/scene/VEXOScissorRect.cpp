@@ -1,40 +1,40 @@
 // VEXOScissorRect: the window rect of a scissor rect and its parent chain.
 #include "scene/VEXOScissorRect.h"
 
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 
 //================================================================//
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// scissorRect:getRect ()
-int VEXOScissorRect::_getRect ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOScissorRect, "U" )
-	const TQMetaRect < float >& rect = self->mRect;
-	return state.Push ( rect.mXMin, rect.mYMin, rect.mXMax, rect.mYMax );
-}
+VEXO_LUA_FACTORY ( VEXOScissorRect, VEXOTransform ) {
 
-//----------------------------------------------------------------//
-// scissorRect:setRect ( [ xMin, yMin, xMax, yMax ] )
-// Kept as given: the window rect is sorted when it is computed.
-int VEXOScissorRect::_setRect ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOScissorRect, "U" )
-	self->SetRect ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ), state.GetValue < float >( 5, 0.0f ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// scissorRect:setScissorRect ( [ parent ] )
-int VEXOScissorRect::_setScissorRect ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOScissorRect, "U" )
-
-	VEXOScissorRect* parent = state.GetLuaObject < VEXOScissorRect >( 2, true );
-	if ( !self->SetParentScissorRect ( parent )) {
-		VEXOLog ( L, VEXOScissorRect_ParentLoop );
+	//----------------------------------------------------------------//
+	// scissorRect:getRect ()
+	static int _getRect ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOScissorRect, "U" )
+		const TQMetaRect < float >& rect = self->mRect;
+		return state.Push ( rect.mXMin, rect.mYMin, rect.mXMax, rect.mYMax );
 	}
-	return 0;
-}
+
+	//----------------------------------------------------------------//
+	// scissorRect:setScissorRect ( [ parent ] )
+	static int _setScissorRect ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOScissorRect, "U" )
+
+		VEXOScissorRect* parent = state.GetLuaObject < VEXOScissorRect >( 2, true );
+		if ( !self->SetParentScissorRect ( parent )) {
+			VEXOLog ( L, VEXOScissorRect_ParentLoop );
+		}
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "getRect", _getRect ),
+		Method < &VEXOScissorRect::SetRect >( "setRect", 0.0f, 0.0f, 0.0f, 0.0f ).Signature ( "U" ),
+		Handler ( "setScissorRect", _setScissorRect ),
+	};
+};
 
 //================================================================//
 // VEXOScissorRect
@@ -43,7 +43,7 @@ int VEXOScissorRect::_setScissorRect ( lua_State* L ) {
 //----------------------------------------------------------------//
 VEXOScissorRect::VEXOScissorRect () {
 
-	this->SetType < VEXOScissorRect, VEXOTransform >( this );
+	LuaBinding::SetType ( this );
 	this->mRect.Init ( 0.0f, 0.0f, 0.0f, 0.0f );
 }
 
@@ -87,18 +87,6 @@ TQMetaRect < float > VEXOScissorRect::GetScissorRect ( const TQMatrix4x4& worldT
 		this->mParentScissorRect->GetScissorRect ( worldToWnd ).Clip ( result );
 	}
 	return result;
-}
-
-//----------------------------------------------------------------//
-void VEXOScissorRect::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "getRect",			_getRect },
-		{ "setRect",			_setRect },
-		{ "setScissorRect",		_setScissorRect },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
 }
 
 //----------------------------------------------------------------//

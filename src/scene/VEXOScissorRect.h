@@ -3,12 +3,13 @@
 // follows the node's transform, and a parent scissor rect clips it further.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQMetaMatrix4x4.h"
 #include "foundation/TQMetaRect.h"
 #include "sim/VEXOTransform.h"
 
 class VEXOScissorRect : public VEXOTransform {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -22,16 +23,7 @@ public:
 	bool			SetParentScissorRect ( VEXOScissorRect* parent );
 	void			SetRect				( float xMin, float yMin, float xMax, float yMax ) { this->mRect.Init ( xMin, yMin, xMax, yMax ); }
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOScissorRect > >(); }
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOScissorRect"; }
-
 private:
 	TQMetaRect < float > mRect;
 	VEXOScissorRect* mParentScissorRect = nullptr;
-
-	static int		_getRect			( lua_State* L );
-	static int		_setRect			( lua_State* L );
-	static int		_setScissorRect		( lua_State* L );
 };

@@ -4,7 +4,7 @@
 
 #include "core/VEXOConvert.h"
 #include "core/VEXOLogMgr.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQColor.h"
 #include "gfx/VEXODebugLines.h"
 #include "gfx/VEXODraw.h"
@@ -35,275 +35,221 @@ uint32_t ByteIndex ( VEXOLuaState& state, int idx ) {
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// textBox:clearHighlights ()
-int VEXOTextBox::_clearHighlights ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextBox, "U" )
+VEXO_LUA_FACTORY ( VEXOTextBox, VEXOProp, VEXOAction, VEXOTextLayout ) {
 
-	self->ClearHighlights ();
-	self->Invalidate ();
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// textBox:clearHighlights ()
+	static int _clearHighlights ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTextBox, "U" )
 
-//----------------------------------------------------------------//
-// textBox:getAlignment ()
-int VEXOTextBox::_getAlignment ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextBox, "U" )
-	return state.Push ( self->mHAlign, self->mVAlign );
-}
-
-//----------------------------------------------------------------//
-// textBox:getGlyphScale ()
-int VEXOTextBox::_getGlyphScale ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextBox, "U" )
-	state.Push ( self->mGlyphScale );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// textBox:getLineSpacing ()
-int VEXOTextBox::_getLineSpacing ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextBox, "U" )
-	state.Push ( self->mLineSpacing );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// textBox:getRect ()
-int VEXOTextBox::_getRect ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextBox, "U" )
-
-	const TQMetaRect < float >& frame = self->mFrame;
-	return state.Push (
-		std::min ( frame.mXMin, frame.mXMax ), std::min ( frame.mYMin, frame.mYMax ),
-		std::max ( frame.mXMin, frame.mXMax ), std::max ( frame.mYMin, frame.mYMax )
-	);
-}
-
-//----------------------------------------------------------------//
-// textBox:getStringBounds ( [ index [, size ]] )
-int VEXOTextBox::_getStringBounds ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextBox, "Unn" )
-
-	TQMetaRect < float > bounds;
-	if ( !self->GetStringBounds ( ByteIndex ( state, 2 ), state.GetValue < uint32_t >( 3, 0 ), bounds )) return 0;
-	return state.Push ( bounds.mXMin, bounds.mYMin, bounds.mXMax, bounds.mYMax );
-}
-
-//----------------------------------------------------------------//
-// textBox:getStyle ( [ name ] )
-int VEXOTextBox::_getStyle ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextBox, "Us" )
-
-	VEXOTextStyle* style = state.IsType ( 2, LUA_TSTRING ) ? self->GetStyle ( state.GetValue < STLString >( 2, "" )) : self->VEXOTextLayout::GetStyle ();
-	if ( !style ) return 0;
-	state.Push ( style );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// textBox:more ()
-int VEXOTextBox::_more ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextBox, "U" )
-	state.Push ( self->mMore );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// textBox:nextPage ( [ reveal ] )
-int VEXOTextBox::_nextPage ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextBox, "Ub" )
-
-	self->NextPage ( state.GetValue < bool >( 2, true ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// textBox:reserveCurves ( count )
-int VEXOTextBox::_reserveCurves ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextBox, "UN" )
-
-	uint32_t count;
-	double value = state.GetValue < double >( 2, 0.0 );
-	if ( VEXOLogMgr::CheckReserve ( value, sizeof ( VEXOAnimCurve* ), count, L ) && !self->ReserveCurves ( count )) {
-		VEXOLog ( L, VEXO_ReserveRefused_F, value );
+		self->ClearHighlights ();
+		self->Invalidate ();
+		return 0;
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// textBox:revealAll ()
-int VEXOTextBox::_revealAll ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextBox, "U" )
-
-	self->mReveal = REVEAL_ALL;
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// textBox:setAlignment ( [ horizontal [, vertical ]] )
-int VEXOTextBox::_setAlignment ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextBox, "Unn" )
-
-	self->SetAlignment ( state.GetValue < uint32_t >( 2, LEFT_JUSTIFY ), state.GetValue < uint32_t >( 3, LEFT_JUSTIFY ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// textBox:setCurve ( [ index, curve ] )
-int VEXOTextBox::_setCurve ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextBox, "Unu" )
-
-	if ( state.GetTop () < 2 ) {
-		self->ClearCurves ();
+	//----------------------------------------------------------------//
+	// textBox:getAlignment ()
+	static int _getAlignment ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTextBox, "U" )
+		return state.Push ( self->mHAlign, self->mVAlign );
 	}
-	else {
-		VEXOAnimCurve* curve = state.IsType ( 3, LUA_TUSERDATA ) ? state.GetLuaObject < VEXOAnimCurve >( 3, true ) : nullptr;
-		self->SetCurve ( ByteIndex ( state, 2 ), curve );
-	}
-	self->Invalidate ();
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// textBox:setGlyphScale ( [ scale ] )
-int VEXOTextBox::_setGlyphScale ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextBox, "Un" )
+	//----------------------------------------------------------------//
+	// textBox:getRect ()
+	static int _getRect ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTextBox, "U" )
 
-	self->SetGlyphScale ( state.GetValue < float >( 2, 1.0f ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// textBox:setHighlight ( index, size [, r, g, b [, a ]] )
-int VEXOTextBox::_setHighlight ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextBox, "UNNnnnn" )
-
-	uint32_t size = state.GetValue < uint32_t >( 3, 0 );
-	if ( size == 0 ) return 0;
-	uint32_t base = ByteIndex ( state, 2 );
-	uint32_t top = base + std::min ( size, UINT32_MAX - base );
-
-	if ( state.GetTop () >= 4 ) {
-		uint32_t color = TQColor::PackRGBA (
-			state.GetValue < float >( 4, 1.0f ),
-			state.GetValue < float >( 5, 1.0f ),
-			state.GetValue < float >( 6, 1.0f ),
-			state.GetValue < float >( 7, 1.0f )
+		const TQMetaRect < float >& frame = self->mFrame;
+		return state.Push (
+			std::min ( frame.mXMin, frame.mXMax ), std::min ( frame.mYMin, frame.mYMax ),
+			std::max ( frame.mXMin, frame.mXMax ), std::max ( frame.mYMin, frame.mYMax )
 		);
-		self->SetHighlight ( base, top, color );
 	}
-	else {
-		self->ClearHighlight ( base, top );
-		self->CompactHighlights ();
+
+	//----------------------------------------------------------------//
+	// textBox:getStringBounds ( [ index [, size ]] )
+	static int _getStringBounds ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTextBox, "Unn" )
+
+		TQMetaRect < float > bounds;
+		if ( !self->GetStringBounds ( ByteIndex ( state, 2 ), state.GetValue < uint32_t >( 3, 0 ), bounds )) return 0;
+		return state.Push ( bounds.mXMin, bounds.mYMin, bounds.mXMax, bounds.mYMax );
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// textBox:setLineSpacing ( spacing )
-int VEXOTextBox::_setLineSpacing ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextBox, "UN" )
+	//----------------------------------------------------------------//
+	// textBox:getStyle ( [ name ] )
+	static int _getStyle ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTextBox, "Us" )
 
-	self->SetLineSpacing ( state.GetValue < float >( 2, 0.0f ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// textBox:setRect ( xMin, yMin, xMax, yMax )
-int VEXOTextBox::_setRect ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextBox, "UNNNN" )
-
-	self->SetFrame (
-		state.GetValue < float >( 2, 0.0f ),
-		state.GetValue < float >( 3, 0.0f ),
-		state.GetValue < float >( 4, 0.0f ),
-		state.GetValue < float >( 5, 0.0f )
-	);
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// textBox:setReveal ( [ count ] )
-int VEXOTextBox::_setReveal ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextBox, "Un" )
-
-	self->mReveal = state.GetValue < uint32_t >( 2, self->mReveal );
-	self->mSpool = ( float )self->mReveal;
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// textBox:setSpeed ( [ speed ] )
-int VEXOTextBox::_setSpeed ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextBox, "Un" )
-
-	// A non-finite speed would leave the spool at infinity or NaN for good.
-	float speed = state.GetValue < float >( 2, self->mSpeed );
-	if ( std::isfinite ( speed )) {
-		self->mSpeed = speed;
+		VEXOTextStyle* style = state.IsType ( 2, LUA_TSTRING ) ? self->GetStyle ( state.GetValue < STLString >( 2, "" )) : self->VEXOTextLayout::GetStyle ();
+		if ( !style ) return 0;
+		state.Push ( style );
+		return 1;
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// textBox:setString ( text )
-int VEXOTextBox::_setString ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextBox, "US" )
+	//----------------------------------------------------------------//
+	// textBox:reserveCurves ( count )
+	static int _reserveCurves ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTextBox, "UN" )
 
-	self->SetText ( state.GetValue < const char* >( 2, "" ));
-	self->mReveal = REVEAL_ALL;
-	self->mSpool = 0.0f;
-	self->ClearHighlights ();
-	self->mMore = !self->mString.empty ();
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// textBox:setStyle ( [ name, ] style )
-int VEXOTextBox::_setStyle ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextBox, "U.." )
-
-	STLString name;
-	int styleIdx = 2;
-	if ( state.IsType ( 2, LUA_TSTRING )) {
-		name = state.GetValue < STLString >( 2, "" );
-		styleIdx = 3;
+		uint32_t count;
+		double value = state.GetValue < double >( 2, 0.0 );
+		if ( VEXOLogMgr::CheckReserve ( value, sizeof ( VEXOAnimCurve* ), count, L ) && !self->ReserveCurves ( count )) {
+			VEXOLog ( L, VEXO_ReserveRefused_F, value );
+		}
+		return 0;
 	}
-	VEXOTextStyle* style = state.IsType ( styleIdx, LUA_TUSERDATA ) ? state.GetLuaObject < VEXOTextStyle >( styleIdx, true ) : nullptr;
-	self->SetStyle ( name, style );
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// textBox:setWordBreak ( [ mode ] )
-int VEXOTextBox::_setWordBreak ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextBox, "Un" )
+	//----------------------------------------------------------------//
+	// textBox:revealAll ()
+	static int _revealAll ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTextBox, "U" )
 
-	self->SetWordBreak ( state.GetValue < uint32_t >( 2, WORD_BREAK_NONE ));
-	return 0;
-}
+		self->mReveal = REVEAL_ALL;
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// textBox:setYFlip ( flag )
-int VEXOTextBox::_setYFlip ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextBox, "UB" )
+	//----------------------------------------------------------------//
+	// textBox:setCurve ( [ index, curve ] )
+	static int _setCurve ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTextBox, "Unu" )
 
-	self->SetYFlip ( state.GetValue < bool >( 2, false ));
-	return 0;
-}
+		if ( state.GetTop () < 2 ) {
+			self->ClearCurves ();
+		}
+		else {
+			VEXOAnimCurve* curve = state.IsType ( 3, LUA_TUSERDATA ) ? state.GetLuaObject < VEXOAnimCurve >( 3, true ) : nullptr;
+			self->SetCurve ( ByteIndex ( state, 2 ), curve );
+		}
+		self->Invalidate ();
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// textBox:spool ( [ count ] )
-int VEXOTextBox::_spool ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextBox, "Un" )
+	//----------------------------------------------------------------//
+	// textBox:setHighlight ( index, size [, r, g, b [, a ]] )
+	static int _setHighlight ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTextBox, "UNNnnnn" )
 
-	self->mReveal = state.GetValue < uint32_t >( 2, 0 );
-	self->mSpool = ( float )self->mReveal;
-	self->Start ();
-	state.CopyToTop ( 1 );
-	return 1;
-}
+		uint32_t size = state.GetValue < uint32_t >( 3, 0 );
+		if ( size == 0 ) return 0;
+		uint32_t base = ByteIndex ( state, 2 );
+		uint32_t top = base + std::min ( size, UINT32_MAX - base );
+
+		if ( state.GetTop () >= 4 ) {
+			uint32_t color = TQColor::PackRGBA (
+				state.GetValue < float >( 4, 1.0f ),
+				state.GetValue < float >( 5, 1.0f ),
+				state.GetValue < float >( 6, 1.0f ),
+				state.GetValue < float >( 7, 1.0f )
+			);
+			self->SetHighlight ( base, top, color );
+		}
+		else {
+			self->ClearHighlight ( base, top );
+			self->CompactHighlights ();
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// textBox:setReveal ( [ count ] )
+	static int _setReveal ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTextBox, "Un" )
+
+		self->mReveal = state.GetValue < uint32_t >( 2, self->mReveal );
+		self->mSpool = ( float )self->mReveal;
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// textBox:setSpeed ( [ speed ] )
+	static int _setSpeed ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTextBox, "Un" )
+
+		// A non-finite speed would leave the spool at infinity or NaN for good.
+		float speed = state.GetValue < float >( 2, self->mSpeed );
+		if ( std::isfinite ( speed )) {
+			self->mSpeed = speed;
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// textBox:setString ( text )
+	static int _setString ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTextBox, "US" )
+
+		self->SetText ( state.GetValue < const char* >( 2, "" ));
+		self->mReveal = REVEAL_ALL;
+		self->mSpool = 0.0f;
+		self->ClearHighlights ();
+		self->mMore = !self->mString.empty ();
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// textBox:setStyle ( [ name, ] style )
+	static int _setStyle ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTextBox, "U.." )
+
+		STLString name;
+		int styleIdx = 2;
+		if ( state.IsType ( 2, LUA_TSTRING )) {
+			name = state.GetValue < STLString >( 2, "" );
+			styleIdx = 3;
+		}
+		VEXOTextStyle* style = state.IsType ( styleIdx, LUA_TUSERDATA ) ? state.GetLuaObject < VEXOTextStyle >( styleIdx, true ) : nullptr;
+		self->SetStyle ( name, style );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// textBox:spool ( [ count ] )
+	static int _spool ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTextBox, "Un" )
+
+		self->mReveal = state.GetValue < uint32_t >( 2, 0 );
+		self->mSpool = ( float )self->mReveal;
+		self->Start ();
+		state.CopyToTop ( 1 );
+		return 1;
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( CENTER_JUSTIFY ),
+		VEXO_CONST ( LEFT_JUSTIFY ),
+		VEXO_CONST ( RIGHT_JUSTIFY ),
+		VEXO_CONST ( WORD_BREAK_CHAR ),
+		VEXO_CONST ( WORD_BREAK_NONE ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "clearHighlights", _clearHighlights ),
+		Handler ( "getAlignment", _getAlignment ),
+		Get < &VEXOTextBox::mGlyphScale >( "getGlyphScale" ),
+		Get < &VEXOTextBox::mLineSpacing >( "getLineSpacing" ),
+		Handler ( "getRect", _getRect ),
+		Handler ( "getStringBounds", _getStringBounds ),
+		Handler ( "getStyle", _getStyle ),
+		Method < &VEXOTextBox::IsMore >( "more" ),
+		Method < &VEXOTextBox::NextPage >( "nextPage", true ),
+		Handler ( "reserveCurves", _reserveCurves ),
+		Handler ( "revealAll", _revealAll ),
+		Method < &VEXOTextBox::SetAlignment >( "setAlignment", LEFT_JUSTIFY, LEFT_JUSTIFY ),
+		Handler ( "setCurve", _setCurve ),
+		Method < &VEXOTextBox::SetGlyphScale >( "setGlyphScale", 1.0f ),
+		Handler ( "setHighlight", _setHighlight ),
+		Method < &VEXOTextBox::SetLineSpacing >( "setLineSpacing" ),
+		Method < &VEXOTextBox::SetFrame >( "setRect" ),
+		Handler ( "setReveal", _setReveal ),
+		Handler ( "setSpeed", _setSpeed ),
+		Handler ( "setString", _setString ),
+		Handler ( "setStyle", _setStyle ),
+		Method < &VEXOTextBox::SetWordBreak >( "setWordBreak", WORD_BREAK_NONE ),
+		Method < &VEXOTextBox::SetYFlip >( "setYFlip" ),
+		Handler ( "spool", _spool ),
+	};
+};
 
 //================================================================//
 // VEXOTextBox
@@ -433,11 +379,6 @@ void VEXOTextBox::DrawDebug ( int subPrimID ) {
 }
 
 //----------------------------------------------------------------//
-VEXOLuaClass* VEXOTextBox::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOTextBox > >();
-}
-
-//----------------------------------------------------------------//
 uint32_t VEXOTextBox::GetPropBounds ( TQBox& bounds ) {
 
 	bounds.mMin.Init ( this->mFrame.mXMin, this->mFrame.mYMin, 0.0f );
@@ -539,49 +480,6 @@ void VEXOTextBox::OnUpdate ( float step ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOTextBox::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "LEFT_JUSTIFY",		( uint32_t )LEFT_JUSTIFY );
-	state.SetField ( -1, "CENTER_JUSTIFY",		( uint32_t )CENTER_JUSTIFY );
-	state.SetField ( -1, "RIGHT_JUSTIFY",		( uint32_t )RIGHT_JUSTIFY );
-	state.SetField ( -1, "WORD_BREAK_NONE",		( uint32_t )WORD_BREAK_NONE );
-	state.SetField ( -1, "WORD_BREAK_CHAR",		( uint32_t )WORD_BREAK_CHAR );
-}
-
-//----------------------------------------------------------------//
-void VEXOTextBox::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "clearHighlights",		_clearHighlights },
-		{ "getAlignment",			_getAlignment },
-		{ "getGlyphScale",			_getGlyphScale },
-		{ "getLineSpacing",			_getLineSpacing },
-		{ "getRect",				_getRect },
-		{ "getStringBounds",		_getStringBounds },
-		{ "getStyle",				_getStyle },
-		{ "more",					_more },
-		{ "nextPage",				_nextPage },
-		{ "reserveCurves",			_reserveCurves },
-		{ "revealAll",				_revealAll },
-		{ "setAlignment",			_setAlignment },
-		{ "setCurve",				_setCurve },
-		{ "setGlyphScale",			_setGlyphScale },
-		{ "setHighlight",			_setHighlight },
-		{ "setLineSpacing",			_setLineSpacing },
-		{ "setRect",				_setRect },
-		{ "setReveal",				_setReveal },
-		{ "setSpeed",				_setSpeed },
-		{ "setString",				_setString },
-		{ "setStyle",				_setStyle },
-		{ "setWordBreak",			_setWordBreak },
-		{ "setYFlip",				_setYFlip },
-		{ "spool",					_spool },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 // The string and styles are not saved.
 void VEXOTextBox::SerializeIn ( VEXOLuaState& state, VEXODeserializer& serializer ) {
 
@@ -616,7 +514,7 @@ VEXOTextBox::VEXOTextBox () :
 	mReveal ( REVEAL_ALL ),
 	mYFlip ( false ) {
 
-	this->SetType < VEXOTextBox, VEXOProp, VEXOAction, VEXOTextLayout >( this );
+	LuaBinding::SetType ( this );
 	this->mBlendMode.SetBlend ( TQGL_SRC_ALPHA, TQGL_ONE_MINUS_SRC_ALPHA );
 	// The bits a layer's drawing gather asks for.
 	this->mMask = 3;

@@ -4,6 +4,7 @@
 // and the text can be mirrored in y for worlds whose y grows upward.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "gfx/VEXOTextLayout.h"
 #include "scene/VEXOProp.h"
 #include "sim/VEXOAction.h"
@@ -11,6 +12,7 @@
 #include <list>
 
 class VEXOTextBox : public VEXOProp, public VEXOAction, public VEXOTextLayout {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -38,13 +40,8 @@ public:
 	uint32_t		GetPropBounds		( TQBox& bounds ) override;
 	bool			IsDone				() override;
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
 	void			SerializeIn			( VEXOLuaState& state, VEXODeserializer& serializer ) override;
 	void			SerializeOut		( VEXOLuaState& state, VEXOSerializer& serializer ) override;
-	const char*		TypeName			() const override { return "VEXOTextBox"; }
 
 protected:
 
@@ -68,29 +65,4 @@ private:
 
 	void			ApplyHighlights		();
 	void			CompactHighlights	();
-
-	static int		_clearHighlights	( lua_State* L );
-	static int		_getAlignment		( lua_State* L );
-	static int		_getGlyphScale		( lua_State* L );
-	static int		_getLineSpacing		( lua_State* L );
-	static int		_getRect			( lua_State* L );
-	static int		_getStringBounds	( lua_State* L );
-	static int		_getStyle			( lua_State* L );
-	static int		_more				( lua_State* L );
-	static int		_nextPage			( lua_State* L );
-	static int		_reserveCurves		( lua_State* L );
-	static int		_revealAll			( lua_State* L );
-	static int		_setAlignment		( lua_State* L );
-	static int		_setCurve			( lua_State* L );
-	static int		_setGlyphScale		( lua_State* L );
-	static int		_setHighlight		( lua_State* L );
-	static int		_setLineSpacing		( lua_State* L );
-	static int		_setRect			( lua_State* L );
-	static int		_setReveal			( lua_State* L );
-	static int		_setSpeed			( lua_State* L );
-	static int		_setString			( lua_State* L );
-	static int		_setStyle			( lua_State* L );
-	static int		_setWordBreak		( lua_State* L );
-	static int		_setYFlip			( lua_State* L );
-	static int		_spool				( lua_State* L );
 };

@@ -2,8 +2,7 @@
 #include "scene/VEXOVecPathGraph.h"
 
 #include "core/VEXOLogMgr.h"
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "scene/VEXOPathFinder.h"
 
 namespace {
@@ -21,64 +20,68 @@ float Distance ( const TQVec3D& a, const TQVec3D& b ) {
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// graph:areNeighbors ( a, b )
-int VEXOVecPathGraph::_areNeighbors ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOVecPathGraph, "UNN" )
-	uint32_t a, b;
-	if ( !self->CheckLuaNode ( state, 2, a ) || !self->CheckLuaNode ( state, 3, b )) return 0;
-	state.Push ( self->AreNeighbors ( a, b ));
-	return 1;
-}
+VEXO_LUA_FACTORY ( VEXOVecPathGraph, VEXOPathGraph ) {
 
-//----------------------------------------------------------------//
-// graph:getNode ( index )
-int VEXOVecPathGraph::_getNode ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOVecPathGraph, "UN" )
-	uint32_t node;
-	if ( !self->CheckLuaNode ( state, 2, node )) return 0;
-	return state.Push ( self->mNodes [ node ]);
-}
-
-//----------------------------------------------------------------//
-// graph:getNodeCount ()
-int VEXOVecPathGraph::_getNodeCount ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOVecPathGraph, "U" )
-	state.Push ( self->GetNodeCount ());
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// graph:reserveNodes ( total )
-int VEXOVecPathGraph::_reserveNodes ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOVecPathGraph, "UN" )
-	if ( !self->ReserveNodes ( state.GetValue < uint32_t >( 2, 0 ))) {
-		VEXOLog ( L, VEXO_ParserError_SS, "VEXOVecPathGraph", "too many nodes to reserve; the graph is left as it was" );
+	//----------------------------------------------------------------//
+	// graph:areNeighbors ( a, b )
+	static int _areNeighbors ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOVecPathGraph, "UNN" )
+		uint32_t a, b;
+		if ( !self->CheckLuaNode ( state, 2, a ) || !self->CheckLuaNode ( state, 3, b )) return 0;
+		state.Push ( self->AreNeighbors ( a, b ));
+		return 1;
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// graph:setNeighbors ( a, b [, value ] )
-int VEXOVecPathGraph::_setNeighbors ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOVecPathGraph, "UNN" )
-	uint32_t a, b;
-	if ( !self->CheckLuaNode ( state, 2, a ) || !self->CheckLuaNode ( state, 3, b )) return 0;
-	self->SetNeighbors ( a, b, state.GetValue < bool >( 4, true ));
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// graph:getNode ( index )
+	static int _getNode ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOVecPathGraph, "UN" )
+		uint32_t node;
+		if ( !self->CheckLuaNode ( state, 2, node )) return 0;
+		return state.Push ( self->mNodes [ node ]);
+	}
 
-//----------------------------------------------------------------//
-// graph:setNode ( index [, x, y, z ] )
-int VEXOVecPathGraph::_setNode ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOVecPathGraph, "UN" )
-	uint32_t node;
-	if ( !self->CheckLuaNode ( state, 2, node )) return 0;
-	TQVec3D position;
-	position.Init ( state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ), state.GetValue < float >( 5, 0.0f ));
-	self->SetNode ( node, position );
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// graph:reserveNodes ( total )
+	static int _reserveNodes ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOVecPathGraph, "UN" )
+		if ( !self->ReserveNodes ( state.GetValue < uint32_t >( 2, 0 ))) {
+			VEXOLog ( L, VEXO_ParserError_SS, "VEXOVecPathGraph", "too many nodes to reserve; the graph is left as it was" );
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// graph:setNeighbors ( a, b [, value ] )
+	static int _setNeighbors ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOVecPathGraph, "UNN" )
+		uint32_t a, b;
+		if ( !self->CheckLuaNode ( state, 2, a ) || !self->CheckLuaNode ( state, 3, b )) return 0;
+		self->SetNeighbors ( a, b, state.GetValue < bool >( 4, true ));
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// graph:setNode ( index [, x, y, z ] )
+	static int _setNode ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOVecPathGraph, "UN" )
+		uint32_t node;
+		if ( !self->CheckLuaNode ( state, 2, node )) return 0;
+		TQVec3D position;
+		position.Init ( state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ), state.GetValue < float >( 5, 0.0f ));
+		self->SetNode ( node, position );
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "areNeighbors", _areNeighbors ),
+		Handler ( "getNode", _getNode ),
+		Method < &VEXOVecPathGraph::GetNodeCount >( "getNodeCount" ),
+		Handler ( "reserveNodes", _reserveNodes ),
+		Handler ( "setNeighbors", _setNeighbors ),
+		Handler ( "setNode", _setNode ),
+	};
+};
 
 //================================================================//
 // VEXOVecPathGraph
@@ -157,29 +160,9 @@ void VEXOVecPathGraph::SetNode ( uint32_t index, const TQVec3D& position ) {
 //----------------------------------------------------------------//
 VEXOVecPathGraph::VEXOVecPathGraph () {
 
-	this->SetType < VEXOVecPathGraph, VEXOPathGraph >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
 VEXOVecPathGraph::~VEXOVecPathGraph () {
-}
-
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOVecPathGraph::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOVecPathGraph > >();
-}
-
-//----------------------------------------------------------------//
-void VEXOVecPathGraph::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "areNeighbors",		_areNeighbors },
-		{ "getNode",			_getNode },
-		{ "getNodeCount",		_getNodeCount },
-		{ "reserveNodes",		_reserveNodes },
-		{ "setNeighbors",		_setNeighbors },
-		{ "setNode",			_setNode },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
 }

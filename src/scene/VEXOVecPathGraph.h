@@ -3,11 +3,13 @@
 // straight-line length.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQLeanArray.h"
 #include "foundation/TQMetaVec3D.h"
 #include "scene/VEXOPathGraph.h"
 
 class VEXOVecPathGraph : public VEXOPathGraph {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -22,22 +24,10 @@ public:
 	void			SetNeighbors		( uint32_t a, uint32_t b, bool value );
 	void			SetNode				( uint32_t index, const TQVec3D& position );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOVecPathGraph"; }
-
 private:
 	// The 0-based node of a script's index, or false with a log.
 	bool			CheckLuaNode		( VEXOLuaState& state, int idx, uint32_t& node ) const;
 
 	TQLeanArray < TQVec3D >	mNodes;
 	TQLeanArray < bool >	mNeighbors;		// a * n + b
-
-	static int		_areNeighbors		( lua_State* L );
-	static int		_getNode			( lua_State* L );
-	static int		_getNodeCount		( lua_State* L );
-	static int		_reserveNodes		( lua_State* L );
-	static int		_setNeighbors		( lua_State* L );
-	static int		_setNode			( lua_State* L );
 };

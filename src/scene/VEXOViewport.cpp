@@ -1,7 +1,7 @@
 // VEXOViewport: scale, projection and the window mappings.
 #include "scene/VEXOViewport.h"
 
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQFloat.h"
 
 #include <cmath>
@@ -48,43 +48,29 @@ float Ratio ( float a, float b ) {
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// viewport:setOffset ( x, y )
-int VEXOViewport::_setOffset ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOViewport, "UNN" )
-	self->SetOffset ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ));
-	return 0;
-}
+VEXO_LUA_FACTORY ( VEXOViewport, VEXOLuaObject ) {
 
-//----------------------------------------------------------------//
-// viewport:setRotation ( [ degrees ] )
-int VEXOViewport::_setRotation ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOViewport, "U" )
-	self->SetRotation ( state.GetValue < float >( 2, 0.0f ));
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// viewport:setSize ( width, height ) or viewport:setSize ( left, top, right, bottom )
+	static int _setSize ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOViewport, "UNN" )
 
-//----------------------------------------------------------------//
-// viewport:setScale ( xScale, yScale )
-int VEXOViewport::_setScale ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOViewport, "UNN" )
-	self->SetScale ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// viewport:setSize ( width, height ) or viewport:setSize ( left, top, right, bottom )
-int VEXOViewport::_setSize ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOViewport, "UNN" )
-
-	if ( state.CheckParams ( 4, "NN", false )) {
-		self->Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ), state.GetValue < float >( 5, 0.0f ));
+		if ( state.CheckParams ( 4, "NN", false )) {
+			self->Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ), state.GetValue < float >( 5, 0.0f ));
+		}
+		else {
+			self->Init ( 0.0f, 0.0f, state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ));
+		}
+		return 0;
 	}
-	else {
-		self->Init ( 0.0f, 0.0f, state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ));
-	}
-	return 0;
-}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Method < &VEXOViewport::SetOffset >( "setOffset" ),
+		Method < &VEXOViewport::SetRotation >( "setRotation", 0.0f ).Signature ( "U" ),
+		Method < &VEXOViewport::SetScale >( "setScale" ),
+		Handler ( "setSize", _setSize ),
+	};
+};
 
 //================================================================//
 // VEXOViewport
@@ -93,7 +79,7 @@ int VEXOViewport::_setSize ( lua_State* L ) {
 //----------------------------------------------------------------//
 VEXOViewport::VEXOViewport () {
 
-	this->SetType < VEXOViewport, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 	this->Init ( 0.0f, 0.0f, 1.0f, 1.0f );
 	this->mScale.Init ( 1.0f, 1.0f );
 	this->mOffset.Init ( 0.0f, 0.0f );
@@ -187,19 +173,6 @@ TQMatrix4x4 VEXOViewport::GetWndToWorldMtx ( const TQMatrix4x4& view ) const {
 	TQMatrix4x4 invView;
 	invView.Inverse ( view );
 	return Then ( mtx, invView );
-}
-
-//----------------------------------------------------------------//
-void VEXOViewport::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "setOffset",			_setOffset },
-		{ "setRotation",		_setRotation },
-		{ "setScale",			_setScale },
-		{ "setSize",			_setSize },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
 }
 
 //----------------------------------------------------------------//

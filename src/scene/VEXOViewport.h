@@ -4,12 +4,13 @@
 // and the mappings between normalised, window and world coordinates.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQMetaMatrix4x4.h"
 #include "foundation/TQMetaRect.h"
 #include "foundation/TQMetaVec2D.h"
 
 class VEXOViewport : public virtual VEXOLuaObject, public TQMetaRect < float > {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -31,11 +32,6 @@ public:
 	// A zero scale on an axis takes that axis's scale from the other one.
 	void			SetScale			( float xScale, float yScale );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOViewport > >(); }
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOViewport"; }
-
 private:
 	float			GetWidth			() const;
 	float			GetHeight			() const;
@@ -45,9 +41,4 @@ private:
 	TQVec2D			mScale;
 	TQVec2D			mOffset;
 	float			mRotation = 0.0f;	// degrees
-
-	static int		_setOffset			( lua_State* L );
-	static int		_setRotation		( lua_State* L );
-	static int		_setScale			( lua_State* L );
-	static int		_setSize			( lua_State* L );
 };

@@ -39,33 +39,33 @@ namespace {
 // Merged by name with the lists of the layers below; the grid path graph
 // follows the grid space.
 const VEXOLuaClassRow CLASSES [] = {
-	VEXO_LUA_FACTORY_ROW ( VEXOCamera ),
-	VEXO_LUA_FACTORY_ROW ( VEXOCameraAnchor2D ),
-	VEXO_LUA_FACTORY_ROW ( VEXOCameraFitter2D ),
-	VEXO_LUA_FACTORY_ROW ( VEXOGridPathGraph ).After ( "VEXOGridSpace" ),
-	VEXO_LUA_FACTORY_ROW ( VEXOLayer ),
-	VEXO_LUA_FACTORY_ROW ( VEXOLayerBridge ),
-	VEXO_LUA_FACTORY_ROW ( VEXOParticleCallbackPlugin ),
-	VEXO_LUA_FACTORY_ROW ( VEXOParticleDistanceEmitter ),
-	VEXO_LUA_FACTORY_ROW ( VEXOParticleForce ),
-	VEXO_LUA_FACTORY_ROW ( VEXOParticleScript ),
-	VEXO_LUA_FACTORY_ROW ( VEXOParticleState ),
-	VEXO_LUA_FACTORY_ROW ( VEXOParticleSystem ),
-	VEXO_LUA_FACTORY_ROW ( VEXOParticleTimedEmitter ),
-	VEXO_LUA_FACTORY_ROW ( VEXOPartition ),
-	VEXO_LUA_FACTORY_ROW ( VEXOPathFinder ),
-	VEXO_LUA_FACTORY_ROW ( VEXOPathTerrainDeck ),
-	VEXO_LUA_FACTORY_ROW ( VEXOProp ),
-	VEXO_LUA_SINGLETON_ROW ( VEXORenderMgr ),
-	VEXO_LUA_FACTORY_ROW ( VEXOScissorRect ),
-	VEXO_LUA_FACTORY_ROW ( VEXOVecPathGraph ),
-	VEXO_LUA_FACTORY_ROW ( VEXOViewport ),
+	VEXO_LUA_CLASS_ROW ( VEXOCamera ),
+	VEXO_LUA_CLASS_ROW ( VEXOCameraAnchor2D ),
+	VEXO_LUA_CLASS_ROW ( VEXOCameraFitter2D ),
+	VEXO_LUA_CLASS_ROW ( VEXOGridPathGraph ).After ( "VEXOGridSpace" ),
+	VEXO_LUA_CLASS_ROW ( VEXOLayer ),
+	VEXO_LUA_CLASS_ROW ( VEXOLayerBridge ),
+	VEXO_LUA_CLASS_ROW ( VEXOParticleCallbackPlugin ),
+	VEXO_LUA_CLASS_ROW ( VEXOParticleDistanceEmitter ),
+	VEXO_LUA_CLASS_ROW ( VEXOParticleForce ),
+	VEXO_LUA_CLASS_ROW ( VEXOParticleScript ),
+	VEXO_LUA_CLASS_ROW ( VEXOParticleState ),
+	VEXO_LUA_CLASS_ROW ( VEXOParticleSystem ),
+	VEXO_LUA_CLASS_ROW ( VEXOParticleTimedEmitter ),
+	VEXO_LUA_CLASS_ROW ( VEXOPartition ),
+	VEXO_LUA_CLASS_ROW ( VEXOPathFinder ),
+	VEXO_LUA_CLASS_ROW ( VEXOPathTerrainDeck ),
+	VEXO_LUA_CLASS_ROW ( VEXOProp ),
+	VEXO_LUA_CLASS_ROW ( VEXORenderMgr ),
+	VEXO_LUA_CLASS_ROW ( VEXOScissorRect ),
+	VEXO_LUA_CLASS_ROW ( VEXOVecPathGraph ),
+	VEXO_LUA_CLASS_ROW ( VEXOViewport ),
 };
 
 // Among the graphics layer's text classes.
 const VEXOLuaClassRow TEXT_CLASSES [] = {
-	VEXO_LUA_FACTORY_ROW ( VEXOTextBox ).After ( "VEXOTextBundle" ),
-	VEXO_LUA_FACTORY_ROW ( VEXOParticlePexPlugin ).After ( "VEXOTextStyle" ),
+	VEXO_LUA_CLASS_ROW ( VEXOTextBox ).After ( "VEXOTextBundle" ),
+	VEXO_LUA_CLASS_ROW ( VEXOParticlePexPlugin ).After ( "VEXOTextStyle" ),
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "VEXOLuaFixture.h"
 
 #include "core/VEXOLuaBinding.h"
+#include "foundation/TQMetaVec2D.h"
 #include "foundation/TQMetaVec3D.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@ private:
 	Lamp*		mOwner = nullptr;
 	TQVec3D		mTint;
 	STLString	mName;
+	TQVec2D		mRange;
 };
 
 VEXO_LUA_FACTORY ( Lamp, VEXOLuaObject ) {
@@ -68,12 +70,14 @@ VEXO_LUA_FACTORY ( Lamp, VEXOLuaObject ) {
 		Method < &Lamp::GetLevel >( "getLevel" ),
 		Get < &Lamp::mName >( "getName" ),
 		Method < &Lamp::GetOwner >( "getOwner" ),
+		Get < &Lamp::mRange >( "getRange" ),
 		Method < &Lamp::GetState >( "getState" ),
 		Get < &Lamp::mTint >( "getTint" ),
 		Set < &Lamp::mBrightness >( "setBrightness", 1.0f ),
 		Method < &Lamp::SetLevel >( "setLevel", DIM ),
 		Set < &Lamp::mName >( "setName", "lamp" ).Signature ( "U" ),
 		Method < &Lamp::SetOwner >( "setOwner" ),
+		SetRange < &Lamp::mRange >( "setRange", 1.0f ),
 		Method < &Lamp::SetTint >( "setTint", 1.0f, 1.0f ),
 		Handler ( "toggle", _toggle ),
 	};
@@ -160,6 +164,58 @@ Switchboard::Switchboard () {
 }
 
 //================================================================//
+// Fan, LampFan, CeilingFan
+//================================================================//
+class Fan : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
+public:
+				Fan				();
+	float		mSpeed = 2.0f;
+};
+
+VEXO_LUA_FACTORY ( Fan, VEXOLuaObject ) {
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Get < &Fan::mSpeed >( "getSpeed" ),
+	};
+};
+
+Fan::Fan () {
+	LuaBinding::SetType ( this );
+}
+
+// A base over two classes that each have a Lua class of their own.
+class LampFan : public Lamp, public Fan {
+	VEXO_LUA_JOINING_BASE_CLASS
+public:
+				LampFan			();
+	bool		IsLit			() const { return this->GetLevel () != OFF; }
+};
+
+VEXO_LUA_BASE ( LampFan, Lamp, Fan ) {
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Method < &LampFan::IsLit >( "isLit" ),
+	};
+};
+
+LampFan::LampFan () {
+	LuaBinding::SetType ( this );
+}
+
+class CeilingFan : public LampFan {
+	VEXO_LUA_CLASS
+public:
+				CeilingFan		();
+};
+
+VEXO_LUA_FACTORY ( CeilingFan, LampFan ) {};
+
+CeilingFan::CeilingFan () {
+	LuaBinding::SetType ( this );
+}
+
+//================================================================//
 // VEXOLuaBindingFixture
 //================================================================//
 class VEXOLuaBindingFixture : public VEXOLuaFixture {
@@ -226,6 +282,12 @@ TEST_F ( VEXOLuaBindingFixture, BoundMembersReadArgumentsAndPushResults ) {
 		"local owner = Lamp.new ()\n"
 		"lamp:setOwner ( owner )\n"
 		"expectEq ( lamp:getOwner (), owner, 'an object argument and result' )\n"
+		"lamp:setRange ( 2 )\n"
+		"local min, max = lamp:getRange ()\n"
+		"expectEq ( min + max, 4, 'a range whose max is its min' )\n"
+		"lamp:setRange ( 2, 5 )\n"
+		"min, max = lamp:getRange ()\n"
+		"expectEq ( max - min, 3, 'a range of two' )\n"
 		"lamp:toggle ()\n"
 		"expectEq ( lamp:getLevel (), Lamp.OFF, 'a handler' )\n"
 		"expectEq ( Lamp.scale ( 3 ), 6, 'a class function with its default' )\n"
@@ -270,6 +332,8 @@ TEST_F ( VEXOLuaBindingFixture, ChecksLogTheFirstMismatch ) {
 		{ "lamp:setOwner ( Spotlight.new ())", nullptr },
 		{ "lamp:setTint ( 1, 'g' )",		"Param type mismatch at position 3: expected a 'number' but got a 'string'" },
 		{ "lamp:setName ( 5 )",				nullptr },
+		{ "lamp:setRange ()",				"Param type mismatch at position 2: expected a 'number' but got a 'nil'" },
+		{ "lamp:setRange ( 1, 'x' )",		nullptr },
 		{ "Lamp.scale ( 'x' )",				"Param type mismatch at position 1: expected a 'number' but got a 'string'" },
 		{ "Lamp.scale ( 1, 'x' )",			"Param type mismatch at position 2: expected a 'number' but got a 'string'" },
 		{ "Switchboard.add ( true )",		"Param type mismatch at position 1: expected a 'number' but got a 'boolean'" },
@@ -296,6 +360,30 @@ TEST_F ( VEXOLuaBindingFixture, WithoutTypeCheckingARequiredArgumentReadsItsFall
 		"lamp:setLevel ( 2 )\n"
 		"lamp:setLevel ( 'x' )\n"
 		"expectEq ( lamp:getLevel (), Lamp.DIM, 'the default' )\n"
+		"lamp:setRange ( 'x' )\n"
+		"local min, max = lamp:getRange ()\n"
+		"expectEq ( min + max, 2, 'a range reads the row value for its min' )\n"
 	);
 	EXPECT_EQ ( this->TakeLog (), "" );
+}
+
+TEST_F ( VEXOLuaBindingFixture, AJoiningBaseGivesItsRowsAndBothBasesRows ) {
+
+	{
+		VEXOScopedLuaState state = GetGlobal < VEXOLuaRuntime >()->State ();
+		CeilingFan::AffirmLuaClass ()->RegisterLuaClass ( state );
+	}
+	this->ExpectLua (
+		"local fan = CeilingFan.new ()\n"
+		"expectEq ( fan:getClassName (), 'CeilingFan', 'its own class' )\n"
+		"expectEq ( fan:getSpeed (), 2, 'a row of one base' )\n"
+		"fan:setLevel ( Lamp.BRIGHT )\n"
+		"expectEq ( fan:isLit (), true, 'the joining base\\'s row over the other base' )\n"
+	);
+	CeilingFan fan;
+	LampFan& base = fan;
+	EXPECT_EQ ( base.GetLuaClass (), GetGlobal < VEXOLuaFactoryClass < CeilingFan > >());
+	EXPECT_STREQ ( RTTIRecord::Get < LampFan >().GetName (), "LampFan" );
+	EXPECT_EQ ( RTTIRecord::Get < LampFan >().GetBase ( 0 ), &RTTIRecord::Get < Lamp >());
+	EXPECT_EQ ( RTTIRecord::Get < LampFan >().GetBase ( 1 ), &RTTIRecord::Get < Fan >());
 }

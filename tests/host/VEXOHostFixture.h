@@ -12,6 +12,10 @@
 #include "foundation/TQDeviceTime.h"
 #include "host/VexoAppDelegate.h"
 #include "platform/VEXOApplication.h"
+#include "platform/VEXOGameServicesFake.h"
+#include "platform/VEXONotificationCenterFake.h"
+#include "platform/VEXOShareSheetFake.h"
+#include "platform/VEXOSocialClientFake.h"
 
 #include <lua.h>
 #include <lauxlib.h>
@@ -127,6 +131,7 @@ protected:
 		config.mManualFrames = true;
 		config.mMakeSurface = this->mMakeSurface;
 		this->mApplication.reset ( new VEXOApplication ( this->mRunLoop, this->mProfile, std::move ( reachability ), config ));
+		this->InstallFakeServices ();
 
 		VexoAppDelegate::Config delegateConfig;
 		delegateConfig.mSetUpObserver = [ this ]( const char* step ) {
@@ -141,6 +146,23 @@ protected:
 		SDL_PumpEvents ();
 		SDL_FlushEvents ( SDL_FIRSTEVENT, SDL_LASTEVENT );
 		return launched;
+	}
+
+	// The online services and notifications as tests drive them. The social
+	// client is the one the script's last init made.
+	void InstallFakeServices () {
+		VEXOApplication& application = *this->mApplication;
+		this->mGameServices = new VEXOGameServicesFake ( this->mRunLoop );
+		application.SetGameServices ( std::unique_ptr < VEXOGameServices >( this->mGameServices ));
+		this->mNotifications = new VEXONotificationCenterFake ( this->mRunLoop );
+		application.SetNotificationCenter ( std::unique_ptr < VEXONotificationCenter >( this->mNotifications ));
+		this->mShareSheet = new VEXOShareSheetFake ();
+		application.SetShareSheet ( std::unique_ptr < VEXOShareSheet >( this->mShareSheet ));
+		this->mSocialClient = nullptr;
+		application.SetSocialClientMaker ([ this ]( const std::string& appID, VEXOSocialSessionDelegate& delegate ) {
+			this->mSocialClient = new VEXOSocialClientFake ( this->mRunLoop, appID, delegate );
+			return std::unique_ptr < VEXOSocialClient >( this->mSocialClient );
+		});
 	}
 
 	// Runs the run loop once, never waiting.
@@ -233,4 +255,9 @@ protected:
 	std::unique_ptr < RecordingDelegate >	mRecorder;
 	std::vector < std::string >				mCalls;
 	std::vector < std::string >				mSteps;
+
+	VEXOGameServicesFake*					mGameServices = nullptr;
+	VEXONotificationCenterFake*				mNotifications = nullptr;
+	VEXOShareSheetFake*						mShareSheet = nullptr;
+	VEXOSocialClientFake*					mSocialClient = nullptr;
 };

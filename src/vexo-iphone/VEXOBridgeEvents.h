@@ -61,6 +61,19 @@ private:
 };
 
 //----------------------------------------------------------------//
+// Bridge.setListener ( event, listener ), for a bridge whose listeners are
+// LISTENERS.
+template < typename BRIDGE, auto LISTENERS >
+int VEXOBridgeSetListener ( lua_State* L ) {
+	VEXOLuaState state ( L );
+	BRIDGE* bridge = GetGlobal < BRIDGE >();
+	if ( bridge ) {
+		( bridge->*LISTENERS ).Set ( state, 1 );
+	}
+	return 0;
+}
+
+//----------------------------------------------------------------//
 template < typename BRIDGE >
 BRIDGE* VEXOLiveBridge ( VEXOWeakPtr < BRIDGE >& bridge ) {
 	BRIDGE* live = bridge.Get ();

@@ -25,6 +25,19 @@ locale_t PosixLocale () {
 }
 
 //----------------------------------------------------------------//
+// nil for no text.
+int PushTextOrNil ( VEXOLuaState& state, const STLString& text ) {
+
+	if ( text.empty ()) {
+		state.Push ();
+	}
+	else {
+		state.Push ( text );
+	}
+	return 1;
+}
+
+//----------------------------------------------------------------//
 // A dictionary's values as text, in its own order: strings as they are,
 // numbers as they print; other values are left out.
 std::vector < std::string > ValueTexts ( const VEXOPlatformValue& dictionary ) {
@@ -79,13 +92,7 @@ VEXO_LUA_SINGLETON ( VEXOFacebookIOS, VEXOGlobalEventSource ) {
 		VEXOFacebookIOS* self = Self ();
 		if ( !self ) return 0;
 		self->mExpirationDate = self->mFacebook ? FormatDate ( self->mFacebook->GetExpirationDate ()) : STLString ();
-		if ( self->mExpirationDate.empty ()) {
-			state.Push ();
-		}
-		else {
-			state.Push ( self->mExpirationDate );
-		}
-		return 1;
+		return PushTextOrNil ( state, self->mExpirationDate );
 	}
 
 	//----------------------------------------------------------------//
@@ -96,13 +103,7 @@ VEXO_LUA_SINGLETON ( VEXOFacebookIOS, VEXOGlobalEventSource ) {
 		VEXOFacebookIOS* self = Self ();
 		if ( !self ) return 0;
 		self->mAccessToken = self->mFacebook ? self->mFacebook->GetAccessToken () : std::string ();
-		if ( self->mAccessToken.empty ()) {
-			state.Push ();
-		}
-		else {
-			state.Push ( self->mAccessToken );
-		}
-		return 1;
+		return PushTextOrNil ( state, self->mAccessToken );
 	}
 
 	//----------------------------------------------------------------//

@@ -82,19 +82,6 @@ VEXO_LUA_SINGLETON ( VEXONotificationsIOS, VEXOLuaObject ) {
 	}
 
 	//----------------------------------------------------------------//
-	// VEXONotificationsIOS.setListener ( event, listener ): events other than
-	// the three are ignored.
-	static int _setListener ( lua_State* L ) {
-
-		VEXOLuaState state ( L );
-		VEXONotificationsIOS* self = GetGlobal < VEXONotificationsIOS >();
-		if ( self ) {
-			self->mListeners.Set ( state, 1 );
-		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// VEXONotificationsIOS.unregisterForRemoteNotifications (): the
 	// registration listener hears it at once.
 	static int _unregisterForRemoteNotifications ( lua_State* L ) {
@@ -129,7 +116,7 @@ VEXO_LUA_SINGLETON ( VEXONotificationsIOS, VEXOLuaObject ) {
 		Handler ( "localNotificationInSeconds", _localNotificationInSeconds ),
 		Handler ( "registerForRemoteNotifications", _registerForRemoteNotifications ),
 		Handler ( "setAppIconBadgeNumber", _setAppIconBadgeNumber ),
-		Handler ( "setListener", _setListener ),
+		Handler ( "setListener", &VEXOBridgeSetListener < VEXONotificationsIOS, &VEXONotificationsIOS::mListeners > ),
 		Handler ( "unregisterForRemoteNotifications", _unregisterForRemoteNotifications ),
 	};
 };

@@ -58,19 +58,6 @@ VEXO_LUA_SINGLETON ( VEXOTwitterIOS, VEXOLuaObject ) {
 		return 0;
 	}
 
-	//----------------------------------------------------------------//
-	// VEXOTwitterIOS.setListener ( event, listener ): events other than the
-	// two are ignored.
-	static int _setListener ( lua_State* L ) {
-
-		VEXOLuaState state ( L );
-		VEXOTwitterIOS* self = GetGlobal < VEXOTwitterIOS >();
-		if ( self ) {
-			self->mListeners.Set ( state, 1 );
-		}
-		return 0;
-	}
-
 	static constexpr VEXOLuaConst CONSTANTS [] = {
 		VEXO_CONST ( TWEET_CANCELLED ),
 		VEXO_CONST ( TWEET_SUCCESSFUL ),
@@ -79,7 +66,7 @@ VEXO_LUA_SINGLETON ( VEXOTwitterIOS, VEXOLuaObject ) {
 	static constexpr VEXOLuaRow METHODS [] = {
 		Method < &VEXOTwitterIOS::CanTweet >( "canTweet" ),
 		Handler ( "composeTweet", _composeTweet ),
-		Handler ( "setListener", _setListener ),
+		Handler ( "setListener", &VEXOBridgeSetListener < VEXOTwitterIOS, &VEXOTwitterIOS::mListeners > ),
 	};
 };
 

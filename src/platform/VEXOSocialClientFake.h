@@ -1,7 +1,7 @@
 // VEXOSocialClientFake: the social network's client as this platform
-// simulates it. No network is reached: a login records the page it would
-// open and its state value, and only a return URL of the client's own
-// scheme carrying a state it issued signs in; graph requests and dialogs
+// simulates it. No network is reached: a login records its permissions
+// and the state value it issues, and only a return URL of the client's
+// own scheme carrying a state it issued signs in; graph requests and dialogs
 // are recorded and answered from queues tests fill (an empty queue: a
 // request fails, a dialog is not completed). The session lives in memory.
 #pragma once

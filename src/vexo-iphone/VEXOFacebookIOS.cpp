@@ -6,9 +6,8 @@
 #include "platform/VEXOApplication.h"
 #include "vexo-iphone/VEXOLib.h"
 
-#include <clocale>
 #include <cmath>
-#include <ctime>
+#include <cstdio>
 #include <locale.h>
 #include <time.h>
 

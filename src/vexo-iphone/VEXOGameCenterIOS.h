@@ -7,7 +7,7 @@
 #include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 #include "platform/VEXOGameServices.h"
-#include "vexo-iphone/VEXOBridgeEvents.h"
+#include "core/VEXOLuaRef.h"
 
 #include <map>
 #include <string>

@@ -1,10 +1,11 @@
 // VEXOHostFixture: the real launch, headless, on the fake platform. Each
 // test gets a temporary bundle (its scripts in "lua") and sandbox, a device
 // profile it may change before launching, fake reachability, frames fired
-// by hand on a clock the test moves, and injection of window events
-// (through SDL's own queue), URLs and notifications. The delegate calls are
-// recorded on their way to the real application delegate, and so are the
-// steps of the engine's set-up.
+// by hand on a clock the test moves, injection of window events (through
+// SDL's own queue), URLs and notifications, and fakes of the online
+// services and the notification center for tests to drive. The delegate
+// calls are recorded on their way to the real application delegate, and
+// so are the steps of the engine's set-up.
 #pragma once
 
 #include "core/VXHCore.h"

@@ -34,3 +34,6 @@ pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(SAMPLERATE REQUIRED IMPORTED_TARGET samplerate)
+
+# Local notifications, shown on the desktop where a notification daemon runs.
+pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)

@@ -13,6 +13,7 @@ PACKAGES=(
 	libogg-dev libvorbis-dev libsndfile1-dev libsamplerate0-dev
 	lua-socket-dev lua-sql-sqlite3-dev libsqlite3-dev
 	libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+	libnotify-dev
 	libclang-rt-14-dev
 )
 

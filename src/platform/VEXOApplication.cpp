@@ -4,6 +4,11 @@
 // and a script that never returns can still be ended (by a second signal).
 #include "platform/VEXOApplication.h"
 
+#include "platform/VEXOGameServicesFake.h"
+#include "platform/VEXONotificationCenterLibnotify.h"
+#include "platform/VEXOShareSheetFake.h"
+#include "platform/VEXOSocialClientFake.h"
+
 #include <cerrno>
 #include <csignal>
 #include <poll.h>
@@ -46,6 +51,15 @@ std::unique_ptr < VEXODisplayLink > VEXOApplication::CreateDisplayLink ( bool su
 		interval = 0.0;
 	}
 	return std::unique_ptr < VEXODisplayLink >( new VEXODisplayLink ( this->mRunLoop, interval ));
+}
+
+//----------------------------------------------------------------//
+std::unique_ptr < VEXOSocialClient > VEXOApplication::CreateSocialClient ( const std::string& appID, VEXOSocialSessionDelegate& delegate ) {
+
+	if ( this->mMakeSocialClient ) {
+		return this->mMakeSocialClient ( appID, delegate );
+	}
+	return std::unique_ptr < VEXOSocialClient >( new VEXOSocialClientFake ( this->mRunLoop, appID, delegate ));
 }
 
 //----------------------------------------------------------------//
@@ -242,7 +256,10 @@ VEXOApplication::VEXOApplication ( VEXORunLoop& runLoop, VEXODeviceProfile profi
 	mProfile ( std::move ( profile )),
 	mReachability ( std::move ( reachability )),
 	mConfig ( std::move ( config )),
-	mPresenter ( runLoop ) {
+	mPresenter ( runLoop ),
+	mGameServices ( new VEXOGameServicesFake ( runLoop )),
+	mNotificationCenter ( new VEXONotificationCenterLibnotify ( runLoop, this->mProfile.mDisplayName.empty () ? this->mProfile.mIdentifier : this->mProfile.mDisplayName )),
+	mShareSheet ( new VEXOShareSheetFake ()) {
 
 	sShared = this;
 }

@@ -11,9 +11,13 @@
 #include "platform/VEXODeviceProfile.h"
 #include "platform/VEXODisplayLink.h"
 #include "platform/VEXOPlatformSurface.h"
+#include "platform/VEXOGameServices.h"
+#include "platform/VEXONotificationCenter.h"
 #include "platform/VEXOPlatformValue.h"
 #include "platform/VEXOReachability.h"
 #include "platform/VEXORunLoop.h"
+#include "platform/VEXOShareSheet.h"
+#include "platform/VEXOSocialClient.h"
 #include "platform/VEXOUIPresenter.h"
 
 #include <atomic>
@@ -70,6 +74,7 @@ public:
 	};
 
 	typedef std::function < std::unique_ptr < VEXOPlatformSurface > ()> SurfaceMaker;
+	typedef std::function < std::unique_ptr < VEXOSocialClient > ( const std::string& appID, VEXOSocialSessionDelegate& delegate )> SocialClientMaker;
 
 	// Seconds between two refreshes of the display.
 	static constexpr double REFRESH_INTERVAL = 1.0 / 60.0;
@@ -98,14 +103,26 @@ public:
 	// are unpaced or the surface's presentation waits for the display.
 	std::unique_ptr < VEXODisplayLink > CreateDisplayLink ( bool surfacePacedByDisplay );
 	std::unique_ptr < VEXOPlatformSurface > CreateSurface ();
+	std::unique_ptr < VEXOSocialClient > CreateSocialClient ( const std::string& appID, VEXOSocialSessionDelegate& delegate );
 	const Config&		GetConfig			() const { return this->mConfig; }
 	VEXODeviceProfile&	GetDeviceProfile	() { return this->mProfile; }
+	// Null when the platform has no game service.
+	VEXOGameServices*	GetGameServices		() { return this->mGameServices.get (); }
+	VEXONotificationCenter&	GetNotificationCenter	() { return *this->mNotificationCenter; }
 	VEXOUIPresenter&	GetPresenter		() { return this->mPresenter; }
 	VEXOReachability&	GetReachability		() { return *this->mReachability; }
 	VEXORunLoop&		GetRunLoop			() { return this->mRunLoop; }
+	// Null when the platform has no share sheet.
+	VEXOShareSheet*		GetShareSheet		() { return this->mShareSheet.get (); }
 	State				GetState			() const { return this->mState; }
 	bool				IsStatusBarHidden	() const { return this->mStatusBarHidden; }
 	void				SetStatusBarHidden	( bool hidden ) { this->mStatusBarHidden = hidden; }
+	// Services swapped for others, as tests do; this platform simulates the
+	// online ones and shows local notifications through libnotify.
+	void				SetGameServices		( std::unique_ptr < VEXOGameServices > services ) { this->mGameServices = std::move ( services ); }
+	void				SetNotificationCenter	( std::unique_ptr < VEXONotificationCenter > center ) { this->mNotificationCenter = std::move ( center ); }
+	void				SetShareSheet		( std::unique_ptr < VEXOShareSheet > sheet ) { this->mShareSheet = std::move ( sheet ); }
+	void				SetSocialClientMaker	( SocialClientMaker maker ) { this->mMakeSocialClient = std::move ( maker ); }
 
 	// Finishes launching; then, in later passes of the run loop, opens the
 	// launch URL and becomes active, unless the window system made it
@@ -139,6 +156,11 @@ private:
 	std::unique_ptr < VEXOReachability >	mReachability;
 	Config									mConfig;
 	VEXOUIPresenter							mPresenter;
+	// After the presenter, which they may present on, so they go first.
+	std::unique_ptr < VEXOGameServices >	mGameServices;
+	std::unique_ptr < VEXONotificationCenter >	mNotificationCenter;
+	std::unique_ptr < VEXOShareSheet >		mShareSheet;
+	SocialClientMaker						mMakeSocialClient;
 	VEXOApplicationDelegate*				mDelegate = nullptr;
 	State									mState = NOT_RUNNING;
 	bool									mStatusBarHidden = false;

@@ -2,6 +2,7 @@
 // the application delegate reports.
 #include "vexo-iphone/VXHIos.h"
 
+#include "core/VEXOLuaRegistration.h"
 #include "core/VEXOLuaRuntime.h"
 #include "gfx/VEXOFrameBuffer.h"
 #include "gfx/VEXOGfxDevice.h"
@@ -9,7 +10,11 @@
 #include "platform/VEXOApplication.h"
 #include "sim/VEXOEnvironment.h"
 #include "vexo-iphone/ReachabilityListener.h"
+#include "vexo-iphone/VEXOFacebookIOS.h"
+#include "vexo-iphone/VEXOGameCenterIOS.h"
 #include "vexo-iphone/VEXOLib.h"
+#include "vexo-iphone/VEXONotificationsIOS.h"
+#include "vexo-iphone/VEXOTwitterIOS.h"
 
 namespace {
 
@@ -64,6 +69,9 @@ void VXHIosAppSessionStart ( bool resumed ) {
 void VXHIosAppOpenedFromURL ( const char* url, const char* sourceApplication ) {
 	( void )url;
 	( void )sourceApplication;
+
+	// After the application bridge: the social client.
+	VEXOFacebookIOS::HandleOpenURL ( url );
 }
 
 //----------------------------------------------------------------//
@@ -80,6 +88,13 @@ void VXHIosContextInit ( VEXOApplication* application ) {
 
 	// The platform classes, each bridge's class in its turn; the platform's
 	// HTTP task is the last, and its URL manager follows it.
+	{
+		VEXOScopedLuaState state = GetGlobal < VEXOLuaRuntime >()->State ();
+		RegisterSingleton < VEXOGameCenterIOS >( state );
+		RegisterSingleton < VEXOTwitterIOS >( state );
+		RegisterSingleton < VEXONotificationsIOS >( state );
+		RegisterSingleton < VEXOFacebookIOS >( state );
+	}
 	VXHHttpPlatformContextInit ();
 
 	const VEXODeviceProfile& profile = application->GetDeviceProfile ();
@@ -119,16 +134,22 @@ int VXHIosDetectConnectionType () {
 }
 
 //----------------------------------------------------------------//
-// The notifications bridge hears this once it is registered.
 void VXHIosRemoteNotificationReceived ( const VEXOPlatformValue& userInfo ) {
-	( void )userInfo;
+
+	VEXONotificationsIOS* notifications = GetGlobal < VEXONotificationsIOS >();
+	if ( notifications ) {
+		notifications->NotifyRemoteNotificationReceived ( userInfo );
+	}
 }
 
 //----------------------------------------------------------------//
-// The notifications bridge hears this once it is registered: a token is a
-// registration, NONE a failure (REMOTE_NOTIFICATION_RESULT_ERROR, nil).
+// A token is a registration, NONE a failure (REMOTE_NOTIFICATION_RESULT_ERROR, nil).
 void VXHIosRemoteNotificationRegistered ( const VEXOPlatformValue& deviceToken ) {
-	( void )deviceToken;
+
+	VEXONotificationsIOS* notifications = GetGlobal < VEXONotificationsIOS >();
+	if ( notifications ) {
+		notifications->NotifyRemoteNotificationRegistered ( deviceToken );
+	}
 }
 
 //----------------------------------------------------------------//

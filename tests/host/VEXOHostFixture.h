@@ -1,10 +1,11 @@
 // VEXOHostFixture: the real launch, headless, on the fake platform. Each
 // test gets a temporary bundle (its scripts in "lua") and sandbox, a device
 // profile it may change before launching, fake reachability, frames fired
-// by hand on a clock the test moves, and injection of window events
-// (through SDL's own queue), URLs and notifications. The delegate calls are
-// recorded on their way to the real application delegate, and so are the
-// steps of the engine's set-up.
+// by hand on a clock the test moves, injection of window events (through
+// SDL's own queue), URLs and notifications, and fakes of the online
+// services and the notification center for tests to drive. The delegate
+// calls are recorded on their way to the real application delegate, and
+// so are the steps of the engine's set-up.
 #pragma once
 
 #include "core/VXHCore.h"
@@ -12,6 +13,10 @@
 #include "foundation/TQDeviceTime.h"
 #include "host/VexoAppDelegate.h"
 #include "platform/VEXOApplication.h"
+#include "platform/VEXOGameServicesFake.h"
+#include "platform/VEXONotificationCenterFake.h"
+#include "platform/VEXOShareSheetFake.h"
+#include "platform/VEXOSocialClientFake.h"
 
 #include <lua.h>
 #include <lauxlib.h>
@@ -127,6 +132,7 @@ protected:
 		config.mManualFrames = true;
 		config.mMakeSurface = this->mMakeSurface;
 		this->mApplication.reset ( new VEXOApplication ( this->mRunLoop, this->mProfile, std::move ( reachability ), config ));
+		this->InstallFakeServices ();
 
 		VexoAppDelegate::Config delegateConfig;
 		delegateConfig.mSetUpObserver = [ this ]( const char* step ) {
@@ -141,6 +147,23 @@ protected:
 		SDL_PumpEvents ();
 		SDL_FlushEvents ( SDL_FIRSTEVENT, SDL_LASTEVENT );
 		return launched;
+	}
+
+	// The online services and notifications as tests drive them. The social
+	// client is the one the script's last init made.
+	void InstallFakeServices () {
+		VEXOApplication& application = *this->mApplication;
+		this->mGameServices = new VEXOGameServicesFake ( this->mRunLoop );
+		application.SetGameServices ( std::unique_ptr < VEXOGameServices >( this->mGameServices ));
+		this->mNotifications = new VEXONotificationCenterFake ( this->mRunLoop );
+		application.SetNotificationCenter ( std::unique_ptr < VEXONotificationCenter >( this->mNotifications ));
+		this->mShareSheet = new VEXOShareSheetFake ();
+		application.SetShareSheet ( std::unique_ptr < VEXOShareSheet >( this->mShareSheet ));
+		this->mSocialClient = nullptr;
+		application.SetSocialClientMaker ([ this ]( const std::string& appID, VEXOSocialSessionDelegate& delegate ) {
+			this->mSocialClient = new VEXOSocialClientFake ( this->mRunLoop, appID, delegate );
+			return std::unique_ptr < VEXOSocialClient >( this->mSocialClient );
+		});
 	}
 
 	// Runs the run loop once, never waiting.
@@ -233,4 +256,9 @@ protected:
 	std::unique_ptr < RecordingDelegate >	mRecorder;
 	std::vector < std::string >				mCalls;
 	std::vector < std::string >				mSteps;
+
+	VEXOGameServicesFake*					mGameServices = nullptr;
+	VEXONotificationCenterFake*				mNotifications = nullptr;
+	VEXOShareSheetFake*						mShareSheet = nullptr;
+	VEXOSocialClientFake*					mSocialClient = nullptr;
 };

@@ -336,10 +336,15 @@ frames.run ( check, "startup_script", {
 		check.isTrue ( VEXOThread == VEXOCoroutine, "VEXOThread" )
 		check.isTrue ( VEXOLayerBridge2D == VEXOLayerBridge, "VEXOLayerBridge2D" )
 		check.isTrue ( VEXOHttpTask == VEXOHttpTaskNSURL, "the platform's HTTP task on this host" )
-		-- This host registers no platform bridge yet.
-		for _, alias in ipairs { "VEXOApp", "VEXOBrowser", "VEXOSafariIOS", "VEXODialog", "VEXOMoviePlayer", "VEXOFacebook", "VEXONotifications", "VEXOTwitter" } do
-			check.equal ( _G [ alias ], nil, alias )
+		-- A bridge this host does not register leaves its alias empty.
+		for _, case in ipairs {
+			{ "VEXOApp", "VEXOAppIOS" }, { "VEXOBrowser", "VEXOBrowserIOS" }, { "VEXOSafariIOS", "VEXOBrowserIOS" },
+			{ "VEXODialog", "VEXODialogIOS" }, { "VEXOMoviePlayer", "VEXOMoviePlayerIOS" },
+			{ "VEXOFacebook", "VEXOFacebookIOS" }, { "VEXONotifications", "VEXONotificationsIOS" },
+		} do
+			check.isTrue ( _G [ case [ 1 ]] == _G [ case [ 2 ]], case [ 1 ])
 		end
+		check.equal ( VEXOTwitter ~= nil, VEXOTwitterIOS ~= nil, "VEXOTwitter" )
 	end },
 
 	-- Last: the script runs again with other classes registered.

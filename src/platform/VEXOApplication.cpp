@@ -49,12 +49,30 @@ std::unique_ptr < VEXODisplayLink > VEXOApplication::CreateDisplayLink ( bool su
 }
 
 //----------------------------------------------------------------//
+std::unique_ptr < VEXOMoviePlayer > VEXOApplication::CreateMoviePlayer ( const std::string& contentURL ) {
+
+	if ( this->mConfig.mMakeMoviePlayer ) {
+		return this->mConfig.mMakeMoviePlayer ( contentURL );
+	}
+	return std::unique_ptr < VEXOMoviePlayer >( new VEXOMoviePlayerFake ( this->mRunLoop, contentURL ));
+}
+
+//----------------------------------------------------------------//
 std::unique_ptr < VEXOPlatformSurface > VEXOApplication::CreateSurface () {
 
 	if ( this->mConfig.mMakeSurface ) {
 		return this->mConfig.mMakeSurface ();
 	}
 	return std::unique_ptr < VEXOPlatformSurface >( VEXOPlatformSurface::CreateSDL ());
+}
+
+//----------------------------------------------------------------//
+std::unique_ptr < VEXOWebView > VEXOApplication::CreateWebView () {
+
+	if ( this->mConfig.mMakeWebView ) {
+		return this->mConfig.mMakeWebView ();
+	}
+	return std::unique_ptr < VEXOWebView >( new VEXOWebViewFake ( this->mRunLoop ));
 }
 
 //----------------------------------------------------------------//
@@ -242,7 +260,8 @@ VEXOApplication::VEXOApplication ( VEXORunLoop& runLoop, VEXODeviceProfile profi
 	mProfile ( std::move ( profile )),
 	mReachability ( std::move ( reachability )),
 	mConfig ( std::move ( config )),
-	mPresenter ( runLoop ) {
+	mPresenter ( runLoop ),
+	mURLOpener ( this->mConfig.mMakeURLOpener ? this->mConfig.mMakeURLOpener () : VEXOURLOpener::CreateXdg ( runLoop )) {
 
 	sShared = this;
 }

@@ -2,6 +2,7 @@
 // the application delegate reports.
 #include "vexo-iphone/VXHIos.h"
 
+#include "core/VEXOLuaRegistration.h"
 #include "core/VEXOLuaRuntime.h"
 #include "gfx/VEXOFrameBuffer.h"
 #include "gfx/VEXOGfxDevice.h"
@@ -9,7 +10,10 @@
 #include "platform/VEXOApplication.h"
 #include "sim/VEXOEnvironment.h"
 #include "vexo-iphone/ReachabilityListener.h"
+#include "vexo-iphone/VEXOBrowserIOS.h"
 #include "vexo-iphone/VEXOLib.h"
+#include "vexo-iphone/VEXOMoviePlayerIOS.h"
+#include "vexo-iphone/VEXOWebViewIOS.h"
 
 namespace {
 
@@ -80,6 +84,14 @@ void VXHIosContextInit ( VEXOApplication* application ) {
 
 	// The platform classes, each bridge's class in its turn; the platform's
 	// HTTP task is the last, and its URL manager follows it.
+	{
+		VEXOScopedLuaState state = GetGlobal < VEXOLuaRuntime >()->State ();
+		// After the keyboard, before the tweet sheet.
+		VEXOBrowserIOS::RegisterLogMessages ();
+		RegisterSingleton < VEXOMoviePlayerIOS >( state );
+		RegisterSingleton < VEXOBrowserIOS >( state );
+		RegisterFactory < VEXOWebViewIOS >( state );
+	}
 	VXHHttpPlatformContextInit ();
 
 	const VEXODeviceProfile& profile = application->GetDeviceProfile ();

@@ -1,7 +1,8 @@
 // VEXOHostFixture: the real launch, headless, on the fake platform. Each
 // test gets a temporary bundle (its scripts in "lua") and sandbox, a device
-// profile it may change before launching, fake reachability, frames fired
-// by hand on a clock the test moves, and injection of window events
+// profile it may change before launching, fake reachability, a fake URL
+// opener (so no test starts the desktop's browser), frames fired by hand on
+// a clock the test moves, and injection of window events
 // (through SDL's own queue), URLs and notifications. The delegate calls are
 // recorded on their way to the real application delegate, and so are the
 // steps of the engine's set-up.
@@ -126,6 +127,8 @@ protected:
 		config.mHeadless = true;
 		config.mManualFrames = true;
 		config.mMakeSurface = this->mMakeSurface;
+		config.mMakeURLOpener = []() { return std::unique_ptr < VEXOURLOpener >( new VEXOURLOpenerFake ()); };
+		if ( this->mConfigure ) this->mConfigure ( config );
 		this->mApplication.reset ( new VEXOApplication ( this->mRunLoop, this->mProfile, std::move ( reachability ), config ));
 
 		VexoAppDelegate::Config delegateConfig;
@@ -226,6 +229,8 @@ protected:
 	int										mReachabilityStatus = VEXOReachability::REACHABLE_VIA_WIFI;
 	VEXOApplication::SurfaceMaker			mMakeSurface;
 	std::function < void ( const char* )>	mOnStep;
+	// Changes the platform's services before the application is made.
+	std::function < void ( VEXOApplication::Config& )>	mConfigure;
 
 	VEXOReachabilityFake*					mReachability = nullptr;
 	std::unique_ptr < VEXOApplication >		mApplication;

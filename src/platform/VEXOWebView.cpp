@@ -83,6 +83,7 @@ void VEXOWebViewFake::Start ( std::string url, int navigationType, int historyIn
 
 	this->mRunLoop.Post ([ this, url, navigationType, historyIndex, current ]() {
 
+		if ( !current ()) return;
 		Delegate* delegate = this->GetDelegate ();
 		if ( delegate && !delegate->ShouldStartLoad ( *this, url, navigationType )) return;
 		if ( !current ()) return;

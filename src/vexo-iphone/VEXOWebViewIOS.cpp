@@ -112,8 +112,12 @@ VEXO_LUA_FACTORY ( VEXOWebViewIOS, VEXOInstanceEventSource ) {
 		VEXO_LUA_SETUP ( VEXOWebViewIOS, "U" )
 
 		std::string url = self->mWebView ? self->mWebView->GetRequestURL () : std::string ();
-		if ( url.empty ()) return 0;
-		lua_pushlstring ( L, url.data (), url.size ());
+		if ( url.empty ()) {
+			lua_pushnil ( L );
+		}
+		else {
+			lua_pushlstring ( L, url.data (), url.size ());
+		}
 		return 1;
 	}
 
@@ -175,7 +179,11 @@ VEXO_LUA_FACTORY ( VEXOWebViewIOS, VEXOInstanceEventSource ) {
 	static int _runJavaScript ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOWebViewIOS, "US" )
 
-		if ( !state.IsType ( 2, LUA_TSTRING ) || !self->mWebView ) return 0;
+		if ( !state.IsType ( 2, LUA_TSTRING )) return 0;
+		if ( !self->mWebView ) {
+			lua_pushnil ( L );
+			return 1;
+		}
 		std::string result = self->mWebView->EvaluateJavaScript ( state.GetValue < STLString >( 2, "" ));
 		lua_pushlstring ( L, result.data (), result.size ());
 		return 1;

@@ -336,8 +336,10 @@ frames.run ( check, "startup_script", {
 		check.isTrue ( VEXOThread == VEXOCoroutine, "VEXOThread" )
 		check.isTrue ( VEXOLayerBridge2D == VEXOLayerBridge, "VEXOLayerBridge2D" )
 		check.isTrue ( VEXOHttpTask == VEXOHttpTaskNSURL, "the platform's HTTP task on this host" )
-		-- This host registers no platform bridge yet.
-		for _, alias in ipairs { "VEXOApp", "VEXOBrowser", "VEXOSafariIOS", "VEXODialog", "VEXOMoviePlayer", "VEXOFacebook", "VEXONotifications", "VEXOTwitter" } do
+		check.isTrue ( VEXOBrowser == VEXOBrowserIOS and VEXOSafariIOS == VEXOBrowserIOS, "the browser" )
+		check.isTrue ( VEXOMoviePlayer == VEXOMoviePlayerIOS, "the movie player" )
+		-- The bridges this host does not register yet leave their names empty.
+		for _, alias in ipairs { "VEXOApp", "VEXODialog", "VEXOFacebook", "VEXONotifications", "VEXOTwitter" } do
 			check.equal ( _G [ alias ], nil, alias )
 		end
 	end },

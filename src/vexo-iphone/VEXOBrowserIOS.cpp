@@ -153,7 +153,3 @@ VEXOBrowserIOS::VEXOBrowserIOS () {
 
 	LuaBinding::SetType ( this );
 }
-
-//----------------------------------------------------------------//
-VEXOBrowserIOS::~VEXOBrowserIOS () {
-}

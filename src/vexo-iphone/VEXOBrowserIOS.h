@@ -19,7 +19,6 @@ public:
 
 	//----------------------------------------------------------------//
 					VEXOBrowserIOS		();
-					~VEXOBrowserIOS		() override;
 
 	// Opens the text when it is a URL of a scheme scripts may open; L, when
 	// given, is the script's, for the log's trace. Text that is no URL opens

@@ -15,6 +15,9 @@
 // x' = a x + c y + tx, y' = b x + d y + ty, in the platform's single floats.
 struct VEXOAffineTransform {
 
+	// A quarter turn in radians, as a single float holds it.
+	static constexpr float QUARTER_TURN = 1.5707964f;
+
 	float		mA = 1.0f;
 	float		mB = 0.0f;
 	float		mC = 0.0f;

@@ -8,13 +8,6 @@
 
 #include <lua.h>
 
-namespace {
-
-// The player's view stands a quarter turn round, in single floats.
-const float QUARTER_TURN = 1.5707964f;
-
-} // namespace
-
 //================================================================//
 // VEXOMoviePlayerIOS::PlaybackDelegate
 //================================================================//
@@ -124,7 +117,7 @@ void VEXOMoviePlayerIOS::Play () {
 
 	VEXOUIPresenter& presenter = application->GetPresenter ();
 	VEXOPlatformView& view = this->mMoviePlayer->GetView ();
-	view.SetTransform ( VEXOAffineTransform::Rotation ( QUARTER_TURN ));
+	view.SetTransform ( VEXOAffineTransform::Rotation ( VEXOAffineTransform::QUARTER_TURN ));
 	view.SetFrame ( presenter.IsKeyWindowVisible () ? presenter.GetKeyWindowBounds () : VEXOUIPresenter::Rect ());
 
 	if ( !application->IsStatusBarHidden ()) {

@@ -12,9 +12,6 @@
 
 namespace {
 
-// A quarter turn, in single floats.
-const float QUARTER_TURN = 1.5707964f;
-
 //----------------------------------------------------------------//
 // The owner's listener for the event, called with the owner and what
 // pushArguments pushes; NO_LISTENER, or whether it returned a true value.
@@ -292,7 +289,7 @@ void VEXOWebViewIOS::InitWebView ( int left, int top, int width, int height, boo
 	bool hasRoot = presenter.GetRootViewController () != nullptr;
 	VEXOAffineTransform base = hasRoot ? VEXOAffineTransform () : VEXOAffineTransform::Zero ();
 	bool landscapeLeft = hasRoot && presenter.GetOrientation () == VEXOUIPresenter::ORIENTATION_LANDSCAPE_LEFT;
-	VEXOAffineTransform turned = base.Concat ( VEXOAffineTransform::Rotation ( landscapeLeft ? QUARTER_TURN : -QUARTER_TURN ));
+	VEXOAffineTransform turned = base.Concat ( VEXOAffineTransform::Rotation ( landscapeLeft ? VEXOAffineTransform::QUARTER_TURN : -VEXOAffineTransform::QUARTER_TURN ));
 
 	// Replacing the old view inside one of its own callbacks is safe: the
 	// view's loads look for themselves again after each call out.

@@ -9,8 +9,6 @@
 
 namespace {
 
-const float QUARTER_TURN = 1.5707964f;
-
 class VEXOHostBridgesWebTest : public VEXOHostFixture {
 protected:
 
@@ -110,7 +108,7 @@ TEST_F ( VEXOHostBridgesWebTest, MoviePlaysFromInitToItsEnd ) {
 
 	ASSERT_TRUE ( this->RunLua ( "VEXOMoviePlayer.play ()" ));
 	EXPECT_EQ ( this->Subviews (), "movie" );
-	EXPECT_TRUE ( player.GetView ().GetTransform () == VEXOAffineTransform::Rotation ( QUARTER_TURN ));
+	EXPECT_TRUE ( player.GetView ().GetTransform () == VEXOAffineTransform::Rotation ( VEXOAffineTransform::QUARTER_TURN ));
 	const VEXOUIPresenter::Rect& bounds = this->Presenter ().GetKeyWindowBounds ();
 	ExpectRect ( player.GetView ().GetFrame (), bounds.mX, bounds.mY, bounds.mWidth, bounds.mHeight );
 	EXPECT_EQ ( this->Presenter ().GetOrientation (), VEXOUIPresenter::ORIENTATION_LANDSCAPE_RIGHT );
@@ -253,10 +251,10 @@ TEST_F ( VEXOHostBridgesWebTest, InitWebViewLaysOutTheViewAndItsToolbar ) {
 		const char*	mSubviews;
 	};
 	const Case cases [] = {
-		{ VEXOUIPresenter::ORIENTATION_LANDSCAPE_RIGHT, true, false, -QUARTER_TURN, "toolbar web" },
-		{ VEXOUIPresenter::ORIENTATION_LANDSCAPE_LEFT, true, true, QUARTER_TURN, "toolbar web" },
-		{ VEXOUIPresenter::ORIENTATION_LANDSCAPE_RIGHT, false, false, -QUARTER_TURN, "web" },
-		{ VEXOUIPresenter::ORIENTATION_LANDSCAPE_LEFT, false, true, QUARTER_TURN, "web" },
+		{ VEXOUIPresenter::ORIENTATION_LANDSCAPE_RIGHT, true, false, -VEXOAffineTransform::QUARTER_TURN, "toolbar web" },
+		{ VEXOUIPresenter::ORIENTATION_LANDSCAPE_LEFT, true, true, VEXOAffineTransform::QUARTER_TURN, "toolbar web" },
+		{ VEXOUIPresenter::ORIENTATION_LANDSCAPE_RIGHT, false, false, -VEXOAffineTransform::QUARTER_TURN, "web" },
+		{ VEXOUIPresenter::ORIENTATION_LANDSCAPE_LEFT, false, true, VEXOAffineTransform::QUARTER_TURN, "web" },
 	};
 	this->Start ();
 	for ( const Case& c : cases ) {

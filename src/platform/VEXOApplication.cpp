@@ -54,6 +54,15 @@ std::unique_ptr < VEXODisplayLink > VEXOApplication::CreateDisplayLink ( bool su
 }
 
 //----------------------------------------------------------------//
+std::unique_ptr < VEXOMoviePlayer > VEXOApplication::CreateMoviePlayer ( const std::string& contentURL ) {
+
+	if ( this->mConfig.mMakeMoviePlayer ) {
+		return this->mConfig.mMakeMoviePlayer ( contentURL );
+	}
+	return std::unique_ptr < VEXOMoviePlayer >( new VEXOMoviePlayerFake ( this->mRunLoop, contentURL ));
+}
+
+//----------------------------------------------------------------//
 std::unique_ptr < VEXOSocialClient > VEXOApplication::CreateSocialClient ( const std::string& appID, VEXOSocialSessionDelegate& delegate ) {
 
 	if ( this->mMakeSocialClient ) {
@@ -69,6 +78,15 @@ std::unique_ptr < VEXOPlatformSurface > VEXOApplication::CreateSurface () {
 		return this->mConfig.mMakeSurface ();
 	}
 	return std::unique_ptr < VEXOPlatformSurface >( VEXOPlatformSurface::CreateSDL ());
+}
+
+//----------------------------------------------------------------//
+std::unique_ptr < VEXOWebView > VEXOApplication::CreateWebView () {
+
+	if ( this->mConfig.mMakeWebView ) {
+		return this->mConfig.mMakeWebView ();
+	}
+	return std::unique_ptr < VEXOWebView >( new VEXOWebViewFake ( this->mRunLoop ));
 }
 
 //----------------------------------------------------------------//
@@ -259,7 +277,8 @@ VEXOApplication::VEXOApplication ( VEXORunLoop& runLoop, VEXODeviceProfile profi
 	mPresenter ( runLoop ),
 	mGameServices ( new VEXOGameServicesFake ( runLoop )),
 	mNotificationCenter ( new VEXONotificationCenterLibnotify ( runLoop, this->mProfile.mDisplayName.empty () ? this->mProfile.mIdentifier : this->mProfile.mDisplayName )),
-	mShareSheet ( new VEXOShareSheetFake ()) {
+	mShareSheet ( new VEXOShareSheetFake ()),
+	mURLOpener ( this->mConfig.mMakeURLOpener ? this->mConfig.mMakeURLOpener () : VEXOURLOpener::CreateXdg ( runLoop )) {
 
 	sShared = this;
 }

@@ -4,21 +4,25 @@
 // life-cycle callbacks, in the order a device makes them; it delivers opened
 // URLs and remote notifications; and it is where the bridges find the
 // platform's services: the run loop, the device profile, reachability, the
-// UI presenter, drawing surfaces and display links. One exists at a time;
+// UI presenter, drawing surfaces and display links, movie players, web
+// views and the desktop's URL opener. One exists at a time;
 // everything here runs on the main thread.
 #pragma once
 
 #include "platform/VEXODeviceProfile.h"
 #include "platform/VEXODisplayLink.h"
-#include "platform/VEXOPlatformSurface.h"
 #include "platform/VEXOGameServices.h"
+#include "platform/VEXOMoviePlayer.h"
 #include "platform/VEXONotificationCenter.h"
+#include "platform/VEXOPlatformSurface.h"
 #include "platform/VEXOPlatformValue.h"
 #include "platform/VEXOReachability.h"
 #include "platform/VEXORunLoop.h"
 #include "platform/VEXOShareSheet.h"
 #include "platform/VEXOSocialClient.h"
 #include "platform/VEXOUIPresenter.h"
+#include "platform/VEXOURLOpener.h"
+#include "platform/VEXOWebView.h"
 
 #include <atomic>
 #include <functional>
@@ -75,6 +79,9 @@ public:
 
 	typedef std::function < std::unique_ptr < VEXOPlatformSurface > ()> SurfaceMaker;
 	typedef std::function < std::unique_ptr < VEXOSocialClient > ( const std::string& appID, VEXOSocialSessionDelegate& delegate )> SocialClientMaker;
+	typedef std::function < std::unique_ptr < VEXOMoviePlayer > ( const std::string& contentURL )> MoviePlayerMaker;
+	typedef std::function < std::unique_ptr < VEXOURLOpener > ()> URLOpenerMaker;
+	typedef std::function < std::unique_ptr < VEXOWebView > ()> WebViewMaker;
 
 	// Seconds between two refreshes of the display.
 	static constexpr double REFRESH_INTERVAL = 1.0 / 60.0;
@@ -87,6 +94,10 @@ public:
 		bool			mManualFrames = false;
 		// Null: SDL2 surfaces.
 		SurfaceMaker	mMakeSurface;
+		// Null: the simulated player and web view, and xdg-open.
+		MoviePlayerMaker	mMakeMoviePlayer;
+		WebViewMaker		mMakeWebView;
+		URLOpenerMaker		mMakeURLOpener;
 	};
 
 	//----------------------------------------------------------------//
@@ -102,8 +113,11 @@ public:
 	// Refreshes at 60 a second, or as fast as the run loop goes when frames
 	// are unpaced or the surface's presentation waits for the display.
 	std::unique_ptr < VEXODisplayLink > CreateDisplayLink ( bool surfacePacedByDisplay );
+	// Empty: a player without a URL.
+	std::unique_ptr < VEXOMoviePlayer > CreateMoviePlayer ( const std::string& contentURL );
 	std::unique_ptr < VEXOPlatformSurface > CreateSurface ();
 	std::unique_ptr < VEXOSocialClient > CreateSocialClient ( const std::string& appID, VEXOSocialSessionDelegate& delegate );
+	std::unique_ptr < VEXOWebView > CreateWebView ();
 	const Config&		GetConfig			() const { return this->mConfig; }
 	VEXODeviceProfile&	GetDeviceProfile	() { return this->mProfile; }
 	// Null when the platform has no game service.
@@ -114,6 +128,7 @@ public:
 	VEXORunLoop&		GetRunLoop			() { return this->mRunLoop; }
 	// Null when the platform has no share sheet.
 	VEXOShareSheet*		GetShareSheet		() { return this->mShareSheet.get (); }
+	VEXOURLOpener&		GetURLOpener		() { return *this->mURLOpener; }
 	State				GetState			() const { return this->mState; }
 	bool				IsStatusBarHidden	() const { return this->mStatusBarHidden; }
 	void				SetStatusBarHidden	( bool hidden ) { this->mStatusBarHidden = hidden; }
@@ -161,6 +176,7 @@ private:
 	std::unique_ptr < VEXONotificationCenter >	mNotificationCenter;
 	std::unique_ptr < VEXOShareSheet >		mShareSheet;
 	SocialClientMaker						mMakeSocialClient;
+	std::unique_ptr < VEXOURLOpener >		mURLOpener;
 	VEXOApplicationDelegate*				mDelegate = nullptr;
 	State									mState = NOT_RUNNING;
 	bool									mStatusBarHidden = false;

@@ -53,6 +53,24 @@ std::string HomeFolder () {
 }
 
 //----------------------------------------------------------------//
+// Separated by commas or spaces.
+std::vector < std::string > ReadSchemes ( const std::string& value ) {
+
+	std::vector < std::string > schemes;
+	std::string scheme;
+	for ( size_t i = 0; i <= value.size (); ++i ) {
+		char c = i < value.size () ? value [ i ] : ',';
+		if ( c == ',' || isspace (( unsigned char )c )) {
+			if ( !scheme.empty ()) schemes.push_back ( scheme );
+			scheme.clear ();
+			continue;
+		}
+		scheme.push_back (( char )tolower (( unsigned char )c ));
+	}
+	return schemes;
+}
+
+//----------------------------------------------------------------//
 // "#" starts a comment.
 void ReadBundleSettings ( VEXODeviceProfile& profile, const std::string& settings ) {
 
@@ -68,6 +86,7 @@ void ReadBundleSettings ( VEXODeviceProfile& profile, const std::string& setting
 		if ( key == "CFBundleDisplayName" ) profile.mDisplayName = value;
 		else if ( key == "CFBundleIdentifier" ) profile.mIdentifier = value;
 		else if ( key == "CFBundleShortVersionString" ) profile.mVersion = value;
+		else if ( key == "CFBundleURLSchemes" ) profile.mURLSchemes = ReadSchemes ( value );
 	}
 }
 

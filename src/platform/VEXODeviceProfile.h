@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct VEXODeviceProfile {
 
@@ -39,6 +40,8 @@ struct VEXODeviceProfile {
 	std::string		mIdentifier;
 	std::string		mVersion;
 	std::string		mResourcePath;
+	// The URL schemes the application opens as its own, in lower case.
+	std::vector < std::string >	mURLSchemes;
 
 	// The application's sandbox: its home, and the folders in it.
 	std::string		mHomePath;

@@ -1,7 +1,17 @@
 // VEXOUIPresenter: the presentation stack and the orientation.
 #include "platform/VEXOUIPresenter.h"
 
+#include "platform/VEXOPlatformView.h"
+
 #include <algorithm>
+
+//----------------------------------------------------------------//
+void VEXOUIPresenter::AddSubview ( VEXOPlatformView& view ) {
+
+	view.RemoveFromSuperview ();
+	this->mSubviews.push_back ( &view );
+	view.mSuperview = this;
+}
 
 //----------------------------------------------------------------//
 // The handler runs in a later pass; a presentation dismissed by then hears
@@ -25,6 +35,16 @@ void VEXOUIPresenter::CloseKeyWindow () {
 	this->mKeyWindowVisible = false;
 	this->mRoot = nullptr;
 	this->mPresented.clear ();
+	this->DetachSubviews ();
+}
+
+//----------------------------------------------------------------//
+void VEXOUIPresenter::DetachSubviews () {
+
+	for ( VEXOPlatformView* view : this->mSubviews ) {
+		view->mSuperview = nullptr;
+	}
+	this->mSubviews.clear ();
 }
 
 //----------------------------------------------------------------//
@@ -90,11 +110,20 @@ VEXOUIPresenter::PresentationID VEXOUIPresenter::PresentPopover ( const std::str
 }
 
 //----------------------------------------------------------------//
+void VEXOUIPresenter::RemoveSubview ( VEXOPlatformView& view ) {
+
+	if ( view.mSuperview != this ) return;
+	this->mSubviews.erase ( std::remove ( this->mSubviews.begin (), this->mSubviews.end (), &view ), this->mSubviews.end ());
+	view.mSuperview = nullptr;
+}
+
+//----------------------------------------------------------------//
 VEXOUIPresenter::VEXOUIPresenter ( VEXORunLoop& runLoop ) :
 	mRunLoop ( runLoop ) {
 }
 
 //----------------------------------------------------------------//
 VEXOUIPresenter::~VEXOUIPresenter () {
+	this->DetachSubviews ();
 	this->mRunLoop.CancelOwner ( this );
 }

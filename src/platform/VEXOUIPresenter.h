@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class VEXOPlatformView;
+
 //================================================================//
 // VEXOViewController
 //================================================================//
@@ -75,6 +77,8 @@ public:
 	int					GetOrientation		() const { return this->mOrientation; }
 	// Frontmost last.
 	const std::vector < Presentation >& GetPresented () const { return this->mPresented; }
+	// The views over the game's view, frontmost last.
+	const std::vector < VEXOPlatformView* >& GetSubviews () const { return this->mSubviews; }
 	VEXOViewController*	GetRootViewController	() const { return this->mRoot; }
 	bool				IsKeyWindowVisible	() const { return this->mKeyWindowVisible; }
 	// The interface takes the device's orientation when the root allows it,
@@ -83,8 +87,14 @@ public:
 	void				MakeKeyAndVisible	( const Rect& bounds, VEXOViewController* root, int deviceOrientation );
 	PresentationID		PresentModal		( const std::string& kind, AnswerHandler onAnswer );
 	PresentationID		PresentPopover		( const std::string& kind, const Rect& anchor, AnswerHandler onAnswer );
+	// Frontmost, leaving any window it was in; the view stays the caller's.
+	void				AddSubview			( VEXOPlatformView& view );
+	void				RemoveSubview		( VEXOPlatformView& view );
+	// The status bar turned by hand: the interface takes the orientation.
+	void				SetOrientation		( int orientation ) { this->mOrientation = orientation; }
 
 private:
+	void				DetachSubviews		();
 	PresentationID		Present				( Presentation presentation );
 
 	VEXORunLoop&					mRunLoop;
@@ -93,5 +103,6 @@ private:
 	VEXOViewController*				mRoot = nullptr;
 	int								mOrientation = ORIENTATION_PORTRAIT;
 	std::vector < Presentation >	mPresented;
+	std::vector < VEXOPlatformView* >	mSubviews;
 	PresentationID					mNextID = 1;
 };

@@ -10,11 +10,14 @@
 #include "platform/VEXOApplication.h"
 #include "sim/VEXOEnvironment.h"
 #include "vexo-iphone/ReachabilityListener.h"
+#include "vexo-iphone/VEXOBrowserIOS.h"
 #include "vexo-iphone/VEXOFacebookIOS.h"
 #include "vexo-iphone/VEXOGameCenterIOS.h"
 #include "vexo-iphone/VEXOLib.h"
+#include "vexo-iphone/VEXOMoviePlayerIOS.h"
 #include "vexo-iphone/VEXONotificationsIOS.h"
 #include "vexo-iphone/VEXOTwitterIOS.h"
+#include "vexo-iphone/VEXOWebViewIOS.h"
 
 namespace {
 
@@ -90,7 +93,11 @@ void VXHIosContextInit ( VEXOApplication* application ) {
 	// HTTP task is the last, and its URL manager follows it.
 	{
 		VEXOScopedLuaState state = GetGlobal < VEXOLuaRuntime >()->State ();
+		VEXOBrowserIOS::RegisterLogMessages ();
 		RegisterSingleton < VEXOGameCenterIOS >( state );
+		RegisterSingleton < VEXOMoviePlayerIOS >( state );
+		RegisterSingleton < VEXOBrowserIOS >( state );
+		RegisterFactory < VEXOWebViewIOS >( state );
 		RegisterSingleton < VEXOTwitterIOS >( state );
 		RegisterSingleton < VEXONotificationsIOS >( state );
 		RegisterSingleton < VEXOFacebookIOS >( state );

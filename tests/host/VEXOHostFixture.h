@@ -1,11 +1,12 @@
 // VEXOHostFixture: the real launch, headless, on the fake platform. Each
 // test gets a temporary bundle (its scripts in "lua") and sandbox, a device
-// profile it may change before launching, fake reachability, frames fired
-// by hand on a clock the test moves, injection of window events (through
-// SDL's own queue), URLs and notifications, and fakes of the online
-// services and the notification center for tests to drive. The delegate
-// calls are recorded on their way to the real application delegate, and
-// so are the steps of the engine's set-up.
+// profile it may change before launching, fake reachability, a fake URL
+// opener (so no test starts the desktop's browser), frames fired by hand on
+// a clock the test moves, injection of window events (through SDL's own
+// queue), URLs and notifications, and fakes of the online services and the
+// notification center for tests to drive. The delegate calls are recorded
+// on their way to the real application delegate, and so are the steps of
+// the engine's set-up.
 #pragma once
 
 #include "core/VXHCore.h"
@@ -131,6 +132,8 @@ protected:
 		config.mHeadless = true;
 		config.mManualFrames = true;
 		config.mMakeSurface = this->mMakeSurface;
+		config.mMakeURLOpener = []() { return std::unique_ptr < VEXOURLOpener >( new VEXOURLOpenerFake ()); };
+		if ( this->mConfigure ) this->mConfigure ( config );
 		this->mApplication.reset ( new VEXOApplication ( this->mRunLoop, this->mProfile, std::move ( reachability ), config ));
 		this->InstallFakeServices ();
 
@@ -249,6 +252,8 @@ protected:
 	int										mReachabilityStatus = VEXOReachability::REACHABLE_VIA_WIFI;
 	VEXOApplication::SurfaceMaker			mMakeSurface;
 	std::function < void ( const char* )>	mOnStep;
+	// Changes the platform's services before the application is made.
+	std::function < void ( VEXOApplication::Config& )>	mConfigure;
 
 	VEXOReachabilityFake*					mReachability = nullptr;
 	std::unique_ptr < VEXOApplication >		mApplication;

@@ -80,6 +80,7 @@ TEST ( VEXODeviceProfileTest, LinuxProfileReadsTheBundleAndTheXDGFolders ) {
 		"CFBundleDisplayName = Space Game \n"
 		"CFBundleIdentifier=org.example.space\n"
 		"CFBundleShortVersionString = 2.0.1\n"
+		"CFBundleURLSchemes = SpaceGame, space-game.2  x\n"
 		"CFBundleUnknown = ignored\n";
 	setenv ( "XDG_DATA_HOME", ( scratch / "data" ).c_str (), 1 );
 	setenv ( "XDG_CACHE_HOME", "relative/is/ignored", 1 );
@@ -89,6 +90,7 @@ TEST ( VEXODeviceProfileTest, LinuxProfileReadsTheBundleAndTheXDGFolders ) {
 	EXPECT_EQ ( profile.mDisplayName, "Space Game" );
 	EXPECT_EQ ( profile.mIdentifier, "org.example.space" );
 	EXPECT_EQ ( profile.mVersion, "2.0.1" );
+	EXPECT_EQ ( profile.mURLSchemes, ( std::vector < std::string > { "spacegame", "space-game.2", "x" }));
 	EXPECT_EQ ( profile.mResourcePath, scratch.Path ());
 	EXPECT_EQ ( profile.mDocumentsPath, scratch / "data/vexo/org.example.space/Documents" );
 	EXPECT_EQ ( profile.mHomePath + "/Documents", profile.mDocumentsPath );

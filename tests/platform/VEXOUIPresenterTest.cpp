@@ -1,5 +1,6 @@
 // The key window and what it presents: answers come through the run loop
 // to the frontmost presentation, never inside the call that gave them.
+#include "platform/VEXOPlatformView.h"
 #include "platform/VEXOUIPresenter.h"
 
 #include <gtest/gtest.h>
@@ -85,4 +86,37 @@ TEST ( VEXOUIPresenterTest, TheRootControllerDecidesTheOrientation ) {
 	EXPECT_FALSE ( presenter.IsKeyWindowVisible ());
 	presenter.DeviceOrientationChanged ( VEXOUIPresenter::ORIENTATION_PORTRAIT_UPSIDE_DOWN );
 	EXPECT_EQ ( presenter.GetOrientation (), VEXOUIPresenter::ORIENTATION_PORTRAIT );
+}
+
+//----------------------------------------------------------------//
+// Views over the game's view: added frontmost (again when added twice),
+// gone with themselves, and let go when the window closes or the presenter
+// goes before them.
+TEST ( VEXOUIPresenterTest, ViewsOverTheGameLeaveWithThemselvesOrTheWindow ) {
+
+	VEXORunLoop runLoop;
+	std::unique_ptr < VEXOPlatformView > survivor ( new VEXOPlatformView ( "survivor" ));
+	{
+		VEXOUIPresenter presenter ( runLoop );
+		VEXOPlatformView movie ( "movie" );
+		VEXOToolbar toolBar;
+		presenter.AddSubview ( movie );
+		presenter.AddSubview ( toolBar );
+		presenter.AddSubview ( movie );
+		ASSERT_EQ ( presenter.GetSubviews (), ( std::vector < VEXOPlatformView* > { &toolBar, &movie }));
+		EXPECT_EQ ( movie.GetSuperview (), &presenter );
+		{
+			VEXOPlatformView brief ( "brief" );
+			presenter.AddSubview ( brief );
+		}
+		EXPECT_EQ ( presenter.GetSubviews ().size (), 2u );
+
+		presenter.CloseKeyWindow ();
+		EXPECT_TRUE ( presenter.GetSubviews ().empty ());
+		EXPECT_EQ ( movie.GetSuperview (), nullptr );
+		EXPECT_FALSE ( toolBar.TapDone ()) << "off the screen";
+		presenter.AddSubview ( *survivor );
+	}
+	EXPECT_EQ ( survivor->GetSuperview (), nullptr );
+	survivor.reset ();
 }

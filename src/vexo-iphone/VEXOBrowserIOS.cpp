@@ -1,0 +1,155 @@
+// VEXOBrowserIOS: the scheme check, the query of openURLWithParams and the
+// class functions.
+#include "vexo-iphone/VEXOBrowserIOS.h"
+
+#include "core/VEXOGlobals.h"
+#include "core/VEXOLog.h"
+#include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaSetup.h"
+#include "platform/VEXOApplication.h"
+#include "vexo-iphone/VEXOLib.h"
+
+#include <lua.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+//----------------------------------------------------------------//
+bool IsOpenableScheme ( VEXOApplication& application, const std::string& scheme ) {
+
+	static const char* const schemes [] = { "http", "https", "mailto" };
+	for ( const char* open : schemes ) {
+		if ( scheme == open ) return true;
+	}
+	const std::vector < std::string >& own = application.GetDeviceProfile ().mURLSchemes;
+	return !scheme.empty () && std::find ( own.begin (), own.end (), scheme ) != own.end ();
+}
+
+//----------------------------------------------------------------//
+// A query key or value: text as it is, a number as Lua writes it. Tables
+// have no form in a query and leave their pair out.
+bool QueryText ( const VEXOPlatformValue& value, std::string& text ) {
+
+	if ( value.GetKind () == VEXOPlatformValue::STRING ) {
+		text = value.GetText ();
+		return true;
+	}
+	if ( value.GetKind () == VEXOPlatformValue::NUMBER ) {
+		char buffer [ LUAI_MAXNUMBER2STR ];
+		snprintf ( buffer, sizeof ( buffer ), LUA_NUMBER_FMT, value.GetNumber ());
+		text = buffer;
+		return true;
+	}
+	return false;
+}
+
+} // namespace
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_SINGLETON ( VEXOBrowserIOS, VEXOLuaObject ) {
+
+	//----------------------------------------------------------------//
+	// VEXOBrowserIOS.canOpenURL ( [ url ] ): nil for an empty url, false for
+	// text that is no URL or a scheme scripts may not open.
+	static int _canOpenURL ( lua_State* L ) {
+		VEXO_LUA_SETUP_STATIC ( "s" )
+
+		std::string text = state.GetValue < const char* >( 1, "" );
+		if ( text.empty ()) {
+			lua_pushnil ( L );
+			return 1;
+		}
+		VEXOApplication* application = VEXOApplication::Shared ();
+		VEXOURL url;
+		bool canOpen = application && VEXOURL::Parse ( text, url ) && IsOpenableScheme ( *application, url.GetScheme ())
+			&& application->GetURLOpener ().CanOpenURL ( url );
+		lua_pushboolean ( L, canOpen );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOBrowserIOS.openURL ( [ url ] )
+	static int _openURL ( lua_State* L ) {
+		VEXO_LUA_SETUP_STATIC ( "s" )
+
+		const char* text = state.GetValue < const char* >( 1, "" );
+		if ( *text ) {
+			VEXOBrowserIOS::OpenURL ( L, text );
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOBrowserIOS.openURLWithParams ( url, parameters ): keys and values
+	// are escaped alike, so neither can add to or end the query.
+	static int _openURLWithParams ( lua_State* L ) {
+		VEXO_LUA_SETUP_STATIC ( "ST" )
+
+		VEXOPlatformValue base = VEXOLib::StringFromLua ( L, 1 );
+		VEXOPlatformValue parameters = VEXOLib::DictionaryFromLua ( L, 2 );
+		if ( base.IsNone ()) return 0;
+
+		VEXOURL url;
+		bool hasQuery = VEXOURL::Parse ( base.GetText (), url ) && url.HasQuery ();
+
+		std::string query;
+		for ( const VEXOPlatformValue::Entry& entry : parameters.GetEntries ()) {
+			std::string key;
+			std::string value;
+			if ( !QueryText ( entry.first, key ) || !QueryText ( entry.second, value )) continue;
+			if ( !query.empty ()) {
+				query += '&';
+			}
+			query += VEXOURL::PercentEscape ( key ) + "=" + VEXOURL::PercentEscape ( value );
+		}
+		VEXOBrowserIOS::OpenURL ( L, ( base.GetText () + ( hasQuery ? "&" : "?" ) + query ).c_str ());
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "canOpenURL", _canOpenURL ),
+		Handler ( "openURL", _openURL ),
+		Handler ( "openURLWithParams", _openURLWithParams ),
+	};
+};
+
+//================================================================//
+// VEXOBrowserIOS
+//================================================================//
+
+//----------------------------------------------------------------//
+void VEXOBrowserIOS::OpenURL ( lua_State* L, const char* text ) {
+
+	VEXOApplication* application = VEXOApplication::Shared ();
+	VEXOURL url;
+	if ( !application || !text || !VEXOURL::Parse ( text, url )) return;
+
+	if ( !IsOpenableScheme ( *application, url.GetScheme ())) {
+		VEXOLog ( L, VEXOBrowserIOS_SchemeRefused_S, text );
+		return;
+	}
+	if ( !application->GetURLOpener ().OpenURL ( url )) {
+		VEXOLog ( L, VEXOBrowserIOS_OpenFailed_S, text );
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOBrowserIOS::RegisterLogMessages () {
+
+	VEXOLogMgr* logMgr = AffirmGlobal < VEXOLogMgr >();
+	if ( logMgr ) {
+		logMgr->RegisterLogMessage ( VEXOBrowserIOS_SchemeRefused_S, VEXOLogMgr::LOG_WARNING, "'%s' was not opened: scripts open http, https and mailto URLs and the application's own" );
+		logMgr->RegisterLogMessage ( VEXOBrowserIOS_OpenFailed_S, VEXOLogMgr::LOG_ERROR, "the desktop could not open '%s'" );
+	}
+}
+
+//----------------------------------------------------------------//
+VEXOBrowserIOS::VEXOBrowserIOS () {
+
+	LuaBinding::SetType ( this );
+}

@@ -1,0 +1,28 @@
+// VEXOBrowserIOS: hands URLs from scripts to the desktop: whether one can
+// be opened, opening one, and opening a base URL with a table of query
+// parameters. Scripts open http, https and mailto URLs and the
+// application's own; any other scheme is refused and logged (a file URL can
+// start a program on some desktops).
+#pragma once
+
+#include "core/VEXOLuaBinding.h"
+#include "core/VEXOLuaObject.h"
+
+enum {
+	VEXOBrowserIOS_SchemeRefused_S		= 50,
+	VEXOBrowserIOS_OpenFailed_S			= 51,
+};
+
+class VEXOBrowserIOS : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
+public:
+
+	//----------------------------------------------------------------//
+					VEXOBrowserIOS		();
+
+	// Opens the text when it is a URL of a scheme scripts may open; L, when
+	// given, is the script's, for the log's trace. Text that is no URL opens
+	// nothing, silently, as the platform's URL parsing would give no URL.
+	static void		OpenURL				( lua_State* L, const char* text );
+	static void		RegisterLogMessages	();
+};

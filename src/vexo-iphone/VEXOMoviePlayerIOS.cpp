@@ -1,0 +1,172 @@
+// VEXOMoviePlayerIOS: the player's life from init to its removal, and the
+// class functions.
+#include "vexo-iphone/VEXOMoviePlayerIOS.h"
+
+#include "core/VEXOGlobals.h"
+#include "core/VEXOLuaSetup.h"
+#include "platform/VEXOApplication.h"
+
+#include <lua.h>
+
+//================================================================//
+// VEXOMoviePlayerIOS::PlaybackDelegate
+//================================================================//
+// Observes the current player for the bridge that owns both; the player's
+// notifications reach it through the run loop.
+class VEXOMoviePlayerIOS::PlaybackDelegate {
+public:
+
+	explicit PlaybackDelegate ( VEXOMoviePlayerIOS& owner ) : mOwner ( owner ) {}
+
+	// Once is enough: the player starts by itself when prepared.
+	void VideoLoaded () {
+		if ( this->mOwner.mMoviePlayer ) {
+			this->mOwner.mMoviePlayer->RemoveObserver ( VEXOMoviePlayer::PREPARED_TO_PLAY_DID_CHANGE );
+		}
+	}
+
+	void VideoFinished () {
+		this->mOwner.RemovePlayer ();
+	}
+
+private:
+	VEXOMoviePlayerIOS&		mOwner;
+};
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_SINGLETON ( VEXOMoviePlayerIOS, VEXOLuaObject ) {
+
+	//----------------------------------------------------------------//
+	// VEXOMoviePlayerIOS.init ( [ url ] )
+	static int _init ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		VEXOMoviePlayerIOS* self = GetGlobal < VEXOMoviePlayerIOS >();
+		if ( self ) {
+			self->Init ( state.GetValue < const char* >( 1, "" ));
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOMoviePlayerIOS.setListener ( [ event ] ): the player raises no events.
+	static int _setListener ( lua_State* ) {
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "init", _init ),
+		Method < &VEXOMoviePlayerIOS::Pause >( "pause" ),
+		Method < &VEXOMoviePlayerIOS::Play >( "play" ),
+		Handler ( "setListener", _setListener ),
+		Method < &VEXOMoviePlayerIOS::Stop >( "stop" ),
+	};
+};
+
+//================================================================//
+// VEXOMoviePlayerIOS
+//================================================================//
+
+//----------------------------------------------------------------//
+// The old player goes first, giving back the orientation it saved; the
+// orientation saved now is the one from before any movie.
+void VEXOMoviePlayerIOS::Init ( const char* url ) {
+
+	VEXOApplication* application = VEXOApplication::Shared ();
+	if ( !application ) return;
+
+	this->RemovePlayer ();
+	this->mSavedOrientation = application->GetPresenter ().GetOrientation ();
+
+	VEXOURL contentURL;
+	this->mMoviePlayer = application->CreateMoviePlayer ( VEXOURL::Parse ( url ? url : "", contentURL ) ? contentURL.GetAbsoluteString () : std::string ());
+
+	VEXOMoviePlayer::Settings& settings = this->mMoviePlayer->GetSettings ();
+	settings.mShouldAutoplay = false;
+	settings.mFullscreen = true;
+	settings.mControlStyle = VEXOMoviePlayer::CONTROL_STYLE_NONE;
+	settings.mScalingMode = VEXOMoviePlayer::SCALING_MODE_ASPECT_FIT;
+	settings.mUseApplicationAudioSession = false;
+
+	PlaybackDelegate* delegate = this->mPlaybackDelegate.get ();
+	this->mMoviePlayer->SetObserver ( VEXOMoviePlayer::PREPARED_TO_PLAY_DID_CHANGE, [ delegate ]() { delegate->VideoLoaded (); });
+	this->mMoviePlayer->PrepareToPlay ();
+}
+
+//----------------------------------------------------------------//
+// After a pause the movie's end no longer removes the player.
+void VEXOMoviePlayerIOS::Pause () {
+
+	if ( !this->mMoviePlayer ) return;
+	this->mMoviePlayer->Pause ();
+	this->mMoviePlayer->RemoveObserver ( VEXOMoviePlayer::PLAYBACK_DID_FINISH );
+}
+
+//----------------------------------------------------------------//
+void VEXOMoviePlayerIOS::Play () {
+
+	VEXOApplication* application = VEXOApplication::Shared ();
+	if ( !application || !this->mMoviePlayer ) return;
+
+	PlaybackDelegate* delegate = this->mPlaybackDelegate.get ();
+	this->mMoviePlayer->SetObserver ( VEXOMoviePlayer::PLAYBACK_DID_FINISH, [ delegate ]() { delegate->VideoFinished (); });
+	this->mPlayOrientation = VEXOUIPresenter::ORIENTATION_LANDSCAPE_RIGHT;
+
+	VEXOUIPresenter& presenter = application->GetPresenter ();
+	VEXOPlatformView& view = this->mMoviePlayer->GetView ();
+	view.SetTransform ( VEXOAffineTransform::Rotation ( VEXOAffineTransform::QUARTER_TURN ));
+	view.SetFrame ( presenter.IsKeyWindowVisible () ? presenter.GetKeyWindowBounds () : VEXOUIPresenter::Rect ());
+
+	if ( !application->IsStatusBarHidden ()) {
+		presenter.SetOrientation ( this->mPlayOrientation );
+	}
+	if ( presenter.IsKeyWindowVisible ()) {
+		presenter.AddSubview ( view );
+	}
+
+	this->mMoviePlayer->GetSettings ().mShouldAutoplay = true;
+	if ( this->mMoviePlayer->IsPreparedToPlay ()) {
+		this->mMoviePlayer->Play ();
+	}
+}
+
+//----------------------------------------------------------------//
+// Called by the player's own notification too: the player goes last, and
+// nothing of it is touched after.
+void VEXOMoviePlayerIOS::RemovePlayer () {
+
+	if ( !this->mMoviePlayer ) return;
+
+	this->mMoviePlayer->GetView ().RemoveFromSuperview ();
+	this->mMoviePlayer->RemoveObserver ( VEXOMoviePlayer::PREPARED_TO_PLAY_DID_CHANGE );
+	this->mMoviePlayer->RemoveObserver ( VEXOMoviePlayer::PLAYBACK_DID_FINISH );
+
+	VEXOApplication* application = VEXOApplication::Shared ();
+	if ( application && !application->IsStatusBarHidden ()) {
+		application->GetPresenter ().SetOrientation ( this->mSavedOrientation );
+	}
+	this->mMoviePlayer.reset ();
+}
+
+//----------------------------------------------------------------//
+void VEXOMoviePlayerIOS::Stop () {
+
+	if ( !this->mMoviePlayer ) return;
+	this->mMoviePlayer->Stop ();
+	this->RemovePlayer ();
+}
+
+//----------------------------------------------------------------//
+VEXOMoviePlayerIOS::VEXOMoviePlayerIOS () :
+	mPlaybackDelegate ( new PlaybackDelegate ( *this )) {
+
+	LuaBinding::SetType ( this );
+}
+
+//----------------------------------------------------------------//
+// The player goes with the bridge, its view leaving the key window.
+VEXOMoviePlayerIOS::~VEXOMoviePlayerIOS () {
+}

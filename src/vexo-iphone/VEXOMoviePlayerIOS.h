@@ -1,0 +1,42 @@
+// VEXOMoviePlayerIOS: plays one movie at a time from a URL, full screen and
+// without controls, in a landscape view over the key window. Its playback
+// delegate hears the player's notifications and removes the player when
+// the movie ends. It raises no Lua events.
+#pragma once
+
+#include "core/VEXOLuaBinding.h"
+#include "core/VEXOLuaObject.h"
+
+#include <memory>
+
+class VEXOMoviePlayer;
+
+class VEXOMoviePlayerIOS : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
+public:
+
+	//----------------------------------------------------------------//
+					VEXOMoviePlayerIOS		();
+					~VEXOMoviePlayerIOS		() override;
+
+	// Prepares a player for the URL, in place of any current one; an empty
+	// or invalid URL gives a player that finishes without playing.
+	void			Init					( const char* url );
+	void			Pause					();
+	// Shows the player and plays, at once when the movie is prepared, else
+	// as soon as it is. Nothing without a player.
+	void			Play					();
+	void			Stop					();
+
+private:
+	class PlaybackDelegate;
+
+	// Takes the view off the key window and gives the status bar back the
+	// orientation it had at init.
+	void			RemovePlayer			();
+
+	std::unique_ptr < PlaybackDelegate >	mPlaybackDelegate;
+	int										mSavedOrientation = 0;
+	int										mPlayOrientation = 0;
+	std::unique_ptr < VEXOMoviePlayer >		mMoviePlayer;
+};

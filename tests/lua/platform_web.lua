@@ -1,0 +1,55 @@
+-- The web view, the movie player and the browser in the host as a game
+-- runs them: this platform's web views and movies are simulated, and load
+-- and play as frames go by.
+local check = dofile ( "lib/check.lua" )
+local frames = dofile ( "lib/frames.lua" )
+
+frames.run ( check, "platform_web", {
+
+	{ "the bridges are there under their platform names", function ()
+		check.equal ( VEXOWebViewIOS.getClassName (), "VEXOWebViewIOS" )
+		check.isTrue ( VEXOBrowser == VEXOBrowserIOS, "VEXOBrowser" )
+		check.isTrue ( VEXOMoviePlayer == VEXOMoviePlayerIOS, "VEXOMoviePlayer" )
+	end },
+
+	{ "a page loads while frames go by and joins the history", function ()
+		local webView = VEXOWebViewIOS.new ()
+		local events = {}
+		webView:setListener ( VEXOWebViewIOS.SHOULD_START_LOAD_WITH_REQUEST, function ( self, url, navigation )
+			events [ #events + 1 ] = "ask " .. navigation
+			return true
+		end )
+		webView:setListener ( VEXOWebViewIOS.WEB_VIEW_DID_FINISH_LOAD, function ( self )
+			events [ #events + 1 ] = "finish " .. self:getCurrentRequest ()
+		end )
+		webView:initWebView ( 0, 0, 320, 480, false )
+		webView:loadRequest ( "http://example.org/one" )
+		frames.waitFor ( function () return #events == 2 end, "the first page" )
+		webView:loadHTML ( "<p>two</p>", "http://example.org/two" )
+		frames.waitFor ( function () return #events == 4 end, "the second page" )
+		check.equal ( webView:canGoBack (), true )
+		webView:clickBack ()
+		frames.waitFor ( function () return #events == 6 end, "the way back" )
+		check.equal ( table.concat ( events, ", " ), "ask 5, finish http://example.org/one, ask 5, finish http://example.org/two, ask 2, finish http://example.org/one" )
+		check.equal ( webView:runJavaScript ( "document.title" ), "" )
+		webView:closeWebView ()
+	end },
+
+	{ "a movie plays until it is stopped", function ()
+		VEXOMoviePlayer.init ( "http://example.org/intro.m4v" )
+		VEXOMoviePlayer.play ()
+		frames.waitSteps ( 5 )
+		VEXOMoviePlayer.stop ()
+		VEXOMoviePlayer.stop ()
+	end },
+
+	{ "a file URL is refused and logged", function ()
+		local log = check.captureLog ( function ()
+			check.equal ( VEXOBrowser.canOpenURL ( "file:///bin/sh" ), false )
+			VEXOBrowser.openURL ( "file:///bin/sh" )
+			VEXOWebViewIOS.openUrlInSafari ( "javascript:alert(1)" )
+		end )
+		check.contains ( log, "'file:///bin/sh' was not opened" )
+		check.contains ( log, "'javascript:alert(1)' was not opened" )
+	end },
+})

@@ -14,6 +14,7 @@ PACKAGES=(
 	lua-socket-dev lua-sql-sqlite3-dev libsqlite3-dev
 	libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 	libclang-rt-14-dev
+	uuid-dev
 )
 
 SUDO=""

@@ -166,6 +166,51 @@ void VEXOApplication::ResignActive () {
 }
 
 //----------------------------------------------------------------//
+VEXOAlertPresenter& VEXOApplication::GetAlertPresenter () {
+
+	if ( !this->mAlertPresenter ) {
+		this->mAlertPresenter = VEXOAlertPresenter::CreateSDL ( this->mRunLoop );
+	}
+	return *this->mAlertPresenter;
+}
+
+//----------------------------------------------------------------//
+VEXOImagePicker& VEXOApplication::GetImagePicker () {
+
+	if ( !this->mImagePicker ) {
+		this->mImagePicker = VEXOImagePicker::CreateLinux ( this->mRunLoop );
+	}
+	return *this->mImagePicker;
+}
+
+//----------------------------------------------------------------//
+VEXOInterfaceAddresses& VEXOApplication::GetInterfaceAddresses () {
+
+	if ( !this->mInterfaceAddresses ) {
+		this->mInterfaceAddresses = VEXOInterfaceAddresses::CreateLinux ();
+	}
+	return *this->mInterfaceAddresses;
+}
+
+//----------------------------------------------------------------//
+VEXOMailComposer& VEXOApplication::GetMailComposer () {
+
+	if ( !this->mMailComposer ) {
+		this->mMailComposer = VEXOMailComposer::CreateXdg ( this->mRunLoop );
+	}
+	return *this->mMailComposer;
+}
+
+//----------------------------------------------------------------//
+VEXOTextInput& VEXOApplication::GetTextInput () {
+
+	if ( !this->mTextInput ) {
+		this->mTextInput = VEXOTextInput::CreateSDL ();
+	}
+	return *this->mTextInput;
+}
+
+//----------------------------------------------------------------//
 VEXOApplication* VEXOApplication::Shared () {
 	return sShared;
 }

@@ -1,6 +1,7 @@
 // VEXOHostFixture: the real launch, headless, on the fake platform. Each
 // test gets a temporary bundle (its scripts in "lua") and sandbox, a device
-// profile it may change before launching, fake reachability, frames fired
+// profile it may change before launching, fake reachability and bridge
+// services (alerts, mail, pictures, addresses, text input), frames fired
 // by hand on a clock the test moves, and injection of window events
 // (through SDL's own queue), URLs and notifications. The delegate calls are
 // recorded on their way to the real application delegate, and so are the
@@ -127,6 +128,7 @@ protected:
 		config.mManualFrames = true;
 		config.mMakeSurface = this->mMakeSurface;
 		this->mApplication.reset ( new VEXOApplication ( this->mRunLoop, this->mProfile, std::move ( reachability ), config ));
+		this->SetUpBridgeFakes ();
 
 		VexoAppDelegate::Config delegateConfig;
 		delegateConfig.mSetUpObserver = [ this ]( const char* step ) {
@@ -141,6 +143,20 @@ protected:
 		SDL_PumpEvents ();
 		SDL_FlushEvents ( SDL_FIRSTEVENT, SDL_LASTEVENT );
 		return launched;
+	}
+
+	// The application, dialog and keyboard bridges' services, answered by the test.
+	void SetUpBridgeFakes () {
+		this->mAlerts = new VEXOAlertPresenterFake ( this->mRunLoop );
+		this->mApplication->SetAlertPresenter ( std::unique_ptr < VEXOAlertPresenter >( this->mAlerts ));
+		this->mImagePicker = new VEXOImagePickerFake ( this->mRunLoop );
+		this->mApplication->SetImagePicker ( std::unique_ptr < VEXOImagePicker >( this->mImagePicker ));
+		this->mInterfaces = new VEXOInterfaceAddressesFake ();
+		this->mApplication->SetInterfaceAddresses ( std::unique_ptr < VEXOInterfaceAddresses >( this->mInterfaces ));
+		this->mMail = new VEXOMailComposerFake ( this->mRunLoop );
+		this->mApplication->SetMailComposer ( std::unique_ptr < VEXOMailComposer >( this->mMail ));
+		this->mTextInput = new VEXOTextInputFake ();
+		this->mApplication->SetTextInput ( std::unique_ptr < VEXOTextInput >( this->mTextInput ));
 	}
 
 	// Runs the run loop once, never waiting.
@@ -228,6 +244,11 @@ protected:
 	std::function < void ( const char* )>	mOnStep;
 
 	VEXOReachabilityFake*					mReachability = nullptr;
+	VEXOAlertPresenterFake*					mAlerts = nullptr;
+	VEXOImagePickerFake*					mImagePicker = nullptr;
+	VEXOInterfaceAddressesFake*				mInterfaces = nullptr;
+	VEXOMailComposerFake*					mMail = nullptr;
+	VEXOTextInputFake*						mTextInput = nullptr;
 	std::unique_ptr < VEXOApplication >		mApplication;
 	std::unique_ptr < VexoAppDelegate >		mDelegate;
 	std::unique_ptr < RecordingDelegate >	mRecorder;

@@ -25,6 +25,17 @@ sigset_t TerminationSignals () {
 	return signals;
 }
 
+//----------------------------------------------------------------//
+// A service a test did not set is the Linux backend, made at its first use.
+template < typename SERVICE, typename MAKER >
+SERVICE& AffirmService ( std::unique_ptr < SERVICE >& service, MAKER make ) {
+
+	if ( !service ) {
+		service = make ();
+	}
+	return *service;
+}
+
 } // namespace
 
 //----------------------------------------------------------------//
@@ -167,47 +178,27 @@ void VEXOApplication::ResignActive () {
 
 //----------------------------------------------------------------//
 VEXOAlertPresenter& VEXOApplication::GetAlertPresenter () {
-
-	if ( !this->mAlertPresenter ) {
-		this->mAlertPresenter = VEXOAlertPresenter::CreateSDL ( this->mRunLoop );
-	}
-	return *this->mAlertPresenter;
+	return AffirmService ( this->mAlertPresenter, [ this ]() { return VEXOAlertPresenter::CreateSDL ( this->mRunLoop ); });
 }
 
 //----------------------------------------------------------------//
 VEXOImagePicker& VEXOApplication::GetImagePicker () {
-
-	if ( !this->mImagePicker ) {
-		this->mImagePicker = VEXOImagePicker::CreateLinux ( this->mRunLoop );
-	}
-	return *this->mImagePicker;
+	return AffirmService ( this->mImagePicker, [ this ]() { return VEXOImagePicker::CreateLinux ( this->mRunLoop ); });
 }
 
 //----------------------------------------------------------------//
 VEXOInterfaceAddresses& VEXOApplication::GetInterfaceAddresses () {
-
-	if ( !this->mInterfaceAddresses ) {
-		this->mInterfaceAddresses = VEXOInterfaceAddresses::CreateLinux ();
-	}
-	return *this->mInterfaceAddresses;
+	return AffirmService ( this->mInterfaceAddresses, VEXOInterfaceAddresses::CreateLinux );
 }
 
 //----------------------------------------------------------------//
 VEXOMailComposer& VEXOApplication::GetMailComposer () {
-
-	if ( !this->mMailComposer ) {
-		this->mMailComposer = VEXOMailComposer::CreateXdg ( this->mRunLoop );
-	}
-	return *this->mMailComposer;
+	return AffirmService ( this->mMailComposer, [ this ]() { return VEXOMailComposer::CreateXdg ( this->mRunLoop ); });
 }
 
 //----------------------------------------------------------------//
 VEXOTextInput& VEXOApplication::GetTextInput () {
-
-	if ( !this->mTextInput ) {
-		this->mTextInput = VEXOTextInput::CreateSDL ();
-	}
-	return *this->mTextInput;
+	return AffirmService ( this->mTextInput, VEXOTextInput::CreateSDL );
 }
 
 //----------------------------------------------------------------//

@@ -96,10 +96,11 @@ void VEXOTextInput::Hide () {
 }
 
 //----------------------------------------------------------------//
+// The field gives up the keyboard unless the delegate says no.
 void VEXOTextInput::Return () {
 
-	if ( this->mShown && this->mDelegate ) {
-		this->mDelegate->ShouldReturn ();
+	if ( this->mShown && this->mDelegate && this->mDelegate->ShouldReturn ()) {
+		this->Hide ();
 	}
 }
 

@@ -61,7 +61,8 @@ public:
 	// Resigns first responder and detaches the delegate.
 	void			Hide				();
 	bool			IsShown				() const { return this->mShown; }
-	// The user presses the return key.
+	// The user presses the return key: the field resigns when its delegate
+	// lets it.
 	void			Return				();
 	// Configures the field and makes it first responder; again while shown,
 	// it only configures it.

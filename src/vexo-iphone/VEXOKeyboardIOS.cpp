@@ -150,15 +150,10 @@ bool VEXOKeyboardIOS::ShouldChangeCharacters ( size_t location, size_t length, c
 bool VEXOKeyboardIOS::ShouldReturn () {
 
 	VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
-	if ( runtime ) {
-		VEXOScopedLuaState state = runtime->State ();
-		if ( this->PushListener ( EVENT_RETURN, state )) {
-			bool close = state.DebugCall ( 0, 1 ) != 0 || state.GetValue < bool >( -1, true );
-			if ( !close ) return false;
-		}
-	}
-	this->HideKeyboard ();
-	return true;
+	if ( !runtime ) return true;
+	VEXOScopedLuaState state = runtime->State ();
+	if ( !this->PushListener ( EVENT_RETURN, state )) return true;
+	return state.DebugCall ( 0, 1 ) != 0 || state.GetValue < bool >( -1, true );
 }
 
 //----------------------------------------------------------------//

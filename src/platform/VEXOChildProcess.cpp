@@ -78,22 +78,24 @@ bool VEXOChildProcess::IsInstalled ( const std::string& program ) {
 }
 
 //----------------------------------------------------------------//
-bool VEXOChildProcess::Spawn ( VEXORunLoop& runLoop, const std::vector < std::string >& argv, ExitHandler onExit, std::string& error ) {
+bool VEXOChildProcess::Spawn ( VEXORunLoop& runLoop, const std::vector < std::string >& argv, bool captureOutput, ExitHandler onExit, std::string& error ) {
 
 	if ( argv.empty ()) {
 		error = "no program to run";
 		return false;
 	}
 
-	int pipeFDs [ 2 ];
-	if ( pipe2 ( pipeFDs, O_CLOEXEC ) != 0 ) {
+	int pipeFDs [ 2 ] = { -1, -1 };
+	if ( captureOutput && pipe2 ( pipeFDs, O_CLOEXEC ) != 0 ) {
 		error = strerror ( errno );
 		return false;
 	}
 
 	posix_spawn_file_actions_t actions;
 	posix_spawn_file_actions_init ( &actions );
-	posix_spawn_file_actions_adddup2 ( &actions, pipeFDs [ 1 ], STDOUT_FILENO );
+	if ( captureOutput ) {
+		posix_spawn_file_actions_adddup2 ( &actions, pipeFDs [ 1 ], STDOUT_FILENO );
+	}
 
 	sigset_t noSignals;
 	sigemptyset ( &noSignals );
@@ -115,14 +117,23 @@ bool VEXOChildProcess::Spawn ( VEXORunLoop& runLoop, const std::vector < std::st
 	int result = posix_spawnp ( &pid, args [ 0 ], &actions, &attributes, args.data (), environ );
 	posix_spawnattr_destroy ( &attributes );
 	posix_spawn_file_actions_destroy ( &actions );
-	close ( pipeFDs [ 1 ]);
+	if ( captureOutput ) {
+		close ( pipeFDs [ 1 ]);
+	}
 	if ( result != 0 ) {
-		close ( pipeFDs [ 0 ]);
+		if ( captureOutput ) {
+			close ( pipeFDs [ 0 ]);
+		}
 		error = argv [ 0 ] + ": " + strerror ( result );
 		return false;
 	}
 
 	std::shared_ptr < Child > child ( new Child { runLoop, pid, pipeFDs [ 0 ], VEXORunLoop::NO_ID, "", std::move ( onExit )});
-	child->mSource = runLoop.AddSource ( child->mOutput, [ child ]() { ReadOutput ( child ); });
+	if ( captureOutput ) {
+		child->mSource = runLoop.AddSource ( child->mOutput, [ child ]() { ReadOutput ( child ); });
+	}
+	else {
+		Reap ( child );
+	}
 	return true;
 }

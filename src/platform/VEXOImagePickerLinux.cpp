@@ -54,7 +54,7 @@ void VEXOImagePickerLinux::Pick ( uint32_t source, FinishHandler onFinish ) {
 	}
 
 	std::string error = chooser.empty () ? "no desktop file chooser (zenity or kdialog) is installed" : "";
-	bool started = !chooser.empty () && VEXOChildProcess::Spawn ( this->mRunLoop, chooser, [ onFinish ]( int exitStatus, const std::string& output ) {
+	bool started = !chooser.empty () && VEXOChildProcess::Spawn ( this->mRunLoop, chooser, true, [ onFinish ]( int exitStatus, const std::string& output ) {
 		VEXOPickedImage image;
 		image.mPath = output.substr ( 0, output.find ( '\n' ));
 		image.mPicked = exitStatus == 0 && !image.mPath.empty ();

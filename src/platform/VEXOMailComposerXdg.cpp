@@ -13,7 +13,7 @@ std::unique_ptr < VEXOMailComposer > VEXOMailComposer::CreateXdg ( VEXORunLoop& 
 void VEXOMailComposerXdg::Compose ( const VEXOMail& mail, FinishHandler onFinish ) {
 
 	std::string error;
-	bool started = VEXOChildProcess::Spawn ( this->mRunLoop, { "xdg-email", "--utf8", MailtoURI ( mail )}, [ onFinish ]( int exitStatus, const std::string& ) {
+	bool started = VEXOChildProcess::Spawn ( this->mRunLoop, { "xdg-email", "--utf8", MailtoURI ( mail )}, false, [ onFinish ]( int exitStatus, const std::string& ) {
 		onFinish ( exitStatus == 0 ? "" : "xdg-email could not open a mail program (exit status " + std::to_string ( exitStatus ) + ")" );
 	}, error );
 

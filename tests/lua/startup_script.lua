@@ -336,8 +336,10 @@ frames.run ( check, "startup_script", {
 		check.isTrue ( VEXOThread == VEXOCoroutine, "VEXOThread" )
 		check.isTrue ( VEXOLayerBridge2D == VEXOLayerBridge, "VEXOLayerBridge2D" )
 		check.isTrue ( VEXOHttpTask == VEXOHttpTaskNSURL, "the platform's HTTP task on this host" )
-		-- This host registers no platform bridge yet.
-		for _, alias in ipairs { "VEXOApp", "VEXOBrowser", "VEXOSafariIOS", "VEXODialog", "VEXOMoviePlayer", "VEXOFacebook", "VEXONotifications", "VEXOTwitter" } do
+		check.isTrue ( VEXOApp == VEXOAppIOS and VEXOApp ~= nil, "VEXOApp" )
+		check.isTrue ( VEXODialog == VEXODialogIOS and VEXODialog ~= nil, "VEXODialog" )
+		-- Bridges this host does not register yet.
+		for _, alias in ipairs { "VEXOBrowser", "VEXOSafariIOS", "VEXOMoviePlayer", "VEXOFacebook", "VEXONotifications", "VEXOTwitter" } do
 			check.equal ( _G [ alias ], nil, alias )
 		end
 	end },

@@ -31,7 +31,7 @@ TEST ( VEXOChildProcessTest, OutputAndStatusArriveThroughTheRunLoop ) {
 	int status = -2;
 	std::string output;
 	std::string error;
-	ASSERT_TRUE ( VEXOChildProcess::Spawn ( runLoop, { "sh", "-c", "echo '$HOME; rm -rf' && exit 3" }, [ & ]( int exitStatus, const std::string& text ) {
+	ASSERT_TRUE ( VEXOChildProcess::Spawn ( runLoop, { "sh", "-c", "echo '$HOME; rm -rf' && exit 3" }, true, [ & ]( int exitStatus, const std::string& text ) {
 		ended = true;
 		status = exitStatus;
 		output = text;
@@ -41,7 +41,19 @@ TEST ( VEXOChildProcessTest, OutputAndStatusArriveThroughTheRunLoop ) {
 	EXPECT_EQ ( status, 3 );
 	EXPECT_EQ ( output, "$HOME; rm -rf\n" );
 
-	EXPECT_FALSE ( VEXOChildProcess::Spawn ( runLoop, { "no-such-program-here" }, nullptr, error ));
+	// Not captured, the output is not waited for: a program it started may
+	// hold it open for longer.
+	ended = false;
+	ASSERT_TRUE ( VEXOChildProcess::Spawn ( runLoop, { "sh", "-c", "sleep 1 > /dev/null & exit 4" }, false, [ & ]( int exitStatus, const std::string& text ) {
+		ended = true;
+		status = exitStatus;
+		output = text;
+	}, error ));
+	ASSERT_TRUE ( RunUntilExit ( runLoop, ended ));
+	EXPECT_EQ ( status, 4 );
+	EXPECT_EQ ( output, "" );
+
+	EXPECT_FALSE ( VEXOChildProcess::Spawn ( runLoop, { "no-such-program-here" }, false, nullptr, error ));
 	EXPECT_NE ( error.find ( "no-such-program-here" ), std::string::npos );
 	EXPECT_TRUE ( VEXOChildProcess::IsInstalled ( "sh" ));
 	EXPECT_FALSE ( VEXOChildProcess::IsInstalled ( "no-such-program-here" ));
@@ -65,7 +77,7 @@ TEST ( VEXOChildProcessTest, TheChildStartsWithNoSignalBlockedOrIgnored ) {
 	bool ended = false;
 	std::string output;
 	std::string error;
-	bool started = VEXOChildProcess::Spawn ( runLoop, { "grep", "-E", "^Sig(Blk|Ign)", "/proc/self/status" }, [ & ]( int, const std::string& text ) {
+	bool started = VEXOChildProcess::Spawn ( runLoop, { "grep", "-E", "^Sig(Blk|Ign)", "/proc/self/status" }, true, [ & ]( int, const std::string& text ) {
 		ended = true;
 		output = text;
 	}, error );

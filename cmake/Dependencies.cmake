@@ -37,3 +37,4 @@ pkg_check_modules(SAMPLERATE REQUIRED IMPORTED_TARGET samplerate)
 
 # Local notifications, shown on the desktop where a notification daemon runs.
 pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)
+pkg_check_modules(UUID REQUIRED IMPORTED_TARGET uuid)

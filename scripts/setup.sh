@@ -15,6 +15,7 @@ PACKAGES=(
 	libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 	libnotify-dev
 	libclang-rt-14-dev
+	uuid-dev
 )
 
 SUDO=""

@@ -110,6 +110,11 @@ void OpenGLView::PumpEvents () {
 
 	VEXOSurfaceEvent event;
 	while ( this->mContext && this->mApplication.GetState () != VEXOApplication::TERMINATED && this->mContext->PollEvent ( event )) {
+		// Typed text and the editing keys go to the keyboard while it is up;
+		// the keys still reach the view too.
+		if ( event.mType == VEXOSurfaceEvent::TEXT || event.mType == VEXOSurfaceEvent::KEY ) {
+			this->mApplication.GetTextInput ().HandleEvent ( event );
+		}
 		switch ( event.mType ) {
 			case VEXOSurfaceEvent::TOUCH:
 			case VEXOSurfaceEvent::TOUCH_CANCEL:

@@ -30,6 +30,17 @@ sigset_t TerminationSignals () {
 	return signals;
 }
 
+//----------------------------------------------------------------//
+// A service a test did not set is the Linux backend, made at its first use.
+template < typename SERVICE, typename MAKER >
+SERVICE& AffirmService ( std::unique_ptr < SERVICE >& service, MAKER make ) {
+
+	if ( !service ) {
+		service = make ();
+	}
+	return *service;
+}
+
 } // namespace
 
 //----------------------------------------------------------------//
@@ -195,6 +206,31 @@ void VEXOApplication::ResignActive () {
 	if ( this->mState != ACTIVE ) return;
 	this->mState = INACTIVE;
 	this->mDelegate->WillResignActive ( *this );
+}
+
+//----------------------------------------------------------------//
+VEXOAlertPresenter& VEXOApplication::GetAlertPresenter () {
+	return AffirmService ( this->mAlertPresenter, [ this ]() { return VEXOAlertPresenter::CreateSDL ( this->mRunLoop ); });
+}
+
+//----------------------------------------------------------------//
+VEXOImagePicker& VEXOApplication::GetImagePicker () {
+	return AffirmService ( this->mImagePicker, [ this ]() { return VEXOImagePicker::CreateLinux ( this->mRunLoop ); });
+}
+
+//----------------------------------------------------------------//
+VEXOInterfaceAddresses& VEXOApplication::GetInterfaceAddresses () {
+	return AffirmService ( this->mInterfaceAddresses, VEXOInterfaceAddresses::CreateLinux );
+}
+
+//----------------------------------------------------------------//
+VEXOMailComposer& VEXOApplication::GetMailComposer () {
+	return AffirmService ( this->mMailComposer, [ this ]() { return VEXOMailComposer::CreateXdg ( this->mRunLoop ); });
+}
+
+//----------------------------------------------------------------//
+VEXOTextInput& VEXOApplication::GetTextInput () {
+	return AffirmService ( this->mTextInput, VEXOTextInput::CreateSDL );
 }
 
 //----------------------------------------------------------------//

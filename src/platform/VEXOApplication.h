@@ -9,9 +9,13 @@
 // everything here runs on the main thread.
 #pragma once
 
+#include "platform/VEXOAlertPresenter.h"
 #include "platform/VEXODeviceProfile.h"
 #include "platform/VEXODisplayLink.h"
 #include "platform/VEXOGameServices.h"
+#include "platform/VEXOImagePicker.h"
+#include "platform/VEXOInterfaceAddresses.h"
+#include "platform/VEXOMailComposer.h"
 #include "platform/VEXOMoviePlayer.h"
 #include "platform/VEXONotificationCenter.h"
 #include "platform/VEXOPlatformSurface.h"
@@ -20,6 +24,7 @@
 #include "platform/VEXORunLoop.h"
 #include "platform/VEXOShareSheet.h"
 #include "platform/VEXOSocialClient.h"
+#include "platform/VEXOTextInput.h"
 #include "platform/VEXOUIPresenter.h"
 #include "platform/VEXOURLOpener.h"
 #include "platform/VEXOWebView.h"
@@ -159,6 +164,19 @@ public:
 	void			DeliverRemoteRegistrationFailure	( const VEXOPlatformValue& error );
 	void			DeliverURL				( const std::string& url, const std::string& sourceApplication );
 
+	// Alerts, mail, pictures, network addresses and the keyboard: the Linux
+	// backends, unless a test set its own before the first use.
+	VEXOAlertPresenter&		GetAlertPresenter		();
+	VEXOImagePicker&		GetImagePicker			();
+	VEXOInterfaceAddresses&	GetInterfaceAddresses	();
+	VEXOMailComposer&		GetMailComposer			();
+	VEXOTextInput&			GetTextInput			();
+	void			SetAlertPresenter		( std::unique_ptr < VEXOAlertPresenter > service ) { this->mAlertPresenter = std::move ( service ); }
+	void			SetImagePicker			( std::unique_ptr < VEXOImagePicker > service ) { this->mImagePicker = std::move ( service ); }
+	void			SetInterfaceAddresses	( std::unique_ptr < VEXOInterfaceAddresses > service ) { this->mInterfaceAddresses = std::move ( service ); }
+	void			SetMailComposer			( std::unique_ptr < VEXOMailComposer > service ) { this->mMailComposer = std::move ( service ); }
+	void			SetTextInput			( std::unique_ptr < VEXOTextInput > service ) { this->mTextInput = std::move ( service ); }
+
 private:
 	void			BecomeActive			();
 	// Posts a call of the delegate while the application runs.
@@ -185,4 +203,10 @@ private:
 	int										mStopFD = -1;			// wakes the watcher to end it
 	std::thread								mSignalWatcher;
 	std::atomic < int >						mSignalsHeard { 0 };
+
+	std::unique_ptr < VEXOAlertPresenter >		mAlertPresenter;
+	std::unique_ptr < VEXOImagePicker >			mImagePicker;
+	std::unique_ptr < VEXOInterfaceAddresses >	mInterfaceAddresses;
+	std::unique_ptr < VEXOMailComposer >		mMailComposer;
+	std::unique_ptr < VEXOTextInput >			mTextInput;
 };

@@ -2,7 +2,7 @@
 // headless) with an OpenGL ES context, the frame buffer the engine renders
 // into (the window's size in points times the scale), its presentation and
 // read-back, and what the window system reports: touches and keys in
-// points, focus, minimising and closing. Backends: SDL2 (a window, or no
+// points, typed text, focus, minimising and closing. Backends: SDL2 (a window, or no
 // display at all when headless) and a fake for tests.
 #pragma once
 
@@ -24,6 +24,7 @@ struct VEXOSurfaceEvent {
 		MINIMIZED,
 		RESTORED,
 		QUIT,			// the window was closed
+		TEXT,			// mText: UTF-8 the user typed while text input is on
 	};
 
 	// Key codes past the 256 characters, as the keyboard sensor counts them.
@@ -39,6 +40,7 @@ struct VEXOSurfaceEvent {
 	bool		mDown = false;
 	float		mX = 0.0f;
 	float		mY = 0.0f;
+	std::string	mText;
 };
 
 //================================================================//

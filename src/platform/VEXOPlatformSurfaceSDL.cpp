@@ -257,6 +257,11 @@ bool VEXOPlatformSurfaceSDL::PollEvent ( VEXOSurfaceEvent& event ) {
 				return true;
 			}
 
+			case SDL_TEXTINPUT:
+				event.mType = VEXOSurfaceEvent::TEXT;
+				event.mText = sdlEvent.text.text;
+				return true;
+
 			default:
 				break;
 		}

@@ -10,9 +10,12 @@
 #include "platform/VEXOApplication.h"
 #include "sim/VEXOEnvironment.h"
 #include "vexo-iphone/ReachabilityListener.h"
+#include "vexo-iphone/VEXOAppIOS.h"
 #include "vexo-iphone/VEXOBrowserIOS.h"
+#include "vexo-iphone/VEXODialogIOS.h"
 #include "vexo-iphone/VEXOFacebookIOS.h"
 #include "vexo-iphone/VEXOGameCenterIOS.h"
+#include "vexo-iphone/VEXOKeyboardIOS.h"
 #include "vexo-iphone/VEXOLib.h"
 #include "vexo-iphone/VEXOMoviePlayerIOS.h"
 #include "vexo-iphone/VEXONotificationsIOS.h"
@@ -53,24 +56,32 @@ void SetCarrierKeys ( VEXOEnvironment& environment ) {
 } // namespace
 
 //----------------------------------------------------------------//
-// The application bridge's SESSION_END listener hears this once the bridge
-// is registered.
 void VXHIosAppSessionEnd () {
+
+	VEXOAppIOS* app = GetGlobal < VEXOAppIOS >();
+	if ( app ) {
+		app->SessionEnd ();
+	}
 }
 
 //----------------------------------------------------------------//
-// The application bridge's SESSION_START listener hears this, with resumed,
-// once the bridge is registered.
 void VXHIosAppSessionStart ( bool resumed ) {
-	( void )resumed;
+
+	VEXOAppIOS* app = GetGlobal < VEXOAppIOS >();
+	if ( app ) {
+		app->SessionStart ( resumed );
+	}
 }
 
 //----------------------------------------------------------------//
 // First the application bridge's APP_OPENED_FROM_URL listener, then the
-// social client, which accepts only its own scheme and a state it issued,
-// hear this once they are registered.
+// social client, which accepts only its own scheme and a state it issued.
 void VXHIosAppOpenedFromURL ( const char* url, const char* sourceApplication ) {
-	( void )url;
+
+	VEXOAppIOS* app = GetGlobal < VEXOAppIOS >();
+	if ( app ) {
+		app->OpenedFromURL ( url );
+	}
 	( void )sourceApplication;
 
 	// After the application bridge: the social client.
@@ -84,17 +95,21 @@ void VXHIosContextInit ( VEXOApplication* application ) {
 	if ( !application || !environment ) return;
 
 	VEXOLib::RegisterLogMessages ();
+	VEXOAppIOS::RegisterLogMessages ();
 
 	// The application bridge's global comes first, with the reachability
 	// listener it starts.
-	AffirmGlobal < ReachabilityListener >()->startListener ( application->GetReachability ());
+	AffirmGlobal < VEXOAppIOS >()->SetApplication ( application );
 
 	// The platform classes, each bridge's class in its turn; the platform's
 	// HTTP task is the last, and its URL manager follows it.
 	{
 		VEXOScopedLuaState state = GetGlobal < VEXOLuaRuntime >()->State ();
 		VEXOBrowserIOS::RegisterLogMessages ();
+		RegisterSingleton < VEXOAppIOS >( state );
+		RegisterSingleton < VEXODialogIOS >( state );
 		RegisterSingleton < VEXOGameCenterIOS >( state );
+		RegisterSingleton < VEXOKeyboardIOS >( state );
 		RegisterSingleton < VEXOMoviePlayerIOS >( state );
 		RegisterSingleton < VEXOBrowserIOS >( state );
 		RegisterFactory < VEXOWebViewIOS >( state );

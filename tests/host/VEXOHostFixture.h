@@ -1,12 +1,13 @@
 // VEXOHostFixture: the real launch, headless, on the fake platform. Each
 // test gets a temporary bundle (its scripts in "lua") and sandbox, a device
 // profile it may change before launching, fake reachability, a fake URL
-// opener (so no test starts the desktop's browser), frames fired by hand on
-// a clock the test moves, injection of window events (through SDL's own
-// queue), URLs and notifications, and fakes of the online services and the
-// notification center for tests to drive. The delegate calls are recorded
-// on their way to the real application delegate, and so are the steps of
-// the engine's set-up.
+// opener (so no test starts the desktop's browser), fakes of the bridges'
+// services (alerts, mail, pictures, addresses, text input), of the online
+// services and of the notification center for tests to drive, frames fired
+// by hand on a clock the test moves, and injection of window events
+// (through SDL's own queue), URLs and notifications. The delegate calls are
+// recorded on their way to the real application delegate, and so are the
+// steps of the engine's set-up.
 #pragma once
 
 #include "core/VXHCore.h"
@@ -136,6 +137,7 @@ protected:
 		if ( this->mConfigure ) this->mConfigure ( config );
 		this->mApplication.reset ( new VEXOApplication ( this->mRunLoop, this->mProfile, std::move ( reachability ), config ));
 		this->InstallFakeServices ();
+		this->SetUpBridgeFakes ();
 
 		VexoAppDelegate::Config delegateConfig;
 		delegateConfig.mSetUpObserver = [ this ]( const char* step ) {
@@ -167,6 +169,18 @@ protected:
 			this->mSocialClient = new VEXOSocialClientFake ( this->mRunLoop, appID, delegate );
 			return std::unique_ptr < VEXOSocialClient >( this->mSocialClient );
 		});
+	// The application, dialog and keyboard bridges' services, answered by the test.
+	void SetUpBridgeFakes () {
+		this->mAlerts = new VEXOAlertPresenterFake ( this->mRunLoop );
+		this->mApplication->SetAlertPresenter ( std::unique_ptr < VEXOAlertPresenter >( this->mAlerts ));
+		this->mImagePicker = new VEXOImagePickerFake ( this->mRunLoop );
+		this->mApplication->SetImagePicker ( std::unique_ptr < VEXOImagePicker >( this->mImagePicker ));
+		this->mInterfaces = new VEXOInterfaceAddressesFake ();
+		this->mApplication->SetInterfaceAddresses ( std::unique_ptr < VEXOInterfaceAddresses >( this->mInterfaces ));
+		this->mMail = new VEXOMailComposerFake ( this->mRunLoop );
+		this->mApplication->SetMailComposer ( std::unique_ptr < VEXOMailComposer >( this->mMail ));
+		this->mTextInput = new VEXOTextInputFake ();
+		this->mApplication->SetTextInput ( std::unique_ptr < VEXOTextInput >( this->mTextInput ));
 	}
 
 	// Runs the run loop once, never waiting.
@@ -256,6 +270,11 @@ protected:
 	std::function < void ( VEXOApplication::Config& )>	mConfigure;
 
 	VEXOReachabilityFake*					mReachability = nullptr;
+	VEXOAlertPresenterFake*					mAlerts = nullptr;
+	VEXOImagePickerFake*					mImagePicker = nullptr;
+	VEXOInterfaceAddressesFake*				mInterfaces = nullptr;
+	VEXOMailComposerFake*					mMail = nullptr;
+	VEXOTextInputFake*						mTextInput = nullptr;
 	std::unique_ptr < VEXOApplication >		mApplication;
 	std::unique_ptr < VexoAppDelegate >		mDelegate;
 	std::unique_ptr < RecordingDelegate >	mRecorder;

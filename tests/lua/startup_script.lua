@@ -336,7 +336,7 @@ frames.run ( check, "startup_script", {
 		check.isTrue ( VEXOThread == VEXOCoroutine, "VEXOThread" )
 		check.isTrue ( VEXOLayerBridge2D == VEXOLayerBridge, "VEXOLayerBridge2D" )
 		check.isTrue ( VEXOHttpTask == VEXOHttpTaskNSURL, "the platform's HTTP task on this host" )
-		-- A bridge this host does not register leaves its alias empty.
+		-- Each platform name is its bridge.
 		for _, case in ipairs {
 			{ "VEXOApp", "VEXOAppIOS" }, { "VEXOBrowser", "VEXOBrowserIOS" }, { "VEXOSafariIOS", "VEXOBrowserIOS" },
 			{ "VEXODialog", "VEXODialogIOS" }, { "VEXOMoviePlayer", "VEXOMoviePlayerIOS" },

@@ -1,0 +1,16 @@
+// VEXOAlertPresenterSDL: alerts as SDL2 message boxes, each shown from a
+// task of its own on the run loop.
+#pragma once
+
+#include "platform/VEXOAlertPresenter.h"
+
+class VEXOAlertPresenterSDL : public VEXOAlertPresenter {
+public:
+	explicit		VEXOAlertPresenterSDL	( VEXORunLoop& runLoop ) : mRunLoop ( runLoop ) {}
+					~VEXOAlertPresenterSDL	() override;
+
+	void			Show					( const VEXOAlert& alert, DismissHandler onDismiss ) override;
+
+private:
+	VEXORunLoop&	mRunLoop;
+};

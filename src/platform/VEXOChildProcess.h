@@ -1,0 +1,30 @@
+// VEXOChildProcess: a desktop program run for a platform service (the mail
+// client, a file chooser). It starts from an argument vector, never a shell
+// line, with an empty signal mask and default dispositions, as the host's
+// threads block SIGINT and SIGTERM; what it writes to its standard output is
+// read, when asked for, as the run loop finds it readable, and it is reaped from the run
+// loop without ever waiting in a frame.
+#pragma once
+
+#include "platform/VEXORunLoop.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class VEXOChildProcess {
+public:
+
+	// The exit status (-1 when it ended by a signal) and its standard output.
+	typedef std::function < void ( int exitStatus, const std::string& output )> ExitHandler;
+
+	//----------------------------------------------------------------//
+	// Looks the program up on PATH; true when it is there.
+	static bool		IsInstalled			( const std::string& program );
+	// Runs argv [ 0 ] found on PATH; false, with why in error and no handler
+	// call, when it cannot be started. Without captureOutput the child
+	// writes to the host's standard output, and the output handed on is
+	// empty: a program that starts another one that outlives it (a mail
+	// client) is then reaped when it ends itself.
+	static bool		Spawn				( VEXORunLoop& runLoop, const std::vector < std::string >& argv, bool captureOutput, ExitHandler onExit, std::string& error );
+};

@@ -9,6 +9,7 @@
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VXHCore.h"
 #include "gfx/VEXODeck.h"
+#include "gfx/VEXODrawContext.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOShaderMgr.h"
 #include "gfx/VEXOVertexFormatMgr.h"
@@ -68,12 +69,11 @@ class BenchDeck : public VEXODeck {
 public:
 	BenchDeck () { this->SetType < BenchDeck, VEXODeck >( this ); }
 	TQBox ComputeMaxBounds () override { return this->GetItemBounds ( 1 ); }
-	void DrawIndex ( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override {
-		VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-		device->SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ );
-		device->SetVertexPreset ( VEXOVertexFormatMgr::XYZWUVC );
-		device->SetPrimType ( TQGL_TRIANGLES );
-		device->WriteQuad ( VTX, UV, xOff, yOff, zOff, xScale, yScale );
+	void DrawIndex ( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override {
+		device.SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ );
+		device.SetVertexPreset ( VEXOVertexFormatMgr::XYZWUVC );
+		device.SetPrimType ( TQGL_TRIANGLES );
+		device.WriteQuad ( VTX, UV, xOff, yOff, zOff, xScale, yScale );
 	}
 	TQBox GetItemBounds ( uint32_t item ) override {
 		TQBox box;

@@ -79,7 +79,7 @@ void BM_QuadDeck_AgainstDeviceWrite ( benchmark::State& benchState ) {
 		PrepareFrame ( device, proj );
 		Clock::time_point start = Clock::now ();
 		for ( int i = 0; i < QUADS; ++i ) {
-			deck->Draw (( uint32_t )i + 1, nullptr, ( float )( i % 100 ) * 10.0f, ( float )( i / 100 ) * 7.0f, 0.0f, 16.0f, 16.0f, 1.0f );
+			deck->Draw ( device, ( uint32_t )i + 1, nullptr, ( float )( i % 100 ) * 10.0f, ( float )( i / 100 ) * 7.0f, 0.0f, 16.0f, 16.0f, 1.0f );
 		}
 		device.Flush ();
 		deckSeconds += std::chrono::duration < double >( Clock::now () - start ).count ();

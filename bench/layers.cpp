@@ -42,7 +42,8 @@ void DrawLayer ( benchmark::State& benchState ) {
 
 		auto start = std::chrono::steady_clock::now ();
 		device.ResetDrawCount ();
-		layer->Render ();
+		VEXODrawContext context ( device );
+		layer->Render ( context );
 		auto propsDone = std::chrono::steady_clock::now ();
 		drawCalls = device.GetDrawCount ();
 		scene.mRecorder.mCalls.clear ();

@@ -8,6 +8,7 @@
 #include "core/VEXOLuaState.h"
 #include "core/VXHCore.h"
 #include "foundation/TQGL.h"
+#include "gfx/VEXODrawContext.h"
 #include "gfx/VEXOFrameBuffer.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "scene/VEXOParticleSystem.h"
@@ -151,7 +152,8 @@ void Draw ( benchmark::State& benchState ) {
 		device.SetVertexTransform ( VEXOGfxDevice::VTX_VIEW_TRANSFORM );
 		device.SetVertexTransform ( VEXOGfxDevice::VTX_PROJ_TRANSFORM, proj );
 		device.SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ );
-		system->Draw ( 0 );
+		VEXODrawContext context ( device );
+		system->Draw ( context, 0 );
 		device.Flush ();
 		drawCalls = device.GetDrawCount ();
 		if ( finish ) {

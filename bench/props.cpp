@@ -29,8 +29,9 @@ void DrawProps ( benchmark::State& benchState ) {
 
 		auto start = std::chrono::steady_clock::now ();
 		PrepareFrame ( device, proj );
+		VEXODrawContext context ( device );
 		for ( VEXOProp* prop : props ) {
-			prop->Render ();
+			prop->Render ( context );
 		}
 		device.Flush ();
 		auto propsDone = std::chrono::steady_clock::now ();

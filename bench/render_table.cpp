@@ -67,8 +67,9 @@ void RenderPropTable ( benchmark::State& benchState ) {
 		luaL_dostring ( state, "VEXOGfxDevice.getFrameBuffer ():setRenderTable ( nil )" );
 		auto arrayStart = std::chrono::steady_clock::now ();
 		VXHSimRender ();
+		VEXODrawContext context ( device );
 		for ( VEXOProp* prop : props ) {
-			prop->Render ();
+			prop->Render ( context );
 		}
 		device.Flush ();
 		auto arrayDone = std::chrono::steady_clock::now ();

@@ -72,15 +72,15 @@ VEXODeck::~VEXODeck () {
 }
 
 //----------------------------------------------------------------//
-void VEXODeck::Draw ( uint32_t index, VEXODeckRemapper* remapper ) {
+void VEXODeck::Draw ( VEXOGfxDevice& device, uint32_t index, VEXODeckRemapper* remapper ) {
 
-	this->Draw ( index, remapper, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f );
+	this->Draw ( device, index, remapper, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f );
 }
 
 //----------------------------------------------------------------//
 // Hidden indices (negative as signed) draw nothing, and neither does item 0
 // with only flip bits set: decks would wrap it round to their last item.
-void VEXODeck::Draw ( uint32_t index, VEXODeckRemapper* remapper, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) {
+void VEXODeck::Draw ( VEXOGfxDevice& device, uint32_t index, VEXODeckRemapper* remapper, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) {
 
 	if ( remapper ) {
 		index = remapper->Remap ( index );
@@ -89,11 +89,11 @@ void VEXODeck::Draw ( uint32_t index, VEXODeckRemapper* remapper, float xOff, fl
 
 	if ( index & TILE_X_FLIP ) xScale = -xScale;
 	if ( index & TILE_Y_FLIP ) yScale = -yScale;
-	this->DrawIndex ( index & ITEM_MASK, xOff, yOff, zOff, xScale, yScale, zScale );
+	this->DrawIndex ( device, index & ITEM_MASK, xOff, yOff, zOff, xScale, yScale, zScale );
 }
 
 //----------------------------------------------------------------//
-void VEXODeck::DrawIndex ( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) {
+void VEXODeck::DrawIndex ( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) {
 }
 
 //----------------------------------------------------------------//

@@ -18,6 +18,7 @@
 class VEXOBoundsDeck;
 class VEXODeckGfxState;
 class VEXODeckRemapper;
+class VEXOGfxDevice;
 class VEXOGfxState;
 class VEXOShader;
 
@@ -37,8 +38,8 @@ public:
 
 	// Draws one item at the offset, its geometry scaled; flips are negative
 	// scales about the item's own origin.
-	void			Draw				( uint32_t index, VEXODeckRemapper* remapper );
-	void			Draw				( uint32_t index, VEXODeckRemapper* remapper, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale );
+	void			Draw				( VEXOGfxDevice& device, uint32_t index, VEXODeckRemapper* remapper );
+	void			Draw				( VEXOGfxDevice& device, uint32_t index, VEXODeckRemapper* remapper, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale );
 	// The item's bounds as drawn, flips included; hidden items have bounds too.
 	TQBox			GetBounds			( uint32_t index, VEXODeckRemapper* remapper );
 	uint32_t		GetContentMask		() const { return this->mContentMask; }
@@ -55,7 +56,7 @@ public:
 
 	virtual TQBox	ComputeMaxBounds	() = 0;
 	// The item number arrives with the flag bits cleared.
-	virtual void	DrawIndex			( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale );
+	virtual void	DrawIndex			( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale );
 	virtual TQBox	GetItemBounds		( uint32_t item ) = 0;
 	virtual bool	Inside				( uint32_t index, VEXODeckRemapper* remapper, const TQVec3D& point );
 	virtual void	GetGfxState			( VEXODeckGfxState& gfxState );

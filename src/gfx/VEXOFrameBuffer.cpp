@@ -6,6 +6,7 @@
 #include "core/VEXOLuaSetup.h"
 #include "foundation/TQColor.h"
 #include "foundation/TQGL.h"
+#include "gfx/VEXODrawContext.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOImage.h"
 #include "gfx/VEXORenderable.h"
@@ -70,10 +71,9 @@ void VEXOFrameBuffer::GrabImage ( VEXOImage& image ) {
 // Each buffer starts from the device's reset state, so that nothing one
 // buffer's drawing left behind (depth writes off, a scissor, a blend)
 // reaches the next one or its clear.
-void VEXOFrameBuffer::Render () {
+void VEXOFrameBuffer::Render ( VEXODrawContext& context ) {
 
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	if ( !device ) return;
+	VEXOGfxDevice* device = &context.GetDevice ();
 
 	uint32_t drawCount = device->GetDrawCount ();
 	device->SetFrameBuffer ( this );
@@ -85,7 +85,7 @@ void VEXOFrameBuffer::Render () {
 	if ( !this->mRenderTable.IsNil () && runtime && runtime->IsOpen ()) {
 		VEXOScopedLuaState state = runtime->State ();
 		this->mRenderTable.PushRef ( state );
-		RenderTable ( state, -1 );
+		RenderTable ( state, -1, context );
 	}
 
 	device->Flush ();
@@ -98,9 +98,9 @@ void VEXOFrameBuffer::Render () {
 }
 
 //----------------------------------------------------------------//
-void VEXOFrameBuffer::RenderTable ( VEXOLuaState& state, int idx ) {
+void VEXOFrameBuffer::RenderTable ( VEXOLuaState& state, int idx, VEXODrawContext& context ) {
 
-	VEXORenderTable::Render < VEXORenderable >( state, idx );
+	VEXORenderTable::Render < VEXORenderable >( state, idx, context );
 }
 
 //----------------------------------------------------------------//

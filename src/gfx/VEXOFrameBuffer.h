@@ -11,6 +11,7 @@
 #include "foundation/TQMetaRect.h"
 #include "gfx/VEXOClearableView.h"
 
+class VEXODrawContext;
 class VEXOImage;
 
 class VEXOFrameBuffer : public VEXOClearableView {
@@ -30,9 +31,9 @@ public:
 	void			GrabImage			( VEXOImage& image );
 	// Becomes current, clears, renders the render table and grabs the frame
 	// when asked; the draw calls of all that are its last draw count.
-	virtual void	Render				();
+	virtual void	Render				( VEXODrawContext& context );
 	// Renders the renderables of the Lua render table at idx.
-	static void		RenderTable			( VEXOLuaState& state, int idx );
+	static void		RenderTable			( VEXOLuaState& state, int idx, VEXODrawContext& context );
 	void			SetBufferScale		( float scale ) { this->mBufferScale = scale; }
 	void			SetBufferSize		( uint32_t width, uint32_t height );
 	void			SetGLFrameBufferID	( uint32_t id ) { this->mGLFrameBufferID = id; }

@@ -116,10 +116,10 @@ void VEXOFrameBufferTexture::OnInvalidate () {
 }
 
 //----------------------------------------------------------------//
-void VEXOFrameBufferTexture::Render () {
+void VEXOFrameBufferTexture::Render ( VEXODrawContext& context ) {
 
 	if ( this->Affirm ()) {
-		VEXOFrameBuffer::Render ();
+		VEXOFrameBuffer::Render ( context );
 	}
 }
 

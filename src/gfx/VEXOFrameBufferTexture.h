@@ -18,7 +18,7 @@ public:
 	// A format of 0 means no such buffer. The GL objects are made at the
 	// first render or bind.
 	void			Init						( uint32_t width, uint32_t height, uint32_t colorFormat, uint32_t depthFormat, uint32_t stencilFormat );
-	void			Render						() override;
+	void			Render						( VEXODrawContext& context ) override;
 
 	// Lua-facing
 	VEXOLuaClass*	GetLuaClass					() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOFrameBufferTexture > >(); }

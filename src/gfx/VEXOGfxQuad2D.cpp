@@ -12,12 +12,10 @@ TQBox VEXOGfxQuad2D::ComputeMaxBounds () {
 }
 
 //----------------------------------------------------------------//
-void VEXOGfxQuad2D::DrawIndex ( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) {
+void VEXOGfxQuad2D::DrawIndex ( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) {
 
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	if ( !device ) return;
-	VEXOQuadBrush::PrepareDeckDraw ( *device );
-	this->mQuad.Draw ( *device, xOff, yOff, zOff, xScale, yScale );
+	VEXOQuadBrush::PrepareDeckDraw ( device );
+	this->mQuad.Draw ( device, xOff, yOff, zOff, xScale, yScale );
 }
 
 //----------------------------------------------------------------//

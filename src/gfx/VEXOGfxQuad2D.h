@@ -21,7 +21,7 @@ public:
 					~VEXOGfxQuad2D		() override;
 
 	TQBox			ComputeMaxBounds	() override;
-	void			DrawIndex			( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override;
+	void			DrawIndex			( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override;
 	const VEXOQuadBrush& GetBrush		() const { return this->mQuad; }
 	TQBox			GetItemBounds		( uint32_t item ) override;
 	// The brush every quad deck starts from: corners (-0.5, 0.5) to

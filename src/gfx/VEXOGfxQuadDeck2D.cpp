@@ -20,14 +20,13 @@ TQBox VEXOGfxQuadDeck2D::ComputeMaxBounds () {
 }
 
 //----------------------------------------------------------------//
-void VEXOGfxQuadDeck2D::DrawIndex ( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) {
+void VEXOGfxQuadDeck2D::DrawIndex ( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) {
 
 	uint32_t count = this->mBrushes.Size ();
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	if ( !count || !device ) return;
+	if ( !count ) return;
 
-	VEXOQuadBrush::PrepareDeckDraw ( *device );
-	this->mBrushes [( item - 1 ) % count ].Draw ( *device, xOff, yOff, zOff, xScale, yScale );
+	VEXOQuadBrush::PrepareDeckDraw ( device );
+	this->mBrushes [( item - 1 ) % count ].Draw ( device, xOff, yOff, zOff, xScale, yScale );
 }
 
 //----------------------------------------------------------------//

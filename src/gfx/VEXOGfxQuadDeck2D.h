@@ -15,7 +15,7 @@ public:
 					~VEXOGfxQuadDeck2D	() override;
 
 	TQBox			ComputeMaxBounds	() override;
-	void			DrawIndex			( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override;
+	void			DrawIndex			( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override;
 	uint32_t		GetBrushCount		() const { return this->mBrushes.Size (); }
 	TQBox			GetItemBounds		( uint32_t item ) override;
 	// Default brushes; false, and the deck as it was, when they cannot be had.

@@ -33,20 +33,19 @@ TQBox VEXOGfxQuadListDeck2D::ComputeMaxBounds () {
 }
 
 //----------------------------------------------------------------//
-void VEXOGfxQuadListDeck2D::DrawIndex ( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) {
+void VEXOGfxQuadListDeck2D::DrawIndex ( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) {
 
 	const TQSprite* list = this->GetList ( item );
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	if ( !list || !device ) return;
+	if ( !list ) return;
 
-	VEXOQuadBrush::PrepareDeckDraw ( *device );
+	VEXOQuadBrush::PrepareDeckDraw ( device );
 	VEXOQuadBrush brush;
 	for ( uint32_t k = 0; k < list->mTotalPairs; ++k ) {
 		const TQSpritePair* pair = this->GetPair ( *list, k );
 		if ( !pair ) continue;
 		brush.mUVQuad = this->mUVQuads [ pair->mUVQuadID ];
 		brush.mModelQuad = this->mQuads [ pair->mQuadID ];
-		brush.Draw ( *device, xOff, yOff, zOff, xScale, yScale );
+		brush.Draw ( device, xOff, yOff, zOff, xScale, yScale );
 	}
 }
 

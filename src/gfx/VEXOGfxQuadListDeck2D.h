@@ -35,7 +35,7 @@ public:
 					~VEXOGfxQuadListDeck2D	() override;
 
 	TQBox			ComputeMaxBounds	() override;
-	void			DrawIndex			( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override;
+	void			DrawIndex			( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override;
 	TQBox			GetItemBounds		( uint32_t item ) override;
 	bool			Inside				( uint32_t index, VEXODeckRemapper* remapper, const TQVec3D& point ) override;
 

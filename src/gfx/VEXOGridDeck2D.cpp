@@ -138,7 +138,7 @@ TQBox VEXOGridDeck2D::ComputeMaxBounds () {
 // brush's cells in view are drawn. A script the sub-deck runs may change or
 // drop what the loop walks, so the loop holds a copy of the brush, the grid,
 // the sub-deck, the remapper and this deck until it ends.
-void VEXOGridDeck2D::DrawIndex ( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) {
+void VEXOGridDeck2D::DrawIndex ( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) {
 
 	uint32_t count = this->mBrushes.Size ();
 	if ( !count || !this->mGrid || !this->mDeck ) return;
@@ -173,7 +173,7 @@ void VEXOGridDeck2D::DrawIndex ( uint32_t item, float xOff, float yOff, float zO
 			uint32_t tile = grid->GetTile ( wrapped.mX, wrapped.mY );
 			TQVec2D loc = grid->GetTileLoc ( VEXOGridCoord (( int32_t )x, ( int32_t )y ), VEXOGridSpace::TILE_CENTER );
 
-			deck->Draw ( tile, remapper.Get (), xBase + ( xScale * loc.mX ), yBase + ( yScale * loc.mY ), zOff, tileWidth * xScale, tileHeight * yScale, 1.0f );
+			deck->Draw ( device, tile, remapper.Get (), xBase + ( xScale * loc.mX ), yBase + ( yScale * loc.mY ), zOff, tileWidth * xScale, tileHeight * yScale, 1.0f );
 		}
 	}
 }

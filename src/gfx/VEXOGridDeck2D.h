@@ -30,7 +30,7 @@ public:
 					~VEXOGridDeck2D		() override;
 
 	TQBox			ComputeMaxBounds	() override;
-	void			DrawIndex			( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override;
+	void			DrawIndex			( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override;
 	TQBox			GetItemBounds		( uint32_t item ) override;
 	// The sub-deck's state first, then this deck's own where set.
 	void			GetGfxState			( VEXODeckGfxState& gfxState ) override;

@@ -20,11 +20,10 @@ TQBox VEXOMesh::ComputeMaxBounds () {
 //----------------------------------------------------------------//
 // The offsets, scales and flips are the prop's to apply through the world
 // transform, so a mesh always draws whole and in place.
-void VEXOMesh::DrawIndex ( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) {
+void VEXOMesh::DrawIndex ( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) {
 
 	VEXOVertexBuffer* vertexBuffer = this->mVertexBuffer;
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	if ( !device || !vertexBuffer || !vertexBuffer->IsValid () || !IsPrimType ( this->mPrimType )) return;
+	if ( !vertexBuffer || !vertexBuffer->IsValid () || !IsPrimType ( this->mPrimType )) return;
 
 	// An index past the vertices would have GL read beyond the buffer.
 	uint32_t vertexCount = vertexBuffer->GetVertexCount ();
@@ -36,14 +35,14 @@ void VEXOMesh::DrawIndex ( uint32_t item, float xOff, float yOff, float zOff, fl
 	}
 
 	if ( !vertexBuffer->Bind ()) return;
-	device->SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_MODEL );
-	device->SetUVTransformSpaces ( VEXOGfxDevice::UV_STAGE_MODEL, VEXOGfxDevice::UV_STAGE_TEXTURE );
+	device.SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_MODEL );
+	device.SetUVTransformSpaces ( VEXOGfxDevice::UV_STAGE_MODEL, VEXOGfxDevice::UV_STAGE_TEXTURE );
 	if ( this->GetTexture ()) {
-		device->SetGfxState ( this->GetTexture ());
+		device.SetGfxState ( this->GetTexture ());
 	}
-	device->SetPenWidth ( this->mPenWidth );
-	device->SetPointSize ( this->mPointSize );
-	if ( !device->CanDraw ()) return;
+	device.SetPenWidth ( this->mPenWidth );
+	device.SetPointSize ( this->mPointSize );
+	if ( !device.CanDraw ()) return;
 
 	if ( indexBuffer ) {
 		if ( !indexBuffer->LoadGfxState ()) return;
@@ -54,7 +53,7 @@ void VEXOMesh::DrawIndex ( uint32_t item, float xOff, float yOff, float zOff, fl
 	else {
 		tqglDrawArrays ( this->mPrimType, 0, vertexCount );
 	}
-	device->CountDrawCall ();
+	device.CountDrawCall ();
 }
 
 //----------------------------------------------------------------//

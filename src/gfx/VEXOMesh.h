@@ -18,7 +18,7 @@ public:
 					~VEXOMesh			() override;
 
 	TQBox			ComputeMaxBounds	() override;
-	void			DrawIndex			( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override;
+	void			DrawIndex			( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override;
 	TQBox			GetItemBounds		( uint32_t item ) override;
 	void			SetIndexBuffer		( VEXOIndexBuffer* indexBuffer );
 	void			SetVertexBuffer		( VEXOVertexBuffer* vertexBuffer );

@@ -8,6 +8,8 @@
 #include "core/VEXOLuaObject.h"
 #include "core/VEXOLuaState.h"
 
+class VEXODrawContext;
+
 class VEXORenderTable {
 public:
 
@@ -17,11 +19,11 @@ public:
 	//----------------------------------------------------------------//
 	// A value that is not a table renders nothing.
 	template < typename TYPE >
-	static void Render ( VEXOLuaState& state, int idx ) {
+	static void Render ( VEXOLuaState& state, int idx, VEXODrawContext& context ) {
 		if (( lua_type ( state, idx ) != LUA_TTABLE ) || !lua_checkstack ( state, 2 )) return;
 		lua_pushvalue ( state, idx );
 		int top = lua_gettop ( state );
-		Walk < TYPE >( state, top, top );
+		Walk < TYPE >( state, top, top, context );
 		lua_pop ( state, 1 );
 	}
 
@@ -41,7 +43,7 @@ private:
 	// Each value stays on the stack while it renders, so a render that runs
 	// Lua cannot have it collected.
 	template < typename TYPE >
-	static void Walk ( VEXOLuaState& state, int bottom, int table ) {
+	static void Walk ( VEXOLuaState& state, int bottom, int table, VEXODrawContext& context ) {
 		lua_State* L = state;
 		for ( int i = 1; ; ++i ) {
 			lua_rawgeti ( L, table, i );
@@ -49,14 +51,14 @@ private:
 			if ( type == LUA_TUSERDATA ) {
 				TYPE* object = state.GetLuaObject < TYPE >( -1, false );
 				if ( object ) {
-					object->Render ();
+					object->Render ( context );
 				}
 			}
 			else if ( type == LUA_TTABLE ) {
 				int nested = lua_gettop ( L );
 				bool walk = (( nested - bottom ) < MAX_DEPTH ) && !IsOnPath ( L, bottom, table, nested ) && lua_checkstack ( L, 2 );
 				if ( walk ) {
-					Walk < TYPE >( state, bottom, nested );
+					Walk < TYPE >( state, bottom, nested, context );
 				}
 			}
 			else {

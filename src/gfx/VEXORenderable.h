@@ -4,6 +4,8 @@
 
 #include "core/VEXOLuaObject.h"
 
+class VEXODrawContext;
+
 class VEXORenderable : public virtual VEXOLuaObject {
 public:
 
@@ -11,5 +13,5 @@ public:
 					VEXORenderable		() { this->SetType < VEXORenderable, VEXOLuaObject >( this ); }
 					~VEXORenderable		() override {}
 
-	virtual void	Render				() = 0;
+	virtual void	Render				( VEXODrawContext& context ) = 0;
 };

@@ -63,17 +63,16 @@ TQBox VEXOScriptDeck::ComputeMaxBounds () {
 // The callback applies the offset and scale itself; what it draws goes
 // through the prop's world transform on the CPU. The deck is held while it
 // runs, so a script that drops it from inside the callback is safe.
-void VEXOScriptDeck::DrawIndex ( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) {
+void VEXOScriptDeck::DrawIndex ( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) {
 
 	if ( this->mOnDraw.IsEmpty ()) return;
 
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
 	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( !device || !runtime || !runtime->IsOpen ()) return;
+	if ( !runtime || !runtime->IsOpen ()) return;
 
-	device->SetVertexPreset ( 0 );
-	device->SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ );
-	device->SetUVTransformSpaces ( VEXOGfxDevice::UV_STAGE_MODEL, VEXOGfxDevice::UV_STAGE_TEXTURE );
+	device.SetVertexPreset ( 0 );
+	device.SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ );
+	device.SetUVTransformSpaces ( VEXOGfxDevice::UV_STAGE_MODEL, VEXOGfxDevice::UV_STAGE_TEXTURE );
 
 	VEXOScopedRetain < VEXOScriptDeck > self ( this );
 	VEXOScopedLuaState state = runtime->State ();

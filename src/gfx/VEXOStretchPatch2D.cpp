@@ -103,14 +103,11 @@ TQBox VEXOStretchPatch2D::ComputeMaxBounds () {
 //----------------------------------------------------------------//
 // The scale is taken out of the world transform, so that fixed spans keep
 // their model size; the spans are then laid out at the scaled size.
-void VEXOStretchPatch2D::DrawIndex ( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) {
+void VEXOStretchPatch2D::DrawIndex ( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) {
 
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	if ( !device ) return;
+	VEXOQuadBrush::PrepareDeckDraw ( device );
 
-	VEXOQuadBrush::PrepareDeckDraw ( *device );
-
-	const TQMetaMatrix4x4 < float > world = device->GetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM );
+	const TQMetaMatrix4x4 < float > world = device.GetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM );
 	float scale [ 3 ];
 	for ( uint32_t row = 0; row < 3; ++row ) {
 		const float* m = &world.m [ row * 4 ];
@@ -126,12 +123,12 @@ void VEXOStretchPatch2D::DrawIndex ( uint32_t item, float xOff, float yOff, floa
 			unscaled.m [( row * 4 ) + column ] /= divisor;
 		}
 	}
-	device->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, unscaled );
+	device.SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, unscaled );
 
 	this->UpdateTotals ();
-	this->DrawStretch ( *device, item, scale [ 0 ], scale [ 1 ]);
+	this->DrawStretch ( device, item, scale [ 0 ], scale [ 1 ]);
 
-	device->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, world );
+	device.SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, world );
 }
 
 //----------------------------------------------------------------//

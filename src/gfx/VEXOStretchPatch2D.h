@@ -27,7 +27,7 @@ public:
 	TQBox			ComputeMaxBounds	() override;
 	// Offsets and scales are not used: the patch takes its scale from the
 	// world transform itself.
-	void			DrawIndex			( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override;
+	void			DrawIndex			( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override;
 	TQBox			GetItemBounds		( uint32_t item ) override;
 
 	// Lua-facing

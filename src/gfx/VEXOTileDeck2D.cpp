@@ -47,12 +47,11 @@ TQBox VEXOTileDeck2D::ComputeMaxBounds () {
 //----------------------------------------------------------------//
 // Items run left to right, then row by row, wrapping past the last cell. A
 // deck without cells has no tile to draw.
-void VEXOTileDeck2D::DrawIndex ( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) {
+void VEXOTileDeck2D::DrawIndex ( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) {
 
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	if ( !device || !this->HasCells ()) return;
+	if ( !this->HasCells ()) return;
 
-	VEXOQuadBrush::PrepareDeckDraw ( *device );
+	VEXOQuadBrush::PrepareDeckDraw ( device );
 
 	// Item numbers are at most 28 bits, so the address fits an int.
 	VEXOGridCoord coord = this->CellAddrToCoord (( int )( item - 1 ));
@@ -63,7 +62,7 @@ void VEXOTileDeck2D::DrawIndex ( uint32_t item, float xOff, float yOff, float zO
 	float uOff = rect.mXMin + ( uScale * 0.5f );
 	float vOff = rect.mYMin + ( vScale * 0.5f );
 
-	this->mQuad.Draw ( *device, xOff, yOff, zOff, xScale, yScale, uOff, vOff, uScale, -vScale );
+	this->mQuad.Draw ( device, xOff, yOff, zOff, xScale, yScale, uOff, vOff, uScale, -vScale );
 }
 
 //----------------------------------------------------------------//

@@ -6,6 +6,7 @@
 #include "foundation/TQFloat.h"
 #include "gfx/VEXODebugLines.h"
 #include "gfx/VEXODraw.h"
+#include "gfx/VEXODrawContext.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "scene/VEXOCamera.h"
 #include "scene/VEXOLayerDebugDraw.h"
@@ -16,11 +17,6 @@
 #include <cmath>
 
 namespace {
-
-// How many layer passes have reset the device. An outer pass compares it
-// around each prop it draws: a change means a layer drawn inside it reset
-// the device, whose state the outer pass then loads again.
-uint32_t sLayerPasses = 0;
 
 //================================================================//
 // HeldProps
@@ -306,28 +302,28 @@ void VEXOLayer::AffirmPartition () {
 //----------------------------------------------------------------//
 // The pass gathers into a buffer no other gather fills until it ends (a
 // query from a prop's draw, or a layer drawn inside this one, takes another).
-void VEXOLayer::Draw ( int subPrimID ) {
+void VEXOLayer::Draw ( VEXODrawContext& context, int subPrimID ) {
 	( void )subPrimID;
 
 	if ( !this->IsVisible () || !this->mViewport || this->mDrawing ) return;
 
-	VEXOGfxDevice& device = *GetGlobal < VEXOGfxDevice >();
+	VEXOGfxDevice& device = context.GetDevice ();
 
 	// Whatever an outer pass has batched goes out before the reset drops it.
 	device.Flush ();
 	device.ResetState ();
-	++sLayerPasses;
+	context.CountLayerPass ();
 
 	TQMetaRect < float > viewRect = this->GetViewRect ();
 	device.SetViewport ( viewRect );
 	device.SetScissorRect ( viewRect );
 	this->ClearSurface ();
-	this->LoadDeviceState ( viewRect );
+	this->LoadDeviceState ( device, viewRect );
 
 	if ( this->mShowDebugLines && this->mBox2DWorld ) {
 		dynamic_cast < VEXOLayerDebugDraw* >( this->mBox2DWorld )->DrawDebug ();
 		device.Flush ();
-		this->LoadDeviceState ( viewRect );
+		this->LoadDeviceState ( device, viewRect );
 	}
 
 	if ( !this->mLayerPartition ) {
@@ -360,10 +356,10 @@ void VEXOLayer::Draw ( int subPrimID ) {
 		const VEXOPartitionResult* results = buffer.GetResults ();
 		HeldProps held ( results, total );
 		for ( uint32_t i = 0; i < total; ++i ) {
-			uint32_t passes = sLayerPasses;
-			results [ i ].mProp->Draw ( results [ i ].mSubPrimID );
-			if ( passes != sLayerPasses ) {
-				this->LoadDeviceState ( viewRect );
+			uint32_t passes = context.GetLayerPasses ();
+			results [ i ].mProp->Draw ( context, results [ i ].mSubPrimID );
+			if ( passes != context.GetLayerPasses ()) {
+				this->LoadDeviceState ( device, viewRect );
 			}
 			if ( !drawDebug ) {
 				held.ReleaseNext ();
@@ -374,7 +370,7 @@ void VEXOLayer::Draw ( int subPrimID ) {
 			device.SetAmbientColor ( 1.0f, 1.0f, 1.0f, 1.0f );
 			VEXODraw::Bind ();
 			for ( uint32_t i = 0; i < total; ++i ) {
-				results [ i ].mProp->DrawDebug ( results [ i ].mSubPrimID );
+				results [ i ].mProp->DrawDebug ( context, results [ i ].mSubPrimID );
 			}
 		}
 		device.Flush ();
@@ -474,9 +470,8 @@ TQMatrix4x4 VEXOLayer::GetWorldToWndMtx () const {
 }
 
 //----------------------------------------------------------------//
-void VEXOLayer::LoadDeviceState ( const TQMetaRect < float >& viewRect ) {
+void VEXOLayer::LoadDeviceState ( VEXOGfxDevice& device, const TQMetaRect < float >& viewRect ) {
 
-	VEXOGfxDevice& device = *GetGlobal < VEXOGfxDevice >();
 	device.SetViewport ( viewRect );
 	device.SetScissorRect ( viewRect );
 	device.SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM );

@@ -43,7 +43,7 @@ public:
 
 	// Gives the layer a partition, bound to Lua, when it has none.
 	void			AffirmPartition		();
-	void			Draw				( int subPrimID ) override;
+	void			Draw				( VEXODrawContext& context, int subPrimID ) override;
 	TQMatrix4x4		GetBillboardMtx		() const;
 	VEXOCamera*		GetCamera			() const { return this->mCamera; }
 	// The scale at which rect fills the viewport less the padding on each side.
@@ -54,7 +54,7 @@ public:
 	TQMatrix4x4		GetViewMtx			() const;
 	VEXOViewport*	GetViewport			() const { return this->mViewport; }
 	TQMatrix4x4		GetWorldToWndMtx	() const;
-	void			Render				() override { this->Draw ( -1 ); }
+	void			Render				( VEXODrawContext& context ) override { this->Draw ( context, -1 ); }
 	void			SetCamera			( VEXOCamera* camera );
 	// False, changing nothing, when drawing the partition would reach this layer.
 	bool			SetLayerPartition	( VEXOPartition* partition );
@@ -63,7 +63,7 @@ public:
 
 private:
 	// The viewport, scissor, transforms and ambient colour the pass draws under.
-	void			LoadDeviceState		( const TQMetaRect < float >& viewRect );
+	void			LoadDeviceState		( VEXOGfxDevice& device, const TQMetaRect < float >& viewRect );
 	// The window rect of the viewport under the layer's own transform.
 	TQMetaRect < float > GetViewRect	() const;
 	// Lua-retains the new object and releases the old.

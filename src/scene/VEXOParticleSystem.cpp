@@ -5,6 +5,7 @@
 #include "core/VEXOScopedRetain.h"
 #include "gfx/VEXODeck.h"
 #include "gfx/VEXODeckRemapper.h"
+#include "gfx/VEXODrawContext.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "scene/VEXOParticleState.h"
 
@@ -172,20 +173,19 @@ void VEXOParticleSystem::ClearStates () {
 
 //----------------------------------------------------------------//
 // Oldest surviving sprite first when the ring has wrapped.
-void VEXOParticleSystem::Draw ( int subPrimID ) {
+void VEXOParticleSystem::Draw ( VEXODrawContext& context, int subPrimID ) {
 
 	if ( !this->IsVisible () || !this->mDeck ) return;
 
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	if ( !device ) return;
+	VEXOGfxDevice& device = context.GetDevice ();
 
 	if ( this->mUVTransform ) {
-		device->SetUVTransform ( this->mUVTransform->GetLocalToWorldMtx ());
+		device.SetUVTransform ( this->mUVTransform->GetLocalToWorldMtx ());
 	}
 	else {
-		device->SetUVTransform ();
+		device.SetUVTransform ();
 	}
-	this->LoadGfxState ();
+	this->LoadGfxState ( device );
 
 	// A script deck's callback may drop the system, its deck or its remapper,
 	// or change its sprites: the loop holds the three and counts the sprites
@@ -201,13 +201,13 @@ void VEXOParticleSystem::Draw ( int subPrimID ) {
 		const VXHParticleSprite& sprite = this->GetSprite ( i );
 
 		// The sprite's own colour replaces the prop's.
-		device->SetPenColor ( sprite.mRed, sprite.mGreen, sprite.mBlue, sprite.mAlpha );
+		device.SetPenColor ( sprite.mRed, sprite.mGreen, sprite.mBlue, sprite.mAlpha );
 
 		spriteMtx.ScRoTr ( sprite.mXScl, sprite.mYScl, 1.0f, 0.0f, 0.0f, sprite.mRot * DEG_TO_RAD, sprite.mXLoc, sprite.mYLoc, 0.0f );
 		drawingMtx.Multiply ( spriteMtx, localToWorld );
-		device->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, drawingMtx );
+		device.SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, drawingMtx );
 
-		deck->Draw ( this->mIndex + ( uint32_t )sprite.mIdx, remapper.Get ());
+		deck->Draw ( device, this->mIndex + ( uint32_t )sprite.mIdx, remapper.Get ());
 	}
 }
 

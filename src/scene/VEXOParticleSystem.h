@@ -54,7 +54,7 @@ public:
 	void			ReserveStates		( uint32_t count );
 	void			SetState			( uint32_t slot, VEXOParticleState* state );
 
-	void			Draw				( int subPrimID ) override;
+	void			Draw				( VEXODrawContext& context, int subPrimID ) override;
 	uint32_t		GetPropBounds		( TQBox& bounds ) override;
 
 	// The prop's own fields only: no particle, sprite or state is saved.

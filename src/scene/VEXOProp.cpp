@@ -12,6 +12,7 @@
 #include "gfx/VEXODeckGfxState.h"
 #include "gfx/VEXODeckRemapper.h"
 #include "gfx/VEXODraw.h"
+#include "gfx/VEXODrawContext.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOGfxState.h"
 #include "gfx/VEXOGrid.h"
@@ -372,7 +373,10 @@ void VEXOProp::AddToResults ( VEXOPartitionResultBuffer& buffer, uint32_t key ) 
 
 		VEXOGridCoord c0;
 		VEXOGridCoord c1;
-		this->GetGridBoundsInView ( c0, c1 );
+		VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+		if ( device ) {
+			this->GetGridBoundsInView ( *device, c0, c1 );
+		}
 
 		for ( int y = c0.mY; y <= c1.mY; ++y ) {
 			for ( int x = c0.mX; x <= c1.mX; ++x ) {
@@ -465,26 +469,24 @@ bool VEXOProp::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) 
 }
 
 //----------------------------------------------------------------//
-void VEXOProp::Draw ( int subPrimID ) {
+void VEXOProp::Draw ( VEXODrawContext& context, int subPrimID ) {
 
 	if ( !this->IsVisible () || !this->mDeck ) return;
 
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	if ( !device ) return;
-
-	this->LoadGfxState ();
+	VEXOGfxDevice& device = context.GetDevice ();
+	this->LoadGfxState ( device );
 	if ( this->mUVTransform ) {
-		device->SetUVTransform ( this->mUVTransform->GetLocalToWorldMtx ());
+		device.SetUVTransform ( this->mUVTransform->GetLocalToWorldMtx ());
 	}
 	else {
-		device->SetUVTransform ();
+		device.SetUVTransform ();
 	}
 
 	if ( this->mGrid ) {
-		this->DrawGrid ( subPrimID );
+		this->DrawGrid ( device, subPrimID );
 	}
 	else {
-		this->DrawItem ();
+		this->DrawItem ( device );
 	}
 }
 
@@ -492,10 +494,9 @@ void VEXOProp::Draw ( int subPrimID ) {
 // A repeating grid draws its wrapped tiles at their unwrapped places. A
 // script the deck runs may drop the deck, the grid or the remapper, so the
 // loop holds them until it ends.
-void VEXOProp::DrawGrid ( int subPrimID ) {
+void VEXOProp::DrawGrid ( VEXOGfxDevice& device, int subPrimID ) {
 
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	device->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, this->GetDrawingMtx ());
+	device.SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, this->GetDrawingMtx ( device ));
 
 	VEXOScopedRetain < VEXOGrid > grid ( this->mGrid );
 	VEXOScopedRetain < VEXODeck > deck ( this->mDeck );
@@ -506,49 +507,48 @@ void VEXOProp::DrawGrid ( int subPrimID ) {
 	if ( subPrimID != -1 ) {
 		VEXOGridCoord coord = grid->CellAddrToCoord ( subPrimID );
 		TQVec2D loc = grid->GetTileLoc ( coord, VEXOGridSpace::TILE_CENTER );
-		deck->Draw ( grid->GetTile ( coord.mX, coord.mY ), remapper.Get (), loc.mX, loc.mY, 0.0f, tileWidth, tileHeight, 1.0f );
+		deck->Draw ( device, grid->GetTile ( coord.mX, coord.mY ), remapper.Get (), loc.mX, loc.mY, 0.0f, tileWidth, tileHeight, 1.0f );
 		return;
 	}
 
 	VEXOGridCoord c0;
 	VEXOGridCoord c1;
-	this->GetGridBoundsInView ( c0, c1 );
+	this->GetGridBoundsInView ( device, c0, c1 );
 
 	for ( int y = c0.mY; y <= c1.mY; ++y ) {
 		for ( int x = c0.mX; x <= c1.mX; ++x ) {
 			VEXOGridCoord wrapped = grid->WrapCoord ( x, y );
 			uint32_t tile = grid->GetTile ( wrapped.mX, wrapped.mY );
 			TQVec2D loc = grid->GetTileLoc ( VEXOGridCoord ( x, y ), VEXOGridSpace::TILE_CENTER );
-			deck->Draw ( tile, remapper.Get (), loc.mX, loc.mY, 0.0f, tileWidth, tileHeight, 1.0f );
+			deck->Draw ( device, tile, remapper.Get (), loc.mX, loc.mY, 0.0f, tileWidth, tileHeight, 1.0f );
 		}
 	}
 }
 
 //----------------------------------------------------------------//
-void VEXOProp::DrawItem () {
+void VEXOProp::DrawItem ( VEXOGfxDevice& device ) {
 
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	device->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, this->GetDrawingMtx ());
-	this->mDeck->Draw ( this->mIndex, this->mRemapper );
+	device.SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, this->GetDrawingMtx ( device ));
+	this->mDeck->Draw ( device, this->mIndex, this->mRemapper );
 }
 
 //----------------------------------------------------------------//
-void VEXOProp::DrawDebug ( int subPrimID ) {
+void VEXOProp::DrawDebug ( VEXODrawContext& context, int subPrimID ) {
 
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	VEXOGfxDevice& device = context.GetDevice ();
 	VEXODebugLines* debugLines = GetGlobal < VEXODebugLines >();
-	if ( !device || !debugLines ) return;
+	if ( !debugLines ) return;
 
 	VEXODraw::Bind ();
-	device->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, this->GetLocalToWorldMtx ());
-	device->SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ );
+	device.SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, this->GetLocalToWorldMtx ());
+	device.SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ );
 
 	TQBox modelBounds;
 	if ( debugLines->Bind ( VEXODebugLines::PROP_MODEL_BOUNDS ) && ( this->GetPropBounds ( modelBounds ) == BOUNDS_FINITE )) {
 		VEXODraw::DrawBoxOutline ( modelBounds );
 	}
 
-	device->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM );
+	device.SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM );
 	if ( debugLines->Bind ( VEXODebugLines::PROP_WORLD_BOUNDS )) {
 		VEXODraw::DrawBoxOutline ( this->mWorldBounds );
 	}
@@ -593,12 +593,10 @@ bool VEXOProp::GetCellRect ( TQRect* cellRect, TQRect* paddedRect ) const {
 }
 
 //----------------------------------------------------------------//
-TQAffine3D VEXOProp::GetDrawingMtx () const {
+TQAffine3D VEXOProp::GetDrawingMtx ( const VEXOGfxDevice& device ) const {
 
 	if ( !( this->mFlags & FLAG_BILLBOARD )) return this->GetLocalToWorldMtx ();
-
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	return device ? this->GetBillboardMtx ( ToAffine ( device->GetBillboardMtx ())) : this->GetLocalToWorldMtx ();
+	return this->GetBillboardMtx ( ToAffine ( device.GetBillboardMtx ()));
 }
 
 //----------------------------------------------------------------//
@@ -610,14 +608,13 @@ void VEXOProp::GatherSurfaces ( VEXOSurfaceSampler2D& sampler ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOProp::GetGridBoundsInView ( VEXOGridCoord& c0, VEXOGridCoord& c1 ) const {
+void VEXOProp::GetGridBoundsInView ( const VEXOGfxDevice& device, VEXOGridCoord& c0, VEXOGridCoord& c1 ) const {
 
 	c0 = VEXOGridCoord ( 0, 0 );
 	c1 = VEXOGridCoord ( 0, 0 );
 
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
 	TQRect viewRect;
-	if ( !device || !device->GetViewVolume ().GetXYSectRect ( this->GetWorldToLocalMtx (), viewRect )) return;
+	if ( !device.GetViewVolume ().GetXYSectRect ( this->GetWorldToLocalMtx (), viewRect )) return;
 
 	// A script deck's bounds may take the grid away.
 	VEXOScopedRetain < VEXOGrid > grid ( this->mGrid );
@@ -666,10 +663,7 @@ bool VEXOProp::Inside ( TQVec3D& point, float pad ) {
 
 //----------------------------------------------------------------//
 // Without a scissor rect the prop also drops one the layer had set.
-void VEXOProp::LoadGfxState () {
-
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	if ( !device ) return;
+void VEXOProp::LoadGfxState ( VEXOGfxDevice& device ) {
 
 	VEXODeckGfxState gfxState;
 	if ( this->mDeck ) {
@@ -677,20 +671,20 @@ void VEXOProp::LoadGfxState () {
 	}
 	gfxState.SetShader ( this->mShader );
 	gfxState.SetTexture ( this->mTexture );
-	device->SetGfxState ( gfxState.mShader );
-	device->SetGfxState ( gfxState.mTexture );
+	device.SetGfxState ( gfxState.mShader );
+	device.SetGfxState ( gfxState.mTexture );
 
-	device->SetPenColor ( this->GetFinalColor ());
-	device->SetCullFunc (( uint32_t )this->mCullMode );
-	device->SetDepthFunc (( uint32_t )this->mDepthTest );
-	device->SetDepthMask ( this->mDepthMask );
-	device->SetBlendMode ( this->mBlendMode );
+	device.SetPenColor ( this->GetFinalColor ());
+	device.SetCullFunc (( uint32_t )this->mCullMode );
+	device.SetDepthFunc (( uint32_t )this->mDepthTest );
+	device.SetDepthMask ( this->mDepthMask );
+	device.SetBlendMode ( this->mBlendMode );
 
 	if ( this->mScissorRect ) {
-		device->SetScissorRect ( this->mScissorRect->GetScissorRect ( device->GetWorldToWndMtx ()));
+		device.SetScissorRect ( this->mScissorRect->GetScissorRect ( device.GetWorldToWndMtx ()));
 	}
 	else {
-		device->SetScissorRect ();
+		device.SetScissorRect ();
 	}
 }
 

@@ -17,6 +17,8 @@
 
 class VEXODeck;
 class VEXODeckRemapper;
+class VEXODrawContext;
+class VEXOGfxDevice;
 class VEXOGfxState;
 class VEXOGrid;
 class VEXOPartition;
@@ -80,7 +82,7 @@ public:
 	const TQBox&	GetWorldBounds		() const { return this->mWorldBounds; }
 	bool			IsVisible			() const { return ( this->mFlags & ( FLAG_LOCAL_VISIBLE | FLAG_VISIBLE )) == ( FLAG_LOCAL_VISIBLE | FLAG_VISIBLE ); }
 	// Loads the shader, texture, colour, depth, cull, blend and scissor.
-	void			LoadGfxState		();
+	void			LoadGfxState		( VEXOGfxDevice& device );
 	void			SetDeck				( VEXODeck* deck );
 	void			SetIndex			( uint32_t index ) { this->mIndex = index; }
 	// Null takes the prop out of its partition.
@@ -92,15 +94,15 @@ public:
 	// Model-space bounds and their status.
 	virtual uint32_t GetPropBounds		( TQBox& bounds );
 	// -1 draws the whole prop, any other value one grid cell (its address).
-	virtual void	Draw				( int subPrimID );
+	virtual void	Draw				( VEXODrawContext& context, int subPrimID );
 	// The debug lines of the styles shown: model and world bounds, the
 	// partition cell the prop sits in and that cell padded.
-	virtual void	DrawDebug			( int subPrimID );
+	virtual void	DrawDebug			( VEXODrawContext& context, int subPrimID );
 	// Hands the prop to the sampler when it has a deck.
 	virtual void	GatherSurfaces		( VEXOSurfaceSampler2D& sampler );
 	// The point is in world space and is rewritten to model space.
 	virtual bool	Inside				( TQVec3D& point, float pad );
-	void			Render				() override { this->Draw ( -1 ); }
+	void			Render				( VEXODrawContext& context ) override { this->Draw ( context, -1 ); }
 
 	// Only the deck and the grid are saved.
 	void			SerializeIn			( VEXOLuaState& state, VEXODeserializer& serializer ) override;
@@ -108,17 +110,17 @@ public:
 
 protected:
 	void			OnNodeUpdate		() override;
-	void			DrawGrid			( int subPrimID );
-	void			DrawItem			();
+	void			DrawGrid			( VEXOGfxDevice& device, int subPrimID );
+	void			DrawItem			( VEXOGfxDevice& device );
 	// The rect of the partition cell the prop's world bounds centre on and
 	// that rect padded by half the level's cell size; either may be null.
 	// False outside the partition's levels, with the given rects zeroed.
 	bool			GetCellRect			( TQRect* cellRect, TQRect* paddedRect ) const;
 	// The world matrix drawing uses, billboarded when the flag is set.
-	TQAffine3D		GetDrawingMtx		() const;
+	TQAffine3D		GetDrawingMtx		( const VEXOGfxDevice& device ) const;
 	// The cells whose tiles can reach the view volume's cut with the prop's
 	// z = 0 plane; the single cell (0, 0) when the view misses the plane.
-	void			GetGridBoundsInView	( VEXOGridCoord& c0, VEXOGridCoord& c1 ) const;
+	void			GetGridBoundsInView	( const VEXOGfxDevice& device, VEXOGridCoord& c0, VEXOGridCoord& c1 ) const;
 
 	// Written by the partition that holds the prop.
 	friend class VEXOPartition;

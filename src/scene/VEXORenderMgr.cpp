@@ -4,6 +4,7 @@
 #include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaRuntime.h"
 #include "gfx/VEXOFrameBuffer.h"
+#include "gfx/VEXODrawContext.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXORenderTable.h"
 
@@ -60,23 +61,24 @@ void VEXORenderMgr::Render () {
 	if ( !device ) return;
 
 	device->ResetDrawCount ();
+	VEXODrawContext context ( *device );
 
 	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
 	if ( !this->mBufferTable.IsNil () && runtime && runtime->IsOpen ()) {
 		VEXOScopedLuaState state = runtime->State ();
 		this->mBufferTable.PushRef ( state );
-		RenderTable ( state, -1 );
+		RenderTable ( state, -1, context );
 	}
-	device->GetDefaultFrameBuffer ()->Render ();
+	device->GetDefaultFrameBuffer ()->Render ( context );
 
 	this->mLastDrawCount = device->GetDrawCount ();
 	device->IncrementRenderCounter ();
 }
 
 //----------------------------------------------------------------//
-void VEXORenderMgr::RenderTable ( VEXOLuaState& state, int idx ) {
+void VEXORenderMgr::RenderTable ( VEXOLuaState& state, int idx, VEXODrawContext& context ) {
 
-	VEXORenderTable::Render < VEXOFrameBuffer >( state, idx );
+	VEXORenderTable::Render < VEXOFrameBuffer >( state, idx, context );
 }
 
 //----------------------------------------------------------------//

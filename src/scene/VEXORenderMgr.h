@@ -7,6 +7,8 @@
 #include "core/VEXOLuaObject.h"
 #include "core/VEXOLuaRef.h"
 
+class VEXODrawContext;
+
 class VEXORenderMgr : public virtual VEXOLuaObject {
 	VEXO_LUA_CLASS
 public:
@@ -19,7 +21,7 @@ public:
 	// One frame; the host's render entry point calls it.
 	void			Render				();
 	// Renders the frame buffers of the Lua buffer table at idx.
-	static void		RenderTable			( VEXOLuaState& state, int idx );
+	static void		RenderTable			( VEXOLuaState& state, int idx, VEXODrawContext& context );
 
 private:
 	uint32_t		mLastDrawCount = 0;

@@ -9,6 +9,7 @@
 #include "gfx/VEXODebugLines.h"
 #include "gfx/VEXODraw.h"
 #include "gfx/VEXOFont.h"
+#include "gfx/VEXODrawContext.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOGlyph.h"
 #include "gfx/VEXOGlyphSet.h"
@@ -317,28 +318,27 @@ void VEXOTextBox::CompactHighlights () {
 }
 
 //----------------------------------------------------------------//
-void VEXOTextBox::Draw ( int subPrimID ) {
+void VEXOTextBox::Draw ( VEXODrawContext& context, int subPrimID ) {
 	( void )subPrimID;
 
 	if ( !this->IsVisible () || this->mReveal == 0 ) return;
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	if ( !device ) return;
+	VEXOGfxDevice& device = context.GetDevice ();
 
 	this->LayoutText ();
 
 	if ( this->mUVTransform ) {
-		device->SetUVTransform ( this->mUVTransform->GetLocalToWorldMtx ());
+		device.SetUVTransform ( this->mUVTransform->GetLocalToWorldMtx ());
 	}
 	else {
-		device->SetUVTransform ();
+		device.SetUVTransform ();
 	}
-	this->LoadGfxState ();
+	this->LoadGfxState ( device );
 	if ( !this->mShader ) {
-		device->SetShaderPreset ( VEXOShaderMgr::FONT_SHADER );
+		device.SetShaderPreset ( VEXOShaderMgr::FONT_SHADER );
 	}
-	device->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, this->GetLocalToWorldMtx ());
-	device->SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ );
-	device->SetUVTransformSpaces ( VEXOGfxDevice::UV_STAGE_MODEL, VEXOGfxDevice::UV_STAGE_TEXTURE );
+	device.SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, this->GetLocalToWorldMtx ());
+	device.SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ );
+	device.SetUVTransformSpaces ( VEXOGfxDevice::UV_STAGE_MODEL, VEXOGfxDevice::UV_STAGE_TEXTURE );
 
 	this->DrawSprites ( this->mReveal );
 }
@@ -347,19 +347,19 @@ void VEXOTextBox::Draw ( int subPrimID ) {
 // Under the local-to-world transform, so the lines follow a y-flip as the
 // glyphs do. Layers ask every prop for its debug lines on every frame, so
 // a box with none of its styles shown neither lays out nor changes state.
-void VEXOTextBox::DrawDebug ( int subPrimID ) {
+void VEXOTextBox::DrawDebug ( VEXODrawContext& context, int subPrimID ) {
 
-	VEXOProp::DrawDebug ( subPrimID );
+	VEXOProp::DrawDebug ( context, subPrimID );
 
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	VEXOGfxDevice& device = context.GetDevice ();
 	VEXODebugLines* debugLines = GetGlobal < VEXODebugLines >();
-	if ( !device || !debugLines ) return;
+	if ( !debugLines ) return;
 	if ( !debugLines->IsVisible ( VEXODebugLines::TEXT_BOX ) && !debugLines->IsVisible ( VEXODebugLines::TEXT_BOX_BASELINES ) && !debugLines->IsVisible ( VEXODebugLines::TEXT_BOX_LAYOUT )) return;
 
 	this->LayoutText ();
 	VEXODraw::Bind ();
-	device->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, this->GetLocalToWorldMtx ());
-	device->SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ );
+	device.SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, this->GetLocalToWorldMtx ());
+	device.SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ );
 
 	if ( debugLines->Bind ( VEXODebugLines::TEXT_BOX )) {
 		VEXODraw::DrawRectOutline ( this->mFrame );

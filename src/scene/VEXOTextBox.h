@@ -33,10 +33,10 @@ public:
 	void			SetYFlip			( bool yFlip ) { this->mYFlip = yFlip; this->ScheduleUpdate (); }
 
 	// Prop and action
-	void			Draw				( int subPrimID ) override;
+	void			Draw				( VEXODrawContext& context, int subPrimID ) override;
 	// The prop's debug lines, then the frame, the lines' baselines and the
 	// lines' rects, each in its own debug-line style.
-	void			DrawDebug			( int subPrimID ) override;
+	void			DrawDebug			( VEXODrawContext& context, int subPrimID ) override;
 	uint32_t		GetPropBounds		( TQBox& bounds ) override;
 	bool			IsDone				() override;
 

@@ -132,10 +132,10 @@ TEST_F ( VEXODeckRenderTest, QuadDecksMatchTheirReferenceFrame ) {
 	this->mDevice->SetPenColor ( 1.0f, 1.0f, 1.0f, 1.0f );
 	this->LoadPixelTransforms ();
 
-	this->Global < VEXOGfxQuad2D >( "quad" )->Draw ( 1, nullptr, -4.0f, 4.0f, 0.0f, 6.0f, 6.0f, 1.0f );
-	this->Global < VEXOGfxQuad2D >( "quad" )->Draw ( 1 | VEXODeck::TILE_X_FLIP, nullptr, 4.0f, 4.0f, 0.0f, 6.0f, 6.0f, 1.0f );
-	this->Global < VEXOGfxQuadDeck2D >( "deck" )->Draw ( 5, nullptr, -4.0f, -4.0f, 0.0f, 6.0f, 6.0f, 1.0f );
-	this->Global < VEXOGfxQuadListDeck2D >( "list" )->Draw ( 1, nullptr, 4.0f, -4.0f, 0.0f, 6.0f, 6.0f, 1.0f );
+	this->Global < VEXOGfxQuad2D >( "quad" )->Draw ( *this->mDevice, 1, nullptr, -4.0f, 4.0f, 0.0f, 6.0f, 6.0f, 1.0f );
+	this->Global < VEXOGfxQuad2D >( "quad" )->Draw ( *this->mDevice, 1 | VEXODeck::TILE_X_FLIP, nullptr, 4.0f, 4.0f, 0.0f, 6.0f, 6.0f, 1.0f );
+	this->Global < VEXOGfxQuadDeck2D >( "deck" )->Draw ( *this->mDevice, 5, nullptr, -4.0f, -4.0f, 0.0f, 6.0f, 6.0f, 1.0f );
+	this->Global < VEXOGfxQuadListDeck2D >( "list" )->Draw ( *this->mDevice, 1, nullptr, 4.0f, -4.0f, 0.0f, 6.0f, 6.0f, 1.0f );
 	this->mDevice->Flush ();
 
 	EXPECT_EQ ( this->CompareWithReference ( "quad_decks.png" ), 0u );
@@ -209,7 +209,7 @@ TEST_F ( VEXODeckRenderTest, MeshesDrawEachPrimitiveTypePlainAndIndexed ) {
 			SCOPED_TRACE ( name );
 			this->Clear ();
 			uint32_t draws = this->mDevice->GetDrawCount ();
-			this->Global < VEXOMesh >( name )->Draw ( 1, nullptr );
+			this->Global < VEXOMesh >( name )->Draw ( *this->mDevice, 1, nullptr );
 			EXPECT_EQ ( this->mDevice->GetDrawCount (), draws + 1 );
 			EXPECT_EQ ( this->mDevice->LogErrors (), 0u );
 			if ( test.mLit [ 0 ] >= 0 ) {
@@ -244,20 +244,20 @@ TEST_F ( VEXODeckRenderTest, MeshIndicesReachTheGPUAndAreChecked ) {
 	);
 	VEXOMesh* mesh = this->Global < VEXOMesh >( "mesh" );
 
-	mesh->Draw ( 1, nullptr );
+	mesh->Draw ( *this->mDevice, 1, nullptr );
 	EXPECT_EQ ( this->Pixel ( 12, 3 ), GREEN );
 	EXPECT_EQ ( this->Pixel ( 3, 12 ), CLEAR );
 
 	this->Clear ();
 	this->ExpectLua ( "ibo:setIndex ( 2, 3 ) ibo:setIndex ( 3, 4 )" );
-	mesh->Draw ( 1, nullptr );
+	mesh->Draw ( *this->mDevice, 1, nullptr );
 	EXPECT_EQ ( this->Pixel ( 12, 3 ), CLEAR );
 	EXPECT_EQ ( this->Pixel ( 3, 12 ), GREEN );
 
 	this->Clear ();
 	this->TakeLog ();
 	this->ExpectLua ( "ibo:setIndex ( 3, 5 )" );
-	mesh->Draw ( 1, nullptr );
+	mesh->Draw ( *this->mDevice, 1, nullptr );
 	EXPECT_EQ ( this->Pixel ( 3, 12 ), CLEAR );
 	EXPECT_NE ( this->TakeLog ().find ( "Index 5 is out of acceptable range [1, 4]" ), std::string::npos );
 	EXPECT_EQ ( this->mDevice->LogErrors (), 0u );
@@ -283,11 +283,11 @@ TEST_F ( VEXODeckRenderTest, MeshTextureWinsOverThePropsTexture ) {
 	VEXOMesh* mesh = this->Global < VEXOMesh >( "mesh" );
 
 	ASSERT_TRUE ( this->mDevice->SetTexture ( &white ));
-	mesh->Draw ( 1, nullptr );
+	mesh->Draw ( *this->mDevice, 1, nullptr );
 	EXPECT_EQ ( this->Pixel ( 4, 4 ), WHITE );
 
 	this->ExpectLua ( "mesh:setTexture ( blue )" );
 	ASSERT_TRUE ( this->mDevice->SetTexture ( &white ));
-	mesh->Draw ( 1, nullptr );
+	mesh->Draw ( *this->mDevice, 1, nullptr );
 	EXPECT_EQ ( this->Pixel ( 4, 4 ), BLUE );
 }

@@ -36,7 +36,7 @@ public:
 		return this->mMax;
 	}
 
-	void DrawIndex ( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override {
+	void DrawIndex ( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override {
 		this->mDraws.push_back ({ item, xScale, yScale, zScale });
 	}
 
@@ -112,7 +112,7 @@ TEST_F ( VEXODeckTest, IndexBitsSelectFlipOrHideTheItem ) {
 	};
 	for ( const Case& c : cases ) {
 		Held < TestDeck > deck;
-		deck->Draw ( c.mIndex, nullptr );
+		deck->Draw ( *this->mDevice, c.mIndex, nullptr );
 		SCOPED_TRACE ( c.mIndex );
 		ASSERT_EQ ( deck->mDraws.size (), c.mDrawn ? 1u : 0u );
 		if ( !c.mDrawn ) continue;
@@ -223,9 +223,9 @@ TEST_F ( VEXODeckTest, RemapperMapsItsRangeAndCarriesFlipsAndHide ) {
 	EXPECT_EQ ( remapper->Remap ( 3 | X ), 7u );
 
 	Held < TestDeck > deck;
-	deck->Draw ( 3 | HIDE, remapper.mObject );
+	deck->Draw ( *this->mDevice, 3 | HIDE, remapper.mObject );
 	EXPECT_TRUE ( deck->mDraws.empty ());
-	deck->Draw ( 4, remapper.mObject );
+	deck->Draw ( *this->mDevice, 4, remapper.mObject );
 	ASSERT_EQ ( deck->mDraws.size (), 1u );
 	EXPECT_EQ ( deck->mDraws [ 0 ].mItem, 4u );
 	EXPECT_EQ ( deck->GetBounds ( 3 | X, remapper.mObject ).mMax.mY, 7.0f );
@@ -349,6 +349,6 @@ TEST_F ( VEXODeckTest, DeckLinksThatWouldLoopAreRefused ) {
 	VEXODeck* a = this->Global < VEXODeck >( "a" );
 	TestDeck* last = this->GlobalDeck ( "last" );
 	ASSERT_TRUE ( a && last );
-	a->Draw ( 1, nullptr );
+	a->Draw ( *this->mDevice, 1, nullptr );
 	EXPECT_EQ ( last->mDraws.size (), 1u );
 }

@@ -30,7 +30,7 @@ protected:
 		VEXODeck* deck = this->GlobalDeck ( name );
 		if ( !deck ) return {};
 		this->LoadDeckShader ( *deck );
-		deck->Draw ( index, nullptr );
+		deck->Draw ( *this->mDevice, index, nullptr );
 		this->mDevice->Flush ();
 		std::vector < double > pointer = this->ArgsOf ( "VertexAttribPointer" );
 		std::vector < double > draw = this->ArgsOf ( "DrawArrays" );
@@ -202,7 +202,7 @@ TEST_F ( VEXODecksDrawTest, GridBrushHoldsWhatItWalksWhileScriptsDrop ) {
 		VEXODeck* deck = this->GlobalDeck ( "held" );
 		ASSERT_TRUE ( deck );
 		this->ExpectLua ( "held = nil" );
-		deck->Draw ( 1, nullptr );
+		deck->Draw ( *this->mDevice, 1, nullptr );
 		EXPECT_GE ( std::stoi ( this->Eval ( "drawn" )), test.mDrawn );
 		this->ExpectLua ( "blocks = nil collectgarbage ()" );
 	}
@@ -311,7 +311,7 @@ TEST_F ( VEXODecksDrawTest, ScriptDeckCallsItsCallbacks ) {
 
 	this->LoadDeckShader ( *deck );
 	this->mRecorder->mCalls.clear ();
-	deck->Draw ( 2 | VEXODeck::TILE_X_FLIP, nullptr, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f );
+	deck->Draw ( *this->mDevice, 2 | VEXODeck::TILE_X_FLIP, nullptr, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f );
 	EXPECT_EQ ( this->Eval ( "table.concat ( drawn, ' ' )" ), "2 1 2 -4 5" );
 	EXPECT_EQ ( this->mRecorder->Count ( "DrawArrays" ), 1u );
 
@@ -325,6 +325,6 @@ TEST_F ( VEXODecksDrawTest, ScriptDeckCallsItsCallbacks ) {
 
 	// A draw callback that drops the last reference to its deck.
 	this->ExpectLua ( "script:setDrawCallback ( function () script = nil collectgarbage () collectgarbage () end )" );
-	deck->Draw ( 1, nullptr );
+	deck->Draw ( *this->mDevice, 1, nullptr );
 	this->ExpectLua ( "collectgarbage ()" );
 }

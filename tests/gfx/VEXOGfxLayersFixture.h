@@ -4,9 +4,12 @@
 #pragma once
 
 #include "core/VEXOLuaFixture.h"
+#include "gfx/VEXODrawContext.h"
 #include "gfx/VEXOFrameBuffer.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VXHGfx.h"
+
+#include <memory>
 
 class VEXOGfxLayersFixture : public VEXOLuaFixture {
 protected:
@@ -21,9 +24,21 @@ protected:
 	void RenderFrame () {
 		if ( !this->mDevice->HasContext ()) return;
 		this->mDevice->ResetDrawCount ();
-		this->mDevice->GetDefaultFrameBuffer ()->Render ();
+		VEXODrawContext context ( *this->mDevice );
+		this->mDevice->GetDefaultFrameBuffer ()->Render ( context );
 		this->mDevice->IncrementRenderCounter ();
 	}
 
+	// What a frame's pass hands the props and layers a test draws by hand.
+	VEXODrawContext& DrawContext () {
+		if ( !this->mDrawContext ) {
+			this->mDrawContext.reset ( new VEXODrawContext ( *this->mDevice ));
+		}
+		return *this->mDrawContext;
+	}
+
 	VEXOGfxDevice*		mDevice = nullptr;
+
+private:
+	std::unique_ptr < VEXODrawContext > mDrawContext;
 };

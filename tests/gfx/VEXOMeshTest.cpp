@@ -40,7 +40,7 @@ protected:
 		this->LoadDeckShader ( *this->mMesh );
 		this->mRecorder->mCalls.clear ();
 		uint32_t draws = this->mDevice->GetDrawCount ();
-		this->mMesh->Draw ( index, nullptr );
+		this->mMesh->Draw ( *this->mDevice, index, nullptr );
 		std::string calls;
 		for ( const TQGLRecorder::Call& call : this->mRecorder->mCalls ) {
 			if ( call.mName.compare ( 0, 4, "Draw" ) != 0 ) continue;
@@ -145,7 +145,7 @@ TEST_F ( VEXOMeshTest, EveryItemDrawsTheWholeMeshInPlace ) {
 	EXPECT_EQ ( this->DrawCalls ( 2 ), first );
 	EXPECT_EQ ( this->DrawCalls ( 1 | VEXODeck::TILE_X_FLIP ), first );
 	this->mRecorder->mCalls.clear ();
-	this->mMesh->Draw ( 1, nullptr, 5.0f, 5.0f, 5.0f, -3.0f, 2.0f, 1.0f );
+	this->mMesh->Draw ( *this->mDevice, 1, nullptr, 5.0f, 5.0f, 5.0f, -3.0f, 2.0f, 1.0f );
 	EXPECT_EQ ( this->ArgsOf ( "DrawArrays" ), std::vector < double >({ GL_TRIANGLE_FAN, 0, 3 }));
 }
 

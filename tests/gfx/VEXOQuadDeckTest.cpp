@@ -21,7 +21,7 @@ protected:
 		this->mRecorder->mCalls.clear ();
 		this->mDevice->ClearVertexFormat ();
 		this->LoadDeckShader ( deck );
-		deck.Draw ( index, nullptr );
+		deck.Draw ( *this->mDevice, index, nullptr );
 
 		std::vector < std::vector < float > > vertices;
 		std::vector < double > pointer = this->ArgsOf ( "VertexAttribPointer" );

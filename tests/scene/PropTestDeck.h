@@ -35,26 +35,25 @@ public:
 		return box;
 	}
 
-	void DrawIndex ( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override {
+	void DrawIndex ( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override {
 
 		this->mDraws.push_back ({ item, xOff, yOff, xScale, yScale });
 
-		VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
 		float x0 = xOff;
 		float x1 = xOff + xScale;
 		float y0 = yOff;
 		float y1 = yOff + ( yScale * ( float )item );
 		const float corners [ 6 ][ 2 ] = {{ x0, y0 }, { x1, y0 }, { x1, y1 }, { x0, y0 }, { x1, y1 }, { x0, y1 }};
 
-		device->SetVertexPreset ( VEXOVertexFormatMgr::XYZWC );
-		device->SetPrimType ( TQGL_TRIANGLES );
+		device.SetVertexPreset ( VEXOVertexFormatMgr::XYZWC );
+		device.SetPrimType ( TQGL_TRIANGLES );
 		for ( uint32_t triangle = 0; triangle < 2; ++triangle ) {
-			device->BeginPrim ();
+			device.BeginPrim ();
 			for ( uint32_t i = 0; i < 3; ++i ) {
-				device->WriteVtx ( corners [( triangle * 3 ) + i ][ 0 ], corners [( triangle * 3 ) + i ][ 1 ], zOff );
-				device->WriteFinalColor4b ();
+				device.WriteVtx ( corners [( triangle * 3 ) + i ][ 0 ], corners [( triangle * 3 ) + i ][ 1 ], zOff );
+				device.WriteFinalColor4b ();
 			}
-			device->EndPrim ();
+			device.EndPrim ();
 		}
 	}
 

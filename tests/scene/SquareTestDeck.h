@@ -24,16 +24,15 @@ public:
 		return this->GetItemBounds ( 1 );
 	}
 
-	void DrawIndex ( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override {
+	void DrawIndex ( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override {
 
 		const TQMetaVec2D < float > corners [ 4 ] = {{ 0.0f, 0.0f }, { 1.0f, 0.0f }, { 1.0f, 1.0f }, { 0.0f, 1.0f }};
 		const TQMetaVec2D < float > uvs [ 4 ] = {{ 0.0f, 0.0f }, { 1.0f, 0.0f }, { 1.0f, 1.0f }, { 0.0f, 1.0f }};
 
-		VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-		device->SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ );
-		device->SetVertexPreset ( VEXOVertexFormatMgr::XYZWUVC );
-		device->SetPrimType ( TQGL_TRIANGLES );
-		device->WriteQuad ( corners, uvs, xOff, yOff, zOff, xScale, yScale );
+		device.SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ );
+		device.SetVertexPreset ( VEXOVertexFormatMgr::XYZWUVC );
+		device.SetPrimType ( TQGL_TRIANGLES );
+		device.WriteQuad ( corners, uvs, xOff, yOff, zOff, xScale, yScale );
 	}
 
 	TQBox GetItemBounds ( uint32_t item ) override {

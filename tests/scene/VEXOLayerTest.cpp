@@ -298,12 +298,12 @@ TEST_F ( VEXOLayerTest, ScriptsRunByAPassLeaveItsResultsAndProps ) {
 		ASSERT_TRUE ( layer );
 
 		this->ExpectLua ( "drawnOwn, drawnForeign = 0, 0" );
-		layer->Draw ( -1 );
+		layer->Draw ( this->DrawContext (), -1 );
 		EXPECT_EQ ( this->Eval ( "drawnOwn" ), "8" );
 		EXPECT_EQ ( this->Eval ( "drawnForeign" ), "0" );
 
 		this->ExpectLua ( "drawnOwn, drawnForeign = 100, 0" );
-		layer->Draw ( -1 );
+		layer->Draw ( this->DrawContext (), -1 );
 		EXPECT_EQ ( this->Eval ( "drawnOwn" ), std::to_string ( 100 + test.mAfter ));
 		EXPECT_EQ ( this->Eval ( "drawnForeign" ), "0" );
 	}

@@ -282,7 +282,7 @@ TEST_F ( VEXOParticleTest, DrawHoldsWhatItWalksWhileScriptsDrop ) {
 		this->ExpectLua ( code.c_str ());
 		VEXOParticleSystem* system = this->System ();
 		ASSERT_TRUE ( system );
-		system->Draw ( -1 );
+		system->Draw ( this->DrawContext (), -1 );
 		EXPECT_EQ ( std::stoi ( this->Eval ( "drawn" )), test.mDrawn );
 	}
 }

@@ -7,6 +7,7 @@
 
 #include "core/VEXOLuaFixture.h"
 #include "core/VEXOLuaRegistration.h"
+#include "gfx/VEXODrawContext.h"
 #include "gfx/VEXOFrameBuffer.h"
 #include "gfx/VEXOImage.h"
 #include "gfx/VXHGfx.h"
@@ -75,12 +76,13 @@ protected:
 	void DrawProps () {
 		VEXOLuaState state ( this->L );
 		lua_getglobal ( this->L, "props" );
+		VEXODrawContext context ( *this->mDevice );
 		for ( int i = 1; ; ++i ) {
 			lua_rawgeti ( this->L, -1, i );
 			VEXOProp* prop = state.GetLuaObject < VEXOProp >( -1, false );
 			lua_pop ( this->L, 1 );
 			if ( !prop ) break;
-			prop->Render ();
+			prop->Render ( context );
 		}
 		lua_pop ( this->L, 1 );
 		this->mDevice->Flush ();

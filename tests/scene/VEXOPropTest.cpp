@@ -177,7 +177,7 @@ TEST_F ( VEXOPropTest, IndexAttributeAndSetIndexReachTheDeck ) {
 	for ( const Case& c : cases ) {
 		deck->mDraws.clear ();
 		prop->SetIndex ( c.mIndex );
-		prop->Draw ( -1 );
+		prop->Draw ( this->DrawContext (), -1 );
 		SCOPED_TRACE ( c.mIndex );
 		ASSERT_EQ ( deck->mDraws.size (), c.mDrawn ? 1u : 0u );
 		if ( !c.mDrawn ) continue;
@@ -190,7 +190,7 @@ TEST_F ( VEXOPropTest, IndexAttributeAndSetIndexReachTheDeck ) {
 	this->ExpectLua ( "r = VEXODeckRemapper.new () r:reserve ( 3 ) r:setRemap ( 3, 2 ) prop:setRemapper ( r )" );
 	deck->mDraws.clear ();
 	prop->SetIndex ( 3 );
-	prop->Draw ( -1 );
+	prop->Draw ( this->DrawContext (), -1 );
 	ASSERT_EQ ( deck->mDraws.size (), 1u );
 	EXPECT_EQ ( deck->mDraws [ 0 ].mItem, 2u );
 }
@@ -207,7 +207,7 @@ TEST_F ( VEXOPropTest, HiddenOrDecklessPropsDrawNothing ) {
 	PropTestDeck* deck = this->Global < PropTestDeck >( "deck" );
 	ASSERT_TRUE ( deck );
 	for ( const char* name : { "hidden", "child", "bare" }) {
-		this->Global < VEXOProp >( name )->Render ();
+		this->Global < VEXOProp >( name )->Render ( this->DrawContext ());
 	}
 	EXPECT_TRUE ( deck->mDraws.empty ());
 	this->mDevice->Flush ();
@@ -229,7 +229,7 @@ TEST_F ( VEXOPropTest, DrawingStateReachesTheDevice ) {
 	VEXOProp* prop = this->Global < VEXOProp >( "prop" );
 	ASSERT_TRUE ( prop );
 
-	prop->LoadGfxState ();
+	prop->LoadGfxState ( *this->mDevice );
 	EXPECT_FLOAT_EQ ( this->mDevice->GetPenColor ().mG, 0.5f );
 	EXPECT_FALSE ( this->ArgsOf ( "DepthFunc" ).empty ());
 	EXPECT_FALSE ( this->ArgsOf ( "CullFace" ).empty ());
@@ -252,13 +252,13 @@ TEST_F ( VEXOPropTest, BillboardPropsTurnByTheDeviceBillboardAboutTheirPivot ) {
 	turn.RotateZ ( 3.14159265f * 0.5f );
 	this->mDevice->SetBillboardMtx ( turn );
 
-	prop->Draw ( -1 );
+	prop->Draw ( this->DrawContext (), -1 );
 	const TQMatrix4x4& plain = this->mDevice->GetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM );
 	EXPECT_NEAR ( plain.m [ 0 ], 1.0f, 1e-5f );
 	EXPECT_NEAR ( plain.m [ 12 ], 9.0f, 1e-5f );	// the pivot sits at the location
 
 	this->ExpectLua ( "prop:setBillboard ( true )" );
-	prop->Draw ( -1 );
+	prop->Draw ( this->DrawContext (), -1 );
 	const TQMatrix4x4& turned = this->mDevice->GetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM );
 	EXPECT_NEAR ( turned.m [ 0 ], 0.0f, 1e-5f );
 	EXPECT_NEAR ( turned.m [ 1 ], 1.0f, 1e-5f );
@@ -459,7 +459,7 @@ protected:
 
 TEST_F ( VEXOGridPropTest, GridDrawsEachTileAtItsCellCentreAndSize ) {
 
-	this->mProp->Draw ( -1 );
+	this->mProp->Draw ( this->DrawContext (), -1 );
 	ASSERT_EQ ( this->mDeck->mDraws.size (), 3u );
 
 	struct Expected {
@@ -481,7 +481,7 @@ TEST_F ( VEXOGridPropTest, GridDrawsEachTileAtItsCellCentreAndSize ) {
 
 	// One cell by its address.
 	this->mDeck->mDraws.clear ();
-	this->mProp->Draw ( 4 );
+	this->mProp->Draw ( this->DrawContext (), 4 );
 	ASSERT_EQ ( this->mDeck->mDraws.size (), 1u );
 	EXPECT_EQ ( this->mDeck->mDraws [ 0 ].mItem, 1u );
 	EXPECT_EQ ( this->mDeck->mDraws [ 0 ].mXOff, 3.0f );
@@ -490,7 +490,7 @@ TEST_F ( VEXOGridPropTest, GridDrawsEachTileAtItsCellCentreAndSize ) {
 TEST_F ( VEXOGridPropTest, ColumnsOutsideTheViewAreNotDrawn ) {
 
 	this->ExpectLua ( "prop:setLoc ( -20, 0 ) prop:forceUpdate ()" );	// the first column ends at x = -16
-	this->mProp->Draw ( -1 );
+	this->mProp->Draw ( this->DrawContext (), -1 );
 	ASSERT_EQ ( this->mDeck->mDraws.size (), 2u );
 	EXPECT_EQ ( this->mDeck->mDraws [ 0 ].mXOff, 3.0f );
 	EXPECT_EQ ( this->mDeck->mDraws [ 1 ].mXOff, 3.0f );
@@ -498,7 +498,7 @@ TEST_F ( VEXOGridPropTest, ColumnsOutsideTheViewAreNotDrawn ) {
 	// Wholly out of view, the range is clamped onto the nearest column.
 	this->ExpectLua ( "prop:setLoc ( 40, 0 ) prop:forceUpdate ()" );
 	this->mDeck->mDraws.clear ();
-	this->mProp->Draw ( -1 );
+	this->mProp->Draw ( this->DrawContext (), -1 );
 	ASSERT_EQ ( this->mDeck->mDraws.size (), 1u );
 	EXPECT_EQ ( this->mDeck->mDraws [ 0 ].mXOff, 1.0f );
 }
@@ -589,7 +589,7 @@ TEST_F ( VEXOGridPropTest, GridLoopHoldsWhatItWalksWhileScriptsDrop ) {
 			"drawn = 0\n"
 			"prop:setDeck ( cells ) prop:setGrid ( copy ) prop:setRemapper ( VEXODeckRemapper.new ())\n";
 		this->ExpectLua ( code.c_str ());
-		this->mProp->Draw ( -1 );
+		this->mProp->Draw ( this->DrawContext (), -1 );
 		EXPECT_GE ( std::stoi ( this->Eval ( "drawn" )), test.mDrawn );
 	}
 }

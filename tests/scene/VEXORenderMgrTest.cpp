@@ -26,7 +26,7 @@ void Record ( VEXOLuaObject& object ) {
 class RecordingFrameBuffer : public VEXOFrameBuffer {
 public:
 	RecordingFrameBuffer () { this->SetType < RecordingFrameBuffer, VEXOFrameBuffer >( this ); }
-	void Render () override { Record ( *this ); VEXOFrameBuffer::Render (); }
+	void Render ( VEXODrawContext& context ) override { Record ( *this ); VEXOFrameBuffer::Render ( context ); }
 	VEXOLuaClass* GetLuaClass () override { return AffirmGlobal < VEXOLuaFactoryClass < RecordingFrameBuffer > >(); }
 	const char* TypeName () const override { return "RecordingFrameBuffer"; }
 };
@@ -34,7 +34,7 @@ public:
 class RecordingRenderable : public VEXORenderable {
 public:
 	RecordingRenderable () { this->SetType < RecordingRenderable, VEXORenderable >( this ); }
-	void Render () override { Record ( *this ); }
+	void Render ( VEXODrawContext& ) override { Record ( *this ); }
 	VEXOLuaClass* GetLuaClass () override { return AffirmGlobal < VEXOLuaFactoryClass < RecordingRenderable > >(); }
 	const char* TypeName () const override { return "RecordingRenderable"; }
 };

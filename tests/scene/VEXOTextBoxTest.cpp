@@ -250,7 +250,7 @@ TEST_F ( VEXOTextBoxTest, DebugLinesFollowTheirStylesAndTheTransform ) {
 		// Bound afresh, so the draw calls name where the batch starts.
 		this->mDevice->ClearVertexFormat ();
 		this->mRecorder->mCalls.clear ();
-		this->mBox->DrawDebug ( -1 );
+		this->mBox->DrawDebug ( this->DrawContext (), -1 );
 		this->mDevice->Flush ();
 
 		Draws draws;

@@ -29,12 +29,12 @@ struct Child {
 };
 
 //----------------------------------------------------------------//
-void Reap ( std::shared_ptr < Child > child ) {
+void ReapChild ( std::shared_ptr < Child > child ) {
 
 	int status = 0;
 	pid_t reaped = waitpid ( child->mPid, &status, WNOHANG );
 	if ( reaped == 0 ) {
-		child->mRunLoop.Post ([ child ]() { Reap ( child ); }, REAP_INTERVAL );
+		child->mRunLoop.Post ([ child ]() { ReapChild ( child ); }, REAP_INTERVAL );
 		return;
 	}
 	int exitStatus = ( reaped == child->mPid && WIFEXITED ( status )) ? WEXITSTATUS ( status ) : -1;
@@ -57,7 +57,7 @@ void ReadOutput ( std::shared_ptr < Child > child ) {
 	child->mRunLoop.Cancel ( child->mSource );
 	close ( child->mOutput );
 	child->mOutput = -1;
-	Reap ( child );
+	ReapChild ( child );
 }
 
 } // namespace
@@ -78,12 +78,14 @@ bool VEXOChildProcess::IsInstalled ( const std::string& program ) {
 }
 
 //----------------------------------------------------------------//
-bool VEXOChildProcess::Spawn ( VEXORunLoop& runLoop, const std::vector < std::string >& argv, bool captureOutput, ExitHandler onExit, std::string& error ) {
+void VEXOChildProcess::Reap ( VEXORunLoop& runLoop, pid_t pid ) {
 
-	if ( argv.empty ()) {
-		error = "no program to run";
-		return false;
-	}
+	std::shared_ptr < Child > child ( new Child { runLoop, pid, -1, VEXORunLoop::NO_ID, "", nullptr });
+	ReapChild ( child );
+}
+
+//----------------------------------------------------------------//
+bool VEXOChildProcess::Spawn ( VEXORunLoop& runLoop, const std::vector < std::string >& argv, bool captureOutput, ExitHandler onExit, std::string& error ) {
 
 	int pipeFDs [ 2 ] = { -1, -1 };
 	if ( captureOutput && pipe2 ( pipeFDs, O_CLOEXEC ) != 0 ) {
@@ -91,10 +93,39 @@ bool VEXOChildProcess::Spawn ( VEXORunLoop& runLoop, const std::vector < std::st
 		return false;
 	}
 
+	pid_t pid = Start ( argv, pipeFDs [ 1 ], error );
+	if ( captureOutput ) {
+		close ( pipeFDs [ 1 ]);
+	}
+	if ( pid < 0 ) {
+		if ( captureOutput ) {
+			close ( pipeFDs [ 0 ]);
+		}
+		return false;
+	}
+
+	std::shared_ptr < Child > child ( new Child { runLoop, pid, pipeFDs [ 0 ], VEXORunLoop::NO_ID, "", std::move ( onExit )});
+	if ( captureOutput ) {
+		child->mSource = runLoop.AddSource ( child->mOutput, [ child ]() { ReadOutput ( child ); });
+	}
+	else {
+		ReapChild ( child );
+	}
+	return true;
+}
+
+//----------------------------------------------------------------//
+pid_t VEXOChildProcess::Start ( const std::vector < std::string >& argv, int outputFD, std::string& error ) {
+
+	if ( argv.empty ()) {
+		error = "no program to run";
+		return -1;
+	}
+
 	posix_spawn_file_actions_t actions;
 	posix_spawn_file_actions_init ( &actions );
-	if ( captureOutput ) {
-		posix_spawn_file_actions_adddup2 ( &actions, pipeFDs [ 1 ], STDOUT_FILENO );
+	if ( outputFD >= 0 ) {
+		posix_spawn_file_actions_adddup2 ( &actions, outputFD, STDOUT_FILENO );
 	}
 
 	sigset_t noSignals;
@@ -117,23 +148,9 @@ bool VEXOChildProcess::Spawn ( VEXORunLoop& runLoop, const std::vector < std::st
 	int result = posix_spawnp ( &pid, args [ 0 ], &actions, &attributes, args.data (), environ );
 	posix_spawnattr_destroy ( &attributes );
 	posix_spawn_file_actions_destroy ( &actions );
-	if ( captureOutput ) {
-		close ( pipeFDs [ 1 ]);
-	}
 	if ( result != 0 ) {
-		if ( captureOutput ) {
-			close ( pipeFDs [ 0 ]);
-		}
 		error = argv [ 0 ] + ": " + strerror ( result );
-		return false;
+		return -1;
 	}
-
-	std::shared_ptr < Child > child ( new Child { runLoop, pid, pipeFDs [ 0 ], VEXORunLoop::NO_ID, "", std::move ( onExit )});
-	if ( captureOutput ) {
-		child->mSource = runLoop.AddSource ( child->mOutput, [ child ]() { ReadOutput ( child ); });
-	}
-	else {
-		Reap ( child );
-	}
-	return true;
+	return pid;
 }

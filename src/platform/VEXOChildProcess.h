@@ -9,6 +9,7 @@
 #include "platform/VEXORunLoop.h"
 
 #include <functional>
+#include <sys/types.h>
 #include <string>
 #include <vector>
 
@@ -27,4 +28,10 @@ public:
 	// empty: a program that starts another one that outlives it (a mail
 	// client) is then reaped when it ends itself.
 	static bool		Spawn				( VEXORunLoop& runLoop, const std::vector < std::string >& argv, bool captureOutput, ExitHandler onExit, std::string& error );
+	// The start Spawn makes, for a caller that reads or waits itself: argv [ 0 ]
+	// found on PATH, its standard output on outputFD (the host's when
+	// negative). The child's pid, or -1 with why in error.
+	static pid_t	Start				( const std::vector < std::string >& argv, int outputFD, std::string& error );
+	// Reaps a started child from the run loop once it has ended.
+	static void		Reap				( VEXORunLoop& runLoop, pid_t pid );
 };

@@ -169,6 +169,8 @@ protected:
 			this->mSocialClient = new VEXOSocialClientFake ( this->mRunLoop, appID, delegate );
 			return std::unique_ptr < VEXOSocialClient >( this->mSocialClient );
 		});
+	}
+
 	// The application, dialog and keyboard bridges' services, answered by the test.
 	void SetUpBridgeFakes () {
 		this->mAlerts = new VEXOAlertPresenterFake ( this->mRunLoop );

@@ -37,7 +37,9 @@
 // instance method has 'U' first for self. A parameter with a default (the
 // row gives the defaults of the last parameters) takes the lower-case
 // letter. Where a method's check is not what its types would give, the row
-// states it with Signature ( "..." ). Tables are sorted by Lua name.
+// states it with Signature ( "..." ). A reserve a script asks for is
+// Reserve < &T::Reserve, sizeof ( ELEMENT ) >( "reserve" ): the count checked
+// and a refusal logged. Tables are sorted by Lua name.
 #pragma once
 
 #include "core/VEXOGlobals.h"
@@ -485,6 +487,24 @@ struct Call {
 };
 
 //----------------------------------------------------------------//
+// A reserve of TYPE's bound in its block: RESERVE ( count ) takes the
+// checked count of elements of ELEMENT_SIZE bytes and says whether it had
+// the memory. With SIGNED the signature is the first upvalue.
+template < typename TYPE, auto RESERVE, uint64_t ELEMENT_SIZE, bool SIGNED >
+struct ReserveCall {
+
+	static int Run ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		TYPE* self = VEXOLuaSetup < TYPE >( state, SIGNED ? lua_tostring ( L, lua_upvalueindex ( 1 )) : "UN" );
+		if ( self ) {
+			VEXOLuaReserve ( state, 2, ELEMENT_SIZE, [ self ]( uint32_t count ) { return ( self->*RESERVE )( count ); });
+		}
+		return 0;
+	}
+};
+
+//----------------------------------------------------------------//
 template < typename TRAITS, size_t FIRST, typename... DEFAULTS, size_t... INDEX >
 constexpr void StoreDefaults ( VEXOLuaRow& row, std::index_sequence < INDEX... >, DEFAULTS... defaults ) {
 	(( row.mDefaults [ INDEX ] = ToValue < Plain < typename TRAITS::template ArgAt < FIRST + INDEX > > >( defaults )), ... );
@@ -594,6 +614,19 @@ struct VEXOLuaBlock {
 		static_assert ( std::is_member_object_pointer_v < decltype ( FIELD )>, "Set binds a field" );
 		static_assert ( sizeof... ( DEFAULT ) <= 1, "a setter has one default" );
 		return VEXOLuaBinder::MakeRow < TYPE, KIND, FIELD, 1 >( name, fallback... );
+	}
+
+	//----------------------------------------------------------------//
+	// A reserve a script asks for, "UN": RESERVE ( uint32_t count ) is given
+	// the count once it is checked for elements of ELEMENT_SIZE bytes, and
+	// says whether it had the memory; a refused count is logged.
+	template < auto RESERVE, uint64_t ELEMENT_SIZE >
+	static constexpr VEXOLuaRow Reserve ( const char* name ) {
+		VEXOLuaRow row;
+		row.mName = name;
+		row.mFunction = &VEXOLuaBinder::ReserveCall < TYPE, RESERVE, ELEMENT_SIZE, false >::Run;
+		row.mSignedFunction = &VEXOLuaBinder::ReserveCall < TYPE, RESERVE, ELEMENT_SIZE, true >::Run;
+		return row;
 	}
 
 	//----------------------------------------------------------------//

@@ -6,8 +6,8 @@
 // through the origin, so that they hold for every flip.
 #pragma once
 
-#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaObject.h"
+#include "core/VEXOLuaSetup.h"
 #include "core/VEXOLuaState.h"
 #include "foundation/TQBox.h"
 #include "foundation/TQLeanArray.h"
@@ -73,12 +73,7 @@ protected:
 	// array as it was, for a count that is negative or cannot be had.
 	template < typename TYPE >
 	static bool		ReserveLua			( VEXOLuaState& state, int idx, TQLeanArray < TYPE >& array ) {
-		uint32_t count;
-		double value = state.GetValue < double >( idx, 0.0 );
-		if ( !VEXOLogMgr::CheckReserve ( value, sizeof ( TYPE ), count, state )) return false;
-		if ( array.TryInit ( count )) return true;
-		VEXOLog ( state, VEXO_ReserveRefused_F, value );
-		return false;
+		return VEXOLuaReserve ( state, idx, sizeof ( TYPE ), [ &array ]( uint32_t count ) { return array.TryInit ( count ); });
 	}
 
 	// Deck classes set their own in their constructors.

@@ -3,7 +3,6 @@
 #include "gfx/VEXODeckRemapper.h"
 
 #include "core/VEXOConvert.h"
-#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaSetup.h"
 #include "gfx/VEXODeck.h"
 
@@ -16,11 +15,7 @@
 int VEXODeckRemapper::_reserve ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXODeckRemapper, "Un" )
 
-	uint32_t count;
-	double value = state.GetValue < double >( 2, 0.0 );
-	if ( VEXOLogMgr::CheckReserve ( value, sizeof ( uint32_t ), count, L ) && !self->Reserve ( count )) {
-		VEXOLog ( L, VEXO_ReserveRefused_F, value );
-	}
+	VEXOLuaReserve ( state, 2, sizeof ( uint32_t ), [ self ]( uint32_t count ) { return self->Reserve ( count ); });
 	return 0;
 }
 

@@ -101,11 +101,7 @@ VEXOGfxQuadDeck2D::~VEXOGfxQuadDeck2D () {
 int VEXOGfxQuadDeck2D::_reserve ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOGfxQuadDeck2D, "UN" )
 
-	uint32_t count;
-	double value = state.GetValue < double >( 2, 0.0 );
-	if ( VEXOLogMgr::CheckReserve ( value, sizeof ( VEXOQuadBrush ), count, L ) && !self->Reserve ( count )) {
-		VEXOLog ( L, VEXO_ReserveRefused_F, value );
-	}
+	VEXOLuaReserve ( state, 2, sizeof ( VEXOQuadBrush ), [ self ]( uint32_t count ) { return self->Reserve ( count ); });
 	return 0;
 }
 

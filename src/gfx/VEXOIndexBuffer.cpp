@@ -2,7 +2,6 @@
 // buffer's Lua methods.
 #include "gfx/VEXOIndexBuffer.h"
 
-#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaSetup.h"
 #include "foundation/TQGL.h"
 
@@ -149,11 +148,7 @@ int VEXOIndexBuffer::_release ( lua_State* L ) {
 int VEXOIndexBuffer::_reserve ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOIndexBuffer, "UN" )
 
-	uint32_t count;
-	double value = state.GetValue < double >( 2, 0.0 );
-	if ( VEXOLogMgr::CheckReserve ( value, sizeof ( uint16_t ), count, L ) && !self->Reserve ( count )) {
-		VEXOLog ( L, VEXO_ReserveRefused_F, value );
-	}
+	VEXOLuaReserve ( state, 2, sizeof ( uint16_t ), [ self ]( uint32_t count ) { return self->Reserve ( count ); });
 	return 0;
 }
 

@@ -1,7 +1,6 @@
 // VEXOMultiTexture: slots, their retained textures and binding to units.
 #include "gfx/VEXOMultiTexture.h"
 
-#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaSetup.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOTextureBase.h"
@@ -95,11 +94,7 @@ VEXOMultiTexture::~VEXOMultiTexture () {
 int VEXOMultiTexture::_reserve ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOMultiTexture, "U" )
 
-	uint32_t count;
-	double value = state.GetValue < double >( 2, 0.0 );
-	if ( VEXOLogMgr::CheckReserve ( value, sizeof ( VEXOTextureBase* ), count, L ) && !self->Reserve ( count )) {
-		VEXOLog ( L, VEXO_ReserveRefused_F, value );
-	}
+	VEXOLuaReserve ( state, 2, sizeof ( VEXOTextureBase* ), [ self ]( uint32_t count ) { return self->Reserve ( count ); });
 	return 0;
 }
 

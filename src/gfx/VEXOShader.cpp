@@ -566,11 +566,7 @@ int VEXOShader::_load ( lua_State* L ) {
 int VEXOShader::_reserveUniforms ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOShader, "U" )
 
-	uint32_t count;
-	double value = state.GetValue < double >( 2, 0.0 );
-	if ( VEXOLogMgr::CheckReserve ( value, sizeof ( VEXOShaderUniform ), count, L ) && !self->ReserveUniforms ( count )) {
-		VEXOLog ( L, VEXO_ReserveRefused_F, value );
-	}
+	VEXOLuaReserve ( state, 2, sizeof ( VEXOShaderUniform ), [ self ]( uint32_t count ) { return self->ReserveUniforms ( count ); });
 	return 0;
 }
 

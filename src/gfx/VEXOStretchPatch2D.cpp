@@ -2,6 +2,7 @@
 // and the deck's Lua setters.
 #include "gfx/VEXOStretchPatch2D.h"
 
+#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaSetup.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOQuadBrush.h"

@@ -2,7 +2,6 @@
 // and binding for a mesh's draw.
 #include "gfx/VEXOVertexBuffer.h"
 
-#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaSetup.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOVertexFormat.h"
@@ -131,11 +130,7 @@ int VEXOVertexBuffer::_release ( lua_State* L ) {
 int VEXOVertexBuffer::_reserve ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOVertexBuffer, "U" )
 
-	uint32_t size;
-	double value = state.GetValue < double >( 2, 0.0 );
-	if ( VEXOLogMgr::CheckReserve ( value, 1, size, L ) && !self->Reserve ( size )) {
-		VEXOLog ( L, VEXO_ReserveRefused_F, value );
-	}
+	VEXOLuaReserve ( state, 2, 1, [ self ]( uint32_t size ) { return self->Reserve ( size ); });
 	return 0;
 }
 
@@ -146,12 +141,8 @@ int VEXOVertexBuffer::_reserveVerts ( lua_State* L ) {
 
 	if ( !self->mFormat ) return 0;
 
-	uint32_t count;
-	double value = state.GetValue < double >( 2, 0.0 );
 	uint32_t vertexSize = self->mFormat->GetVertexSize ();
-	if ( VEXOLogMgr::CheckReserve ( value, vertexSize, count, L ) && !self->Reserve ( count * vertexSize )) {
-		VEXOLog ( L, VEXO_ReserveRefused_F, value );
-	}
+	VEXOLuaReserve ( state, 2, vertexSize, [ self, vertexSize ]( uint32_t count ) { return self->Reserve ( count * vertexSize ); });
 	return 0;
 }
 

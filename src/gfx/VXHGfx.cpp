@@ -48,7 +48,7 @@ namespace {
 const VEXOLuaClassRow CLASSES [] = {
 	VEXO_LUA_FACTORY_ROW ( VEXOBoundsDeck ),
 	VEXO_LUA_SINGLETON_ROW ( VEXODebugLines ),
-	VEXO_LUA_FACTORY_ROW ( VEXODeckRemapper ),
+	VEXO_LUA_CLASS_ROW ( VEXODeckRemapper ),
 	VEXO_LUA_SINGLETON_ROW ( VEXODraw ),
 	VEXO_LUA_FACTORY_ROW ( VEXOFrameBuffer ),
 	VEXO_LUA_FACTORY_ROW ( VEXOFrameBufferTexture ),

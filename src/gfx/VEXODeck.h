@@ -6,6 +6,7 @@
 // through the origin, so that they hold for every flip.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 #include "core/VEXOLuaSetup.h"
 #include "core/VEXOLuaState.h"
@@ -22,6 +23,7 @@ class VEXOGfxState;
 class VEXOShader;
 
 class VEXODeck : public virtual VEXOLuaObject {
+	VEXO_LUA_BASE_CLASS
 public:
 
 	// Bits of a deck index; grid tile values use the same encoding.
@@ -63,10 +65,6 @@ public:
 	// through. Links that would close a loop are refused, so the walk ends.
 	virtual bool	Reaches				( const VEXODeck& deck ) const;
 
-	// Lua-facing
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXODeck"; }
-
 protected:
 	// What the decks' reserve setters share: the count at idx, checked, makes
 	// the array anew of value-initialised elements; false, logged, with the
@@ -86,8 +84,4 @@ private:
 	VEXOGfxState*	mTexture = nullptr;
 	TQBox			mMaxBounds;
 	bool			mMaxBoundsDirty = true;
-
-	static int		_setBoundsDeck		( lua_State* L );
-	static int		_setShader			( lua_State* L );
-	static int		_setTexture			( lua_State* L );
 };

@@ -232,14 +232,6 @@ VEXO_LUA_FACTORY ( VEXOFont, VEXOLuaObject ) {
 	}
 
 	//----------------------------------------------------------------//
-	// font:setCache ( cache )
-	static int _setCache ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOFont, "U" )
-		self->SetCache ( state.GetLuaObject < VEXOGlyphCacheBase >( 2, true ));
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// font:setDefaultSize ( points [, dpi ] )
 	static int _setDefaultSize ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOFont, "UN" )
@@ -247,14 +239,6 @@ VEXO_LUA_FACTORY ( VEXOFont, VEXOLuaObject ) {
 		float points = state.GetValue < float >( 2, 0.0f );
 		float dpi = state.GetValue < float >( 3, 72.0f );
 		self->mDefaultSize = points * dpi / 72.0f;
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// font:setFlags ( [ flags ] )
-	static int _setFlags ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOFont, "Un" )
-		self->mFlags = state.GetValue < uint32_t >( 2, DEFAULT_FLAGS );
 		return 0;
 	}
 
@@ -272,14 +256,6 @@ VEXO_LUA_FACTORY ( VEXOFont, VEXOLuaObject ) {
 		return 0;
 	}
 
-	//----------------------------------------------------------------//
-	// font:setReader ( reader )
-	static int _setReader ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOFont, "U" )
-		self->SetReader ( state.GetLuaObject < VEXOFontReader >( 2, true ));
-		return 0;
-	}
-
 	static constexpr VEXOLuaConst CONSTANTS [] = {
 		VEXO_CONST ( DEFAULT_FLAGS ),
 		VEXO_CONST ( FONT_AUTOLOAD_KERNING ),
@@ -294,11 +270,11 @@ VEXO_LUA_FACTORY ( VEXOFont, VEXOLuaObject ) {
 		Handler ( "loadFromBMFont", _loadFromBMFont ),
 		Handler ( "preloadGlyphs", _preloadGlyphs ),
 		Handler ( "rebuildKerningTables", _rebuildKerningTables ),
-		Handler ( "setCache", _setCache ),
+		Method < &VEXOFont::SetCache >( "setCache" ).Signature ( "U" ),
 		Handler ( "setDefaultSize", _setDefaultSize ),
-		Handler ( "setFlags", _setFlags ),
+		Set < &VEXOFont::mFlags >( "setFlags", DEFAULT_FLAGS ),
 		Handler ( "setImage", _setImage ),
-		Handler ( "setReader", _setReader ),
+		Method < &VEXOFont::SetReader >( "setReader" ).Signature ( "U" ),
 	};
 };
 

@@ -13,27 +13,9 @@
 
 VEXO_LUA_BASE ( VEXOGfxResource, VEXOGfxState ) {
 
-	//----------------------------------------------------------------//
-	// resource:getAge ()
-	static int _getAge ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOGfxResource, "U" )
-
-		state.Push ( self->GetAge ());
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
-	// resource:softRelease ( [ age ] )
-	static int _softRelease ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOGfxResource, "U" )
-
-		state.Push ( self->SoftRelease ( state.GetValue < uint32_t >( 2, 0 )));
-		return 1;
-	}
-
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "getAge", _getAge ),
-		Handler ( "softRelease", _softRelease ),
+		Method < &VEXOGfxResource::GetAge >( "getAge" ),
+		Method < &VEXOGfxResource::SoftRelease >( "softRelease", 0 ).Signature ( "U" ),
 	};
 };
 

@@ -9,16 +9,8 @@
 
 VEXO_LUA_BASE ( VEXOGlyphCacheBase, VEXOLuaObject ) {
 
-	//----------------------------------------------------------------//
-	// cache:setColorFormat ( [ format ] )
-	static int _setColorFormat ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOGlyphCacheBase, "Un" )
-		self->mColorFormat = state.GetValue < uint32_t >( 2, 0 );
-		return 0;
-	}
-
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "setColorFormat", _setColorFormat ),
+		Set < &VEXOGlyphCacheBase::mColorFormat >( "setColorFormat", 0 ),
 	};
 };
 

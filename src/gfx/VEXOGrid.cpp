@@ -46,14 +46,6 @@ VEXO_LUA_FACTORY ( VEXOGrid, VEXOGridSpace ) {
 	}
 
 	//----------------------------------------------------------------//
-	// grid:fill ( value )
-	static int _fill ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOGrid, "UN" )
-		self->Fill ( state.GetValue < uint32_t >( 2, 0 ));
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// grid:getTile ( x, y )
 	static int _getTile ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOGrid, "UNN" )
@@ -117,7 +109,7 @@ VEXO_LUA_FACTORY ( VEXOGrid, VEXOGridSpace ) {
 
 	static constexpr VEXOLuaRow METHODS [] = {
 		Handler ( "clearTileFlags", _editTileFlags < ClearFlags > ),
-		Handler ( "fill", _fill ),
+		Method < &VEXOGrid::Fill >( "fill" ),
 		Handler ( "getTile", _getTile ),
 		Handler ( "getTileFlags", _getTileFlags ),
 		Handler ( "setRow", _setRow ),

@@ -185,14 +185,6 @@ VEXO_LUA_FACTORY ( VEXOGridSpace, VEXOLuaObject ) {
 	}
 
 	//----------------------------------------------------------------//
-	// grid:setShape ( [ shape ] )
-	static int _setShape ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOGridSpace, "U" )
-		self->SetShape ( state.GetValue < uint32_t >( 2, RECT_SHAPE ));
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// grid:setSize ( width, height [, cellWidth, cellHeight, xOff, yOff, tileWidth, tileHeight ] )
 	static int _setSize ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOGridSpace, "UNN" )
@@ -250,7 +242,7 @@ VEXO_LUA_FACTORY ( VEXOGridSpace, VEXOLuaObject ) {
 		Handler ( "locToCellAddr", _locToCellAddr ),
 		Handler ( "locToCoord", _locToCoord ),
 		Handler ( "setRepeat", _setRepeat ),
-		Handler ( "setShape", _setShape ),
+		Method < &VEXOGridSpace::SetShape >( "setShape", RECT_SHAPE ).Signature ( "U" ),
 		Handler ( "setSize", _setSize ),
 		Handler ( "wrapCoord", _wrapCoord ),
 	};

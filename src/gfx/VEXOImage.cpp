@@ -307,14 +307,6 @@ VEXO_LUA_FACTORY ( VEXOImage, VEXOLuaObject ) {
 	}
 
 	//----------------------------------------------------------------//
-	// image:convertToGrayScale ()
-	static int _convertToGrayScale ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOImage, "U" )
-		self->ConvertToGrayScale ();
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// image:copy ()
 	static int _copy ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOImage, "U" )
@@ -388,14 +380,6 @@ VEXO_LUA_FACTORY ( VEXOImage, VEXOLuaObject ) {
 		uint32_t x = ( uint32_t )state.GetValue < int >( 2, 0 );
 		uint32_t y = ( uint32_t )state.GetValue < int >( 3, 0 );
 		state.Push ( self->GetColor ( x, y ));
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
-	// image:getFormat ()
-	static int _getFormat ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOImage, "U" )
-		state.Push ( self->mColorFormat );
 		return 1;
 	}
 
@@ -558,14 +542,14 @@ VEXO_LUA_FACTORY ( VEXOImage, VEXOLuaObject ) {
 		Handler ( "bleedRect", _bleedRect ),
 		Handler ( "compare", _compare ),
 		Handler ( "convertColors", _convertColors ),
-		Handler ( "convertToGrayScale", _convertToGrayScale ),
+		Method < &VEXOImage::ConvertToGrayScale >( "convertToGrayScale" ),
 		Handler ( "copy", _copy ),
 		Handler ( "copyBits", _copyBits ),
 		Handler ( "copyRect", _copyRect ),
 		Handler ( "fillCircle", _fillCircle ),
 		Handler ( "fillRect", _fillRect ),
 		Handler ( "getColor32", _getColor32 ),
-		Handler ( "getFormat", _getFormat ),
+		Get < &VEXOImage::mColorFormat >( "getFormat" ),
 		Handler ( "getRGBA", _getRGBA ),
 		Handler ( "getSize", _getSize ),
 		Handler ( "init", _init ),

@@ -14,24 +14,6 @@
 VEXO_LUA_FACTORY ( VEXOIndexBuffer, VEXOGfxResource ) {
 
 	//----------------------------------------------------------------//
-	// ibo:release ()
-	static int _release ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOIndexBuffer, "U" )
-
-		self->Clear ();
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// ibo:reserve ( count )
-	static int _reserve ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOIndexBuffer, "UN" )
-
-		VEXOLuaReserve ( state, 2, sizeof ( uint16_t ), [ self ]( uint32_t count ) { return self->Reserve ( count ); });
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// ibo:setIndex ( position, value ): both count from 1; stored from 0.
 	static int _setIndex ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOIndexBuffer, "UNN" )
@@ -46,8 +28,8 @@ VEXO_LUA_FACTORY ( VEXOIndexBuffer, VEXOGfxResource ) {
 	}
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "release", _release ),
-		Handler ( "reserve", _reserve ),
+		Method < &VEXOIndexBuffer::Clear >( "release" ),
+		Reserve < &VEXOIndexBuffer::Reserve, sizeof ( uint16_t ) >( "reserve" ),
 		Handler ( "setIndex", _setIndex ),
 	};
 };

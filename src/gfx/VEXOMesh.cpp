@@ -17,51 +17,6 @@
 
 VEXO_LUA_FACTORY ( VEXOMesh, VEXODeck ) {
 
-	//----------------------------------------------------------------//
-	// mesh:setIndexBuffer ( [ indexBuffer ] )
-	static int _setIndexBuffer ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOMesh, "U" )
-
-		self->SetIndexBuffer ( state.GetLuaObject < VEXOIndexBuffer >( 2, true ));
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// mesh:setPenWidth ( width )
-	static int _setPenWidth ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOMesh, "UN" )
-
-		self->mPenWidth = state.GetValue < float >( 2, 1.0f );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// mesh:setPointSize ( size )
-	static int _setPointSize ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOMesh, "UN" )
-
-		self->mPointSize = state.GetValue < float >( 2, 1.0f );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// mesh:setPrimType ( primType )
-	static int _setPrimType ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOMesh, "UN" )
-
-		self->mPrimType = state.GetValue < uint32_t >( 2, 0 );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// mesh:setVertexBuffer ( [ vertexBuffer ] )
-	static int _setVertexBuffer ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOMesh, "U" )
-
-		self->SetVertexBuffer ( state.GetLuaObject < VEXOVertexBuffer >( 2, true ));
-		return 0;
-	}
-
 	static constexpr VEXOLuaConst CONSTANTS [] = {
 		VEXOLuaConst { "GL_LINES", (uint32_t)TQGL_LINES },
 		VEXOLuaConst { "GL_LINE_LOOP", (uint32_t)TQGL_LINE_LOOP },
@@ -73,11 +28,11 @@ VEXO_LUA_FACTORY ( VEXOMesh, VEXODeck ) {
 	};
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "setIndexBuffer", _setIndexBuffer ),
-		Handler ( "setPenWidth", _setPenWidth ),
-		Handler ( "setPointSize", _setPointSize ),
-		Handler ( "setPrimType", _setPrimType ),
-		Handler ( "setVertexBuffer", _setVertexBuffer ),
+		Method < &VEXOMesh::SetIndexBuffer >( "setIndexBuffer" ).Signature ( "U" ),
+		Set < &VEXOMesh::mPenWidth >( "setPenWidth", 1.0f ).Signature ( "UN" ),
+		Set < &VEXOMesh::mPointSize >( "setPointSize", 1.0f ).Signature ( "UN" ),
+		Set < &VEXOMesh::mPrimType >( "setPrimType" ),
+		Method < &VEXOMesh::SetVertexBuffer >( "setVertexBuffer" ).Signature ( "U" ),
 	};
 };
 

@@ -16,15 +16,6 @@
 VEXO_LUA_FACTORY ( VEXOMultiTexture, VEXOGfxState ) {
 
 	//----------------------------------------------------------------//
-	// multiTexture:reserve ( [ count ] )
-	static int _reserve ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOMultiTexture, "U" )
-
-		VEXOLuaReserve ( state, 2, sizeof ( VEXOTextureBase* ), [ self ]( uint32_t count ) { return self->Reserve ( count ); });
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// multiTexture:setTexture ( index [, texture ] ): index from 1; no texture
 	// empties the slot.
 	static int _setTexture ( lua_State* L ) {
@@ -39,7 +30,7 @@ VEXO_LUA_FACTORY ( VEXOMultiTexture, VEXOGfxState ) {
 	}
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "reserve", _reserve ),
+		Reserve < &VEXOMultiTexture::Reserve, sizeof ( VEXOTextureBase* ) >( "reserve" ).Signature ( "U" ),
 		Handler ( "setTexture", _setTexture ),
 	};
 };

@@ -205,15 +205,6 @@ VEXO_LUA_FACTORY ( VEXOShader, VEXOGfxResource, VEXONode ) {
 	}
 
 	//----------------------------------------------------------------//
-	// shader:reserveUniforms ( [ count ] )
-	static int _reserveUniforms ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOShader, "U" )
-
-		VEXOLuaReserve ( state, 2, sizeof ( VEXOShaderUniform ), [ self ]( uint32_t count ) { return self->ReserveUniforms ( count ); });
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// shader:setVertexAttribute ( [ index, name ] )
 	static int _setVertexAttribute ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOShader, "U" )
@@ -244,7 +235,7 @@ VEXO_LUA_FACTORY ( VEXOShader, VEXOGfxResource, VEXONode ) {
 		Handler ( "declareUniformInt", _declareUniformInt ),
 		Handler ( "declareUniformSampler", _declareUniformSampler ),
 		Handler ( "load", _load ),
-		Handler ( "reserveUniforms", _reserveUniforms ),
+		Reserve < &VEXOShader::ReserveUniforms, sizeof ( VEXOShaderUniform ) >( "reserveUniforms" ).Signature ( "U" ),
 		Handler ( "setVertexAttribute", _setVertexAttribute ),
 	};
 };

@@ -52,24 +52,6 @@ VEXO_LUA_FACTORY ( VEXOTextStyle, VEXONode ) {
 	}
 
 	//----------------------------------------------------------------//
-	// style:setFont ( font )
-	static int _setFont ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOTextStyle, "UU" )
-
-		self->SetFont ( state.GetLuaObject < VEXOFont >( 2, true ));
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// style:setScale ( [ scale ] )
-	static int _setScale ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOTextStyle, "Un" )
-
-		self->mScale = state.GetValue < float >( 2, 1.0f );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// style:setSize ( points [, dpi ] )
 	static int _setSize ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOTextStyle, "UNn" )
@@ -86,8 +68,8 @@ VEXO_LUA_FACTORY ( VEXOTextStyle, VEXONode ) {
 		Get < &VEXOTextStyle::mScale >( "getScale" ),
 		Get < &VEXOTextStyle::mSize >( "getSize" ),
 		Handler ( "setColor", _setColor ),
-		Handler ( "setFont", _setFont ),
-		Handler ( "setScale", _setScale ),
+		Method < &VEXOTextStyle::SetFont >( "setFont" ),
+		Set < &VEXOTextStyle::mScale >( "setScale", 1.0f ),
 		Handler ( "setSize", _setSize ),
 	};
 };

@@ -55,30 +55,12 @@ VEXO_LUA_BASE ( VEXOTextureBase, VEXOGfxResource ) {
 	}
 
 	//----------------------------------------------------------------//
-	// texture:release ()
-	static int _release ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOTextureBase, "U" )
-
-		self->Clear ();
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// texture:setFilter ( min [, mag ] ): mag defaults to min.
 	static int _setFilter ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOTextureBase, "UN" )
 
 		uint32_t min = state.GetValue < uint32_t >( 2, TQGL_LINEAR );
 		self->SetFilter ( min, state.GetValue < uint32_t >( 3, min ));
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// texture:setWrap ( repeat )
-	static int _setWrap ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOTextureBase, "UB" )
-
-		self->SetWrap ( state.GetValue < bool >( 2, false ));
 		return 0;
 	}
 
@@ -98,9 +80,9 @@ VEXO_LUA_BASE ( VEXOTextureBase, VEXOGfxResource ) {
 
 	static constexpr VEXOLuaRow METHODS [] = {
 		Handler ( "getSize", _getSize ),
-		Handler ( "release", _release ),
+		Method < &VEXOTextureBase::Clear >( "release" ),
 		Handler ( "setFilter", _setFilter ),
-		Handler ( "setWrap", _setWrap ),
+		Method < &VEXOTextureBase::SetWrap >( "setWrap" ),
 	};
 };
 

@@ -38,15 +38,6 @@ VEXO_LUA_FACTORY ( VEXOVertexBuffer, VEXOLuaObject ) {
 	}
 
 	//----------------------------------------------------------------//
-	// vbo:reserve ( [ size ] ): size in bytes.
-	static int _reserve ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOVertexBuffer, "U" )
-
-		VEXOLuaReserve ( state, 2, 1, [ self ]( uint32_t size ) { return self->Reserve ( size ); });
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// vbo:reserveVerts ( [ count ] ): nothing without a format.
 	static int _reserveVerts ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOVertexBuffer, "U" )
@@ -64,15 +55,6 @@ VEXO_LUA_FACTORY ( VEXOVertexBuffer, VEXOLuaObject ) {
 		VEXO_LUA_SETUP ( VEXOVertexBuffer, "U" )
 
 		self->mStream.SetBuffer ( self->mBytes.Data (), self->mBytes.Size (), 0 );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// vbo:setFormat ( format )
-	static int _setFormat ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOVertexBuffer, "UU" )
-
-		self->SetFormat ( state.GetLuaObject < VEXOVertexFormat >( 2, true ));
 		return 0;
 	}
 
@@ -103,10 +85,10 @@ VEXO_LUA_FACTORY ( VEXOVertexBuffer, VEXOLuaObject ) {
 	static constexpr VEXOLuaRow METHODS [] = {
 		Handler ( "bless", _bless ),
 		Handler ( "release", _release ),
-		Handler ( "reserve", _reserve ),
+		Reserve < &VEXOVertexBuffer::Reserve, 1 >( "reserve" ).Signature ( "U" ),
 		Handler ( "reserveVerts", _reserveVerts ),
 		Handler ( "reset", _reset ),
-		Handler ( "setFormat", _setFormat ),
+		Method < &VEXOVertexBuffer::SetFormat >( "setFormat" ),
 		Handler ( "writeColor32", _writeColor32 ),
 		Handler ( "writeFloat", _writeFloat ),
 		Handler ( "writeInt16", WriteIntegers < uint16_t > ),

@@ -15,15 +15,6 @@
 VEXO_LUA_FACTORY ( VEXOGfxQuadDeck2D, VEXODeck ) {
 
 	//----------------------------------------------------------------//
-	// deck:reserve ( count )
-	static int _reserve ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOGfxQuadDeck2D, "UN" )
-
-		VEXOLuaReserve ( state, 2, sizeof ( VEXOQuadBrush ), [ self ]( uint32_t count ) { return self->Reserve ( count ); });
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// deck:setQuad ( index, x0, y0, x1, y1, x2, y2, x3, y3 )
 	static int _setQuad ( lua_State* L ) {
 		return SetBrush ( L, false, false );
@@ -77,7 +68,7 @@ VEXO_LUA_FACTORY ( VEXOGfxQuadDeck2D, VEXODeck ) {
 	}
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "reserve", _reserve ),
+		Reserve < &VEXOGfxQuadDeck2D::Reserve, sizeof ( VEXOQuadBrush ) >( "reserve" ),
 		Handler ( "setQuad", _setQuad ),
 		Handler ( "setRect", _setRect ),
 		Handler ( "setUVQuad", _setUVQuad ),

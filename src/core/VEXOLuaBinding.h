@@ -103,6 +103,9 @@
 // A constant of the class table named as the C++ constant.
 #define VEXO_CONST(NAME) VEXOLuaConst { #NAME, NAME }
 
+// The same for a constant of another scope (an enum of a foundation type).
+#define VEXO_CONST_OF(SCOPE, NAME) VEXOLuaConst { #NAME, SCOPE::NAME }
+
 enum class VEXOLuaKind {
 	BASE,
 	FACTORY,

@@ -22,6 +22,9 @@
 
 #include <cstring>
 
+// A GL constant of a class table, "GL_NAME", whose value is TQGL_NAME.
+#define VEXO_GL_CONST(NAME) VEXOLuaConst { "GL_" #NAME, TQGL_##NAME }
+
 class VEXOFrameBuffer;
 class VEXOGfxResource;
 class VEXOGfxState;

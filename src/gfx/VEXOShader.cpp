@@ -216,16 +216,16 @@ VEXO_LUA_FACTORY ( VEXOShader, VEXOGfxResource, VEXONode ) {
 	}
 
 	static constexpr VEXOLuaConst CONSTANTS [] = {
-		VEXOLuaConst { "UNIFORM_COLOR", (uint32_t)VEXOShaderUniform::UNIFORM_COLOR },
-		VEXOLuaConst { "UNIFORM_FLOAT", (uint32_t)VEXOShaderUniform::UNIFORM_FLOAT },
-		VEXOLuaConst { "UNIFORM_INT", (uint32_t)VEXOShaderUniform::UNIFORM_INT },
-		VEXOLuaConst { "UNIFORM_PEN_COLOR", (uint32_t)VEXOShaderUniform::UNIFORM_PEN_COLOR },
-		VEXOLuaConst { "UNIFORM_SAMPLER", (uint32_t)VEXOShaderUniform::UNIFORM_SAMPLER },
-		VEXOLuaConst { "UNIFORM_TRANSFORM", (uint32_t)VEXOShaderUniform::UNIFORM_TRANSFORM },
-		VEXOLuaConst { "UNIFORM_VIEW_PROJ", (uint32_t)VEXOShaderUniform::UNIFORM_VIEW_PROJ },
-		VEXOLuaConst { "UNIFORM_WORLD", (uint32_t)VEXOShaderUniform::UNIFORM_WORLD },
-		VEXOLuaConst { "UNIFORM_WORLD_VIEW", (uint32_t)VEXOShaderUniform::UNIFORM_WORLD_VIEW },
-		VEXOLuaConst { "UNIFORM_WORLD_VIEW_PROJ", (uint32_t)VEXOShaderUniform::UNIFORM_WORLD_VIEW_PROJ },
+		VEXO_CONST_OF ( VEXOShaderUniform, UNIFORM_COLOR ),
+		VEXO_CONST_OF ( VEXOShaderUniform, UNIFORM_FLOAT ),
+		VEXO_CONST_OF ( VEXOShaderUniform, UNIFORM_INT ),
+		VEXO_CONST_OF ( VEXOShaderUniform, UNIFORM_PEN_COLOR ),
+		VEXO_CONST_OF ( VEXOShaderUniform, UNIFORM_SAMPLER ),
+		VEXO_CONST_OF ( VEXOShaderUniform, UNIFORM_TRANSFORM ),
+		VEXO_CONST_OF ( VEXOShaderUniform, UNIFORM_VIEW_PROJ ),
+		VEXO_CONST_OF ( VEXOShaderUniform, UNIFORM_WORLD ),
+		VEXO_CONST_OF ( VEXOShaderUniform, UNIFORM_WORLD_VIEW ),
+		VEXO_CONST_OF ( VEXOShaderUniform, UNIFORM_WORLD_VIEW_PROJ ),
 	};
 
 	static constexpr VEXOLuaRow METHODS [] = {

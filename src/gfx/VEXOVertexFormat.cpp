@@ -88,11 +88,11 @@ VEXO_LUA_FACTORY ( VEXOVertexFormat, VEXOLuaObject ) {
 	}
 
 	static constexpr VEXOLuaConst CONSTANTS [] = {
-		VEXOLuaConst { "GL_BYTE", (uint32_t)TQGL_TYPE_BYTE },
-		VEXOLuaConst { "GL_FLOAT", (uint32_t)TQGL_TYPE_FLOAT },
-		VEXOLuaConst { "GL_SHORT", (uint32_t)TQGL_TYPE_SHORT },
-		VEXOLuaConst { "GL_UNSIGNED_BYTE", (uint32_t)TQGL_TYPE_UNSIGNED_BYTE },
-		VEXOLuaConst { "GL_UNSIGNED_SHORT", (uint32_t)TQGL_TYPE_UNSIGNED_SHORT },
+		VEXOLuaConst { "GL_BYTE", TQGL_TYPE_BYTE },
+		VEXOLuaConst { "GL_FLOAT", TQGL_TYPE_FLOAT },
+		VEXOLuaConst { "GL_SHORT", TQGL_TYPE_SHORT },
+		VEXOLuaConst { "GL_UNSIGNED_BYTE", TQGL_TYPE_UNSIGNED_BYTE },
+		VEXOLuaConst { "GL_UNSIGNED_SHORT", TQGL_TYPE_UNSIGNED_SHORT },
 	};
 
 	static constexpr VEXOLuaRow METHODS [] = {

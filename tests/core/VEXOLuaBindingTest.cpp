@@ -12,6 +12,13 @@
 
 namespace {
 
+// A scope whose constant a lamp's class table gives.
+struct Bulb {
+	enum {
+		WATTS = 60,
+	};
+};
+
 //================================================================//
 // Lamp
 //================================================================//
@@ -59,6 +66,7 @@ VEXO_LUA_FACTORY ( Lamp, VEXOLuaObject ) {
 		VEXO_CONST ( BRIGHT ),
 		VEXO_CONST ( DIM ),
 		VEXO_CONST ( OFF ),
+		VEXO_CONST_OF ( Bulb, WATTS ),
 	};
 
 	static constexpr VEXOLuaRow CLASS_FUNCTIONS [] = {
@@ -187,6 +195,7 @@ TEST_F ( VEXOLuaBindingFixture, BlocksBuildTheTablesAndTheTypeRecord ) {
 	this->ExpectLua (
 		"expectEq ( Lamp.BRIGHT, 2, 'constant' )\n"
 		"expectEq ( Lamp.new ().BRIGHT, nil, 'constants stay in the class table' )\n"
+		"expectEq ( Lamp.WATTS, 60, 'a constant of another scope' )\n"
 		"expectEq ( type ( Lamp.scale ), 'function', 'class function' )\n"
 		"expectEq ( Lamp.new ().scale, nil, 'class functions stay in the class table' )\n"
 		"expectEq ( Lamp.getInterfaceTable ().setLevel ~= nil, true, 'method' )\n"

@@ -62,7 +62,6 @@ VEXO_LUA_FACTORY ( VEXOFreeTypeFontReader, VEXOFontReader ) {
 // VEXOFreeTypeFontReader
 //================================================================//
 
-
 //----------------------------------------------------------------//
 void VEXOFreeTypeFontReader::CloseFontFile () {
 

@@ -188,7 +188,6 @@ VEXO_LUA_SINGLETON ( VEXOGfxDevice, VEXOGlobalEventSource ) {
 // VEXOGfxDevice: state
 //================================================================//
 
-
 //----------------------------------------------------------------//
 void VEXOGfxDevice::ClearErrors () {
 

@@ -109,7 +109,6 @@ VEXO_LUA_FACTORY ( VEXOGlyphCache, VEXOGlyphCacheBase ) {
 // VEXOGlyphCache
 //================================================================//
 
-
 //----------------------------------------------------------------//
 VEXOImage* VEXOGlyphCache::GetGlyphImage ( VEXOGlyph& glyph ) {
 

@@ -244,7 +244,6 @@ VEXO_LUA_FACTORY ( VEXOShader, VEXOGfxResource, VEXONode ) {
 // VEXOShader
 //================================================================//
 
-
 //----------------------------------------------------------------//
 bool VEXOShader::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) {
 

@@ -38,8 +38,9 @@
 // row gives the defaults of the last parameters) takes the lower-case
 // letter. Where a method's check is not what its types would give, the row
 // states it with Signature ( "..." ). SetRange < &T::mField >( "name", min )
-// sets a pair field from ( min [, max ] ), max defaulting to min. Tables are
-// sorted by Lua name.
+// sets a pair field from ( min [, max ] ), max defaulting to min. A reserve a
+// script asks for is Reserve < &T::Reserve, sizeof ( ELEMENT ) >( "reserve" ):
+// the count checked and a refusal logged. Tables are sorted by Lua name.
 #pragma once
 
 #include "core/VEXOGlobals.h"
@@ -111,6 +112,9 @@
 
 // A constant of the class table named as the C++ constant.
 #define VEXO_CONST(NAME) VEXOLuaConst { #NAME, NAME }
+
+// The same for a constant of another scope (an enum of a foundation type).
+#define VEXO_CONST_OF(SCOPE, NAME) VEXOLuaConst { #NAME, SCOPE::NAME }
 
 enum class VEXOLuaKind {
 	BASE,
@@ -496,6 +500,24 @@ struct Call {
 };
 
 //----------------------------------------------------------------//
+// A reserve of TYPE's bound in its block: RESERVE ( count ) takes the
+// checked count of elements of ELEMENT_SIZE bytes and says whether it had
+// the memory. With SIGNED the signature is the first upvalue.
+template < typename TYPE, auto RESERVE, uint64_t ELEMENT_SIZE, bool SIGNED >
+struct ReserveCall {
+
+	static int Run ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		TYPE* self = VEXOLuaSetup < TYPE >( state, SIGNED ? lua_tostring ( L, lua_upvalueindex ( 1 )) : "UN" );
+		if ( self ) {
+			VEXOLuaReserve ( state, 2, ELEMENT_SIZE, [ self ]( uint32_t count ) { return ( self->*RESERVE )( count ); });
+		}
+		return 0;
+	}
+};
+
+//----------------------------------------------------------------//
 template < typename TRAITS, size_t FIRST, typename... DEFAULTS, size_t... INDEX >
 constexpr void StoreDefaults ( VEXOLuaRow& row, std::index_sequence < INDEX... >, DEFAULTS... defaults ) {
 	(( row.mDefaults [ INDEX ] = ToValue < Plain < typename TRAITS::template ArgAt < FIRST + INDEX > > >( defaults )), ... );
@@ -640,6 +662,19 @@ struct VEXOLuaBlock {
 		row.mFunction = &VEXOLuaBinder::RangeCall < TYPE, FIELD >::Run;
 		row.mDefaults [ 0 ] = VEXOLuaValue ( fallback );
 		row.mDefaultCount = 1;
+		return row;
+	}
+
+	//----------------------------------------------------------------//
+	// A reserve a script asks for, "UN": RESERVE ( uint32_t count ) is given
+	// the count once it is checked for elements of ELEMENT_SIZE bytes, and
+	// says whether it had the memory; a refused count is logged.
+	template < auto RESERVE, uint64_t ELEMENT_SIZE >
+	static constexpr VEXOLuaRow Reserve ( const char* name ) {
+		VEXOLuaRow row;
+		row.mName = name;
+		row.mFunction = &VEXOLuaBinder::ReserveCall < TYPE, RESERVE, ELEMENT_SIZE, false >::Run;
+		row.mSignedFunction = &VEXOLuaBinder::ReserveCall < TYPE, RESERVE, ELEMENT_SIZE, true >::Run;
 		return row;
 	}
 

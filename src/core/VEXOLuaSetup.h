@@ -35,6 +35,24 @@ TYPE* VEXOLuaSetup ( VEXOLuaState& state, const char* signature ) {
 	VEXOLuaState state ( L ); \
 	if ( !VEXOLuaSetupStatic ( state, signature )) return 0;
 
+// The count at idx, checked by VEXOLogMgr::CheckReserve for elements of
+// elementSize bytes; false, logged, when it is refused.
+bool	VEXOLuaReserveCount		( VEXOLuaState& state, int idx, uint64_t elementSize, uint32_t& count );
+
+//----------------------------------------------------------------//
+// A reserve a script asks for: the count at idx, checked for elements of
+// elementSize bytes, is handed to reserve ( count ), which says whether the
+// memory could be had. A count refused by either is logged once, as
+// VEXO_ReserveRefused_F with the script's value; false then.
+template < typename RESERVE >
+bool VEXOLuaReserve ( VEXOLuaState& state, int idx, uint64_t elementSize, RESERVE&& reserve ) {
+	uint32_t count;
+	if ( !VEXOLuaReserveCount ( state, idx, elementSize, count )) return false;
+	if ( reserve ( count )) return true;
+	VEXOLog ( state, VEXO_ReserveRefused_F, state.GetValue < double >( idx, 0.0 ));
+	return false;
+}
+
 //----------------------------------------------------------------//
 // A handler that returns one field, declared in a class's handler table
 // as { "getSpeed", VEXOLuaGetField < &VEXOTimer::mSpeed > }.

@@ -2,8 +2,7 @@
 // them into a dynamic cache.
 #include "gfx/VEXOBitmapFontReader.h"
 
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQUtf8.h"
 #include "gfx/VEXOFont.h"
 #include "gfx/VEXOGlyphCacheBase.h"
@@ -112,16 +111,23 @@ void VEXOBitmapFontPage::Scan ( const char* charCodes ) {
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// reader:loadPage ( filename, charCodes, points [, dpi ] )
-int VEXOBitmapFontReader::_loadPage ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOBitmapFontReader, "USSN" )
+VEXO_LUA_FACTORY ( VEXOBitmapFontReader, VEXOFontReader ) {
 
-	float points = state.GetValue < float >( 4, 0.0f );
-	float dpi = state.GetValue < float >( 5, 72.0f );
-	self->LoadPage ( state.GetValue < const char* >( 2, "" ), state.GetValue < const char* >( 3, "" ), points * dpi / 72.0f, L );
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// reader:loadPage ( filename, charCodes, points [, dpi ] )
+	static int _loadPage ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOBitmapFontReader, "USSN" )
+
+		float points = state.GetValue < float >( 4, 0.0f );
+		float dpi = state.GetValue < float >( 5, 72.0f );
+		self->LoadPage ( state.GetValue < const char* >( 2, "" ), state.GetValue < const char* >( 3, "" ), points * dpi / 72.0f, L );
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "loadPage", _loadPage ),
+	};
+};
 
 //================================================================//
 // VEXOBitmapFontReader
@@ -189,28 +195,9 @@ void VEXOBitmapFontReader::SetFaceSize ( float size ) {
 //----------------------------------------------------------------//
 VEXOBitmapFontReader::VEXOBitmapFontReader () {
 
-	this->SetType < VEXOBitmapFontReader, VEXOFontReader >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
 VEXOBitmapFontReader::~VEXOBitmapFontReader () {
-}
-
-//================================================================//
-// ::implementation::
-//================================================================//
-
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOBitmapFontReader::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOBitmapFontReader > >();
-}
-
-//----------------------------------------------------------------//
-void VEXOBitmapFontReader::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "loadPage",			_loadPage },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
 }

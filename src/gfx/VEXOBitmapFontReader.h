@@ -3,6 +3,7 @@
 // boxes take the page's character codes in scan order.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "gfx/VEXOFontReader.h"
 #include "gfx/VEXOImage.h"
 
@@ -45,6 +46,7 @@ public:
 // VEXOBitmapFontReader
 //================================================================//
 class VEXOBitmapFontReader : public VEXOFontReader {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -61,14 +63,7 @@ public:
 	void			RenderGlyph			( VEXOFont& font, VEXOGlyph& glyph ) override;
 	void			SetFaceSize			( float size ) override;
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOBitmapFontReader"; }
-
 private:
 	std::map < float, VEXOBitmapFontPage > mPages;
 	VEXOBitmapFontPage* mCurrentPage = nullptr;
-
-	static int		_loadPage			( lua_State* L );
 };

@@ -1,12 +1,54 @@
 // VEXOClearableView: the clear settings and the clear itself.
 #include "gfx/VEXOClearableView.h"
 
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQColorVec.h"
 #include "foundation/TQGL.h"
 #include "sim/VEXOColor.h"
 
 #include <lauxlib.h>
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_BASE ( VEXOClearableView, VEXOLuaObject ) {
+
+	//----------------------------------------------------------------//
+	// view:setClearColor ( [ color | r, g, b [, a ]] ): no argument turns colour clearing off.
+	static int _setClearColor ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOClearableView, "U" )
+
+		VEXOColor* color = state.GetLuaObject < VEXOColor >( 2, true );
+		if ( color ) {
+			self->SetClearColor ( color );
+			self->mClearFlags |= CLEAR_COLOR;
+			return 0;
+		}
+
+		self->SetClearColor (( VEXOColor* )nullptr );
+		self->mClearFlags &= ~CLEAR_COLOR;
+		if ( state.GetTop () > 1 ) {
+			self->SetClearColor ( state.GetColor32 ( 2, 0.0f, 0.0f, 0.0f, 1.0f ));
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// view:setClearDepth ( [ clear ] )
+	static int _setClearDepth ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOClearableView, "U" )
+
+		bool clear = state.GetValue < bool >( 2, false );
+		self->mClearFlags = clear ? ( self->mClearFlags | CLEAR_DEPTH ) : ( self->mClearFlags & ~CLEAR_DEPTH );
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "setClearColor", _setClearColor ),
+		Handler ( "setClearDepth", _setClearDepth ),
+	};
+};
 
 //----------------------------------------------------------------//
 void VEXOClearableView::ClearSurface () {
@@ -22,17 +64,6 @@ void VEXOClearableView::ClearSurface () {
 	if ( flags ) {
 		tqglClear ( flags );
 	}
-}
-
-//----------------------------------------------------------------//
-void VEXOClearableView::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "setClearColor",		_setClearColor },
-		{ "setClearDepth",		_setClearDepth },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
 }
 
 //----------------------------------------------------------------//
@@ -54,45 +85,11 @@ void VEXOClearableView::SetClearColor ( VEXOColor* color ) {
 //----------------------------------------------------------------//
 VEXOClearableView::VEXOClearableView () {
 
-	this->SetType < VEXOClearableView, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
 VEXOClearableView::~VEXOClearableView () {
 
 	this->SetClearColor (( VEXOColor* )nullptr );
-}
-
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// view:setClearColor ( [ color | r, g, b [, a ]] ): no argument turns colour clearing off.
-int VEXOClearableView::_setClearColor ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOClearableView, "U" )
-
-	VEXOColor* color = state.GetLuaObject < VEXOColor >( 2, true );
-	if ( color ) {
-		self->SetClearColor ( color );
-		self->mClearFlags |= CLEAR_COLOR;
-		return 0;
-	}
-
-	self->SetClearColor (( VEXOColor* )nullptr );
-	self->mClearFlags &= ~CLEAR_COLOR;
-	if ( state.GetTop () > 1 ) {
-		self->SetClearColor ( state.GetColor32 ( 2, 0.0f, 0.0f, 0.0f, 1.0f ));
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// view:setClearDepth ( [ clear ] )
-int VEXOClearableView::_setClearDepth ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOClearableView, "U" )
-
-	bool clear = state.GetValue < bool >( 2, false );
-	self->mClearFlags = clear ? ( self->mClearFlags | CLEAR_DEPTH ) : ( self->mClearFlags & ~CLEAR_DEPTH );
-	return 0;
 }

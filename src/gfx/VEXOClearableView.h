@@ -3,11 +3,13 @@
 // node. Frame buffers and layers build on it and register its two methods.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 
 class VEXOColor;
 
 class VEXOClearableView : public virtual VEXOLuaObject {
+	VEXO_LUA_BASE_CLASS
 public:
 
 	enum {
@@ -30,14 +32,8 @@ public:
 	void			SetClearColor		( VEXOColor* color );
 	void			SetClearFlags		( uint32_t flags ) { this->mClearFlags = flags; }
 
-	// Lua-facing
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-
 private:
 	uint32_t		mClearFlags = CLEAR_COLOR;
 	uint32_t		mClearColor = 0;
 	VEXOColor*		mClearColorNode = nullptr;
-
-	static int		_setClearColor		( lua_State* L );
-	static int		_setClearDepth		( lua_State* L );
 };

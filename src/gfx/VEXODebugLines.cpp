@@ -2,7 +2,7 @@
 #include "gfx/VEXODebugLines.h"
 
 #include "core/VEXOConvert.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "gfx/VEXOGfxDevice.h"
 
 #include <lauxlib.h>
@@ -11,34 +11,52 @@
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// VEXODebugLines.setStyle ( styleID [, width, r, g, b, a ] )
-int VEXODebugLines::_setStyle ( lua_State* L ) {
-	VEXO_LUA_SETUP_STATIC ( "N" )
+VEXO_LUA_SINGLETON ( VEXODebugLines, VEXOLuaObject ) {
 
-	VEXODebugLines* self = AffirmGlobal < VEXODebugLines >();
-	if ( !self ) return 0;
-	self->SetStyle (
-		state.GetValue < uint32_t >( 1, TOTAL_STYLES ),
-		state.GetValue < float >( 2, 1.0f ),
-		state.GetValue < float >( 3, 1.0f ),
-		state.GetValue < float >( 4, 1.0f ),
-		state.GetValue < float >( 5, 1.0f ),
-		state.GetValue < float >( 6, 1.0f )
-	);
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// VEXODebugLines.setStyle ( styleID [, width, r, g, b, a ] )
+	static int _setStyle ( lua_State* L ) {
+		VEXO_LUA_SETUP_STATIC ( "N" )
 
-//----------------------------------------------------------------//
-// VEXODebugLines.showStyle ( styleID [, show ] )
-int VEXODebugLines::_showStyle ( lua_State* L ) {
-	VEXO_LUA_SETUP_STATIC ( "N" )
+		VEXODebugLines* self = AffirmGlobal < VEXODebugLines >();
+		if ( !self ) return 0;
+		self->SetStyle (
+			state.GetValue < uint32_t >( 1, TOTAL_STYLES ),
+			state.GetValue < float >( 2, 1.0f ),
+			state.GetValue < float >( 3, 1.0f ),
+			state.GetValue < float >( 4, 1.0f ),
+			state.GetValue < float >( 5, 1.0f ),
+			state.GetValue < float >( 6, 1.0f )
+		);
+		return 0;
+	}
 
-	VEXODebugLines* self = AffirmGlobal < VEXODebugLines >();
-	if ( !self ) return 0;
-	self->ShowStyle ( state.GetValue < uint32_t >( 1, TOTAL_STYLES ), state.GetValue < bool >( 2, true ));
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// VEXODebugLines.showStyle ( styleID [, show ] )
+	static int _showStyle ( lua_State* L ) {
+		VEXO_LUA_SETUP_STATIC ( "N" )
+
+		VEXODebugLines* self = AffirmGlobal < VEXODebugLines >();
+		if ( !self ) return 0;
+		self->ShowStyle ( state.GetValue < uint32_t >( 1, TOTAL_STYLES ), state.GetValue < bool >( 2, true ));
+		return 0;
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( PARTITION_CELLS ),
+		VEXO_CONST ( PARTITION_PADDED_CELLS ),
+		VEXO_CONST ( PROP_MODEL_BOUNDS ),
+		VEXO_CONST ( PROP_WORLD_BOUNDS ),
+		VEXO_CONST ( TEXT_BOX ),
+		VEXO_CONST ( TEXT_BOX_BASELINES ),
+		VEXO_CONST ( TEXT_BOX_LAYOUT ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "setStyle", _setStyle ),
+		Handler ( "showStyle", _showStyle ),
+	};
+};
 
 //================================================================//
 // VEXODebugLines
@@ -46,7 +64,7 @@ int VEXODebugLines::_showStyle ( lua_State* L ) {
 
 //----------------------------------------------------------------//
 VEXODebugLines::VEXODebugLines () {
-	this->SetType < VEXODebugLines, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
@@ -72,25 +90,6 @@ bool VEXODebugLines::IsAnyVisible () const {
 		if ( style.mVisible ) return true;
 	}
 	return false;
-}
-
-//----------------------------------------------------------------//
-void VEXODebugLines::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "PARTITION_CELLS",			( uint32_t )PARTITION_CELLS );
-	state.SetField ( -1, "PARTITION_PADDED_CELLS",	( uint32_t )PARTITION_PADDED_CELLS );
-	state.SetField ( -1, "PROP_MODEL_BOUNDS",		( uint32_t )PROP_MODEL_BOUNDS );
-	state.SetField ( -1, "PROP_WORLD_BOUNDS",		( uint32_t )PROP_WORLD_BOUNDS );
-	state.SetField ( -1, "TEXT_BOX",				( uint32_t )TEXT_BOX );
-	state.SetField ( -1, "TEXT_BOX_BASELINES",		( uint32_t )TEXT_BOX_BASELINES );
-	state.SetField ( -1, "TEXT_BOX_LAYOUT",			( uint32_t )TEXT_BOX_LAYOUT );
-
-	luaL_Reg regTable [] = {
-		{ "setStyle",		_setStyle },
-		{ "showStyle",		_showStyle },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
 }
 
 //----------------------------------------------------------------//

@@ -3,11 +3,12 @@
 #pragma once
 
 #include "core/VEXOLuaObject.h"
-#include "core/VEXOLuaSingletonClass.h"
+#include "core/VEXOLuaBinding.h"
 
 #include <cstdint>
 
 class VEXODebugLines : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
 
 	enum {
@@ -40,14 +41,6 @@ public:
 	void			SetStyle			( uint32_t styleID, float width, float r, float g, float b, float a );
 	void			ShowStyle			( uint32_t styleID, bool show );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaSingletonClass < VEXODebugLines > >(); }
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXODebugLines"; }
-
 private:
 	Style			mStyles [ TOTAL_STYLES ];
-
-	static int		_setStyle			( lua_State* L );
-	static int		_showStyle			( lua_State* L );
 };

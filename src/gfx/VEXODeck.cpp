@@ -2,7 +2,7 @@
 // cached maximum bounds and the deck's drawing state.
 #include "gfx/VEXODeck.h"
 
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "gfx/VEXOBoundsDeck.h"
 #include "gfx/VEXODeckGfxState.h"
 #include "gfx/VEXODeckRemapper.h"
@@ -15,42 +15,51 @@
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// deck:setBoundsDeck ( [ boundsDeck ] )
-int VEXODeck::_setBoundsDeck ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXODeck, "U" )
+VEXO_LUA_BASE ( VEXODeck, VEXOLuaObject ) {
 
-	VEXOBoundsDeck* boundsDeck = state.GetLuaObject < VEXOBoundsDeck >( 2, true );
-	if ( boundsDeck && boundsDeck->Reaches ( *self )) {
-		VEXOLog ( L, VEXODeck_DeckLoop );
+	//----------------------------------------------------------------//
+	// deck:setBoundsDeck ( [ boundsDeck ] )
+	static int _setBoundsDeck ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXODeck, "U" )
+
+		VEXOBoundsDeck* boundsDeck = state.GetLuaObject < VEXOBoundsDeck >( 2, true );
+		if ( boundsDeck && boundsDeck->Reaches ( *self )) {
+			VEXOLog ( L, VEXODeck_DeckLoop );
+			return 0;
+		}
+		self->LuaReplace ( self->mBoundsDeck, boundsDeck );
 		return 0;
 	}
-	self->LuaReplace ( self->mBoundsDeck, boundsDeck );
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// deck:setShader ( shader )
-int VEXODeck::_setShader ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXODeck, "UU" )
+	//----------------------------------------------------------------//
+	// deck:setShader ( shader )
+	static int _setShader ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXODeck, "UU" )
 
-	VEXOShader* shader = state.GetLuaObject < VEXOShader >( 2, true );
-	self->LuaReplace ( self->mShader, shader );
-	return 0;
-}
+		VEXOShader* shader = state.GetLuaObject < VEXOShader >( 2, true );
+		self->LuaReplace ( self->mShader, shader );
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// deck:setTexture ( texture | path | image | dataBuffer | stream )
-// A value no texture can be made from clears the texture.
-int VEXODeck::_setTexture ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXODeck, "U" )
+	//----------------------------------------------------------------//
+	// deck:setTexture ( texture | path | image | dataBuffer | stream )
+	// A value no texture can be made from clears the texture.
+	static int _setTexture ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXODeck, "U" )
 
-	VEXOGfxState* texture = VEXOTexture::AffirmTexture ( state, 2 );
-	self->SetTexture ( texture );
-	if ( !texture ) return 0;
-	state.Push ( texture );
-	return 1;
-}
+		VEXOGfxState* texture = VEXOTexture::AffirmTexture ( state, 2 );
+		self->SetTexture ( texture );
+		if ( !texture ) return 0;
+		state.Push ( texture );
+		return 1;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "setBoundsDeck", _setBoundsDeck ),
+		Handler ( "setShader", _setShader ),
+		Handler ( "setTexture", _setTexture ),
+	};
+};
 
 //================================================================//
 // VEXODeck
@@ -59,7 +68,7 @@ int VEXODeck::_setTexture ( lua_State* L ) {
 //----------------------------------------------------------------//
 VEXODeck::VEXODeck () {
 
-	this->SetType < VEXODeck, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 	this->mMaxBounds.Init ( 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );
 }
 
@@ -161,16 +170,4 @@ bool VEXODeck::Inside ( uint32_t index, VEXODeckRemapper* remapper, const TQVec3
 
 	TQMetaRect < float > rect = this->GetBounds ( index, remapper ).GetRect ( TQBox::PLANE_XY );
 	return ( rect.mXMin <= point.mX ) && ( point.mX <= rect.mXMax ) && ( rect.mYMin <= point.mY ) && ( point.mY <= rect.mYMax );
-}
-
-//----------------------------------------------------------------//
-void VEXODeck::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "setBoundsDeck",	_setBoundsDeck },
-		{ "setShader",		_setShader },
-		{ "setTexture",		_setTexture },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
 }

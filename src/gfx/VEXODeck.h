@@ -6,8 +6,9 @@
 // through the origin, so that they hold for every flip.
 #pragma once
 
-#include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
+#include "core/VEXOLuaSetup.h"
 #include "core/VEXOLuaState.h"
 #include "foundation/TQBox.h"
 #include "foundation/TQLeanArray.h"
@@ -23,6 +24,7 @@ class VEXOGfxState;
 class VEXOShader;
 
 class VEXODeck : public virtual VEXOLuaObject {
+	VEXO_LUA_BASE_CLASS
 public:
 
 	// Bits of a deck index; grid tile values use the same encoding.
@@ -64,22 +66,13 @@ public:
 	// through. Links that would close a loop are refused, so the walk ends.
 	virtual bool	Reaches				( const VEXODeck& deck ) const;
 
-	// Lua-facing
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXODeck"; }
-
 protected:
 	// What the decks' reserve setters share: the count at idx, checked, makes
 	// the array anew of value-initialised elements; false, logged, with the
 	// array as it was, for a count that is negative or cannot be had.
 	template < typename TYPE >
 	static bool		ReserveLua			( VEXOLuaState& state, int idx, TQLeanArray < TYPE >& array ) {
-		uint32_t count;
-		double value = state.GetValue < double >( idx, 0.0 );
-		if ( !VEXOLogMgr::CheckReserve ( value, sizeof ( TYPE ), count, state )) return false;
-		if ( array.TryInit ( count )) return true;
-		VEXOLog ( state, VEXO_ReserveRefused_F, value );
-		return false;
+		return VEXOLuaReserve ( state, idx, sizeof ( TYPE ), [ &array ]( uint32_t count ) { return array.TryInit ( count ); });
 	}
 
 	// Deck classes set their own in their constructors.
@@ -92,8 +85,4 @@ private:
 	VEXOGfxState*	mTexture = nullptr;
 	TQBox			mMaxBounds;
 	bool			mMaxBoundsDirty = true;
-
-	static int		_setBoundsDeck		( lua_State* L );
-	static int		_setShader			( lua_State* L );
-	static int		_setTexture			( lua_State* L );
 };

@@ -3,46 +3,33 @@
 #include "gfx/VEXODeckRemapper.h"
 
 #include "core/VEXOConvert.h"
-#include "core/VEXOLogMgr.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "gfx/VEXODeck.h"
 
 //================================================================//
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// remapper:reserve ( [ count ] )
-int VEXODeckRemapper::_reserve ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXODeckRemapper, "Un" )
+VEXO_LUA_FACTORY ( VEXODeckRemapper, VEXONode ) {
 
-	uint32_t count;
-	double value = state.GetValue < double >( 2, 0.0 );
-	if ( VEXOLogMgr::CheckReserve ( value, sizeof ( uint32_t ), count, L ) && !self->Reserve ( count )) {
-		VEXOLog ( L, VEXO_ReserveRefused_F, value );
+	//----------------------------------------------------------------//
+	// remapper:setRemap ( [ index [, remap ] ] )
+	// Without a remap, one below the identity value, as it always was.
+	static int _setRemap ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXODeckRemapper, "Unn" )
+
+		uint32_t index = state.GetValue < uint32_t >( 2, 1 );
+		uint32_t element = index - 1;
+		self->SetRemap ( element, state.GetValue < uint32_t >( 3, element ));
+		return 0;
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// remapper:setBase ( [ base ] )
-int VEXODeckRemapper::_setBase ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXODeckRemapper, "Un" )
-	self->SetBase ( state.GetValue < uint32_t >( 2, 0 ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// remapper:setRemap ( [ index [, remap ] ] )
-// Without a remap, one below the identity value, as it always was.
-int VEXODeckRemapper::_setRemap ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXODeckRemapper, "Unn" )
-
-	uint32_t index = state.GetValue < uint32_t >( 2, 1 );
-	uint32_t element = index - 1;
-	self->SetRemap ( element, state.GetValue < uint32_t >( 3, element ));
-	return 0;
-}
+	static constexpr VEXOLuaRow METHODS [] = {
+		Reserve < &VEXODeckRemapper::Reserve, sizeof ( uint32_t ) >( "reserve" ).Signature ( "Un" ),
+		Method < &VEXODeckRemapper::SetBase >( "setBase", 0 ),
+		Handler ( "setRemap", _setRemap ),
+	};
+};
 
 //================================================================//
 // VEXODeckRemapper
@@ -51,7 +38,7 @@ int VEXODeckRemapper::_setRemap ( lua_State* L ) {
 //----------------------------------------------------------------//
 VEXODeckRemapper::VEXODeckRemapper () {
 
-	this->SetType < VEXODeckRemapper, VEXONode >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
@@ -74,18 +61,6 @@ bool VEXODeckRemapper::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint32
 		this->mRemap [ element ] = VEXOConvert::ToUnsigned < uint32_t >( value );
 	}
 	return true;
-}
-
-//----------------------------------------------------------------//
-void VEXODeckRemapper::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "reserve",		_reserve },
-		{ "setBase",		_setBase },
-		{ "setRemap",		_setRemap },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
 }
 
 //----------------------------------------------------------------//

@@ -4,11 +4,12 @@
 // draws while the prop's own index stays put.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQLeanArray.h"
 #include "sim/VEXONode.h"
 
 class VEXODeckRemapper : public virtual VEXONode {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -24,16 +25,7 @@ public:
 	void			SetBase				( uint32_t base ) { this->mBase = base; }
 	void			SetRemap			( uint32_t element, uint32_t remap );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXODeckRemapper > >(); }
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXODeckRemapper"; }
-
 private:
 	uint32_t		mBase = 0;	// first remapped element, 0-based
 	TQLeanArray < uint32_t > mRemap;
-
-	static int		_reserve			( lua_State* L );
-	static int		_setBase			( lua_State* L );
-	static int		_setRemap			( lua_State* L );
 };

@@ -1,7 +1,7 @@
 // VEXODraw: the immediate primitives and their Lua functions.
 #include "gfx/VEXODraw.h"
 
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQBox.h"
 #include "foundation/TQFloat.h"
 #include "foundation/TQGL.h"
@@ -48,152 +48,172 @@ TQVec2D Transform2D ( const TQMetaMatrix4x4 < float >& mtx, const TQVec2D& vec, 
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// VEXODraw.drawAnimCurve ( curve [, resolution ] )
-int VEXODraw::_drawAnimCurve ( lua_State* L ) {
-	VEXO_LUA_SETUP_STATIC ( "" )
+VEXO_LUA_SINGLETON ( VEXODraw, VEXOLuaObject ) {
 
-	VEXOAnimCurve* curve = state.GetLuaObject < VEXOAnimCurve >( 1, true );
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	if ( !curve || !device ) return 0;
+	//----------------------------------------------------------------//
+	// VEXODraw.drawAnimCurve ( curve [, resolution ] )
+	static int _drawAnimCurve ( lua_State* L ) {
+		VEXO_LUA_SETUP_STATIC ( "" )
 
-	// The strip holds resolution + 1 points.
-	uint32_t resolution = state.GetValue < uint32_t >( 2, 1 );
-	resolution = ClampVertexCount ( L, ( uint64_t )resolution + 1 ) - 1;
+		VEXOAnimCurve* curve = state.GetLuaObject < VEXOAnimCurve >( 1, true );
+		VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+		if ( !curve || !device ) return 0;
 
-	device->BeginPrim ( TQGL_LINE_STRIP );
-	curve->Draw ( resolution, [ device ]( float x, float y ) { WriteVertex ( *device, x, y ); });
-	device->EndPrim ();
-	return 0;
-}
+		// The strip holds resolution + 1 points.
+		uint32_t resolution = state.GetValue < uint32_t >( 2, 1 );
+		resolution = ClampVertexCount ( L, ( uint64_t )resolution + 1 ) - 1;
 
-//----------------------------------------------------------------//
-// VEXODraw.drawBoxOutline ( [ x0, y0, z0 [, x1, y1, z1 ]] )
-int VEXODraw::_drawBoxOutline ( lua_State* L ) {
-	VEXO_LUA_SETUP_STATIC ( "" )
+		device->BeginPrim ( TQGL_LINE_STRIP );
+		curve->Draw ( resolution, [ device ]( float x, float y ) { WriteVertex ( *device, x, y ); });
+		device->EndPrim ();
+		return 0;
+	}
 
-	TQBox box;
-	float x0 = state.GetValue < float >( 1, 0.0f );
-	float y0 = state.GetValue < float >( 2, 0.0f );
-	float z0 = state.GetValue < float >( 3, 0.0f );
-	box.mMin.Init ( x0, y0, z0 );
-	box.mMax.Init ( state.GetValue < float >( 4, x0 ), state.GetValue < float >( 5, y0 ), state.GetValue < float >( 6, z0 ));
-	DrawBoxOutline ( box );
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// VEXODraw.drawBoxOutline ( [ x0, y0, z0 [, x1, y1, z1 ]] )
+	static int _drawBoxOutline ( lua_State* L ) {
+		VEXO_LUA_SETUP_STATIC ( "" )
 
-//----------------------------------------------------------------//
-// VEXODraw.drawCircle ( [ x, y, radius [, steps ]] )
-int VEXODraw::_drawCircle ( lua_State* L ) {
-	return DrawLuaEllipse ( L, true, false );
-}
+		TQBox box;
+		float x0 = state.GetValue < float >( 1, 0.0f );
+		float y0 = state.GetValue < float >( 2, 0.0f );
+		float z0 = state.GetValue < float >( 3, 0.0f );
+		box.mMin.Init ( x0, y0, z0 );
+		box.mMax.Init ( state.GetValue < float >( 4, x0 ), state.GetValue < float >( 5, y0 ), state.GetValue < float >( 6, z0 ));
+		DrawBoxOutline ( box );
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// VEXODraw.drawEllipse ( [ x, y, xRad, yRad [, steps ]] )
-int VEXODraw::_drawEllipse ( lua_State* L ) {
-	return DrawLuaEllipse ( L, false, false );
-}
+	//----------------------------------------------------------------//
+	// VEXODraw.drawCircle ( [ x, y, radius [, steps ]] )
+	static int _drawCircle ( lua_State* L ) {
+		return DrawLuaEllipse ( L, true, false );
+	}
 
-//----------------------------------------------------------------//
-// VEXODraw.drawLine ( { x0, y0, x1, y1, ... } | x0, y0, x1, y1, ... )
-int VEXODraw::_drawLine ( lua_State* L ) {
-	VEXO_LUA_SETUP_STATIC ( "" )
-	DrawLuaVertices ( state, TQGL_LINE_STRIP );
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// VEXODraw.drawEllipse ( [ x, y, xRad, yRad [, steps ]] )
+	static int _drawEllipse ( lua_State* L ) {
+		return DrawLuaEllipse ( L, false, false );
+	}
 
-//----------------------------------------------------------------//
-// VEXODraw.drawPoints ( { x0, y0, x1, y1, ... } | x0, y0, x1, y1, ... )
-int VEXODraw::_drawPoints ( lua_State* L ) {
-	VEXO_LUA_SETUP_STATIC ( "" )
-	DrawLuaVertices ( state, TQGL_POINTS );
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// VEXODraw.drawLine ( { x0, y0, x1, y1, ... } | x0, y0, x1, y1, ... )
+	static int _drawLine ( lua_State* L ) {
+		VEXO_LUA_SETUP_STATIC ( "" )
+		DrawLuaVertices ( state, TQGL_LINE_STRIP );
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// VEXODraw.drawRay ( [ x, y, dx, dy ] )
-int VEXODraw::_drawRay ( lua_State* L ) {
-	VEXO_LUA_SETUP_STATIC ( "" )
+	//----------------------------------------------------------------//
+	// VEXODraw.drawPoints ( { x0, y0, x1, y1, ... } | x0, y0, x1, y1, ... )
+	static int _drawPoints ( lua_State* L ) {
+		VEXO_LUA_SETUP_STATIC ( "" )
+		DrawLuaVertices ( state, TQGL_POINTS );
+		return 0;
+	}
 
-	DrawRay ( state.GetValue < float >( 1, 0.0f ), state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ));
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// VEXODraw.drawRay ( [ x, y, dx, dy ] )
+	static int _drawRay ( lua_State* L ) {
+		VEXO_LUA_SETUP_STATIC ( "" )
 
-//----------------------------------------------------------------//
-// VEXODraw.drawRect ( [ x0, y0, x1, y1 ] )
-int VEXODraw::_drawRect ( lua_State* L ) {
-	VEXO_LUA_SETUP_STATIC ( "" )
+		DrawRay ( state.GetValue < float >( 1, 0.0f ), state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ));
+		return 0;
+	}
 
-	DrawRectOutline ( state.GetValue < float >( 1, 0.0f ), state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ));
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// VEXODraw.drawRect ( [ x0, y0, x1, y1 ] )
+	static int _drawRect ( lua_State* L ) {
+		VEXO_LUA_SETUP_STATIC ( "" )
 
-//----------------------------------------------------------------//
-// VEXODraw.drawText ( ... ): text is drawn by text boxes; kept so that old
-// scripts still run.
-int VEXODraw::_drawText ( lua_State* L ) {
-	return 0;
-}
+		DrawRectOutline ( state.GetValue < float >( 1, 0.0f ), state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ));
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// VEXODraw.drawTexture ( x0, y0, x1, y1, texture | path | image | dataBuffer | stream )
-int VEXODraw::_drawTexture ( lua_State* L ) {
-	VEXO_LUA_SETUP_STATIC ( "" )
+	//----------------------------------------------------------------//
+	// VEXODraw.drawText ( ... ): text is drawn by text boxes; kept so that old
+	// scripts still run.
+	static int _drawText ( lua_State* L ) {
+		return 0;
+	}
 
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	if ( !device ) return 0;
+	//----------------------------------------------------------------//
+	// VEXODraw.drawTexture ( x0, y0, x1, y1, texture | path | image | dataBuffer | stream )
+	static int _drawTexture ( lua_State* L ) {
+		VEXO_LUA_SETUP_STATIC ( "" )
 
-	VEXOTextureBase* texture = dynamic_cast < VEXOTextureBase* >( VEXOTexture::AffirmTexture ( state, 5 ));
-	if ( !texture ) return 0;
+		VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+		if ( !device ) return 0;
 
-	device->Flush ();
-	device->SetBlendMode ( TQGL_ONE, TQGL_ZERO );
-	device->SetTexture ( texture );
-	device->SetShaderPreset ( VEXOShaderMgr::DECK2D_SHADER );
-	TQColorVec penColor = device->GetPenColor ();
-	device->SetPenColor ( 1.0f, 1.0f, 1.0f, 1.0f );
+		VEXOTextureBase* texture = dynamic_cast < VEXOTextureBase* >( VEXOTexture::AffirmTexture ( state, 5 ));
+		if ( !texture ) return 0;
 
-	VEXOQuadBrush::PrepareGfxDevice ( *device );
-	VEXOQuadBrush brush;
-	brush.SetVerts ( state.GetValue < float >( 1, 0.0f ), state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ));
-	brush.SetUVs ( 0.0f, 0.0f, 1.0f, 1.0f );
-	brush.Draw ( *device );
+		device->Flush ();
+		device->SetBlendMode ( TQGL_ONE, TQGL_ZERO );
+		device->SetTexture ( texture );
+		device->SetShaderPreset ( VEXOShaderMgr::DECK2D_SHADER );
+		TQColorVec penColor = device->GetPenColor ();
+		device->SetPenColor ( 1.0f, 1.0f, 1.0f, 1.0f );
 
-	device->Flush ();
-	device->SetBlendMode ();
-	device->SetPenColor ( penColor );
-	Bind ();
-	return 0;
-}
+		VEXOQuadBrush::PrepareGfxDevice ( *device );
+		VEXOQuadBrush brush;
+		brush.SetVerts ( state.GetValue < float >( 1, 0.0f ), state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ));
+		brush.SetUVs ( 0.0f, 0.0f, 1.0f, 1.0f );
+		brush.Draw ( *device );
 
-//----------------------------------------------------------------//
-// VEXODraw.fillCircle ( [ x, y, radius [, steps ]] )
-int VEXODraw::_fillCircle ( lua_State* L ) {
-	return DrawLuaEllipse ( L, true, true );
-}
+		device->Flush ();
+		device->SetBlendMode ();
+		device->SetPenColor ( penColor );
+		Bind ();
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// VEXODraw.fillEllipse ( [ x, y, xRad, yRad [, steps ]] )
-int VEXODraw::_fillEllipse ( lua_State* L ) {
-	return DrawLuaEllipse ( L, false, true );
-}
+	//----------------------------------------------------------------//
+	// VEXODraw.fillCircle ( [ x, y, radius [, steps ]] )
+	static int _fillCircle ( lua_State* L ) {
+		return DrawLuaEllipse ( L, true, true );
+	}
 
-//----------------------------------------------------------------//
-// VEXODraw.fillFan ( { x0, y0, x1, y1, ... } | x0, y0, x1, y1, ... )
-int VEXODraw::_fillFan ( lua_State* L ) {
-	VEXO_LUA_SETUP_STATIC ( "" )
-	DrawLuaVertices ( state, TQGL_TRIANGLE_FAN );
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// VEXODraw.fillEllipse ( [ x, y, xRad, yRad [, steps ]] )
+	static int _fillEllipse ( lua_State* L ) {
+		return DrawLuaEllipse ( L, false, true );
+	}
 
-//----------------------------------------------------------------//
-// VEXODraw.fillRect ( [ x0, y0, x1, y1 ] )
-int VEXODraw::_fillRect ( lua_State* L ) {
-	VEXO_LUA_SETUP_STATIC ( "" )
+	//----------------------------------------------------------------//
+	// VEXODraw.fillFan ( { x0, y0, x1, y1, ... } | x0, y0, x1, y1, ... )
+	static int _fillFan ( lua_State* L ) {
+		VEXO_LUA_SETUP_STATIC ( "" )
+		DrawLuaVertices ( state, TQGL_TRIANGLE_FAN );
+		return 0;
+	}
 
-	DrawRectFill ( state.GetValue < float >( 1, 0.0f ), state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ));
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// VEXODraw.fillRect ( [ x0, y0, x1, y1 ] )
+	static int _fillRect ( lua_State* L ) {
+		VEXO_LUA_SETUP_STATIC ( "" )
+
+		DrawRectFill ( state.GetValue < float >( 1, 0.0f ), state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ));
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "drawAnimCurve", _drawAnimCurve ),
+		Handler ( "drawBoxOutline", _drawBoxOutline ),
+		Handler ( "drawCircle", _drawCircle ),
+		Handler ( "drawEllipse", _drawEllipse ),
+		Handler ( "drawLine", _drawLine ),
+		Handler ( "drawPoints", _drawPoints ),
+		Handler ( "drawRay", _drawRay ),
+		Handler ( "drawRect", _drawRect ),
+		Handler ( "drawText", _drawText ),
+		Handler ( "drawTexture", _drawTexture ),
+		Handler ( "fillCircle", _fillCircle ),
+		Handler ( "fillEllipse", _fillEllipse ),
+		Handler ( "fillFan", _fillFan ),
+		Handler ( "fillRect", _fillRect ),
+	};
+};
 
 //================================================================//
 // VEXODraw
@@ -201,7 +221,7 @@ int VEXODraw::_fillRect ( lua_State* L ) {
 
 //----------------------------------------------------------------//
 VEXODraw::VEXODraw () {
-	this->SetType < VEXODraw, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
@@ -399,27 +419,4 @@ void VEXODraw::DrawRectOutline ( float x0, float y0, float x1, float y1 ) {
 	WriteVertex ( *device, x1, y1 );
 	WriteVertex ( *device, x0, y1 );
 	device->EndPrim ();
-}
-
-//----------------------------------------------------------------//
-void VEXODraw::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "drawAnimCurve",		_drawAnimCurve },
-		{ "drawBoxOutline",		_drawBoxOutline },
-		{ "drawCircle",			_drawCircle },
-		{ "drawEllipse",		_drawEllipse },
-		{ "drawLine",			_drawLine },
-		{ "drawPoints",			_drawPoints },
-		{ "drawRay",			_drawRay },
-		{ "drawRect",			_drawRect },
-		{ "drawText",			_drawText },
-		{ "drawTexture",		_drawTexture },
-		{ "fillCircle",			_fillCircle },
-		{ "fillEllipse",		_fillEllipse },
-		{ "fillFan",			_fillFan },
-		{ "fillRect",			_fillRect },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/VEXOLuaObject.h"
-#include "core/VEXOLuaSingletonClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQMetaRect.h"
 
 #include <cstdint>
@@ -14,6 +14,7 @@ class TQBox;
 class VEXOGfxDevice;
 
 class VEXODraw : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
 
 	// Strips, loops, fans and point lists are drawn by themselves, so each
@@ -35,11 +36,6 @@ public:
 	static void		DrawRectOutline		( float x0, float y0, float x1, float y1 );
 	static void		DrawRectOutline		( const TQMetaRect < float >& rect ) { DrawRectOutline ( rect.mXMin, rect.mYMin, rect.mXMax, rect.mYMax ); }
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaSingletonClass < VEXODraw > >(); }
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXODraw"; }
-
 private:
 	// Begins a primitive of that type and writes the vertices the arguments
 	// give, as a table at 1 or as number pairs from 1.
@@ -47,19 +43,4 @@ private:
 	// circle, ( x, y, xRad, yRad [, steps ] ) for an ellipse.
 	static int		DrawLuaEllipse		( lua_State* L, bool circle, bool fill );
 	static void		DrawLuaVertices		( VEXOLuaState& state, uint32_t primType );
-
-	static int		_drawAnimCurve		( lua_State* L );
-	static int		_drawBoxOutline		( lua_State* L );
-	static int		_drawCircle			( lua_State* L );
-	static int		_drawEllipse		( lua_State* L );
-	static int		_drawLine			( lua_State* L );
-	static int		_drawPoints			( lua_State* L );
-	static int		_drawRay			( lua_State* L );
-	static int		_drawRect			( lua_State* L );
-	static int		_drawText			( lua_State* L );
-	static int		_drawTexture		( lua_State* L );
-	static int		_fillCircle			( lua_State* L );
-	static int		_fillEllipse		( lua_State* L );
-	static int		_fillFan			( lua_State* L );
-	static int		_fillRect			( lua_State* L );
 };

@@ -3,8 +3,7 @@
 #include "gfx/VEXOFont.h"
 
 #include "core/VEXOConvert.h"
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQFileStream.h"
 #include "foundation/TQFileSys.h"
 #include "foundation/TQUtf8.h"
@@ -150,134 +149,134 @@ struct BMFontFaults {
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// font:getImage ()
-int VEXOFont::_getImage ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOFont, "U" )
+VEXO_LUA_FACTORY ( VEXOFont, VEXOLuaObject ) {
 
-	VEXOImage* image = self->mCache ? self->mCache->GetImage () : nullptr;
-	if ( !image ) return 0;
-	state.Push ( image );
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// font:getImage ()
+	static int _getImage ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOFont, "U" )
 
-//----------------------------------------------------------------//
-// font:load ( filename )
-int VEXOFont::_load ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOFont, "US" )
-
-	const char* filename = state.GetValue < const char* >( 2, "" );
-	if ( TQFileSys::CheckFileExists ( filename )) {
-		self->mFilename = TQFileSys::GetAbsoluteFilePath ( filename );
+		VEXOImage* image = self->mCache ? self->mCache->GetImage () : nullptr;
+		if ( !image ) return 0;
+		state.Push ( image );
+		return 1;
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// font:loadFromBMFont ( filename [, textures ] )
-int VEXOFont::_loadFromBMFont ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOFont, "USt" )
+	//----------------------------------------------------------------//
+	// font:load ( filename )
+	static int _load ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOFont, "US" )
 
-	std::vector < VEXOTexture* > textures;
-	if ( state.IsType ( 3, LUA_TTABLE )) {
-		size_t count = lua_objlen ( state, 3 );
-		for ( size_t i = 0; i < count; ++i ) {
-			lua_rawgeti ( state, 3, ( int )( i + 1 ));
-			// Entries that are not textures leave their page to the file.
-			textures.push_back ( state.GetLuaObject < VEXOTexture >( -1, false ));
-			state.Pop ( 1 );
+		const char* filename = state.GetValue < const char* >( 2, "" );
+		if ( TQFileSys::CheckFileExists ( filename )) {
+			self->mFilename = TQFileSys::GetAbsoluteFilePath ( filename );
 		}
+		return 0;
 	}
-	self->LoadFromBMFont ( state.GetValue < const char* >( 2, "" ), textures, L );
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// font:preloadGlyphs ( charCodes, points [, dpi ] )
-int VEXOFont::_preloadGlyphs ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOFont, "USN" )
+	//----------------------------------------------------------------//
+	// font:loadFromBMFont ( filename [, textures ] )
+	static int _loadFromBMFont ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOFont, "USt" )
 
-	const char* charCodes = state.GetValue < const char* >( 2, "" );
-	float points = state.GetValue < float >( 3, 0.0f );
-	float dpi = state.GetValue < float >( 4, 72.0f );
-	float size = points * dpi / 72.0f;
-
-	uint32_t index = 0;
-	while ( uint32_t code = UTF8NextChar ( charCodes, index )) {
-		self->AffirmGlyph ( size, code );
+		std::vector < VEXOTexture* > textures;
+		if ( state.IsType ( 3, LUA_TTABLE )) {
+			size_t count = lua_objlen ( state, 3 );
+			for ( size_t i = 0; i < count; ++i ) {
+				lua_rawgeti ( state, 3, ( int )( i + 1 ));
+				// Entries that are not textures leave their page to the file.
+				textures.push_back ( state.GetLuaObject < VEXOTexture >( -1, false ));
+				state.Pop ( 1 );
+			}
+		}
+		self->LoadFromBMFont ( state.GetValue < const char* >( 2, "" ), textures, L );
+		return 0;
 	}
-	self->ProcessGlyphs ();
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// font:rebuildKerningTables ( [ points [, dpi ]] )
-int VEXOFont::_rebuildKerningTables ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOFont, "Unn" )
+	//----------------------------------------------------------------//
+	// font:preloadGlyphs ( charCodes, points [, dpi ] )
+	static int _preloadGlyphs ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOFont, "USN" )
 
-	if ( state.IsType ( 2, LUA_TNUMBER )) {
+		const char* charCodes = state.GetValue < const char* >( 2, "" );
+		float points = state.GetValue < float >( 3, 0.0f );
+		float dpi = state.GetValue < float >( 4, 72.0f );
+		float size = points * dpi / 72.0f;
+
+		uint32_t index = 0;
+		while ( uint32_t code = UTF8NextChar ( charCodes, index )) {
+			self->AffirmGlyph ( size, code );
+		}
+		self->ProcessGlyphs ();
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// font:rebuildKerningTables ( [ points [, dpi ]] )
+	static int _rebuildKerningTables ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOFont, "Unn" )
+
+		if ( state.IsType ( 2, LUA_TNUMBER )) {
+			float points = state.GetValue < float >( 2, 0.0f );
+			float dpi = state.GetValue < float >( 3, 72.0f );
+			// A non-positive size names no set, so only the one asked for is rebuilt.
+			float size = points * dpi / 72.0f;
+			if ( size >= 0.0f ) {
+				self->RebuildKerningTables ( size );
+			}
+		}
+		else {
+			self->RebuildKerningTables ( -1.0f );
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// font:setDefaultSize ( points [, dpi ] )
+	static int _setDefaultSize ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOFont, "UN" )
+
 		float points = state.GetValue < float >( 2, 0.0f );
 		float dpi = state.GetValue < float >( 3, 72.0f );
-		// A non-positive size names no set, so only the one asked for is rebuilt.
-		float size = points * dpi / 72.0f;
-		if ( size >= 0.0f ) {
-			self->RebuildKerningTables ( size );
+		self->mDefaultSize = points * dpi / 72.0f;
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// font:setImage ( image )
+	static int _setImage ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOFont, "UU" )
+
+		VEXOImage* image = state.GetLuaObject < VEXOImage >( 2, true );
+		if ( !image ) return 0;
+		if ( !self->mCache ) {
+			self->SetCache ( new VEXOStaticGlyphCache ());
 		}
+		self->mCache->SetImage ( *self, *image );
+		return 0;
 	}
-	else {
-		self->RebuildKerningTables ( -1.0f );
-	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// font:setCache ( cache )
-int VEXOFont::_setCache ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOFont, "U" )
-	self->SetCache ( state.GetLuaObject < VEXOGlyphCacheBase >( 2, true ));
-	return 0;
-}
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( DEFAULT_FLAGS ),
+		VEXO_CONST ( FONT_AUTOLOAD_KERNING ),
+	};
 
-//----------------------------------------------------------------//
-// font:setDefaultSize ( points [, dpi ] )
-int VEXOFont::_setDefaultSize ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOFont, "UN" )
-
-	float points = state.GetValue < float >( 2, 0.0f );
-	float dpi = state.GetValue < float >( 3, 72.0f );
-	self->mDefaultSize = points * dpi / 72.0f;
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// font:setFlags ( [ flags ] )
-int VEXOFont::_setFlags ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOFont, "Un" )
-	self->mFlags = state.GetValue < uint32_t >( 2, DEFAULT_FLAGS );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// font:setImage ( image )
-int VEXOFont::_setImage ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOFont, "UU" )
-
-	VEXOImage* image = state.GetLuaObject < VEXOImage >( 2, true );
-	if ( !image ) return 0;
-	if ( !self->mCache ) {
-		self->SetCache ( new VEXOStaticGlyphCache ());
-	}
-	self->mCache->SetImage ( *self, *image );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// font:setReader ( reader )
-int VEXOFont::_setReader ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOFont, "U" )
-	self->SetReader ( state.GetLuaObject < VEXOFontReader >( 2, true ));
-	return 0;
-}
+	static constexpr VEXOLuaRow METHODS [] = {
+		Get < &VEXOFont::mDefaultSize >( "getDefaultSize" ),
+		Get < &VEXOFont::mFilename >( "getFilename" ),
+		Get < &VEXOFont::mFlags >( "getFlags" ),
+		Handler ( "getImage", _getImage ),
+		Handler ( "load", _load ),
+		Handler ( "loadFromBMFont", _loadFromBMFont ),
+		Handler ( "preloadGlyphs", _preloadGlyphs ),
+		Handler ( "rebuildKerningTables", _rebuildKerningTables ),
+		Method < &VEXOFont::SetCache >( "setCache" ).Signature ( "U" ),
+		Handler ( "setDefaultSize", _setDefaultSize ),
+		Set < &VEXOFont::mFlags >( "setFlags", DEFAULT_FLAGS ),
+		Handler ( "setImage", _setImage ),
+		Method < &VEXOFont::SetReader >( "setReader" ).Signature ( "U" ),
+	};
+};
 
 //================================================================//
 // VEXOFont
@@ -621,7 +620,7 @@ void VEXOFont::SetReader ( VEXOFontReader* reader ) {
 //----------------------------------------------------------------//
 VEXOFont::VEXOFont () {
 
-	this->SetType < VEXOFont, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
@@ -634,40 +633,6 @@ VEXOFont::~VEXOFont () {
 //================================================================//
 // ::implementation::
 //================================================================//
-
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOFont::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOFont > >();
-}
-
-//----------------------------------------------------------------//
-void VEXOFont::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "DEFAULT_FLAGS", ( uint32_t )DEFAULT_FLAGS );
-	state.SetField ( -1, "FONT_AUTOLOAD_KERNING", ( uint32_t )FONT_AUTOLOAD_KERNING );
-}
-
-//----------------------------------------------------------------//
-void VEXOFont::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "getDefaultSize",			VEXOLuaGetField < &VEXOFont::mDefaultSize > },
-		{ "getFilename",			VEXOLuaGetField < &VEXOFont::mFilename > },
-		{ "getFlags",				VEXOLuaGetField < &VEXOFont::mFlags > },
-		{ "getImage",				_getImage },
-		{ "load",					_load },
-		{ "loadFromBMFont",			_loadFromBMFont },
-		{ "preloadGlyphs",			_preloadGlyphs },
-		{ "rebuildKerningTables",	_rebuildKerningTables },
-		{ "setCache",				_setCache },
-		{ "setDefaultSize",			_setDefaultSize },
-		{ "setFlags",				_setFlags },
-		{ "setImage",				_setImage },
-		{ "setReader",				_setReader },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
 
 //----------------------------------------------------------------//
 void VEXOFont::SerializeIn ( VEXOLuaState& state, VEXODeserializer& serializer ) {

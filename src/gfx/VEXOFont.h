@@ -3,6 +3,7 @@
 // cache. A font can also be built at once from a BMFont text description.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 #include "foundation/STLString.h"
 #include "gfx/VEXOGlyphSet.h"
@@ -16,6 +17,7 @@ class VEXOTexture;
 class VEXOTextureBase;
 
 class VEXOFont : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
 
 	enum {
@@ -59,12 +61,8 @@ public:
 	void			SetReader			( VEXOFontReader* reader );
 
 	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
 	void			SerializeIn			( VEXOLuaState& state, VEXODeserializer& serializer ) override;
 	void			SerializeOut		( VEXOLuaState& state, VEXOSerializer& serializer ) override;
-	const char*		TypeName			() const override { return "VEXOFont"; }
 
 private:
 	void			BuildKerning		( VEXOGlyph* loaded, VEXOGlyph* pending );
@@ -76,17 +74,4 @@ private:
 	VEXOGlyphCacheBase* mCache = nullptr;
 	std::map < float, VEXOGlyphSet > mGlyphSets;
 	float			mDefaultSize = 0.0f;
-
-	static int		_getDefaultSize		( lua_State* L );
-	static int		_getFilename		( lua_State* L );
-	static int		_getImage			( lua_State* L );
-	static int		_load				( lua_State* L );
-	static int		_loadFromBMFont		( lua_State* L );
-	static int		_preloadGlyphs		( lua_State* L );
-	static int		_rebuildKerningTables ( lua_State* L );
-	static int		_setCache			( lua_State* L );
-	static int		_setDefaultSize		( lua_State* L );
-	static int		_setFlags			( lua_State* L );
-	static int		_setImage			( lua_State* L );
-	static int		_setReader			( lua_State* L );
 };

@@ -3,7 +3,7 @@
 #include "gfx/VEXOFrameBuffer.h"
 
 #include "core/VEXOLuaRuntime.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQColor.h"
 #include "foundation/TQGL.h"
 #include "gfx/VEXODrawContext.h"
@@ -16,6 +16,59 @@
 
 #include <algorithm>
 #include <vector>
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOFrameBuffer, VEXOClearableView ) {
+
+	//----------------------------------------------------------------//
+	// frameBuffer:getRenderTable ()
+	static int _getRenderTable ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOFrameBuffer, "U" )
+
+		state.PushRef ( self->mRenderTable );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// frameBuffer:grabNextFrame ( [ image ] [, callback ] ): after the next
+	// render the image holds the frame and the callback is called; a nil
+	// callback is none.
+	static int _grabNextFrame ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOFrameBuffer, "U" )
+
+		VEXOImage* image = state.GetLuaObject < VEXOImage >( 2, true );
+		if ( image ) {
+			self->SetFrameImage ( image );
+		}
+		if ( lua_isnoneornil ( L, 3 )) {
+			self->ClearLocal ( self->mOnFrameFinish );
+		}
+		else {
+			self->SetLocal ( state, 3, self->mOnFrameFinish );
+		}
+		self->mGrabNextFrame = true;
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// frameBuffer:setRenderTable ( [ table ] )
+	static int _setRenderTable ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOFrameBuffer, "U" )
+
+		self->mRenderTable.SetStrongRef ( L, 2 );
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Get < &VEXOFrameBuffer::mLastDrawCount >( "getPerformanceDrawCount" ),
+		Handler ( "getRenderTable", _getRenderTable ),
+		Handler ( "grabNextFrame", _grabNextFrame ),
+		Handler ( "setRenderTable", _setRenderTable ),
+	};
+};
 
 //----------------------------------------------------------------//
 // Asked for by grabNextFrame. The callback runs last, as it may let the
@@ -139,69 +192,13 @@ TQMetaRect < float > VEXOFrameBuffer::WindowRectToDevice ( TQMetaRect < float > 
 }
 
 //----------------------------------------------------------------//
-void VEXOFrameBuffer::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "getPerformanceDrawCount",	VEXOLuaGetField < &VEXOFrameBuffer::mLastDrawCount > },
-		{ "getRenderTable",				_getRenderTable },
-		{ "grabNextFrame",				_grabNextFrame },
-		{ "setRenderTable",				_setRenderTable },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 VEXOFrameBuffer::VEXOFrameBuffer () {
 
-	this->SetType < VEXOFrameBuffer, VEXOClearableView >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
 VEXOFrameBuffer::~VEXOFrameBuffer () {
 
 	this->SetFrameImage ( nullptr );
-}
-
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// frameBuffer:getRenderTable ()
-int VEXOFrameBuffer::_getRenderTable ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOFrameBuffer, "U" )
-
-	state.PushRef ( self->mRenderTable );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// frameBuffer:grabNextFrame ( [ image ] [, callback ] ): after the next
-// render the image holds the frame and the callback is called; a nil
-// callback is none.
-int VEXOFrameBuffer::_grabNextFrame ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOFrameBuffer, "U" )
-
-	VEXOImage* image = state.GetLuaObject < VEXOImage >( 2, true );
-	if ( image ) {
-		self->SetFrameImage ( image );
-	}
-	if ( lua_isnoneornil ( L, 3 )) {
-		self->ClearLocal ( self->mOnFrameFinish );
-	}
-	else {
-		self->SetLocal ( state, 3, self->mOnFrameFinish );
-	}
-	self->mGrabNextFrame = true;
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// frameBuffer:setRenderTable ( [ table ] )
-int VEXOFrameBuffer::_setRenderTable ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOFrameBuffer, "U" )
-
-	self->mRenderTable.SetStrongRef ( L, 2 );
-	return 0;
 }

@@ -6,7 +6,7 @@
 // in points) into GL pixels (y up).
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaRef.h"
 #include "foundation/TQMetaRect.h"
 #include "gfx/VEXOClearableView.h"
@@ -15,6 +15,7 @@ class VEXODrawContext;
 class VEXOImage;
 
 class VEXOFrameBuffer : public VEXOClearableView {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -40,11 +41,6 @@ public:
 	void			SetLandscape		( bool landscape ) { this->mLandscape = landscape; }
 	TQMetaRect < float > WindowRectToDevice ( TQMetaRect < float > rect ) const;
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOFrameBuffer > >(); }
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOFrameBuffer"; }
-
 private:
 	// The grab of a frame that asked for one, and its callback.
 	void			FinishFrame			();
@@ -60,9 +56,4 @@ private:
 	VEXOLuaLocal	mOnFrameFinish;
 	uint32_t		mLastDrawCount = 0;
 	VEXOLuaRef		mRenderTable;
-
-	static int		_getPerformanceDrawCount	( lua_State* L );
-	static int		_getRenderTable		( lua_State* L );
-	static int		_grabNextFrame		( lua_State* L );
-	static int		_setRenderTable		( lua_State* L );
 };

@@ -3,10 +3,36 @@
 #include "gfx/VEXOFrameBufferTexture.h"
 
 #include "core/VEXOLogMgr.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "gfx/VEXOGfxDevice.h"
 
 #include <lauxlib.h>
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOFrameBufferTexture, VEXOFrameBuffer, VEXOTextureBase ) {
+
+	//----------------------------------------------------------------//
+	// frameBufferTexture:init ( width, height [, colorFormat [, depthFormat [, stencilFormat ]]] )
+	static int _init ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOFrameBufferTexture, "UNN" )
+
+		self->Init (
+			state.GetValue < uint32_t >( 2, 0 ),
+			state.GetValue < uint32_t >( 3, 0 ),
+			state.GetValue < uint32_t >( 4, TQGL_RGBA8 ),
+			state.GetValue < uint32_t >( 5, 0 ),
+			state.GetValue < uint32_t >( 6, 0 )
+		);
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "init", _init ),
+	};
+};
 
 //----------------------------------------------------------------//
 uint32_t VEXOFrameBufferTexture::CreateRenderbuffer ( uint32_t format ) {
@@ -124,25 +150,9 @@ void VEXOFrameBufferTexture::Render ( VEXODrawContext& context ) {
 }
 
 //----------------------------------------------------------------//
-// Both bases register a class table; this one overrider settles which
-// RegisterLuaClass the class has, and the walk over the bases does the rest.
-void VEXOFrameBufferTexture::RegisterLuaClass ( VEXOLuaState& state ) {
-}
-
-//----------------------------------------------------------------//
-void VEXOFrameBufferTexture::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "init",				_init },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 VEXOFrameBufferTexture::VEXOFrameBufferTexture () {
 
-	this->SetType < VEXOFrameBufferTexture, VEXOFrameBuffer, VEXOTextureBase >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
@@ -154,23 +164,4 @@ VEXOFrameBufferTexture::~VEXOFrameBufferTexture () {
 		device->SetFrameBuffer ( nullptr );
 	}
 	this->Clear ();
-}
-
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// frameBufferTexture:init ( width, height [, colorFormat [, depthFormat [, stencilFormat ]]] )
-int VEXOFrameBufferTexture::_init ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOFrameBufferTexture, "UNN" )
-
-	self->Init (
-		state.GetValue < uint32_t >( 2, 0 ),
-		state.GetValue < uint32_t >( 3, 0 ),
-		state.GetValue < uint32_t >( 4, TQGL_RGBA8 ),
-		state.GetValue < uint32_t >( 5, 0 ),
-		state.GetValue < uint32_t >( 6, 0 )
-	);
-	return 0;
 }

@@ -4,11 +4,12 @@
 // can be sampled by props drawn into another frame buffer.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "gfx/VEXOFrameBuffer.h"
 #include "gfx/VEXOTextureBase.h"
 
 class VEXOFrameBufferTexture : public VEXOFrameBuffer, public VEXOTextureBase {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -19,12 +20,6 @@ public:
 	// first render or bind.
 	void			Init						( uint32_t width, uint32_t height, uint32_t colorFormat, uint32_t depthFormat, uint32_t stencilFormat );
 	void			Render						( VEXODrawContext& context ) override;
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass					() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOFrameBufferTexture > >(); }
-	void			RegisterLuaClass			( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs			( VEXOLuaState& state ) override;
-	const char*		TypeName					() const override { return "VEXOFrameBufferTexture"; }
 
 protected:
 	bool			IsRenewable					() override { return true; }
@@ -44,6 +39,4 @@ private:
 	uint32_t		mColorFormat = 0;
 	uint32_t		mDepthFormat = 0;
 	uint32_t		mStencilFormat = 0;
-
-	static int		_init						( lua_State* L );
 };

@@ -2,9 +2,9 @@
 // and outlines rendered span by span into the cache's page image.
 #include "gfx/VEXOFreeTypeFontReader.h"
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOConvert.h"
 #include "core/VEXOLog.h"
-#include "core/VEXOLuaFactoryClass.h"
 #include "foundation/TQFileStream.h"
 #include "gfx/VEXOFont.h"
 #include "gfx/VEXOGlyphCacheBase.h"
@@ -50,6 +50,13 @@ void RenderSpans ( int y, int count, const FT_Span* spans, void* user ) {
 }
 
 } // namespace
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOFreeTypeFontReader, VEXOFontReader ) {
+};
 
 //================================================================//
 // VEXOFreeTypeFontReader
@@ -193,20 +200,11 @@ void VEXOFreeTypeFontReader::SetFaceSize ( float size ) {
 //----------------------------------------------------------------//
 VEXOFreeTypeFontReader::VEXOFreeTypeFontReader () {
 
-	this->SetType < VEXOFreeTypeFontReader, VEXOFontReader >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
 VEXOFreeTypeFontReader::~VEXOFreeTypeFontReader () {
 
 	this->CloseFontFile ();
-}
-
-//================================================================//
-// ::implementation::
-//================================================================//
-
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOFreeTypeFontReader::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOFreeTypeFontReader > >();
 }

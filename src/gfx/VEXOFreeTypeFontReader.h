@@ -3,6 +3,7 @@
 // through the virtual file system, so fonts inside mounted archives work.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "gfx/VEXOFontReader.h"
 
 #include <ft2build.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 class VEXOFreeTypeFontReader : public VEXOFontReader {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -29,10 +31,6 @@ public:
 	void			OpenFontFile		( VEXOFont& font ) override;
 	void			RenderGlyph			( VEXOFont& font, VEXOGlyph& glyph ) override;
 	void			SetFaceSize			( float size ) override;
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	const char*		TypeName			() const override { return "VEXOFreeTypeFontReader"; }
 
 private:
 	FT_Library		mLibrary = nullptr;

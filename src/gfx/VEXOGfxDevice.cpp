@@ -2,6 +2,7 @@
 // the pen, context detection and deferred deletion.
 #include "gfx/VEXOGfxDevice.h"
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLogMgr.h"
 #include "foundation/TQGL.h"
 #include "gfx/VEXOFrameBuffer.h"
@@ -61,6 +62,127 @@ void VEXOGfxDeleter::Delete () const {
 		default:					break;
 	}
 }
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_SINGLETON ( VEXOGfxDevice, VEXOGlobalEventSource ) {
+
+	//----------------------------------------------------------------//
+	// VEXOGfxDevice.getFrameBuffer ()
+	static int _getFrameBuffer ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+		if ( !device ) return 0;
+		device->mDefaultFrameBuffer->PushLuaUserdata ( state );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOGfxDevice.getMaxTextureUnits ()
+	static int _getMaxTextureUnits ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+		state.Push ( device ? device->GetMaxTextureUnits () : 0u );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOGfxDevice.getViewSize ()
+	static int _getViewSize ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+		if ( !device ) return 0;
+		state.Push ( device->GetWidth ());
+		state.Push ( device->GetHeight ());
+		return 2;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOGfxDevice.isProgrammable ()
+	static int _isProgrammable ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+		state.Push ( device ? device->IsProgrammable () : false );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOGfxDevice.setDefaultTexture ( texture )
+	// VEXOGfxDevice.setDefaultTexture ( source [, transform [, debugName ]] )
+	// Anything that is no texture and no source leaves no default texture.
+	static int _setDefaultTexture ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+		if ( !device ) return 0;
+
+		VEXOTexture* texture = state.GetLuaObject < VEXOTexture >( 1, false );
+		if ( !texture ) {
+			texture = new VEXOTexture ();
+			if ( !texture->Init ( state, 1 )) {
+				delete texture;
+				texture = nullptr;
+			}
+		}
+		device->SetDefaultTexture ( texture );
+		if ( !texture ) return 0;
+		texture->PushLuaUserdata ( state );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOGfxDevice.setPenColor ( [ r, g, b, a ] )
+	static int _setPenColor ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+		if ( device ) {
+			device->SetPenColor ( state.GetColor ( 1, 1.0f, 1.0f, 1.0f, 1.0f ));
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOGfxDevice.setPenWidth ( [ width ] )
+	static int _setPenWidth ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+		if ( device ) {
+			device->SetPenWidth ( state.GetValue < float >( 1, 1.0f ));
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOGfxDevice.setPointSize ( [ size ] ): points keep their size.
+	static int _setPointSize ( lua_State* L ) {
+		return 0;
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( EVENT_RESIZE ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "getFrameBuffer", _getFrameBuffer ),
+		Handler ( "getListener", &VEXOGlobalEventSource::_getListener < VEXOGfxDevice > ),
+		Handler ( "getMaxTextureUnits", _getMaxTextureUnits ),
+		Handler ( "getViewSize", _getViewSize ),
+		Handler ( "isProgrammable", _isProgrammable ),
+		Handler ( "setDefaultTexture", _setDefaultTexture ),
+		Handler ( "setListener", &VEXOGlobalEventSource::_setListener < VEXOGfxDevice > ),
+		Handler ( "setPenColor", _setPenColor ),
+		Handler ( "setPenWidth", _setPenWidth ),
+		Handler ( "setPointSize", _setPointSize ),
+	};
+};
 
 //================================================================//
 // VEXOGfxDevice: state
@@ -946,31 +1068,10 @@ void VEXOGfxDevice::UpdateFinalColor () {
 //================================================================//
 
 //----------------------------------------------------------------//
-void VEXOGfxDevice::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "EVENT_RESIZE", ( uint32_t )EVENT_RESIZE );
-
-	luaL_Reg regTable [] = {
-		{ "getFrameBuffer",			_getFrameBuffer },
-		{ "getListener",			&VEXOGlobalEventSource::_getListener < VEXOGfxDevice > },
-		{ "getMaxTextureUnits",		_getMaxTextureUnits },
-		{ "getViewSize",			_getViewSize },
-		{ "isProgrammable",			_isProgrammable },
-		{ "setDefaultTexture",		_setDefaultTexture },
-		{ "setListener",			&VEXOGlobalEventSource::_setListener < VEXOGfxDevice > },
-		{ "setPenColor",			_setPenColor },
-		{ "setPenWidth",			_setPenWidth },
-		{ "setPointSize",			_setPointSize },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 // No GL call before DetectContext: the host may not have a context yet.
 VEXOGfxDevice::VEXOGfxDevice () {
 
-	this->SetType < VEXOGfxDevice, VEXOGlobalEventSource >( this );
+	LuaBinding::SetType ( this );
 
 	this->mBuffer = new uint8_t [ DEFAULT_BUFFER_SIZE ];
 
@@ -1005,105 +1106,4 @@ VEXOGfxDevice::~VEXOGfxDevice () {
 	}
 	delete[] this->mBuffer;
 	this->mResources.Clear ();
-}
-
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// VEXOGfxDevice.getFrameBuffer ()
-int VEXOGfxDevice::_getFrameBuffer ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	if ( !device ) return 0;
-	device->mDefaultFrameBuffer->PushLuaUserdata ( state );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// VEXOGfxDevice.getMaxTextureUnits ()
-int VEXOGfxDevice::_getMaxTextureUnits ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	state.Push ( device ? device->GetMaxTextureUnits () : 0u );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// VEXOGfxDevice.getViewSize ()
-int VEXOGfxDevice::_getViewSize ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	if ( !device ) return 0;
-	state.Push ( device->GetWidth ());
-	state.Push ( device->GetHeight ());
-	return 2;
-}
-
-//----------------------------------------------------------------//
-// VEXOGfxDevice.isProgrammable ()
-int VEXOGfxDevice::_isProgrammable ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	state.Push ( device ? device->IsProgrammable () : false );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// VEXOGfxDevice.setDefaultTexture ( texture )
-// VEXOGfxDevice.setDefaultTexture ( source [, transform [, debugName ]] )
-// Anything that is no texture and no source leaves no default texture.
-int VEXOGfxDevice::_setDefaultTexture ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	if ( !device ) return 0;
-
-	VEXOTexture* texture = state.GetLuaObject < VEXOTexture >( 1, false );
-	if ( !texture ) {
-		texture = new VEXOTexture ();
-		if ( !texture->Init ( state, 1 )) {
-			delete texture;
-			texture = nullptr;
-		}
-	}
-	device->SetDefaultTexture ( texture );
-	if ( !texture ) return 0;
-	texture->PushLuaUserdata ( state );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// VEXOGfxDevice.setPenColor ( [ r, g, b, a ] )
-int VEXOGfxDevice::_setPenColor ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	if ( device ) {
-		device->SetPenColor ( state.GetColor ( 1, 1.0f, 1.0f, 1.0f, 1.0f ));
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOGfxDevice.setPenWidth ( [ width ] )
-int VEXOGfxDevice::_setPenWidth ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	if ( device ) {
-		device->SetPenWidth ( state.GetValue < float >( 1, 1.0f ));
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOGfxDevice.setPointSize ( [ size ] ): points keep their size.
-int VEXOGfxDevice::_setPointSize ( lua_State* L ) {
-	return 0;
 }

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "core/VEXOGlobalEventSource.h"
-#include "core/VEXOLuaSingletonClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQColorVec.h"
 #include "foundation/TQFrustum.h"
 #include "foundation/TQLeanArray.h"
@@ -21,6 +21,9 @@
 #include "gfx/VEXOBlendMode.h"
 
 #include <cstring>
+
+// A GL constant of a class table, "GL_NAME", whose value is TQGL_NAME.
+#define VEXO_GL_CONST(NAME) VEXOLuaConst { "GL_" #NAME, TQGL_##NAME }
 
 class VEXOFrameBuffer;
 class VEXOGfxResource;
@@ -53,6 +56,7 @@ struct VEXOGfxDeleter {
 // VEXOGfxDevice
 //================================================================//
 class VEXOGfxDevice : public VEXOGlobalEventSource {
+	VEXO_LUA_CLASS
 public:
 
 	enum {
@@ -217,11 +221,6 @@ public:
 	void			SetPenColor				( float r, float g, float b, float a );
 	void			SetPenColor				( uint32_t color );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass				() override { return AffirmGlobal < VEXOLuaSingletonClass < VEXOGfxDevice > >(); }
-	void			RegisterLuaClass		( VEXOLuaState& state ) override;
-	const char*		TypeName				() const override { return "VEXOGfxDevice"; }
-
 private:
 	void			DrawPrims				();
 	// Each vertex of the quad: position, UV and the packed final colour.
@@ -307,13 +306,4 @@ private:
 	VEXOGfxResource*	mDefaultTexture = nullptr;
 	VEXOFrameBuffer*	mDefaultFrameBuffer = nullptr;
 	VEXOFrameBuffer*	mFrameBuffer = nullptr;
-
-	static int		_getFrameBuffer			( lua_State* L );
-	static int		_getMaxTextureUnits		( lua_State* L );
-	static int		_getViewSize			( lua_State* L );
-	static int		_isProgrammable			( lua_State* L );
-	static int		_setDefaultTexture		( lua_State* L );
-	static int		_setPenColor			( lua_State* L );
-	static int		_setPenWidth			( lua_State* L );
-	static int		_setPointSize			( lua_State* L );
 };

@@ -1,9 +1,33 @@
 // VEXOGfxQuad2D: drawing and measuring the one quad, and its Lua setters.
 #include "gfx/VEXOGfxQuad2D.h"
 
+#include "core/VEXOLuaBinding.h"
 #include "gfx/VEXOQuadBrushSetters.h"
 
 #include <lauxlib.h>
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOGfxQuad2D, VEXODeck ) {
+
+	typedef VEXOQuadBrushSetters < VEXOGfxQuad2D, &VEXOGfxQuad2D::mQuad > Setters;
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( FILTER_BILERP ),
+		VEXO_CONST ( FILTER_POINT ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "setQuad", Setters::_setQuad ),
+		Handler ( "setRect", Setters::_setRect ),
+		Handler ( "setUVQuad", Setters::_setUVQuad ),
+		Handler ( "setUVRect", Setters::_setUVRect ),
+		Handler ( "transform", Setters::_transform ),
+		Handler ( "transformUV", Setters::_transformUV ),
+	};
+};
 
 //----------------------------------------------------------------//
 TQBox VEXOGfxQuad2D::ComputeMaxBounds () {
@@ -41,32 +65,9 @@ void VEXOGfxQuad2D::InitDefaultBrush ( VEXOQuadBrush& brush ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOGfxQuad2D::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "FILTER_BILERP",	( uint32_t )FILTER_BILERP );
-	state.SetField ( -1, "FILTER_POINT",	( uint32_t )FILTER_POINT );
-}
-
-//----------------------------------------------------------------//
-void VEXOGfxQuad2D::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	typedef VEXOQuadBrushSetters < VEXOGfxQuad2D, &VEXOGfxQuad2D::mQuad > Setters;
-	luaL_Reg regTable [] = {
-		{ "setQuad",		Setters::_setQuad },
-		{ "setRect",		Setters::_setRect },
-		{ "setUVQuad",		Setters::_setUVQuad },
-		{ "setUVRect",		Setters::_setUVRect },
-		{ "transform",		Setters::_transform },
-		{ "transformUV",	Setters::_transformUV },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 VEXOGfxQuad2D::VEXOGfxQuad2D () {
 
-	this->SetType < VEXOGfxQuad2D, VEXODeck >( this );
+	LuaBinding::SetType ( this );
 	this->mContentMask = 1;
 	InitDefaultBrush ( this->mQuad );
 }

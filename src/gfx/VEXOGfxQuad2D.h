@@ -3,11 +3,12 @@
 // script sets its corners or UVs.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "gfx/VEXODeck.h"
 #include "gfx/VEXOQuadBrush.h"
 
 class VEXOGfxQuad2D : public VEXODeck {
+	VEXO_LUA_CLASS
 public:
 
 	// The GL call layer's filter codes, for scripts that pick a filter.
@@ -29,12 +30,6 @@ public:
 	static void		InitDefaultBrush	( VEXOQuadBrush& brush );
 	// The box of a brush's corners, z 0.
 	static TQBox	GetBrushBounds		( const VEXOQuadBrush& brush );
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOGfxQuad2D > >(); }
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOGfxQuad2D"; }
 
 private:
 	VEXOQuadBrush	mQuad;

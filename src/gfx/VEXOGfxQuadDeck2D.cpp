@@ -3,10 +3,80 @@
 #include "gfx/VEXOGfxQuadDeck2D.h"
 
 #include "core/VEXOLogMgr.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "gfx/VEXOGfxQuad2D.h"
 
 #include <lauxlib.h>
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOGfxQuadDeck2D, VEXODeck ) {
+
+	//----------------------------------------------------------------//
+	// deck:setQuad ( index, x0, y0, x1, y1, x2, y2, x3, y3 )
+	static int _setQuad ( lua_State* L ) {
+		return SetBrush ( L, false, false );
+	}
+
+	//----------------------------------------------------------------//
+	// deck:setRect ( index, xMin, yMin, xMax, yMax )
+	static int _setRect ( lua_State* L ) {
+		return SetBrush ( L, false, true );
+	}
+
+	//----------------------------------------------------------------//
+	// deck:setUVQuad ( index, x0, y0, x1, y1, x2, y2, x3, y3 )
+	static int _setUVQuad ( lua_State* L ) {
+		return SetBrush ( L, true, false );
+	}
+
+	//----------------------------------------------------------------//
+	// deck:setUVRect ( index, uMin, vMin, uMax, vMax )
+	static int _setUVRect ( lua_State* L ) {
+		return SetBrush ( L, true, true );
+	}
+
+	//----------------------------------------------------------------//
+	// deck:transform ( transform )
+	static int _transform ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOGfxQuadDeck2D, "UU" )
+
+		TQAffine3D mtx;
+		if ( VEXOQuadBrush::GetLuaTransform ( state, 2, mtx )) {
+			for ( VEXOQuadBrush& brush : self->mBrushes ) {
+				brush.TransformVerts ( mtx );
+			}
+			self->SetBoundsDirty ();
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// deck:transformUV ( transform )
+	static int _transformUV ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOGfxQuadDeck2D, "UU" )
+
+		TQAffine3D mtx;
+		if ( VEXOQuadBrush::GetLuaTransform ( state, 2, mtx )) {
+			for ( VEXOQuadBrush& brush : self->mBrushes ) {
+				brush.TransformUVs ( mtx );
+			}
+		}
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Reserve < &VEXOGfxQuadDeck2D::Reserve, sizeof ( VEXOQuadBrush ) >( "reserve" ),
+		Handler ( "setQuad", _setQuad ),
+		Handler ( "setRect", _setRect ),
+		Handler ( "setUVQuad", _setUVQuad ),
+		Handler ( "setUVRect", _setUVRect ),
+		Handler ( "transform", _transform ),
+		Handler ( "transformUV", _transformUV ),
+	};
+};
 
 //----------------------------------------------------------------//
 // The origin is always inside.
@@ -51,22 +121,6 @@ bool VEXOGfxQuadDeck2D::Reserve ( uint32_t count ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOGfxQuadDeck2D::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "reserve",		_reserve },
-		{ "setQuad",		_setQuad },
-		{ "setRect",		_setRect },
-		{ "setUVQuad",		_setUVQuad },
-		{ "setUVRect",		_setUVRect },
-		{ "transform",		_transform },
-		{ "transformUV",	_transformUV },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 int VEXOGfxQuadDeck2D::SetBrush ( lua_State* L, bool uvs, bool fromRect ) {
 	VEXO_LUA_SETUP ( VEXOGfxQuadDeck2D, fromRect ? "UNNNNN" : "UNNNNNNNNN" )
 
@@ -83,80 +137,10 @@ int VEXOGfxQuadDeck2D::SetBrush ( lua_State* L, bool uvs, bool fromRect ) {
 //----------------------------------------------------------------//
 VEXOGfxQuadDeck2D::VEXOGfxQuadDeck2D () {
 
-	this->SetType < VEXOGfxQuadDeck2D, VEXODeck >( this );
+	LuaBinding::SetType ( this );
 	this->mContentMask = 1;
 }
 
 //----------------------------------------------------------------//
 VEXOGfxQuadDeck2D::~VEXOGfxQuadDeck2D () {
-}
-
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// deck:reserve ( count )
-int VEXOGfxQuadDeck2D::_reserve ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGfxQuadDeck2D, "UN" )
-
-	uint32_t count;
-	double value = state.GetValue < double >( 2, 0.0 );
-	if ( VEXOLogMgr::CheckReserve ( value, sizeof ( VEXOQuadBrush ), count, L ) && !self->Reserve ( count )) {
-		VEXOLog ( L, VEXO_ReserveRefused_F, value );
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// deck:setQuad ( index, x0, y0, x1, y1, x2, y2, x3, y3 )
-int VEXOGfxQuadDeck2D::_setQuad ( lua_State* L ) {
-	return SetBrush ( L, false, false );
-}
-
-//----------------------------------------------------------------//
-// deck:setRect ( index, xMin, yMin, xMax, yMax )
-int VEXOGfxQuadDeck2D::_setRect ( lua_State* L ) {
-	return SetBrush ( L, false, true );
-}
-
-//----------------------------------------------------------------//
-// deck:setUVQuad ( index, x0, y0, x1, y1, x2, y2, x3, y3 )
-int VEXOGfxQuadDeck2D::_setUVQuad ( lua_State* L ) {
-	return SetBrush ( L, true, false );
-}
-
-//----------------------------------------------------------------//
-// deck:setUVRect ( index, uMin, vMin, uMax, vMax )
-int VEXOGfxQuadDeck2D::_setUVRect ( lua_State* L ) {
-	return SetBrush ( L, true, true );
-}
-
-//----------------------------------------------------------------//
-// deck:transform ( transform )
-int VEXOGfxQuadDeck2D::_transform ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGfxQuadDeck2D, "UU" )
-
-	TQAffine3D mtx;
-	if ( VEXOQuadBrush::GetLuaTransform ( state, 2, mtx )) {
-		for ( VEXOQuadBrush& brush : self->mBrushes ) {
-			brush.TransformVerts ( mtx );
-		}
-		self->SetBoundsDirty ();
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// deck:transformUV ( transform )
-int VEXOGfxQuadDeck2D::_transformUV ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGfxQuadDeck2D, "UU" )
-
-	TQAffine3D mtx;
-	if ( VEXOQuadBrush::GetLuaTransform ( state, 2, mtx )) {
-		for ( VEXOQuadBrush& brush : self->mBrushes ) {
-			brush.TransformUVs ( mtx );
-		}
-	}
-	return 0;
 }

@@ -2,12 +2,13 @@
 // numbers past the count wrap round.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQLeanArray.h"
 #include "gfx/VEXODeck.h"
 #include "gfx/VEXOQuadBrush.h"
 
 class VEXOGfxQuadDeck2D : public VEXODeck {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -21,23 +22,10 @@ public:
 	// Default brushes; false, and the deck as it was, when they cannot be had.
 	bool			Reserve				( uint32_t count );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOGfxQuadDeck2D > >(); }
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOGfxQuadDeck2D"; }
-
 private:
 	// The quad setters: the brush a script's 1-based index names (logged past
 	// the count) takes corners or UV points from a quad or a rect.
 	static int		SetBrush			( lua_State* L, bool uvs, bool fromRect );
 
 	TQLeanArray < VEXOQuadBrush >	mBrushes;
-
-	static int		_reserve			( lua_State* L );
-	static int		_setQuad			( lua_State* L );
-	static int		_setRect			( lua_State* L );
-	static int		_setUVQuad			( lua_State* L );
-	static int		_setUVRect			( lua_State* L );
-	static int		_transform			( lua_State* L );
-	static int		_transformUV		( lua_State* L );
 };

@@ -3,7 +3,7 @@
 #include "gfx/VEXOGfxQuadListDeck2D.h"
 
 #include "core/VEXOLogMgr.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "gfx/VEXODeckRemapper.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOQuadBrush.h"
@@ -20,6 +20,138 @@ TQBox ToBox ( const TQMetaRect < float >& rect ) {
 }
 
 } // namespace
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOGfxQuadListDeck2D, VEXODeck ) {
+
+	//----------------------------------------------------------------//
+	// deck:reserveLists ( count )
+	static int _reserveLists ( lua_State* L ) {
+		return ReservePool ( L, &VEXOGfxQuadListDeck2D::mLists );
+	}
+
+	//----------------------------------------------------------------//
+	// deck:reservePairs ( count )
+	static int _reservePairs ( lua_State* L ) {
+		return ReservePool ( L, &VEXOGfxQuadListDeck2D::mPairs );
+	}
+
+	//----------------------------------------------------------------//
+	// deck:reserveQuads ( count )
+	static int _reserveQuads ( lua_State* L ) {
+		return ReservePool ( L, &VEXOGfxQuadListDeck2D::mQuads );
+	}
+
+	//----------------------------------------------------------------//
+	// deck:reserveUVQuads ( count )
+	static int _reserveUVQuads ( lua_State* L ) {
+		return ReservePool ( L, &VEXOGfxQuadListDeck2D::mUVQuads );
+	}
+
+	//----------------------------------------------------------------//
+	// deck:setList ( list, firstPair, pairCount ): numbers wrap round the lists
+	// and pairs; nothing without either.
+	static int _setList ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOGfxQuadListDeck2D, "UNNN" )
+
+		uint32_t lists = self->mLists.Size ();
+		uint32_t pairs = self->mPairs.Size ();
+		if ( !lists || !pairs ) return 0;
+
+		TQSprite& list = self->mLists [( state.GetValue < uint32_t >( 2, 1 ) - 1 ) % lists ];
+		list.mBasePair = ( state.GetValue < uint32_t >( 3, 1 ) - 1 ) % pairs;
+		list.mTotalPairs = state.GetValue < uint32_t >( 4, 0 );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// deck:setPair ( pair, uvQuad, quad )
+	static int _setPair ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOGfxQuadListDeck2D, "UNNN" )
+
+		uint32_t pairID = state.GetValue < uint32_t >( 2, 1 ) - 1;
+		uint32_t uvQuadID = state.GetValue < uint32_t >( 3, 1 ) - 1;
+		uint32_t quadID = state.GetValue < uint32_t >( 4, 1 ) - 1;
+		if ( !VEXOLogMgr::CheckIndex ( pairID, self->mPairs.Size (), L )) return 0;
+		if ( !VEXOLogMgr::CheckIndex ( uvQuadID, self->mUVQuads.Size (), L )) return 0;
+		if ( !VEXOLogMgr::CheckIndex ( quadID, self->mQuads.Size (), L )) return 0;
+
+		self->mPairs [ pairID ].mUVQuadID = uvQuadID;
+		self->mPairs [ pairID ].mQuadID = quadID;
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// deck:setQuad ( quad, x0, y0, x1, y1, x2, y2, x3, y3 )
+	static int _setQuad ( lua_State* L ) {
+		return SetPoolQuad ( L, false, false );
+	}
+
+	//----------------------------------------------------------------//
+	// deck:setRect ( quad, xMin, yMin, xMax, yMax )
+	static int _setRect ( lua_State* L ) {
+		return SetPoolQuad ( L, false, true );
+	}
+
+	//----------------------------------------------------------------//
+	// deck:setUVQuad ( uvQuad, x0, y0, x1, y1, x2, y2, x3, y3 )
+	static int _setUVQuad ( lua_State* L ) {
+		return SetPoolQuad ( L, true, false );
+	}
+
+	//----------------------------------------------------------------//
+	// deck:setUVRect ( uvQuad, uMin, vMin, uMax, vMax )
+	static int _setUVRect ( lua_State* L ) {
+		return SetPoolQuad ( L, true, true );
+	}
+
+	//----------------------------------------------------------------//
+	// deck:transform ( transform )
+	static int _transform ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOGfxQuadListDeck2D, "UU" )
+
+		TQAffine3D mtx;
+		if ( VEXOQuadBrush::GetLuaTransform ( state, 2, mtx )) {
+			for ( TQQuad& quad : self->mQuads ) {
+				quad.Transform ( mtx );
+			}
+			self->SetBoundsDirty ();
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// deck:transformUV ( transform )
+	static int _transformUV ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOGfxQuadListDeck2D, "UU" )
+
+		TQAffine3D mtx;
+		if ( VEXOQuadBrush::GetLuaTransform ( state, 2, mtx )) {
+			for ( TQQuad& uvQuad : self->mUVQuads ) {
+				uvQuad.Transform ( mtx );
+			}
+		}
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "reserveLists", _reserveLists ),
+		Handler ( "reservePairs", _reservePairs ),
+		Handler ( "reserveQuads", _reserveQuads ),
+		Handler ( "reserveUVQuads", _reserveUVQuads ),
+		Handler ( "setList", _setList ),
+		Handler ( "setPair", _setPair ),
+		Handler ( "setQuad", _setQuad ),
+		Handler ( "setRect", _setRect ),
+		Handler ( "setUVQuad", _setUVQuad ),
+		Handler ( "setUVRect", _setUVRect ),
+		Handler ( "transform", _transform ),
+		Handler ( "transformUV", _transformUV ),
+	};
+};
 
 //----------------------------------------------------------------//
 // The origin is always inside.
@@ -129,147 +261,12 @@ int VEXOGfxQuadListDeck2D::SetPoolQuad ( lua_State* L, bool uvPool, bool fromRec
 }
 
 //----------------------------------------------------------------//
-void VEXOGfxQuadListDeck2D::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "reserveLists",		_reserveLists },
-		{ "reservePairs",		_reservePairs },
-		{ "reserveQuads",		_reserveQuads },
-		{ "reserveUVQuads",		_reserveUVQuads },
-		{ "setList",			_setList },
-		{ "setPair",			_setPair },
-		{ "setQuad",			_setQuad },
-		{ "setRect",			_setRect },
-		{ "setUVQuad",			_setUVQuad },
-		{ "setUVRect",			_setUVRect },
-		{ "transform",			_transform },
-		{ "transformUV",		_transformUV },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 VEXOGfxQuadListDeck2D::VEXOGfxQuadListDeck2D () {
 
-	this->SetType < VEXOGfxQuadListDeck2D, VEXODeck >( this );
+	LuaBinding::SetType ( this );
 	this->mContentMask = 1;
 }
 
 //----------------------------------------------------------------//
 VEXOGfxQuadListDeck2D::~VEXOGfxQuadListDeck2D () {
-}
-
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// deck:reserveLists ( count )
-int VEXOGfxQuadListDeck2D::_reserveLists ( lua_State* L ) {
-	return ReservePool ( L, &VEXOGfxQuadListDeck2D::mLists );
-}
-
-//----------------------------------------------------------------//
-// deck:reservePairs ( count )
-int VEXOGfxQuadListDeck2D::_reservePairs ( lua_State* L ) {
-	return ReservePool ( L, &VEXOGfxQuadListDeck2D::mPairs );
-}
-
-//----------------------------------------------------------------//
-// deck:reserveQuads ( count )
-int VEXOGfxQuadListDeck2D::_reserveQuads ( lua_State* L ) {
-	return ReservePool ( L, &VEXOGfxQuadListDeck2D::mQuads );
-}
-
-//----------------------------------------------------------------//
-// deck:reserveUVQuads ( count )
-int VEXOGfxQuadListDeck2D::_reserveUVQuads ( lua_State* L ) {
-	return ReservePool ( L, &VEXOGfxQuadListDeck2D::mUVQuads );
-}
-
-//----------------------------------------------------------------//
-// deck:setList ( list, firstPair, pairCount ): numbers wrap round the lists
-// and pairs; nothing without either.
-int VEXOGfxQuadListDeck2D::_setList ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGfxQuadListDeck2D, "UNNN" )
-
-	uint32_t lists = self->mLists.Size ();
-	uint32_t pairs = self->mPairs.Size ();
-	if ( !lists || !pairs ) return 0;
-
-	TQSprite& list = self->mLists [( state.GetValue < uint32_t >( 2, 1 ) - 1 ) % lists ];
-	list.mBasePair = ( state.GetValue < uint32_t >( 3, 1 ) - 1 ) % pairs;
-	list.mTotalPairs = state.GetValue < uint32_t >( 4, 0 );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// deck:setPair ( pair, uvQuad, quad )
-int VEXOGfxQuadListDeck2D::_setPair ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGfxQuadListDeck2D, "UNNN" )
-
-	uint32_t pairID = state.GetValue < uint32_t >( 2, 1 ) - 1;
-	uint32_t uvQuadID = state.GetValue < uint32_t >( 3, 1 ) - 1;
-	uint32_t quadID = state.GetValue < uint32_t >( 4, 1 ) - 1;
-	if ( !VEXOLogMgr::CheckIndex ( pairID, self->mPairs.Size (), L )) return 0;
-	if ( !VEXOLogMgr::CheckIndex ( uvQuadID, self->mUVQuads.Size (), L )) return 0;
-	if ( !VEXOLogMgr::CheckIndex ( quadID, self->mQuads.Size (), L )) return 0;
-
-	self->mPairs [ pairID ].mUVQuadID = uvQuadID;
-	self->mPairs [ pairID ].mQuadID = quadID;
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// deck:setQuad ( quad, x0, y0, x1, y1, x2, y2, x3, y3 )
-int VEXOGfxQuadListDeck2D::_setQuad ( lua_State* L ) {
-	return SetPoolQuad ( L, false, false );
-}
-
-//----------------------------------------------------------------//
-// deck:setRect ( quad, xMin, yMin, xMax, yMax )
-int VEXOGfxQuadListDeck2D::_setRect ( lua_State* L ) {
-	return SetPoolQuad ( L, false, true );
-}
-
-//----------------------------------------------------------------//
-// deck:setUVQuad ( uvQuad, x0, y0, x1, y1, x2, y2, x3, y3 )
-int VEXOGfxQuadListDeck2D::_setUVQuad ( lua_State* L ) {
-	return SetPoolQuad ( L, true, false );
-}
-
-//----------------------------------------------------------------//
-// deck:setUVRect ( uvQuad, uMin, vMin, uMax, vMax )
-int VEXOGfxQuadListDeck2D::_setUVRect ( lua_State* L ) {
-	return SetPoolQuad ( L, true, true );
-}
-
-//----------------------------------------------------------------//
-// deck:transform ( transform )
-int VEXOGfxQuadListDeck2D::_transform ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGfxQuadListDeck2D, "UU" )
-
-	TQAffine3D mtx;
-	if ( VEXOQuadBrush::GetLuaTransform ( state, 2, mtx )) {
-		for ( TQQuad& quad : self->mQuads ) {
-			quad.Transform ( mtx );
-		}
-		self->SetBoundsDirty ();
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// deck:transformUV ( transform )
-int VEXOGfxQuadListDeck2D::_transformUV ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGfxQuadListDeck2D, "UU" )
-
-	TQAffine3D mtx;
-	if ( VEXOQuadBrush::GetLuaTransform ( state, 2, mtx )) {
-		for ( TQQuad& uvQuad : self->mUVQuads ) {
-			uvQuad.Transform ( mtx );
-		}
-	}
-	return 0;
 }

@@ -3,7 +3,7 @@
 // of geometry and texture, later pairs over earlier ones.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQLeanArray.h"
 #include "foundation/TQQuad.h"
 #include "gfx/VEXODeck.h"
@@ -28,6 +28,7 @@ struct TQSprite {
 // VEXOGfxQuadListDeck2D
 //================================================================//
 class VEXOGfxQuadListDeck2D : public VEXODeck {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -38,11 +39,6 @@ public:
 	void			DrawIndex			( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override;
 	TQBox			GetItemBounds		( uint32_t item ) override;
 	bool			Inside				( uint32_t index, VEXODeckRemapper* remapper, const TQVec3D& point ) override;
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOGfxQuadListDeck2D > >(); }
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOGfxQuadListDeck2D"; }
 
 private:
 	// The list of an item, or null without lists.
@@ -62,17 +58,4 @@ private:
 	TQLeanArray < TQQuad >			mQuads;
 	TQLeanArray < TQSpritePair >	mPairs;
 	TQLeanArray < TQSprite >		mLists;
-
-	static int		_reserveLists		( lua_State* L );
-	static int		_reservePairs		( lua_State* L );
-	static int		_reserveQuads		( lua_State* L );
-	static int		_reserveUVQuads		( lua_State* L );
-	static int		_setList			( lua_State* L );
-	static int		_setPair			( lua_State* L );
-	static int		_setQuad			( lua_State* L );
-	static int		_setRect			( lua_State* L );
-	static int		_setUVQuad			( lua_State* L );
-	static int		_setUVRect			( lua_State* L );
-	static int		_transform			( lua_State* L );
-	static int		_transformUV		( lua_State* L );
 };

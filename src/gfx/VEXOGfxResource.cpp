@@ -2,10 +2,22 @@
 #include "gfx/VEXOGfxResource.h"
 
 #include "core/VEXOLogMgr.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "gfx/VEXOGfxDevice.h"
 
 #include <lauxlib.h>
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_BASE ( VEXOGfxResource, VEXOGfxState ) {
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Method < &VEXOGfxResource::GetAge >( "getAge" ),
+		Method < &VEXOGfxResource::SoftRelease >( "softRelease", 0 ).Signature ( "U" ),
+	};
+};
 
 //----------------------------------------------------------------//
 bool VEXOGfxResource::Affirm () {
@@ -99,21 +111,10 @@ bool VEXOGfxResource::SoftRelease ( uint32_t age ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOGfxResource::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "getAge",				_getAge },
-		{ "softRelease",		_softRelease },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 VEXOGfxResource::VEXOGfxResource () :
 	mLink ( this ) {
 
-	this->SetType < VEXOGfxResource, VEXOGfxState >( this );
+	LuaBinding::SetType ( this );
 
 	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
 	if ( device ) {
@@ -124,26 +125,4 @@ VEXOGfxResource::VEXOGfxResource () :
 //----------------------------------------------------------------//
 // The link leaves the device's list by itself.
 VEXOGfxResource::~VEXOGfxResource () {
-}
-
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// resource:getAge ()
-int VEXOGfxResource::_getAge ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGfxResource, "U" )
-
-	state.Push ( self->GetAge ());
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// resource:softRelease ( [ age ] )
-int VEXOGfxResource::_softRelease ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGfxResource, "U" )
-
-	state.Push ( self->SoftRelease ( state.GetValue < uint32_t >( 2, 0 )));
-	return 1;
 }

@@ -4,10 +4,12 @@
 // at the next bind, and hands their deletion to the device's deferred queue.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQLeanList.h"
 #include "gfx/VEXOGfxState.h"
 
 class VEXOGfxResource : public VEXOGfxState {
+	VEXO_LUA_BASE_CLASS
 public:
 
 	enum {
@@ -35,9 +37,6 @@ public:
 	// never of one bound in this frame); they come back at the next bind.
 	bool			SoftRelease			( uint32_t age );
 
-	// Lua-facing
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-
 protected:
 	// Load for a resource whose data changed: one that failed tries again.
 	void			Reload				();
@@ -58,7 +57,4 @@ private:
 	uint32_t		mState = STATE_CLEARED;
 	uint32_t		mLastRenderCount = 0;
 	TQLeanLink < VEXOGfxResource* > mLink;
-
-	static int		_getAge				( lua_State* L );
-	static int		_softRelease		( lua_State* L );
 };

@@ -2,8 +2,8 @@
 // images grown by doubling, and the composite image of all pages.
 #include "gfx/VEXOGlyphCache.h"
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOConvert.h"
-#include "core/VEXOLuaFactoryClass.h"
 #include "foundation/TQGL.h"
 #include "gfx/VEXOFont.h"
 #include "gfx/VEXOImageTexture.h"
@@ -99,6 +99,13 @@ VEXOGlyphCachePage::~VEXOGlyphCachePage () {
 }
 
 //================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOGlyphCache, VEXOGlyphCacheBase ) {
+};
+
+//================================================================//
 // VEXOGlyphCache
 //================================================================//
 
@@ -184,7 +191,7 @@ void VEXOGlyphCache::PlaceGlyph ( VEXOFont& font, VEXOGlyph& glyph ) {
 //----------------------------------------------------------------//
 VEXOGlyphCache::VEXOGlyphCache () {
 
-	this->SetType < VEXOGlyphCache, VEXOGlyphCacheBase >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
@@ -193,13 +200,4 @@ VEXOGlyphCache::~VEXOGlyphCache () {
 	for ( VEXOGlyphCachePage* page : this->mPages ) {
 		delete page;
 	}
-}
-
-//================================================================//
-// ::implementation::
-//================================================================//
-
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOGlyphCache::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOGlyphCache > >();
 }

@@ -3,6 +3,7 @@
 // are uploaded as image textures.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQLeanArray.h"
 #include "gfx/VEXOGlyphCacheBase.h"
 #include "gfx/VEXOSpanList.h"
@@ -49,6 +50,7 @@ public:
 // VEXOGlyphCache
 //================================================================//
 class VEXOGlyphCache : public VEXOGlyphCacheBase {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -66,10 +68,6 @@ public:
 	void			PlaceGlyph			( VEXOFont& font, VEXOGlyph& glyph ) override;
 	void			RemoveGlyph			( VEXOGlyph& glyph ) override {}
 	void			SetImage			( VEXOFont& font, VEXOImage& image ) override {}
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	const char*		TypeName			() const override { return "VEXOGlyphCache"; }
 
 private:
 	TQLeanArray < VEXOGlyphCachePage* > mPages;

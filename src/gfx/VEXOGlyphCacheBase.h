@@ -3,6 +3,7 @@
 // page textures.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 
 class VEXOFont;
@@ -11,6 +12,7 @@ class VEXOImage;
 class VEXOTextureBase;
 
 class VEXOGlyphCacheBase : public virtual VEXOLuaObject {
+	VEXO_LUA_BASE_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -29,12 +31,6 @@ public:
 	virtual void	RemoveGlyph			( VEXOGlyph& glyph ) = 0;
 	virtual void	SetImage			( VEXOFont& font, VEXOImage& image ) = 0;
 
-	// Lua-facing
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-
 protected:
 	uint32_t		mColorFormat = 0;	// of pages made from now on; alpha only by default
-
-private:
-	static int		_setColorFormat		( lua_State* L );
 };

@@ -2,8 +2,7 @@
 // "mData" form of a saved grid.
 #include "gfx/VEXOGrid.h"
 
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQByteStream.h"
 #include "foundation/TQZip.h"
 #include "util/VEXOStream.h"
@@ -31,88 +30,96 @@ TQStream* GetLuaStream ( VEXOLuaState& state, int idx ) {
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// grid:clearTileFlags ( x, y, mask ), grid:setTileFlags ( x, y, mask ),
-// grid:toggleTileFlags ( x, y, mask )
-template < uint32_t ( *EDIT )( uint32_t, uint32_t ) >
-int VEXOGrid::EditTileFlags ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGrid, "UNNN" )
-	uint32_t* tile = self->GetLuaTile ( state, 2 );
-	if ( tile ) {
-		*tile = EDIT ( *tile, state.GetValue < uint32_t >( 4, 0 ));
+VEXO_LUA_FACTORY ( VEXOGrid, VEXOGridSpace ) {
+
+	//----------------------------------------------------------------//
+	// grid:clearTileFlags ( x, y, mask ), grid:setTileFlags ( x, y, mask ),
+	// grid:toggleTileFlags ( x, y, mask )
+	template < uint32_t ( *EDIT )( uint32_t, uint32_t ) >
+	static int _editTileFlags ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOGrid, "UNNN" )
+		uint32_t* tile = self->GetLuaTile ( state, 2 );
+		if ( tile ) {
+			*tile = EDIT ( *tile, state.GetValue < uint32_t >( 4, 0 ));
+		}
+		return 0;
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// grid:fill ( value )
-int VEXOGrid::_fill ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGrid, "UN" )
-	self->Fill ( state.GetValue < uint32_t >( 2, 0 ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// grid:getTile ( x, y )
-int VEXOGrid::_getTile ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGrid, "UNN" )
-	uint32_t* tile = self->GetLuaTile ( state, 2 );
-	state.Push ( tile ? *tile : 0u );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// grid:getTileFlags ( x, y, mask )
-int VEXOGrid::_getTileFlags ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGrid, "UNNN" )
-	uint32_t* tile = self->GetLuaTile ( state, 2 );
-	state.Push (( tile ? *tile : 0u ) & state.GetValue < uint32_t >( 4, 0 ));
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// grid:setRow ( row, values... )
-int VEXOGrid::_setRow ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGrid, "UN" )
-
-	int row = ReadLuaIndex ( state, 2 );
-	int total = state.GetTop () - 2;
-	// Values past the last column are ignored.
-	int columns = total < self->GetWidth () ? total : self->GetWidth ();
-	for ( int column = 0; column < columns; ++column ) {
-		self->SetTile ( column, row, state.GetValue < uint32_t >( column + 3, 0 ));
+	//----------------------------------------------------------------//
+	// grid:getTile ( x, y )
+	static int _getTile ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOGrid, "UNN" )
+		uint32_t* tile = self->GetLuaTile ( state, 2 );
+		state.Push ( tile ? *tile : 0u );
+		return 1;
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// grid:setTile ( x, y, value )
-int VEXOGrid::_setTile ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGrid, "UNNN" )
-	uint32_t* tile = self->GetLuaTile ( state, 2 );
-	if ( tile ) {
-		*tile = state.GetValue < uint32_t >( 4, 0 );
+	//----------------------------------------------------------------//
+	// grid:getTileFlags ( x, y, mask )
+	static int _getTileFlags ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOGrid, "UNNN" )
+		uint32_t* tile = self->GetLuaTile ( state, 2 );
+		state.Push (( tile ? *tile : 0u ) & state.GetValue < uint32_t >( 4, 0 ));
+		return 1;
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// grid:streamTilesIn ( stream )
-int VEXOGrid::_streamTilesIn ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGrid, "UU" )
-	TQStream* stream = GetLuaStream ( state, 2 );
-	state.Push ( stream ? self->StreamTilesIn ( *stream ) : 0u );
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// grid:setRow ( row, values... )
+	static int _setRow ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOGrid, "UN" )
 
-//----------------------------------------------------------------//
-// grid:streamTilesOut ( stream )
-int VEXOGrid::_streamTilesOut ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGrid, "UU" )
-	TQStream* stream = GetLuaStream ( state, 2 );
-	state.Push ( stream ? self->StreamTilesOut ( *stream ) : 0u );
-	return 1;
-}
+		int row = ReadLuaIndex ( state, 2 );
+		int total = state.GetTop () - 2;
+		// Values past the last column are ignored.
+		int columns = total < self->GetWidth () ? total : self->GetWidth ();
+		for ( int column = 0; column < columns; ++column ) {
+			self->SetTile ( column, row, state.GetValue < uint32_t >( column + 3, 0 ));
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// grid:setTile ( x, y, value )
+	static int _setTile ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOGrid, "UNNN" )
+		uint32_t* tile = self->GetLuaTile ( state, 2 );
+		if ( tile ) {
+			*tile = state.GetValue < uint32_t >( 4, 0 );
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// grid:streamTilesIn ( stream )
+	static int _streamTilesIn ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOGrid, "UU" )
+		TQStream* stream = GetLuaStream ( state, 2 );
+		state.Push ( stream ? self->StreamTilesIn ( *stream ) : 0u );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// grid:streamTilesOut ( stream )
+	static int _streamTilesOut ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOGrid, "UU" )
+		TQStream* stream = GetLuaStream ( state, 2 );
+		state.Push ( stream ? self->StreamTilesOut ( *stream ) : 0u );
+		return 1;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "clearTileFlags", _editTileFlags < ClearFlags > ),
+		Method < &VEXOGrid::Fill >( "fill" ),
+		Handler ( "getTile", _getTile ),
+		Handler ( "getTileFlags", _getTileFlags ),
+		Handler ( "setRow", _setRow ),
+		Handler ( "setTile", _setTile ),
+		Handler ( "setTileFlags", _editTileFlags < SetFlags > ),
+		Handler ( "streamTilesIn", _streamTilesIn ),
+		Handler ( "streamTilesOut", _streamTilesOut ),
+		Handler ( "toggleTileFlags", _editTileFlags < ToggleFlags > ),
+	};
+};
 
 //================================================================//
 // VEXOGrid
@@ -210,7 +217,7 @@ uint32_t VEXOGrid::StreamTilesOut ( TQStream& stream ) {
 //----------------------------------------------------------------//
 VEXOGrid::VEXOGrid () {
 
-	this->SetType < VEXOGrid, VEXOGridSpace >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
@@ -220,30 +227,6 @@ VEXOGrid::~VEXOGrid () {
 //================================================================//
 // Lua registration and serialization
 //================================================================//
-
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOGrid::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOGrid > >();
-}
-
-//----------------------------------------------------------------//
-void VEXOGrid::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "clearTileFlags",		EditTileFlags < ClearFlags > },
-		{ "fill",				_fill },
-		{ "getTile",			_getTile },
-		{ "getTileFlags",		_getTileFlags },
-		{ "setRow",				_setRow },
-		{ "setTile",			_setTile },
-		{ "setTileFlags",		EditTileFlags < SetFlags > },
-		{ "streamTilesIn",		_streamTilesIn },
-		{ "streamTilesOut",		_streamTilesOut },
-		{ "toggleTileFlags",	EditTileFlags < ToggleFlags > },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
 
 //----------------------------------------------------------------//
 void VEXOGrid::SerializeIn ( VEXOLuaState& state, VEXODeserializer& serializer ) {

@@ -4,12 +4,14 @@
 // compressed.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQLeanArray.h"
 #include "gfx/VEXOGridSpace.h"
 
 class TQStream;
 
 class VEXOGrid : public VEXOGridSpace {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -28,11 +30,8 @@ public:
 	void			OnResize			() override;
 
 	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
 	void			SerializeIn			( VEXOLuaState& state, VEXODeserializer& serializer ) override;
 	void			SerializeOut		( VEXOLuaState& state, VEXOSerializer& serializer ) override;
-	const char*		TypeName			() const override { return "VEXOGrid"; }
 
 private:
 	// The tile at a Lua coordinate pair, or null outside the grid.
@@ -43,16 +42,5 @@ private:
 	void			ReadTileData		( VEXOLuaState& state, const STLString& data );
 	uint32_t		GetTileBytes		() const { return this->mTiles.Size () * ( uint32_t )sizeof ( uint32_t ); }
 
-	template < uint32_t ( *EDIT )( uint32_t, uint32_t ) >
-	static int		EditTileFlags		( lua_State* L );
-
 	TQLeanArray < uint32_t >	mTiles;
-
-	static int		_fill				( lua_State* L );
-	static int		_getTile			( lua_State* L );
-	static int		_getTileFlags		( lua_State* L );
-	static int		_setRow				( lua_State* L );
-	static int		_setTile			( lua_State* L );
-	static int		_streamTilesIn		( lua_State* L );
-	static int		_streamTilesOut		( lua_State* L );
 };

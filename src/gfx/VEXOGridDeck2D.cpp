@@ -1,7 +1,7 @@
 // VEXOGridDeck2D: drawing and measuring brushes over the grid's tiles.
 #include "gfx/VEXOGridDeck2D.h"
 
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOScopedRetain.h"
 #include "foundation/TQFrustum.h"
 #include "foundation/TQMetaMatrix4x4.h"
@@ -17,71 +17,82 @@
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// deck:reserveBrushes ( count )
-int VEXOGridDeck2D::_reserveBrushes ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGridDeck2D, "UN" )
-	ReserveLua ( state, 2, self->mBrushes );
-	return 0;
-}
+VEXO_LUA_FACTORY ( VEXOGridDeck2D, VEXODeck ) {
 
-//----------------------------------------------------------------//
-// deck:setBrush ( index, x, y, width, height [, xOff, yOff ] )
-// x and y are 1-based cells; an index past the brushes changes nothing.
-int VEXOGridDeck2D::_setBrush ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGridDeck2D, "UNNNNN" )
-
-	uint32_t index = ( uint32_t )state.GetValue < int >( 2, 0 ) - 1;
-	if ( index >= self->mBrushes.Size ()) return 0;
-
-	// Kept in 64 bits so that no extent overflows; the brush holds ints.
-	int64_t xMin = ( int64_t )state.GetValue < int >( 3, 0 ) - 1;
-	int64_t yMin = ( int64_t )state.GetValue < int >( 4, 0 ) - 1;
-	int64_t xMax = xMin + ( int64_t )state.GetValue < uint32_t >( 5, 0 ) - 1;
-	int64_t yMax = yMin + ( int64_t )state.GetValue < uint32_t >( 6, 0 ) - 1;
-
-	VEXOGridDeckBrush& brush = self->mBrushes [ index ];
-	brush.mXMin = ( int )std::max < int64_t >( xMin, INT32_MIN );
-	brush.mYMin = ( int )std::max < int64_t >( yMin, INT32_MIN );
-	brush.mXMax = ( int )std::min < int64_t >( xMax, INT32_MAX );
-	brush.mYMax = ( int )std::min < int64_t >( yMax, INT32_MAX );
-	brush.mXOff = state.GetValue < float >( 7, 0.0f );
-	brush.mYOff = state.GetValue < float >( 8, 0.0f );
-	self->SetBoundsDirty ();
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// deck:setDeck ( [ deck ] )
-int VEXOGridDeck2D::_setDeck ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGridDeck2D, "U" )
-
-	VEXODeck* deck = state.GetLuaObject < VEXODeck >( 2, true );
-	if ( deck && deck->Reaches ( *self )) {
-		VEXOLog ( L, VEXODeck_DeckLoop );
+	//----------------------------------------------------------------//
+	// deck:reserveBrushes ( count )
+	static int _reserveBrushes ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOGridDeck2D, "UN" )
+		ReserveLua ( state, 2, self->mBrushes );
 		return 0;
 	}
-	self->LuaReplace ( self->mDeck, deck );
-	self->SetBoundsDirty ();
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// deck:setGrid ( [ grid ] )
-int VEXOGridDeck2D::_setGrid ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGridDeck2D, "U" )
-	self->LuaReplace ( self->mGrid, state.GetLuaObject < VEXOGrid >( 2, true ));
-	self->SetBoundsDirty ();
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// deck:setBrush ( index, x, y, width, height [, xOff, yOff ] )
+	// x and y are 1-based cells; an index past the brushes changes nothing.
+	static int _setBrush ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOGridDeck2D, "UNNNNN" )
 
-//----------------------------------------------------------------//
-// deck:setRemapper ( [ remapper ] )
-int VEXOGridDeck2D::_setRemapper ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGridDeck2D, "U" )
-	self->LuaReplace ( self->mRemapper, state.GetLuaObject < VEXODeckRemapper >( 2, true ));
-	return 0;
-}
+		uint32_t index = ( uint32_t )state.GetValue < int >( 2, 0 ) - 1;
+		if ( index >= self->mBrushes.Size ()) return 0;
+
+		// Kept in 64 bits so that no extent overflows; the brush holds ints.
+		int64_t xMin = ( int64_t )state.GetValue < int >( 3, 0 ) - 1;
+		int64_t yMin = ( int64_t )state.GetValue < int >( 4, 0 ) - 1;
+		int64_t xMax = xMin + ( int64_t )state.GetValue < uint32_t >( 5, 0 ) - 1;
+		int64_t yMax = yMin + ( int64_t )state.GetValue < uint32_t >( 6, 0 ) - 1;
+
+		VEXOGridDeckBrush& brush = self->mBrushes [ index ];
+		brush.mXMin = ( int )std::max < int64_t >( xMin, INT32_MIN );
+		brush.mYMin = ( int )std::max < int64_t >( yMin, INT32_MIN );
+		brush.mXMax = ( int )std::min < int64_t >( xMax, INT32_MAX );
+		brush.mYMax = ( int )std::min < int64_t >( yMax, INT32_MAX );
+		brush.mXOff = state.GetValue < float >( 7, 0.0f );
+		brush.mYOff = state.GetValue < float >( 8, 0.0f );
+		self->SetBoundsDirty ();
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// deck:setDeck ( [ deck ] )
+	static int _setDeck ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOGridDeck2D, "U" )
+
+		VEXODeck* deck = state.GetLuaObject < VEXODeck >( 2, true );
+		if ( deck && deck->Reaches ( *self )) {
+			VEXOLog ( L, VEXODeck_DeckLoop );
+			return 0;
+		}
+		self->LuaReplace ( self->mDeck, deck );
+		self->SetBoundsDirty ();
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// deck:setGrid ( [ grid ] )
+	static int _setGrid ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOGridDeck2D, "U" )
+		self->LuaReplace ( self->mGrid, state.GetLuaObject < VEXOGrid >( 2, true ));
+		self->SetBoundsDirty ();
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// deck:setRemapper ( [ remapper ] )
+	static int _setRemapper ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOGridDeck2D, "U" )
+		self->LuaReplace ( self->mRemapper, state.GetLuaObject < VEXODeckRemapper >( 2, true ));
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "reserveBrushes", _reserveBrushes ),
+		Handler ( "setBrush", _setBrush ),
+		Handler ( "setDeck", _setDeck ),
+		Handler ( "setGrid", _setGrid ),
+		Handler ( "setRemapper", _setRemapper ),
+	};
+};
 
 //================================================================//
 // VEXOGridDeck2D
@@ -210,23 +221,9 @@ bool VEXOGridDeck2D::Reaches ( const VEXODeck& deck ) const {
 }
 
 //----------------------------------------------------------------//
-void VEXOGridDeck2D::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "reserveBrushes",		_reserveBrushes },
-		{ "setBrush",			_setBrush },
-		{ "setDeck",			_setDeck },
-		{ "setGrid",			_setGrid },
-		{ "setRemapper",		_setRemapper },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 VEXOGridDeck2D::VEXOGridDeck2D () {
 
-	this->SetType < VEXOGridDeck2D, VEXODeck >( this );
+	LuaBinding::SetType ( this );
 	this->mContentMask = 1;
 }
 

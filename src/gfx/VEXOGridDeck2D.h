@@ -3,7 +3,7 @@
 // deck and an optional remapper, so the block is placed and flipped as one.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQLeanArray.h"
 #include "foundation/TQMetaMatrix4x4.h"
 #include "gfx/VEXODeck.h"
@@ -23,6 +23,7 @@ struct VEXOGridDeckBrush {
 };
 
 class VEXOGridDeck2D : public VEXODeck {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -36,11 +37,6 @@ public:
 	void			GetGfxState			( VEXODeckGfxState& gfxState ) override;
 	bool			Reaches				( const VEXODeck& deck ) const override;
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOGridDeck2D > >(); }
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOGridDeck2D"; }
-
 private:
 	static bool		ClipToView			( const VEXOGrid& grid, VEXODeck& deck, const TQMatrix4x4& gridToModel, VEXOGridCoord& c0, VEXOGridCoord& c1 );
 
@@ -48,10 +44,4 @@ private:
 	VEXOGrid*			mGrid = nullptr;
 	VEXODeck*			mDeck = nullptr;
 	VEXODeckRemapper*	mRemapper = nullptr;
-
-	static int		_reserveBrushes		( lua_State* L );
-	static int		_setBrush			( lua_State* L );
-	static int		_setDeck			( lua_State* L );
-	static int		_setGrid			( lua_State* L );
-	static int		_setRemapper		( lua_State* L );
 };

@@ -2,8 +2,7 @@
 #include "gfx/VEXOGridSpace.h"
 
 #include "core/VEXOConvert.h"
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 
 #include <algorithm>
 #include <climits>
@@ -76,143 +75,178 @@ TileArgs GetTileArgs ( VEXOLuaState& state ) {
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// grid:cellAddrToCoord ( addr )
-int VEXOGridSpace::_cellAddrToCoord ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGridSpace, "UN" )
-	return PushLuaCoord ( state, self->CellAddrToCoord ( ReadLuaIndex ( state, 2 )));
-}
+VEXO_LUA_FACTORY ( VEXOGridSpace, VEXOLuaObject ) {
 
-//----------------------------------------------------------------//
-// grid:getCellAddr ( x, y )
-int VEXOGridSpace::_getCellAddr ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGridSpace, "UNN" )
-	state.Push (( double )self->GetCellAddr ( ReadLuaCoord ( state, 2 )) + 1.0 );
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// grid:cellAddrToCoord ( addr )
+	static int _cellAddrToCoord ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOGridSpace, "UN" )
+		return PushLuaCoord ( state, self->CellAddrToCoord ( ReadLuaIndex ( state, 2 )));
+	}
 
-//----------------------------------------------------------------//
-// grid:getTileLoc ( x, y [, position ] )
-int VEXOGridSpace::_getTileLoc ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGridSpace, "UNN" )
-	uint32_t position = state.GetValue < uint32_t >( 4, TILE_CENTER );
-	return state.Push ( self->GetTileLoc ( ReadLuaCoord ( state, 2 ), position ));
-}
+	//----------------------------------------------------------------//
+	// grid:getCellAddr ( x, y )
+	static int _getCellAddr ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOGridSpace, "UNN" )
+		state.Push (( double )self->GetCellAddr ( ReadLuaCoord ( state, 2 )) + 1.0 );
+		return 1;
+	}
 
-//----------------------------------------------------------------//
-// grid:initDiamondGrid ( width, height [, tileWidth, tileHeight, xGutter, yGutter ] )
-int VEXOGridSpace::_initDiamondGrid ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGridSpace, "UNN" )
-	TileArgs args = GetTileArgs ( state );
-	// Rows overlap by half: each row steps half a tile down.
-	self->Init ( DIAMOND_SHAPE, args.mWidth, args.mHeight,
-		args.mTileWidth, args.mTileHeight * 0.5f,
-		args.mXGutter * 0.5f, ( args.mTileHeight * -0.25f ) + ( args.mYGutter * 0.5f ),
-		args.mTileWidth - args.mXGutter, args.mTileHeight - args.mYGutter );
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// grid:getTileLoc ( x, y [, position ] )
+	static int _getTileLoc ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOGridSpace, "UNN" )
+		uint32_t position = state.GetValue < uint32_t >( 4, TILE_CENTER );
+		return state.Push ( self->GetTileLoc ( ReadLuaCoord ( state, 2 ), position ));
+	}
 
-//----------------------------------------------------------------//
-// grid:initHexGrid ( width, height [, radius, xGutter, yGutter ] )
-int VEXOGridSpace::_initHexGrid ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGridSpace, "UNN" )
+	//----------------------------------------------------------------//
+	// grid:initDiamondGrid ( width, height [, tileWidth, tileHeight, xGutter, yGutter ] )
+	static int _initDiamondGrid ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOGridSpace, "UNN" )
+		TileArgs args = GetTileArgs ( state );
+		// Rows overlap by half: each row steps half a tile down.
+		self->Init ( DIAMOND_SHAPE, args.mWidth, args.mHeight,
+			args.mTileWidth, args.mTileHeight * 0.5f,
+			args.mXGutter * 0.5f, ( args.mTileHeight * -0.25f ) + ( args.mYGutter * 0.5f ),
+			args.mTileWidth - args.mXGutter, args.mTileHeight - args.mYGutter );
+		return 0;
+	}
 
-	uint32_t width		= state.GetValue < uint32_t >( 2, 0 );
-	uint32_t height		= state.GetValue < uint32_t >( 3, 0 );
-	float radius		= state.GetValue < float >( 4, 1.0f );
-	float xGutter		= state.GetValue < float >( 5, 0.0f );
-	float yGutter		= state.GetValue < float >( 6, 0.0f );
+	//----------------------------------------------------------------//
+	// grid:initHexGrid ( width, height [, radius, xGutter, yGutter ] )
+	static int _initHexGrid ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOGridSpace, "UNN" )
 
-	// a is a quarter of the hexagon's width, d its height (a times 2 root 3).
-	float a = radius * 0.5f;
-	float d = a * 3.4641016f;
-	self->Init ( HEX_SHAPE, width, height,
-		a * 6.0f, d * 0.5f,
-		a + ( xGutter * 0.5f ), ( d * -0.25f ) + ( yGutter * 0.5f ),
-		( a * 4.0f ) - xGutter, d - yGutter );
-	return 0;
-}
+		uint32_t width		= state.GetValue < uint32_t >( 2, 0 );
+		uint32_t height		= state.GetValue < uint32_t >( 3, 0 );
+		float radius		= state.GetValue < float >( 4, 1.0f );
+		float xGutter		= state.GetValue < float >( 5, 0.0f );
+		float yGutter		= state.GetValue < float >( 6, 0.0f );
 
-//----------------------------------------------------------------//
-// grid:initObliqueGrid ( width, height [, tileWidth, tileHeight, xGutter, yGutter ] )
-int VEXOGridSpace::_initObliqueGrid ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGridSpace, "UNN" )
-	TileArgs args = GetTileArgs ( state );
-	// Each tile leans over the next cell, so it is two cells wide.
-	self->Init ( OBLIQUE_SHAPE, args.mWidth, args.mHeight,
-		args.mTileWidth, args.mTileHeight,
-		args.mXGutter * 0.5f, args.mYGutter * 0.5f,
-		( args.mTileWidth * 2.0f ) - args.mXGutter, args.mTileHeight - args.mYGutter );
-	return 0;
-}
+		// a is a quarter of the hexagon's width, d its height (a times 2 root 3).
+		float a = radius * 0.5f;
+		float d = a * 3.4641016f;
+		self->Init ( HEX_SHAPE, width, height,
+			a * 6.0f, d * 0.5f,
+			a + ( xGutter * 0.5f ), ( d * -0.25f ) + ( yGutter * 0.5f ),
+			( a * 4.0f ) - xGutter, d - yGutter );
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// grid:initRectGrid ( width, height [, tileWidth, tileHeight, xGutter, yGutter ] )
-int VEXOGridSpace::_initRectGrid ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGridSpace, "UNN" )
-	TileArgs args = GetTileArgs ( state );
-	self->Init ( RECT_SHAPE, args.mWidth, args.mHeight,
-		args.mTileWidth, args.mTileHeight,
-		args.mXGutter * 0.5f, args.mYGutter * 0.5f,
-		args.mTileWidth - args.mXGutter, args.mTileHeight - args.mYGutter );
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// grid:initObliqueGrid ( width, height [, tileWidth, tileHeight, xGutter, yGutter ] )
+	static int _initObliqueGrid ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOGridSpace, "UNN" )
+		TileArgs args = GetTileArgs ( state );
+		// Each tile leans over the next cell, so it is two cells wide.
+		self->Init ( OBLIQUE_SHAPE, args.mWidth, args.mHeight,
+			args.mTileWidth, args.mTileHeight,
+			args.mXGutter * 0.5f, args.mYGutter * 0.5f,
+			( args.mTileWidth * 2.0f ) - args.mXGutter, args.mTileHeight - args.mYGutter );
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// grid:locToCellAddr ( x, y )
-int VEXOGridSpace::_locToCellAddr ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGridSpace, "UNN" )
-	VEXOGridCoord coord = self->GetCellCoord ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ));
-	state.Push (( double )self->GetCellAddr ( coord ) + 1.0 );
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// grid:initRectGrid ( width, height [, tileWidth, tileHeight, xGutter, yGutter ] )
+	static int _initRectGrid ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOGridSpace, "UNN" )
+		TileArgs args = GetTileArgs ( state );
+		self->Init ( RECT_SHAPE, args.mWidth, args.mHeight,
+			args.mTileWidth, args.mTileHeight,
+			args.mXGutter * 0.5f, args.mYGutter * 0.5f,
+			args.mTileWidth - args.mXGutter, args.mTileHeight - args.mYGutter );
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// grid:locToCoord ( x, y )
-int VEXOGridSpace::_locToCoord ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGridSpace, "UNN" )
-	return PushLuaCoord ( state, self->GetCellCoord ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f )));
-}
+	//----------------------------------------------------------------//
+	// grid:locToCellAddr ( x, y )
+	static int _locToCellAddr ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOGridSpace, "UNN" )
+		VEXOGridCoord coord = self->GetCellCoord ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ));
+		state.Push (( double )self->GetCellAddr ( coord ) + 1.0 );
+		return 1;
+	}
 
-//----------------------------------------------------------------//
-// grid:setRepeat ( [ repeatX [, repeatY ] ] )
-int VEXOGridSpace::_setRepeat ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGridSpace, "U" )
-	bool repeatX = state.GetValue < bool >( 2, true );
-	self->SetRepeat ( repeatX, state.GetValue < bool >( 3, repeatX ));
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// grid:locToCoord ( x, y )
+	static int _locToCoord ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOGridSpace, "UNN" )
+		return PushLuaCoord ( state, self->GetCellCoord ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f )));
+	}
 
-//----------------------------------------------------------------//
-// grid:setShape ( [ shape ] )
-int VEXOGridSpace::_setShape ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGridSpace, "U" )
-	self->SetShape ( state.GetValue < uint32_t >( 2, RECT_SHAPE ));
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// grid:setRepeat ( [ repeatX [, repeatY ] ] )
+	static int _setRepeat ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOGridSpace, "U" )
+		bool repeatX = state.GetValue < bool >( 2, true );
+		self->SetRepeat ( repeatX, state.GetValue < bool >( 3, repeatX ));
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// grid:setSize ( width, height [, cellWidth, cellHeight, xOff, yOff, tileWidth, tileHeight ] )
-int VEXOGridSpace::_setSize ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGridSpace, "UNN" )
+	//----------------------------------------------------------------//
+	// grid:setSize ( width, height [, cellWidth, cellHeight, xOff, yOff, tileWidth, tileHeight ] )
+	static int _setSize ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOGridSpace, "UNN" )
 
-	float cellWidth = state.GetValue < float >( 4, 1.0f );
-	float cellHeight = state.GetValue < float >( 5, 1.0f );
-	self->SetSize (
-		state.GetValue < uint32_t >( 2, 0 ), state.GetValue < uint32_t >( 3, 0 ),
-		cellWidth, cellHeight,
-		state.GetValue < float >( 6, 0.0f ), state.GetValue < float >( 7, 0.0f ),
-		state.GetValue < float >( 8, cellWidth ), state.GetValue < float >( 9, cellHeight ));
-	return 0;
-}
+		float cellWidth = state.GetValue < float >( 4, 1.0f );
+		float cellHeight = state.GetValue < float >( 5, 1.0f );
+		self->SetSize (
+			state.GetValue < uint32_t >( 2, 0 ), state.GetValue < uint32_t >( 3, 0 ),
+			cellWidth, cellHeight,
+			state.GetValue < float >( 6, 0.0f ), state.GetValue < float >( 7, 0.0f ),
+			state.GetValue < float >( 8, cellWidth ), state.GetValue < float >( 9, cellHeight ));
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// grid:wrapCoord ( x, y )
-int VEXOGridSpace::_wrapCoord ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOGridSpace, "UNN" )
-	VEXOGridCoord coord = ReadLuaCoord ( state, 2 );
-	return PushLuaCoord ( state, self->WrapCoord ( coord.mX, coord.mY ));
-}
+	//----------------------------------------------------------------//
+	// grid:wrapCoord ( x, y )
+	static int _wrapCoord ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOGridSpace, "UNN" )
+		VEXOGridCoord coord = ReadLuaCoord ( state, 2 );
+		return PushLuaCoord ( state, self->WrapCoord ( coord.mX, coord.mY ));
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( DIAMOND_SHAPE ),
+		VEXO_CONST ( HEX_SHAPE ),
+		VEXO_CONST ( OBLIQUE_SHAPE ),
+		VEXO_CONST ( RECT_SHAPE ),
+		VEXO_CONST ( TILE_BOTTOM_CENTER ),
+		VEXO_CONST ( TILE_CENTER ),
+		VEXO_CONST ( TILE_HIDE ),
+		VEXO_CONST ( TILE_LEFT_BOTTOM ),
+		VEXO_CONST ( TILE_LEFT_CENTER ),
+		VEXO_CONST ( TILE_LEFT_TOP ),
+		VEXO_CONST ( TILE_RIGHT_BOTTOM ),
+		VEXO_CONST ( TILE_RIGHT_CENTER ),
+		VEXO_CONST ( TILE_RIGHT_TOP ),
+		VEXO_CONST ( TILE_TOP_CENTER ),
+		VEXO_CONST ( TILE_XY_FLIP ),
+		VEXO_CONST ( TILE_X_FLIP ),
+		VEXO_CONST ( TILE_Y_FLIP ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "cellAddrToCoord", _cellAddrToCoord ),
+		Handler ( "getCellAddr", _getCellAddr ),
+		Handler ( "getCellSize", GetFieldPair < &VEXOGridSpace::mCellWidth, &VEXOGridSpace::mCellHeight > ),
+		Handler ( "getOffset", GetFieldPair < &VEXOGridSpace::mXOff, &VEXOGridSpace::mYOff > ),
+		Handler ( "getSize", GetFieldPair < &VEXOGridSpace::mWidth, &VEXOGridSpace::mHeight > ),
+		Handler ( "getTileLoc", _getTileLoc ),
+		Handler ( "getTileSize", GetFieldPair < &VEXOGridSpace::mTileWidth, &VEXOGridSpace::mTileHeight > ),
+		Handler ( "initDiamondGrid", _initDiamondGrid ),
+		Handler ( "initHexGrid", _initHexGrid ),
+		Handler ( "initObliqueGrid", _initObliqueGrid ),
+		Handler ( "initRectGrid", _initRectGrid ),
+		Handler ( "locToCellAddr", _locToCellAddr ),
+		Handler ( "locToCoord", _locToCoord ),
+		Handler ( "setRepeat", _setRepeat ),
+		Method < &VEXOGridSpace::SetShape >( "setShape", RECT_SHAPE ).Signature ( "U" ),
+		Handler ( "setSize", _setSize ),
+		Handler ( "wrapCoord", _wrapCoord ),
+	};
+};
 
 //================================================================//
 // VEXOGridSpace
@@ -508,7 +542,7 @@ VEXOGridCoord VEXOGridSpace::WrapCoord ( int64_t x, int64_t y ) const {
 //----------------------------------------------------------------//
 VEXOGridSpace::VEXOGridSpace () {
 
-	this->SetType < VEXOGridSpace, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
@@ -518,61 +552,6 @@ VEXOGridSpace::~VEXOGridSpace () {
 //================================================================//
 // Lua registration and serialization
 //================================================================//
-
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOGridSpace::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOGridSpace > >();
-}
-
-//----------------------------------------------------------------//
-void VEXOGridSpace::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "RECT_SHAPE",			( uint32_t )RECT_SHAPE );
-	state.SetField ( -1, "DIAMOND_SHAPE",		( uint32_t )DIAMOND_SHAPE );
-	state.SetField ( -1, "OBLIQUE_SHAPE",		( uint32_t )OBLIQUE_SHAPE );
-	state.SetField ( -1, "HEX_SHAPE",			( uint32_t )HEX_SHAPE );
-
-	state.SetField ( -1, "TILE_X_FLIP",			( uint32_t )TILE_X_FLIP );
-	state.SetField ( -1, "TILE_Y_FLIP",			( uint32_t )TILE_Y_FLIP );
-	state.SetField ( -1, "TILE_XY_FLIP",		( uint32_t )TILE_XY_FLIP );
-	state.SetField ( -1, "TILE_HIDE",			( uint32_t )TILE_HIDE );
-
-	state.SetField ( -1, "TILE_LEFT_TOP",		( uint32_t )TILE_LEFT_TOP );
-	state.SetField ( -1, "TILE_RIGHT_TOP",		( uint32_t )TILE_RIGHT_TOP );
-	state.SetField ( -1, "TILE_LEFT_BOTTOM",	( uint32_t )TILE_LEFT_BOTTOM );
-	state.SetField ( -1, "TILE_RIGHT_BOTTOM",	( uint32_t )TILE_RIGHT_BOTTOM );
-	state.SetField ( -1, "TILE_LEFT_CENTER",	( uint32_t )TILE_LEFT_CENTER );
-	state.SetField ( -1, "TILE_RIGHT_CENTER",	( uint32_t )TILE_RIGHT_CENTER );
-	state.SetField ( -1, "TILE_TOP_CENTER",		( uint32_t )TILE_TOP_CENTER );
-	state.SetField ( -1, "TILE_BOTTOM_CENTER",	( uint32_t )TILE_BOTTOM_CENTER );
-	state.SetField ( -1, "TILE_CENTER",			( uint32_t )TILE_CENTER );
-}
-
-//----------------------------------------------------------------//
-void VEXOGridSpace::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "cellAddrToCoord",	_cellAddrToCoord },
-		{ "getCellAddr",		_getCellAddr },
-		{ "getCellSize",		GetFieldPair < &VEXOGridSpace::mCellWidth, &VEXOGridSpace::mCellHeight > },
-		{ "getOffset",			GetFieldPair < &VEXOGridSpace::mXOff, &VEXOGridSpace::mYOff > },
-		{ "getSize",			GetFieldPair < &VEXOGridSpace::mWidth, &VEXOGridSpace::mHeight > },
-		{ "getTileLoc",			_getTileLoc },
-		{ "getTileSize",		GetFieldPair < &VEXOGridSpace::mTileWidth, &VEXOGridSpace::mTileHeight > },
-		{ "initDiamondGrid",	_initDiamondGrid },
-		{ "initHexGrid",		_initHexGrid },
-		{ "initObliqueGrid",	_initObliqueGrid },
-		{ "initRectGrid",		_initRectGrid },
-		{ "locToCellAddr",		_locToCellAddr },
-		{ "locToCoord",			_locToCoord },
-		{ "setRepeat",			_setRepeat },
-		{ "setShape",			_setShape },
-		{ "setSize",			_setSize },
-		{ "wrapCoord",			_wrapCoord },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
 
 //----------------------------------------------------------------//
 // A key missing from the table keeps the current value.

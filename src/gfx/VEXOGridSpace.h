@@ -4,6 +4,7 @@
 // partition levels and grid path graphs share.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 #include "foundation/TQMetaRect.h"
 #include "foundation/TQMetaVec2D.h"
@@ -29,6 +30,7 @@ struct VEXOGridCoord {
 // VEXOGridSpace
 //================================================================//
 class VEXOGridSpace : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
 
 	// Bit 31 marks the staggered shapes, whose odd rows sit half a cell right.
@@ -123,12 +125,8 @@ public:
 	virtual void	OnResize			();
 
 	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
 	void			SerializeIn			( VEXOLuaState& state, VEXODeserializer& serializer ) override;
 	void			SerializeOut		( VEXOLuaState& state, VEXOSerializer& serializer ) override;
-	const char*		TypeName			() const override { return "VEXOGridSpace"; }
 
 private:
 	void			Init				( uint32_t shape, uint32_t width, uint32_t height, float cellWidth, float cellHeight, float xOff, float yOff, float tileWidth, float tileHeight );
@@ -145,18 +143,4 @@ private:
 	int32_t			mHeight = 0;
 	uint32_t		mShape = RECT_SHAPE;
 	uint32_t		mRepeat = 0;
-
-	static int		_cellAddrToCoord	( lua_State* L );
-	static int		_getCellAddr		( lua_State* L );
-	static int		_getTileLoc			( lua_State* L );
-	static int		_initDiamondGrid	( lua_State* L );
-	static int		_initHexGrid		( lua_State* L );
-	static int		_initObliqueGrid	( lua_State* L );
-	static int		_initRectGrid		( lua_State* L );
-	static int		_locToCellAddr		( lua_State* L );
-	static int		_locToCoord			( lua_State* L );
-	static int		_setRepeat			( lua_State* L );
-	static int		_setShape			( lua_State* L );
-	static int		_setSize			( lua_State* L );
-	static int		_wrapCoord			( lua_State* L );
 };

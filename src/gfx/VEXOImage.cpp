@@ -4,8 +4,7 @@
 
 #include "core/VEXOLockableBuffer.h"
 #include "core/VEXOLogMgr.h"
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQByteStream.h"
 #include "foundation/TQFileStream.h"
 #include "foundation/TQStream.h"
@@ -277,263 +276,293 @@ private:
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// image:bleedRect ( xMin, yMin, xMax, yMax )
-int VEXOImage::_bleedRect ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOImage, "UNNNN" )
-	self->BleedRect (
-		state.GetValue < int >( 2, 0 ), state.GetValue < int >( 3, 0 ),
-		state.GetValue < int >( 4, 0 ), state.GetValue < int >( 5, 0 ));
-	return 0;
-}
+VEXO_LUA_FACTORY ( VEXOImage, VEXOLuaObject ) {
 
-//----------------------------------------------------------------//
-// image:compare ( other )
-int VEXOImage::_compare ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOImage, "UU" )
-	VEXOImage* other = state.GetLuaObject < VEXOImage >( 2, true );
-	state.Push ( other ? self->Compare ( *other ) : false );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// image:convertColors ( colorFmt )
-int VEXOImage::_convertColors ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOImage, "UN" )
-	uint32_t colorFmt = state.GetValue < uint32_t >( 2, TQColor::COLOR_FMT_RGBA_8888 );
-	PushNewImage ( state )->ConvertColors ( *self, colorFmt );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// image:convertToGrayScale ()
-int VEXOImage::_convertToGrayScale ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOImage, "U" )
-	self->ConvertToGrayScale ();
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// image:copy ()
-int VEXOImage::_copy ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOImage, "U" )
-	PushNewImage ( state )->Copy ( *self );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// image:copyBits ( source, srcX, srcY, destX, destY, width, height )
-int VEXOImage::_copyBits ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOImage, "UUNNNNNN" )
-	VEXOImage* source = state.GetLuaObject < VEXOImage >( 2, true );
-	if ( !source ) return 0;
-	self->CopyBits ( *source,
-		state.GetValue < int >( 3, 0 ), state.GetValue < int >( 4, 0 ),
-		state.GetValue < int >( 5, 0 ), state.GetValue < int >( 6, 0 ),
-		state.GetValue < int >( 7, 0 ), state.GetValue < int >( 8, 0 ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// image:copyRect ( source, srcXMin, srcYMin, srcXMax, srcYMax, destXMin, destYMin [, destXMax, destYMax, filter ] )
-int VEXOImage::_copyRect ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOImage, "UUNNNNNN" )
-	VEXOImage* source = state.GetLuaObject < VEXOImage >( 2, true );
-	if ( !source ) return 0;
-
-	TQIntRect srcRect;
-	srcRect.Init ( state.GetValue < int >( 3, 0 ), state.GetValue < int >( 4, 0 ),
-		state.GetValue < int >( 5, 0 ), state.GetValue < int >( 6, 0 ));
-
-	int destXMin = state.GetValue < int >( 7, 0 );
-	int destYMin = state.GetValue < int >( 8, 0 );
-	int64_t srcWidth = std::abs (( int64_t )srcRect.mXMax - srcRect.mXMin );
-	int64_t srcHeight = std::abs (( int64_t )srcRect.mYMax - srcRect.mYMin );
-	TQIntRect destRect;
-	destRect.Init ( destXMin, destYMin,
-		state.GetValue < int >( 9, ( int )std::min < int64_t >( destXMin + srcWidth, INT32_MAX )),
-		state.GetValue < int >( 10, ( int )std::min < int64_t >( destYMin + srcHeight, INT32_MAX )));
-
-	self->CopyRect ( *source, srcRect, destRect, state.GetValue < uint32_t >( 11, FILTER_LINEAR ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// image:fillCircle ( x, y, radius [, r, g, b, a ] )
-int VEXOImage::_fillCircle ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOImage, "UNNN" )
-	self->FillCircle (
-		state.GetValue < int >( 2, 0 ), state.GetValue < int >( 3, 0 ), state.GetValue < int >( 4, 0 ),
-		state.GetColor32 ( 5, 0.0f, 0.0f, 0.0f, 0.0f ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// image:fillRect ( xMin, yMin, xMax, yMax [, r, g, b, a ] )
-int VEXOImage::_fillRect ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOImage, "UNNNN" )
-	TQIntRect rect;
-	rect.Init ( state.GetValue < int >( 2, 0 ), state.GetValue < int >( 3, 0 ),
-		state.GetValue < int >( 4, 0 ), state.GetValue < int >( 5, 0 ));
-	self->FillRect ( rect, state.GetColor32 ( 6, 0.0f, 0.0f, 0.0f, 0.0f ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// image:getColor32 ( x, y )
-int VEXOImage::_getColor32 ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOImage, "UNN" )
-	// Negative positions wrap to huge ones and read as outside.
-	uint32_t x = ( uint32_t )state.GetValue < int >( 2, 0 );
-	uint32_t y = ( uint32_t )state.GetValue < int >( 3, 0 );
-	state.Push ( self->GetColor ( x, y ));
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// image:getFormat ()
-int VEXOImage::_getFormat ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOImage, "U" )
-	state.Push ( self->mColorFormat );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// image:getRGBA ( x, y )
-int VEXOImage::_getRGBA ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOImage, "UNN" )
-	uint32_t color = self->GetColor (( uint32_t )state.GetValue < int >( 2, 0 ), ( uint32_t )state.GetValue < int >( 3, 0 ));
-	for ( uint32_t shift = 0; shift < 32; shift += 8 ) {
-		state.Push (( double )(( color >> shift ) & 0xFF ) / 255.0 );
+	//----------------------------------------------------------------//
+	// image:bleedRect ( xMin, yMin, xMax, yMax )
+	static int _bleedRect ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOImage, "UNNNN" )
+		self->BleedRect (
+			state.GetValue < int >( 2, 0 ), state.GetValue < int >( 3, 0 ),
+			state.GetValue < int >( 4, 0 ), state.GetValue < int >( 5, 0 ));
+		return 0;
 	}
-	return 4;
-}
 
-//----------------------------------------------------------------//
-// image:getSize ()
-int VEXOImage::_getSize ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOImage, "U" )
-	state.Push ( self->mWidth );
-	state.Push ( self->mHeight );
-	return 2;
-}
-
-//----------------------------------------------------------------//
-// image:init ( width, height [, colorFmt ] )
-int VEXOImage::_init ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOImage, "UNN" )
-	int width = state.GetValue < int >( 2, 0 );
-	int height = state.GetValue < int >( 3, 0 );
-	uint32_t colorFmt = state.GetValue < uint32_t >( 4, TQColor::COLOR_FMT_RGBA_8888 );
-	self->Clear ();
-	if ( CheckSize ( L, width, height )) {
-		self->Init (( uint32_t )width, ( uint32_t )height, colorFmt, TQColor::PIXEL_FMT_TRUECOLOR );
+	//----------------------------------------------------------------//
+	// image:compare ( other )
+	static int _compare ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOImage, "UU" )
+		VEXOImage* other = state.GetLuaObject < VEXOImage >( 2, true );
+		state.Push ( other ? self->Compare ( *other ) : false );
+		return 1;
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// image:load ( filename [, transform ] )
-int VEXOImage::_load ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOImage, "US" )
-	self->Load ( state.GetValue < const char* >( 2, "" ), state.GetValue < uint32_t >( 3, 0 ), L );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// image:loadFromBuffer ( buffer [, transform ] )
-int VEXOImage::_loadFromBuffer ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOImage, "UU" )
-	VEXOLockableBuffer* buffer = state.GetLuaObject < VEXOLockableBuffer >( 2, true );
-	if ( !buffer ) return 0;
-	self->LoadFromBuffer ( *buffer, state.GetValue < uint32_t >( 3, 0 ), L );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// image:padToPow2 ()
-int VEXOImage::_padToPow2 ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOImage, "U" )
-	PushNewImage ( state )->PadToPow2 ( *self );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// image:resize ( width, height [, filter ] )
-int VEXOImage::_resize ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOImage, "UNN" )
-	int width = state.GetValue < int >( 2, 0 );
-	int height = state.GetValue < int >( 3, 0 );
-	uint32_t filter = state.GetValue < uint32_t >( 4, FILTER_LINEAR );
-
-	VEXOImage* image = PushNewImage ( state );
-	if ( CheckSize ( L, width, height ) && image->Init (( uint32_t )width, ( uint32_t )height, self->mColorFormat, self->mPixelFormat )) {
-		image->CopyRect ( *self, self->GetRect (), image->GetRect (), filter );
+	//----------------------------------------------------------------//
+	// image:convertColors ( colorFmt )
+	static int _convertColors ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOImage, "UN" )
+		uint32_t colorFmt = state.GetValue < uint32_t >( 2, TQColor::COLOR_FMT_RGBA_8888 );
+		PushNewImage ( state )->ConvertColors ( *self, colorFmt );
+		return 1;
 	}
-	return 1;
-}
 
-//----------------------------------------------------------------//
-// image:resizeCanvas ( width, height ) or ( xMin, yMin, xMax, yMax )
-int VEXOImage::_resizeCanvas ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOImage, "UNN" )
-	TQIntRect rect;
-	if ( state.IsType ( 4, LUA_TNUMBER ) && state.IsType ( 5, LUA_TNUMBER )) {
+	//----------------------------------------------------------------//
+	// image:copy ()
+	static int _copy ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOImage, "U" )
+		PushNewImage ( state )->Copy ( *self );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// image:copyBits ( source, srcX, srcY, destX, destY, width, height )
+	static int _copyBits ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOImage, "UUNNNNNN" )
+		VEXOImage* source = state.GetLuaObject < VEXOImage >( 2, true );
+		if ( !source ) return 0;
+		self->CopyBits ( *source,
+			state.GetValue < int >( 3, 0 ), state.GetValue < int >( 4, 0 ),
+			state.GetValue < int >( 5, 0 ), state.GetValue < int >( 6, 0 ),
+			state.GetValue < int >( 7, 0 ), state.GetValue < int >( 8, 0 ));
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// image:copyRect ( source, srcXMin, srcYMin, srcXMax, srcYMax, destXMin, destYMin [, destXMax, destYMax, filter ] )
+	static int _copyRect ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOImage, "UUNNNNNN" )
+		VEXOImage* source = state.GetLuaObject < VEXOImage >( 2, true );
+		if ( !source ) return 0;
+
+		TQIntRect srcRect;
+		srcRect.Init ( state.GetValue < int >( 3, 0 ), state.GetValue < int >( 4, 0 ),
+			state.GetValue < int >( 5, 0 ), state.GetValue < int >( 6, 0 ));
+
+		int destXMin = state.GetValue < int >( 7, 0 );
+		int destYMin = state.GetValue < int >( 8, 0 );
+		int64_t srcWidth = std::abs (( int64_t )srcRect.mXMax - srcRect.mXMin );
+		int64_t srcHeight = std::abs (( int64_t )srcRect.mYMax - srcRect.mYMin );
+		TQIntRect destRect;
+		destRect.Init ( destXMin, destYMin,
+			state.GetValue < int >( 9, ( int )std::min < int64_t >( destXMin + srcWidth, INT32_MAX )),
+			state.GetValue < int >( 10, ( int )std::min < int64_t >( destYMin + srcHeight, INT32_MAX )));
+
+		self->CopyRect ( *source, srcRect, destRect, state.GetValue < uint32_t >( 11, FILTER_LINEAR ));
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// image:fillCircle ( x, y, radius [, r, g, b, a ] )
+	static int _fillCircle ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOImage, "UNNN" )
+		self->FillCircle (
+			state.GetValue < int >( 2, 0 ), state.GetValue < int >( 3, 0 ), state.GetValue < int >( 4, 0 ),
+			state.GetColor32 ( 5, 0.0f, 0.0f, 0.0f, 0.0f ));
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// image:fillRect ( xMin, yMin, xMax, yMax [, r, g, b, a ] )
+	static int _fillRect ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOImage, "UNNNN" )
+		TQIntRect rect;
 		rect.Init ( state.GetValue < int >( 2, 0 ), state.GetValue < int >( 3, 0 ),
 			state.GetValue < int >( 4, 0 ), state.GetValue < int >( 5, 0 ));
-	}
-	else {
-		rect.Init ( 0, 0, state.GetValue < int >( 2, 0 ), state.GetValue < int >( 3, 0 ));
-	}
-	rect.Bless ();
-
-	VEXOImage* image = PushNewImage ( state );
-	int64_t width = ( int64_t )rect.mXMax - rect.mXMin;
-	int64_t height = ( int64_t )rect.mYMax - rect.mYMin;
-	if ( CheckSize ( L, ( int )std::min < int64_t >( width, INT32_MAX ), ( int )std::min < int64_t >( height, INT32_MAX ))) {
-		image->ResizeCanvas ( *self, rect );
-	}
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// image:setColor32 ( x, y, color )
-int VEXOImage::_setColor32 ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOImage, "UNNN" )
-	self->SetColor (( uint32_t )state.GetValue < int >( 2, 0 ), ( uint32_t )state.GetValue < int >( 3, 0 ),
-		state.GetValue < uint32_t >( 4, 0 ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// image:setRGBA ( x, y, r, g, b [, a ] )
-int VEXOImage::_setRGBA ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOImage, "UNNNNN" )
-	self->SetColor (( uint32_t )state.GetValue < int >( 2, 0 ), ( uint32_t )state.GetValue < int >( 3, 0 ),
-		state.GetColor32 ( 4, 0.0f, 0.0f, 0.0f, 1.0f ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// image:writePNG ( filename )
-int VEXOImage::_writePNG ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOImage, "US" )
-	const char* fileName = state.GetValue < const char* >( 2, "" );
-	if ( !self->IsOK ()) {
-		VEXOLog ( L, VEXOImage_WriteError_S, "the image is empty" );
+		self->FillRect ( rect, state.GetColor32 ( 6, 0.0f, 0.0f, 0.0f, 0.0f ));
 		return 0;
 	}
-	TQFileStream file;
-	if ( !file.OpenWrite ( fileName )) {
-		VEXOLog ( L, VEXO_FileOpenError_S, fileName );
+
+	//----------------------------------------------------------------//
+	// image:getColor32 ( x, y )
+	static int _getColor32 ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOImage, "UNN" )
+		// Negative positions wrap to huge ones and read as outside.
+		uint32_t x = ( uint32_t )state.GetValue < int >( 2, 0 );
+		uint32_t y = ( uint32_t )state.GetValue < int >( 3, 0 );
+		state.Push ( self->GetColor ( x, y ));
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// image:getRGBA ( x, y )
+	static int _getRGBA ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOImage, "UNN" )
+		uint32_t color = self->GetColor (( uint32_t )state.GetValue < int >( 2, 0 ), ( uint32_t )state.GetValue < int >( 3, 0 ));
+		for ( uint32_t shift = 0; shift < 32; shift += 8 ) {
+			state.Push (( double )(( color >> shift ) & 0xFF ) / 255.0 );
+		}
+		return 4;
+	}
+
+	//----------------------------------------------------------------//
+	// image:getSize ()
+	static int _getSize ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOImage, "U" )
+		state.Push ( self->mWidth );
+		state.Push ( self->mHeight );
+		return 2;
+	}
+
+	//----------------------------------------------------------------//
+	// image:init ( width, height [, colorFmt ] )
+	static int _init ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOImage, "UNN" )
+		int width = state.GetValue < int >( 2, 0 );
+		int height = state.GetValue < int >( 3, 0 );
+		uint32_t colorFmt = state.GetValue < uint32_t >( 4, TQColor::COLOR_FMT_RGBA_8888 );
+		self->Clear ();
+		if ( CheckSize ( L, width, height )) {
+			self->Init (( uint32_t )width, ( uint32_t )height, colorFmt, TQColor::PIXEL_FMT_TRUECOLOR );
+		}
 		return 0;
 	}
-	// A failed write has logged why; a failed close lost buffered bytes.
-	if ( self->WritePNG ( file, L ) && !file.Close ()) {
-		VEXOLog ( L, VEXOImage_WriteError_S, fileName );
+
+	//----------------------------------------------------------------//
+	// image:load ( filename [, transform ] )
+	static int _load ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOImage, "US" )
+		self->Load ( state.GetValue < const char* >( 2, "" ), state.GetValue < uint32_t >( 3, 0 ), L );
+		return 0;
 	}
-	return 0;
-}
+
+	//----------------------------------------------------------------//
+	// image:loadFromBuffer ( buffer [, transform ] )
+	static int _loadFromBuffer ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOImage, "UU" )
+		VEXOLockableBuffer* buffer = state.GetLuaObject < VEXOLockableBuffer >( 2, true );
+		if ( !buffer ) return 0;
+		self->LoadFromBuffer ( *buffer, state.GetValue < uint32_t >( 3, 0 ), L );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// image:padToPow2 ()
+	static int _padToPow2 ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOImage, "U" )
+		PushNewImage ( state )->PadToPow2 ( *self );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// image:resize ( width, height [, filter ] )
+	static int _resize ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOImage, "UNN" )
+		int width = state.GetValue < int >( 2, 0 );
+		int height = state.GetValue < int >( 3, 0 );
+		uint32_t filter = state.GetValue < uint32_t >( 4, FILTER_LINEAR );
+
+		VEXOImage* image = PushNewImage ( state );
+		if ( CheckSize ( L, width, height ) && image->Init (( uint32_t )width, ( uint32_t )height, self->mColorFormat, self->mPixelFormat )) {
+			image->CopyRect ( *self, self->GetRect (), image->GetRect (), filter );
+		}
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// image:resizeCanvas ( width, height ) or ( xMin, yMin, xMax, yMax )
+	static int _resizeCanvas ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOImage, "UNN" )
+		TQIntRect rect;
+		if ( state.IsType ( 4, LUA_TNUMBER ) && state.IsType ( 5, LUA_TNUMBER )) {
+			rect.Init ( state.GetValue < int >( 2, 0 ), state.GetValue < int >( 3, 0 ),
+				state.GetValue < int >( 4, 0 ), state.GetValue < int >( 5, 0 ));
+		}
+		else {
+			rect.Init ( 0, 0, state.GetValue < int >( 2, 0 ), state.GetValue < int >( 3, 0 ));
+		}
+		rect.Bless ();
+
+		VEXOImage* image = PushNewImage ( state );
+		int64_t width = ( int64_t )rect.mXMax - rect.mXMin;
+		int64_t height = ( int64_t )rect.mYMax - rect.mYMin;
+		if ( CheckSize ( L, ( int )std::min < int64_t >( width, INT32_MAX ), ( int )std::min < int64_t >( height, INT32_MAX ))) {
+			image->ResizeCanvas ( *self, rect );
+		}
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// image:setColor32 ( x, y, color )
+	static int _setColor32 ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOImage, "UNNN" )
+		self->SetColor (( uint32_t )state.GetValue < int >( 2, 0 ), ( uint32_t )state.GetValue < int >( 3, 0 ),
+			state.GetValue < uint32_t >( 4, 0 ));
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// image:setRGBA ( x, y, r, g, b [, a ] )
+	static int _setRGBA ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOImage, "UNNNNN" )
+		self->SetColor (( uint32_t )state.GetValue < int >( 2, 0 ), ( uint32_t )state.GetValue < int >( 3, 0 ),
+			state.GetColor32 ( 4, 0.0f, 0.0f, 0.0f, 1.0f ));
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// image:writePNG ( filename )
+	static int _writePNG ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOImage, "US" )
+		const char* fileName = state.GetValue < const char* >( 2, "" );
+		if ( !self->IsOK ()) {
+			VEXOLog ( L, VEXOImage_WriteError_S, "the image is empty" );
+			return 0;
+		}
+		TQFileStream file;
+		if ( !file.OpenWrite ( fileName )) {
+			VEXOLog ( L, VEXO_FileOpenError_S, fileName );
+			return 0;
+		}
+		// A failed write has logged why; a failed close lost buffered bytes.
+		if ( self->WritePNG ( file, L ) && !file.Close ()) {
+			VEXOLog ( L, VEXOImage_WriteError_S, fileName );
+		}
+		return 0;
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST_OF ( TQColor, COLOR_FMT_A_8 ),
+		VEXO_CONST_OF ( TQColor, COLOR_FMT_RGBA_4444 ),
+		VEXO_CONST_OF ( TQColor, COLOR_FMT_RGBA_5551 ),
+		VEXO_CONST_OF ( TQColor, COLOR_FMT_RGBA_8888 ),
+		VEXO_CONST_OF ( TQColor, COLOR_FMT_RGB_565 ),
+		VEXO_CONST_OF ( TQColor, COLOR_FMT_RGB_888 ),
+		VEXO_CONST ( FILTER_LINEAR ),
+		VEXO_CONST ( FILTER_NEAREST ),
+		VEXO_CONST_OF ( TQColor, PIXEL_FMT_INDEX_4 ),
+		VEXO_CONST_OF ( TQColor, PIXEL_FMT_INDEX_8 ),
+		VEXO_CONST_OF ( TQColor, PIXEL_FMT_TRUECOLOR ),
+		VEXO_CONST ( POW_TWO ),
+		VEXO_CONST ( PREMULTIPLY_ALPHA ),
+		VEXO_CONST ( QUANTIZE ),
+		VEXO_CONST ( TRUECOLOR ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "bleedRect", _bleedRect ),
+		Handler ( "compare", _compare ),
+		Handler ( "convertColors", _convertColors ),
+		Method < &VEXOImage::ConvertToGrayScale >( "convertToGrayScale" ),
+		Handler ( "copy", _copy ),
+		Handler ( "copyBits", _copyBits ),
+		Handler ( "copyRect", _copyRect ),
+		Handler ( "fillCircle", _fillCircle ),
+		Handler ( "fillRect", _fillRect ),
+		Handler ( "getColor32", _getColor32 ),
+		Get < &VEXOImage::mColorFormat >( "getFormat" ),
+		Handler ( "getRGBA", _getRGBA ),
+		Handler ( "getSize", _getSize ),
+		Handler ( "init", _init ),
+		Handler ( "load", _load ),
+		Handler ( "loadFromBuffer", _loadFromBuffer ),
+		Handler ( "padToPow2", _padToPow2 ),
+		Handler ( "resize", _resize ),
+		Handler ( "resizeCanvas", _resizeCanvas ),
+		Handler ( "setColor32", _setColor32 ),
+		Handler ( "setRGBA", _setRGBA ),
+		Handler ( "writePNG", _writePNG ),
+	};
+};
 
 //================================================================//
 // VEXOImage
@@ -1552,7 +1581,7 @@ void VEXOImage::TakeStorage ( VEXOImage& image ) {
 //----------------------------------------------------------------//
 VEXOImage::VEXOImage () {
 
-	this->SetType < VEXOImage, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
@@ -1640,67 +1669,4 @@ bool VEXOImage::WritePNG ( TQStream& stream, lua_State* L ) {
 	png_destroy_write_struct ( &png, &info );
 	free ( scratch );
 	return true;
-}
-
-//================================================================//
-// Lua registration
-//================================================================//
-
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOImage::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOImage > >();
-}
-
-//----------------------------------------------------------------//
-void VEXOImage::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "FILTER_LINEAR",			( uint32_t )FILTER_LINEAR );
-	state.SetField ( -1, "FILTER_NEAREST",			( uint32_t )FILTER_NEAREST );
-
-	state.SetField ( -1, "POW_TWO",					( uint32_t )POW_TWO );
-	state.SetField ( -1, "QUANTIZE",				( uint32_t )QUANTIZE );
-	state.SetField ( -1, "TRUECOLOR",				( uint32_t )TRUECOLOR );
-	state.SetField ( -1, "PREMULTIPLY_ALPHA",		( uint32_t )PREMULTIPLY_ALPHA );
-
-	state.SetField ( -1, "PIXEL_FMT_TRUECOLOR",		( uint32_t )TQColor::PIXEL_FMT_TRUECOLOR );
-	state.SetField ( -1, "PIXEL_FMT_INDEX_4",		( uint32_t )TQColor::PIXEL_FMT_INDEX_4 );
-	state.SetField ( -1, "PIXEL_FMT_INDEX_8",		( uint32_t )TQColor::PIXEL_FMT_INDEX_8 );
-
-	state.SetField ( -1, "COLOR_FMT_A_8",			( uint32_t )TQColor::COLOR_FMT_A_8 );
-	state.SetField ( -1, "COLOR_FMT_RGB_888",		( uint32_t )TQColor::COLOR_FMT_RGB_888 );
-	state.SetField ( -1, "COLOR_FMT_RGB_565",		( uint32_t )TQColor::COLOR_FMT_RGB_565 );
-	state.SetField ( -1, "COLOR_FMT_RGBA_5551",		( uint32_t )TQColor::COLOR_FMT_RGBA_5551 );
-	state.SetField ( -1, "COLOR_FMT_RGBA_4444",		( uint32_t )TQColor::COLOR_FMT_RGBA_4444 );
-	state.SetField ( -1, "COLOR_FMT_RGBA_8888",		( uint32_t )TQColor::COLOR_FMT_RGBA_8888 );
-}
-
-//----------------------------------------------------------------//
-void VEXOImage::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "bleedRect",			_bleedRect },
-		{ "compare",			_compare },
-		{ "convertColors",		_convertColors },
-		{ "convertToGrayScale",	_convertToGrayScale },
-		{ "copy",				_copy },
-		{ "copyBits",			_copyBits },
-		{ "copyRect",			_copyRect },
-		{ "fillCircle",			_fillCircle },
-		{ "fillRect",			_fillRect },
-		{ "getColor32",			_getColor32 },
-		{ "getFormat",			_getFormat },
-		{ "getRGBA",			_getRGBA },
-		{ "getSize",			_getSize },
-		{ "init",				_init },
-		{ "load",				_load },
-		{ "loadFromBuffer",		_loadFromBuffer },
-		{ "padToPow2",			_padToPow2 },
-		{ "resize",				_resize },
-		{ "resizeCanvas",		_resizeCanvas },
-		{ "setColor32",			_setColor32 },
-		{ "setRGBA",			_setRGBA },
-		{ "writePNG",			_writePNG },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
 }

@@ -3,6 +3,7 @@
 // compare and save images; textures upload them and read their rectangles.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 #include "foundation/TQColor.h"
 #include "foundation/TQMetaRect.h"
@@ -13,6 +14,7 @@ class TQStream;
 class VEXOLockableBuffer;
 
 class VEXOImage : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
 
 	// Transform flags for loading.
@@ -98,12 +100,6 @@ public:
 	// RGB, the other 16-bit formats and indexed images as RGBA.
 	bool			WritePNG			( TQStream& stream, lua_State* L = nullptr );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOImage"; }
-
 private:
 	bool			Alloc				();
 	uint32_t		GetBytesPerPixel	() const;
@@ -118,27 +114,4 @@ private:
 	uint8_t*		mData = nullptr;		// owned bitmap storage; null when borrowed
 	uint8_t*		mPalette = nullptr;		// owned, indexed formats only
 	uint8_t*		mBitmap = nullptr;		// the first row
-
-	static int		_bleedRect			( lua_State* L );
-	static int		_compare			( lua_State* L );
-	static int		_convertColors		( lua_State* L );
-	static int		_convertToGrayScale	( lua_State* L );
-	static int		_copy				( lua_State* L );
-	static int		_copyBits			( lua_State* L );
-	static int		_copyRect			( lua_State* L );
-	static int		_fillCircle			( lua_State* L );
-	static int		_fillRect			( lua_State* L );
-	static int		_getColor32			( lua_State* L );
-	static int		_getFormat			( lua_State* L );
-	static int		_getRGBA			( lua_State* L );
-	static int		_getSize			( lua_State* L );
-	static int		_init				( lua_State* L );
-	static int		_load				( lua_State* L );
-	static int		_loadFromBuffer		( lua_State* L );
-	static int		_padToPow2			( lua_State* L );
-	static int		_resize				( lua_State* L );
-	static int		_resizeCanvas		( lua_State* L );
-	static int		_setColor32			( lua_State* L );
-	static int		_setRGBA			( lua_State* L );
-	static int		_writePNG			( lua_State* L );
 };

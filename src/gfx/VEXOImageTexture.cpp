@@ -1,10 +1,36 @@
 // VEXOImageTexture: dirty regions and the uploads that clean them.
 #include "gfx/VEXOImageTexture.h"
 
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "gfx/VEXOGfxDevice.h"
 
 #include <lauxlib.h>
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOImageTexture, VEXOTextureBase, VEXOImage ) {
+
+	//----------------------------------------------------------------//
+	// imageTexture:invalidate ( [ xMin, yMin, xMax, yMax ] )
+	static int _invalidate ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOImageTexture, "U" )
+
+		if ( state.GetTop () < 2 ) {
+			self->Invalidate ();
+			return 0;
+		}
+		TQIntRect rect;
+		rect.Init ( state.GetValue < int >( 2, 0 ), state.GetValue < int >( 3, 0 ), state.GetValue < int >( 4, 0 ), state.GetValue < int >( 5, 0 ));
+		self->Invalidate ( rect );
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "invalidate", _invalidate ),
+	};
+};
 
 //----------------------------------------------------------------//
 void VEXOImageTexture::ForgetBinding () {
@@ -73,26 +99,9 @@ void VEXOImageTexture::OnCreate () {
 }
 
 //----------------------------------------------------------------//
-// Both bases register a class table; this one overrider settles which
-// RegisterLuaClass the class has, and the walk over the bases does the rest.
-void VEXOImageTexture::RegisterLuaClass ( VEXOLuaState& state ) {
-}
-
-//----------------------------------------------------------------//
-// The image's getSize, registered last, is the one scripts get.
-void VEXOImageTexture::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "invalidate",			_invalidate },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 VEXOImageTexture::VEXOImageTexture () {
 
-	this->SetType < VEXOImageTexture, VEXOTextureBase, VEXOImage >( this );
+	LuaBinding::SetType ( this );
 	this->mRegion.Init ( 0, 0, 0, 0 );
 	// Waits for creation from the start, so that an image filled by a script
 	// is drawn at its first bind.
@@ -103,23 +112,4 @@ VEXOImageTexture::VEXOImageTexture () {
 VEXOImageTexture::~VEXOImageTexture () {
 
 	VEXOGfxResource::Clear ();
-}
-
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// imageTexture:invalidate ( [ xMin, yMin, xMax, yMax ] )
-int VEXOImageTexture::_invalidate ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOImageTexture, "U" )
-
-	if ( state.GetTop () < 2 ) {
-		self->Invalidate ();
-		return 0;
-	}
-	TQIntRect rect;
-	rect.Init ( state.GetValue < int >( 2, 0 ), state.GetValue < int >( 3, 0 ), state.GetValue < int >( 4, 0 ), state.GetValue < int >( 5, 0 ));
-	self->Invalidate ( rect );
-	return 0;
 }

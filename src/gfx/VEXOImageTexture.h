@@ -4,12 +4,13 @@
 // copy up to date: the whole texture again, or only the dirty rectangle.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQMetaRect.h"
 #include "gfx/VEXOImage.h"
 #include "gfx/VEXOTextureBase.h"
 
 class VEXOImageTexture : public VEXOTextureBase, public VEXOImage {
+	VEXO_LUA_CLASS
 public:
 
 	enum {
@@ -34,12 +35,6 @@ public:
 	// A rectangle of it, clipped to the image.
 	void			Invalidate			( TQIntRect rect );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOImageTexture > >(); }
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOImageTexture"; }
-
 protected:
 	bool			IsRenewable			() override { return true; }
 	bool			IsValid				() override { return this->mGLTexID && ( this->mStatus == STATUS_CLEAN ); }
@@ -55,6 +50,4 @@ private:
 
 	uint32_t		mStatus = STATUS_INVALID;
 	TQIntRect		mRegion;
-
-	static int		_invalidate			( lua_State* L );
 };

@@ -2,11 +2,37 @@
 // buffer's Lua methods.
 #include "gfx/VEXOIndexBuffer.h"
 
-#include "core/VEXOLogMgr.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQGL.h"
 
 #include <lauxlib.h>
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOIndexBuffer, VEXOGfxResource ) {
+
+	//----------------------------------------------------------------//
+	// ibo:setIndex ( position, value ): both count from 1; stored from 0.
+	static int _setIndex ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOIndexBuffer, "UNN" )
+
+		uint32_t position = state.GetValue < uint32_t >( 2, 1 ) - 1;
+		// A vertex number past what 16 bits hold (or 0) becomes the largest
+		// index, which a mesh refuses to draw, rather than wrapping round onto
+		// a real vertex.
+		uint32_t value = state.GetValue < uint32_t >( 3, 1 ) - 1;
+		self->SetIndex ( position, ( uint16_t )( value < UINT16_MAX ? value : UINT16_MAX ));
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Method < &VEXOIndexBuffer::Clear >( "release" ),
+		Reserve < &VEXOIndexBuffer::Reserve, sizeof ( uint16_t ) >( "reserve" ),
+		Handler ( "setIndex", _setIndex ),
+	};
+};
 
 //----------------------------------------------------------------//
 uint32_t VEXOIndexBuffer::GetMaxIndex () {
@@ -107,66 +133,14 @@ void VEXOIndexBuffer::OnInvalidate () {
 }
 
 //----------------------------------------------------------------//
-void VEXOIndexBuffer::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "release",			_release },
-		{ "reserve",			_reserve },
-		{ "setIndex",			_setIndex },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 VEXOIndexBuffer::VEXOIndexBuffer () :
 	mHint ( TQGL_STATIC_DRAW ) {
 
-	this->SetType < VEXOIndexBuffer, VEXOGfxResource >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
 VEXOIndexBuffer::~VEXOIndexBuffer () {
 
 	this->Clear ();
-}
-
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// ibo:release ()
-int VEXOIndexBuffer::_release ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOIndexBuffer, "U" )
-
-	self->Clear ();
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// ibo:reserve ( count )
-int VEXOIndexBuffer::_reserve ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOIndexBuffer, "UN" )
-
-	uint32_t count;
-	double value = state.GetValue < double >( 2, 0.0 );
-	if ( VEXOLogMgr::CheckReserve ( value, sizeof ( uint16_t ), count, L ) && !self->Reserve ( count )) {
-		VEXOLog ( L, VEXO_ReserveRefused_F, value );
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// ibo:setIndex ( position, value ): both count from 1; stored from 0.
-int VEXOIndexBuffer::_setIndex ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOIndexBuffer, "UNN" )
-
-	uint32_t position = state.GetValue < uint32_t >( 2, 1 ) - 1;
-	// A vertex number past what 16 bits hold (or 0) becomes the largest
-	// index, which a mesh refuses to draw, rather than wrapping round onto
-	// a real vertex.
-	uint32_t value = state.GetValue < uint32_t >( 3, 1 ) - 1;
-	self->SetIndex ( position, ( uint16_t )( value < UINT16_MAX ? value : UINT16_MAX ));
-	return 0;
 }

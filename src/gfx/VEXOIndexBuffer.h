@@ -4,11 +4,12 @@
 // upload reach GL at the next bind.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQLeanArray.h"
 #include "gfx/VEXOGfxResource.h"
 
 class VEXOIndexBuffer : public VEXOGfxResource {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -26,11 +27,6 @@ public:
 	bool			Reserve				( uint32_t count );
 	// Position counts from 0; false past the count.
 	bool			SetIndex			( uint32_t position, uint16_t value );
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOIndexBuffer > >(); }
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOIndexBuffer"; }
 
 protected:
 	bool			IsRenewable			() override { return true; }
@@ -52,8 +48,4 @@ private:
 	bool			mIsDirty = false;
 	uint32_t		mMaxIndex = 0;
 	bool			mIsMaxDirty = false;
-
-	static int		_release			( lua_State* L );
-	static int		_reserve			( lua_State* L );
-	static int		_setIndex			( lua_State* L );
 };

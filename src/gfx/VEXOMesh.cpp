@@ -2,7 +2,7 @@
 #include "gfx/VEXOMesh.h"
 
 #include "core/VEXOLogMgr.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQGL.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOIndexBuffer.h"
@@ -10,6 +10,31 @@
 #include "gfx/VEXOVertexBuffer.h"
 
 #include <lauxlib.h>
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOMesh, VEXODeck ) {
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_GL_CONST ( LINES ),
+		VEXO_GL_CONST ( LINE_LOOP ),
+		VEXO_GL_CONST ( LINE_STRIP ),
+		VEXO_GL_CONST ( POINTS ),
+		VEXO_GL_CONST ( TRIANGLES ),
+		VEXO_GL_CONST ( TRIANGLE_FAN ),
+		VEXO_GL_CONST ( TRIANGLE_STRIP ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Method < &VEXOMesh::SetIndexBuffer >( "setIndexBuffer" ).Signature ( "U" ),
+		Set < &VEXOMesh::mPenWidth >( "setPenWidth", 1.0f ).Signature ( "UN" ),
+		Set < &VEXOMesh::mPointSize >( "setPointSize", 1.0f ).Signature ( "UN" ),
+		Set < &VEXOMesh::mPrimType >( "setPrimType" ),
+		Method < &VEXOMesh::SetVertexBuffer >( "setVertexBuffer" ).Signature ( "U" ),
+	};
+};
 
 //----------------------------------------------------------------//
 TQBox VEXOMesh::ComputeMaxBounds () {
@@ -94,35 +119,9 @@ void VEXOMesh::SetVertexBuffer ( VEXOVertexBuffer* vertexBuffer ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOMesh::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "GL_LINE_LOOP",		( uint32_t )TQGL_LINE_LOOP );
-	state.SetField ( -1, "GL_LINE_STRIP",		( uint32_t )TQGL_LINE_STRIP );
-	state.SetField ( -1, "GL_LINES",			( uint32_t )TQGL_LINES );
-	state.SetField ( -1, "GL_POINTS",			( uint32_t )TQGL_POINTS );
-	state.SetField ( -1, "GL_TRIANGLE_FAN",		( uint32_t )TQGL_TRIANGLE_FAN );
-	state.SetField ( -1, "GL_TRIANGLE_STRIP",	( uint32_t )TQGL_TRIANGLE_STRIP );
-	state.SetField ( -1, "GL_TRIANGLES",		( uint32_t )TQGL_TRIANGLES );
-}
-
-//----------------------------------------------------------------//
-void VEXOMesh::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "setIndexBuffer",		_setIndexBuffer },
-		{ "setPenWidth",		_setPenWidth },
-		{ "setPointSize",		_setPointSize },
-		{ "setPrimType",		_setPrimType },
-		{ "setVertexBuffer",	_setVertexBuffer },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 VEXOMesh::VEXOMesh () {
 
-	this->SetType < VEXOMesh, VEXODeck >( this );
+	LuaBinding::SetType ( this );
 	this->mContentMask = 1;
 	this->mDefaultShaderID = VEXOShaderMgr::MESH_SHADER;
 }
@@ -132,53 +131,4 @@ VEXOMesh::~VEXOMesh () {
 
 	this->SetIndexBuffer ( nullptr );
 	this->SetVertexBuffer ( nullptr );
-}
-
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// mesh:setIndexBuffer ( [ indexBuffer ] )
-int VEXOMesh::_setIndexBuffer ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOMesh, "U" )
-
-	self->SetIndexBuffer ( state.GetLuaObject < VEXOIndexBuffer >( 2, true ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// mesh:setPenWidth ( width )
-int VEXOMesh::_setPenWidth ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOMesh, "UN" )
-
-	self->mPenWidth = state.GetValue < float >( 2, 1.0f );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// mesh:setPointSize ( size )
-int VEXOMesh::_setPointSize ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOMesh, "UN" )
-
-	self->mPointSize = state.GetValue < float >( 2, 1.0f );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// mesh:setPrimType ( primType )
-int VEXOMesh::_setPrimType ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOMesh, "UN" )
-
-	self->mPrimType = state.GetValue < uint32_t >( 2, 0 );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// mesh:setVertexBuffer ( [ vertexBuffer ] )
-int VEXOMesh::_setVertexBuffer ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOMesh, "U" )
-
-	self->SetVertexBuffer ( state.GetLuaObject < VEXOVertexBuffer >( 2, true ));
-	return 0;
 }

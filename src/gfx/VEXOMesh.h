@@ -4,13 +4,14 @@
 // Every item number draws the whole mesh, at the prop's own transform.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "gfx/VEXODeck.h"
 
 class VEXOIndexBuffer;
 class VEXOVertexBuffer;
 
 class VEXOMesh : public VEXODeck {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -23,12 +24,6 @@ public:
 	void			SetIndexBuffer		( VEXOIndexBuffer* indexBuffer );
 	void			SetVertexBuffer		( VEXOVertexBuffer* vertexBuffer );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOMesh > >(); }
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOMesh"; }
-
 private:
 	// Only the seven primitive types draw: any other code would reach GL
 	// as points.
@@ -39,10 +34,4 @@ private:
 	uint32_t			mPrimType = 0;
 	float				mPenWidth = 1.0f;
 	float				mPointSize = 1.0f;
-
-	static int		_setIndexBuffer		( lua_State* L );
-	static int		_setPenWidth		( lua_State* L );
-	static int		_setPointSize		( lua_State* L );
-	static int		_setPrimType		( lua_State* L );
-	static int		_setVertexBuffer	( lua_State* L );
 };

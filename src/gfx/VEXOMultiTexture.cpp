@@ -1,14 +1,39 @@
 // VEXOMultiTexture: slots, their retained textures and binding to units.
 #include "gfx/VEXOMultiTexture.h"
 
-#include "core/VEXOLogMgr.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOTextureBase.h"
 
 #include <lauxlib.h>
 
 #include <utility>
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOMultiTexture, VEXOGfxState ) {
+
+	//----------------------------------------------------------------//
+	// multiTexture:setTexture ( index [, texture ] ): index from 1; no texture
+	// empties the slot.
+	static int _setTexture ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOMultiTexture, "UN" )
+
+		uint32_t index = state.GetValue < uint32_t >( 2, 1 );
+		VEXOTextureBase* texture = state.GetLuaObject < VEXOTextureBase >( 3, true );
+		if ( index > 0 ) {
+			self->SetTexture ( index - 1, texture );
+		}
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Reserve < &VEXOMultiTexture::Reserve, sizeof ( VEXOTextureBase* ) >( "reserve" ).Signature ( "U" ),
+		Handler ( "setTexture", _setTexture ),
+	};
+};
 
 //----------------------------------------------------------------//
 VEXOTextureBase* VEXOMultiTexture::GetTexture ( uint32_t index ) const {
@@ -59,20 +84,9 @@ void VEXOMultiTexture::SetTexture ( uint32_t index, VEXOTextureBase* texture ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOMultiTexture::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "reserve",			_reserve },
-		{ "setTexture",			_setTexture },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 VEXOMultiTexture::VEXOMultiTexture () {
 
-	this->SetType < VEXOMultiTexture, VEXOGfxState >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
@@ -84,35 +98,4 @@ VEXOMultiTexture::~VEXOMultiTexture () {
 	for ( VEXOTextureBase* texture : this->mRetired ) {
 		this->LuaRelease ( texture );
 	}
-}
-
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// multiTexture:reserve ( [ count ] )
-int VEXOMultiTexture::_reserve ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOMultiTexture, "U" )
-
-	uint32_t count;
-	double value = state.GetValue < double >( 2, 0.0 );
-	if ( VEXOLogMgr::CheckReserve ( value, sizeof ( VEXOTextureBase* ), count, L ) && !self->Reserve ( count )) {
-		VEXOLog ( L, VEXO_ReserveRefused_F, value );
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// multiTexture:setTexture ( index [, texture ] ): index from 1; no texture
-// empties the slot.
-int VEXOMultiTexture::_setTexture ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOMultiTexture, "UN" )
-
-	uint32_t index = state.GetValue < uint32_t >( 2, 1 );
-	VEXOTextureBase* texture = state.GetLuaObject < VEXOTextureBase >( 3, true );
-	if ( index > 0 ) {
-		self->SetTexture ( index - 1, texture );
-	}
-	return 0;
 }

@@ -2,7 +2,7 @@
 // per texture unit from unit 0, for shaders that sample more than one.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQLeanArray.h"
 #include "gfx/VEXOGfxState.h"
 
@@ -11,6 +11,7 @@
 class VEXOTextureBase;
 
 class VEXOMultiTexture : public VEXOGfxState {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -27,17 +28,9 @@ public:
 	// Nothing when index is beyond the table.
 	void			SetTexture			( uint32_t index, VEXOTextureBase* texture );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOMultiTexture > >(); }
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOMultiTexture"; }
-
 private:
 	TQLeanArray < VEXOTextureBase* > mTextures;
 	// Textures of slot tables that Reserve replaced: still retained, since a
 	// draw may have them bound, until the multi-texture goes.
 	std::vector < VEXOTextureBase* > mRetired;
-
-	static int		_reserve			( lua_State* L );
-	static int		_setTexture			( lua_State* L );
 };

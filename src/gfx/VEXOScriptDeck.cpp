@@ -2,7 +2,7 @@
 #include "gfx/VEXOScriptDeck.h"
 
 #include "core/VEXOLuaRuntime.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOScopedRetain.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOShaderMgr.h"
@@ -13,42 +13,52 @@
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// deck:setDrawCallback ( function ( index, xOff, yOff, xScale, yScale ))
-int VEXOScriptDeck::_setDrawCallback ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOScriptDeck, "UF" )
-	self->SetLocal ( state, 2, self->mOnDraw );
-	return 0;
-}
+VEXO_LUA_FACTORY ( VEXOScriptDeck, VEXODeck ) {
 
-//----------------------------------------------------------------//
-// deck:setRect ( xMin, yMin, xMax, yMax )
-int VEXOScriptDeck::_setRect ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOScriptDeck, "UNNNN" )
+	//----------------------------------------------------------------//
+	// deck:setDrawCallback ( function ( index, xOff, yOff, xScale, yScale ))
+	static int _setDrawCallback ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOScriptDeck, "UF" )
+		self->SetLocal ( state, 2, self->mOnDraw );
+		return 0;
+	}
 
-	self->mRect.mXMin = state.GetValue < float >( 2, 0.0f );
-	self->mRect.mYMin = state.GetValue < float >( 3, 0.0f );
-	self->mRect.mXMax = state.GetValue < float >( 4, 0.0f );
-	self->mRect.mYMax = state.GetValue < float >( 5, 0.0f );
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// deck:setRect ( xMin, yMin, xMax, yMax )
+	static int _setRect ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOScriptDeck, "UNNNN" )
 
-//----------------------------------------------------------------//
-// deck:setRectCallback ( function ( index ) return xMin, yMin, xMax, yMax end )
-int VEXOScriptDeck::_setRectCallback ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOScriptDeck, "UF" )
-	self->SetLocal ( state, 2, self->mOnRect );
-	return 0;
-}
+		self->mRect.mXMin = state.GetValue < float >( 2, 0.0f );
+		self->mRect.mYMin = state.GetValue < float >( 3, 0.0f );
+		self->mRect.mXMax = state.GetValue < float >( 4, 0.0f );
+		self->mRect.mYMax = state.GetValue < float >( 5, 0.0f );
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// deck:setTotalRectCallback ( function () return xMin, yMin, xMax, yMax end )
-int VEXOScriptDeck::_setTotalRectCallback ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOScriptDeck, "UF" )
-	self->SetLocal ( state, 2, self->mOnTotalRect );
-	self->SetBoundsDirty ();
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// deck:setRectCallback ( function ( index ) return xMin, yMin, xMax, yMax end )
+	static int _setRectCallback ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOScriptDeck, "UF" )
+		self->SetLocal ( state, 2, self->mOnRect );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// deck:setTotalRectCallback ( function () return xMin, yMin, xMax, yMax end )
+	static int _setTotalRectCallback ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOScriptDeck, "UF" )
+		self->SetLocal ( state, 2, self->mOnTotalRect );
+		self->SetBoundsDirty ();
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "setDrawCallback", _setDrawCallback ),
+		Handler ( "setRect", _setRect ),
+		Handler ( "setRectCallback", _setRectCallback ),
+		Handler ( "setTotalRectCallback", _setTotalRectCallback ),
+	};
+};
 
 //================================================================//
 // VEXOScriptDeck
@@ -117,22 +127,9 @@ TQBox VEXOScriptDeck::GetItemBounds ( uint32_t item ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOScriptDeck::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "setDrawCallback",		_setDrawCallback },
-		{ "setRect",				_setRect },
-		{ "setRectCallback",		_setRectCallback },
-		{ "setTotalRectCallback",	_setTotalRectCallback },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 VEXOScriptDeck::VEXOScriptDeck () {
 
-	this->SetType < VEXOScriptDeck, VEXODeck >( this );
+	LuaBinding::SetType ( this );
 	this->mDefaultShaderID = VEXOShaderMgr::LINE_SHADER;
 	this->mRect.Init ( 0.0f, 0.0f, 0.0f, 0.0f );
 }

@@ -3,11 +3,12 @@
 // immediate drawing; rect callbacks report an item's extent and the deck's.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQMetaRect.h"
 #include "gfx/VEXODeck.h"
 
 class VEXOScriptDeck : public VEXODeck {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -18,11 +19,6 @@ public:
 	void			DrawIndex			( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override;
 	TQBox			GetItemBounds		( uint32_t item ) override;
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOScriptDeck > >(); }
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOScriptDeck"; }
-
 private:
 	// The callback's four results as a box, sorted per axis; the stored rect
 	// when there is no callback or it fails. The item is passed when not 0.
@@ -32,9 +28,4 @@ private:
 	VEXOLuaLocal	mOnDraw;
 	VEXOLuaLocal	mOnRect;
 	VEXOLuaLocal	mOnTotalRect;
-
-	static int		_setDrawCallback		( lua_State* L );
-	static int		_setRect				( lua_State* L );
-	static int		_setRectCallback		( lua_State* L );
-	static int		_setTotalRectCallback	( lua_State* L );
 };

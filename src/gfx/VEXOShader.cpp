@@ -2,7 +2,7 @@
 #include "gfx/VEXOShader.h"
 
 #include "core/VEXOLogMgr.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQColorVec.h"
 #include "foundation/TQGL.h"
 #include "gfx/VEXOGfxDevice.h"
@@ -133,6 +133,112 @@ void VEXOShaderUniform::SetValue ( const TQMetaAffine3D < float >& affine ) {
 	};
 	this->SetValue ( values, MATRIX_SIZE );
 }
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOShader, VEXOGfxResource, VEXONode ) {
+
+	//----------------------------------------------------------------//
+	// shader:clearUniform ( [ index ] )
+	static int _clearUniform ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOShader, "U" )
+
+		self->ClearUniform ( state.GetValue < uint32_t >( 2, 1 ) - 1 );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// shader:declareUniform ( [ index, name, type ] )
+	static int _declareUniform ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOShader, "U" )
+
+		uint32_t index = state.GetValue < uint32_t >( 2, 1 ) - 1;
+		STLString name = state.GetValue < STLString >( 3, "" );
+		self->DeclareUniform ( index, name.c_str (), state.GetValue < uint32_t >( 4, VEXOShaderUniform::UNIFORM_NONE ));
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// shader:declareUniformFloat ( [ index, name, value ] )
+	static int _declareUniformFloat ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOShader, "U" )
+
+		uint32_t index = state.GetValue < uint32_t >( 2, 1 ) - 1;
+		STLString name = state.GetValue < STLString >( 3, "" );
+		self->DeclareUniformFloat ( index, name.c_str (), state.GetValue < float >( 4, 0.0f ));
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// shader:declareUniformInt ( [ index, name, value ] )
+	static int _declareUniformInt ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOShader, "U" )
+
+		uint32_t index = state.GetValue < uint32_t >( 2, 1 ) - 1;
+		STLString name = state.GetValue < STLString >( 3, "" );
+		self->DeclareUniformInt ( index, name.c_str (), VEXOShaderUniform::UNIFORM_INT, state.GetValue < int >( 4, 0 ));
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// shader:declareUniformSampler ( [ index, name, textureUnit ] ): units count from 1.
+	static int _declareUniformSampler ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOShader, "U" )
+
+		uint32_t index = state.GetValue < uint32_t >( 2, 1 ) - 1;
+		STLString name = state.GetValue < STLString >( 3, "" );
+		self->DeclareUniformInt ( index, name.c_str (), VEXOShaderUniform::UNIFORM_SAMPLER, state.GetValue < int >( 4, 1 ));
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// shader:load ( vertexSource, fragmentSource )
+	static int _load ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOShader, "USS" )
+
+		STLString vertexSource = state.GetValue < STLString >( 2, "" );
+		STLString fragmentSource = state.GetValue < STLString >( 3, "" );
+		self->SetSource ( vertexSource.c_str (), fragmentSource.c_str ());
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// shader:setVertexAttribute ( [ index, name ] )
+	static int _setVertexAttribute ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOShader, "U" )
+
+		uint32_t index = state.GetValue < uint32_t >( 2, 1 ) - 1;
+		STLString name = state.GetValue < STLString >( 3, "" );
+		self->SetVertexAttribute ( index, name.c_str ());
+		return 0;
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST_OF ( VEXOShaderUniform, UNIFORM_COLOR ),
+		VEXO_CONST_OF ( VEXOShaderUniform, UNIFORM_FLOAT ),
+		VEXO_CONST_OF ( VEXOShaderUniform, UNIFORM_INT ),
+		VEXO_CONST_OF ( VEXOShaderUniform, UNIFORM_PEN_COLOR ),
+		VEXO_CONST_OF ( VEXOShaderUniform, UNIFORM_SAMPLER ),
+		VEXO_CONST_OF ( VEXOShaderUniform, UNIFORM_TRANSFORM ),
+		VEXO_CONST_OF ( VEXOShaderUniform, UNIFORM_VIEW_PROJ ),
+		VEXO_CONST_OF ( VEXOShaderUniform, UNIFORM_WORLD ),
+		VEXO_CONST_OF ( VEXOShaderUniform, UNIFORM_WORLD_VIEW ),
+		VEXO_CONST_OF ( VEXOShaderUniform, UNIFORM_WORLD_VIEW_PROJ ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "clearUniform", _clearUniform ),
+		Handler ( "declareUniform", _declareUniform ),
+		Handler ( "declareUniformFloat", _declareUniformFloat ),
+		Handler ( "declareUniformInt", _declareUniformInt ),
+		Handler ( "declareUniformSampler", _declareUniformSampler ),
+		Handler ( "load", _load ),
+		Reserve < &VEXOShader::ReserveUniforms, sizeof ( VEXOShaderUniform ) >( "reserveUniforms" ).Signature ( "U" ),
+		Handler ( "setVertexAttribute", _setVertexAttribute ),
+	};
+};
 
 //================================================================//
 // VEXOShader
@@ -444,41 +550,9 @@ void VEXOShader::UpdateTransforms ( const TQMetaMatrix4x4 < float >& world, cons
 }
 
 //----------------------------------------------------------------//
-void VEXOShader::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "UNIFORM_COLOR",			( uint32_t )VEXOShaderUniform::UNIFORM_COLOR );
-	state.SetField ( -1, "UNIFORM_FLOAT",			( uint32_t )VEXOShaderUniform::UNIFORM_FLOAT );
-	state.SetField ( -1, "UNIFORM_INT",				( uint32_t )VEXOShaderUniform::UNIFORM_INT );
-	state.SetField ( -1, "UNIFORM_PEN_COLOR",		( uint32_t )VEXOShaderUniform::UNIFORM_PEN_COLOR );
-	state.SetField ( -1, "UNIFORM_SAMPLER",			( uint32_t )VEXOShaderUniform::UNIFORM_SAMPLER );
-	state.SetField ( -1, "UNIFORM_TRANSFORM",		( uint32_t )VEXOShaderUniform::UNIFORM_TRANSFORM );
-	state.SetField ( -1, "UNIFORM_VIEW_PROJ",		( uint32_t )VEXOShaderUniform::UNIFORM_VIEW_PROJ );
-	state.SetField ( -1, "UNIFORM_WORLD",			( uint32_t )VEXOShaderUniform::UNIFORM_WORLD );
-	state.SetField ( -1, "UNIFORM_WORLD_VIEW",		( uint32_t )VEXOShaderUniform::UNIFORM_WORLD_VIEW );
-	state.SetField ( -1, "UNIFORM_WORLD_VIEW_PROJ",	( uint32_t )VEXOShaderUniform::UNIFORM_WORLD_VIEW_PROJ );
-}
-
-//----------------------------------------------------------------//
-void VEXOShader::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "clearUniform",			_clearUniform },
-		{ "declareUniform",			_declareUniform },
-		{ "declareUniformFloat",	_declareUniformFloat },
-		{ "declareUniformInt",		_declareUniformInt },
-		{ "declareUniformSampler",	_declareUniformSampler },
-		{ "load",					_load },
-		{ "reserveUniforms",		_reserveUniforms },
-		{ "setVertexAttribute",		_setVertexAttribute },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 VEXOShader::VEXOShader () {
 
-	this->SetType < VEXOShader, VEXOGfxResource, VEXONode >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
@@ -491,96 +565,4 @@ VEXOShader::~VEXOShader () {
 		device->ForgetShader ( *this );
 	}
 	this->Clear ();
-}
-
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// shader:clearUniform ( [ index ] )
-int VEXOShader::_clearUniform ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOShader, "U" )
-
-	self->ClearUniform ( state.GetValue < uint32_t >( 2, 1 ) - 1 );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// shader:declareUniform ( [ index, name, type ] )
-int VEXOShader::_declareUniform ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOShader, "U" )
-
-	uint32_t index = state.GetValue < uint32_t >( 2, 1 ) - 1;
-	STLString name = state.GetValue < STLString >( 3, "" );
-	self->DeclareUniform ( index, name.c_str (), state.GetValue < uint32_t >( 4, VEXOShaderUniform::UNIFORM_NONE ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// shader:declareUniformFloat ( [ index, name, value ] )
-int VEXOShader::_declareUniformFloat ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOShader, "U" )
-
-	uint32_t index = state.GetValue < uint32_t >( 2, 1 ) - 1;
-	STLString name = state.GetValue < STLString >( 3, "" );
-	self->DeclareUniformFloat ( index, name.c_str (), state.GetValue < float >( 4, 0.0f ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// shader:declareUniformInt ( [ index, name, value ] )
-int VEXOShader::_declareUniformInt ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOShader, "U" )
-
-	uint32_t index = state.GetValue < uint32_t >( 2, 1 ) - 1;
-	STLString name = state.GetValue < STLString >( 3, "" );
-	self->DeclareUniformInt ( index, name.c_str (), VEXOShaderUniform::UNIFORM_INT, state.GetValue < int >( 4, 0 ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// shader:declareUniformSampler ( [ index, name, textureUnit ] ): units count from 1.
-int VEXOShader::_declareUniformSampler ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOShader, "U" )
-
-	uint32_t index = state.GetValue < uint32_t >( 2, 1 ) - 1;
-	STLString name = state.GetValue < STLString >( 3, "" );
-	self->DeclareUniformInt ( index, name.c_str (), VEXOShaderUniform::UNIFORM_SAMPLER, state.GetValue < int >( 4, 1 ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// shader:load ( vertexSource, fragmentSource )
-int VEXOShader::_load ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOShader, "USS" )
-
-	STLString vertexSource = state.GetValue < STLString >( 2, "" );
-	STLString fragmentSource = state.GetValue < STLString >( 3, "" );
-	self->SetSource ( vertexSource.c_str (), fragmentSource.c_str ());
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// shader:reserveUniforms ( [ count ] )
-int VEXOShader::_reserveUniforms ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOShader, "U" )
-
-	uint32_t count;
-	double value = state.GetValue < double >( 2, 0.0 );
-	if ( VEXOLogMgr::CheckReserve ( value, sizeof ( VEXOShaderUniform ), count, L ) && !self->ReserveUniforms ( count )) {
-		VEXOLog ( L, VEXO_ReserveRefused_F, value );
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// shader:setVertexAttribute ( [ index, name ] )
-int VEXOShader::_setVertexAttribute ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOShader, "U" )
-
-	uint32_t index = state.GetValue < uint32_t >( 2, 1 ) - 1;
-	STLString name = state.GetValue < STLString >( 3, "" );
-	self->SetVertexAttribute ( index, name.c_str ());
-	return 0;
 }

@@ -6,7 +6,7 @@
 // and the vertex transforms.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/STLString.h"
 #include "foundation/TQLeanArray.h"
 #include "foundation/TQMetaAffine3D.h"
@@ -66,6 +66,7 @@ public:
 // VEXOShader
 //================================================================//
 class VEXOShader : public VEXOGfxResource, public virtual VEXONode {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -87,12 +88,6 @@ public:
 	// program is in use, is given these.
 	void			UpdatePenColor		( float r, float g, float b, float a );
 	void			UpdateTransforms	( const TQMetaMatrix4x4 < float >& world, const TQMetaMatrix4x4 < float >& view, const TQMetaMatrix4x4 < float >& proj );
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOShader > >(); }
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOShader"; }
 
 protected:
 	bool			IsRenewable			() override { return true; }
@@ -117,13 +112,4 @@ private:
 	uint32_t		mFragmentShader = 0;
 	std::map < uint32_t, STLString > mAttributeMap;
 	TQLeanArray < VEXOShaderUniform > mUniforms;
-
-	static int		_clearUniform		( lua_State* L );
-	static int		_declareUniform		( lua_State* L );
-	static int		_declareUniformFloat	( lua_State* L );
-	static int		_declareUniformInt	( lua_State* L );
-	static int		_declareUniformSampler	( lua_State* L );
-	static int		_load				( lua_State* L );
-	static int		_reserveUniforms	( lua_State* L );
-	static int		_setVertexAttribute	( lua_State* L );
 };

@@ -3,6 +3,7 @@
 // shader transforms its own with the world-view-projection uniform.
 #include "gfx/VEXOShaderMgr.h"
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLogMgr.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOShader.h"
@@ -60,6 +61,38 @@ void BindQuadAttributes ( VEXOShader& shader ) {
 
 } // namespace
 
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_SINGLETON ( VEXOShaderMgr, VEXOLuaObject ) {
+
+	//----------------------------------------------------------------//
+	// VEXOShaderMgr.getShader ( preset ): nothing for an unknown preset.
+	static int _getShader ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		uint32_t preset = state.GetValue < uint32_t >( 1, TOTAL_SHADERS );
+		VEXOShaderMgr* shaderMgr = GetGlobal < VEXOShaderMgr >();
+		VEXOShader* shader = shaderMgr ? shaderMgr->GetShader ( preset ) : nullptr;
+		if ( !shader ) return 0;
+		shader->PushLuaUserdata ( state );
+		return 1;
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( DECK2D_SHADER ),
+		VEXO_CONST ( DECK2D_TEX_ONLY_SHADER ),
+		VEXO_CONST ( FONT_SHADER ),
+		VEXO_CONST ( LINE_SHADER ),
+		VEXO_CONST ( MESH_SHADER ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "getShader", _getShader ),
+	};
+};
+
 //----------------------------------------------------------------//
 bool VEXOShaderMgr::BindShader ( uint32_t preset ) {
 
@@ -108,25 +141,9 @@ VEXOShader* VEXOShaderMgr::GetShader ( uint32_t preset ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOShaderMgr::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "DECK2D_SHADER",			( uint32_t )DECK2D_SHADER );
-	state.SetField ( -1, "DECK2D_TEX_ONLY_SHADER",	( uint32_t )DECK2D_TEX_ONLY_SHADER );
-	state.SetField ( -1, "FONT_SHADER",				( uint32_t )FONT_SHADER );
-	state.SetField ( -1, "LINE_SHADER",				( uint32_t )LINE_SHADER );
-	state.SetField ( -1, "MESH_SHADER",				( uint32_t )MESH_SHADER );
-
-	luaL_Reg regTable [] = {
-		{ "getShader",			_getShader },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 VEXOShaderMgr::VEXOShaderMgr () {
 
-	this->SetType < VEXOShaderMgr, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 	for ( VEXOShader*& shader : this->mShaders ) {
 		shader = nullptr;
 	}
@@ -140,21 +157,4 @@ VEXOShaderMgr::~VEXOShaderMgr () {
 			shader->Release ();
 		}
 	}
-}
-
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// VEXOShaderMgr.getShader ( preset ): nothing for an unknown preset.
-int VEXOShaderMgr::_getShader ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	uint32_t preset = state.GetValue < uint32_t >( 1, TOTAL_SHADERS );
-	VEXOShaderMgr* shaderMgr = GetGlobal < VEXOShaderMgr >();
-	VEXOShader* shader = shaderMgr ? shaderMgr->GetShader ( preset ) : nullptr;
-	if ( !shader ) return 0;
-	shader->PushLuaUserdata ( state );
-	return 1;
 }

@@ -3,11 +3,12 @@
 // with the texture's alpha), untextured lines, and meshes.
 #pragma once
 
-#include "core/VEXOLuaSingletonClass.h"
+#include "core/VEXOLuaBinding.h"
 
 class VEXOShader;
 
 class VEXOShaderMgr : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
 
 	enum {
@@ -27,13 +28,6 @@ public:
 	// Null for an unknown preset.
 	VEXOShader*		GetShader			( uint32_t preset );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaSingletonClass < VEXOShaderMgr > >(); }
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOShaderMgr"; }
-
 private:
 	VEXOShader*		mShaders [ TOTAL_SHADERS ];
-
-	static int		_getShader			( lua_State* L );
 };

@@ -2,11 +2,18 @@
 // square textures.
 #include "gfx/VEXOStaticGlyphCache.h"
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "gfx/VEXOFont.h"
 #include "gfx/VEXOTexture.h"
 
 #include <algorithm>
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOStaticGlyphCache, VEXOGlyphCacheBase ) {
+};
 
 //----------------------------------------------------------------//
 void VEXOStaticGlyphCache::ClearTextures () {
@@ -67,20 +74,11 @@ void VEXOStaticGlyphCache::SetTexture ( uint32_t pageID, VEXOTexture* texture ) 
 //----------------------------------------------------------------//
 VEXOStaticGlyphCache::VEXOStaticGlyphCache () {
 
-	this->SetType < VEXOStaticGlyphCache, VEXOGlyphCacheBase >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
 VEXOStaticGlyphCache::~VEXOStaticGlyphCache () {
 
 	this->ClearTextures ();
-}
-
-//================================================================//
-// ::implementation::
-//================================================================//
-
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOStaticGlyphCache::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOStaticGlyphCache > >();
 }

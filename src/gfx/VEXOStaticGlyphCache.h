@@ -3,12 +3,14 @@
 // are never rendered into it.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQLeanArray.h"
 #include "gfx/VEXOGlyphCacheBase.h"
 
 class VEXOTexture;
 
 class VEXOStaticGlyphCache : public VEXOGlyphCacheBase {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -32,10 +34,6 @@ public:
 	void			SetImage			( VEXOFont& font, VEXOImage& image ) override;
 	// Retains the texture; an id past the reserved slots is ignored.
 	void			SetTexture			( uint32_t pageID, VEXOTexture* texture );
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	const char*		TypeName			() const override { return "VEXOStaticGlyphCache"; }
 
 private:
 	TQLeanArray < VEXOTexture* > mTextures;

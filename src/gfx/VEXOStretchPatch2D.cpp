@@ -2,7 +2,8 @@
 // and the deck's Lua setters.
 #include "gfx/VEXOStretchPatch2D.h"
 
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaBinding.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOQuadBrush.h"
 
@@ -13,83 +14,96 @@
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// patch:reserveColumns ( count )
-int VEXOStretchPatch2D::_reserveColumns ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStretchPatch2D, "UN" )
-	ReserveLua ( state, 2, self->mCols );
-	self->mNeedsUpdate = true;
-	return 0;
-}
+VEXO_LUA_FACTORY ( VEXOStretchPatch2D, VEXODeck ) {
 
-//----------------------------------------------------------------//
-// patch:reserveRows ( count )
-int VEXOStretchPatch2D::_reserveRows ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStretchPatch2D, "UN" )
-	ReserveLua ( state, 2, self->mRows );
-	self->mNeedsUpdate = true;
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// patch:reserveUVRects ( count )
-// Each starts as the whole texture, with v 0 at the patch's top edge.
-int VEXOStretchPatch2D::_reserveUVRects ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStretchPatch2D, "UN" )
-
-	if ( !ReserveLua ( state, 2, self->mUVRects )) return 0;
-	for ( TQMetaRect < float >& rect : self->mUVRects ) {
-		rect.Init ( 0.0f, 1.0f, 1.0f, 0.0f );
+	//----------------------------------------------------------------//
+	// patch:reserveColumns ( count )
+	static int _reserveColumns ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStretchPatch2D, "UN" )
+		ReserveLua ( state, 2, self->mCols );
+		self->mNeedsUpdate = true;
+		return 0;
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// patch:setColumn ( index, share, canStretch )
-int VEXOStretchPatch2D::_setColumn ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStretchPatch2D, "UNNB" )
-	SetLuaSpan ( state, self->mCols );
-	self->mNeedsUpdate = true;
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// patch:reserveRows ( count )
+	static int _reserveRows ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStretchPatch2D, "UN" )
+		ReserveLua ( state, 2, self->mRows );
+		self->mNeedsUpdate = true;
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// patch:setRect ( xMin, yMin, xMax, yMax )
-int VEXOStretchPatch2D::_setRect ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStretchPatch2D, "UNNNN" )
+	//----------------------------------------------------------------//
+	// patch:reserveUVRects ( count )
+	// Each starts as the whole texture, with v 0 at the patch's top edge.
+	static int _reserveUVRects ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStretchPatch2D, "UN" )
 
-	// Kept as given: the layout starts from the rect's first corner.
-	self->mRect.mXMin = state.GetValue < float >( 2, 0.0f );
-	self->mRect.mYMin = state.GetValue < float >( 3, 0.0f );
-	self->mRect.mXMax = state.GetValue < float >( 4, 0.0f );
-	self->mRect.mYMax = state.GetValue < float >( 5, 0.0f );
-	self->SetBoundsDirty ();
-	return 0;
-}
+		if ( !ReserveLua ( state, 2, self->mUVRects )) return 0;
+		for ( TQMetaRect < float >& rect : self->mUVRects ) {
+			rect.Init ( 0.0f, 1.0f, 1.0f, 0.0f );
+		}
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// patch:setRow ( index, share, canStretch )
-int VEXOStretchPatch2D::_setRow ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStretchPatch2D, "UNNB" )
-	SetLuaSpan ( state, self->mRows );
-	self->mNeedsUpdate = true;
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// patch:setColumn ( index, share, canStretch )
+	static int _setColumn ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStretchPatch2D, "UNNB" )
+		SetLuaSpan ( state, self->mCols );
+		self->mNeedsUpdate = true;
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// patch:setUVRect ( index, xMin, yMin, xMax, yMax )
-int VEXOStretchPatch2D::_setUVRect ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStretchPatch2D, "UNNNNN" )
+	//----------------------------------------------------------------//
+	// patch:setRect ( xMin, yMin, xMax, yMax )
+	static int _setRect ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStretchPatch2D, "UNNNN" )
 
-	uint32_t index = state.GetValue < uint32_t >( 2, 1 ) - 1;
-	if ( !VEXOLogMgr::CheckIndex ( index, self->mUVRects.Size (), L )) return 0;
-	TQMetaRect < float >& rect = self->mUVRects [ index ];
-	rect.mXMin = state.GetValue < float >( 3, 0.0f );
-	rect.mYMin = state.GetValue < float >( 4, 0.0f );
-	rect.mXMax = state.GetValue < float >( 5, 0.0f );
-	rect.mYMax = state.GetValue < float >( 6, 0.0f );
-	return 0;
-}
+		// Kept as given: the layout starts from the rect's first corner.
+		self->mRect.mXMin = state.GetValue < float >( 2, 0.0f );
+		self->mRect.mYMin = state.GetValue < float >( 3, 0.0f );
+		self->mRect.mXMax = state.GetValue < float >( 4, 0.0f );
+		self->mRect.mYMax = state.GetValue < float >( 5, 0.0f );
+		self->SetBoundsDirty ();
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// patch:setRow ( index, share, canStretch )
+	static int _setRow ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStretchPatch2D, "UNNB" )
+		SetLuaSpan ( state, self->mRows );
+		self->mNeedsUpdate = true;
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// patch:setUVRect ( index, xMin, yMin, xMax, yMax )
+	static int _setUVRect ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStretchPatch2D, "UNNNNN" )
+
+		uint32_t index = state.GetValue < uint32_t >( 2, 1 ) - 1;
+		if ( !VEXOLogMgr::CheckIndex ( index, self->mUVRects.Size (), L )) return 0;
+		TQMetaRect < float >& rect = self->mUVRects [ index ];
+		rect.mXMin = state.GetValue < float >( 3, 0.0f );
+		rect.mYMin = state.GetValue < float >( 4, 0.0f );
+		rect.mXMax = state.GetValue < float >( 5, 0.0f );
+		rect.mYMax = state.GetValue < float >( 6, 0.0f );
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "reserveColumns", _reserveColumns ),
+		Handler ( "reserveRows", _reserveRows ),
+		Handler ( "reserveUVRects", _reserveUVRects ),
+		Handler ( "setColumn", _setColumn ),
+		Handler ( "setRect", _setRect ),
+		Handler ( "setRow", _setRow ),
+		Handler ( "setUVRect", _setUVRect ),
+	};
+};
 
 //================================================================//
 // VEXOStretchPatch2D
@@ -226,22 +240,6 @@ VEXOStretchPatchSpan* VEXOStretchPatch2D::GetLuaSpan ( VEXOLuaState& state, TQLe
 }
 
 //----------------------------------------------------------------//
-void VEXOStretchPatch2D::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "reserveColumns",		_reserveColumns },
-		{ "reserveRows",		_reserveRows },
-		{ "reserveUVRects",		_reserveUVRects },
-		{ "setColumn",			_setColumn },
-		{ "setRect",			_setRect },
-		{ "setRow",				_setRow },
-		{ "setUVRect",			_setUVRect },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 // index at 2, share at 3, can stretch at 4.
 void VEXOStretchPatch2D::SetLuaSpan ( VEXOLuaState& state, TQLeanArray < VEXOStretchPatchSpan >& spans ) {
 
@@ -272,7 +270,7 @@ void VEXOStretchPatch2D::UpdateTotals () {
 //----------------------------------------------------------------//
 VEXOStretchPatch2D::VEXOStretchPatch2D () {
 
-	this->SetType < VEXOStretchPatch2D, VEXODeck >( this );
+	LuaBinding::SetType ( this );
 	this->mContentMask = 1;
 	this->mRect.Init ( 0.0f, 0.0f, 0.0f, 0.0f );
 }

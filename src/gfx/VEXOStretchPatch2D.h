@@ -4,7 +4,7 @@
 // rest; scaled down, everything shrinks evenly. Items choose a UV rect.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQLeanArray.h"
 #include "foundation/TQMetaRect.h"
 #include "gfx/VEXODeck.h"
@@ -18,6 +18,7 @@ struct VEXOStretchPatchSpan {
 };
 
 class VEXOStretchPatch2D : public VEXODeck {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -29,11 +30,6 @@ public:
 	// world transform itself.
 	void			DrawIndex			( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override;
 	TQBox			GetItemBounds		( uint32_t item ) override;
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOStretchPatch2D > >(); }
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOStretchPatch2D"; }
 
 private:
 	// Writes the quads of item with the stretch factors xStretch, yStretch.
@@ -53,12 +49,4 @@ private:
 	float			mRowFixedTotal = 0.0f;
 	float			mRowStretchTotal = 0.0f;
 	bool			mNeedsUpdate = true;
-
-	static int		_reserveColumns		( lua_State* L );
-	static int		_reserveRows		( lua_State* L );
-	static int		_reserveUVRects		( lua_State* L );
-	static int		_setColumn			( lua_State* L );
-	static int		_setRect			( lua_State* L );
-	static int		_setRow				( lua_State* L );
-	static int		_setUVRect			( lua_State* L );
 };

@@ -1,7 +1,7 @@
 // VEXOSurfaceDeck2D: edge lists, their bounds and the Lua setters.
 #include "gfx/VEXOSurfaceDeck2D.h"
 
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 
 #include <lauxlib.h>
 
@@ -21,58 +21,67 @@ TQBox BoxOfRect ( const TQMetaRect < float >& rect ) {
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// deck:reserveSurfaceLists ( count )
-int VEXOSurfaceDeck2D::_reserveSurfaceLists ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOSurfaceDeck2D, "UN" )
+VEXO_LUA_FACTORY ( VEXOSurfaceDeck2D, VEXODeck ) {
 
-	if ( !ReserveLua ( state, 2, self->mBrushes )) return 0;
-	for ( VEXOSurfaceBrush2D& brush : self->mBrushes ) {
-		brush.mBounds.Init ( 0.0f, 0.0f, 0.0f, 0.0f );
-	}
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// deck:reserveSurfaceLists ( count )
+	static int _reserveSurfaceLists ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOSurfaceDeck2D, "UN" )
 
-//----------------------------------------------------------------//
-// deck:reserveSurfaces ( list, count )
-// New edges lie at the origin until they are set.
-int VEXOSurfaceDeck2D::_reserveSurfaces ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOSurfaceDeck2D, "UNN" )
-
-	uint32_t list = state.GetValue < uint32_t >( 2, 0 ) - 1;
-	if ( list >= self->mBrushes.Size ()) return 0;
-	ReserveLua ( state, 3, self->mBrushes [ list ].mEdges );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// deck:setSurface ( list, surface, x0, y0, x1, y1 )
-// Surface 1 restarts the list's bounds; later surfaces grow them.
-int VEXOSurfaceDeck2D::_setSurface ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOSurfaceDeck2D, "UNNNNNN" )
-
-	uint32_t list = state.GetValue < uint32_t >( 2, 0 ) - 1;
-	if ( list >= self->mBrushes.Size ()) return 0;
-
-	VEXOSurfaceBrush2D& brush = self->mBrushes [ list ];
-	uint32_t surface = state.GetValue < uint32_t >( 3, 0 ) - 1;
-	if ( surface < brush.mEdges.Size ()) {
-
-		TQEdge2D& edge = brush.mEdges [ surface ];
-		edge.mV0.Init ( state.GetValue < float >( 4, 0.0f ), state.GetValue < float >( 5, 0.0f ));
-		edge.mV1.Init ( state.GetValue < float >( 6, 0.0f ), state.GetValue < float >( 7, 0.0f ));
-
-		if ( surface == 0 ) {
-			brush.mBounds.Init ( edge.mV0 );
+		if ( !ReserveLua ( state, 2, self->mBrushes )) return 0;
+		for ( VEXOSurfaceBrush2D& brush : self->mBrushes ) {
+			brush.mBounds.Init ( 0.0f, 0.0f, 0.0f, 0.0f );
 		}
-		else {
-			brush.mBounds.Grow ( edge.mV0 );
-		}
-		brush.mBounds.Grow ( edge.mV1 );
+		return 0;
 	}
-	self->SetBoundsDirty ();
-	return 0;
-}
+
+	//----------------------------------------------------------------//
+	// deck:reserveSurfaces ( list, count )
+	// New edges lie at the origin until they are set.
+	static int _reserveSurfaces ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOSurfaceDeck2D, "UNN" )
+
+		uint32_t list = state.GetValue < uint32_t >( 2, 0 ) - 1;
+		if ( list >= self->mBrushes.Size ()) return 0;
+		ReserveLua ( state, 3, self->mBrushes [ list ].mEdges );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// deck:setSurface ( list, surface, x0, y0, x1, y1 )
+	// Surface 1 restarts the list's bounds; later surfaces grow them.
+	static int _setSurface ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOSurfaceDeck2D, "UNNNNNN" )
+
+		uint32_t list = state.GetValue < uint32_t >( 2, 0 ) - 1;
+		if ( list >= self->mBrushes.Size ()) return 0;
+
+		VEXOSurfaceBrush2D& brush = self->mBrushes [ list ];
+		uint32_t surface = state.GetValue < uint32_t >( 3, 0 ) - 1;
+		if ( surface < brush.mEdges.Size ()) {
+
+			TQEdge2D& edge = brush.mEdges [ surface ];
+			edge.mV0.Init ( state.GetValue < float >( 4, 0.0f ), state.GetValue < float >( 5, 0.0f ));
+			edge.mV1.Init ( state.GetValue < float >( 6, 0.0f ), state.GetValue < float >( 7, 0.0f ));
+
+			if ( surface == 0 ) {
+				brush.mBounds.Init ( edge.mV0 );
+			}
+			else {
+				brush.mBounds.Grow ( edge.mV0 );
+			}
+			brush.mBounds.Grow ( edge.mV1 );
+		}
+		self->SetBoundsDirty ();
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "reserveSurfaceLists", _reserveSurfaceLists ),
+		Handler ( "reserveSurfaces", _reserveSurfaces ),
+		Handler ( "setSurface", _setSurface ),
+	};
+};
 
 //================================================================//
 // VEXOSurfaceDeck2D
@@ -102,21 +111,9 @@ TQBox VEXOSurfaceDeck2D::GetItemBounds ( uint32_t item ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOSurfaceDeck2D::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "reserveSurfaceLists",	_reserveSurfaceLists },
-		{ "reserveSurfaces",		_reserveSurfaces },
-		{ "setSurface",				_setSurface },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 VEXOSurfaceDeck2D::VEXOSurfaceDeck2D () {
 
-	this->SetType < VEXOSurfaceDeck2D, VEXODeck >( this );
+	LuaBinding::SetType ( this );
 	this->mContentMask = 6;
 }
 

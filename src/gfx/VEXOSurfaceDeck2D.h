@@ -3,7 +3,7 @@
 // the drawing gather's mask 3), but it draws nothing.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQLeanArray.h"
 #include "foundation/TQMetaRect.h"
 #include "foundation/TQMetaVec2D.h"
@@ -20,6 +20,7 @@ struct VEXOSurfaceBrush2D {
 };
 
 class VEXOSurfaceDeck2D : public virtual VEXODeck {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -29,15 +30,6 @@ public:
 	TQBox			ComputeMaxBounds	() override;
 	TQBox			GetItemBounds		( uint32_t item ) override;
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOSurfaceDeck2D > >(); }
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOSurfaceDeck2D"; }
-
 private:
 	TQLeanArray < VEXOSurfaceBrush2D >	mBrushes;
-
-	static int		_reserveSurfaceLists	( lua_State* L );
-	static int		_reserveSurfaces		( lua_State* L );
-	static int		_setSurface				( lua_State* L );
 };

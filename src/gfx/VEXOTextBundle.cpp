@@ -2,8 +2,7 @@
 // handlers.
 #include "gfx/VEXOTextBundle.h"
 
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "util/VEXODataBuffer.h"
 
 #include <lauxlib.h>
@@ -31,46 +30,54 @@ uint32_t SwapBytes ( uint32_t word ) {
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// bundle:load ( buffer | fileName )
-int VEXOTextBundle::_load ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextBundle, "U." )
+VEXO_LUA_FACTORY ( VEXOTextBundle, VEXOLuaObject ) {
 
-	if ( state.IsType ( 2, LUA_TSTRING )) {
-		const char* fileName = state.GetValue < const char* >( 2, "" );
-		VEXODataBuffer file;
-		bool loaded = file.LoadFile ( fileName ) && self->Load ( file, fileName );
-		if ( !loaded ) self->Clear ();
-		state.Push ( loaded );
+	//----------------------------------------------------------------//
+	// bundle:load ( buffer | fileName )
+	static int _load ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTextBundle, "U." )
+
+		if ( state.IsType ( 2, LUA_TSTRING )) {
+			const char* fileName = state.GetValue < const char* >( 2, "" );
+			VEXODataBuffer file;
+			bool loaded = file.LoadFile ( fileName ) && self->Load ( file, fileName );
+			if ( !loaded ) self->Clear ();
+			state.Push ( loaded );
+			return 1;
+		}
+		VEXODataBuffer* buffer = state.IsType ( 2, LUA_TUSERDATA ) ? state.GetLuaObject < VEXODataBuffer >( 2, false ) : nullptr;
+		// Anything else leaves the catalogue as it was.
+		state.Push ( buffer ? self->Load ( *buffer, "data buffer" ) : false );
 		return 1;
 	}
-	VEXODataBuffer* buffer = state.IsType ( 2, LUA_TUSERDATA ) ? state.GetLuaObject < VEXODataBuffer >( 2, false ) : nullptr;
-	// Anything else leaves the catalogue as it was.
-	state.Push ( buffer ? self->Load ( *buffer, "data buffer" ) : false );
-	return 1;
-}
 
-//----------------------------------------------------------------//
-// bundle:lookup ( key )
-int VEXOTextBundle::_lookup ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextBundle, "U." )
+	//----------------------------------------------------------------//
+	// bundle:lookup ( key )
+	static int _lookup ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTextBundle, "U." )
 
-	if ( !state.IsType ( 2, LUA_TSTRING )) {
-		state.Push ();
-		return 1;
+		if ( !state.IsType ( 2, LUA_TSTRING )) {
+			state.Push ();
+			return 1;
+		}
+		size_t keyLength = 0;
+		const char* key = lua_tolstring ( L, 2, &keyLength );
+		const char* translation = self->GetTranslation ( key, keyLength );
+		if ( translation ) {
+			state.Push ( translation );
+		}
+		else {
+			state.CopyToTop ( 2 );
+		}
+		state.Push ( translation != nullptr );
+		return 2;
 	}
-	size_t keyLength = 0;
-	const char* key = lua_tolstring ( L, 2, &keyLength );
-	const char* translation = self->GetTranslation ( key, keyLength );
-	if ( translation ) {
-		state.Push ( translation );
-	}
-	else {
-		state.CopyToTop ( 2 );
-	}
-	state.Push ( translation != nullptr );
-	return 2;
-}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "load", _load ),
+		Handler ( "lookup", _lookup ),
+	};
+};
 
 //================================================================//
 // VEXOTextBundle
@@ -120,11 +127,6 @@ void VEXOTextBundle::Clear () {
 	this->mTranslationTableOffset = 0;
 	this->mHashSize = 0;
 	this->mHashOffset = 0;
-}
-
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOTextBundle::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOTextBundle > >();
 }
 
 //----------------------------------------------------------------//
@@ -225,22 +227,6 @@ uint32_t VEXOTextBundle::ReadWord ( uint32_t offset ) const {
 }
 
 //----------------------------------------------------------------//
-void VEXOTextBundle::RegisterLuaClass ( VEXOLuaState& state ) {
-	( void )state;
-}
-
-//----------------------------------------------------------------//
-void VEXOTextBundle::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "load",				_load },
-		{ "lookup",				_lookup },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 const char* VEXOTextBundle::TableString ( uint32_t tableOffset, uint32_t index, uint32_t* length ) const {
 
 	*length = this->ReadWord ( tableOffset + index * ENTRY_SIZE );
@@ -256,7 +242,7 @@ VEXOTextBundle::VEXOTextBundle () :
 	mHashSize ( 0 ),
 	mHashOffset ( 0 ) {
 
-	this->SetType < VEXOTextBundle, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//

@@ -4,6 +4,7 @@
 // was given.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 #include "foundation/TQLeanArray.h"
 
@@ -13,6 +14,7 @@
 class VEXODataBuffer;
 
 class VEXOTextBundle : public VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
 
 	static const uint32_t MAGIC				= 0x950412de;
@@ -36,12 +38,6 @@ public:
 	bool			Load				( VEXODataBuffer& buffer, const char* name );
 	static uint32_t	Hash				( const char* key, size_t keyLength );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOTextBundle"; }
-
 private:
 
 	TQLeanArray < uint8_t >		mData;
@@ -57,7 +53,4 @@ private:
 	uint32_t		ReadWord			( uint32_t offset ) const;
 	// The string of entry i of a key or translation table, and its length.
 	const char*		TableString			( uint32_t tableOffset, uint32_t index, uint32_t* length ) const;
-
-	static int		_load				( lua_State* L );
-	static int		_lookup				( lua_State* L );
 };

@@ -1,8 +1,7 @@
 // VEXOTextStyle: the style's fields, its snapshot and its Lua handlers.
 #include "gfx/VEXOTextStyle.h"
 
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQColor.h"
 #include "gfx/VEXOFont.h"
 
@@ -12,72 +11,68 @@
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// style:getColor ()
-int VEXOTextStyle::_getColor ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextStyle, "U" )
+VEXO_LUA_FACTORY ( VEXOTextStyle, VEXONode ) {
 
-	uint32_t color = self->mColor;
-	return state.Push (
-		( float )( color & 0xff ) / 255.0f,
-		( float )(( color >> 8 ) & 0xff ) / 255.0f,
-		( float )(( color >> 16 ) & 0xff ) / 255.0f,
-		( float )(( color >> 24 ) & 0xff ) / 255.0f
-	);
-}
+	//----------------------------------------------------------------//
+	// style:getColor ()
+	static int _getColor ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTextStyle, "U" )
 
-//----------------------------------------------------------------//
-// style:getFont ()
-int VEXOTextStyle::_getFont ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextStyle, "U" )
+		uint32_t color = self->mColor;
+		return state.Push (
+			( float )( color & 0xff ) / 255.0f,
+			( float )(( color >> 8 ) & 0xff ) / 255.0f,
+			( float )(( color >> 16 ) & 0xff ) / 255.0f,
+			( float )(( color >> 24 ) & 0xff ) / 255.0f
+		);
+	}
 
-	if ( !self->mFont ) return 0;
-	state.Push ( self->mFont );
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// style:getFont ()
+	static int _getFont ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTextStyle, "U" )
 
-//----------------------------------------------------------------//
-// style:setColor ( r, g, b [, a ] )
-int VEXOTextStyle::_setColor ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextStyle, "UNNNn" )
+		if ( !self->mFont ) return 0;
+		state.Push ( self->mFont );
+		return 1;
+	}
 
-	self->mColor = TQColor::PackRGBA (
-		state.GetValue < float >( 2, 0.0f ),
-		state.GetValue < float >( 3, 0.0f ),
-		state.GetValue < float >( 4, 0.0f ),
-		state.GetValue < float >( 5, 1.0f )
-	);
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// style:setColor ( r, g, b [, a ] )
+	static int _setColor ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTextStyle, "UNNNn" )
 
-//----------------------------------------------------------------//
-// style:setFont ( font )
-int VEXOTextStyle::_setFont ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextStyle, "UU" )
+		self->mColor = TQColor::PackRGBA (
+			state.GetValue < float >( 2, 0.0f ),
+			state.GetValue < float >( 3, 0.0f ),
+			state.GetValue < float >( 4, 0.0f ),
+			state.GetValue < float >( 5, 1.0f )
+		);
+		return 0;
+	}
 
-	self->SetFont ( state.GetLuaObject < VEXOFont >( 2, true ));
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// style:setSize ( points [, dpi ] )
+	static int _setSize ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTextStyle, "UNn" )
 
-//----------------------------------------------------------------//
-// style:setScale ( [ scale ] )
-int VEXOTextStyle::_setScale ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextStyle, "Un" )
+		float points = state.GetValue < float >( 2, 0.0f );
+		float dpi = state.GetValue < float >( 3, 72.0f );
+		self->SetSize ( points * dpi / 72.0f );
+		return 0;
+	}
 
-	self->mScale = state.GetValue < float >( 2, 1.0f );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// style:setSize ( points [, dpi ] )
-int VEXOTextStyle::_setSize ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextStyle, "UNn" )
-
-	float points = state.GetValue < float >( 2, 0.0f );
-	float dpi = state.GetValue < float >( 3, 72.0f );
-	self->SetSize ( points * dpi / 72.0f );
-	return 0;
-}
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "getColor", _getColor ),
+		Handler ( "getFont", _getFont ),
+		Get < &VEXOTextStyle::mScale >( "getScale" ),
+		Get < &VEXOTextStyle::mSize >( "getSize" ),
+		Handler ( "setColor", _setColor ),
+		Method < &VEXOTextStyle::SetFont >( "setFont" ),
+		Set < &VEXOTextStyle::mScale >( "setScale", 1.0f ),
+		Handler ( "setSize", _setSize ),
+	};
+};
 
 //================================================================//
 // VEXOTextStyle
@@ -92,11 +87,6 @@ void VEXOTextStyle::AffirmGlyph ( uint32_t code ) {
 }
 
 //----------------------------------------------------------------//
-VEXOLuaClass* VEXOTextStyle::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOTextStyle > >();
-}
-
-//----------------------------------------------------------------//
 void VEXOTextStyle::Init ( const VEXOTextStyle& other ) {
 
 	this->SetFont ( other.mFont );
@@ -107,28 +97,6 @@ void VEXOTextStyle::Init ( const VEXOTextStyle& other ) {
 //----------------------------------------------------------------//
 bool VEXOTextStyle::IsOutOfDate ( const VEXOTextStyleState& state ) const {
 	return ( state.mFont != this->mFont ) || ( state.mSize != this->mSize );
-}
-
-//----------------------------------------------------------------//
-void VEXOTextStyle::RegisterLuaClass ( VEXOLuaState& state ) {
-	( void )state;
-}
-
-//----------------------------------------------------------------//
-void VEXOTextStyle::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "getColor",			_getColor },
-		{ "getFont",			_getFont },
-		{ "getScale",			VEXOLuaGetField < &VEXOTextStyle::mScale > },
-		{ "getSize",			VEXOLuaGetField < &VEXOTextStyle::mSize > },
-		{ "setColor",			_setColor },
-		{ "setFont",			_setFont },
-		{ "setScale",			_setScale },
-		{ "setSize",			_setSize },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
 }
 
 //----------------------------------------------------------------//
@@ -164,7 +132,7 @@ VEXOTextStyle::VEXOTextStyle () :
 	mScale ( 1.0f ),
 	mColor ( 0xFFFFFFFF ) {
 
-	this->SetType < VEXOTextStyle, VEXONode >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//

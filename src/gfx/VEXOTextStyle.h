@@ -3,6 +3,7 @@
 // the style's font or size changes; scale and colour are read at draw time.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "sim/VEXONode.h"
 
 #include <cstdint>
@@ -24,6 +25,7 @@ struct VEXOTextStyleState {
 // VEXOTextStyle
 //================================================================//
 class VEXOTextStyle : public virtual VEXONode {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -47,25 +49,12 @@ public:
 	void			SetSize				( float size );
 	VEXOTextStyleState Snapshot			() const;
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOTextStyle"; }
-
 private:
 
 	VEXOFont*		mFont;
 	float			mSize;
 	float			mScale;
 	uint32_t		mColor;
-
-	static int		_getColor			( lua_State* L );
-	static int		_getFont			( lua_State* L );
-	static int		_setColor			( lua_State* L );
-	static int		_setFont			( lua_State* L );
-	static int		_setScale			( lua_State* L );
-	static int		_setSize			( lua_State* L );
 };
 
 //================================================================//

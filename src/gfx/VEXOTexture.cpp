@@ -4,7 +4,7 @@
 
 #include "core/VEXOLockableBuffer.h"
 #include "core/VEXOLogMgr.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQByteStream.h"
 #include "foundation/TQFileStream.h"
 #include "foundation/TQFileSys.h"
@@ -38,6 +38,27 @@ bool ReadBytes ( TQStream& stream, uint64_t size, std::vector < uint8_t >& bytes
 }
 
 } // namespace
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOTexture, VEXOTextureBase ) {
+
+	//----------------------------------------------------------------//
+	// texture:load ( source [, transform [, debugName ]] ): source is a file
+	// path, an image, a data buffer or a stream.
+	static int _load ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTexture, "U" )
+
+		self->Init ( state, 2 );
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "load", _load ),
+	};
+};
 
 //----------------------------------------------------------------//
 VEXOGfxState* VEXOTexture::AffirmTexture ( VEXOLuaState& state, int idx ) {
@@ -225,16 +246,6 @@ void VEXOTexture::TakePVRData ( std::vector < uint8_t >& bytes ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOTexture::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "load",				_load },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 // Only the path is kept, and the file is read back with the default transform.
 void VEXOTexture::SerializeIn ( VEXOLuaState& state, VEXODeserializer& serializer ) {
 
@@ -253,25 +264,11 @@ void VEXOTexture::SerializeOut ( VEXOLuaState& state, VEXOSerializer& serializer
 //----------------------------------------------------------------//
 VEXOTexture::VEXOTexture () {
 
-	this->SetType < VEXOTexture, VEXOTextureBase >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
 VEXOTexture::~VEXOTexture () {
 
 	this->Clear ();
-}
-
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// texture:load ( source [, transform [, debugName ]] ): source is a file
-// path, an image, a data buffer or a stream.
-int VEXOTexture::_load ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTexture, "U" )
-
-	self->Init ( state, 2 );
-	return 0;
 }

@@ -5,7 +5,7 @@
 // is serialized as its file's path.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "gfx/VEXOImage.h"
 #include "gfx/VEXOTextureBase.h"
 
@@ -16,6 +16,7 @@ class VEXOGfxState;
 class VEXOLockableBuffer;
 
 class VEXOTexture : public VEXOTextureBase {
+	VEXO_LUA_CLASS
 public:
 
 	static constexpr uint32_t DEFAULT_TRANSFORM = VEXOImage::TRUECOLOR | VEXOImage::PREMULTIPLY_ALPHA;
@@ -43,11 +44,8 @@ public:
 	void			Init				( VEXOLockableBuffer& buffer, uint32_t transform = DEFAULT_TRANSFORM, const char* debugName = nullptr );
 
 	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOTexture > >(); }
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
 	void			SerializeIn			( VEXOLuaState& state, VEXODeserializer& serializer ) override;
 	void			SerializeOut		( VEXOLuaState& state, VEXOSerializer& serializer ) override;
-	const char*		TypeName			() const override { return "VEXOTexture"; }
 
 protected:
 	bool			IsRenewable			() override;
@@ -64,6 +62,4 @@ private:
 	uint32_t		mTransform = DEFAULT_TRANSFORM;
 	VEXOImage		mImage;
 	std::vector < uint8_t > mPVRData;
-
-	static int		_load				( lua_State* L );
 };

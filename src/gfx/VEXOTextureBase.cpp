@@ -3,7 +3,7 @@
 #include "gfx/VEXOTextureBase.h"
 
 #include "core/VEXOLogMgr.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOImage.h"
 #include "gfx/VEXOPvrFile.h"
@@ -39,6 +39,52 @@ bool IsMipmapFilter ( uint32_t filter ) {
 }
 
 } // namespace
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_BASE ( VEXOTextureBase, VEXOGfxResource ) {
+
+	//----------------------------------------------------------------//
+	// texture:getSize ()
+	static int _getSize ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTextureBase, "U" )
+
+		return state.Push ( self->mWidth, self->mHeight );
+	}
+
+	//----------------------------------------------------------------//
+	// texture:setFilter ( min [, mag ] ): mag defaults to min.
+	static int _setFilter ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTextureBase, "UN" )
+
+		uint32_t min = state.GetValue < uint32_t >( 2, TQGL_LINEAR );
+		self->SetFilter ( min, state.GetValue < uint32_t >( 3, min ));
+		return 0;
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_GL_CONST ( DEPTH_COMPONENT16 ),
+		VEXO_GL_CONST ( LINEAR ),
+		VEXO_GL_CONST ( LINEAR_MIPMAP_LINEAR ),
+		VEXO_GL_CONST ( LINEAR_MIPMAP_NEAREST ),
+		VEXO_GL_CONST ( NEAREST ),
+		VEXO_GL_CONST ( NEAREST_MIPMAP_LINEAR ),
+		VEXO_GL_CONST ( NEAREST_MIPMAP_NEAREST ),
+		VEXO_GL_CONST ( RGB5_A1 ),
+		VEXO_GL_CONST ( RGBA4 ),
+		VEXO_GL_CONST ( RGBA8 ),
+		VEXO_GL_CONST ( STENCIL_INDEX8 ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "getSize", _getSize ),
+		Method < &VEXOTextureBase::Clear >( "release" ),
+		Handler ( "setFilter", _setFilter ),
+		Method < &VEXOTextureBase::SetWrap >( "setWrap" ),
+	};
+};
 
 //----------------------------------------------------------------//
 uint32_t VEXOTextureBase::BeginTexture () {
@@ -272,39 +318,9 @@ void VEXOTextureBase::UpdateTextureFromImage ( const VEXOImage& image, TQIntRect
 }
 
 //----------------------------------------------------------------//
-void VEXOTextureBase::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "GL_LINEAR",					( uint32_t )TQGL_LINEAR );
-	state.SetField ( -1, "GL_LINEAR_MIPMAP_LINEAR",		( uint32_t )TQGL_LINEAR_MIPMAP_LINEAR );
-	state.SetField ( -1, "GL_LINEAR_MIPMAP_NEAREST",	( uint32_t )TQGL_LINEAR_MIPMAP_NEAREST );
-	state.SetField ( -1, "GL_NEAREST",					( uint32_t )TQGL_NEAREST );
-	state.SetField ( -1, "GL_NEAREST_MIPMAP_LINEAR",	( uint32_t )TQGL_NEAREST_MIPMAP_LINEAR );
-	state.SetField ( -1, "GL_NEAREST_MIPMAP_NEAREST",	( uint32_t )TQGL_NEAREST_MIPMAP_NEAREST );
-
-	state.SetField ( -1, "GL_RGBA4",					( uint32_t )TQGL_RGBA4 );
-	state.SetField ( -1, "GL_RGB5_A1",					( uint32_t )TQGL_RGB5_A1 );
-	state.SetField ( -1, "GL_DEPTH_COMPONENT16",		( uint32_t )TQGL_DEPTH_COMPONENT16 );
-	state.SetField ( -1, "GL_STENCIL_INDEX8",			( uint32_t )TQGL_STENCIL_INDEX8 );
-	state.SetField ( -1, "GL_RGBA8",					( uint32_t )TQGL_RGBA8 );
-}
-
-//----------------------------------------------------------------//
-void VEXOTextureBase::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "getSize",			_getSize },
-		{ "release",			_release },
-		{ "setFilter",			_setFilter },
-		{ "setWrap",			_setWrap },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 VEXOTextureBase::VEXOTextureBase () {
 
-	this->SetType < VEXOTextureBase, VEXOGfxResource >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
@@ -314,44 +330,4 @@ VEXOTextureBase::VEXOTextureBase () {
 VEXOTextureBase::~VEXOTextureBase () {
 
 	this->Clear ();
-}
-
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// texture:getSize ()
-int VEXOTextureBase::_getSize ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextureBase, "U" )
-
-	return state.Push ( self->mWidth, self->mHeight );
-}
-
-//----------------------------------------------------------------//
-// texture:release ()
-int VEXOTextureBase::_release ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextureBase, "U" )
-
-	self->Clear ();
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// texture:setFilter ( min [, mag ] ): mag defaults to min.
-int VEXOTextureBase::_setFilter ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextureBase, "UN" )
-
-	uint32_t min = state.GetValue < uint32_t >( 2, TQGL_LINEAR );
-	self->SetFilter ( min, state.GetValue < uint32_t >( 3, min ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// texture:setWrap ( repeat )
-int VEXOTextureBase::_setWrap ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTextureBase, "UB" )
-
-	self->SetWrap ( state.GetValue < bool >( 2, false ));
-	return 0;
 }

@@ -4,6 +4,7 @@
 // frame-buffer textures build on it.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "foundation/STLString.h"
 #include "foundation/TQGL.h"
 #include "foundation/TQMetaRect.h"
@@ -12,6 +13,7 @@
 class VEXOImage;
 
 class VEXOTextureBase : public VEXOGfxResource {
+	VEXO_LUA_BASE_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -37,10 +39,6 @@ public:
 	// Brings the GL texture up to date with a rectangle of the image; an
 	// image of another size or format makes a new texture instead.
 	void			UpdateTextureFromImage	( const VEXOImage& image, TQIntRect rect );
-
-	// Lua-facing
-	void			RegisterLuaClass		( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs		( VEXOLuaState& state ) override;
 
 protected:
 	void			OnBind					() override;
@@ -68,9 +66,4 @@ protected:
 private:
 	// Deletes a texture whose upload failed at once and clears the resource.
 	void			DropFailedTexture		();
-
-	static int		_getSize				( lua_State* L );
-	static int		_release				( lua_State* L );
-	static int		_setFilter				( lua_State* L );
-	static int		_setWrap				( lua_State* L );
 };

@@ -3,7 +3,7 @@
 #include "gfx/VEXOTileDeck2D.h"
 
 #include "core/VEXODeserializer.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "gfx/VEXOQuadBrushSetters.h"
 #include "core/VEXOSerializer.h"
 #include "gfx/VEXOGfxQuad2D.h"
@@ -15,25 +15,40 @@
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// deck:setSize ( width, height [, cellWidth, cellHeight, xOff, yOff, tileWidth, tileHeight ] )
-// In texture units: the default cells divide [0, 1] evenly and the tiles
-// fill their cells.
-int VEXOTileDeck2D::_setSize ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTileDeck2D, "UNN" )
+VEXO_LUA_FACTORY ( VEXOTileDeck2D, VEXODeck, VEXOGridSpace ) {
 
-	uint32_t width = state.GetValue < uint32_t >( 2, 0 );
-	uint32_t height = state.GetValue < uint32_t >( 3, 0 );
-	float cellWidth = state.GetValue < float >( 4, 1.0f / ( float )width );
-	float cellHeight = state.GetValue < float >( 5, 1.0f / ( float )height );
-	float xOff = state.GetValue < float >( 6, 0.0f );
-	float yOff = state.GetValue < float >( 7, 0.0f );
-	float tileWidth = state.GetValue < float >( 8, cellWidth );
-	float tileHeight = state.GetValue < float >( 9, cellHeight );
+	typedef VEXOQuadBrushSetters < VEXOTileDeck2D, &VEXOTileDeck2D::mQuad > Setters;
 
-	self->SetSize ( width, height, cellWidth, cellHeight, xOff, yOff, tileWidth, tileHeight );
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// deck:setSize ( width, height [, cellWidth, cellHeight, xOff, yOff, tileWidth, tileHeight ] )
+	// In texture units: the default cells divide [0, 1] evenly and the tiles
+	// fill their cells.
+	static int _setSize ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTileDeck2D, "UNN" )
+
+		uint32_t width = state.GetValue < uint32_t >( 2, 0 );
+		uint32_t height = state.GetValue < uint32_t >( 3, 0 );
+		float cellWidth = state.GetValue < float >( 4, 1.0f / ( float )width );
+		float cellHeight = state.GetValue < float >( 5, 1.0f / ( float )height );
+		float xOff = state.GetValue < float >( 6, 0.0f );
+		float yOff = state.GetValue < float >( 7, 0.0f );
+		float tileWidth = state.GetValue < float >( 8, cellWidth );
+		float tileHeight = state.GetValue < float >( 9, cellHeight );
+
+		self->SetSize ( width, height, cellWidth, cellHeight, xOff, yOff, tileWidth, tileHeight );
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "setQuad", Setters::_setQuad ),
+		Handler ( "setRect", Setters::_setRect ),
+		Handler ( "setSize", _setSize ),
+		Handler ( "setUVQuad", Setters::_setUVQuad ),
+		Handler ( "setUVRect", Setters::_setUVRect ),
+		Handler ( "transform", Setters::_transform ),
+		Handler ( "transformUV", Setters::_transformUV ),
+	};
+};
 
 //================================================================//
 // VEXOTileDeck2D
@@ -71,29 +86,6 @@ TQBox VEXOTileDeck2D::GetItemBounds ( uint32_t item ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOTileDeck2D::RegisterLuaClass ( VEXOLuaState& state ) {
-}
-
-//----------------------------------------------------------------//
-// The tile deck's own setters go last, so that its setSize replaces the
-// grid space's.
-void VEXOTileDeck2D::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	typedef VEXOQuadBrushSetters < VEXOTileDeck2D, &VEXOTileDeck2D::mQuad > Setters;
-	luaL_Reg regTable [] = {
-		{ "setQuad",		Setters::_setQuad },
-		{ "setRect",		Setters::_setRect },
-		{ "setSize",		_setSize },
-		{ "setUVQuad",		Setters::_setUVQuad },
-		{ "setUVRect",		Setters::_setUVRect },
-		{ "transform",		Setters::_transform },
-		{ "transformUV",	Setters::_transformUV },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 void VEXOTileDeck2D::SerializeIn ( VEXOLuaState& state, VEXODeserializer& serializer ) {
 
 	VEXOGridSpace::SerializeIn ( state, serializer );
@@ -111,7 +103,7 @@ void VEXOTileDeck2D::SerializeOut ( VEXOLuaState& state, VEXOSerializer& seriali
 //----------------------------------------------------------------//
 VEXOTileDeck2D::VEXOTileDeck2D () {
 
-	this->SetType < VEXOTileDeck2D, VEXODeck, VEXOGridSpace >( this );
+	LuaBinding::SetType ( this );
 	this->mContentMask = 1;
 	this->mQuad.SetVerts ( -0.5f, -0.5f, 0.5f, 0.5f );
 	this->mQuad.SetUVs ( -0.5f, -0.5f, 0.5f, 0.5f );

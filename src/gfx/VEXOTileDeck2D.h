@@ -3,12 +3,13 @@
 // scripts describe tiles with the same settings as a map grid.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "gfx/VEXODeck.h"
 #include "gfx/VEXOGridSpace.h"
 #include "gfx/VEXOQuadBrush.h"
 
 class VEXOTileDeck2D : public VEXODeck, public VEXOGridSpace {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -20,16 +21,10 @@ public:
 	TQBox			GetItemBounds		( uint32_t item ) override;
 
 	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOTileDeck2D > >(); }
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
 	void			SerializeIn			( VEXOLuaState& state, VEXODeserializer& serializer ) override;
 	void			SerializeOut		( VEXOLuaState& state, VEXOSerializer& serializer ) override;
-	const char*		TypeName			() const override { return "VEXOTileDeck2D"; }
 
 private:
 	// UVs in tile units: (0, 0) is the tile's centre, +0.5 in v its minimum v.
 	VEXOQuadBrush	mQuad;
-
-	static int		_setSize			( lua_State* L );
 };

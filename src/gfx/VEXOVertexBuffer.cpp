@@ -2,12 +2,100 @@
 // and binding for a mesh's draw.
 #include "gfx/VEXOVertexBuffer.h"
 
-#include "core/VEXOLogMgr.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOVertexFormat.h"
 
 #include <lauxlib.h>
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOVertexBuffer, VEXOLuaObject ) {
+
+	//----------------------------------------------------------------//
+	// vbo:bless ()
+	static int _bless ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOVertexBuffer, "U" )
+
+		self->mBounds.Init ( 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );
+		if ( self->mFormat ) {
+			self->mFormat->ComputeBounds ( self->mBytes.Data (), self->mStream.GetLength (), self->mBounds );
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// vbo:release ()
+	static int _release ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOVertexBuffer, "U" )
+
+		self->mBytes.Clear ();
+		self->mStream.SetBuffer ( nullptr, 0, 0 );
+		self->SetFormat ( nullptr );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// vbo:reserveVerts ( [ count ] ): nothing without a format.
+	static int _reserveVerts ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOVertexBuffer, "U" )
+
+		if ( !self->mFormat ) return 0;
+
+		uint32_t vertexSize = self->mFormat->GetVertexSize ();
+		VEXOLuaReserve ( state, 2, vertexSize, [ self, vertexSize ]( uint32_t count ) { return self->Reserve ( count * vertexSize ); });
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// vbo:reset (): writing starts over; the bytes stay.
+	static int _reset ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOVertexBuffer, "U" )
+
+		self->mStream.SetBuffer ( self->mBytes.Data (), self->mBytes.Size (), 0 );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// vbo:writeColor32 ( [ r, g, b, a ] ): red in the low byte.
+	static int _writeColor32 ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOVertexBuffer, "U" )
+
+		// Each channel is clamped, so a value past 1 cannot spill into the next.
+		uint32_t color = state.GetColor32 ( 2, 1.0f, 1.0f, 1.0f, 1.0f );
+		const uint8_t bytes [ 4 ] = {( uint8_t )color, ( uint8_t )( color >> 8 ), ( uint8_t )( color >> 16 ), ( uint8_t )( color >> 24 )};
+		self->mStream.WriteBytes ( bytes, 4 );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// vbo:writeFloat ( ... )
+	static int _writeFloat ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOVertexBuffer, "U" )
+
+		int top = state.GetTop ();
+		for ( int i = 2; i <= top; ++i ) {
+			self->mStream.Write < float >( state.GetValue < float >( i, 0.0f ));
+		}
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "bless", _bless ),
+		Handler ( "release", _release ),
+		Reserve < &VEXOVertexBuffer::Reserve, 1 >( "reserve" ).Signature ( "U" ),
+		Handler ( "reserveVerts", _reserveVerts ),
+		Handler ( "reset", _reset ),
+		Method < &VEXOVertexBuffer::SetFormat >( "setFormat" ),
+		Handler ( "writeColor32", _writeColor32 ),
+		Handler ( "writeFloat", _writeFloat ),
+		Handler ( "writeInt16", WriteIntegers < uint16_t > ),
+		Handler ( "writeInt32", WriteIntegers < uint32_t > ),
+		Handler ( "writeInt8", WriteIntegers < uint8_t > ),
+	};
+};
 
 //----------------------------------------------------------------//
 bool VEXOVertexBuffer::Bind () {
@@ -67,29 +155,9 @@ int VEXOVertexBuffer::WriteIntegers ( lua_State* L ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOVertexBuffer::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "bless",				_bless },
-		{ "release",			_release },
-		{ "reserve",			_reserve },
-		{ "reserveVerts",		_reserveVerts },
-		{ "reset",				_reset },
-		{ "setFormat",			_setFormat },
-		{ "writeColor32",		_writeColor32 },
-		{ "writeFloat",			_writeFloat },
-		{ "writeInt8",			WriteIntegers < uint8_t > },
-		{ "writeInt16",			WriteIntegers < uint16_t > },
-		{ "writeInt32",			WriteIntegers < uint32_t > },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 VEXOVertexBuffer::VEXOVertexBuffer () {
 
-	this->SetType < VEXOVertexBuffer, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 	this->mBounds.Init ( 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );
 }
 
@@ -97,102 +165,4 @@ VEXOVertexBuffer::VEXOVertexBuffer () {
 VEXOVertexBuffer::~VEXOVertexBuffer () {
 
 	this->SetFormat ( nullptr );
-}
-
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// vbo:bless ()
-int VEXOVertexBuffer::_bless ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOVertexBuffer, "U" )
-
-	self->mBounds.Init ( 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );
-	if ( self->mFormat ) {
-		self->mFormat->ComputeBounds ( self->mBytes.Data (), self->mStream.GetLength (), self->mBounds );
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// vbo:release ()
-int VEXOVertexBuffer::_release ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOVertexBuffer, "U" )
-
-	self->mBytes.Clear ();
-	self->mStream.SetBuffer ( nullptr, 0, 0 );
-	self->SetFormat ( nullptr );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// vbo:reserve ( [ size ] ): size in bytes.
-int VEXOVertexBuffer::_reserve ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOVertexBuffer, "U" )
-
-	uint32_t size;
-	double value = state.GetValue < double >( 2, 0.0 );
-	if ( VEXOLogMgr::CheckReserve ( value, 1, size, L ) && !self->Reserve ( size )) {
-		VEXOLog ( L, VEXO_ReserveRefused_F, value );
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// vbo:reserveVerts ( [ count ] ): nothing without a format.
-int VEXOVertexBuffer::_reserveVerts ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOVertexBuffer, "U" )
-
-	if ( !self->mFormat ) return 0;
-
-	uint32_t count;
-	double value = state.GetValue < double >( 2, 0.0 );
-	uint32_t vertexSize = self->mFormat->GetVertexSize ();
-	if ( VEXOLogMgr::CheckReserve ( value, vertexSize, count, L ) && !self->Reserve ( count * vertexSize )) {
-		VEXOLog ( L, VEXO_ReserveRefused_F, value );
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// vbo:reset (): writing starts over; the bytes stay.
-int VEXOVertexBuffer::_reset ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOVertexBuffer, "U" )
-
-	self->mStream.SetBuffer ( self->mBytes.Data (), self->mBytes.Size (), 0 );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// vbo:setFormat ( format )
-int VEXOVertexBuffer::_setFormat ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOVertexBuffer, "UU" )
-
-	self->SetFormat ( state.GetLuaObject < VEXOVertexFormat >( 2, true ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// vbo:writeColor32 ( [ r, g, b, a ] ): red in the low byte.
-int VEXOVertexBuffer::_writeColor32 ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOVertexBuffer, "U" )
-
-	// Each channel is clamped, so a value past 1 cannot spill into the next.
-	uint32_t color = state.GetColor32 ( 2, 1.0f, 1.0f, 1.0f, 1.0f );
-	const uint8_t bytes [ 4 ] = {( uint8_t )color, ( uint8_t )( color >> 8 ), ( uint8_t )( color >> 16 ), ( uint8_t )( color >> 24 )};
-	self->mStream.WriteBytes ( bytes, 4 );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// vbo:writeFloat ( ... )
-int VEXOVertexBuffer::_writeFloat ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOVertexBuffer, "U" )
-
-	int top = state.GetTop ();
-	for ( int i = 2; i <= top; ++i ) {
-		self->mStream.Write < float >( state.GetValue < float >( i, 0.0f ));
-	}
-	return 0;
 }

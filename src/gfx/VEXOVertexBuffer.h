@@ -2,7 +2,7 @@
 // in the layout of a vertex format, measured by bless and drawn by meshes.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 #include "foundation/TQBox.h"
 #include "foundation/TQByteStream.h"
@@ -11,6 +11,7 @@
 class VEXOVertexFormat;
 
 class VEXOVertexBuffer : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -31,11 +32,6 @@ public:
 	bool			Reserve				( uint32_t size );
 	void			SetFormat			( VEXOVertexFormat* format );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOVertexBuffer > >(); }
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOVertexBuffer"; }
-
 private:
 	// The handler of writeInt8, writeInt16 and writeInt32: the low bytes of
 	// every integer argument from 2 on, little-endian.
@@ -46,13 +42,4 @@ private:
 	TQLeanArray < uint8_t >		mBytes;
 	TQByteStream				mStream;
 	TQBox						mBounds;
-
-	static int		_bless				( lua_State* L );
-	static int		_release			( lua_State* L );
-	static int		_reserve			( lua_State* L );
-	static int		_reserveVerts		( lua_State* L );
-	static int		_reset				( lua_State* L );
-	static int		_setFormat			( lua_State* L );
-	static int		_writeColor32		( lua_State* L );
-	static int		_writeFloat			( lua_State* L );
 };

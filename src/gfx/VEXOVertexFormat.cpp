@@ -2,7 +2,7 @@
 // memory, measuring positions, and the format's Lua methods.
 #include "gfx/VEXOVertexFormat.h"
 
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQGL.h"
 #include "gfx/VEXOGfxDevice.h"
 
@@ -31,6 +31,78 @@ uint32_t GetLocation ( VEXOLuaState& state ) {
 }
 
 } // namespace
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOVertexFormat, VEXOLuaObject ) {
+
+	//----------------------------------------------------------------//
+	// format:declareAttribute ( index, type, size [, normalized ] )
+	static int _declareAttribute ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOVertexFormat, "UNNN" )
+
+		uint32_t type = state.GetValue < uint32_t >( 3, 0 );
+		uint32_t size = state.GetValue < uint32_t >( 4, 0 );
+		self->DeclareAttribute ( GetLocation ( state ), type, size, NO_ATTRIBUTE, state.GetValue < bool >( 5, false ));
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// format:declareColor ( index, type )
+	static int _declareColor ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOVertexFormat, "UNN" )
+
+		self->DeclareAttribute ( GetLocation ( state ), state.GetValue < uint32_t >( 3, 0 ), 4, USE_COLOR, true );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// format:declareCoord ( index, type, size )
+	static int _declareCoord ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOVertexFormat, "UNNN" )
+
+		uint32_t type = state.GetValue < uint32_t >( 3, 0 );
+		self->DeclareAttribute ( GetLocation ( state ), type, state.GetValue < uint32_t >( 4, 0 ), USE_POSITION, false );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// format:declareNormal ( index, type )
+	static int _declareNormal ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOVertexFormat, "UNN" )
+
+		self->DeclareAttribute ( GetLocation ( state ), state.GetValue < uint32_t >( 3, 0 ), 3, USE_NORMAL, false );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// format:declareUV ( index, type, size )
+	static int _declareUV ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOVertexFormat, "UNNN" )
+
+		uint32_t type = state.GetValue < uint32_t >( 3, 0 );
+		self->DeclareAttribute ( GetLocation ( state ), type, state.GetValue < uint32_t >( 4, 0 ), USE_TEX_COORD, false );
+		return 0;
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXOLuaConst { "GL_BYTE", TQGL_TYPE_BYTE },
+		VEXOLuaConst { "GL_FLOAT", TQGL_TYPE_FLOAT },
+		VEXOLuaConst { "GL_SHORT", TQGL_TYPE_SHORT },
+		VEXOLuaConst { "GL_UNSIGNED_BYTE", TQGL_TYPE_UNSIGNED_BYTE },
+		VEXOLuaConst { "GL_UNSIGNED_SHORT", TQGL_TYPE_UNSIGNED_SHORT },
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "declareAttribute", _declareAttribute ),
+		Handler ( "declareColor", _declareColor ),
+		Handler ( "declareCoord", _declareCoord ),
+		Handler ( "declareNormal", _declareNormal ),
+		Handler ( "declareUV", _declareUV ),
+	};
+};
 
 //----------------------------------------------------------------//
 // GL refuses an attribute pointer it cannot use and keeps the one it had,
@@ -147,33 +219,9 @@ void VEXOVertexFormat::Unbind () const {
 }
 
 //----------------------------------------------------------------//
-void VEXOVertexFormat::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "GL_BYTE",				( uint32_t )TQGL_TYPE_BYTE );
-	state.SetField ( -1, "GL_FLOAT",			( uint32_t )TQGL_TYPE_FLOAT );
-	state.SetField ( -1, "GL_SHORT",			( uint32_t )TQGL_TYPE_SHORT );
-	state.SetField ( -1, "GL_UNSIGNED_BYTE",	( uint32_t )TQGL_TYPE_UNSIGNED_BYTE );
-	state.SetField ( -1, "GL_UNSIGNED_SHORT",	( uint32_t )TQGL_TYPE_UNSIGNED_SHORT );
-}
-
-//----------------------------------------------------------------//
-void VEXOVertexFormat::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "declareAttribute",	_declareAttribute },
-		{ "declareColor",		_declareColor },
-		{ "declareCoord",		_declareCoord },
-		{ "declareNormal",		_declareNormal },
-		{ "declareUV",			_declareUV },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 VEXOVertexFormat::VEXOVertexFormat () {
 
-	this->SetType < VEXOVertexFormat, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 	this->mAttributes.Init ( RESERVED_ATTRIBUTES );
 	for ( uint32_t use = 0; use < TOTAL_USES; ++use ) {
 		this->mAttributeUseTable [ use ] = NO_ATTRIBUTE;
@@ -191,57 +239,4 @@ VEXOVertexFormat::~VEXOVertexFormat () {
 	if ( device ) {
 		device->ForgetVertexFormat ( *this );
 	}
-}
-
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// format:declareAttribute ( index, type, size [, normalized ] )
-int VEXOVertexFormat::_declareAttribute ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOVertexFormat, "UNNN" )
-
-	uint32_t type = state.GetValue < uint32_t >( 3, 0 );
-	uint32_t size = state.GetValue < uint32_t >( 4, 0 );
-	self->DeclareAttribute ( GetLocation ( state ), type, size, NO_ATTRIBUTE, state.GetValue < bool >( 5, false ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// format:declareColor ( index, type )
-int VEXOVertexFormat::_declareColor ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOVertexFormat, "UNN" )
-
-	self->DeclareAttribute ( GetLocation ( state ), state.GetValue < uint32_t >( 3, 0 ), 4, USE_COLOR, true );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// format:declareCoord ( index, type, size )
-int VEXOVertexFormat::_declareCoord ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOVertexFormat, "UNNN" )
-
-	uint32_t type = state.GetValue < uint32_t >( 3, 0 );
-	self->DeclareAttribute ( GetLocation ( state ), type, state.GetValue < uint32_t >( 4, 0 ), USE_POSITION, false );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// format:declareNormal ( index, type )
-int VEXOVertexFormat::_declareNormal ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOVertexFormat, "UNN" )
-
-	self->DeclareAttribute ( GetLocation ( state ), state.GetValue < uint32_t >( 3, 0 ), 3, USE_NORMAL, false );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// format:declareUV ( index, type, size )
-int VEXOVertexFormat::_declareUV ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOVertexFormat, "UNNN" )
-
-	uint32_t type = state.GetValue < uint32_t >( 3, 0 );
-	self->DeclareAttribute ( GetLocation ( state ), type, state.GetValue < uint32_t >( 4, 0 ), USE_TEX_COORD, false );
-	return 0;
 }

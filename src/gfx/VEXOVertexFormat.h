@@ -5,7 +5,7 @@
 // draw.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 #include "foundation/TQBox.h"
 #include "foundation/TQLeanArray.h"
@@ -25,6 +25,7 @@ struct VEXOVertexAttribute {
 // VEXOVertexFormat
 //================================================================//
 class VEXOVertexFormat : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
 
 	enum {
@@ -58,21 +59,9 @@ public:
 	static uint32_t	GetComponentSize	( uint32_t type );
 	void			Unbind				() const;
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOVertexFormat > >(); }
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOVertexFormat"; }
-
 private:
 	TQLeanArray < VEXOVertexAttribute >	mAttributes;
 	uint32_t		mAttributeCount = 0;
 	uint32_t		mVertexSize = 0;
 	uint32_t		mAttributeUseTable [ TOTAL_USES ];
-
-	static int		_declareAttribute	( lua_State* L );
-	static int		_declareColor		( lua_State* L );
-	static int		_declareCoord		( lua_State* L );
-	static int		_declareNormal		( lua_State* L );
-	static int		_declareUV			( lua_State* L );
 };

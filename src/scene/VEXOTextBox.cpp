@@ -3,7 +3,6 @@
 #include "scene/VEXOTextBox.h"
 
 #include "core/VEXOConvert.h"
-#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaBinding.h"
 #include "foundation/TQColor.h"
 #include "gfx/VEXODebugLines.h"
@@ -93,11 +92,7 @@ VEXO_LUA_FACTORY ( VEXOTextBox, VEXOProp, VEXOAction, VEXOTextLayout ) {
 	static int _reserveCurves ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOTextBox, "UN" )
 
-		uint32_t count;
-		double value = state.GetValue < double >( 2, 0.0 );
-		if ( VEXOLogMgr::CheckReserve ( value, sizeof ( VEXOAnimCurve* ), count, L ) && !self->ReserveCurves ( count )) {
-			VEXOLog ( L, VEXO_ReserveRefused_F, value );
-		}
+		VEXOLuaReserve ( state, 2, sizeof ( VEXOAnimCurve* ), [ self ]( uint32_t count ) { return self->ReserveCurves ( count ); });
 		return 0;
 	}
 

@@ -13,6 +13,13 @@
 
 namespace {
 
+// A scope whose constant a lamp's class table gives.
+struct Bulb {
+	enum {
+		WATTS = 60,
+	};
+};
+
 //================================================================//
 // Lamp
 //================================================================//
@@ -26,12 +33,15 @@ public:
 	};
 
 	float		mBrightness = 1.0f;
+	uint32_t	mBulbs = 0;
 
 				Lamp			();
 	uint32_t	GetLevel		() const { return this->mLevel; }
 	TQVec3D		GetColor		() const { TQVec3D color; color.Init ( 1.0f, 0.5f, 0.25f ); return color; }
 	std::tuple < uint32_t, bool > GetState () const { return { this->mLevel, this->mLevel != OFF }; }
 	Lamp*		GetOwner		() const { return this->mOwner; }
+	// More than a thousand bulbs stand for memory that cannot be had.
+	bool		ReserveBulbs	( uint32_t count ) { if ( count > 1000 ) return false; this->mBulbs = count; return true; }
 	void		SetLevel		( uint32_t level ) { this->mLevel = level; }
 	void		SetOwner		( Lamp* owner ) { this->mOwner = owner; }
 	void		SetTint			( float r, float g, float b ) { this->mTint.Init ( r, g, b ); }
@@ -58,6 +68,7 @@ VEXO_LUA_FACTORY ( Lamp, VEXOLuaObject ) {
 		VEXO_CONST ( BRIGHT ),
 		VEXO_CONST ( DIM ),
 		VEXO_CONST ( OFF ),
+		VEXO_CONST_OF ( Bulb, WATTS ),
 	};
 
 	static constexpr VEXOLuaRow CLASS_FUNCTIONS [] = {
@@ -66,6 +77,7 @@ VEXO_LUA_FACTORY ( Lamp, VEXOLuaObject ) {
 
 	static constexpr VEXOLuaRow METHODS [] = {
 		Get < &Lamp::mBrightness >( "getBrightness" ),
+		Get < &Lamp::mBulbs >( "getBulbs" ),
 		Method < &Lamp::GetColor >( "getColor" ),
 		Method < &Lamp::GetLevel >( "getLevel" ),
 		Get < &Lamp::mName >( "getName" ),
@@ -73,6 +85,8 @@ VEXO_LUA_FACTORY ( Lamp, VEXOLuaObject ) {
 		Get < &Lamp::mRange >( "getRange" ),
 		Method < &Lamp::GetState >( "getState" ),
 		Get < &Lamp::mTint >( "getTint" ),
+		Reserve < &Lamp::ReserveBulbs, sizeof ( double ) >( "reserveAny" ).Signature ( "U" ),
+		Reserve < &Lamp::ReserveBulbs, sizeof ( double ) >( "reserveBulbs" ),
 		Set < &Lamp::mBrightness >( "setBrightness", 1.0f ),
 		Method < &Lamp::SetLevel >( "setLevel", DIM ),
 		Set < &Lamp::mName >( "setName", "lamp" ).Signature ( "U" ),
@@ -237,6 +251,7 @@ TEST_F ( VEXOLuaBindingFixture, BlocksBuildTheTablesAndTheTypeRecord ) {
 	this->ExpectLua (
 		"expectEq ( Lamp.BRIGHT, 2, 'constant' )\n"
 		"expectEq ( Lamp.new ().BRIGHT, nil, 'constants stay in the class table' )\n"
+		"expectEq ( Lamp.WATTS, 60, 'a constant of another scope' )\n"
 		"expectEq ( type ( Lamp.scale ), 'function', 'class function' )\n"
 		"expectEq ( Lamp.new ().scale, nil, 'class functions stay in the class table' )\n"
 		"expectEq ( Lamp.getInterfaceTable ().setLevel ~= nil, true, 'method' )\n"
@@ -345,6 +360,39 @@ TEST_F ( VEXOLuaBindingFixture, ChecksLogTheFirstMismatch ) {
 		std::string log = this->TakeLog ();
 		if ( test.mMessage ) {
 			EXPECT_NE ( log.find ( test.mMessage ), std::string::npos ) << test.mCall << "\n" << log;
+		}
+		else {
+			EXPECT_EQ ( log, "" ) << test.mCall;
+		}
+	}
+}
+
+TEST_F ( VEXOLuaBindingFixture, AReserveChecksTheCountAndLogsARefusal ) {
+
+	struct Case {
+		const char*		mCall;
+		uint32_t		mBulbs;		// after the call, from 5
+		const char*		mMessage;	// null: nothing logged
+	};
+	const Case cases [] = {
+		{ "lamp:reserveBulbs ( 7.9 )",		7,	nullptr },
+		{ "lamp:reserveBulbs ( 0 )",		0,	nullptr },
+		{ "lamp:reserveBulbs ( -1 )",		5,	"Cannot reserve -1 elements" },
+		{ "lamp:reserveBulbs ( 0 / 0 )",	5,	"Cannot reserve" },
+		{ "lamp:reserveBulbs ( 1e15 )",		5,	"Cannot reserve 1e+15 elements" },
+		{ "lamp:reserveBulbs ( 2000 )",		5,	"Cannot reserve 2000 elements" },
+		{ "lamp:reserveBulbs ()",			5,	"Param type mismatch at position 2: expected a 'number' but got a 'nil'" },
+		{ "lamp:reserveAny ()",				0,	nullptr },
+		{ "lamp:reserveAny ( 'x' )",		0,	nullptr },
+		{ "lamp:reserveAny ( 3 )",			3,	nullptr },
+	};
+	for ( const Case& test : cases ) {
+		std::string code = std::string ( "local lamp = Lamp.new ()\nlamp:reserveBulbs ( 5 )\n" ) + test.mCall
+			+ "\nexpectEq ( lamp:getBulbs (), " + std::to_string ( test.mBulbs ) + ", 'bulbs' )";
+		this->ExpectLua ( code.c_str ());
+		std::string log = this->TakeLog ();
+		if ( test.mMessage ) {
+			EXPECT_EQ ( CountOf ( log, test.mMessage ), 1u ) << test.mCall << "\n" << log;
 		}
 		else {
 			EXPECT_EQ ( log, "" ) << test.mCall;

@@ -1,9 +1,35 @@
 // VEXOBox2DArbiter: contact phases handed to the fixtures' handlers.
 #include "physics/VEXOBox2DArbiter.h"
 
+#include "core/VEXOLog.h"
+#include "core/VEXOLuaBinding.h"
 #include "physics/VEXOBox2DFixture.h"
 
 #include <box2d/b2_contact.h>
+
+//================================================================//
+// Lua
+//================================================================//
+
+// Only worlds make arbiters.
+VEXO_LUA_FACTORY ( VEXOBox2DArbiter, VEXOLuaObject ) {
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( ALL ),
+		VEXO_CONST ( BEGIN ),
+		VEXO_CONST ( END ),
+		VEXO_CONST ( POST_SOLVE ),
+		VEXO_CONST ( PRE_SOLVE ),
+	};
+
+	static constexpr VEXOLuaRow CLASS_FUNCTIONS [] = {
+		Handler ( "new", VEXOAlertNewIsUnsupported ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "new", VEXOAlertNewIsUnsupported ),
+	};
+};
 
 //================================================================//
 // VEXOBox2DArbiter
@@ -45,7 +71,7 @@ void VEXOBox2DArbiter::Report ( uint32_t phase, b2Contact& contact ) {
 //----------------------------------------------------------------//
 VEXOBox2DArbiter::VEXOBox2DArbiter () {
 
-	this->SetType < VEXOBox2DArbiter, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//

@@ -3,7 +3,7 @@
 // collision handlers receive for the contact being reported.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 
 #include <box2d/b2_world_callbacks.h>
@@ -11,6 +11,7 @@
 class VEXOBox2DWorld;
 
 class VEXOBox2DArbiter : public b2ContactListener, public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
 
 	// The contact phases, also the bits of a fixture's phase mask.
@@ -34,10 +35,6 @@ public:
 	void			EndContact			( b2Contact* contact ) override;
 	void			PostSolve			( b2Contact* contact, const b2ContactImpulse* impulse ) override;
 	void			PreSolve			( b2Contact* contact, const b2Manifold* oldManifold ) override;
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOBox2DArbiter > >(); }
-	const char*		TypeName			() const override { return "VEXOBox2DArbiter"; }
 
 private:
 	void			Report				( uint32_t phase, b2Contact& contact );

@@ -3,6 +3,7 @@
 #include "physics/VEXOBox2DWorld.h"
 
 #include "core/VEXOLog.h"
+#include "core/VEXOLuaBinding.h"
 #include "physics/VEXOBox2DArbiter.h"
 #include "physics/VEXOBox2DBody.h"
 #include "physics/VEXOBox2DFixture.h"
@@ -19,6 +20,70 @@ int32 ToIterations ( uint32_t count ) {
 }
 
 } // namespace
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
+
+	//----------------------------------------------------------------//
+	// world:addBody ( type [, x, y ] )
+	static int _addBody ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOBox2DWorld, "UN" )
+
+		uint32_t type = state.GetValue < uint32_t >( 2, 0 );
+		VEXOBox2DBody* body = self->AddBody ( type, state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ), L );
+		if ( !body ) return 0;
+		body->PushLuaUserdata ( state );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// world:setIterations ( [ velocityIterations, positionIterations ] )
+	static int _setIterations ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOBox2DWorld, "U" )
+
+		self->SetIterations ( state.GetValue < uint32_t >( 2, self->mVelocityIterations ), state.GetValue < uint32_t >( 3, self->mPositionIterations ));
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// world:setUnitsToMeters ( [ factor ] )
+	static int _setUnitsToMeters ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOBox2DWorld, "U" )
+
+		self->SetUnitsToMeters ( state.GetValue < float >( 2, 1.0f ), L );
+		return 0;
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( DEBUG_DRAW_BOUNDS ),
+		VEXO_CONST ( DEBUG_DRAW_CENTERS ),
+		VEXO_CONST ( DEBUG_DRAW_DEFAULT ),
+		VEXO_CONST ( DEBUG_DRAW_JOINTS ),
+		VEXO_CONST ( DEBUG_DRAW_PAIRS ),
+		VEXO_CONST ( DEBUG_DRAW_SHAPES ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "addBody", _addBody ),
+		Method < &VEXOBox2DWorld::GetAngularSleepTolerance >( "getAngularSleepTolerance" ),
+		Method < &VEXOBox2DWorld::GetAutoClearForces >( "getAutoClearForces" ),
+		Method < &VEXOBox2DWorld::GetGravity >( "getGravity" ),
+		Method < &VEXOBox2DWorld::GetLinearSleepTolerance >( "getLinearSleepTolerance" ),
+		Method < &VEXOBox2DWorld::GetTimeToSleep >( "getTimeToSleep" ),
+		Method < &VEXOBox2DWorld::SetAngularSleepTolerance >( "setAngularSleepTolerance", 0.0f ).Signature ( "U" ),
+		Method < &VEXOBox2DWorld::SetAutoClearForces >( "setAutoClearForces", true ).Signature ( "U" ),
+		Method < &VEXOBox2DWorld::SetDebugDrawEnabled >( "setDebugDrawEnabled", false ).Signature ( "U" ),
+		Method < &VEXOBox2DWorld::SetDebugDrawFlags >( "setDebugDrawFlags", ( uint32_t )DEBUG_DRAW_DEFAULT ).Signature ( "U" ),
+		Method < &VEXOBox2DWorld::SetGravity >( "setGravity", 0.0f, 0.0f ).Signature ( "U" ),
+		Handler ( "setIterations", _setIterations ),
+		Method < &VEXOBox2DWorld::SetLinearSleepTolerance >( "setLinearSleepTolerance", 0.0f ).Signature ( "U" ),
+		Method < &VEXOBox2DWorld::SetTimeToSleep >( "setTimeToSleep", 0.0f ).Signature ( "U" ),
+		Handler ( "setUnitsToMeters", _setUnitsToMeters ),
+	};
+};
 
 //================================================================//
 // VEXOBox2DWorld
@@ -193,7 +258,7 @@ bool VEXOBox2DWorld::SetUnitsToMeters ( float factor, lua_State* L ) {
 //----------------------------------------------------------------//
 VEXOBox2DWorld::VEXOBox2DWorld () {
 
-	this->SetType < VEXOBox2DWorld, VEXOAction >( this );
+	LuaBinding::SetType ( this );
 
 	this->mArbiter = new VEXOBox2DArbiter ();
 	this->mArbiter->SetWorld ( this );

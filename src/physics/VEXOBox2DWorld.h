@@ -5,7 +5,7 @@
 // unit conversion of the physics classes: metres = units x units-to-meters.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQMetaVec2D.h"
 #include "scene/VEXOLayerDebugDraw.h"
 #include "sim/VEXOAction.h"
@@ -22,6 +22,7 @@ class VEXOBox2DFixture;
 class VEXOBox2DWorldItem;
 
 class VEXOBox2DWorld : public VEXOAction, public b2DestructionListener, public VEXOLayerDebugDraw {
+	VEXO_LUA_CLASS
 public:
 
 	enum {
@@ -86,10 +87,6 @@ public:
 	// The library's reports of what it destroys along with a body.
 	void			SayGoodbye			( b2Fixture* fixture ) override;
 	void			SayGoodbye			( b2Joint* joint ) override;
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOBox2DWorld > >(); }
-	const char*		TypeName			() const override { return "VEXOBox2DWorld"; }
 
 protected:
 	void			OnUpdate			( float step ) override;

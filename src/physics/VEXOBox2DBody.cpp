@@ -11,6 +11,7 @@
 #include <box2d/b2_chain_shape.h>
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_edge_shape.h>
+#include <box2d/b2_joint.h>
 #include <box2d/b2_polygon_shape.h>
 
 #include <algorithm>
@@ -21,14 +22,12 @@ namespace {
 
 //----------------------------------------------------------------//
 b2Vec2 ToMeters ( const TQVec2D& units, float unitsToMeters ) {
-	return b2Vec2 ( units.mX * unitsToMeters, units.mY * unitsToMeters );
+	return VEXOBox2DWorld::ToMeters ( units.mX, units.mY, unitsToMeters );
 }
 
 //----------------------------------------------------------------//
 TQVec2D ToUnits ( const b2Vec2& meters, float unitsToMeters ) {
-	TQVec2D units;
-	units.Init ( meters.x / unitsToMeters, meters.y / unitsToMeters );
-	return units;
+	return VEXOBox2DWorld::ToUnits ( meters, unitsToMeters );
 }
 
 //----------------------------------------------------------------//
@@ -419,11 +418,23 @@ void VEXOBox2DBody::ApplyTorque ( float torque ) {
 }
 
 //----------------------------------------------------------------//
-// The library reports the body's fixtures and joints to the world as it goes.
+// The library reports the body's fixtures and joints to the world as it
+// goes. Gear joints coupling the body's joints go first: the library would
+// leave them reading joints it destroyed.
 void VEXOBox2DBody::Destroy () {
 
 	if ( this->mBody ) {
-		this->GetWorld ()->GetPhysicsWorld ().DestroyBody ( this->mBody );
+		VEXOBox2DWorld* world = this->GetWorld ();
+		std::vector < b2Joint* > joints;
+		for ( b2JointEdge* edge = this->mBody->GetJointList (); edge; edge = edge->next ) {
+			if ( edge->joint->GetType () != e_gearJoint ) {
+				joints.push_back ( edge->joint );
+			}
+		}
+		for ( b2Joint* joint : joints ) {
+			world->DestroyGearsOf ( *joint );
+		}
+		world->GetPhysicsWorld ().DestroyBody ( this->mBody );
 		this->mBody = nullptr;
 	}
 }

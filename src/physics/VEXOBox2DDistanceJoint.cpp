@@ -64,10 +64,7 @@ void VEXOBox2DDistanceJoint::UpdateSpring () {
 	if ( !joint ) return;
 
 	if ( this->mFrequency > 0.0f ) {
-		float stiffness, damping;
-		b2LinearStiffness ( stiffness, damping, this->mFrequency, this->mDampingRatio, joint->GetBodyA (), joint->GetBodyB ());
-		joint->SetStiffness ( stiffness );
-		joint->SetDamping ( damping );
+		SetSpring ( *joint, this->mFrequency, this->mDampingRatio );
 		joint->SetMaxLength ( SPRING_MAX_LENGTH );
 		joint->SetMinLength ( 0.0f );
 	}

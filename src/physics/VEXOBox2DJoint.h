@@ -48,7 +48,21 @@ public:
 protected:
 	template < typename JOINT >
 	JOINT*			Physics				() const { return static_cast < JOINT* >( this->mJoint ); }
+	// The library joint's stiffness and damping for a spring of that
+	// frequency and damping ratio between its bodies as they weigh now.
+	template < typename JOINT >
+	static void		SetSpring			( JOINT& joint, float hertz, float dampingRatio );
 
 private:
 	b2Joint*		mJoint = nullptr;
 };
+
+//----------------------------------------------------------------//
+template < typename JOINT >
+void VEXOBox2DJoint::SetSpring ( JOINT& joint, float hertz, float dampingRatio ) {
+
+	float stiffness, damping;
+	b2LinearStiffness ( stiffness, damping, hertz, dampingRatio, joint.GetBodyA (), joint.GetBodyB ());
+	joint.SetStiffness ( stiffness );
+	joint.SetDamping ( damping );
+}

@@ -59,12 +59,9 @@ void VEXOBox2DMouseJoint::SetTarget ( float x, float y ) {
 void VEXOBox2DMouseJoint::UpdateSpring () {
 
 	b2MouseJoint* joint = this->Physics < b2MouseJoint >();
-	if ( !joint ) return;
-
-	float stiffness, damping;
-	b2LinearStiffness ( stiffness, damping, this->mFrequency, this->mDampingRatio, joint->GetBodyA (), joint->GetBodyB ());
-	joint->SetStiffness ( stiffness );
-	joint->SetDamping ( damping );
+	if ( joint ) {
+		SetSpring ( *joint, this->mFrequency, this->mDampingRatio );
+	}
 }
 
 //----------------------------------------------------------------//

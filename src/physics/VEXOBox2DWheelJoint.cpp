@@ -94,12 +94,9 @@ void VEXOBox2DWheelJoint::SetSpringFrequencyHz ( float hertz ) {
 void VEXOBox2DWheelJoint::UpdateSpring () {
 
 	b2WheelJoint* joint = this->Physics < b2WheelJoint >();
-	if ( !joint ) return;
-
-	float stiffness, damping;
-	b2LinearStiffness ( stiffness, damping, this->mSpringFrequency, this->mSpringDampingRatio, joint->GetBodyA (), joint->GetBodyB ());
-	joint->SetStiffness ( stiffness );
-	joint->SetDamping ( damping );
+	if ( joint ) {
+		SetSpring ( *joint, this->mSpringFrequency, this->mSpringDampingRatio );
+	}
 }
 
 //----------------------------------------------------------------//

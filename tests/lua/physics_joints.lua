@@ -15,42 +15,8 @@ local LOCKED = "Attempt to perform illegal operation during collision update"
 local NO_JOINT = "No joint was made"
 local LIMITS = "Joint limits"
 
-local function near ( actual, expected, what, tolerance )
-	if type ( actual ) ~= "number" or math.abs ( actual - expected ) > ( tolerance or 1e-4 ) then
-		error ( string.format ( "%s: expected %.6g, got %s", what or "value", expected, tostring ( actual )), 2 )
-	end
-end
-
-local function count ( text, piece )
-	local found, from = 0, 1
-	while true do
-		local at = text:find ( piece, from, true )
-		if not at then return found end
-		found, from = found + 1, at + 1
-	end
-end
-
--- A started world with gravity, a static ground whose top is at y 0, and
--- the ground's fixture.
-local function world ( unitsToMeters )
-	local world = VEXOBox2DWorld.new ()
-	world:setUnitsToMeters ( unitsToMeters or 1 )
-	world:setGravity ( 0, -10 )
-	local ground = world:addBody ( VEXOBox2DBody.STATIC )
-	local top = ground:addRect ( -100, -10, 100, 0 )
-	world:start ()
-	return world, ground, top
-end
-
--- A dynamic box of half size h at (x, y) weighing mass.
-local function box ( world, x, y, h, mass )
-	local body = world:addBody ( VEXOBox2DBody.DYNAMIC, x, y )
-	local fixture = body:addRect ( -h, -h, h, h )
-	fixture:setDensity ( 1 )
-	body:resetMassData ()
-	if mass then body:setMassData ( mass ) end
-	return body, fixture
-end
+local physics = dofile ( "lib/physics.lua" )
+local near, count, world, box = physics.near, physics.count, physics.world, physics.box
 
 local function distance ( a, b )
 	local ax, ay = a:getPosition ()

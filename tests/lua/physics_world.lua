@@ -14,41 +14,8 @@ local MISSING_BODY = "Attempt to access missing Box2D body instance"
 local MISSING_FIXTURE = "Attempt to access missing Box2D fixture instance"
 local VERTEX_COUNT = "BOX2D ERROR: Vertex count"
 
-local function near ( actual, expected, what, tolerance )
-	if type ( actual ) ~= "number" or math.abs ( actual - expected ) > ( tolerance or 1e-4 ) then
-		error ( string.format ( "%s: expected %.6g, got %s", what or "value", expected, tostring ( actual )), 2 )
-	end
-end
-
-local function count ( text, piece )
-	local found, from = 0, 1
-	while true do
-		local at = text:find ( piece, from, true )
-		if not at then return found end
-		found, from = found + 1, at + 1
-	end
-end
-
--- A started world with gravity and a static ground 200 units wide whose
--- top is at y 0: the ground's one fixture is returned too.
-local function world ( unitsToMeters )
-	local world = VEXOBox2DWorld.new ()
-	world:setUnitsToMeters ( unitsToMeters or 1 )
-	world:setGravity ( 0, -10 )
-	local ground = world:addBody ( VEXOBox2DBody.STATIC )
-	local top = ground:addRect ( -100, -10, 100, 0 )
-	world:start ()
-	return world, ground, top
-end
-
--- A dynamic box of half size h at (x, y), density 1.
-local function box ( world, x, y, h )
-	local body = world:addBody ( VEXOBox2DBody.DYNAMIC, x, y )
-	local fixture = body:addRect ( -h, -h, h, h )
-	fixture:setDensity ( 1 )
-	body:resetMassData ()
-	return body, fixture
-end
+local physics = dofile ( "lib/physics.lua" )
+local near, count, world, box = physics.near, physics.count, physics.world, physics.box
 
 frames.run ( check, "physics_world", {
 

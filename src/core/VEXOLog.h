@@ -51,6 +51,10 @@ enum {
 	VEXOLayer_PartitionLoop					= 32,
 	// The factor refused; a physics world keeps the one it had.
 	VEXOBox2DWorld_InvalidUnitsToMeters_F	= 33,
+	// Why a joint factory made no joint of the bodies or joints it was given.
+	VEXOBox2DWorld_InvalidJoint_S			= 34,
+	// A joint's limits refused, lower then upper; the joint keeps its own.
+	VEXOBox2DJoint_InvalidLimits_FF			= 35,
 };
 
 // Reports a message through the current context's log manager, with the

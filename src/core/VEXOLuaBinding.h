@@ -110,6 +110,12 @@
 #define VEXO_LUA_BASE(TYPE, ...) \
 	VEXO_LUA_BLOCK ( TYPE, VEXOLuaKind::BASE, __VA_ARGS__ )
 
+// The prologue of a hand-written handler of a block with a Guard: the
+// checks its bound rows make, the guard's after the signature's.
+#define VEXO_LUA_SETUP_GUARDED(type, signature) \
+	VEXO_LUA_SETUP ( type, signature ) \
+	if ( !type::LuaBinding::Guard ( state, *self )) return 0;
+
 // A constant of the class table named as the C++ constant.
 #define VEXO_CONST(NAME) VEXOLuaConst { #NAME, NAME }
 
@@ -435,6 +441,27 @@ bool Prologue ( VEXOLuaState& state, const char* signature, TYPE*& self, int& fi
 }
 
 //----------------------------------------------------------------//
+// A block's Guard ( state, self ), when it has one, runs before each of its
+// bound rows: a false answer (the guard logs why) returns no results.
+template < typename BINDING, typename TYPE, typename = void >
+struct HasGuard : std::false_type {};
+template < typename BINDING, typename TYPE >
+struct HasGuard < BINDING, TYPE, std::void_t < decltype ( BINDING::Guard ( std::declval < VEXOLuaState& >(), std::declval < TYPE& >()))> > : std::true_type {};
+
+template < typename TYPE >
+bool Guard ( VEXOLuaState& state, TYPE& self ) {
+	typedef typename TYPE::LuaBinding Binding;
+	if constexpr ( HasGuard < Binding, TYPE >::value ) {
+		return Binding::Guard ( state, self );
+	}
+	else {
+		( void )state;
+		( void )self;
+		return true;
+	}
+}
+
+//----------------------------------------------------------------//
 // A call of FUNCTION (a member function, a function, or a field: read with
 // no argument, written with one) bound in TYPE's block, taking ARGUMENTS
 // arguments, the last DEFAULTS of them with defaults. With SIGNED the
@@ -495,6 +522,9 @@ struct Call {
 		TYPE* self = nullptr;
 		int first = 1;
 		if ( !Prologue < TYPE, KIND, MEMBER >( state, signature, self, first )) return 0;
+		if constexpr ( SELF ) {
+			if ( !VEXOLuaBinder::Guard ( state, *self )) return 0;
+		}
 		return Invoke ( state, self, first, std::make_index_sequence < ARGUMENTS > ());
 	}
 };
@@ -616,7 +646,10 @@ void RegisterConstants ( VEXOLuaState& state, const VEXOLuaConst ( &constants )[
 // class: a block has those it needs. What no row can say (values the
 // engine computes, a hook installed when the class is published) a block
 // adds in AddToClassTable or AddToInterface ( state ), with the table on
-// top of the stack.
+// top of the stack. A block whose methods all need something of self first
+// (an object it wraps) says so once in static bool Guard ( state, self ),
+// which logs and answers false when it is missing; its handlers begin with
+// VEXO_LUA_SETUP_GUARDED, or with VEXO_LUA_SETUP where they need nothing.
 template < typename TYPE, VEXOLuaKind KIND, typename... BASES >
 struct VEXOLuaBlock {
 

@@ -2,6 +2,7 @@
 #include "host/VexoAppDelegate.h"
 
 #include "core/VXHCore.h"
+#include "physics/VXHBox2D.h"
 #include "sim/VXHSim.h"
 #include "util/VXHUtil.h"
 #include "vexo-iphone/VXHIos.h"
@@ -102,12 +103,13 @@ void VexoAppDelegate::WillResignActive ( VEXOApplication& application ) {
 }
 
 //----------------------------------------------------------------//
-// The view and its GL context stay; the engine goes, physics first once
-// it lands, then data, simulation and the core.
+// The view and its GL context stay; the engine goes, physics first, then
+// data, simulation and the core.
 void VexoAppDelegate::WillTerminate ( VEXOApplication& application ) {
 
 	( void )application;
 	VXHIosAppSessionEnd ();
+	VXHBox2DFinalize ();
 	VXHUtilFinalize ();
 	VXHSimFinalize ();
 	VXHCoreFinalize ();

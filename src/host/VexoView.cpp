@@ -9,6 +9,7 @@
 #include "host/VXHStartupScript.h"
 #include "http/VXHHttp.h"
 #include "luaext/VXHLuaExt.h"
+#include "physics/VXHBox2D.h"
 #include "platform/VEXOAudioOutputNull.h"
 #include "scene/VXHScene.h"
 #include "sim/VEXOInputMgr.h"
@@ -190,7 +191,8 @@ void VexoView::vexoInit ( VEXOApplication* application ) {
 		{ "VXHLuaExtOpenCurl",		[]( VexoView&, VEXOApplication* ) { VXHLuaExtOpenCurl (); }},
 		{ "VXHLuaExtOpenCrypto",	[]( VexoView&, VEXOApplication* ) { VXHLuaExtOpenCrypto (); }},
 		{ "VXHLuaExtOpenSocket",	[]( VexoView&, VEXOApplication* ) { VXHLuaExtOpenSocket (); }},
-		// Physics and skeletal animation start up here, ahead of audio.
+		// Skeletal animation starts up here, between physics and audio.
+		{ "VXHBox2DContextInit",	[]( VexoView&, VEXOApplication* ) { VXHBox2DContextInit (); }},
 		{ "VXHKwobContextInit",		[]( VexoView&, VEXOApplication* ) { VXHKwobContextInit (); }},
 		{ "VXHSamplerContextInit",	[]( VexoView&, VEXOApplication* ) { VXHSamplerContextInit (); }},
 		// One device with the touch sensor, as on a phone, and the desktop's keyboard.

@@ -19,7 +19,8 @@ public:
 	// "VXHContextCreate", "VXHUtilContextInit", "VXHSceneContextInit" (the
 	// scene layer's start-up, with the graphics and simulation layers'),
 	// "VXHHttpContextInit", the four "VXHLuaExtOpen..." openers, the layers'
-	// start-ups ("VXHKwobContextInit", "VXHSamplerContextInit"), "input",
+	// start-ups ("VXHBox2DContextInit", "VXHKwobContextInit",
+	// "VXHSamplerContextInit"), "input",
 	// "VXHEnvSetScreenSize", "VXHEnvSetScreenDpi", "VXHGfxSetViewSize",
 	// "openContext", "VXHIosSetDefaultFrameBuffer", "VXHGfxDetectContext",
 	// "animationInterval", "VXHIosContextInit", "startupScript",

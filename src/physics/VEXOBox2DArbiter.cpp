@@ -1,9 +1,42 @@
 // VEXOBox2DArbiter: contact phases handed to the fixtures' handlers.
 #include "physics/VEXOBox2DArbiter.h"
 
+#include "core/VEXOLog.h"
+#include "core/VEXOLuaBinding.h"
 #include "physics/VEXOBox2DFixture.h"
+#include "physics/VEXOBox2DWorld.h"
 
 #include <box2d/b2_contact.h>
+
+#include <algorithm>
+
+//================================================================//
+// Lua
+//================================================================//
+
+// Only worlds make arbiters.
+VEXO_LUA_FACTORY ( VEXOBox2DArbiter, VEXOLuaObject ) {
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( ALL ),
+		VEXO_CONST ( BEGIN ),
+		VEXO_CONST ( END ),
+		VEXO_CONST ( POST_SOLVE ),
+		VEXO_CONST ( PRE_SOLVE ),
+	};
+
+	static constexpr VEXOLuaRow CLASS_FUNCTIONS [] = {
+		Handler ( "new", VEXOAlertNewIsUnsupported ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Method < &VEXOBox2DArbiter::GetContactNormal >( "getContactNormal" ),
+		Method < &VEXOBox2DArbiter::GetNormalImpulse >( "getNormalImpulse" ),
+		Method < &VEXOBox2DArbiter::GetTangentImpulse >( "getTangentImpulse" ),
+		Handler ( "new", VEXOAlertNewIsUnsupported ),
+		Method < &VEXOBox2DArbiter::SetContactEnabled >( "setContactEnabled", false ).Signature ( "U" ),
+	};
+};
 
 //================================================================//
 // VEXOBox2DArbiter
@@ -11,6 +44,9 @@
 
 //----------------------------------------------------------------//
 void VEXOBox2DArbiter::BeginContact ( b2Contact* contact ) {
+
+	this->mNormalImpulse = 0.0f;
+	this->mTangentImpulse = 0.0f;
 	this->Report ( BEGIN, *contact );
 }
 
@@ -20,7 +56,29 @@ void VEXOBox2DArbiter::EndContact ( b2Contact* contact ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOBox2DArbiter::PostSolve ( b2Contact* contact, const b2ContactImpulse* ) {
+float VEXOBox2DArbiter::GetNormalImpulse () const {
+	return this->mNormalImpulse / ( this->mWorld ? this->mWorld->GetUnitsToMeters () : 1.0f );
+}
+
+//----------------------------------------------------------------//
+float VEXOBox2DArbiter::GetTangentImpulse () const {
+	return this->mTangentImpulse / ( this->mWorld ? this->mWorld->GetUnitsToMeters () : 1.0f );
+}
+
+//----------------------------------------------------------------//
+void VEXOBox2DArbiter::PostSolve ( b2Contact* contact, const b2ContactImpulse* impulse ) {
+
+	b2WorldManifold manifold;
+	contact->GetWorldManifold ( &manifold );
+	this->mContactNormal.Init ( manifold.normal.x, manifold.normal.y );
+
+	int32 points = std::min ( contact->GetManifold ()->pointCount, impulse->count );
+	this->mNormalImpulse = 0.0f;
+	this->mTangentImpulse = 0.0f;
+	for ( int32 i = 0; i < points; ++i ) {
+		this->mNormalImpulse += impulse->normalImpulses [ i ];
+		this->mTangentImpulse += impulse->tangentImpulses [ i ];
+	}
 	this->Report ( POST_SOLVE, *contact );
 }
 
@@ -38,14 +96,26 @@ void VEXOBox2DArbiter::Report ( uint32_t phase, b2Contact& contact ) {
 	VEXOBox2DFixture* fixtureB = VEXOBox2DFixture::FromPhysics ( contact.GetFixtureB ());
 	if ( !( fixtureA && fixtureB )) return;
 
+	// A handler's call into the library may report another contact first.
+	b2Contact* outer = this->mContact;
+	this->mContact = &contact;
 	fixtureA->HandleCollision ( phase, *fixtureB, *this );
 	fixtureB->HandleCollision ( phase, *fixtureA, *this );
+	this->mContact = outer;
+}
+
+//----------------------------------------------------------------//
+void VEXOBox2DArbiter::SetContactEnabled ( bool enabled ) {
+
+	if ( this->mContact ) {
+		this->mContact->SetEnabled ( enabled );
+	}
 }
 
 //----------------------------------------------------------------//
 VEXOBox2DArbiter::VEXOBox2DArbiter () {
 
-	this->SetType < VEXOBox2DArbiter, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//

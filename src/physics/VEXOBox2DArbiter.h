@@ -3,14 +3,16 @@
 // collision handlers receive for the contact being reported.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
+#include "foundation/TQMetaVec2D.h"
 
 #include <box2d/b2_world_callbacks.h>
 
 class VEXOBox2DWorld;
 
 class VEXOBox2DArbiter : public b2ContactListener, public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
 
 	// The contact phases, also the bits of a fixture's phase mask.
@@ -26,7 +28,14 @@ public:
 					VEXOBox2DArbiter	();
 					~VEXOBox2DArbiter	() override;
 
+	// Unit length, of the last post-solve.
+	TQVec2D			GetContactNormal	() const { return this->mContactNormal; }
+	// Summed over the contact's points, of the last post-solve.
+	float			GetNormalImpulse	() const;
+	float			GetTangentImpulse	() const;
 	VEXOBox2DWorld*	GetWorld			() const { return this->mWorld; }
+	// Only while a contact is being reported: the contact may be gone after.
+	void			SetContactEnabled	( bool enabled );
 	// Not retained: the world owns the arbiter.
 	void			SetWorld			( VEXOBox2DWorld* world ) { this->mWorld = world; }
 
@@ -35,12 +44,12 @@ public:
 	void			PostSolve			( b2Contact* contact, const b2ContactImpulse* impulse ) override;
 	void			PreSolve			( b2Contact* contact, const b2Manifold* oldManifold ) override;
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOBox2DArbiter > >(); }
-	const char*		TypeName			() const override { return "VEXOBox2DArbiter"; }
-
 private:
 	void			Report				( uint32_t phase, b2Contact& contact );
 
 	VEXOBox2DWorld*	mWorld = nullptr;
+	b2Contact*		mContact = nullptr;		// only while the library reports it
+	TQVec2D			mContactNormal { 0.0f, 0.0f };
+	float			mNormalImpulse = 0.0f;
+	float			mTangentImpulse = 0.0f;
 };

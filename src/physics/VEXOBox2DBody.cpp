@@ -3,6 +3,7 @@
 #include "physics/VEXOBox2DBody.h"
 
 #include "core/VEXOLog.h"
+#include "core/VEXOLuaBinding.h"
 #include "physics/VEXOBox2DFixture.h"
 #include "physics/VEXOBox2DWorld.h"
 #include "sim/VEXOTransform.h"
@@ -10,6 +11,7 @@
 #include <box2d/b2_chain_shape.h>
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_edge_shape.h>
+#include <box2d/b2_joint.h>
 #include <box2d/b2_polygon_shape.h>
 
 #include <algorithm>
@@ -20,14 +22,12 @@ namespace {
 
 //----------------------------------------------------------------//
 b2Vec2 ToMeters ( const TQVec2D& units, float unitsToMeters ) {
-	return b2Vec2 ( units.mX * unitsToMeters, units.mY * unitsToMeters );
+	return VEXOBox2DWorld::ToMeters ( units.mX, units.mY, unitsToMeters );
 }
 
 //----------------------------------------------------------------//
 TQVec2D ToUnits ( const b2Vec2& meters, float unitsToMeters ) {
-	TQVec2D units;
-	units.Init ( meters.x / unitsToMeters, meters.y / unitsToMeters );
-	return units;
+	return VEXOBox2DWorld::ToUnits ( meters, unitsToMeters );
 }
 
 //----------------------------------------------------------------//
@@ -59,6 +59,198 @@ bool IsHullOf ( const b2PolygonShape& polygon, const b2Vec2* points, int32 count
 }
 
 } // namespace
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOBox2DBody, VEXOTransformBase ) {
+
+	//----------------------------------------------------------------//
+	static bool Guard ( VEXOLuaState& state, VEXOBox2DBody& self ) {
+		if ( self.mBody ) return true;
+		VEXOLog ( state, VEXOBox2DBody_MissingInstance );
+		return false;
+	}
+
+	//----------------------------------------------------------------//
+	static int PushFixture ( VEXOLuaState& state, VEXOBox2DFixture* fixture ) {
+		if ( !fixture ) return 0;
+		state.Push ( fixture );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// body:addChain ( vertices [, closeChain ] )
+	static int _addChain ( lua_State* L ) {
+		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DBody, "U" )
+
+		uint32_t numbers = lua_istable ( L, 2 ) ? ( uint32_t )lua_objlen ( L, 2 ) : 0;
+		if (( numbers < 4 ) || ( numbers & 1 )) {
+			VEXOLog ( L, VEXOBox2DBody_InvalidVertexCount_D, ( int )numbers );
+			return 0;
+		}
+		std::vector < TQVec2D > vertices ( numbers / 2 );
+		uint32_t count = VEXOBox2DFixture::LoadVerts ( state, 2, vertices.data (), numbers / 2 );
+		if ( !count ) return 0;
+		return PushFixture ( state, self->AddChain ( vertices.data (), count, state.GetValue < bool >( 3, false ), L ));
+	}
+
+	//----------------------------------------------------------------//
+	// body:addCircle ( x, y, radius )
+	static int _addCircle ( lua_State* L ) {
+		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DBody, "UNNN" )
+
+		float x = state.GetValue < float >( 2, 0.0f );
+		float y = state.GetValue < float >( 3, 0.0f );
+		return PushFixture ( state, self->AddCircle ( x, y, state.GetValue < float >( 4, 0.0f ), L ));
+	}
+
+	//----------------------------------------------------------------//
+	// body:addEdges ( vertices ): a table of the fixtures, one per pair
+	// of vertices
+	static int _addEdges ( lua_State* L ) {
+		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DBody, "U" )
+
+		uint32_t most = lua_istable ( L, 2 ) ? ( uint32_t )lua_objlen ( L, 2 ) / 2 : 0;
+		if ( !most ) return 0;
+		std::vector < TQVec2D > vertices ( most );
+		uint32_t count = VEXOBox2DFixture::LoadVerts ( state, 2, vertices.data (), most );
+		if ( !count ) return 0;
+
+		lua_createtable ( L, ( int )( count / 2 ), 0 );
+		int key = 1;
+		// A vertex left without its partner makes no edge.
+		for ( uint32_t i = 0; i + 1 < count; i += 2 ) {
+			VEXOBox2DFixture* fixture = self->AddEdge ( vertices [ i ], vertices [ i + 1 ], L );
+			if ( !fixture ) break;
+			state.Push ( fixture );
+			lua_rawseti ( L, -2, key++ );
+		}
+		if ( key == 1 ) return 0;
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// body:addPolygon ( vertices )
+	static int _addPolygon ( lua_State* L ) {
+		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DBody, "U" )
+
+		TQVec2D vertices [ b2_maxPolygonVertices ];
+		uint32_t count = VEXOBox2DFixture::LoadVerts ( state, 2, vertices, b2_maxPolygonVertices );
+		return PushFixture ( state, self->AddPolygon ( vertices, count, L ));
+	}
+
+	//----------------------------------------------------------------//
+	// body:addRect ( xMin, yMin, xMax, yMax [, radians ] )
+	static int _addRect ( lua_State* L ) {
+		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DBody, "UNNNN" )
+
+		float xMin = state.GetValue < float >( 2, 0.0f );
+		float yMin = state.GetValue < float >( 3, 0.0f );
+		float xMax = state.GetValue < float >( 4, 0.0f );
+		float yMax = state.GetValue < float >( 5, 0.0f );
+		return PushFixture ( state, self->AddRect ( xMin, yMin, xMax, yMax, state.GetValue < float >( 6, 0.0f ), L ));
+	}
+
+	//----------------------------------------------------------------//
+	// body:destroy ()
+	static int _destroy ( lua_State* L ) {
+		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DBody, "U" )
+
+		if ( self->GetWorld ()) {
+			self->GetWorld ()->ScheduleDestruction ( *self );
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// body:setActive ( [ flag ] )
+	static int _setActive ( lua_State* L ) {
+		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DBody, "U" )
+
+		self->SetActive ( state.GetValue < bool >( 2, false ), L );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// body:setMassData ( mass [, inertia, centerX, centerY ] ): what is left
+	// out keeps its value
+	static int _setMassData ( lua_State* L ) {
+		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DBody, "UN" )
+
+		TQVec2D center = self->GetLocalCenter ();
+		float mass = state.GetValue < float >( 2, self->GetMass ());
+		float inertia = state.GetValue < float >( 3, self->GetInertia ());
+		float centerX = state.GetValue < float >( 4, center.mX );
+		float centerY = state.GetValue < float >( 5, center.mY );
+		self->SetMassData ( mass, inertia, centerX, centerY, L );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// body:setTransform ( [ x, y, degrees ] )
+	static int _setTransform ( lua_State* L ) {
+		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DBody, "U" )
+
+		float x = state.GetValue < float >( 2, 0.0f );
+		float y = state.GetValue < float >( 3, 0.0f );
+		self->SetTransform ( x, y, state.GetValue < float >( 4, 0.0f ), L );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// body:setType ( type )
+	static int _setType ( lua_State* L ) {
+		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DBody, "UN" )
+
+		self->SetBodyType ( state.GetValue < uint32_t >( 2, 0 ), L );
+		return 0;
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( DYNAMIC ),
+		VEXO_CONST ( KINEMATIC ),
+		VEXO_CONST ( STATIC ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "addChain", _addChain ),
+		Handler ( "addCircle", _addCircle ),
+		Handler ( "addEdges", _addEdges ),
+		Handler ( "addPolygon", _addPolygon ),
+		Handler ( "addRect", _addRect ),
+		Method < &VEXOBox2DBody::ApplyAngularImpulse >( "applyAngularImpulse" ),
+		Method < &VEXOBox2DBody::ApplyForce >( "applyForce", 0.0f, 0.0f ).Signature ( "UNN" ),
+		Method < &VEXOBox2DBody::ApplyLinearImpulse >( "applyLinearImpulse", 0.0f, 0.0f ).Signature ( "UNN" ),
+		Method < &VEXOBox2DBody::ApplyTorque >( "applyTorque", 0.0f ).Signature ( "U" ),
+		Handler ( "destroy", _destroy ),
+		Method < &VEXOBox2DBody::GetAngle >( "getAngle" ),
+		Method < &VEXOBox2DBody::GetAngularVelocity >( "getAngularVelocity" ),
+		Method < &VEXOBox2DBody::GetInertia >( "getInertia" ),
+		Method < &VEXOBox2DBody::GetLinearVelocity >( "getLinearVelocity" ),
+		Method < &VEXOBox2DBody::GetLocalCenter >( "getLocalCenter" ),
+		Method < &VEXOBox2DBody::GetMass >( "getMass" ),
+		Method < &VEXOBox2DBody::GetPosition >( "getPosition" ),
+		Method < &VEXOBox2DBody::GetWorldCenter >( "getWorldCenter" ),
+		Method < &VEXOBox2DBody::IsActive >( "isActive" ),
+		Method < &VEXOBox2DBody::IsAwake >( "isAwake" ),
+		Method < &VEXOBox2DBody::IsBullet >( "isBullet" ),
+		Method < &VEXOBox2DBody::IsFixedRotation >( "isFixedRotation" ),
+		Method < &VEXOBox2DBody::ResetMassData >( "resetMassData" ),
+		Handler ( "setActive", _setActive ),
+		Method < &VEXOBox2DBody::SetAngularDamping >( "setAngularDamping" ),
+		Method < &VEXOBox2DBody::SetAngularVelocity >( "setAngularVelocity", 0.0f ).Signature ( "U" ),
+		Method < &VEXOBox2DBody::SetAwake >( "setAwake", true ).Signature ( "U" ),
+		Method < &VEXOBox2DBody::SetBullet >( "setBullet", true ).Signature ( "U" ),
+		Method < &VEXOBox2DBody::SetFixedRotation >( "setFixedRotation", true ).Signature ( "U" ),
+		Method < &VEXOBox2DBody::SetLinearDamping >( "setLinearDamping" ),
+		Method < &VEXOBox2DBody::SetLinearVelocity >( "setLinearVelocity", 0.0f, 0.0f ).Signature ( "U" ),
+		Handler ( "setMassData", _setMassData ),
+		Handler ( "setTransform", _setTransform ),
+		Handler ( "setType", _setType ),
+	};
+};
 
 //================================================================//
 // VEXOBox2DBody
@@ -226,11 +418,23 @@ void VEXOBox2DBody::ApplyTorque ( float torque ) {
 }
 
 //----------------------------------------------------------------//
-// The library reports the body's fixtures and joints to the world as it goes.
+// The library reports the body's fixtures and joints to the world as it
+// goes. Gear joints coupling the body's joints go first: the library would
+// leave them reading joints it destroyed.
 void VEXOBox2DBody::Destroy () {
 
 	if ( this->mBody ) {
-		this->GetWorld ()->GetPhysicsWorld ().DestroyBody ( this->mBody );
+		VEXOBox2DWorld* world = this->GetWorld ();
+		std::vector < b2Joint* > joints;
+		for ( b2JointEdge* edge = this->mBody->GetJointList (); edge; edge = edge->next ) {
+			if ( edge->joint->GetType () != e_gearJoint ) {
+				joints.push_back ( edge->joint );
+			}
+		}
+		for ( b2Joint* joint : joints ) {
+			world->DestroyGearsOf ( *joint );
+		}
+		world->GetPhysicsWorld ().DestroyBody ( this->mBody );
 		this->mBody = nullptr;
 	}
 }
@@ -380,7 +584,7 @@ bool VEXOBox2DBody::SetBodyType ( uint32_t type, lua_State* L ) {
 //----------------------------------------------------------------//
 VEXOBox2DBody::VEXOBox2DBody () {
 
-	this->SetType < VEXOBox2DBody, VEXOTransformBase >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//

@@ -5,7 +5,7 @@
 // (units, degrees) to the library.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQMetaVec2D.h"
 #include "physics/VEXOBox2DWorldItem.h"
 #include "sim/VEXOTransformBase.h"
@@ -16,6 +16,7 @@ class b2Shape;
 class VEXOBox2DFixture;
 
 class VEXOBox2DBody : public VEXOBox2DWorldItem, public VEXOTransformBase {
+	VEXO_LUA_CLASS
 public:
 
 	enum {
@@ -84,10 +85,6 @@ public:
 	// False, with message 14 while the world is locked and message 11 for a
 	// type above DYNAMIC.
 	bool			SetBodyType			( uint32_t type, lua_State* L );
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOBox2DBody > >(); }
-	const char*		TypeName			() const override { return "VEXOBox2DBody"; }
 
 protected:
 	void			OnNodeUpdate		() override;

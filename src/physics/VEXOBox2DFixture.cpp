@@ -3,9 +3,11 @@
 #include "physics/VEXOBox2DFixture.h"
 
 #include "core/VEXOLog.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaRuntime.h"
 #include "physics/VEXOBox2DArbiter.h"
 #include "physics/VEXOBox2DBody.h"
+#include "physics/VEXOBox2DWorld.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_polygon_shape.h>
@@ -28,6 +30,99 @@ float DoubleArea ( const b2PolygonShape& polygon ) {
 }
 
 } // namespace
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOBox2DFixture, VEXOLuaObject ) {
+
+	//----------------------------------------------------------------//
+	// The setters' guard; destroy, getBody, getFilter and
+	// setCollisionHandler need no library fixture.
+	static bool Guard ( VEXOLuaState& state, VEXOBox2DFixture& self ) {
+		if ( self.mFixture ) return true;
+		VEXOLog ( state, VEXOBox2DFixture_MissingInstance );
+		return false;
+	}
+
+	//----------------------------------------------------------------//
+	// fixture:destroy ()
+	static int _destroy ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOBox2DFixture, "U" )
+
+		if ( self->GetWorld ()) {
+			self->GetWorld ()->ScheduleDestruction ( *self );
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// fixture:getBody ()
+	static int _getBody ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOBox2DFixture, "U" )
+
+		VEXOBox2DBody* body = self->GetBody ();
+		if ( !body ) return 0;
+		state.Push ( body );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// fixture:getFilter (): categoryBits, maskBits, groupIndex
+	static int _getFilter ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOBox2DFixture, "U" )
+
+		if ( !self->mFixture ) return 0;
+		const b2Filter& filter = self->mFixture->GetFilterData ();
+		return state.Push (( unsigned int )filter.categoryBits, ( unsigned int )filter.maskBits, ( int )filter.groupIndex );
+	}
+
+	//----------------------------------------------------------------//
+	// fixture:setCollisionHandler ( handler [, phaseMask, categoryMask ] )
+	static int _setCollisionHandler ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOBox2DFixture, "UF" )
+
+		uint32_t phaseMask = state.GetValue < uint32_t >( 3, VEXOBox2DArbiter::ALL );
+		self->SetCollisionHandler ( state, 2, phaseMask, state.GetValue < uint32_t >( 4, 0xffffffff ));
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// fixture:setDensity ( density )
+	static int _setDensity ( lua_State* L ) {
+		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DFixture, "UN" )
+
+		self->SetDensity ( state.GetValue < float >( 2, 0.0f ), L );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// fixture:setFilter ( categoryBits [, maskBits, groupIndex ] ): the
+	// group stays when left out
+	static int _setFilter ( lua_State* L ) {
+		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DFixture, "UN" )
+
+		// Cut to the filter's 16 bits.
+		uint16_t categoryBits = ( uint16_t )state.GetValue < uint32_t >( 2, 0 );
+		uint16_t maskBits = ( uint16_t )state.GetValue < uint32_t >( 3, 0xffff );
+		int16_t groupIndex = ( int16_t )state.GetValue < int >( 4, self->mFixture->GetFilterData ().groupIndex );
+		self->SetFilter ( categoryBits, maskBits, groupIndex );
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "destroy", _destroy ),
+		Handler ( "getBody", _getBody ),
+		Handler ( "getFilter", _getFilter ),
+		Handler ( "setCollisionHandler", _setCollisionHandler ),
+		Handler ( "setDensity", _setDensity ),
+		Handler ( "setFilter", _setFilter ),
+		Method < &VEXOBox2DFixture::SetFriction >( "setFriction" ),
+		Method < &VEXOBox2DFixture::SetRestitution >( "setRestitution" ),
+		Method < &VEXOBox2DFixture::SetSensor >( "setSensor", true ).Signature ( "U" ),
+	};
+};
 
 //================================================================//
 // VEXOBox2DFixture
@@ -140,7 +235,7 @@ void VEXOBox2DFixture::SetFixture ( b2Fixture* fixture ) {
 //----------------------------------------------------------------//
 VEXOBox2DFixture::VEXOBox2DFixture () {
 
-	this->SetType < VEXOBox2DFixture, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//

@@ -3,7 +3,7 @@
 // selected by the phase and by the category of the fixture touched.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQMetaVec2D.h"
 #include "physics/VEXOBox2DWorldItem.h"
 
@@ -13,6 +13,7 @@ class VEXOBox2DArbiter;
 class VEXOBox2DBody;
 
 class VEXOBox2DFixture : public VEXOBox2DWorldItem {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -47,10 +48,9 @@ public:
 	// with message 12, for a negative density or one given to a shape with no area.
 	bool			SetDensity			( float density, lua_State* L );
 	void			SetFilter			( uint16_t categoryBits, uint16_t maskBits, int16_t groupIndex );
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOBox2DFixture > >(); }
-	const char*		TypeName			() const override { return "VEXOBox2DFixture"; }
+	void			SetFriction			( float friction ) { this->mFixture->SetFriction ( friction ); }
+	void			SetRestitution		( float restitution ) { this->mFixture->SetRestitution ( restitution ); }
+	void			SetSensor			( bool sensor ) { this->mFixture->SetSensor ( sensor ); }
 
 private:
 	void			CallHandler			( uint32_t phase, VEXOBox2DFixture& other, VEXOBox2DArbiter& arbiter );

@@ -3,13 +3,38 @@
 #include "physics/VEXOBox2DWorld.h"
 
 #include "core/VEXOLog.h"
+#include "core/VEXOLuaBinding.h"
+#include "gfx/VEXODraw.h"
+#include "gfx/VEXOGfxDevice.h"
 #include "physics/VEXOBox2DArbiter.h"
 #include "physics/VEXOBox2DBody.h"
+#include "physics/VEXOBox2DDebugDraw.h"
+#include "physics/VEXOBox2DDistanceJoint.h"
 #include "physics/VEXOBox2DFixture.h"
+#include "physics/VEXOBox2DFrictionJoint.h"
+#include "physics/VEXOBox2DGearJoint.h"
+#include "physics/VEXOBox2DMouseJoint.h"
+#include "physics/VEXOBox2DPrismaticJoint.h"
+#include "physics/VEXOBox2DPulleyJoint.h"
+#include "physics/VEXOBox2DRevoluteJoint.h"
+#include "physics/VEXOBox2DRopeJoint.h"
+#include "physics/VEXOBox2DWeldJoint.h"
+#include "physics/VEXOBox2DWheelJoint.h"
+
+#include <box2d/b2_distance_joint.h>
+#include <box2d/b2_friction_joint.h>
+#include <box2d/b2_gear_joint.h>
+#include <box2d/b2_mouse_joint.h>
+#include <box2d/b2_prismatic_joint.h>
+#include <box2d/b2_pulley_joint.h>
+#include <box2d/b2_revolute_joint.h>
+#include <box2d/b2_weld_joint.h>
+#include <box2d/b2_wheel_joint.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -18,7 +43,309 @@ int32 ToIterations ( uint32_t count ) {
 	return ( int32 )std::min < uint32_t >( count, INT32_MAX );
 }
 
+//----------------------------------------------------------------//
+bool IsGearable ( const b2Joint& joint ) {
+	return ( joint.GetType () == e_revoluteJoint ) || ( joint.GetType () == e_prismaticJoint );
+}
+
 } // namespace
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
+
+	//----------------------------------------------------------------//
+	// world:addBody ( type [, x, y ] )
+	static int _addBody ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOBox2DWorld, "UN" )
+
+		uint32_t type = state.GetValue < uint32_t >( 2, 0 );
+		VEXOBox2DBody* body = self->AddBody ( type, state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ), L );
+		if ( !body ) return 0;
+		body->PushLuaUserdata ( state );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// A point or vector of two numbers in units, in metres.
+	static b2Vec2 ReadMeters ( VEXOLuaState& state, int idx, float unitsToMeters, float x = 0.0f, float y = 0.0f ) {
+		return ToMeters ( state.GetValue < float >( idx, x ), state.GetValue < float >( idx + 1, y ), unitsToMeters );
+	}
+
+	//----------------------------------------------------------------//
+	// Whether a joint may be made now, between the bodies at arguments 2
+	// and 3; logs why not. The definition takes the bodies.
+	static bool ReadBodies ( VEXOLuaState& state, VEXOBox2DWorld& self, b2JointDef& definition ) {
+
+		if ( self.IsLocked ( state )) return false;
+		VEXOBox2DBody* bodyA = state.GetLuaObject < VEXOBox2DBody >( 2, true );
+		VEXOBox2DBody* bodyB = state.GetLuaObject < VEXOBox2DBody >( 3, true );
+		if ( !( bodyA && bodyB )) return false;
+		if ( !( bodyA->HasBody () && bodyB->HasBody ())) {
+			VEXOLog ( state, VEXOBox2DBody_MissingInstance );
+			return false;
+		}
+		if (( bodyA->GetWorld () != &self ) || ( bodyB->GetWorld () != &self )) {
+			VEXOLog ( state, VEXOBox2DWorld_InvalidJoint_S, "a body belongs to another world" );
+			return false;
+		}
+		if ( bodyA == bodyB ) {
+			VEXOLog ( state, VEXOBox2DWorld_InvalidJoint_S, "its two bodies are one" );
+			return false;
+		}
+		definition.bodyA = bodyA->GetBody ();
+		definition.bodyB = bodyB->GetBody ();
+		return true;
+	}
+
+	//----------------------------------------------------------------//
+	static int PushJoint ( VEXOLuaState& state, VEXOBox2DWorld& self, VEXOBox2DJoint* joint, const b2JointDef& definition ) {
+
+		self.AdoptJoint ( *joint, definition );
+		state.Push ( joint );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// world:addDistanceJoint ( bodyA, bodyB, anchorAX, anchorAY, anchorBX,
+	//		anchorBY [, frequencyHz, dampingRatio, collideConnected ] )
+	static int _addDistanceJoint ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOBox2DWorld, "UUUNNNN" )
+
+		b2DistanceJointDef definition;
+		if ( !ReadBodies ( state, *self, definition )) return 0;
+		definition.Initialize ( definition.bodyA, definition.bodyB, ReadMeters ( state, 4, self->mUnitsToMeters ), ReadMeters ( state, 6, self->mUnitsToMeters ));
+		definition.collideConnected = state.GetValue < bool >( 10, false );
+
+		VEXOBox2DDistanceJoint* joint = new VEXOBox2DDistanceJoint ();
+		PushJoint ( state, *self, joint, definition );
+		joint->SetFrequency ( state.GetValue < float >( 8, 0.0f ));
+		joint->SetDampingRatio ( state.GetValue < float >( 9, 0.0f ));
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// world:addFrictionJoint ( bodyA, bodyB, anchorX, anchorY [, maxForce, maxTorque ] )
+	static int _addFrictionJoint ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOBox2DWorld, "UUUNN" )
+
+		b2FrictionJointDef definition;
+		if ( !ReadBodies ( state, *self, definition )) return 0;
+		float unitsToMeters = self->mUnitsToMeters;
+		definition.Initialize ( definition.bodyA, definition.bodyB, ReadMeters ( state, 4, unitsToMeters ));
+		definition.maxForce = state.GetValue < float >( 6, 0.0f ) * unitsToMeters;
+		definition.maxTorque = state.GetValue < float >( 7, 0.0f ) * unitsToMeters * unitsToMeters;
+		return PushJoint ( state, *self, new VEXOBox2DFrictionJoint (), definition );
+	}
+
+	//----------------------------------------------------------------//
+	// world:addGearJoint ( jointA, jointB, ratio )
+	static int _addGearJoint ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOBox2DWorld, "UUUN" )
+
+		if ( self->IsLocked ( L )) return 0;
+		VEXOBox2DJoint* jointA = state.GetLuaObject < VEXOBox2DJoint >( 2, true );
+		VEXOBox2DJoint* jointB = state.GetLuaObject < VEXOBox2DJoint >( 3, true );
+		if ( !( jointA && jointB )) return 0;
+		if ( !( jointA->HasJoint () && jointB->HasJoint ())) {
+			VEXOLog ( L, VEXOBox2DJoint_MissingInstance );
+			return 0;
+		}
+		b2Joint& physicsA = *jointA->GetJoint ();
+		b2Joint& physicsB = *jointB->GetJoint ();
+		const char* refusal = nullptr;
+		if (( jointA->GetWorld () != self ) || ( jointB->GetWorld () != self )) {
+			refusal = "a joint belongs to another world";
+		}
+		else if ( !( IsGearable ( physicsA ) && IsGearable ( physicsB ))) {
+			refusal = "a gear joint couples revolute and prismatic joints only";
+		}
+		else if (( physicsA.GetBodyB ()->GetType () != b2_dynamicBody ) || ( physicsB.GetBodyB ()->GetType () != b2_dynamicBody )) {
+			refusal = "the second body of each coupled joint must be dynamic";
+		}
+		else if (( physicsA.GetBodyA () == physicsB.GetBodyB ()) || ( physicsA.GetBodyB () == physicsB.GetBodyB ())) {
+			// The second is the pair the gear turns: one joint twice, or two on one body.
+			refusal = "its two bodies are one";
+		}
+		if ( refusal ) {
+			VEXOLog ( L, VEXOBox2DWorld_InvalidJoint_S, refusal );
+			return 0;
+		}
+
+		b2GearJointDef definition;
+		definition.bodyA = physicsA.GetBodyA ();
+		definition.bodyB = physicsB.GetBodyB ();
+		definition.joint1 = &physicsA;
+		definition.joint2 = &physicsB;
+		definition.ratio = state.GetValue < float >( 4, 1.0f );
+
+		VEXOBox2DGearJoint* gear = new VEXOBox2DGearJoint ();
+		gear->SetJoints ( *jointA, *jointB );
+		return PushJoint ( state, *self, gear, definition );
+	}
+
+	//----------------------------------------------------------------//
+	// world:addMouseJoint ( bodyA, bodyB, targetX, targetY, maxForce [,
+	//		frequencyHz, dampingRatio ] )
+	static int _addMouseJoint ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOBox2DWorld, "UUUNNN" )
+
+		b2MouseJointDef definition;
+		if ( !ReadBodies ( state, *self, definition )) return 0;
+		definition.target = ReadMeters ( state, 4, self->mUnitsToMeters );
+		definition.maxForce = state.GetValue < float >( 6, 0.0f ) * self->mUnitsToMeters;
+
+		VEXOBox2DMouseJoint* joint = new VEXOBox2DMouseJoint ();
+		PushJoint ( state, *self, joint, definition );
+		joint->SetFrequency ( state.GetValue < float >( 7, 5.0f ));
+		joint->SetDampingRatio ( state.GetValue < float >( 8, 0.7f ));
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// world:addPrismaticJoint ( bodyA, bodyB, anchorX, anchorY, axisX, axisY )
+	static int _addPrismaticJoint ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOBox2DWorld, "UUUNNNN" )
+
+		b2PrismaticJointDef definition;
+		if ( !ReadBodies ( state, *self, definition )) return 0;
+		definition.Initialize ( definition.bodyA, definition.bodyB, ReadMeters ( state, 4, self->mUnitsToMeters ), ReadMeters ( state, 6, 1.0f ));
+		return PushJoint ( state, *self, new VEXOBox2DPrismaticJoint (), definition );
+	}
+
+	//----------------------------------------------------------------//
+	// world:addPulleyJoint ( bodyA, bodyB, groundAnchorAX, groundAnchorAY,
+	//		groundAnchorBX, groundAnchorBY, anchorAX, anchorAY, anchorBX,
+	//		anchorBY, ratio, lengthA, lengthB )
+	static int _addPulleyJoint ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOBox2DWorld, "UUUNNNNNNNNNNN" )
+
+		b2PulleyJointDef definition;
+		if ( !ReadBodies ( state, *self, definition )) return 0;
+		// The rope's two segments trade length by it: none could move.
+		float ratio = state.GetValue < float >( 12, 0.0f );
+		if ( !( ratio > b2_epsilon )) {
+			VEXOLog ( L, VEXOBox2DWorld_InvalidJoint_S, "the pulley's ratio must be above 0" );
+			return 0;
+		}
+		float unitsToMeters = self->mUnitsToMeters;
+		definition.Initialize ( definition.bodyA, definition.bodyB,
+			ReadMeters ( state, 4, unitsToMeters ), ReadMeters ( state, 6, unitsToMeters ),
+			ReadMeters ( state, 8, unitsToMeters ), ReadMeters ( state, 10, unitsToMeters ), ratio );
+		definition.lengthA = state.GetValue < float >( 13, 0.0f ) * unitsToMeters;
+		definition.lengthB = state.GetValue < float >( 14, 0.0f ) * unitsToMeters;
+		return PushJoint ( state, *self, new VEXOBox2DPulleyJoint (), definition );
+	}
+
+	//----------------------------------------------------------------//
+	// world:addRevoluteJoint ( bodyA, bodyB, anchorX, anchorY )
+	static int _addRevoluteJoint ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOBox2DWorld, "UUUNN" )
+
+		b2RevoluteJointDef definition;
+		if ( !ReadBodies ( state, *self, definition )) return 0;
+		definition.Initialize ( definition.bodyA, definition.bodyB, ReadMeters ( state, 4, self->mUnitsToMeters ));
+		return PushJoint ( state, *self, new VEXOBox2DRevoluteJoint (), definition );
+	}
+
+	//----------------------------------------------------------------//
+	// world:addRopeJoint ( bodyA, bodyB [, maxLength, localAnchorAX,
+	//		localAnchorAY, localAnchorBX, localAnchorBY, collideConnected ] )
+	static int _addRopeJoint ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOBox2DWorld, "UUU" )
+
+		// A distance joint slack from no length up to the rope's.
+		b2DistanceJointDef definition;
+		if ( !ReadBodies ( state, *self, definition )) return 0;
+		float unitsToMeters = self->mUnitsToMeters;
+		definition.maxLength = state.GetValue < float >( 4, 1.0f ) * unitsToMeters;
+		definition.length = definition.maxLength;
+		definition.minLength = 0.0f;
+		definition.localAnchorA = ReadMeters ( state, 5, unitsToMeters );
+		definition.localAnchorB = ReadMeters ( state, 7, unitsToMeters );
+		definition.collideConnected = state.GetValue < bool >( 9, false );
+		return PushJoint ( state, *self, new VEXOBox2DRopeJoint (), definition );
+	}
+
+	//----------------------------------------------------------------//
+	// world:addWeldJoint ( bodyA, bodyB, anchorX, anchorY )
+	static int _addWeldJoint ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOBox2DWorld, "UUUNN" )
+
+		b2WeldJointDef definition;
+		if ( !ReadBodies ( state, *self, definition )) return 0;
+		definition.Initialize ( definition.bodyA, definition.bodyB, ReadMeters ( state, 4, self->mUnitsToMeters ));
+		return PushJoint ( state, *self, new VEXOBox2DWeldJoint (), definition );
+	}
+
+	//----------------------------------------------------------------//
+	// world:addWheelJoint ( bodyA, bodyB, anchorX, anchorY, axisX, axisY )
+	static int _addWheelJoint ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOBox2DWorld, "UUUNNNN" )
+
+		b2WheelJointDef definition;
+		if ( !ReadBodies ( state, *self, definition )) return 0;
+		definition.Initialize ( definition.bodyA, definition.bodyB, ReadMeters ( state, 4, self->mUnitsToMeters ), ReadMeters ( state, 6, 1.0f ));
+		return PushJoint ( state, *self, new VEXOBox2DWheelJoint (), definition );
+	}
+
+	//----------------------------------------------------------------//
+	// world:setIterations ( [ velocityIterations, positionIterations ] )
+	static int _setIterations ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOBox2DWorld, "U" )
+
+		self->SetIterations ( state.GetValue < uint32_t >( 2, self->mVelocityIterations ), state.GetValue < uint32_t >( 3, self->mPositionIterations ));
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// world:setUnitsToMeters ( [ factor ] )
+	static int _setUnitsToMeters ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOBox2DWorld, "U" )
+
+		self->SetUnitsToMeters ( state.GetValue < float >( 2, 1.0f ), L );
+		return 0;
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( DEBUG_DRAW_BOUNDS ),
+		VEXO_CONST ( DEBUG_DRAW_CENTERS ),
+		VEXO_CONST ( DEBUG_DRAW_DEFAULT ),
+		VEXO_CONST ( DEBUG_DRAW_JOINTS ),
+		VEXO_CONST ( DEBUG_DRAW_PAIRS ),
+		VEXO_CONST ( DEBUG_DRAW_SHAPES ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "addBody", _addBody ),
+		Handler ( "addDistanceJoint", _addDistanceJoint ),
+		Handler ( "addFrictionJoint", _addFrictionJoint ),
+		Handler ( "addGearJoint", _addGearJoint ),
+		Handler ( "addMouseJoint", _addMouseJoint ),
+		Handler ( "addPrismaticJoint", _addPrismaticJoint ),
+		Handler ( "addPulleyJoint", _addPulleyJoint ),
+		Handler ( "addRevoluteJoint", _addRevoluteJoint ),
+		Handler ( "addRopeJoint", _addRopeJoint ),
+		Handler ( "addWeldJoint", _addWeldJoint ),
+		Handler ( "addWheelJoint", _addWheelJoint ),
+		Method < &VEXOBox2DWorld::GetAngularSleepTolerance >( "getAngularSleepTolerance" ),
+		Method < &VEXOBox2DWorld::GetAutoClearForces >( "getAutoClearForces" ),
+		Method < &VEXOBox2DWorld::GetGravity >( "getGravity" ),
+		Method < &VEXOBox2DWorld::GetLinearSleepTolerance >( "getLinearSleepTolerance" ),
+		Method < &VEXOBox2DWorld::GetTimeToSleep >( "getTimeToSleep" ),
+		Method < &VEXOBox2DWorld::SetAngularSleepTolerance >( "setAngularSleepTolerance", 0.0f ).Signature ( "U" ),
+		Method < &VEXOBox2DWorld::SetAutoClearForces >( "setAutoClearForces", true ).Signature ( "U" ),
+		Method < &VEXOBox2DWorld::SetDebugDrawEnabled >( "setDebugDrawEnabled", false ).Signature ( "U" ),
+		Method < &VEXOBox2DWorld::SetDebugDrawFlags >( "setDebugDrawFlags", ( uint32_t )DEBUG_DRAW_DEFAULT ).Signature ( "U" ),
+		Method < &VEXOBox2DWorld::SetGravity >( "setGravity", 0.0f, 0.0f ).Signature ( "U" ),
+		Handler ( "setIterations", _setIterations ),
+		Method < &VEXOBox2DWorld::SetLinearSleepTolerance >( "setLinearSleepTolerance", 0.0f ).Signature ( "U" ),
+		Method < &VEXOBox2DWorld::SetTimeToSleep >( "setTimeToSleep", 0.0f ).Signature ( "U" ),
+		Handler ( "setUnitsToMeters", _setUnitsToMeters ),
+	};
+};
 
 //================================================================//
 // VEXOBox2DWorld
@@ -55,6 +382,30 @@ void VEXOBox2DWorld::Adopt ( VEXOBox2DWorldItem& item ) {
 }
 
 //----------------------------------------------------------------//
+void VEXOBox2DWorld::AdoptJoint ( VEXOBox2DJoint& joint, const b2JointDef& definition ) {
+
+	joint.SetJoint ( this->mWorld->CreateJoint ( &definition ));
+	this->Adopt ( joint );
+	joint.UpdateSpring ();
+}
+
+//----------------------------------------------------------------//
+void VEXOBox2DWorld::DestroyGearsOf ( const b2Joint& joint ) {
+
+	b2Joint* gear = this->mWorld->GetJointList ();
+	while ( gear ) {
+		b2Joint* next = gear->GetNext ();
+		if ( gear->GetType () == e_gearJoint ) {
+			b2GearJoint* coupling = static_cast < b2GearJoint* >( gear );
+			if (( coupling->GetJoint1 () == &joint ) || ( coupling->GetJoint2 () == &joint )) {
+				this->ReleaseGear ( *gear );
+			}
+		}
+		gear = next;
+	}
+}
+
+//----------------------------------------------------------------//
 void VEXOBox2DWorld::Drain ( VEXOBox2DWorldItem*& queue ) {
 
 	while ( VEXOBox2DWorldItem* item = queue ) {
@@ -71,8 +422,20 @@ void VEXOBox2DWorld::Drain ( VEXOBox2DWorldItem*& queue ) {
 }
 
 //----------------------------------------------------------------//
+// Vertices in units are projected by the layer's view and projection.
 void VEXOBox2DWorld::DrawDebug () {
-	// The world has no debug shapes to draw yet; a layer showing it draws none.
+
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	if ( !device ) return;
+
+	VEXODraw::Bind ();
+	device->SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_WORLD, VEXOGfxDevice::VTX_STAGE_PROJ );
+	device->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM );
+
+	// The library would draw contact pairs; the engine never has.
+	this->mDebugDraw->SetFlags ( this->mDebugDrawFlags & ~( uint32_t )b2Draw::e_pairBit );
+	this->mDebugDraw->SetScale ( 1.0f / this->mUnitsToMeters );
+	this->mWorld->DebugDraw ();
 }
 
 //----------------------------------------------------------------//
@@ -88,6 +451,7 @@ void VEXOBox2DWorld::FlushDestroyQueues () {
 	this->Retain ();
 	this->mLock = true;
 	this->Drain ( this->mFixtureQueue );
+	this->Drain ( this->mJointQueue );
 	this->Drain ( this->mBodyQueue );
 	this->mLock = false;
 	this->Release ();
@@ -96,10 +460,7 @@ void VEXOBox2DWorld::FlushDestroyQueues () {
 //----------------------------------------------------------------//
 TQVec2D VEXOBox2DWorld::GetGravity () const {
 
-	b2Vec2 gravity = this->mWorld->GetGravity ();
-	TQVec2D result;
-	result.Init ( gravity.x / this->mUnitsToMeters, gravity.y / this->mUnitsToMeters );
-	return result;
+	return ToUnits ( this->mWorld->GetGravity (), this->mUnitsToMeters );
 }
 
 //----------------------------------------------------------------//
@@ -114,6 +475,10 @@ bool VEXOBox2DWorld::IsLocked ( lua_State* L ) {
 
 //----------------------------------------------------------------//
 void VEXOBox2DWorld::OnUpdate ( float step ) {
+
+	for ( b2Joint* joint = this->mWorld->GetJointList (); joint; joint = joint->GetNext ()) {
+		VEXOBox2DJoint::FromPhysics ( joint )->UpdateSpring ();
+	}
 
 	this->mLock = true;
 	this->mWorld->Step ( step, ToIterations ( this->mVelocityIterations ), ToIterations ( this->mPositionIterations ));
@@ -140,8 +505,24 @@ void VEXOBox2DWorld::SayGoodbye ( b2Fixture* physicsFixture ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOBox2DWorld::SayGoodbye ( b2Joint* ) {
-	// This world makes no joints, so the library never reports one.
+void VEXOBox2DWorld::ReleaseGear ( b2Joint& gear ) {
+
+	VEXOBox2DJoint* joint = VEXOBox2DJoint::FromPhysics ( &gear );
+	this->mWorld->DestroyJoint ( &gear );
+	joint->SetJoint ( nullptr );
+	joint->mWorld = nullptr;
+	this->LuaRelease ( joint );
+}
+
+//----------------------------------------------------------------//
+void VEXOBox2DWorld::SayGoodbye ( b2Joint* physicsJoint ) {
+
+	VEXOBox2DJoint* joint = VEXOBox2DJoint::FromPhysics ( physicsJoint );
+	if ( joint && joint->HasJoint ()) {
+		joint->SetJoint ( nullptr );
+		joint->mWorld = nullptr;
+		this->LuaRelease ( joint );
+	}
 }
 
 //----------------------------------------------------------------//
@@ -164,6 +545,11 @@ void VEXOBox2DWorld::ScheduleDestruction ( VEXOBox2DBody& body ) {
 //----------------------------------------------------------------//
 void VEXOBox2DWorld::ScheduleDestruction ( VEXOBox2DFixture& fixture ) {
 	this->Schedule ( this->mFixtureQueue, fixture );
+}
+
+//----------------------------------------------------------------//
+void VEXOBox2DWorld::ScheduleDestruction ( VEXOBox2DJoint& joint ) {
+	this->Schedule ( this->mJointQueue, joint );
 }
 
 //----------------------------------------------------------------//
@@ -191,9 +577,17 @@ bool VEXOBox2DWorld::SetUnitsToMeters ( float factor, lua_State* L ) {
 }
 
 //----------------------------------------------------------------//
+TQVec2D VEXOBox2DWorld::ToUnits ( const b2Vec2& meters, float unitsToMeters ) {
+
+	TQVec2D units;
+	units.Init ( meters.x / unitsToMeters, meters.y / unitsToMeters );
+	return units;
+}
+
+//----------------------------------------------------------------//
 VEXOBox2DWorld::VEXOBox2DWorld () {
 
-	this->SetType < VEXOBox2DWorld, VEXOAction >( this );
+	LuaBinding::SetType ( this );
 
 	this->mArbiter = new VEXOBox2DArbiter ();
 	this->mArbiter->SetWorld ( this );
@@ -203,6 +597,8 @@ VEXOBox2DWorld::VEXOBox2DWorld () {
 	this->mWorld->SetContactListener ( this->mArbiter );
 	this->mWorld->SetDestructionListener ( this );
 	this->mWorld->SetAllowSleeping ( true );
+	this->mDebugDraw = std::make_unique < VEXOBox2DDebugDraw >();
+	this->mWorld->SetDebugDraw ( this->mDebugDraw.get ());
 }
 
 //----------------------------------------------------------------//
@@ -210,6 +606,17 @@ VEXOBox2DWorld::~VEXOBox2DWorld () {
 
 	// No handler runs while the world comes apart.
 	this->mWorld->SetContactListener ( nullptr );
+
+	// Gear joints first, which would read the joints they couple once those
+	// went with their bodies.
+	b2Joint* joint = this->mWorld->GetJointList ();
+	while ( joint ) {
+		b2Joint* next = joint->GetNext ();
+		if ( joint->GetType () == e_gearJoint ) {
+			this->ReleaseGear ( *joint );
+		}
+		joint = next;
+	}
 
 	while ( b2Body* physicsBody = this->mWorld->GetBodyList ()) {
 		VEXOBox2DBody* body = VEXOBox2DBody::FromPhysics ( physicsBody );
@@ -221,6 +628,7 @@ VEXOBox2DWorld::~VEXOBox2DWorld () {
 
 	// Whatever is still queued was destroyed above; only the queues' holds remain.
 	this->Drain ( this->mFixtureQueue );
+	this->Drain ( this->mJointQueue );
 	this->Drain ( this->mBodyQueue );
 
 	this->mArbiter->SetWorld ( nullptr );

@@ -5,7 +5,7 @@
 // unit conversion of the physics classes: metres = units x units-to-meters.
 #pragma once
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQMetaVec2D.h"
 #include "scene/VEXOLayerDebugDraw.h"
 #include "sim/VEXOAction.h"
@@ -18,10 +18,13 @@
 
 class VEXOBox2DArbiter;
 class VEXOBox2DBody;
+class VEXOBox2DDebugDraw;
 class VEXOBox2DFixture;
+class VEXOBox2DJoint;
 class VEXOBox2DWorldItem;
 
 class VEXOBox2DWorld : public VEXOAction, public b2DestructionListener, public VEXOLayerDebugDraw {
+	VEXO_LUA_CLASS
 public:
 
 	enum {
@@ -46,8 +49,15 @@ public:
 	// Takes in an item made for this world: sets its world and retains it
 	// until it is destroyed.
 	void			Adopt				( VEXOBox2DWorldItem& item );
+	// Makes the library joint of the definition for a new engine joint and
+	// takes the joint in.
+	void			AdoptJoint			( VEXOBox2DJoint& joint, const b2JointDef& definition );
+	// Destroys every gear joint that couples the library joint, before the
+	// joint goes: a gear joint reads the joints it couples at every step.
+	void			DestroyGearsOf		( const b2Joint& joint );
 	void			DrawDebug			() override;
-	// Destroys what is queued: fixtures, then bodies, each queue latest first.
+	// Destroys what is queued: fixtures, then joints, then bodies, each
+	// queue latest first.
 	void			FlushDestroyQueues	();
 	VEXOBox2DArbiter& GetArbiter		() { return *this->mArbiter; }
 	// Whether the library clears the forces applied to bodies after each step.
@@ -67,6 +77,7 @@ public:
 	void			RunLocked			( CALL call );
 	void			ScheduleDestruction	( VEXOBox2DBody& body );
 	void			ScheduleDestruction	( VEXOBox2DFixture& fixture );
+	void			ScheduleDestruction	( VEXOBox2DJoint& joint );
 	void			SetAutoClearForces	( bool clear ) { this->mWorld->SetAutoClearForces ( clear ); }
 	void			SetDebugDrawEnabled	( bool enabled ) { this->mDebugDrawFlags = enabled ? DEBUG_DRAW_DEFAULT : 0; }
 	void			SetDebugDrawFlags	( uint32_t flags ) { this->mDebugDrawFlags = flags; }
@@ -74,6 +85,9 @@ public:
 	void			SetIterations		( uint32_t velocityIterations, uint32_t positionIterations );
 	// False, with the value logged, for a factor that is not above 0.
 	bool			SetUnitsToMeters	( float factor, lua_State* L );
+
+	static b2Vec2	ToMeters			( float x, float y, float unitsToMeters ) { return b2Vec2 ( x * unitsToMeters, y * unitsToMeters ); }
+	static TQVec2D	ToUnits				( const b2Vec2& meters, float unitsToMeters );
 
 	// Sleep parameters, in units per second and degrees per second.
 	float			GetAngularSleepTolerance	() const { return this->mWorld->GetAngularSleepTolerance () * RAD_TO_DEG; }
@@ -87,10 +101,6 @@ public:
 	void			SayGoodbye			( b2Fixture* fixture ) override;
 	void			SayGoodbye			( b2Joint* joint ) override;
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOBox2DWorld > >(); }
-	const char*		TypeName			() const override { return "VEXOBox2DWorld"; }
-
 protected:
 	void			OnUpdate			( float step ) override;
 
@@ -99,10 +109,13 @@ private:
 	// strong reference of its own until the flush takes it out, so it stays
 	// valid in the queue even when the library destroyed it with its body.
 	void			Drain				( VEXOBox2DWorldItem*& queue );
+	// Destroys the gear joint before its coupled joints go.
+	void			ReleaseGear			( b2Joint& gear );
 	void			Schedule			( VEXOBox2DWorldItem*& queue, VEXOBox2DWorldItem& item );
 
 	bool							mLock = false;
 	std::unique_ptr < b2World >		mWorld;
+	std::unique_ptr < VEXOBox2DDebugDraw > mDebugDraw;
 	VEXOBox2DArbiter*				mArbiter = nullptr;
 	uint32_t						mDebugDrawFlags = DEBUG_DRAW_DEFAULT;
 	uint32_t						mVelocityIterations = 10;
@@ -110,6 +123,7 @@ private:
 	float							mUnitsToMeters = 1.0f;
 	VEXOBox2DWorldItem*				mBodyQueue = nullptr;
 	VEXOBox2DWorldItem*				mFixtureQueue = nullptr;
+	VEXOBox2DWorldItem*				mJointQueue = nullptr;
 };
 
 //----------------------------------------------------------------//

@@ -20,6 +20,7 @@
 #include "core/VXHCore.h"
 #include "http/VXHHttp.h"
 #include "luaext/VXHLuaExt.h"
+#include "physics/VXHBox2D.h"
 #include "platform/VEXOApplication.h"
 #include "platform/VEXOReachability.h"
 #include "platform/VEXORunLoop.h"
@@ -619,6 +620,7 @@ int main ( int argc, char** argv ) {
 	VXHLuaExtOpenCurl ();
 	VXHLuaExtOpenCrypto ();
 	VXHLuaExtOpenSocket ();
+	VXHBox2DContextInit ();
 	VXHKwobContextInit ();
 	VXHSamplerContextInit ();
 	VXHIosContextInit ( &application );

@@ -1,0 +1,71 @@
+// VEXOBox2DMouseJoint: the target and the spring kept in frequency and
+// damping ratio.
+#include "physics/VEXOBox2DMouseJoint.h"
+
+#include "physics/VEXOBox2DWorld.h"
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOBox2DMouseJoint, VEXOBox2DJoint ) {
+
+	//----------------------------------------------------------------//
+	static bool Guard ( VEXOLuaState& state, VEXOBox2DJoint& self ) {
+		return self.IsBound ( state );
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Get < &VEXOBox2DMouseJoint::mDampingRatio >( "getDampingRatio" ),
+		Get < &VEXOBox2DMouseJoint::mFrequency >( "getFrequency" ),
+		Method < &VEXOBox2DMouseJoint::GetMaxForce >( "getMaxForce" ),
+		Method < &VEXOBox2DMouseJoint::GetTarget >( "getTarget" ),
+		Method < &VEXOBox2DMouseJoint::SetDampingRatio >( "setDampingRatio", 0.0f ).Signature ( "U" ),
+		Method < &VEXOBox2DMouseJoint::SetFrequency >( "setFrequency", 0.0f ).Signature ( "U" ),
+		Method < &VEXOBox2DMouseJoint::SetMaxForce >( "setMaxForce", 0.0f ).Signature ( "U" ),
+		Method < &VEXOBox2DMouseJoint::SetTarget >( "setTarget", 0.0f, 0.0f ).Signature ( "U" ),
+	};
+};
+
+//================================================================//
+// VEXOBox2DMouseJoint
+//================================================================//
+
+//----------------------------------------------------------------//
+TQVec2D VEXOBox2DMouseJoint::GetTarget () const {
+	return VEXOBox2DWorld::ToUnits ( this->Physics < b2MouseJoint >()->GetTarget (), this->GetUnitsToMeters ());
+}
+
+//----------------------------------------------------------------//
+void VEXOBox2DMouseJoint::SetDampingRatio ( float ratio ) {
+
+	this->mDampingRatio = ratio;
+	this->UpdateSpring ();
+}
+
+//----------------------------------------------------------------//
+void VEXOBox2DMouseJoint::SetFrequency ( float hertz ) {
+
+	this->mFrequency = hertz;
+	this->UpdateSpring ();
+}
+
+//----------------------------------------------------------------//
+void VEXOBox2DMouseJoint::SetTarget ( float x, float y ) {
+	this->Physics < b2MouseJoint >()->SetTarget ( VEXOBox2DWorld::ToMeters ( x, y, this->GetUnitsToMeters ()));
+}
+
+//----------------------------------------------------------------//
+void VEXOBox2DMouseJoint::UpdateSpring () {
+
+	b2MouseJoint* joint = this->Physics < b2MouseJoint >();
+	if ( joint ) {
+		SetSpring ( *joint, this->mFrequency, this->mDampingRatio );
+	}
+}
+
+//----------------------------------------------------------------//
+VEXOBox2DMouseJoint::VEXOBox2DMouseJoint () {
+
+	LuaBinding::SetType ( this );
+}

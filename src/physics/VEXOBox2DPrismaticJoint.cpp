@@ -1,0 +1,75 @@
+// VEXOBox2DPrismaticJoint: limits and motor in units.
+#include "physics/VEXOBox2DPrismaticJoint.h"
+
+#include "core/VEXOLog.h"
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOBox2DPrismaticJoint, VEXOBox2DJoint ) {
+
+	//----------------------------------------------------------------//
+	static bool Guard ( VEXOLuaState& state, VEXOBox2DJoint& self ) {
+		return self.IsBound ( state );
+	}
+
+	//----------------------------------------------------------------//
+	// prismatic:setLimit ( [ lower, upper ] )
+	static int _setLimit ( lua_State* L ) {
+		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DPrismaticJoint, "U" )
+		self->SetLimit ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), L );
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Method < &VEXOBox2DPrismaticJoint::GetJointSpeed >( "getJointSpeed" ),
+		Method < &VEXOBox2DPrismaticJoint::GetJointTranslation >( "getJointTranslation" ),
+		Method < &VEXOBox2DPrismaticJoint::GetLowerLimit >( "getLowerLimit" ),
+		Method < &VEXOBox2DPrismaticJoint::GetMotorForce >( "getMotorForce" ),
+		Method < &VEXOBox2DPrismaticJoint::GetMotorSpeed >( "getMotorSpeed" ),
+		Method < &VEXOBox2DPrismaticJoint::GetUpperLimit >( "getUpperLimit" ),
+		Method < &VEXOBox2DPrismaticJoint::IsLimitEnabled >( "isLimitEnabled" ),
+		Method < &VEXOBox2DPrismaticJoint::IsMotorEnabled >( "isMotorEnabled" ),
+		Handler ( "setLimit", _setLimit ),
+		Method < &VEXOBox2DPrismaticJoint::SetLimitEnabled >( "setLimitEnabled", true ).Signature ( "U" ),
+		Method < &VEXOBox2DPrismaticJoint::SetMaxMotorForce >( "setMaxMotorForce", 0.0f ).Signature ( "U" ),
+		Method < &VEXOBox2DPrismaticJoint::SetMotor >( "setMotor", 0.0f, 0.0f, false ).Signature ( "U" ),
+		Method < &VEXOBox2DPrismaticJoint::SetMotorEnabled >( "setMotorEnabled", true ).Signature ( "U" ),
+		Method < &VEXOBox2DPrismaticJoint::SetMotorSpeed >( "setMotorSpeed", 0.0f ).Signature ( "U" ),
+	};
+};
+
+//================================================================//
+// VEXOBox2DPrismaticJoint
+//================================================================//
+
+//----------------------------------------------------------------//
+bool VEXOBox2DPrismaticJoint::SetLimit ( float lower, float upper, lua_State* L ) {
+
+	if ( !( lower <= upper )) {
+		VEXOLog ( L, VEXOBox2DJoint_InvalidLimits_FF, ( double )lower, ( double )upper );
+		return false;
+	}
+	float unitsToMeters = this->GetUnitsToMeters ();
+	b2PrismaticJoint* joint = this->Physics < b2PrismaticJoint >();
+	joint->SetLimits ( lower * unitsToMeters, upper * unitsToMeters );
+	joint->EnableLimit ( true );
+	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXOBox2DPrismaticJoint::SetMotor ( float speed, float maxForce, bool forceEnable ) {
+
+	float unitsToMeters = this->GetUnitsToMeters ();
+	b2PrismaticJoint* joint = this->Physics < b2PrismaticJoint >();
+	joint->SetMotorSpeed ( speed * unitsToMeters );
+	joint->SetMaxMotorForce ( maxForce * unitsToMeters );
+	joint->EnableMotor ( forceEnable || ( speed != 0.0f ));
+}
+
+//----------------------------------------------------------------//
+VEXOBox2DPrismaticJoint::VEXOBox2DPrismaticJoint () {
+
+	LuaBinding::SetType ( this );
+}

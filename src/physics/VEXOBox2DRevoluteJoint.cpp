@@ -1,0 +1,117 @@
+// VEXOBox2DRevoluteJoint: angles in degrees, torques in script units.
+#include "physics/VEXOBox2DRevoluteJoint.h"
+
+#include "core/VEXOLog.h"
+#include "physics/VEXOBox2DWorld.h"
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOBox2DRevoluteJoint, VEXOBox2DJoint ) {
+
+	//----------------------------------------------------------------//
+	static bool Guard ( VEXOLuaState& state, VEXOBox2DJoint& self ) {
+		return self.IsBound ( state );
+	}
+
+	//----------------------------------------------------------------//
+	// revolute:setLimit ( [ lower, upper ] ): in degrees
+	static int _setLimit ( lua_State* L ) {
+		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DRevoluteJoint, "U" )
+		self->SetLimit ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), L );
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Method < &VEXOBox2DRevoluteJoint::GetJointAngle >( "getJointAngle" ),
+		Method < &VEXOBox2DRevoluteJoint::GetJointSpeed >( "getJointSpeed" ),
+		Method < &VEXOBox2DRevoluteJoint::GetLowerLimit >( "getLowerLimit" ),
+		Method < &VEXOBox2DRevoluteJoint::GetMotorSpeed >( "getMotorSpeed" ),
+		Method < &VEXOBox2DRevoluteJoint::GetMotorTorque >( "getMotorTorque" ),
+		Method < &VEXOBox2DRevoluteJoint::GetUpperLimit >( "getUpperLimit" ),
+		Method < &VEXOBox2DRevoluteJoint::IsLimitEnabled >( "isLimitEnabled" ),
+		Method < &VEXOBox2DRevoluteJoint::IsMotorEnabled >( "isMotorEnabled" ),
+		Handler ( "setLimit", _setLimit ),
+		Method < &VEXOBox2DRevoluteJoint::SetLimitEnabled >( "setLimitEnabled", true ).Signature ( "U" ),
+		Method < &VEXOBox2DRevoluteJoint::SetMaxMotorTorque >( "setMaxMotorTorque", 0.0f ).Signature ( "U" ),
+		Method < &VEXOBox2DRevoluteJoint::SetMotor >( "setMotor", 0.0f, 0.0f, false ).Signature ( "U" ),
+		Method < &VEXOBox2DRevoluteJoint::SetMotorEnabled >( "setMotorEnabled", true ).Signature ( "U" ),
+		Method < &VEXOBox2DRevoluteJoint::SetMotorSpeed >( "setMotorSpeed", 0.0f ).Signature ( "U" ),
+	};
+};
+
+//================================================================//
+// VEXOBox2DRevoluteJoint
+//================================================================//
+
+//----------------------------------------------------------------//
+float VEXOBox2DRevoluteJoint::GetJointAngle () const {
+	return this->Physics < b2RevoluteJoint >()->GetJointAngle () * VEXOBox2DWorld::RAD_TO_DEG;
+}
+
+//----------------------------------------------------------------//
+float VEXOBox2DRevoluteJoint::GetJointSpeed () const {
+	return this->Physics < b2RevoluteJoint >()->GetJointSpeed () * VEXOBox2DWorld::RAD_TO_DEG;
+}
+
+//----------------------------------------------------------------//
+float VEXOBox2DRevoluteJoint::GetLowerLimit () const {
+	return this->Physics < b2RevoluteJoint >()->GetLowerLimit () * VEXOBox2DWorld::RAD_TO_DEG;
+}
+
+//----------------------------------------------------------------//
+float VEXOBox2DRevoluteJoint::GetMotorSpeed () const {
+	return this->Physics < b2RevoluteJoint >()->GetMotorSpeed () * VEXOBox2DWorld::RAD_TO_DEG;
+}
+
+//----------------------------------------------------------------//
+float VEXOBox2DRevoluteJoint::GetMotorTorque () const {
+
+	float unitsToMeters = this->GetUnitsToMeters ();
+	return this->Physics < b2RevoluteJoint >()->GetMotorTorque ( GetInverseStep ()) / ( unitsToMeters * unitsToMeters );
+}
+
+//----------------------------------------------------------------//
+float VEXOBox2DRevoluteJoint::GetUpperLimit () const {
+	return this->Physics < b2RevoluteJoint >()->GetUpperLimit () * VEXOBox2DWorld::RAD_TO_DEG;
+}
+
+//----------------------------------------------------------------//
+bool VEXOBox2DRevoluteJoint::SetLimit ( float lower, float upper, lua_State* L ) {
+
+	if ( !( lower <= upper )) {
+		VEXOLog ( L, VEXOBox2DJoint_InvalidLimits_FF, ( double )lower, ( double )upper );
+		return false;
+	}
+	b2RevoluteJoint* joint = this->Physics < b2RevoluteJoint >();
+	joint->SetLimits ( lower * VEXOBox2DWorld::DEG_TO_RAD, upper * VEXOBox2DWorld::DEG_TO_RAD );
+	joint->EnableLimit ( true );
+	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXOBox2DRevoluteJoint::SetMaxMotorTorque ( float torque ) {
+
+	float unitsToMeters = this->GetUnitsToMeters ();
+	this->Physics < b2RevoluteJoint >()->SetMaxMotorTorque ( torque * unitsToMeters * unitsToMeters );
+}
+
+//----------------------------------------------------------------//
+void VEXOBox2DRevoluteJoint::SetMotor ( float speed, float maxTorque, bool forceEnable ) {
+
+	this->SetMotorSpeed ( speed );
+	this->SetMaxMotorTorque ( maxTorque );
+	this->SetMotorEnabled ( forceEnable || ( speed != 0.0f ));
+}
+
+//----------------------------------------------------------------//
+void VEXOBox2DRevoluteJoint::SetMotorSpeed ( float speed ) {
+	this->Physics < b2RevoluteJoint >()->SetMotorSpeed ( speed * VEXOBox2DWorld::DEG_TO_RAD );
+}
+
+//----------------------------------------------------------------//
+VEXOBox2DRevoluteJoint::VEXOBox2DRevoluteJoint () {
+
+	LuaBinding::SetType ( this );
+}

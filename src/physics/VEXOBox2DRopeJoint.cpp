@@ -1,0 +1,38 @@
+// VEXOBox2DRopeJoint: the rope's length and whether it is taut.
+#include "physics/VEXOBox2DRopeJoint.h"
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOBox2DRopeJoint, VEXOBox2DJoint ) {
+
+	//----------------------------------------------------------------//
+	static bool Guard ( VEXOLuaState& state, VEXOBox2DJoint& self ) {
+		return self.IsBound ( state );
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Method < &VEXOBox2DRopeJoint::GetLimitState >( "getLimitState" ),
+		Method < &VEXOBox2DRopeJoint::GetMaxLength >( "getMaxLength" ),
+		Method < &VEXOBox2DRopeJoint::SetMaxLength >( "setMaxLength", 0.0f ).Signature ( "U" ),
+	};
+};
+
+//================================================================//
+// VEXOBox2DRopeJoint
+//================================================================//
+
+//----------------------------------------------------------------//
+// The solver lets a taut rope stretch by up to its slop.
+uint32_t VEXOBox2DRopeJoint::GetLimitState () const {
+
+	const b2DistanceJoint* joint = this->Physics < b2DistanceJoint >();
+	return joint->GetCurrentLength () >= joint->GetMaxLength () - b2_linearSlop ? LIMIT_AT_UPPER : LIMIT_INACTIVE;
+}
+
+//----------------------------------------------------------------//
+VEXOBox2DRopeJoint::VEXOBox2DRopeJoint () {
+
+	LuaBinding::SetType ( this );
+}

@@ -51,6 +51,10 @@ enum {
 	VEXOLayer_PartitionLoop					= 32,
 	// The factor refused; a physics world keeps the one it had.
 	VEXOBox2DWorld_InvalidUnitsToMeters_F	= 33,
+	// A skeleton data object loaded again while skeletons use what it holds.
+	VEXOSpineSkeletonData_InUse				= 37,
+	// The animation name a skeleton has no animation of.
+	VEXOSpineSkeleton_UnknownAnimation_S	= 38,
 };
 
 // Reports a message through the current context's log manager, with the

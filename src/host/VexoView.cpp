@@ -11,6 +11,7 @@
 #include "luaext/VXHLuaExt.h"
 #include "platform/VEXOAudioOutputNull.h"
 #include "scene/VXHScene.h"
+#include "skeletal/VXHSpine.h"
 #include "sim/VEXOInputMgr.h"
 #include "sim/VEXOSensor.h"
 #include "sim/VEXOSim.h"
@@ -190,7 +191,8 @@ void VexoView::vexoInit ( VEXOApplication* application ) {
 		{ "VXHLuaExtOpenCurl",		[]( VexoView&, VEXOApplication* ) { VXHLuaExtOpenCurl (); }},
 		{ "VXHLuaExtOpenCrypto",	[]( VexoView&, VEXOApplication* ) { VXHLuaExtOpenCrypto (); }},
 		{ "VXHLuaExtOpenSocket",	[]( VexoView&, VEXOApplication* ) { VXHLuaExtOpenSocket (); }},
-		// Physics and skeletal animation start up here, ahead of audio.
+		// Physics starts up here, ahead of skeletal animation.
+		{ "VXHSpineContextInit",	[]( VexoView&, VEXOApplication* ) { VXHSpineContextInit (); }},
 		{ "VXHKwobContextInit",		[]( VexoView&, VEXOApplication* ) { VXHKwobContextInit (); }},
 		{ "VXHSamplerContextInit",	[]( VexoView&, VEXOApplication* ) { VXHSamplerContextInit (); }},
 		// One device with the touch sensor, as on a phone, and the desktop's keyboard.

@@ -24,6 +24,7 @@
 #include "platform/VEXOReachability.h"
 #include "platform/VEXORunLoop.h"
 #include "scene/VXHScene.h"
+#include "skeletal/VXHSpine.h"
 #include "util/VXHUtil.h"
 #include "vexo-iphone/VXHIos.h"
 
@@ -619,6 +620,7 @@ int main ( int argc, char** argv ) {
 	VXHLuaExtOpenCurl ();
 	VXHLuaExtOpenCrypto ();
 	VXHLuaExtOpenSocket ();
+	VXHSpineContextInit ();
 	VXHKwobContextInit ();
 	VXHSamplerContextInit ();
 	VXHIosContextInit ( &application );

@@ -247,6 +247,19 @@ frames.run ( check, "skeletal_skeleton", {
 		local bare = VEXOSpineSkeleton.new ()
 		bare:init ( textureless )
 		checkPixel ( renderFrame ({ bare }), 40, 40, { 0, 0, 0 }, "a page without texture draws outside its quads' area nothing" )
+		-- Scripts the hooks run may load the same object again (refused), or
+		-- drop it and collect.
+		local reentered = VEXOSpineSkeletonData.new ()
+		VEXOSpine.setReadFile ( function ( path )
+			if reentered then
+				reentered:load ( base .. ".json", base .. ".atlas" )
+				reentered = nil
+				collectgarbage ()
+			end
+			return path
+		end )
+		local log = check.captureLog ( function () reentered:load ( base .. ".json", base .. ".atlas" ) end )
+		check.contains ( log, "skeleton data cannot be loaded again", "the load inside the load" )
 		-- Functions the tests leave behind would serve every later load.
 		VEXOSpine.setReadFile ( function ( path ) return path end )
 		VEXOSpine.setCreateTexture ( function ( path, min, mag )

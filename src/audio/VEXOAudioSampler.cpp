@@ -1,8 +1,7 @@
 // VEXOAudioSampler: the ring the input queue fills and the script drains.
 #include "audio/VEXOAudioSampler.h"
 
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 
 #include <cmath>
 #include <cstdio>
@@ -33,108 +32,106 @@ ReadFormat ReadFormatOf ( const char* name ) {
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// sampler:pause ()
-// The queue keeps running; what it records meanwhile is dropped.
-int VEXOAudioSampler::_pause ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAudioSampler, "U" )
-	self->mRecording = false;
-	return 0;
-}
+VEXO_LUA_FACTORY ( VEXOAudioSampler, VEXONode ) {
 
-//----------------------------------------------------------------//
-// sampler:prepareBuffer ( [ duration [, count ]] )
-int VEXOAudioSampler::_prepareBuffer ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAudioSampler, "U" )
-	self->PrepareBuffer ( state, state.GetValue < double >( 2, 1.0 ), state.GetValue < uint32_t >( 3, 5 ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// sampler:read ( [ format ] )
-// format: "float" (the default), "char", "short" or "raw".
-int VEXOAudioSampler::_read ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAudioSampler, "U" )
-
-	ReadFormat format = ReadFormatOf ( state.GetValue < const char* >( 2, "float" ));
-	std::vector < uint8_t > bytes;
-	if (( format == READ_UNKNOWN ) || !self->TakeOldest ( bytes )) {
-		state.Push ();
-		return 1;
-	}
-
-	// Recorded samples are big-endian.
-	size_t count = bytes.size () / 2;
-	std::vector < int16_t > samples ( count );
-	for ( size_t i = 0; i < count; ++i ) {
-		samples [ i ] = ( int16_t )( uint16_t )(( bytes [ i * 2 ] << 8 ) | bytes [ i * 2 + 1 ]);
-	}
-
-	if ( format == READ_RAW ) {
-		lua_pushlstring ( L, reinterpret_cast < const char* >( samples.data ()), count * 2 );
-		return 1;
-	}
-
-	lua_createtable ( L, ( int )count, 0 );
-	for ( size_t i = 0; i < count; ++i ) {
-		int16_t sample = samples [ i ];
-		lua_Number value = format == READ_SHORT ? ( lua_Number )sample
-			: format == READ_CHAR ? ( lua_Number )( sample / 256 )
-			: ( lua_Number )sample / 32768.0;
-		lua_pushnumber ( L, value );
-		lua_rawseti ( L, -2, ( int )( i + 1 ));
-	}
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// sampler:resume ()
-int VEXOAudioSampler::_resume ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAudioSampler, "U" )
-	self->mRecording = true;
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// sampler:setFrequency ( rate )
-int VEXOAudioSampler::_setFrequency ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAudioSampler, "UN" )
-	self->mFrequency = state.GetValue < uint32_t >( 2, 0 );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// sampler:setNumChannels ( channels )
-int VEXOAudioSampler::_setNumChannels ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAudioSampler, "UN" )
-	self->mNumChannels = state.GetValue < uint32_t >( 2, 0 );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// sampler:start ()
-int VEXOAudioSampler::_start ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAudioSampler, "U" )
-
-	if ( !self->mQueue || !self->mQueue->Start ()) {
-		VEXOPrint ( "AudioQueueStart failed\n" );
+	//----------------------------------------------------------------//
+	// sampler:pause ()
+	// The queue keeps running; what it records meanwhile is dropped.
+	static int _pause ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOAudioSampler, "U" )
+		self->mRecording = false;
 		return 0;
 	}
-	self->mRecording = true;
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// sampler:stop ()
-int VEXOAudioSampler::_stop ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAudioSampler, "U" )
-
-	self->mRecording = false;
-	if ( self->mQueue ) {
-		self->mQueue->Stop ();
+	//----------------------------------------------------------------//
+	// sampler:prepareBuffer ( [ duration [, count ]] )
+	static int _prepareBuffer ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOAudioSampler, "U" )
+		self->PrepareBuffer ( state, state.GetValue < double >( 2, 1.0 ), state.GetValue < uint32_t >( 3, 5 ));
+		return 0;
 	}
-	return 0;
-}
+
+	//----------------------------------------------------------------//
+	// sampler:read ( [ format ] )
+	// format: "float" (the default), "char", "short" or "raw".
+	static int _read ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOAudioSampler, "U" )
+
+		ReadFormat format = ReadFormatOf ( state.GetValue < const char* >( 2, "float" ));
+		std::vector < uint8_t > bytes;
+		if (( format == READ_UNKNOWN ) || !self->TakeOldest ( bytes )) {
+			state.Push ();
+			return 1;
+		}
+
+		// Recorded samples are big-endian.
+		size_t count = bytes.size () / 2;
+		std::vector < int16_t > samples ( count );
+		for ( size_t i = 0; i < count; ++i ) {
+			samples [ i ] = ( int16_t )( uint16_t )(( bytes [ i * 2 ] << 8 ) | bytes [ i * 2 + 1 ]);
+		}
+
+		if ( format == READ_RAW ) {
+			lua_pushlstring ( L, reinterpret_cast < const char* >( samples.data ()), count * 2 );
+			return 1;
+		}
+
+		lua_createtable ( L, ( int )count, 0 );
+		for ( size_t i = 0; i < count; ++i ) {
+			int16_t sample = samples [ i ];
+			lua_Number value = format == READ_SHORT ? ( lua_Number )sample
+				: format == READ_CHAR ? ( lua_Number )( sample / 256 )
+				: ( lua_Number )sample / 32768.0;
+			lua_pushnumber ( L, value );
+			lua_rawseti ( L, -2, ( int )( i + 1 ));
+		}
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// sampler:resume ()
+	static int _resume ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOAudioSampler, "U" )
+		self->mRecording = true;
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// sampler:start ()
+	static int _start ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOAudioSampler, "U" )
+
+		if ( !self->mQueue || !self->mQueue->Start ()) {
+			VEXOPrint ( "AudioQueueStart failed\n" );
+			return 0;
+		}
+		self->mRecording = true;
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// sampler:stop ()
+	static int _stop ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOAudioSampler, "U" )
+
+		self->mRecording = false;
+		if ( self->mQueue ) {
+			self->mQueue->Stop ();
+		}
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "pause", _pause ),
+		Handler ( "prepareBuffer", _prepareBuffer ),
+		Handler ( "read", _read ),
+		Handler ( "resume", _resume ),
+		Set < &VEXOAudioSampler::mFrequency >( "setFrequency" ),
+		Set < &VEXOAudioSampler::mNumChannels >( "setNumChannels" ),
+		Handler ( "start", _start ),
+		Handler ( "stop", _stop ),
+	};
+};
 
 //================================================================//
 // VEXOAudioSampler
@@ -142,7 +139,7 @@ int VEXOAudioSampler::_stop ( lua_State* L ) {
 
 //----------------------------------------------------------------//
 VEXOAudioSampler::VEXOAudioSampler () {
-	this->SetType < VEXOAudioSampler, VEXONode >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
@@ -163,11 +160,6 @@ void VEXOAudioSampler::Dispose () {
 	this->mBufferSize = 0;
 	this->mWriteIndex = 0;
 	this->mReadIndex = 0;
-}
-
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOAudioSampler::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOAudioSampler > >();
 }
 
 //----------------------------------------------------------------//
@@ -255,23 +247,6 @@ void VEXOAudioSampler::PrepareBuffer ( VEXOLuaState& state, double duration, uin
 		}
 	}
 	this->mPrepared = true;
-}
-
-//----------------------------------------------------------------//
-void VEXOAudioSampler::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "pause",				_pause },
-		{ "prepareBuffer",		_prepareBuffer },
-		{ "read",				_read },
-		{ "resume",				_resume },
-		{ "setFrequency",		_setFrequency },
-		{ "setNumChannels",		_setNumChannels },
-		{ "start",				_start },
-		{ "stop",				_stop },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
 }
 
 //----------------------------------------------------------------//

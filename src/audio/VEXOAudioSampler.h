@@ -3,6 +3,7 @@
 // as numbers, small integers or raw bytes.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "platform/VEXOAudioInputQueue.h"
 #include "platform/VEXOAudioStreamFormat.h"
 #include "sim/VEXONode.h"
@@ -13,6 +14,7 @@
 #include <vector>
 
 class VEXOAudioSampler : public virtual VEXONode {
+	VEXO_LUA_CLASS
 public:
 
 	// What prepareBuffer takes at most.
@@ -30,11 +32,6 @@ public:
 	// The bytes of the oldest recorded buffer, still big-endian, and its
 	// slot emptied; false when nothing is recorded.
 	bool			TakeOldest			( std::vector < uint8_t >& bytes );
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOAudioSampler"; }
 
 private:
 	uint32_t					mFrequency = 0;
@@ -57,13 +54,4 @@ private:
 	void			Dispose				();
 	static void		OnInput				( void* sampler, VEXOAudioInputQueue& queue, VEXOAudioInputQueue::Buffer& buffer );
 	void			PrepareBuffer		( VEXOLuaState& state, double duration, uint32_t count );
-
-	static int		_pause				( lua_State* L );
-	static int		_prepareBuffer		( lua_State* L );
-	static int		_read				( lua_State* L );
-	static int		_resume				( lua_State* L );
-	static int		_setFrequency		( lua_State* L );
-	static int		_setNumChannels		( lua_State* L );
-	static int		_start				( lua_State* L );
-	static int		_stop				( lua_State* L );
 };

@@ -4,8 +4,7 @@
 
 #include "audio/KWOBSound.h"
 #include "audio/KWOBSystem.h"
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,101 +15,113 @@
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// buffer:getData ()
-int VEXOKwobSampleBuffer::_getData ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOKwobSampleBuffer, "U" )
+VEXO_LUA_FACTORY ( VEXOKwobSampleBuffer, VEXOLuaObject ) {
 
-	size_t count = self->mSamples ? self->mSamples->size () : 0;
-	lua_createtable ( L, count < ( size_t )INT32_MAX ? ( int )count : 0, 0 );
-	for ( size_t i = 0; i < count; ++i ) {
-		lua_pushnumber ( L, ( *self->mSamples )[ i ]);
-		lua_rawseti ( L, -2, ( int )( i + 1 ));
-	}
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// buffer:getData ()
+	static int _getData ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOKwobSampleBuffer, "U" )
 
-//----------------------------------------------------------------//
-// buffer:getInfo ()
-int VEXOKwobSampleBuffer::_getInfo ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOKwobSampleBuffer, "U" )
-
-	const KWOB::SoundInfo& info = self->mInfo;
-	return state.Push ( info.mBitsPerSample, info.mChannels, info.mTotalFrames, info.mSampleRate, info.mLength );
-}
-
-//----------------------------------------------------------------//
-// buffer:load ( path )
-int VEXOKwobSampleBuffer::_load ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOKwobSampleBuffer, "US" )
-
-	self->Load ( state.GetValue < const char* >( 2, "" ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// buffer:prepareBuffer ( channels, frames, sampleRate )
-int VEXOKwobSampleBuffer::_prepareBuffer ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOKwobSampleBuffer, "UNNN" )
-
-	uint32_t channels = state.GetValue < uint32_t >( 2, 0 );
-	uint32_t frames = state.GetValue < uint32_t >( 3, 0 );
-	double sampleRate = state.GetValue < double >( 4, 0.0 );
-	if ( !self->PrepareBuffer ( channels, frames, sampleRate )) {
-		VEXOLog ( L, VEXO_ParserError_SS, "VEXOKwobSampleBuffer.prepareBuffer",
-			"a buffer needs channels, a sample rate above 0 and at most 2^28 samples" );
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// buffer:setData ( samples, startIndex )
-// Values go in table order from sample startIndex (1 for the first); values
-// that fall outside the buffer are dropped.
-int VEXOKwobSampleBuffer::_setData ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOKwobSampleBuffer, "UTN" )
-
-	if ( !self->mSamples ) return 0;
-	const double total = ( double )self->mSamples->size ();
-	double index = std::floor ( state.GetValue < double >( 3, 1.0 )) - 1.0;
-	if ( !( index < total )) return 0;	// NaN too
-
-	std::vector < float > values;
-	double first = std::max ( index, 0.0 );
-	for ( int itr = state.TableIterBegin ( 2 ); ( index < total ) && state.TableIterNext ( itr ); index += 1.0 ) {
-		if ( index >= 0.0 ) {
-			values.push_back ( state.GetValue < float >( -1, 0.0f ));
+		size_t count = self->mSamples ? self->mSamples->size () : 0;
+		lua_createtable ( L, count < ( size_t )INT32_MAX ? ( int )count : 0, 0 );
+		for ( size_t i = 0; i < count; ++i ) {
+			lua_pushnumber ( L, ( *self->mSamples )[ i ]);
+			lua_rawseti ( L, -2, ( int )( i + 1 ));
 		}
+		return 1;
 	}
-	self->Write (( size_t )first, values );
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// buffer:setRawData ( bytes, byteCount [, startIndex ] )
-// Signed 16-bit little-endian samples, written from sample startIndex
-// (counted from 0).
-int VEXOKwobSampleBuffer::_setRawData ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOKwobSampleBuffer, "USNn" )
+	//----------------------------------------------------------------//
+	// buffer:getInfo ()
+	static int _getInfo ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOKwobSampleBuffer, "U" )
 
-	if ( !self->mSamples ) return 0;
-
-	size_t length = 0;
-	const char* bytes = lua_tolstring ( L, 2, &length );
-	size_t byteCount = std::min ( state.GetValue < size_t >( 3, 0 ), length );
-	size_t start = state.GetValue < size_t >( 4, 1 );
-	size_t total = self->mSamples->size ();
-	if (( start >= total ) || ( byteCount / 2 == 0 )) return 0;
-
-	std::vector < float > values ( std::min ( byteCount / 2, total - start ));
-	for ( size_t i = 0; i < values.size (); ++i ) {
-		uint8_t low = ( uint8_t )bytes [ i * 2 ];
-		uint8_t high = ( uint8_t )bytes [ i * 2 + 1 ];
-		values [ i ] = ( float )( int16_t )( uint16_t )( low | ( high << 8 )) / 32767.0f;
+		const KWOB::SoundInfo& info = self->mInfo;
+		return state.Push ( info.mBitsPerSample, info.mChannels, info.mTotalFrames, info.mSampleRate, info.mLength );
 	}
-	self->Write ( start, values );
-	return 0;
-}
+
+	//----------------------------------------------------------------//
+	// buffer:load ( path )
+	static int _load ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOKwobSampleBuffer, "US" )
+
+		self->Load ( state.GetValue < const char* >( 2, "" ));
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// buffer:prepareBuffer ( channels, frames, sampleRate )
+	static int _prepareBuffer ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOKwobSampleBuffer, "UNNN" )
+
+		uint32_t channels = state.GetValue < uint32_t >( 2, 0 );
+		uint32_t frames = state.GetValue < uint32_t >( 3, 0 );
+		double sampleRate = state.GetValue < double >( 4, 0.0 );
+		if ( !self->PrepareBuffer ( channels, frames, sampleRate )) {
+			VEXOLog ( L, VEXO_ParserError_SS, "VEXOKwobSampleBuffer.prepareBuffer",
+				"a buffer needs channels, a sample rate above 0 and at most 2^28 samples" );
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// buffer:setData ( samples, startIndex )
+	// Values go in table order from sample startIndex (1 for the first); values
+	// that fall outside the buffer are dropped.
+	static int _setData ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOKwobSampleBuffer, "UTN" )
+
+		if ( !self->mSamples ) return 0;
+		const double total = ( double )self->mSamples->size ();
+		double index = std::floor ( state.GetValue < double >( 3, 1.0 )) - 1.0;
+		if ( !( index < total )) return 0;	// NaN too
+
+		std::vector < float > values;
+		double first = std::max ( index, 0.0 );
+		for ( int itr = state.TableIterBegin ( 2 ); ( index < total ) && state.TableIterNext ( itr ); index += 1.0 ) {
+			if ( index >= 0.0 ) {
+				values.push_back ( state.GetValue < float >( -1, 0.0f ));
+			}
+		}
+		self->Write (( size_t )first, values );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// buffer:setRawData ( bytes, byteCount [, startIndex ] )
+	// Signed 16-bit little-endian samples, written from sample startIndex
+	// (counted from 0).
+	static int _setRawData ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOKwobSampleBuffer, "USNn" )
+
+		if ( !self->mSamples ) return 0;
+
+		size_t length = 0;
+		const char* bytes = lua_tolstring ( L, 2, &length );
+		size_t byteCount = std::min ( state.GetValue < size_t >( 3, 0 ), length );
+		size_t start = state.GetValue < size_t >( 4, 1 );
+		size_t total = self->mSamples->size ();
+		if (( start >= total ) || ( byteCount / 2 == 0 )) return 0;
+
+		std::vector < float > values ( std::min ( byteCount / 2, total - start ));
+		for ( size_t i = 0; i < values.size (); ++i ) {
+			uint8_t low = ( uint8_t )bytes [ i * 2 ];
+			uint8_t high = ( uint8_t )bytes [ i * 2 + 1 ];
+			values [ i ] = ( float )( int16_t )( uint16_t )( low | ( high << 8 )) / 32767.0f;
+		}
+		self->Write ( start, values );
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "getData", _getData ),
+		Handler ( "getInfo", _getInfo ),
+		Handler ( "load", _load ),
+		Handler ( "prepareBuffer", _prepareBuffer ),
+		Handler ( "setData", _setData ),
+		Handler ( "setRawData", _setRawData ),
+	};
+};
 
 //================================================================//
 // VEXOKwobSampleBuffer
@@ -118,16 +129,11 @@ int VEXOKwobSampleBuffer::_setRawData ( lua_State* L ) {
 
 //----------------------------------------------------------------//
 VEXOKwobSampleBuffer::VEXOKwobSampleBuffer () {
-	this->SetType < VEXOKwobSampleBuffer, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
 VEXOKwobSampleBuffer::~VEXOKwobSampleBuffer () {
-}
-
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOKwobSampleBuffer::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOKwobSampleBuffer > >();
 }
 
 //----------------------------------------------------------------//
@@ -179,19 +185,4 @@ void VEXOKwobSampleBuffer::Write ( size_t first, const std::vector < float >& va
 		lock = std::unique_lock < KWOB::RCriticalSection >( system->getSystemData ().getLock ());
 	}
 	std::copy ( values.begin (), values.end (), this->mSamples->begin () + ( ptrdiff_t )first );
-}
-
-//----------------------------------------------------------------//
-void VEXOKwobSampleBuffer::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "getData",			_getData },
-		{ "getInfo",			_getInfo },
-		{ "load",				_load },
-		{ "prepareBuffer",		_prepareBuffer },
-		{ "setData",			_setData },
-		{ "setRawData",			_setRawData },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
 }

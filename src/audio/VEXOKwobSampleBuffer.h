@@ -4,6 +4,7 @@
 // it a new block and leaves the old one to the sounds still playing it.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "audio/AudioSource.h"
 #include "core/VEXOLuaObject.h"
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 class VEXOKwobSampleBuffer : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
 
 	typedef std::shared_ptr < std::vector < float > > Samples;
@@ -30,22 +32,10 @@ public:
 	// it would be too large.
 	bool			PrepareBuffer			( uint32_t channels, uint32_t frames, double sampleRate );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass				() override;
-	void			RegisterLuaFuncs		( VEXOLuaState& state ) override;
-	const char*		TypeName				() const override { return "VEXOKwobSampleBuffer"; }
-
 private:
 	Samples			mSamples;
 	KWOB::SoundInfo	mInfo;
 
 	// The values must fit from first on.
 	void			Write					( size_t first, const std::vector < float >& values );
-
-	static int		_getData				( lua_State* L );
-	static int		_getInfo				( lua_State* L );
-	static int		_load					( lua_State* L );
-	static int		_prepareBuffer			( lua_State* L );
-	static int		_setData				( lua_State* L );
-	static int		_setRawData				( lua_State* L );
 };

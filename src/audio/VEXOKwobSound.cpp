@@ -4,8 +4,7 @@
 
 #include "audio/KWOBSound.h"
 #include "core/VEXOLogMgr.h"
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "sim/VEXOEaseDriver.h"
 
 // Every method but load needs a sound; without one it does nothing.
@@ -18,149 +17,180 @@
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-int VEXOKwobSound::EaseVolume ( lua_State* L, bool seek ) {
-	VEXO_KWOB_SOUND_SETUP ( "UNN" )
+VEXO_LUA_FACTORY ( VEXOKwobSound, VEXONode ) {
 
-	float volume = sound->getVolume ();
-	VEXOEaseField field = { VEXOAttrOp::PackID ( TQTypeID < VEXOKwobSound >::GetID (), ATTR_VOLUME ), &volume, 0.0f };
-	int results = VEXOEaseDriver::MoveFields ( state, 2, *self, &field, 1, seek );
-	if ( results == 0 ) {
-		sound->setVolume ( volume );	// clamps
+	//----------------------------------------------------------------//
+	// The body of moveVolume and seekVolume.
+	static int EaseVolume ( lua_State* L, bool seek ) {
+		VEXO_KWOB_SOUND_SETUP ( "UNN" )
+
+		float volume = sound->getVolume ();
+		VEXOEaseField field = { VEXOAttrOp::PackID ( TQTypeID < VEXOKwobSound >::GetID (), ATTR_VOLUME ), &volume, 0.0f };
+		int results = VEXOEaseDriver::MoveFields ( state, 2, *self, &field, 1, seek );
+		if ( results == 0 ) {
+			sound->setVolume ( volume );	// clamps
+		}
+		return results;
 	}
-	return results;
-}
 
-//----------------------------------------------------------------//
-// sound:getLength ()
-int VEXOKwobSound::_getLength ( lua_State* L ) {
-	VEXO_KWOB_SOUND_SETUP ( "U" )
-	state.Push ( sound->GetInfo ().mLength );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// sound:getPosition ()
-int VEXOKwobSound::_getPosition ( lua_State* L ) {
-	VEXO_KWOB_SOUND_SETUP ( "U" )
-	state.Push ( sound->getPosition ());
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// sound:getVolume ()
-int VEXOKwobSound::_getVolume ( lua_State* L ) {
-	VEXO_KWOB_SOUND_SETUP ( "U" )
-	state.Push ( sound->getVolume ());
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// sound:isLooping ()
-int VEXOKwobSound::_isLooping ( lua_State* L ) {
-	VEXO_KWOB_SOUND_SETUP ( "U" )
-	state.Push ( sound->isLooping ());
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// sound:isPaused ()
-int VEXOKwobSound::_isPaused ( lua_State* L ) {
-	VEXO_KWOB_SOUND_SETUP ( "U" )
-	state.Push ( sound->isPaused ());
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// sound:isPlaying ()
-int VEXOKwobSound::_isPlaying ( lua_State* L ) {
-	VEXO_KWOB_SOUND_SETUP ( "U" )
-	state.Push ( sound->isPlaying ());
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// sound:load ( sampleBuffer )
-// sound:load ( path [, loadIntoMemory ] )
-int VEXOKwobSound::_load ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOKwobSound, "U" )
-
-	VEXOKwobSampleBuffer* buffer = state.GetLuaObject < VEXOKwobSampleBuffer >( 2, false );
-	if ( buffer ) {
-		self->LoadSampleBuffer ( *buffer );
+	//----------------------------------------------------------------//
+	// sound:getLength ()
+	static int _getLength ( lua_State* L ) {
+		VEXO_KWOB_SOUND_SETUP ( "U" )
+		state.Push ( sound->GetInfo ().mLength );
+		return 1;
 	}
-	else if ( state.IsType ( 2, LUA_TSTRING )) {
-		self->LoadFile ( state.GetValue < const char* >( 2, "" ), state.GetValue < bool >( 3, true ));
+
+	//----------------------------------------------------------------//
+	// sound:getPosition ()
+	static int _getPosition ( lua_State* L ) {
+		VEXO_KWOB_SOUND_SETUP ( "U" )
+		state.Push ( sound->getPosition ());
+		return 1;
 	}
-	else {
-		self->Clear ();
+
+	//----------------------------------------------------------------//
+	// sound:getVolume ()
+	static int _getVolume ( lua_State* L ) {
+		VEXO_KWOB_SOUND_SETUP ( "U" )
+		state.Push ( sound->getVolume ());
+		return 1;
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// sound:moveVolume ( delta, length [, mode ] )
-int VEXOKwobSound::_moveVolume ( lua_State* L ) { return EaseVolume ( L, false ); }
+	//----------------------------------------------------------------//
+	// sound:isLooping ()
+	static int _isLooping ( lua_State* L ) {
+		VEXO_KWOB_SOUND_SETUP ( "U" )
+		state.Push ( sound->isLooping ());
+		return 1;
+	}
 
-//----------------------------------------------------------------//
-// sound:pause ()
-int VEXOKwobSound::_pause ( lua_State* L ) {
-	VEXO_KWOB_SOUND_SETUP ( "U" )
-	sound->pause ();
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// sound:isPaused ()
+	static int _isPaused ( lua_State* L ) {
+		VEXO_KWOB_SOUND_SETUP ( "U" )
+		state.Push ( sound->isPaused ());
+		return 1;
+	}
 
-//----------------------------------------------------------------//
-// sound:play ()
-int VEXOKwobSound::_play ( lua_State* L ) {
-	VEXO_KWOB_SOUND_SETUP ( "U" )
-	sound->play ();
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// sound:isPlaying ()
+	static int _isPlaying ( lua_State* L ) {
+		VEXO_KWOB_SOUND_SETUP ( "U" )
+		state.Push ( sound->isPlaying ());
+		return 1;
+	}
 
-//----------------------------------------------------------------//
-// sound:seekVolume ( target, length [, mode ] )
-int VEXOKwobSound::_seekVolume ( lua_State* L ) { return EaseVolume ( L, true ); }
+	//----------------------------------------------------------------//
+	// sound:load ( sampleBuffer )
+	// sound:load ( path [, loadIntoMemory ] )
+	static int _load ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOKwobSound, "U" )
 
-//----------------------------------------------------------------//
-// sound:setLooping ( [ looping ] )
-int VEXOKwobSound::_setLooping ( lua_State* L ) {
-	VEXO_KWOB_SOUND_SETUP ( "U" )
-	sound->setLooping ( state.GetValue < bool >( 2, false ));
-	return 0;
-}
+		VEXOKwobSampleBuffer* buffer = state.GetLuaObject < VEXOKwobSampleBuffer >( 2, false );
+		if ( buffer ) {
+			self->LoadSampleBuffer ( *buffer );
+		}
+		else if ( state.IsType ( 2, LUA_TSTRING )) {
+			self->LoadFile ( state.GetValue < const char* >( 2, "" ), state.GetValue < bool >( 3, true ));
+		}
+		else {
+			self->Clear ();
+		}
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// sound:setLoopPoints ( [ start [, end ]] )
-int VEXOKwobSound::_setLoopPoints ( lua_State* L ) {
-	VEXO_KWOB_SOUND_SETUP ( "U" )
-	sound->setLoopPoints ( state.GetValue < double >( 2, 0.0 ), state.GetValue < double >( 3, 0.0 ));
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// sound:moveVolume ( delta, length [, mode ] )
+	static int _moveVolume ( lua_State* L ) {
+		return EaseVolume ( L, false );
+	}
 
-//----------------------------------------------------------------//
-// sound:setPosition ( [ seconds ] )
-int VEXOKwobSound::_setPosition ( lua_State* L ) {
-	VEXO_KWOB_SOUND_SETUP ( "U" )
-	sound->setPosition ( state.GetValue < double >( 2, 0.0 ));
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// sound:pause ()
+	static int _pause ( lua_State* L ) {
+		VEXO_KWOB_SOUND_SETUP ( "U" )
+		sound->pause ();
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// sound:setVolume ( [ volume ] )
-int VEXOKwobSound::_setVolume ( lua_State* L ) {
-	VEXO_KWOB_SOUND_SETUP ( "U" )
-	sound->setVolume ( state.GetValue < float >( 2, 0.0f ));
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// sound:play ()
+	static int _play ( lua_State* L ) {
+		VEXO_KWOB_SOUND_SETUP ( "U" )
+		sound->play ();
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// sound:stop ()
-int VEXOKwobSound::_stop ( lua_State* L ) {
-	VEXO_KWOB_SOUND_SETUP ( "U" )
-	sound->stop ();
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// sound:seekVolume ( target, length [, mode ] )
+	static int _seekVolume ( lua_State* L ) {
+		return EaseVolume ( L, true );
+	}
+
+	//----------------------------------------------------------------//
+	// sound:setLooping ( [ looping ] )
+	static int _setLooping ( lua_State* L ) {
+		VEXO_KWOB_SOUND_SETUP ( "U" )
+		sound->setLooping ( state.GetValue < bool >( 2, false ));
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// sound:setLoopPoints ( [ start [, end ]] )
+	static int _setLoopPoints ( lua_State* L ) {
+		VEXO_KWOB_SOUND_SETUP ( "U" )
+		sound->setLoopPoints ( state.GetValue < double >( 2, 0.0 ), state.GetValue < double >( 3, 0.0 ));
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// sound:setPosition ( [ seconds ] )
+	static int _setPosition ( lua_State* L ) {
+		VEXO_KWOB_SOUND_SETUP ( "U" )
+		sound->setPosition ( state.GetValue < double >( 2, 0.0 ));
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// sound:setVolume ( [ volume ] )
+	static int _setVolume ( lua_State* L ) {
+		VEXO_KWOB_SOUND_SETUP ( "U" )
+		sound->setVolume ( state.GetValue < float >( 2, 0.0f ));
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// sound:stop ()
+	static int _stop ( lua_State* L ) {
+		VEXO_KWOB_SOUND_SETUP ( "U" )
+		sound->stop ();
+		return 0;
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_ATTR ( ATTR_VOLUME ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "getLength", _getLength ),
+		Handler ( "getPosition", _getPosition ),
+		Handler ( "getVolume", _getVolume ),
+		Handler ( "isLooping", _isLooping ),
+		Handler ( "isPaused", _isPaused ),
+		Handler ( "isPlaying", _isPlaying ),
+		Handler ( "load", _load ),
+		Handler ( "moveVolume", _moveVolume ),
+		Handler ( "pause", _pause ),
+		Handler ( "play", _play ),
+		Handler ( "seekVolume", _seekVolume ),
+		Handler ( "setLoopPoints", _setLoopPoints ),
+		Handler ( "setLooping", _setLooping ),
+		Handler ( "setPosition", _setPosition ),
+		Handler ( "setVolume", _setVolume ),
+		Handler ( "stop", _stop ),
+	};
+};
 
 //================================================================//
 // VEXOKwobSound
@@ -168,7 +198,7 @@ int VEXOKwobSound::_stop ( lua_State* L ) {
 
 //----------------------------------------------------------------//
 VEXOKwobSound::VEXOKwobSound () {
-	this->SetType < VEXOKwobSound, VEXONode >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
@@ -200,11 +230,6 @@ void VEXOKwobSound::Clear () {
 }
 
 //----------------------------------------------------------------//
-VEXOLuaClass* VEXOKwobSound::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOKwobSound > >();
-}
-
-//----------------------------------------------------------------//
 void VEXOKwobSound::LoadFile ( const char* path, bool loadIntoMemory ) {
 
 	this->Clear ();
@@ -222,35 +247,4 @@ void VEXOKwobSound::LoadSampleBuffer ( VEXOKwobSampleBuffer& buffer ) {
 	if ( this->mSound ) {
 		this->mSamples = samples;
 	}
-}
-
-//----------------------------------------------------------------//
-void VEXOKwobSound::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "ATTR_VOLUME", VEXOAttrOp::PackID ( TQTypeID < VEXOKwobSound >::GetID (), ATTR_VOLUME ));
-}
-
-//----------------------------------------------------------------//
-void VEXOKwobSound::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "getLength",			_getLength },
-		{ "getPosition",		_getPosition },
-		{ "getVolume",			_getVolume },
-		{ "isLooping",			_isLooping },
-		{ "isPaused",			_isPaused },
-		{ "isPlaying",			_isPlaying },
-		{ "load",				_load },
-		{ "moveVolume",			_moveVolume },
-		{ "pause",				_pause },
-		{ "play",				_play },
-		{ "seekVolume",			_seekVolume },
-		{ "setLooping",			_setLooping },
-		{ "setLoopPoints",		_setLoopPoints },
-		{ "setPosition",		_setPosition },
-		{ "setVolume",			_setVolume },
-		{ "stop",				_stop },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "audio/VEXOKwobSampleBuffer.h"
+#include "core/VEXOLuaBinding.h"
 #include "sim/VEXONode.h"
 
 namespace KWOB {
@@ -11,6 +12,7 @@ class Sound;
 }
 
 class VEXOKwobSound : public virtual VEXONode {
+	VEXO_LUA_CLASS
 public:
 
 	enum {
@@ -29,12 +31,6 @@ public:
 	void			LoadFile			( const char* path, bool loadIntoMemory );
 	void			LoadSampleBuffer	( VEXOKwobSampleBuffer& buffer );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOKwobSound"; }
-
 private:
 	KWOB::Sound*	mSound = nullptr;
 	// The block a sound made from a sample buffer plays in place, held for
@@ -42,23 +38,4 @@ private:
 	VEXOKwobSampleBuffer::Samples	mSamples;
 
 	void			Clear				();
-	// The body of moveVolume and seekVolume.
-	static int		EaseVolume			( lua_State* L, bool seek );
-
-	static int		_getLength			( lua_State* L );
-	static int		_getPosition		( lua_State* L );
-	static int		_getVolume			( lua_State* L );
-	static int		_isLooping			( lua_State* L );
-	static int		_isPaused			( lua_State* L );
-	static int		_isPlaying			( lua_State* L );
-	static int		_load				( lua_State* L );
-	static int		_moveVolume			( lua_State* L );
-	static int		_pause				( lua_State* L );
-	static int		_play				( lua_State* L );
-	static int		_seekVolume			( lua_State* L );
-	static int		_setLooping			( lua_State* L );
-	static int		_setLoopPoints		( lua_State* L );
-	static int		_setPosition		( lua_State* L );
-	static int		_setVolume			( lua_State* L );
-	static int		_stop				( lua_State* L );
 };

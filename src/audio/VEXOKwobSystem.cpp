@@ -5,67 +5,81 @@
 
 #include "audio/KWOBSystem.h"
 #include "core/VEXOConvert.h"
-#include "core/VEXOLuaSetup.h"
-#include "core/VEXOLuaSingletonClass.h"
+#include "core/VEXOLuaBinding.h"
 
 //================================================================//
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// VEXOKwobSystem.getSampleRate ()
-int VEXOKwobSystem::_getSampleRate ( lua_State* L ) {
+VEXO_LUA_SINGLETON ( VEXOKwobSystem, VEXOLuaObject ) {
 
-	KWOB::System* system = KWOB::System::require ( "VEXOKwobSystem.getSampleRate" );
-	if ( !system ) return 0;
-	VEXOLuaState state ( L );
-	state.Push ( system->getSampleRate ());
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// VEXOKwobSystem.getSampleRate ()
+	static int _getSampleRate ( lua_State* L ) {
 
-//----------------------------------------------------------------//
-// VEXOKwobSystem.getVolume ()
-int VEXOKwobSystem::_getVolume ( lua_State* L ) {
+		KWOB::System* system = KWOB::System::require ( "VEXOKwobSystem.getSampleRate" );
+		if ( !system ) return 0;
+		VEXOLuaState state ( L );
+		state.Push ( system->getSampleRate ());
+		return 1;
+	}
 
-	KWOB::System* system = KWOB::System::require ( "VEXOKwobSystem.getVolume" );
-	if ( !system ) return 0;
-	VEXOLuaState state ( L );
-	state.Push ( system->getVolume ());
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// VEXOKwobSystem.getVolume ()
+	static int _getVolume ( lua_State* L ) {
 
-//----------------------------------------------------------------//
-// VEXOKwobSystem.initialize ( [ sampleRate [, frames [, options ]]] )
-// The frames argument is read and ignored: the buffer is always 20 ms.
-int VEXOKwobSystem::_initialize ( lua_State* L ) {
+		KWOB::System* system = KWOB::System::require ( "VEXOKwobSystem.getVolume" );
+		if ( !system ) return 0;
+		VEXOLuaState state ( L );
+		state.Push ( system->getVolume ());
+		return 1;
+	}
 
-	VEXOLuaState state ( L );
-	uint32_t sampleRate = state.GetValue < uint32_t >( 1, 44100 );
-	state.GetValue < uint32_t >( 2, 8192 );
-	uint32_t options = state.GetValue < uint32_t >( 3, 0 );
+	//----------------------------------------------------------------//
+	// VEXOKwobSystem.initialize ( [ sampleRate [, frames [, options ]]] )
+	// The frames argument is read and ignored: the buffer is always 20 ms.
+	static int _initialize ( lua_State* L ) {
 
-	// One frame fewer than the buffer: the output adds it back.
-	uint32_t frames = VEXOConvert::ToUnsigned < uint32_t >(( double )sampleRate * BUFFER_SECONDS - 1.0 );
-	KWOB::System::initialize ( sampleRate, frames, options );
-	return 0;
-}
+		VEXOLuaState state ( L );
+		uint32_t sampleRate = state.GetValue < uint32_t >( 1, 44100 );
+		state.GetValue < uint32_t >( 2, 8192 );
+		uint32_t options = state.GetValue < uint32_t >( 3, 0 );
 
-//----------------------------------------------------------------//
-// VEXOKwobSystem.setSampleRate ( [ rate ] )
-// The rate is fixed once the system is initialized.
-int VEXOKwobSystem::_setSampleRate ( lua_State* L ) {
-	return 0;
-}
+		// One frame fewer than the buffer: the output adds it back.
+		uint32_t frames = VEXOConvert::ToUnsigned < uint32_t >(( double )sampleRate * BUFFER_SECONDS - 1.0 );
+		KWOB::System::initialize ( sampleRate, frames, options );
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// VEXOKwobSystem.setVolume ( [ volume ] )
-int VEXOKwobSystem::_setVolume ( lua_State* L ) {
+	//----------------------------------------------------------------//
+	// VEXOKwobSystem.setSampleRate ( [ rate ] )
+	// The rate is fixed once the system is initialized.
+	static int _setSampleRate ( lua_State* L ) {
+		return 0;
+	}
 
-	KWOB::System* system = KWOB::System::require ( "VEXOKwobSystem.setVolume" );
-	if ( !system ) return 0;
-	system->setVolume ( VEXOLuaState ( L ).GetValue < float >( 1, 1.0f ));
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// VEXOKwobSystem.setVolume ( [ volume ] )
+	static int _setVolume ( lua_State* L ) {
+
+		KWOB::System* system = KWOB::System::require ( "VEXOKwobSystem.setVolume" );
+		if ( !system ) return 0;
+		system->setVolume ( VEXOLuaState ( L ).GetValue < float >( 1, 1.0f ));
+		return 0;
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXOLuaConst { "RECORDABLE", ( uint32_t )KWOB::System::RECORDABLE },
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "getSampleRate", _getSampleRate ),
+		Handler ( "getVolume", _getVolume ),
+		Handler ( "initialize", _initialize ),
+		Handler ( "setSampleRate", _setSampleRate ),
+		Handler ( "setVolume", _setVolume ),
+	};
+};
 
 //================================================================//
 // VEXOKwobSystem
@@ -73,30 +87,9 @@ int VEXOKwobSystem::_setVolume ( lua_State* L ) {
 
 //----------------------------------------------------------------//
 VEXOKwobSystem::VEXOKwobSystem () {
-	this->SetType < VEXOKwobSystem, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
 VEXOKwobSystem::~VEXOKwobSystem () {
-}
-
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOKwobSystem::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaSingletonClass < VEXOKwobSystem > >();
-}
-
-//----------------------------------------------------------------//
-void VEXOKwobSystem::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "RECORDABLE", ( uint32_t )KWOB::System::RECORDABLE );
-
-	luaL_Reg regTable [] = {
-		{ "getSampleRate",		_getSampleRate },
-		{ "getVolume",			_getVolume },
-		{ "initialize",			_initialize },
-		{ "setSampleRate",		_setSampleRate },
-		{ "setVolume",			_setVolume },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
 }

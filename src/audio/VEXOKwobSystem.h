@@ -2,9 +2,11 @@
 // output once, its sample rate and the master volume.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 
 class VEXOKwobSystem : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
 
 	// The buffer the output is asked for, in seconds.
@@ -13,16 +15,4 @@ public:
 	//----------------------------------------------------------------//
 					VEXOKwobSystem		();
 					~VEXOKwobSystem		() override;
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOKwobSystem"; }
-
-private:
-	static int		_getSampleRate		( lua_State* L );
-	static int		_getVolume			( lua_State* L );
-	static int		_initialize			( lua_State* L );
-	static int		_setSampleRate		( lua_State* L );
-	static int		_setVolume			( lua_State* L );
 };

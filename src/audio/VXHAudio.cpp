@@ -10,34 +10,33 @@
 
 namespace {
 
-//----------------------------------------------------------------//
-VEXOLuaRuntime* GetRuntime () {
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	return runtime && runtime->IsOpen () ? runtime : nullptr;
-}
+const VEXOLuaClassRow KWOB_CLASSES [] = {
+	VEXO_LUA_CLASS_ROW ( VEXOKwobSampleBuffer ),
+	VEXO_LUA_CLASS_ROW ( VEXOKwobSound ),
+	VEXO_LUA_CLASS_ROW ( VEXOKwobSystem ),
+};
+
+const VEXOLuaClassRow SAMPLER_CLASSES [] = {
+	VEXO_LUA_CLASS_ROW ( VEXOAudioSampler ),
+};
 
 } // namespace
 
 //----------------------------------------------------------------//
 void VXHKwobContextInit () {
 
-	VEXOLuaRuntime* runtime = GetRuntime ();
-	if ( !runtime ) return;
+	if ( !VEXOLuaRuntime::GetOpen ()) return;
 
 	AffirmGlobal < VEXOKwobSystem >();
-
-	VEXOScopedLuaState state = runtime->State ();
-	RegisterFactory < VEXOKwobSampleBuffer >( state );
-	RegisterFactory < VEXOKwobSound >( state );
-	RegisterSingleton < VEXOKwobSystem >( state );
+	VEXOLuaStartup startup;
+	startup.Add ( KWOB_CLASSES );
 }
 
 //----------------------------------------------------------------//
 void VXHSamplerContextInit () {
 
-	VEXOLuaRuntime* runtime = GetRuntime ();
-	if ( !runtime ) return;
+	if ( !VEXOLuaRuntime::GetOpen ()) return;
 
-	VEXOScopedLuaState state = runtime->State ();
-	RegisterFactory < VEXOAudioSampler >( state );
+	VEXOLuaStartup startup;
+	startup.Add ( SAMPLER_CLASSES );
 }

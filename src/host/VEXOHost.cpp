@@ -151,6 +151,22 @@ bool WritePNG ( const char* path, int width, int height, std::vector < uint8_t >
 	return ( fclose ( file ) == 0 ) && ok;
 }
 
+//----------------------------------------------------------------//
+// The error handler of every protected call while the host's script runs.
+// The error goes to standard error with its stack trace, or to the log's file
+// while a script has one open.
+int Traceback ( lua_State* L ) {
+
+	FILE* file = VEXOErrorFile ( stderr );
+
+	fflush ( stdout );
+	const char* message = lua_isstring ( L, 1 ) ? lua_tostring ( L, 1 ) : "(error object is not a string)";
+	fprintf ( file, "%s\n", message );
+	VEXOLuaState ( L ).PrintStackTrace ( file, VEXOLuaRuntime::TraceLevel ( L, 1 ));
+	fflush ( file );
+	return 0;
+}
+
 } // namespace
 
 //----------------------------------------------------------------//
@@ -414,7 +430,7 @@ void VEXOHost::SetUpErrorReports () {
 	sDebugCall = lua_tocfunction ( L, -1 );
 	lua_pop ( L, 2 );
 
-	lua_pushcfunction ( L, _traceback );
+	lua_pushcfunction ( L, Traceback );
 	runtime->SetTraceback ( L, -1 );
 	lua_pop ( L, 1 );
 	runtime->SetErrorObserver ( OnError );
@@ -452,19 +468,4 @@ bool VEXOHost::IsIdle () {
 	VEXOActionMgr* actionMgr = GetGlobal < VEXOActionMgr >();
 	VEXOAction* root = actionMgr ? actionMgr->GetRoot () : nullptr;
 	return !root || root->IsDone ();
-}
-
-//----------------------------------------------------------------//
-// The error goes to standard error with its stack trace, or to the log's file
-// while a script has one open.
-int VEXOHost::_traceback ( lua_State* L ) {
-
-	FILE* file = VEXOErrorFile ( stderr );
-
-	fflush ( stdout );
-	const char* message = lua_isstring ( L, 1 ) ? lua_tostring ( L, 1 ) : "(error object is not a string)";
-	fprintf ( file, "%s\n", message );
-	VEXOLuaState ( L ).PrintStackTrace ( file, VEXOLuaRuntime::TraceLevel ( L, 1 ));
-	fflush ( file );
-	return 0;
 }

@@ -39,9 +39,6 @@ private:
 	void			SetUpErrorReports	();
 	bool			WriteScreenshot		( OpenGLView& view );
 
-	// Error handler of every protected call while the host's script runs.
-	static int		_traceback			( lua_State* L );
-
 	bool			mHeadless = false;
 	bool			mUnpaced = false;		// frames back to back, for benchmarks
 	int				mFrames = 0;			// 0: no limit

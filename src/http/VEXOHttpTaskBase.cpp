@@ -2,7 +2,7 @@
 // methods of both HTTP transports.
 #include "http/VEXOHttpTaskBase.h"
 
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaRuntime.h"
 #include "util/VEXODataBuffer.h"
@@ -15,239 +15,237 @@
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// task:getProgress ()
-int VEXOHttpTaskBase::_getProgress ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
-	state.Push ( self->mProgress );
-	return 1;
-}
+VEXO_LUA_BASE ( VEXOHttpTaskBase, VEXOLuaObject ) {
 
-//----------------------------------------------------------------//
-// task:getResponseCode ()
-int VEXOHttpTaskBase::_getResponseCode ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
-	state.Push ( self->mResponseCode );
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// task:getResponseHeader ( name )
+	static int _getResponseHeader ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
 
-//----------------------------------------------------------------//
-// task:getResponseHeader ( name )
-int VEXOHttpTaskBase::_getResponseHeader ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
-
-	auto it = self->mResponseHeaders.find ( state.GetValue < STLString >( 2, "" ));
-	if ( it == self->mResponseHeaders.end ()) return 0;
-	state.Push ( it->second );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// task:getSize ()
-int VEXOHttpTaskBase::_getSize ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
-	state.Push ( self->mData.Size ());
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// task:getString ()
-int VEXOHttpTaskBase::_getString ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
-
-	if ( self->mData.Size () == 0 ) return 0;
-	lua_pushlstring ( L, ( const char* )self->mData.Data (), self->mData.Size ());
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// task:httpGet ( url [, userAgent [, verbose [, blocking ]]] )
-int VEXOHttpTaskBase::_httpGet ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
-
-	// A refused request leaves the running one as it was.
-	if ( !self->CheckIdle ( L )) return 0;
-	self->SetUrl ( state.GetValue < const char* >( 2, "" ));
-	self->SetVerb ( HTTP_GET );
-	self->SetUserAgent ( state.GetValue < const char* >( 3, DefaultUserAgent ()));
-	self->SetVerbose ( state.GetValue < bool >( 4, false ));
-	self->Perform ( L, state.GetValue < bool >( 5, false ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// task:httpPost ( url [, data [, userAgent [, verbose [, blocking ]]]] )
-int VEXOHttpTaskBase::_httpPost ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
-
-	if ( !self->CheckIdle ( L )) return 0;
-	// Without usable data the task keeps its earlier request set-up.
-	if ( state.IsType ( 3, LUA_TSTRING ) || state.GetLuaObject < VEXODataBuffer >( 3, state.IsType ( 3, LUA_TUSERDATA ))) {
-		self->SetUrl ( state.GetValue < const char* >( 2, "" ));
-		self->SetVerb ( HTTP_POST );
-		self->SetBodyFrom ( state, 3 );
-		self->SetUserAgent ( state.GetValue < const char* >( 4, DefaultUserAgent ()));
-		self->SetVerbose ( state.GetValue < bool >( 5, false ));
+		auto it = self->mResponseHeaders.find ( state.GetValue < STLString >( 2, "" ));
+		if ( it == self->mResponseHeaders.end ()) return 0;
+		state.Push ( it->second );
+		return 1;
 	}
-	self->Perform ( L, state.GetValue < bool >( 6, false ));
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// task:isBusy ()
-int VEXOHttpTaskBase::_isBusy ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
-	state.Push ( self->mBusy );
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// task:getSize ()
+	static int _getSize ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
+		state.Push ( self->mData.Size ());
+		return 1;
+	}
 
-//----------------------------------------------------------------//
-// task:parseXml ()
-int VEXOHttpTaskBase::_parseXml ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
+	//----------------------------------------------------------------//
+	// task:getString ()
+	static int _getString ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
 
-	if ( self->mData.Size () == 0 ) return 0;
-	return VEXOXmlParser::PushDocument ( state, STLString (( const char* )self->mData.Data (), self->mData.Size ()));
-}
+		if ( self->mData.Size () == 0 ) return 0;
+		lua_pushlstring ( L, ( const char* )self->mData.Data (), self->mData.Size ());
+		return 1;
+	}
 
-//----------------------------------------------------------------//
-// task:performAsync ()
-int VEXOHttpTaskBase::_performAsync ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
-	self->Perform ( L, false );
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// task:httpGet ( url [, userAgent [, verbose [, blocking ]]] )
+	static int _httpGet ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
 
-//----------------------------------------------------------------//
-// task:performSync ()
-int VEXOHttpTaskBase::_performSync ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
-	self->Perform ( L, true );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// task:setBody ( data )
-int VEXOHttpTaskBase::_setBody ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
-	if ( !self->CheckRequestChangeable ( L )) return 0;
-	self->SetBodyFrom ( state, 2 );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// task:setCallback ( function )
-int VEXOHttpTaskBase::_setCallback ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "UF" )
-	self->SetLocal ( state, 2, self->mCallback );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// task:setCookieDst ( path )
-int VEXOHttpTaskBase::_setCookieDst ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
-	if ( !self->CheckRequestChangeable ( L )) return 0;
-	self->SetCookieDst ( state.GetValue < const char* >( 2, "" ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// task:setCookieSrc ( path )
-int VEXOHttpTaskBase::_setCookieSrc ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
-	if ( !self->CheckRequestChangeable ( L )) return 0;
-	self->SetCookieSrc ( state.GetValue < const char* >( 2, "" ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// task:setFailOnError ( enable )
-int VEXOHttpTaskBase::_setFailOnError ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "UB" )
-	if ( !self->CheckRequestChangeable ( L )) return 0;
-	self->SetFailOnError ( state.GetValue < bool >( 2, true ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// task:setFollowRedirects ( enable )
-int VEXOHttpTaskBase::_setFollowRedirects ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "UB" )
-	self->mFollowRedirects = state.GetValue < bool >( 2, false );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// task:setHeader ( name [, value ] )
-// A CR or LF would let the text end the header line and inject others.
-int VEXOHttpTaskBase::_setHeader ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
-
-	STLString name = state.GetValue < STLString >( 2, "" );
-	STLString value = state.GetValue < STLString >( 3, "" );
-	if ( name.empty () || name.find_first_of ( "\r\n:" ) != STLString::npos || value.find_first_of ( "\r\n" ) != STLString::npos ) {
-		VEXOLog ( L, VEXOHttpTask_BadHeader_S, name.c_str ());
+		// A refused request leaves the running one as it was.
+		if ( !self->CheckIdle ( L )) return 0;
+		self->SetUrl ( state.GetValue < const char* >( 2, "" ));
+		self->SetVerb ( HTTP_GET );
+		self->SetUserAgent ( state.GetValue < const char* >( 3, DefaultUserAgent ()));
+		self->SetVerbose ( state.GetValue < bool >( 4, false ));
+		self->Perform ( L, state.GetValue < bool >( 5, false ));
 		return 0;
 	}
-	self->mHeaderMap [ name ] = value;
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// task:setStream ( stream )
-int VEXOHttpTaskBase::_setStream ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "UU" )
+	//----------------------------------------------------------------//
+	// task:httpPost ( url [, data [, userAgent [, verbose [, blocking ]]]] )
+	static int _httpPost ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
 
-	VEXOStream* stream = state.GetLuaObject < VEXOStream >( 2, false );
-	self->LuaReplace ( self->mStream, stream );
-	return 0;
-}
+		if ( !self->CheckIdle ( L )) return 0;
+		// Without usable data the task keeps its earlier request set-up.
+		if ( state.IsType ( 3, LUA_TSTRING ) || state.GetLuaObject < VEXODataBuffer >( 3, state.IsType ( 3, LUA_TUSERDATA ))) {
+			self->SetUrl ( state.GetValue < const char* >( 2, "" ));
+			self->SetVerb ( HTTP_POST );
+			self->SetBodyFrom ( state, 3 );
+			self->SetUserAgent ( state.GetValue < const char* >( 4, DefaultUserAgent ()));
+			self->SetVerbose ( state.GetValue < bool >( 5, false ));
+		}
+		self->Perform ( L, state.GetValue < bool >( 6, false ));
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// task:setTimeout ( seconds )
-int VEXOHttpTaskBase::_setTimeout ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "UN" )
-	self->mTimeout = state.GetValue < uint32_t >( 2, DEFAULT_TIMEOUT );
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// task:parseXml ()
+	static int _parseXml ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
 
-//----------------------------------------------------------------//
-// task:setUrl ( url )
-int VEXOHttpTaskBase::_setUrl ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
-	if ( !self->CheckRequestChangeable ( L )) return 0;
-	self->SetUrl ( state.GetValue < const char* >( 2, "" ));
-	return 0;
-}
+		if ( self->mData.Size () == 0 ) return 0;
+		return VEXOXmlParser::PushDocument ( state, STLString (( const char* )self->mData.Data (), self->mData.Size ()));
+	}
 
-//----------------------------------------------------------------//
-// task:setUserAgent ( [ text ] )
-int VEXOHttpTaskBase::_setUserAgent ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
-	if ( !self->CheckRequestChangeable ( L )) return 0;
-	self->SetUserAgent ( state.GetValue < const char* >( 2, DefaultUserAgent ()));
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// task:performAsync ()
+	static int _performAsync ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
+		self->Perform ( L, false );
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// task:setVerb ( verb )
-int VEXOHttpTaskBase::_setVerb ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "UN" )
-	if ( !self->CheckRequestChangeable ( L )) return 0;
-	int verb = state.GetValue < int >( 2, HTTP_GET );
-	self->SetVerb ( verb < 0 ? UINT32_MAX : ( uint32_t )verb );
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// task:performSync ()
+	static int _performSync ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
+		self->Perform ( L, true );
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// task:setVerbose ( [ enable ] )
-int VEXOHttpTaskBase::_setVerbose ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
-	if ( !self->CheckRequestChangeable ( L )) return 0;
-	self->SetVerbose ( state.GetValue < bool >( 2, false ));
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// task:setBody ( data )
+	static int _setBody ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
+		if ( !self->CheckRequestChangeable ( L )) return 0;
+		self->SetBodyFrom ( state, 2 );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// task:setCallback ( function )
+	static int _setCallback ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "UF" )
+		self->SetLocal ( state, 2, self->mCallback );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// task:setCookieDst ( path )
+	static int _setCookieDst ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
+		if ( !self->CheckRequestChangeable ( L )) return 0;
+		self->SetCookieDst ( state.GetValue < const char* >( 2, "" ));
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// task:setCookieSrc ( path )
+	static int _setCookieSrc ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
+		if ( !self->CheckRequestChangeable ( L )) return 0;
+		self->SetCookieSrc ( state.GetValue < const char* >( 2, "" ));
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// task:setFailOnError ( enable )
+	static int _setFailOnError ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "UB" )
+		if ( !self->CheckRequestChangeable ( L )) return 0;
+		self->SetFailOnError ( state.GetValue < bool >( 2, true ));
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// task:setHeader ( name [, value ] )
+	// A CR or LF would let the text end the header line and inject others.
+	static int _setHeader ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
+
+		STLString name = state.GetValue < STLString >( 2, "" );
+		STLString value = state.GetValue < STLString >( 3, "" );
+		if ( name.empty () || name.find_first_of ( "\r\n:" ) != STLString::npos || value.find_first_of ( "\r\n" ) != STLString::npos ) {
+			VEXOLog ( L, VEXOHttpTask_BadHeader_S, name.c_str ());
+			return 0;
+		}
+		self->mHeaderMap [ name ] = value;
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// task:setStream ( stream )
+	static int _setStream ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "UU" )
+
+		VEXOStream* stream = state.GetLuaObject < VEXOStream >( 2, false );
+		self->LuaReplace ( self->mStream, stream );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// task:setUrl ( url )
+	static int _setUrl ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
+		if ( !self->CheckRequestChangeable ( L )) return 0;
+		self->SetUrl ( state.GetValue < const char* >( 2, "" ));
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// task:setUserAgent ( [ text ] )
+	static int _setUserAgent ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
+		if ( !self->CheckRequestChangeable ( L )) return 0;
+		self->SetUserAgent ( state.GetValue < const char* >( 2, DefaultUserAgent ()));
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// task:setVerb ( verb )
+	static int _setVerb ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "UN" )
+		if ( !self->CheckRequestChangeable ( L )) return 0;
+		int verb = state.GetValue < int >( 2, HTTP_GET );
+		self->SetVerb ( verb < 0 ? UINT32_MAX : ( uint32_t )verb );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// task:setVerbose ( [ enable ] )
+	static int _setVerbose ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
+		if ( !self->CheckRequestChangeable ( L )) return 0;
+		self->SetVerbose ( state.GetValue < bool >( 2, false ));
+		return 0;
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( HTTP_DELETE ),
+		VEXO_CONST ( HTTP_GET ),
+		VEXO_CONST ( HTTP_HEAD ),
+		VEXO_CONST ( HTTP_POST ),
+		VEXO_CONST ( HTTP_PUT ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Get < &VEXOHttpTaskBase::mProgress >( "getProgress" ),
+		Get < &VEXOHttpTaskBase::mResponseCode >( "getResponseCode" ),
+		Handler ( "getResponseHeader", _getResponseHeader ),
+		Handler ( "getSize", _getSize ),
+		Handler ( "getString", _getString ),
+		Handler ( "httpGet", _httpGet ),
+		Handler ( "httpPost", _httpPost ),
+		Method < &VEXOHttpTaskBase::IsBusy >( "isBusy" ),
+		Handler ( "parseXml", _parseXml ),
+		Handler ( "performAsync", _performAsync ),
+		Handler ( "performSync", _performSync ),
+		Handler ( "setBody", _setBody ),
+		Handler ( "setCallback", _setCallback ),
+		Handler ( "setCookieDst", _setCookieDst ),
+		Handler ( "setCookieSrc", _setCookieSrc ),
+		Handler ( "setFailOnError", _setFailOnError ),
+		Set < &VEXOHttpTaskBase::mFollowRedirects >( "setFollowRedirects" ),
+		Handler ( "setHeader", _setHeader ),
+		Handler ( "setStream", _setStream ),
+		Set < &VEXOHttpTaskBase::mTimeout >( "setTimeout", DEFAULT_TIMEOUT ).Signature ( "UN" ),
+		Handler ( "setUrl", _setUrl ),
+		Handler ( "setUserAgent", _setUserAgent ),
+		Handler ( "setVerb", _setVerb ),
+		Handler ( "setVerbose", _setVerbose ),
+	};
+};
 
 //================================================================//
 // VEXOHttpTaskBase
@@ -379,49 +377,6 @@ void VEXOHttpTaskBase::OpenResponse () {
 }
 
 //----------------------------------------------------------------//
-void VEXOHttpTaskBase::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "HTTP_GET",	( uint32_t )HTTP_GET );
-	state.SetField ( -1, "HTTP_HEAD",	( uint32_t )HTTP_HEAD );
-	state.SetField ( -1, "HTTP_POST",	( uint32_t )HTTP_POST );
-	state.SetField ( -1, "HTTP_PUT",	( uint32_t )HTTP_PUT );
-	state.SetField ( -1, "HTTP_DELETE",	( uint32_t )HTTP_DELETE );
-}
-
-//----------------------------------------------------------------//
-void VEXOHttpTaskBase::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "getProgress",		_getProgress },
-		{ "getResponseCode",	_getResponseCode },
-		{ "getResponseHeader",	_getResponseHeader },
-		{ "getSize",			_getSize },
-		{ "getString",			_getString },
-		{ "httpGet",			_httpGet },
-		{ "httpPost",			_httpPost },
-		{ "isBusy",				_isBusy },
-		{ "parseXml",			_parseXml },
-		{ "performAsync",		_performAsync },
-		{ "performSync",		_performSync },
-		{ "setBody",			_setBody },
-		{ "setCallback",		_setCallback },
-		{ "setCookieDst",		_setCookieDst },
-		{ "setCookieSrc",		_setCookieSrc },
-		{ "setFailOnError",		_setFailOnError },
-		{ "setFollowRedirects",	_setFollowRedirects },
-		{ "setHeader",			_setHeader },
-		{ "setStream",			_setStream },
-		{ "setTimeout",			_setTimeout },
-		{ "setUrl",				_setUrl },
-		{ "setUserAgent",		_setUserAgent },
-		{ "setVerb",			_setVerb },
-		{ "setVerbose",			_setVerbose },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 bool VEXOHttpTaskBase::SetBodyFrom ( VEXOLuaState& state, int idx ) {
 
 	if ( state.IsType ( idx, LUA_TSTRING )) {
@@ -444,7 +399,7 @@ bool VEXOHttpTaskBase::SetBodyFrom ( VEXOLuaState& state, int idx ) {
 //----------------------------------------------------------------//
 VEXOHttpTaskBase::VEXOHttpTaskBase () {
 
-	this->SetType < VEXOHttpTaskBase, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//

@@ -3,6 +3,7 @@
 // the network work through the virtual operations.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 #include "foundation/STLString.h"
 #include "foundation/TQLeanArray.h"
@@ -23,6 +24,7 @@ enum {
 };
 
 class VEXOHttpTaskBase : public virtual VEXOLuaObject {
+	VEXO_LUA_BASE_CLASS
 public:
 
 	enum {
@@ -54,8 +56,6 @@ public:
 
 	virtual void	PerformAsync		() = 0;
 	virtual void	PerformSync			() = 0;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
 	virtual void	Reset				() = 0;
 	virtual void	SetBody				( const void* bytes, uint32_t size ) = 0;
 	virtual void	SetCookieDst		( const char* path ) = 0;
@@ -106,31 +106,6 @@ private:
 	VEXOStreamLink	mSinkLink;
 
 	void			DropSinkStream		();
-
-	static int		_getProgress		( lua_State* L );
-	static int		_getResponseCode	( lua_State* L );
-	static int		_getResponseHeader	( lua_State* L );
-	static int		_getSize			( lua_State* L );
-	static int		_getString			( lua_State* L );
-	static int		_httpGet			( lua_State* L );
-	static int		_httpPost			( lua_State* L );
-	static int		_isBusy				( lua_State* L );
-	static int		_parseXml			( lua_State* L );
-	static int		_performAsync		( lua_State* L );
-	static int		_performSync		( lua_State* L );
-	static int		_setBody			( lua_State* L );
-	static int		_setCallback		( lua_State* L );
-	static int		_setCookieDst		( lua_State* L );
-	static int		_setCookieSrc		( lua_State* L );
-	static int		_setFailOnError		( lua_State* L );
-	static int		_setFollowRedirects	( lua_State* L );
-	static int		_setHeader			( lua_State* L );
-	static int		_setStream			( lua_State* L );
-	static int		_setTimeout			( lua_State* L );
-	static int		_setUrl				( lua_State* L );
-	static int		_setUserAgent		( lua_State* L );
-	static int		_setVerb			( lua_State* L );
-	static int		_setVerbose			( lua_State* L );
 
 	// Sets the body from the value at idx: a data buffer or a string; false
 	// (nothing set) for anything else.

@@ -2,8 +2,8 @@
 // each request.
 #include "http/VEXOHttpTaskCurl.h"
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLogMgr.h"
-#include "core/VEXOLuaFactoryClass.h"
 #include "http/VEXOUrlMgrCurl.h"
 
 #include <cctype>
@@ -68,10 +68,8 @@ void VEXOHttpTaskCurl::Complete ( CURLcode result ) {
 	this->Finish ();
 }
 
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOHttpTaskCurl::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOHttpTaskCurl > >();
-}
+VEXO_LUA_FACTORY ( VEXOHttpTaskCurl, VEXOHttpTaskBase ) {
+};
 
 //----------------------------------------------------------------//
 // Header lines arrive whole, whatever their length. The name keeps its
@@ -268,7 +266,7 @@ void VEXOHttpTaskCurl::SetVerbose ( bool enable ) {
 //----------------------------------------------------------------//
 VEXOHttpTaskCurl::VEXOHttpTaskCurl () {
 
-	this->SetType < VEXOHttpTaskCurl, VEXOHttpTaskBase >( this );
+	LuaBinding::SetType ( this );
 	this->Reset ();
 }
 

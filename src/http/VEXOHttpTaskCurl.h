@@ -3,11 +3,13 @@
 // VEXOUrlMgrCurl, blocking ones inside performSync.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "http/VEXOHttpTaskBase.h"
 
 #include <curl/curl.h>
 
 class VEXOHttpTaskCurl : public VEXOHttpTaskBase {
+	VEXO_LUA_CLASS
 public:
 
 	static const uint32_t DEFAULT_CONNECT_TIMEOUT = 10;
@@ -35,10 +37,6 @@ public:
 	void			SetUserAgent		( const char* text ) override;
 	void			SetVerb				( uint32_t verb ) override;
 	void			SetVerbose			( bool enable ) override;
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	const char*		TypeName			() const override { return "VEXOHttpTaskCurl"; }
 
 private:
 	uint32_t		mConnectTimeout = DEFAULT_CONNECT_TIMEOUT;

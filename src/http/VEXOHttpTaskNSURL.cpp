@@ -2,8 +2,8 @@
 // connection's reports.
 #include "http/VEXOHttpTaskNSURL.h"
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLogMgr.h"
-#include "core/VEXOLuaFactoryClass.h"
 #include "http/VEXOUrlMgrNSURL.h"
 
 namespace {
@@ -49,10 +49,8 @@ void VEXOHttpTaskNSURL::Complete ( bool failed ) {
 	this->Finish ();
 }
 
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOHttpTaskNSURL::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOHttpTaskNSURL > >();
-}
+VEXO_LUA_FACTORY ( VEXOHttpTaskNSURL, VEXOHttpTaskBase ) {
+};
 
 //----------------------------------------------------------------//
 // Until the length of the body is known there is no fraction to report.
@@ -157,7 +155,7 @@ void VEXOHttpTaskNSURL::StartResponse () {
 //----------------------------------------------------------------//
 VEXOHttpTaskNSURL::VEXOHttpTaskNSURL () {
 
-	this->SetType < VEXOHttpTaskNSURL, VEXOHttpTaskBase >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//

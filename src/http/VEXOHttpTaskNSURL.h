@@ -4,6 +4,7 @@
 // thread with the frame's deliveries; blocking ones inside performSync.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "http/VEXOHttpTaskBase.h"
 #include "http/VEXOHttpTaskNSURLDelegate.h"
 
@@ -11,6 +12,7 @@ struct VEXOUrlRequest;
 struct VEXOUrlResponse;
 
 class VEXOHttpTaskNSURL : public VEXOHttpTaskBase {
+	VEXO_LUA_CLASS
 public:
 
 	typedef VEXOUrlConnectionDelegate::Connection Connection;
@@ -41,10 +43,6 @@ public:
 	void			SetUserAgent		( const char* ) override {}
 	void			SetVerb				( uint32_t verb ) override { this->mVerb = verb; }
 	void			SetVerbose			( bool ) override {}
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	const char*		TypeName			() const override { return "VEXOHttpTaskNSURL"; }
 
 private:
 	uint32_t		mVerb = HTTP_GET;

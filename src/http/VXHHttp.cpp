@@ -4,7 +4,6 @@
 
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaRegistration.h"
-#include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaRuntime.h"
 #include "http/VEXOHttpTaskCurl.h"
 #include "http/VEXOHttpTaskNSURL.h"
@@ -17,6 +16,15 @@ namespace {
 
 // libcurl is set up once per process, not per context.
 bool sIsInitialized = false;
+
+const VEXOLuaClassRow CURL_CLASSES [] = {
+	VEXO_LUA_CLASS_ROW ( VEXOHttpTaskCurl ),
+};
+
+// The platform's HTTP task registers with the platform classes.
+const VEXOLuaClassRow PLATFORM_CLASSES [] = {
+	VEXO_LUA_CLASS_ROW ( VEXOHttpTaskNSURL ),
+};
 
 } // namespace
 
@@ -35,10 +43,9 @@ void VXHHttpContextInit () {
 
 	AffirmGlobal < VEXOUrlMgrCurl >();
 
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( !runtime || !runtime->IsOpen ()) return;
-	VEXOScopedLuaState state = runtime->State ();
-	RegisterFactory < VEXOHttpTaskCurl >( state );
+	if ( !VEXOLuaRuntime::GetOpen ()) return;
+	VEXOLuaStartup startup;
+	startup.Add ( CURL_CLASSES );
 }
 
 //----------------------------------------------------------------//
@@ -46,8 +53,7 @@ void VXHHttpPlatformContextInit () {
 
 	AffirmGlobal < VEXOUrlMgrNSURL >();
 
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( !runtime || !runtime->IsOpen ()) return;
-	VEXOScopedLuaState state = runtime->State ();
-	RegisterFactory < VEXOHttpTaskNSURL >( state );
+	if ( !VEXOLuaRuntime::GetOpen ()) return;
+	VEXOLuaStartup startup;
+	startup.Add ( PLATFORM_CLASSES );
 }

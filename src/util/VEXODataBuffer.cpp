@@ -3,8 +3,7 @@
 #include "util/VEXODataBuffer.h"
 
 #include "core/VEXOLogMgr.h"
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQBase64Reader.h"
 #include "foundation/TQBase64Writer.h"
 #include "foundation/TQByteStream.h"
@@ -61,179 +60,207 @@ VEXODataIOTask* PushIOTask ( VEXOLuaState& state, VEXODataBuffer& buffer, uint32
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// VEXODataBuffer.base64Decode ( text ) or buffer:base64Decode ( [ text ] )
-int VEXODataBuffer::_base64Decode ( lua_State* L ) {
-	return RunTransform ( L, BASE64_DECODE );
-}
+VEXO_LUA_FACTORY ( VEXODataBuffer, VEXOLockableBuffer ) {
 
-//----------------------------------------------------------------//
-// VEXODataBuffer.base64Encode ( text ) or buffer:base64Encode ( [ text ] )
-int VEXODataBuffer::_base64Encode ( lua_State* L ) {
-	return RunTransform ( L, BASE64_ENCODE );
-}
-
-//----------------------------------------------------------------//
-// buffer:clear ()
-int VEXODataBuffer::_clear ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXODataBuffer, "U" )
-	if ( !self->CheckReplaceable ( L )) return 0;
-	self->Clear ();
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXODataBuffer.deflate ( text [, level [, windowBits ]] ) or buffer:deflate ( [ level [, windowBits ]] )
-int VEXODataBuffer::_deflate ( lua_State* L ) {
-	return RunTransform ( L, DEFLATE );
-}
-
-//----------------------------------------------------------------//
-// buffer:getSize ()
-int VEXODataBuffer::_getSize ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXODataBuffer, "U" )
-	uint32_t size;
-	self->Lock ( nullptr, &size );
-	self->Unlock ();
-	state.Push ( size );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// buffer:getString ()
-int VEXODataBuffer::_getString ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXODataBuffer, "U" )
-	const void* bytes;
-	uint32_t size;
-	self->Lock ( &bytes, &size );
-	lua_pushlstring ( state, size ? static_cast < const char* >( bytes ) : "", size );
-	self->Unlock ();
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// VEXODataBuffer.hexDecode ( text ) or buffer:hexDecode ( [ text ] )
-int VEXODataBuffer::_hexDecode ( lua_State* L ) {
-	return RunTransform ( L, HEX_DECODE );
-}
-
-//----------------------------------------------------------------//
-// VEXODataBuffer.hexEncode ( text ) or buffer:hexEncode ( [ text ] )
-int VEXODataBuffer::_hexEncode ( lua_State* L ) {
-	return RunTransform ( L, HEX_ENCODE );
-}
-
-//----------------------------------------------------------------//
-// VEXODataBuffer.inflate ( bytes [, windowBits ] ) or buffer:inflate ( [ windowBits ] )
-int VEXODataBuffer::_inflate ( lua_State* L ) {
-	return RunTransform ( L, INFLATE );
-}
-
-//----------------------------------------------------------------//
-// buffer:load ( fileName [, inflateMode [, windowBits ]] )
-int VEXODataBuffer::_load ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXODataBuffer, "US" )
-
-	const char* fileName = state.GetValue < const char* >( 2, "" );
-	uint32_t inflateMode = state.GetValue < uint32_t >( 3, NO_INFLATE );
-	int windowBits = state.GetValue < int >( 4, DEFAULT_WINDOW_BITS );
-
-	bool loaded = self->CheckReplaceable ( L ) && self->LoadFile ( fileName );
-	// A failed read leaves the old contents, which must not be inflated.
-	if ( loaded && InflatesOnLoad ( inflateMode, fileName )) {
-		self->Inflate ( windowBits );
-	}
-	state.Push ( loaded );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// buffer:loadAsync ( fileName, queue, callback [, inflateMode [, inflateOnWorker [, windowBits ]]] )
-int VEXODataBuffer::_loadAsync ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXODataBuffer, "USU" )
-
-	// A load that waited for the stream to close could hold up the worker,
-	// and with it the end of the game, for good.
-	if ( !self->CheckReplaceable ( L )) return 0;
-	VEXOTaskQueue* queue;
-	VEXODataIOTask* task = PushIOTask ( state, *self, VEXODataIOTask::LOAD, queue );
-	if ( !task ) return 0;
-
-	uint32_t inflateMode = state.GetValue < uint32_t >( 5, NO_INFLATE );
-	if ( InflatesOnLoad ( inflateMode, state.GetValue < const char* >( 2, "" ))) {
-		task->SetInflateOnLoad ( true, state.GetValue < bool >( 6, false ), state.GetValue < int >( 7, DEFAULT_WINDOW_BITS ));
-	}
-	task->Start ( *queue, *GetGlobal < VEXOMainThreadTaskSubscriber >());
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// buffer:save ( fileName )
-int VEXODataBuffer::_save ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXODataBuffer, "US" )
-	state.Push ( self->Save ( state.GetValue < const char* >( 2, "" )));
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// buffer:saveAsync ( fileName, queue, callback )
-int VEXODataBuffer::_saveAsync ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXODataBuffer, "USU" )
-
-	VEXOTaskQueue* queue;
-	VEXODataIOTask* task = PushIOTask ( state, *self, VEXODataIOTask::SAVE, queue );
-	if ( !task ) return 0;
-
-	task->Start ( *queue, *GetGlobal < VEXOMainThreadTaskSubscriber >());
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// buffer:setString ( text )
-int VEXODataBuffer::_setString ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXODataBuffer, "US" )
-	if ( !self->CheckReplaceable ( L )) return 0;
-	size_t size;
-	const char* text = lua_tolstring ( state, 2, &size );
-	self->Load ( text, VEXOConvert::ToUnsigned < uint32_t >(( double )size ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXODataBuffer.toCppHeader ( data, name [, columns ] )
-int VEXODataBuffer::_toCppHeader ( lua_State* L ) {
-	VEXOLuaState state ( L );
-
-	const char* name = state.GetValue < const char* >( 2, "" );
-	if ( !name [ 0 ]) return 0;
-	// No column count would put every byte on one line; the default keeps
-	// the header readable.
-	uint32_t columns = state.GetValue < uint32_t >( 3, DEFAULT_HEADER_COLUMNS );
-	if ( columns == 0 ) {
-		columns = DEFAULT_HEADER_COLUMNS;
+	//----------------------------------------------------------------//
+	// VEXODataBuffer.base64Decode ( text ) or buffer:base64Decode ( [ text ] )
+	static int _base64Decode ( lua_State* L ) {
+		return RunTransform ( L, BASE64_DECODE );
 	}
 
-	TQMemStream header;
-	if ( state.IsType ( 1, LUA_TSTRING )) {
-		size_t size;
-		const char* bytes = lua_tolstring ( state, 1, &size );
-		if ( size > UINT32_MAX ) return 0;
-		TQHexDump::DumpAsCPPHeader ( header, name, bytes, ( uint32_t )size, columns );
+	//----------------------------------------------------------------//
+	// VEXODataBuffer.base64Encode ( text ) or buffer:base64Encode ( [ text ] )
+	static int _base64Encode ( lua_State* L ) {
+		return RunTransform ( L, BASE64_ENCODE );
 	}
-	else {
-		VEXODataBuffer* buffer = state.GetLuaObject < VEXODataBuffer >( 1, true );
-		if ( buffer ) {
-			const void* bytes;
-			uint32_t size;
-			buffer->Lock ( &bytes, &size );
-			TQHexDump::DumpAsCPPHeader ( header, name, bytes, size, columns );
-			buffer->Unlock ();
+
+	//----------------------------------------------------------------//
+	// buffer:clear ()
+	static int _clear ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXODataBuffer, "U" )
+		if ( !self->CheckReplaceable ( L )) return 0;
+		self->Clear ();
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXODataBuffer.deflate ( text [, level [, windowBits ]] ) or buffer:deflate ( [ level [, windowBits ]] )
+	static int _deflate ( lua_State* L ) {
+		return RunTransform ( L, DEFLATE );
+	}
+
+	//----------------------------------------------------------------//
+	// buffer:getSize ()
+	static int _getSize ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXODataBuffer, "U" )
+		uint32_t size;
+		self->Lock ( nullptr, &size );
+		self->Unlock ();
+		state.Push ( size );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// buffer:getString ()
+	static int _getString ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXODataBuffer, "U" )
+		const void* bytes;
+		uint32_t size;
+		self->Lock ( &bytes, &size );
+		lua_pushlstring ( state, size ? static_cast < const char* >( bytes ) : "", size );
+		self->Unlock ();
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXODataBuffer.hexDecode ( text ) or buffer:hexDecode ( [ text ] )
+	static int _hexDecode ( lua_State* L ) {
+		return RunTransform ( L, HEX_DECODE );
+	}
+
+	//----------------------------------------------------------------//
+	// VEXODataBuffer.hexEncode ( text ) or buffer:hexEncode ( [ text ] )
+	static int _hexEncode ( lua_State* L ) {
+		return RunTransform ( L, HEX_ENCODE );
+	}
+
+	//----------------------------------------------------------------//
+	// VEXODataBuffer.inflate ( bytes [, windowBits ] ) or buffer:inflate ( [ windowBits ] )
+	static int _inflate ( lua_State* L ) {
+		return RunTransform ( L, INFLATE );
+	}
+
+	//----------------------------------------------------------------//
+	// buffer:load ( fileName [, inflateMode [, windowBits ]] )
+	static int _load ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXODataBuffer, "US" )
+
+		const char* fileName = state.GetValue < const char* >( 2, "" );
+		uint32_t inflateMode = state.GetValue < uint32_t >( 3, NO_INFLATE );
+		int windowBits = state.GetValue < int >( 4, DEFAULT_WINDOW_BITS );
+
+		bool loaded = self->CheckReplaceable ( L ) && self->LoadFile ( fileName );
+		// A failed read leaves the old contents, which must not be inflated.
+		if ( loaded && InflatesOnLoad ( inflateMode, fileName )) {
+			self->Inflate ( windowBits );
 		}
+		state.Push ( loaded );
+		return 1;
 	}
-	if ( header.GetLength () == 0 ) return 0;
-	state.Push ( header.ToString ());
-	return 1;
-}
+
+	//----------------------------------------------------------------//
+	// buffer:loadAsync ( fileName, queue, callback [, inflateMode [, inflateOnWorker [, windowBits ]]] )
+	static int _loadAsync ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXODataBuffer, "USU" )
+
+		// A load that waited for the stream to close could hold up the worker,
+		// and with it the end of the game, for good.
+		if ( !self->CheckReplaceable ( L )) return 0;
+		VEXOTaskQueue* queue;
+		VEXODataIOTask* task = PushIOTask ( state, *self, VEXODataIOTask::LOAD, queue );
+		if ( !task ) return 0;
+
+		uint32_t inflateMode = state.GetValue < uint32_t >( 5, NO_INFLATE );
+		if ( InflatesOnLoad ( inflateMode, state.GetValue < const char* >( 2, "" ))) {
+			task->SetInflateOnLoad ( true, state.GetValue < bool >( 6, false ), state.GetValue < int >( 7, DEFAULT_WINDOW_BITS ));
+		}
+		task->Start ( *queue, *GetGlobal < VEXOMainThreadTaskSubscriber >());
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// buffer:saveAsync ( fileName, queue, callback )
+	static int _saveAsync ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXODataBuffer, "USU" )
+
+		VEXOTaskQueue* queue;
+		VEXODataIOTask* task = PushIOTask ( state, *self, VEXODataIOTask::SAVE, queue );
+		if ( !task ) return 0;
+
+		task->Start ( *queue, *GetGlobal < VEXOMainThreadTaskSubscriber >());
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// buffer:setString ( text )
+	static int _setString ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXODataBuffer, "US" )
+		if ( !self->CheckReplaceable ( L )) return 0;
+		size_t size;
+		const char* text = lua_tolstring ( state, 2, &size );
+		self->Load ( text, VEXOConvert::ToUnsigned < uint32_t >(( double )size ));
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXODataBuffer.toCppHeader ( data, name [, columns ] )
+	static int _toCppHeader ( lua_State* L ) {
+		VEXOLuaState state ( L );
+
+		const char* name = state.GetValue < const char* >( 2, "" );
+		if ( !name [ 0 ]) return 0;
+		// No column count would put every byte on one line; the default keeps
+		// the header readable.
+		uint32_t columns = state.GetValue < uint32_t >( 3, DEFAULT_HEADER_COLUMNS );
+		if ( columns == 0 ) {
+			columns = DEFAULT_HEADER_COLUMNS;
+		}
+
+		TQMemStream header;
+		if ( state.IsType ( 1, LUA_TSTRING )) {
+			size_t size;
+			const char* bytes = lua_tolstring ( state, 1, &size );
+			if ( size > UINT32_MAX ) return 0;
+			TQHexDump::DumpAsCPPHeader ( header, name, bytes, ( uint32_t )size, columns );
+		}
+		else {
+			VEXODataBuffer* buffer = state.GetLuaObject < VEXODataBuffer >( 1, true );
+			if ( buffer ) {
+				const void* bytes;
+				uint32_t size;
+				buffer->Lock ( &bytes, &size );
+				TQHexDump::DumpAsCPPHeader ( header, name, bytes, size, columns );
+				buffer->Unlock ();
+			}
+		}
+		if ( header.GetLength () == 0 ) return 0;
+		state.Push ( header.ToString ());
+		return 1;
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( FORCE_INFLATE ),
+		VEXO_CONST ( INFLATE_ON_EXT ),
+		VEXO_CONST ( NO_INFLATE ),
+	};
+
+	static constexpr VEXOLuaRow CLASS_FUNCTIONS [] = {
+		Handler ( "base64Decode", _base64Decode ),
+		Handler ( "base64Encode", _base64Encode ),
+		Handler ( "deflate", _deflate ),
+		Handler ( "hexDecode", _hexDecode ),
+		Handler ( "hexEncode", _hexEncode ),
+		Handler ( "inflate", _inflate ),
+		Handler ( "toCppHeader", _toCppHeader ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "base64Decode", _base64Decode ),
+		Handler ( "base64Encode", _base64Encode ),
+		Handler ( "clear", _clear ),
+		Handler ( "deflate", _deflate ),
+		Handler ( "getSize", _getSize ),
+		Handler ( "getString", _getString ),
+		Handler ( "hexDecode", _hexDecode ),
+		Handler ( "hexEncode", _hexEncode ),
+		Handler ( "inflate", _inflate ),
+		Handler ( "load", _load ),
+		Handler ( "loadAsync", _loadAsync ),
+		Method < &VEXODataBuffer::Save >( "save" ),
+		Handler ( "saveAsync", _saveAsync ),
+		Handler ( "setString", _setString ),
+	};
+};
 
 //----------------------------------------------------------------//
 int VEXODataBuffer::RunTransform ( lua_State* L, Transform transform ) {
@@ -375,11 +402,6 @@ bool VEXODataBuffer::Encode ( TQStreamWriter& writer ) {
 }
 
 //----------------------------------------------------------------//
-VEXOLuaClass* VEXODataBuffer::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXODataBuffer > >();
-}
-
-//----------------------------------------------------------------//
 bool VEXODataBuffer::Inflate ( int windowBits ) {
 
 	TQDeflateReader reader;
@@ -448,49 +470,6 @@ void VEXODataBuffer::Lock ( const void** bytes, uint32_t* size ) {
 }
 
 //----------------------------------------------------------------//
-void VEXODataBuffer::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "NO_INFLATE",		( uint32_t )NO_INFLATE );
-	state.SetField ( -1, "FORCE_INFLATE",	( uint32_t )FORCE_INFLATE );
-	state.SetField ( -1, "INFLATE_ON_EXT",	( uint32_t )INFLATE_ON_EXT );
-
-	luaL_Reg regTable [] = {
-		{ "base64Decode",		_base64Decode },
-		{ "base64Encode",		_base64Encode },
-		{ "deflate",			_deflate },
-		{ "hexDecode",			_hexDecode },
-		{ "hexEncode",			_hexEncode },
-		{ "inflate",			_inflate },
-		{ "toCppHeader",		_toCppHeader },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
-void VEXODataBuffer::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "base64Decode",		_base64Decode },
-		{ "base64Encode",		_base64Encode },
-		{ "clear",				_clear },
-		{ "deflate",			_deflate },
-		{ "getSize",			_getSize },
-		{ "getString",			_getString },
-		{ "hexDecode",			_hexDecode },
-		{ "hexEncode",			_hexEncode },
-		{ "inflate",			_inflate },
-		{ "load",				_load },
-		{ "loadAsync",			_loadAsync },
-		{ "save",				_save },
-		{ "saveAsync",			_saveAsync },
-		{ "setString",			_setString },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 void VEXODataBuffer::RemoveStreamHold () {
 
 	VEXOMutex::Scope lock ( this->mMutex );
@@ -519,7 +498,7 @@ void VEXODataBuffer::Unlock () {
 //----------------------------------------------------------------//
 VEXODataBuffer::VEXODataBuffer () {
 
-	this->SetType < VEXODataBuffer, VEXOLockableBuffer >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//

@@ -7,6 +7,7 @@
 // refused.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLockableBuffer.h"
 #include "foundation/TQLeanArray.h"
 #include "util/VEXOMutex.h"
@@ -17,6 +18,7 @@ class TQStreamReader;
 class TQStreamWriter;
 
 class VEXODataBuffer : public VEXOLockableBuffer {
+	VEXO_LUA_CLASS
 public:
 
 	enum {
@@ -71,12 +73,6 @@ public:
 	bool			Save				( const char* fileName );
 	void			Unlock				() override;
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXODataBuffer"; }
-
 private:
 
 	enum Transform {
@@ -96,20 +92,4 @@ private:
 	TQLeanArray < unsigned char >	mBytes;
 	// Guarded by the lock, like the bytes.
 	uint32_t						mStreamHolds = 0;
-
-	static int		_base64Decode		( lua_State* L );
-	static int		_base64Encode		( lua_State* L );
-	static int		_clear				( lua_State* L );
-	static int		_deflate			( lua_State* L );
-	static int		_getSize			( lua_State* L );
-	static int		_getString			( lua_State* L );
-	static int		_hexDecode			( lua_State* L );
-	static int		_hexEncode			( lua_State* L );
-	static int		_inflate			( lua_State* L );
-	static int		_load				( lua_State* L );
-	static int		_loadAsync			( lua_State* L );
-	static int		_save				( lua_State* L );
-	static int		_saveAsync			( lua_State* L );
-	static int		_setString			( lua_State* L );
-	static int		_toCppHeader		( lua_State* L );
 };

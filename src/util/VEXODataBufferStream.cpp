@@ -2,36 +2,35 @@
 #include "util/VEXODataBufferStream.h"
 
 #include "core/VEXOLogMgr.h"
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "util/VEXODataBuffer.h"
 
 //================================================================//
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// dataBufferStream:close ()
-int VEXODataBufferStream::_close ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXODataBufferStream, "U" )
-	self->Close ();
-	return 0;
-}
+VEXO_LUA_FACTORY ( VEXODataBufferStream, VEXOStream ) {
 
-//----------------------------------------------------------------//
-// dataBufferStream:open ( dataBuffer )
-int VEXODataBufferStream::_open ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXODataBufferStream, "UU" )
+	//----------------------------------------------------------------//
+	// dataBufferStream:open ( dataBuffer )
+	static int _open ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXODataBufferStream, "UU" )
 
-	VEXODataBuffer* dataBuffer = state.GetLuaObject < VEXODataBuffer >( 2, true );
-	if ( !dataBuffer ) {
-		self->Close ();
-		return 0;
+		VEXODataBuffer* dataBuffer = state.GetLuaObject < VEXODataBuffer >( 2, true );
+		if ( !dataBuffer ) {
+			self->Close ();
+			return 0;
+		}
+		self->Open ( *dataBuffer );
+		state.Push ( true );
+		return 1;
 	}
-	self->Open ( *dataBuffer );
-	state.Push ( true );
-	return 1;
-}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Method < &VEXODataBufferStream::Close >( "close" ),
+		Handler ( "open", _open ),
+	};
+};
 
 //================================================================//
 // VEXODataBufferStream
@@ -48,11 +47,6 @@ void VEXODataBufferStream::Close () {
 	this->mDataBuffer->RemoveStreamHold ();
 	this->LuaRelease ( this->mDataBuffer );
 	this->mDataBuffer = nullptr;
-}
-
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXODataBufferStream::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXODataBufferStream > >();
 }
 
 //----------------------------------------------------------------//
@@ -80,20 +74,9 @@ uint32_t VEXODataBufferStream::LockedBytes::ReadBytes ( void* buffer, uint32_t s
 }
 
 //----------------------------------------------------------------//
-void VEXODataBufferStream::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "close",			_close },
-		{ "open",			_open },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 VEXODataBufferStream::VEXODataBufferStream () {
 
-	this->SetType < VEXODataBufferStream, VEXOStream >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//

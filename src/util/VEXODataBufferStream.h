@@ -4,12 +4,14 @@
 // through it.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQByteStream.h"
 #include "util/VEXOStream.h"
 
 class VEXODataBuffer;
 
 class VEXODataBufferStream : public VEXOStream {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -19,11 +21,6 @@ public:
 	void			Close					();
 	VEXODataBuffer*	GetDataBuffer			() const { return this->mDataBuffer; }
 	void			Open					( VEXODataBuffer& dataBuffer );
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass				() override;
-	void			RegisterLuaFuncs		( VEXOLuaState& state ) override;
-	const char*		TypeName				() const override { return "VEXODataBufferStream"; }
 
 private:
 
@@ -44,7 +41,4 @@ private:
 
 	LockedBytes		mLockedBytes;
 	VEXODataBuffer*	mDataBuffer = nullptr;
-
-	static int		_close					( lua_State* L );
-	static int		_open					( lua_State* L );
 };

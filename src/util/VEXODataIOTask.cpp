@@ -1,7 +1,7 @@
 // VEXODataIOTask: the file work on the worker and the callback on the main thread.
 #include "util/VEXODataIOTask.h"
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaRuntime.h"
 #include "util/VEXODataBuffer.h"
 
@@ -26,10 +26,8 @@ void VEXODataIOTask::Execute () {
 	}
 }
 
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXODataIOTask::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXODataIOTask > >();
-}
+VEXO_LUA_FACTORY ( VEXODataIOTask, VEXOTask ) {
+};
 
 //----------------------------------------------------------------//
 void VEXODataIOTask::Init ( const char* fileName, VEXODataBuffer* buffer, uint32_t action ) {
@@ -81,7 +79,7 @@ void VEXODataIOTask::SetInflateOnLoad ( bool inflate, bool inflateOnWorker, int 
 //----------------------------------------------------------------//
 VEXODataIOTask::VEXODataIOTask () {
 
-	this->SetType < VEXODataIOTask, VEXOTask >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//

@@ -4,6 +4,7 @@
 // get one from a buffer's loadAsync and saveAsync, never from new.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "foundation/STLString.h"
 #include "util/VEXOTask.h"
 
@@ -12,6 +13,7 @@
 class VEXODataBuffer;
 
 class VEXODataIOTask : public VEXOTask {
+	VEXO_LUA_CLASS
 public:
 
 	enum {
@@ -30,10 +32,6 @@ public:
 	// With inflateOnWorker false the buffer holds the read bytes until the
 	// publication inflates them just before the callback.
 	void			SetInflateOnLoad	( bool inflate, bool inflateOnWorker, int windowBits );
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	const char*		TypeName			() const override { return "VEXODataIOTask"; }
 
 private:
 	STLString		mFileName;

@@ -2,29 +2,37 @@
 #include "util/VEXOFileStream.h"
 
 #include "core/VEXOLogMgr.h"
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 
 //================================================================//
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// fileStream:close ()
-int VEXOFileStream::_close ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOFileStream, "U" )
-	self->Close ();
-	return 0;
-}
+VEXO_LUA_FACTORY ( VEXOFileStream, VEXOStream ) {
 
-//----------------------------------------------------------------//
-// fileStream:open ( fileName [, mode ] )
-int VEXOFileStream::_open ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOFileStream, "US" )
-	const char* fileName = state.GetValue < const char* >( 2, "" );
-	state.Push ( self->Open ( fileName, state.GetValue < uint32_t >( 3, READ )));
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// fileStream:open ( fileName [, mode ] )
+	static int _open ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOFileStream, "US" )
+		const char* fileName = state.GetValue < const char* >( 2, "" );
+		state.Push ( self->Open ( fileName, state.GetValue < uint32_t >( 3, READ )));
+		return 1;
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( APPEND ),
+		VEXO_CONST ( READ ),
+		VEXO_CONST ( READ_WRITE ),
+		VEXO_CONST ( READ_WRITE_AFFIRM ),
+		VEXO_CONST ( READ_WRITE_NEW ),
+		VEXO_CONST ( WRITE ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Method < &VEXOFileStream::Close >( "close" ),
+		Handler ( "open", _open ),
+	};
+};
 
 //================================================================//
 // VEXOFileStream
@@ -38,11 +46,6 @@ void VEXOFileStream::Close () {
 }
 
 //----------------------------------------------------------------//
-VEXOLuaClass* VEXOFileStream::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOFileStream > >();
-}
-
-//----------------------------------------------------------------//
 bool VEXOFileStream::Open ( const char* fileName, uint32_t mode ) {
 
 	this->Close ();
@@ -52,31 +55,9 @@ bool VEXOFileStream::Open ( const char* fileName, uint32_t mode ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOFileStream::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "APPEND",				( uint32_t )APPEND );
-	state.SetField ( -1, "READ",				( uint32_t )READ );
-	state.SetField ( -1, "READ_WRITE",			( uint32_t )READ_WRITE );
-	state.SetField ( -1, "READ_WRITE_AFFIRM",	( uint32_t )READ_WRITE_AFFIRM );
-	state.SetField ( -1, "READ_WRITE_NEW",		( uint32_t )READ_WRITE_NEW );
-	state.SetField ( -1, "WRITE",				( uint32_t )WRITE );
-}
-
-//----------------------------------------------------------------//
-void VEXOFileStream::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "close",			_close },
-		{ "open",			_open },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 VEXOFileStream::VEXOFileStream () {
 
-	this->SetType < VEXOFileStream, VEXOStream >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//

@@ -2,10 +2,12 @@
 // files inside mounted archives read like any other.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQFileStream.h"
 #include "util/VEXOStream.h"
 
 class VEXOFileStream : public VEXOStream {
+	VEXO_LUA_CLASS
 public:
 	enum {
 		APPEND				= TQFileStream::APPEND,
@@ -25,15 +27,6 @@ public:
 	// not be opened: it then reads and writes nothing.
 	bool			Open				( const char* fileName, uint32_t mode );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOFileStream"; }
-
 private:
 	TQFileStream	mFileStream;
-
-	static int		_close				( lua_State* L );
-	static int		_open				( lua_State* L );
 };

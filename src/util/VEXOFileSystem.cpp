@@ -2,6 +2,7 @@
 // signature: a missing or non-string path is the empty text.
 #include "util/VEXOFileSystem.h"
 
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQDirectoryItr.h"
 #include "foundation/TQFileSys.h"
 
@@ -11,125 +12,146 @@
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// VEXOFileSystem.affirmPath ( path )
-int VEXOFileSystem::_affirmPath ( lua_State* L ) {
-	VEXOLuaState state ( L );
-	TQFileSys::AffirmPath ( state.GetValue < const char* >( 1, "" ));
-	return 0;
-}
+VEXO_LUA_SINGLETON ( VEXOFileSystem, VEXOLuaObject ) {
 
-//----------------------------------------------------------------//
-// VEXOFileSystem.checkFileExists ( path )
-int VEXOFileSystem::_checkFileExists ( lua_State* L ) {
-	VEXOLuaState state ( L );
-	state.Push ( TQFileSys::CheckFileExists ( state.GetValue < const char* >( 1, "" )));
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// VEXOFileSystem.affirmPath ( path )
+	static int _affirmPath ( lua_State* L ) {
+		VEXOLuaState state ( L );
+		TQFileSys::AffirmPath ( state.GetValue < const char* >( 1, "" ));
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// VEXOFileSystem.checkPathExists ( path )
-int VEXOFileSystem::_checkPathExists ( lua_State* L ) {
-	VEXOLuaState state ( L );
-	state.Push ( TQFileSys::CheckPathExists ( state.GetValue < const char* >( 1, "" )));
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// VEXOFileSystem.checkFileExists ( path )
+	static int _checkFileExists ( lua_State* L ) {
+		VEXOLuaState state ( L );
+		state.Push ( TQFileSys::CheckFileExists ( state.GetValue < const char* >( 1, "" )));
+		return 1;
+	}
 
-//----------------------------------------------------------------//
-// VEXOFileSystem.copy ( source, destination )
-int VEXOFileSystem::_copy ( lua_State* L ) {
-	VEXOLuaState state ( L );
-	state.Push ( TQFileSys::Copy ( state.GetValue < const char* >( 1, "" ), state.GetValue < const char* >( 2, "" )));
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// VEXOFileSystem.checkPathExists ( path )
+	static int _checkPathExists ( lua_State* L ) {
+		VEXOLuaState state ( L );
+		state.Push ( TQFileSys::CheckPathExists ( state.GetValue < const char* >( 1, "" )));
+		return 1;
+	}
 
-//----------------------------------------------------------------//
-// VEXOFileSystem.deleteDirectory ( path [, recursive ] )
-int VEXOFileSystem::_deleteDirectory ( lua_State* L ) {
-	VEXOLuaState state ( L );
-	bool recursive = state.GetValue < bool >( 2, false );
-	state.Push ( TQFileSys::DeleteDirectory ( state.GetValue < const char* >( 1, "" ), recursive, recursive ));
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// VEXOFileSystem.copy ( source, destination )
+	static int _copy ( lua_State* L ) {
+		VEXOLuaState state ( L );
+		state.Push ( TQFileSys::Copy ( state.GetValue < const char* >( 1, "" ), state.GetValue < const char* >( 2, "" )));
+		return 1;
+	}
 
-//----------------------------------------------------------------//
-// VEXOFileSystem.deleteFile ( path )
-int VEXOFileSystem::_deleteFile ( lua_State* L ) {
-	VEXOLuaState state ( L );
-	state.Push ( TQFileSys::DeleteFile ( state.GetValue < const char* >( 1, "" )));
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// VEXOFileSystem.deleteDirectory ( path [, recursive ] )
+	static int _deleteDirectory ( lua_State* L ) {
+		VEXOLuaState state ( L );
+		bool recursive = state.GetValue < bool >( 2, false );
+		state.Push ( TQFileSys::DeleteDirectory ( state.GetValue < const char* >( 1, "" ), recursive, recursive ));
+		return 1;
+	}
 
-//----------------------------------------------------------------//
-// VEXOFileSystem.getAbsoluteDirectoryPath ( path )
-int VEXOFileSystem::_getAbsoluteDirectoryPath ( lua_State* L ) {
-	VEXOLuaState state ( L );
-	state.Push ( TQFileSys::GetAbsoluteDirPath ( state.GetValue < const char* >( 1, "" )));
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// VEXOFileSystem.deleteFile ( path )
+	static int _deleteFile ( lua_State* L ) {
+		VEXOLuaState state ( L );
+		state.Push ( TQFileSys::DeleteFile ( state.GetValue < const char* >( 1, "" )));
+		return 1;
+	}
 
-//----------------------------------------------------------------//
-// VEXOFileSystem.getAbsoluteFilePath ( path )
-int VEXOFileSystem::_getAbsoluteFilePath ( lua_State* L ) {
-	VEXOLuaState state ( L );
-	state.Push ( TQFileSys::GetAbsoluteFilePath ( state.GetValue < const char* >( 1, "" )));
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// VEXOFileSystem.getAbsoluteDirectoryPath ( path )
+	static int _getAbsoluteDirectoryPath ( lua_State* L ) {
+		VEXOLuaState state ( L );
+		state.Push ( TQFileSys::GetAbsoluteDirPath ( state.GetValue < const char* >( 1, "" )));
+		return 1;
+	}
 
-//----------------------------------------------------------------//
-// VEXOFileSystem.getRelativePath ( path )
-int VEXOFileSystem::_getRelativePath ( lua_State* L ) {
-	VEXOLuaState state ( L );
-	state.Push ( TQFileSys::GetRelativePath ( state.GetValue < const char* >( 1, "" )));
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// VEXOFileSystem.getAbsoluteFilePath ( path )
+	static int _getAbsoluteFilePath ( lua_State* L ) {
+		VEXOLuaState state ( L );
+		state.Push ( TQFileSys::GetAbsoluteFilePath ( state.GetValue < const char* >( 1, "" )));
+		return 1;
+	}
 
-//----------------------------------------------------------------//
-// VEXOFileSystem.getWorkingDirectory ()
-int VEXOFileSystem::_getWorkingDirectory ( lua_State* L ) {
-	VEXOLuaState state ( L );
-	state.Push ( TQFileSys::GetCurrentPath ());
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// VEXOFileSystem.getRelativePath ( path )
+	static int _getRelativePath ( lua_State* L ) {
+		VEXOLuaState state ( L );
+		state.Push ( TQFileSys::GetRelativePath ( state.GetValue < const char* >( 1, "" )));
+		return 1;
+	}
 
-//----------------------------------------------------------------//
-// VEXOFileSystem.listDirectories ( [ path ] )
-int VEXOFileSystem::_listDirectories ( lua_State* L ) {
-	VEXOLuaState state ( L );
-	return PushListing ( state, true );
-}
+	//----------------------------------------------------------------//
+	// VEXOFileSystem.getWorkingDirectory ()
+	static int _getWorkingDirectory ( lua_State* L ) {
+		VEXOLuaState state ( L );
+		state.Push ( TQFileSys::GetCurrentPath ());
+		return 1;
+	}
 
-//----------------------------------------------------------------//
-// VEXOFileSystem.listFiles ( [ path ] )
-int VEXOFileSystem::_listFiles ( lua_State* L ) {
-	VEXOLuaState state ( L );
-	return PushListing ( state, false );
-}
+	//----------------------------------------------------------------//
+	// VEXOFileSystem.listDirectories ( [ path ] )
+	static int _listDirectories ( lua_State* L ) {
+		VEXOLuaState state ( L );
+		return PushListing ( state, true );
+	}
 
-//----------------------------------------------------------------//
-// VEXOFileSystem.mountVirtualDirectory ( path [, archive ] )
-int VEXOFileSystem::_mountVirtualDirectory ( lua_State* L ) {
-	VEXOLuaState state ( L );
-	const char* archive = state.GetValue < const char* >( 2, nullptr );
-	state.Push ( TQFileSys::MountVirtual ( state.GetValue < const char* >( 1, "" ), archive ));
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// VEXOFileSystem.listFiles ( [ path ] )
+	static int _listFiles ( lua_State* L ) {
+		VEXOLuaState state ( L );
+		return PushListing ( state, false );
+	}
 
-//----------------------------------------------------------------//
-// VEXOFileSystem.rename ( oldPath, newPath )
-int VEXOFileSystem::_rename ( lua_State* L ) {
-	VEXOLuaState state ( L );
-	state.Push ( TQFileSys::Rename ( state.GetValue < const char* >( 1, "" ), state.GetValue < const char* >( 2, "" )));
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// VEXOFileSystem.mountVirtualDirectory ( path [, archive ] )
+	static int _mountVirtualDirectory ( lua_State* L ) {
+		VEXOLuaState state ( L );
+		const char* archive = state.GetValue < const char* >( 2, nullptr );
+		state.Push ( TQFileSys::MountVirtual ( state.GetValue < const char* >( 1, "" ), archive ));
+		return 1;
+	}
 
-//----------------------------------------------------------------//
-// VEXOFileSystem.setWorkingDirectory ( path )
-int VEXOFileSystem::_setWorkingDirectory ( lua_State* L ) {
-	VEXOLuaState state ( L );
-	state.Push ( TQFileSys::SetCurrentPath ( state.GetValue < const char* >( 1, "" )));
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// VEXOFileSystem.rename ( oldPath, newPath )
+	static int _rename ( lua_State* L ) {
+		VEXOLuaState state ( L );
+		state.Push ( TQFileSys::Rename ( state.GetValue < const char* >( 1, "" ), state.GetValue < const char* >( 2, "" )));
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOFileSystem.setWorkingDirectory ( path )
+	static int _setWorkingDirectory ( lua_State* L ) {
+		VEXOLuaState state ( L );
+		state.Push ( TQFileSys::SetCurrentPath ( state.GetValue < const char* >( 1, "" )));
+		return 1;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "affirmPath", _affirmPath ),
+		Handler ( "checkFileExists", _checkFileExists ),
+		Handler ( "checkPathExists", _checkPathExists ),
+		Handler ( "copy", _copy ),
+		Handler ( "deleteDirectory", _deleteDirectory ),
+		Handler ( "deleteFile", _deleteFile ),
+		Handler ( "getAbsoluteDirectoryPath", _getAbsoluteDirectoryPath ),
+		Handler ( "getAbsoluteFilePath", _getAbsoluteFilePath ),
+		Handler ( "getRelativePath", _getRelativePath ),
+		Handler ( "getWorkingDirectory", _getWorkingDirectory ),
+		Handler ( "listDirectories", _listDirectories ),
+		Handler ( "listFiles", _listFiles ),
+		Handler ( "mountVirtualDirectory", _mountVirtualDirectory ),
+		Handler ( "rename", _rename ),
+		Handler ( "setWorkingDirectory", _setWorkingDirectory ),
+	};
+};
 
 //================================================================//
 // VEXOFileSystem
@@ -156,33 +178,9 @@ int VEXOFileSystem::PushListing ( VEXOLuaState& state, bool directories ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOFileSystem::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "affirmPath",					_affirmPath },
-		{ "checkFileExists",			_checkFileExists },
-		{ "checkPathExists",			_checkPathExists },
-		{ "copy",						_copy },
-		{ "deleteDirectory",			_deleteDirectory },
-		{ "deleteFile",					_deleteFile },
-		{ "getAbsoluteDirectoryPath",	_getAbsoluteDirectoryPath },
-		{ "getAbsoluteFilePath",		_getAbsoluteFilePath },
-		{ "getRelativePath",			_getRelativePath },
-		{ "getWorkingDirectory",		_getWorkingDirectory },
-		{ "listDirectories",			_listDirectories },
-		{ "listFiles",					_listFiles },
-		{ "mountVirtualDirectory",		_mountVirtualDirectory },
-		{ "rename",						_rename },
-		{ "setWorkingDirectory",		_setWorkingDirectory },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 VEXOFileSystem::VEXOFileSystem () {
 
-	this->SetType < VEXOFileSystem, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//

@@ -4,12 +4,14 @@
 // close, until the next open.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "util/VEXOStream.h"
 #include "util/VEXOStreamLink.h"
 
 class TQHashWriter;
 
 class VEXOHashWriter : public VEXOStream {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -26,11 +28,6 @@ public:
 	// block holds no key, so checksums ignore it.
 	void			SetHMACKey			( const void* key, uint32_t size );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOHashWriter"; }
-
 private:
 	VEXOStream*		mDestination = nullptr;
 	TQHashWriter*	mHashWriter = nullptr;
@@ -38,21 +35,4 @@ private:
 
 	int				OpenFromLua			( VEXOLuaState& state, TQHashWriter* hashWriter );
 	void			PushHash			( VEXOLuaState& state );
-
-	static int		_close				( lua_State* L );
-	static int		_getChecksum		( lua_State* L );
-	static int		_getHash			( lua_State* L );
-	static int		_getHashBase64		( lua_State* L );
-	static int		_getHashHex			( lua_State* L );
-	static int		_openAdler32		( lua_State* L );
-	static int		_openCRC32			( lua_State* L );
-	static int		_openCRC32b			( lua_State* L );
-	static int		_openMD5			( lua_State* L );
-	static int		_openSHA1			( lua_State* L );
-	static int		_openSHA224			( lua_State* L );
-	static int		_openSHA256			( lua_State* L );
-	static int		_openSHA384			( lua_State* L );
-	static int		_openSHA512			( lua_State* L );
-	static int		_openWhirlpool		( lua_State* L );
-	static int		_setHMACKey			( lua_State* L );
 };

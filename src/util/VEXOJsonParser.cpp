@@ -1,6 +1,7 @@
 // VEXOJsonParser: JSON values to Lua values and back, over jansson.
 #include "util/VEXOJsonParser.h"
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLogMgr.h"
 
 #include <jansson.h>
@@ -195,79 +196,82 @@ json_t* JsonEncoder::Fail ( json_t* partial ) {
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// VEXOJsonParser.decode ( text )
-// Text after the first complete object or array is ignored; text that is not
-// JSON gives no result and no message.
-int VEXOJsonParser::_decode ( lua_State* L ) {
-	VEXOLuaState state ( L );
+VEXO_LUA_SINGLETON ( VEXOJsonParser, VEXOLuaObject ) {
 
-	if ( !state.IsType ( 1, LUA_TSTRING )) return 0;
-	size_t length;
-	const char* text = lua_tolstring ( L, 1, &length );
+	//----------------------------------------------------------------//
+	// VEXOJsonParser.decode ( text )
+	// Text after the first complete object or array is ignored; text that is not
+	// JSON gives no result and no message.
+	static int _decode ( lua_State* L ) {
+		VEXOLuaState state ( L );
 
-	json_t* json = json_loadb ( text, length, JSON_DISABLE_EOF_CHECK, nullptr );
-	if ( !json ) return 0;
+		if ( !state.IsType ( 1, LUA_TSTRING )) return 0;
+		size_t length;
+		const char* text = lua_tolstring ( L, 1, &length );
 
-	int top = state.GetTop ();
-	bool pushed = PushJson ( L, json );
-	json_decref ( json );
-	if ( !pushed ) {
-		lua_settop ( L, top );
-		VEXOLog ( L, VEXO_ParserError_SS, "JSON decode", "nested too deeply for the Lua stack" );
-		return 0;
+		json_t* json = json_loadb ( text, length, JSON_DISABLE_EOF_CHECK, nullptr );
+		if ( !json ) return 0;
+
+		int top = state.GetTop ();
+		bool pushed = PushJson ( L, json );
+		json_decref ( json );
+		if ( !pushed ) {
+			lua_settop ( L, top );
+			VEXOLog ( L, VEXO_ParserError_SS, "JSON decode", "nested too deeply for the Lua stack" );
+			return 0;
+		}
+		return 1;
 	}
-	return 1;
-}
 
-//----------------------------------------------------------------//
-// VEXOJsonParser.encode ( table [, flags ] )
-// A table that cannot be written gives no result and no message.
-int VEXOJsonParser::_encode ( lua_State* L ) {
-	VEXOLuaState state ( L );
+	//----------------------------------------------------------------//
+	// VEXOJsonParser.encode ( table [, flags ] )
+	// A table that cannot be written gives no result and no message.
+	static int _encode ( lua_State* L ) {
+		VEXOLuaState state ( L );
 
-	if ( !state.IsType ( 1, LUA_TTABLE )) return 0;
-	int flags = state.GetValue < int >( 2, 0 );
+		if ( !state.IsType ( 1, LUA_TTABLE )) return 0;
+		int flags = state.GetValue < int >( 2, 0 );
 
-	JsonEncoder encoder ( L );
-	json_t* json = encoder.EncodeTable ( 1, 0 );
-	if ( !json ) return 0;
+		JsonEncoder encoder ( L );
+		json_t* json = encoder.EncodeTable ( 1, 0 );
+		if ( !json ) return 0;
 
-	char* text = json_dumps ( json, ( size_t )flags );
-	json_decref ( json );
-	if ( !text ) return 0;
-	state.Push ( text );
-	free ( text );
-	return 1;
-}
+		char* text = json_dumps ( json, ( size_t )flags );
+		json_decref ( json );
+		if ( !text ) return 0;
+		state.Push ( text );
+		free ( text );
+		return 1;
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( JSON_COMPACT ),
+		VEXO_CONST ( JSON_ENCODE_ANY ),
+		VEXO_CONST ( JSON_ENSURE_ASCII ),
+		VEXOLuaConst { "JSON_INDENT", JSON_INDENT ( 4 ) },
+		VEXO_CONST ( JSON_PRESERVE_ORDER ),
+		VEXO_CONST ( JSON_SORT_KEYS ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "decode", _decode ),
+		Handler ( "encode", _encode ),
+	};
+
+	// JSON null decodes to this light userdata, which no constant row holds.
+	static void AddToClassTable ( VEXOLuaState& state ) {
+		state.SetField < void* >( -1, "JSON_NULL", nullptr );
+	}
+};
 
 //================================================================//
 // VEXOJsonParser
 //================================================================//
 
 //----------------------------------------------------------------//
-void VEXOJsonParser::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField < void* >( -1, "JSON_NULL", nullptr );
-	state.SetField ( -1, "JSON_INDENT", JSON_INDENT ( 4 ));
-	state.SetField ( -1, "JSON_COMPACT", JSON_COMPACT );
-	state.SetField ( -1, "JSON_ENSURE_ASCII", JSON_ENSURE_ASCII );
-	state.SetField ( -1, "JSON_SORT_KEYS", JSON_SORT_KEYS );
-	state.SetField ( -1, "JSON_PRESERVE_ORDER", JSON_PRESERVE_ORDER );
-	state.SetField ( -1, "JSON_ENCODE_ANY", JSON_ENCODE_ANY );
-
-	luaL_Reg regTable [] = {
-		{ "decode",		_decode },
-		{ "encode",		_encode },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 VEXOJsonParser::VEXOJsonParser () {
 
-	this->SetType < VEXOJsonParser, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//

@@ -3,9 +3,10 @@
 #pragma once
 
 #include "core/VEXOLuaObject.h"
-#include "core/VEXOLuaSingletonClass.h"
+#include "core/VEXOLuaBinding.h"
 
 class VEXOJsonParser : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
 
 	// Tables nested deeper are refused when encoding: the JSON reader refuses
@@ -15,13 +16,4 @@ public:
 	//----------------------------------------------------------------//
 					VEXOJsonParser		();
 					~VEXOJsonParser		() override;
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaSingletonClass < VEXOJsonParser > >(); }
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOJsonParser"; }
-
-private:
-	static int		_decode				( lua_State* L );
-	static int		_encode				( lua_State* L );
 };

@@ -2,7 +2,7 @@
 #include "util/VEXOMath.h"
 
 #include "core/VEXOLogMgr.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQSfmt.h"
 
 #include <ctime>
@@ -11,40 +11,48 @@
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// VEXOMath.randSFMT ( [ [ a, ] b ] )
-int VEXOMath::_randSFMT ( lua_State* L ) {
-	VEXO_LUA_SETUP_STATIC ( "" )
+VEXO_LUA_SINGLETON ( VEXOMath, VEXOLuaObject ) {
 
-	VEXOMath* math = GetGlobal < VEXOMath >();
-	if ( !math ) return 0;
+	//----------------------------------------------------------------//
+	// VEXOMath.randSFMT ( [ [ a, ] b ] )
+	static int _randSFMT ( lua_State* L ) {
+		VEXO_LUA_SETUP_STATIC ( "" )
 
-	double a = 0.0;
-	double b = 1.0;
-	if ( state.IsType ( 1, LUA_TNUMBER )) {
-		if ( state.IsType ( 2, LUA_TNUMBER )) {
-			a = state.GetValue < double >( 1, a );
-			b = state.GetValue < double >( 2, b );
+		VEXOMath* math = GetGlobal < VEXOMath >();
+		if ( !math ) return 0;
+
+		double a = 0.0;
+		double b = 1.0;
+		if ( state.IsType ( 1, LUA_TNUMBER )) {
+			if ( state.IsType ( 2, LUA_TNUMBER )) {
+				a = state.GetValue < double >( 1, a );
+				b = state.GetValue < double >( 2, b );
+			}
+			else {
+				b = state.GetValue < double >( 1, b );
+			}
 		}
-		else {
-			b = state.GetValue < double >( 1, b );
+		state.Push ( math->Random ( a, b ));
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOMath.seedSFMT ( [ seed ] )
+	static int _seedSFMT ( lua_State* L ) {
+		VEXO_LUA_SETUP_STATIC ( "" )
+
+		VEXOMath* math = GetGlobal < VEXOMath >();
+		if ( math ) {
+			math->Seed ( state.GetValue < uint32_t >( 1, 0 ));
 		}
+		return 0;
 	}
-	state.Push ( math->Random ( a, b ));
-	return 1;
-}
 
-//----------------------------------------------------------------//
-// VEXOMath.seedSFMT ( [ seed ] )
-int VEXOMath::_seedSFMT ( lua_State* L ) {
-	VEXO_LUA_SETUP_STATIC ( "" )
-
-	VEXOMath* math = GetGlobal < VEXOMath >();
-	if ( math ) {
-		math->Seed ( state.GetValue < uint32_t >( 1, 0 ));
-	}
-	return 0;
-}
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "randSFMT", _randSFMT ),
+		Handler ( "seedSFMT", _seedSFMT ),
+	};
+};
 
 //================================================================//
 // VEXOMath
@@ -64,17 +72,6 @@ double VEXOMath::Random ( double a, double b ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOMath::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "randSFMT",		_randSFMT },
-		{ "seedSFMT",		_seedSFMT },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 void VEXOMath::Seed ( uint32_t seed ) {
 
 	TQSfmtInit ( *this->mSFMT, seed );
@@ -84,7 +81,7 @@ void VEXOMath::Seed ( uint32_t seed ) {
 VEXOMath::VEXOMath () :
 	mSFMT ( new TQSfmtState ()) {
 
-	this->SetType < VEXOMath, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 	this->Seed (( uint32_t )time ( nullptr ));
 }
 

@@ -3,11 +3,12 @@
 #pragma once
 
 #include "core/VEXOLuaObject.h"
-#include "core/VEXOLuaSingletonClass.h"
+#include "core/VEXOLuaBinding.h"
 
 struct TQSfmtState;
 
 class VEXOMath : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -18,14 +19,6 @@ public:
 	double			Random				( double a, double b );
 	void			Seed				( uint32_t seed );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaSingletonClass < VEXOMath > >(); }
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOMath"; }
-
 private:
 	TQSfmtState*	mSFMT;
-
-	static int		_randSFMT			( lua_State* L );
-	static int		_seedSFMT			( lua_State* L );
 };

@@ -1,9 +1,8 @@
 // VEXOParser: grammar tables, parses and syntax-tree walks for scripts.
 #include "util/VEXOParser.h"
 
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLogMgr.h"
-#include "core/VEXOLuaFactoryClass.h"
 #include "foundation/TQByteStream.h"
 #include "foundation/TQFileStream.h"
 #include "foundation/TQLalrParser.h"
@@ -30,10 +29,81 @@ void VEXOParser::Call ( VEXOLuaState& state, VEXOLuaLocal& callback, int nArgs )
 	state.DebugCall ( nArgs, 0 );
 }
 
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOParser::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOParser > >();
-}
+VEXO_LUA_FACTORY ( VEXOParser, VEXOLuaObject ) {
+
+	//----------------------------------------------------------------//
+	// parser:loadFile ( filename )
+	static int _loadFile ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParser, "US" )
+
+		const char* fileName = state.GetValue < const char* >( 2, "" );
+		if ( !VEXOLogMgr::CheckFileExists ( fileName, L )) return 0;
+
+		TQFileStream file;
+		if ( file.OpenRead ( fileName )) {
+			self->Parse ( file );
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// parser:loadRules ( filename )
+	static int _loadRules ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParser, "US" )
+
+		const char* fileName = state.GetValue < const char* >( 2, "" );
+		if ( VEXOLogMgr::CheckFileExists ( fileName, L )) {
+			self->LoadRules ( fileName );
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// parser:loadString ( text )
+	static int _loadString ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParser, "US" )
+
+		size_t length;
+		const char* text = lua_tolstring ( L, 2, &length );
+		if ( length > UINT32_MAX ) return 0;
+		TQByteStream stream;
+		stream.SetBuffer ( text, ( uint32_t )length );
+		self->Parse ( stream );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// parser:setCallbacks ( onStartNonterminal, onEndNonterminal, onTerminal )
+	static int _setCallbacks ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParser, "U" )
+
+		lua_settop ( L, 4 );
+		self->SetLocal ( state, 2, self->mOnStartNonterminal );
+		self->SetLocal ( state, 3, self->mOnEndNonterminal );
+		self->SetLocal ( state, 4, self->mOnTerminal );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// parser:traverse ()
+	static int _traverse ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOParser, "U" )
+
+		VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+		if ( !runtime || !runtime->IsOpen ()) return 0;
+		VEXOScopedLuaState mainState = runtime->State ();
+		self->Traverse ( mainState, self->mSyntaxTree );
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "loadFile", _loadFile ),
+		Handler ( "loadRules", _loadRules ),
+		Handler ( "loadString", _loadString ),
+		Handler ( "setCallbacks", _setCallbacks ),
+		Handler ( "traverse", _traverse ),
+	};
+};
 
 //----------------------------------------------------------------//
 bool VEXOParser::Parse ( TQStream& stream ) {
@@ -42,20 +112,6 @@ bool VEXOParser::Parse ( TQStream& stream ) {
 	parser.Init ( this->mCgt );
 	this->SetSyntaxTree ( parser.Parse ( stream ));
 	return this->mSyntaxTree != nullptr;
-}
-
-//----------------------------------------------------------------//
-void VEXOParser::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "loadFile",		_loadFile },
-		{ "loadRules",		_loadRules },
-		{ "loadString",		_loadString },
-		{ "setCallbacks",	_setCallbacks },
-		{ "traverse",		_traverse },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
 }
 
 //----------------------------------------------------------------//
@@ -118,7 +174,7 @@ void VEXOParser::Traverse ( VEXOLuaState& state, const TQSyntaxNode* root ) {
 //----------------------------------------------------------------//
 VEXOParser::VEXOParser () {
 
-	this->SetType < VEXOParser, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
@@ -131,68 +187,3 @@ VEXOParser::~VEXOParser () {
 //================================================================//
 // lua
 //================================================================//
-
-//----------------------------------------------------------------//
-// parser:loadFile ( filename )
-int VEXOParser::_loadFile ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParser, "US" )
-
-	const char* fileName = state.GetValue < const char* >( 2, "" );
-	if ( !VEXOLogMgr::CheckFileExists ( fileName, L )) return 0;
-
-	TQFileStream file;
-	if ( file.OpenRead ( fileName )) {
-		self->Parse ( file );
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// parser:loadRules ( filename )
-int VEXOParser::_loadRules ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParser, "US" )
-
-	const char* fileName = state.GetValue < const char* >( 2, "" );
-	if ( VEXOLogMgr::CheckFileExists ( fileName, L )) {
-		self->LoadRules ( fileName );
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// parser:loadString ( text )
-int VEXOParser::_loadString ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParser, "US" )
-
-	size_t length;
-	const char* text = lua_tolstring ( L, 2, &length );
-	if ( length > UINT32_MAX ) return 0;
-	TQByteStream stream;
-	stream.SetBuffer ( text, ( uint32_t )length );
-	self->Parse ( stream );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// parser:setCallbacks ( onStartNonterminal, onEndNonterminal, onTerminal )
-int VEXOParser::_setCallbacks ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParser, "U" )
-
-	lua_settop ( L, 4 );
-	self->SetLocal ( state, 2, self->mOnStartNonterminal );
-	self->SetLocal ( state, 3, self->mOnEndNonterminal );
-	self->SetLocal ( state, 4, self->mOnTerminal );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// parser:traverse ()
-int VEXOParser::_traverse ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOParser, "U" )
-
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( !runtime || !runtime->IsOpen ()) return 0;
-	VEXOScopedLuaState mainState = runtime->State ();
-	self->Traverse ( mainState, self->mSyntaxTree );
-	return 0;
-}

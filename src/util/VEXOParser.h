@@ -2,6 +2,7 @@
 // syntax tree for scripts, calling back at each nonterminal and terminal.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 #include "foundation/TQCgt.h"
 
@@ -11,6 +12,7 @@ class TQStream;
 class TQSyntaxNode;
 
 class VEXOParser : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -22,11 +24,6 @@ public:
 	bool			LoadRules			( const char* path ) { return this->mCgt.Load ( path ); }
 	// Replaces the tree with that of the stream's text; false when it does not parse.
 	bool			Parse				( TQStream& stream );
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOParser"; }
 
 private:
 	TQCgt			mCgt;
@@ -45,10 +42,4 @@ private:
 	// Depth first, without recursion: left-recursive rules make trees as deep
 	// as their input is long.
 	void			Traverse			( VEXOLuaState& state, const TQSyntaxNode* root );
-
-	static int		_loadFile			( lua_State* L );
-	static int		_loadRules			( lua_State* L );
-	static int		_loadString			( lua_State* L );
-	static int		_setCallbacks		( lua_State* L );
-	static int		_traverse			( lua_State* L );
 };

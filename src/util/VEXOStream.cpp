@@ -3,7 +3,7 @@
 
 #include "core/VEXOConvert.h"
 #include "core/VEXOLogMgr.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQStream.h"
 
 #include <lauxlib.h>
@@ -71,257 +71,294 @@ bool CheckStack ( lua_State* L, uint32_t count ) {
 // lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// stream:flush ()
-int VEXOStream::_flush ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStream, "U" )
-	TQStream* stream = self->GetStream ();
-	if ( stream ) {
-		stream->Flush ();
+VEXO_LUA_BASE ( VEXOStream, VEXOLuaObject ) {
+
+	//----------------------------------------------------------------//
+	// stream:flush ()
+	static int _flush ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStream, "U" )
+		TQStream* stream = self->GetStream ();
+		if ( stream ) {
+			stream->Flush ();
+		}
+		return 0;
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// stream:getCursor ()
-int VEXOStream::_getCursor ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStream, "U" )
-	TQStream* stream = self->GetStream ();
-	if ( !stream ) return 0;
-	state.Push ( stream->GetCursor ());
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// stream:getCursor ()
+	static int _getCursor ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStream, "U" )
+		TQStream* stream = self->GetStream ();
+		if ( !stream ) return 0;
+		state.Push ( stream->GetCursor ());
+		return 1;
+	}
 
-//----------------------------------------------------------------//
-// stream:getLength ()
-int VEXOStream::_getLength ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStream, "U" )
-	TQStream* stream = self->GetStream ();
-	if ( !stream ) return 0;
-	state.Push ( stream->GetLength ());
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// stream:getLength ()
+	static int _getLength ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStream, "U" )
+		TQStream* stream = self->GetStream ();
+		if ( !stream ) return 0;
+		state.Push ( stream->GetLength ());
+		return 1;
+	}
 
-//----------------------------------------------------------------//
-// stream:read ( [ size ] )
-// Without a size the read goes to the end, also on streams that cannot tell
-// their length; the string grows with what arrives, so a huge size costs
-// only what the stream holds.
-int VEXOStream::_read ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStream, "U" )
+	//----------------------------------------------------------------//
+	// stream:read ( [ size ] )
+	// Without a size the read goes to the end, also on streams that cannot tell
+	// their length; the string grows with what arrives, so a huge size costs
+	// only what the stream holds.
+	static int _read ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStream, "U" )
 
-	TQStream* stream = self->GetStream ();
-	uint32_t size = state.GetValue < uint32_t >( 2, UINT32_MAX );
-	if ( !stream || !size ) {
-		state.Push ();
-		state.Push ( 0 );
+		TQStream* stream = self->GetStream ();
+		uint32_t size = state.GetValue < uint32_t >( 2, UINT32_MAX );
+		if ( !stream || !size ) {
+			state.Push ();
+			state.Push ( 0 );
+			return 2;
+		}
+
+		luaL_Buffer buffer;
+		luaL_buffinit ( L, &buffer );
+		uint32_t total = 0;
+		while ( total < size ) {
+			uint32_t wanted = std::min < uint32_t >( size - total, LUAL_BUFFERSIZE );
+			uint32_t got = stream->ReadBytes ( luaL_prepbuffer ( &buffer ), wanted );
+			luaL_addsize ( &buffer, got );
+			total += got;
+			if ( got < wanted ) break;
+		}
+		luaL_pushresult ( &buffer );
+		if ( !total ) {
+			state.Pop ( 1 );
+			state.Push ();
+		}
+		state.Push ( total );
 		return 2;
 	}
 
-	luaL_Buffer buffer;
-	luaL_buffinit ( L, &buffer );
-	uint32_t total = 0;
-	while ( total < size ) {
-		uint32_t wanted = std::min < uint32_t >( size - total, LUAL_BUFFERSIZE );
-		uint32_t got = stream->ReadBytes ( luaL_prepbuffer ( &buffer ), wanted );
-		luaL_addsize ( &buffer, got );
-		total += got;
-		if ( got < wanted ) break;
+	//----------------------------------------------------------------//
+	// stream:read16 ( [ count ] )
+	static int _read16 ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStream, "U" )
+		return self->ReadValues < int16_t >( state, 2 );
 	}
-	luaL_pushresult ( &buffer );
-	if ( !total ) {
-		state.Pop ( 1 );
-		state.Push ();
+
+	//----------------------------------------------------------------//
+	// stream:read32 ( [ count ] )
+	static int _read32 ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStream, "U" )
+		return self->ReadValues < int32_t >( state, 2 );
 	}
-	state.Push ( total );
-	return 2;
-}
 
-//----------------------------------------------------------------//
-// stream:read16 ( [ count ] )
-int VEXOStream::_read16 ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStream, "U" )
-	return self->ReadValues < int16_t >( state, 2 );
-}
-
-//----------------------------------------------------------------//
-// stream:read32 ( [ count ] )
-int VEXOStream::_read32 ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStream, "U" )
-	return self->ReadValues < int32_t >( state, 2 );
-}
-
-//----------------------------------------------------------------//
-// stream:read8 ( [ count ] )
-int VEXOStream::_read8 ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStream, "U" )
-	return self->ReadValues < int8_t >( state, 2 );
-}
-
-//----------------------------------------------------------------//
-// stream:readDouble ( [ count ] )
-int VEXOStream::_readDouble ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStream, "U" )
-	return self->ReadValues < double >( state, 2 );
-}
-
-//----------------------------------------------------------------//
-// stream:readFloat ( [ count ] )
-int VEXOStream::_readFloat ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStream, "U" )
-	return self->ReadValues < float >( state, 2 );
-}
-
-//----------------------------------------------------------------//
-// stream:readFormat ( format )
-int VEXOStream::_readFormat ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStream, "US" )
-	return self->ReadFormat ( state, 2 );
-}
-
-//----------------------------------------------------------------//
-// stream:readU16 ( [ count ] )
-int VEXOStream::_readU16 ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStream, "U" )
-	return self->ReadValues < uint16_t >( state, 2 );
-}
-
-//----------------------------------------------------------------//
-// stream:readU32 ( [ count ] )
-int VEXOStream::_readU32 ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStream, "U" )
-	return self->ReadValues < uint32_t >( state, 2 );
-}
-
-//----------------------------------------------------------------//
-// stream:readU8 ( [ count ] )
-int VEXOStream::_readU8 ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStream, "U" )
-	return self->ReadValues < uint8_t >( state, 2 );
-}
-
-//----------------------------------------------------------------//
-// stream:seek ( [ offset [, origin ]] )
-int VEXOStream::_seek ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStream, "U" )
-
-	TQStream* stream = self->GetStream ();
-	if ( stream ) {
-		uint32_t offset = state.GetValue < uint32_t >( 2, 0 );
-		uint32_t origin = state.GetValue < uint32_t >( 3, SEEK_SET );
-		// Any origin past SEEK_END is one the stream answers by rewinding.
-		stream->Seek (( long )offset, ( int )std::min < uint32_t >( origin, SEEK_END + 1 ));
+	//----------------------------------------------------------------//
+	// stream:read8 ( [ count ] )
+	static int _read8 ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStream, "U" )
+		return self->ReadValues < int8_t >( state, 2 );
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// stream:write ( bytes [, size ] )
-int VEXOStream::_write ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStream, "US" )
+	//----------------------------------------------------------------//
+	// stream:readDouble ( [ count ] )
+	static int _readDouble ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStream, "U" )
+		return self->ReadValues < double >( state, 2 );
+	}
 
-	TQStream* stream = self->GetStream ();
-	if ( !stream ) return 0;
-	size_t length;
-	const char* bytes = lua_tolstring ( L, 2, &length );
-	uint32_t available = ( uint32_t )std::min < size_t >( length, UINT32_MAX );
-	uint32_t size = std::min ( state.GetValue < uint32_t >( 3, available ), available );
-	state.Push ( stream->WriteBytes ( bytes, size ));
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// stream:readFloat ( [ count ] )
+	static int _readFloat ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStream, "U" )
+		return self->ReadValues < float >( state, 2 );
+	}
 
-//----------------------------------------------------------------//
-// stream:write16 ( value, ... )
-int VEXOStream::_write16 ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStream, "U" )
-	state.Push ( self->WriteValues < int16_t >( state, 2 ));
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// stream:readFormat ( format )
+	static int _readFormat ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStream, "US" )
+		return self->ReadFormat ( state, 2 );
+	}
 
-//----------------------------------------------------------------//
-// stream:write32 ( value, ... )
-int VEXOStream::_write32 ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStream, "U" )
-	state.Push ( self->WriteValues < int32_t >( state, 2 ));
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// stream:readU16 ( [ count ] )
+	static int _readU16 ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStream, "U" )
+		return self->ReadValues < uint16_t >( state, 2 );
+	}
 
-//----------------------------------------------------------------//
-// stream:write8 ( value, ... )
-int VEXOStream::_write8 ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStream, "U" )
-	state.Push ( self->WriteValues < int8_t >( state, 2 ));
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// stream:readU32 ( [ count ] )
+	static int _readU32 ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStream, "U" )
+		return self->ReadValues < uint32_t >( state, 2 );
+	}
 
-//----------------------------------------------------------------//
-// stream:writeDouble ( value, ... )
-int VEXOStream::_writeDouble ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStream, "U" )
-	state.Push ( self->WriteValues < double >( state, 2 ));
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// stream:readU8 ( [ count ] )
+	static int _readU8 ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStream, "U" )
+		return self->ReadValues < uint8_t >( state, 2 );
+	}
 
-//----------------------------------------------------------------//
-// stream:writeFloat ( value, ... )
-int VEXOStream::_writeFloat ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStream, "U" )
-	state.Push ( self->WriteValues < float >( state, 2 ));
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// stream:seek ( [ offset [, origin ]] )
+	static int _seek ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStream, "U" )
 
-//----------------------------------------------------------------//
-// stream:writeFormat ( format, value, ... )
-int VEXOStream::_writeFormat ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStream, "US" )
-	state.Push ( self->WriteFormat ( state, 2 ));
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// stream:writeStream ( source [, size ] )
-int VEXOStream::_writeStream ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStream, "UU" )
-
-	VEXOStream* source = state.GetLuaObject < VEXOStream >( 2, true );
-	TQStream* from = source ? source->GetStream () : nullptr;
-	TQStream* to = self->GetStream ();
-	uint32_t copied = 0;
-	if ( from && to ) {
-		if ( state.IsType ( 3, LUA_TNUMBER )) {
-			copied = to->WriteStream ( *from, state.GetValue < uint32_t >( 3, 0 ));
+		TQStream* stream = self->GetStream ();
+		if ( stream ) {
+			uint32_t offset = state.GetValue < uint32_t >( 2, 0 );
+			uint32_t origin = state.GetValue < uint32_t >( 3, SEEK_SET );
+			// Any origin past SEEK_END is one the stream answers by rewinding.
+			stream->Seek (( long )offset, ( int )std::min < uint32_t >( origin, SEEK_END + 1 ));
 		}
-		else {
-			copied = to->WriteStream ( *from );
-		}
+		return 0;
 	}
-	state.Push ( copied );
-	return 1;
-}
 
-//----------------------------------------------------------------//
-// stream:writeU16 ( value, ... )
-int VEXOStream::_writeU16 ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStream, "U" )
-	state.Push ( self->WriteValues < uint16_t >( state, 2 ));
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// stream:write ( bytes [, size ] )
+	static int _write ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStream, "US" )
 
-//----------------------------------------------------------------//
-// stream:writeU32 ( value, ... )
-int VEXOStream::_writeU32 ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStream, "U" )
-	state.Push ( self->WriteValues < uint32_t >( state, 2 ));
-	return 1;
-}
+		TQStream* stream = self->GetStream ();
+		if ( !stream ) return 0;
+		size_t length;
+		const char* bytes = lua_tolstring ( L, 2, &length );
+		uint32_t available = ( uint32_t )std::min < size_t >( length, UINT32_MAX );
+		uint32_t size = std::min ( state.GetValue < uint32_t >( 3, available ), available );
+		state.Push ( stream->WriteBytes ( bytes, size ));
+		return 1;
+	}
 
-//----------------------------------------------------------------//
-// stream:writeU8 ( value, ... )
-int VEXOStream::_writeU8 ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOStream, "U" )
-	state.Push ( self->WriteValues < uint8_t >( state, 2 ));
-	return 1;
-}
+	//----------------------------------------------------------------//
+	// stream:write16 ( value, ... )
+	static int _write16 ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStream, "U" )
+		state.Push ( self->WriteValues < int16_t >( state, 2 ));
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// stream:write32 ( value, ... )
+	static int _write32 ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStream, "U" )
+		state.Push ( self->WriteValues < int32_t >( state, 2 ));
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// stream:write8 ( value, ... )
+	static int _write8 ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStream, "U" )
+		state.Push ( self->WriteValues < int8_t >( state, 2 ));
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// stream:writeDouble ( value, ... )
+	static int _writeDouble ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStream, "U" )
+		state.Push ( self->WriteValues < double >( state, 2 ));
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// stream:writeFloat ( value, ... )
+	static int _writeFloat ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStream, "U" )
+		state.Push ( self->WriteValues < float >( state, 2 ));
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// stream:writeFormat ( format, value, ... )
+	static int _writeFormat ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStream, "US" )
+		state.Push ( self->WriteFormat ( state, 2 ));
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// stream:writeStream ( source [, size ] )
+	static int _writeStream ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStream, "UU" )
+
+		VEXOStream* source = state.GetLuaObject < VEXOStream >( 2, true );
+		TQStream* from = source ? source->GetStream () : nullptr;
+		TQStream* to = self->GetStream ();
+		uint32_t copied = 0;
+		if ( from && to ) {
+			if ( state.IsType ( 3, LUA_TNUMBER )) {
+				copied = to->WriteStream ( *from, state.GetValue < uint32_t >( 3, 0 ));
+			}
+			else {
+				copied = to->WriteStream ( *from );
+			}
+		}
+		state.Push ( copied );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// stream:writeU16 ( value, ... )
+	static int _writeU16 ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStream, "U" )
+		state.Push ( self->WriteValues < uint16_t >( state, 2 ));
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// stream:writeU32 ( value, ... )
+	static int _writeU32 ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStream, "U" )
+		state.Push ( self->WriteValues < uint32_t >( state, 2 ));
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// stream:writeU8 ( value, ... )
+	static int _writeU8 ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOStream, "U" )
+		state.Push ( self->WriteValues < uint8_t >( state, 2 ));
+		return 1;
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( SEEK_CUR ),
+		VEXO_CONST ( SEEK_END ),
+		VEXO_CONST ( SEEK_SET ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "flush", _flush ),
+		Handler ( "getCursor", _getCursor ),
+		Handler ( "getLength", _getLength ),
+		Handler ( "read", _read ),
+		Handler ( "read16", _read16 ),
+		Handler ( "read32", _read32 ),
+		Handler ( "read8", _read8 ),
+		Handler ( "readDouble", _readDouble ),
+		Handler ( "readFloat", _readFloat ),
+		Handler ( "readFormat", _readFormat ),
+		Handler ( "readU16", _readU16 ),
+		Handler ( "readU32", _readU32 ),
+		Handler ( "readU8", _readU8 ),
+		Handler ( "seek", _seek ),
+		Handler ( "write", _write ),
+		Handler ( "write16", _write16 ),
+		Handler ( "write32", _write32 ),
+		Handler ( "write8", _write8 ),
+		Handler ( "writeDouble", _writeDouble ),
+		Handler ( "writeFloat", _writeFloat ),
+		Handler ( "writeFormat", _writeFormat ),
+		Handler ( "writeStream", _writeStream ),
+		Handler ( "writeU16", _writeU16 ),
+		Handler ( "writeU32", _writeU32 ),
+		Handler ( "writeU8", _writeU8 ),
+	};
+};
 
 //================================================================//
 // VEXOStream
@@ -435,48 +472,6 @@ int VEXOStream::ReadValues ( VEXOLuaState& state, int idx ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOStream::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "SEEK_SET",	( uint32_t )SEEK_SET );
-	state.SetField ( -1, "SEEK_CUR",	( uint32_t )SEEK_CUR );
-	state.SetField ( -1, "SEEK_END",	( uint32_t )SEEK_END );
-}
-
-//----------------------------------------------------------------//
-void VEXOStream::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "flush",			_flush },
-		{ "getCursor",		_getCursor },
-		{ "getLength",		_getLength },
-		{ "read",			_read },
-		{ "read16",			_read16 },
-		{ "read32",			_read32 },
-		{ "read8",			_read8 },
-		{ "readDouble",		_readDouble },
-		{ "readFloat",		_readFloat },
-		{ "readFormat",		_readFormat },
-		{ "readU16",		_readU16 },
-		{ "readU32",		_readU32 },
-		{ "readU8",			_readU8 },
-		{ "seek",			_seek },
-		{ "write",			_write },
-		{ "write16",		_write16 },
-		{ "write32",		_write32 },
-		{ "write8",			_write8 },
-		{ "writeDouble",	_writeDouble },
-		{ "writeFloat",		_writeFloat },
-		{ "writeFormat",	_writeFormat },
-		{ "writeStream",	_writeStream },
-		{ "writeU16",		_writeU16 },
-		{ "writeU32",		_writeU32 },
-		{ "writeU8",		_writeU8 },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 void VEXOStream::SetStream ( TQStream* stream ) {
 
 	this->mStream = stream;
@@ -531,7 +526,7 @@ uint32_t VEXOStream::WriteFormat ( VEXOLuaState& state, int idx ) {
 //----------------------------------------------------------------//
 VEXOStream::VEXOStream () {
 
-	this->SetType < VEXOStream, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//

@@ -4,6 +4,7 @@
 // and copies through whichever foundation stream is current.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 class TQStream;
 
 class VEXOStream : public virtual VEXOLuaObject {
+	VEXO_LUA_BASE_CLASS
 public:
 
 	// What one token of a format string stands for.
@@ -49,40 +51,10 @@ public:
 	template < typename TYPE >
 	uint32_t		WriteValues			( VEXOLuaState& state, int idx );
 
-	// Lua-facing: concrete classes call these before adding their own.
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-
 protected:
 	void			SetStream			( TQStream* stream );
 
 private:
 	TQStream*		mStream = nullptr;
 	uint32_t		mStreamVersion = 0;
-
-	static int		_flush				( lua_State* L );
-	static int		_getCursor			( lua_State* L );
-	static int		_getLength			( lua_State* L );
-	static int		_read				( lua_State* L );
-	static int		_read16				( lua_State* L );
-	static int		_read32				( lua_State* L );
-	static int		_read8				( lua_State* L );
-	static int		_readDouble			( lua_State* L );
-	static int		_readFloat			( lua_State* L );
-	static int		_readFormat			( lua_State* L );
-	static int		_readU16			( lua_State* L );
-	static int		_readU32			( lua_State* L );
-	static int		_readU8				( lua_State* L );
-	static int		_seek				( lua_State* L );
-	static int		_write				( lua_State* L );
-	static int		_write16			( lua_State* L );
-	static int		_write32			( lua_State* L );
-	static int		_write8				( lua_State* L );
-	static int		_writeDouble		( lua_State* L );
-	static int		_writeFloat			( lua_State* L );
-	static int		_writeFormat		( lua_State* L );
-	static int		_writeStream		( lua_State* L );
-	static int		_writeU16			( lua_State* L );
-	static int		_writeU32			( lua_State* L );
-	static int		_writeU8			( lua_State* L );
 };

@@ -7,7 +7,6 @@
 #pragma once
 
 #include "core/VEXOLogMgr.h"
-#include "core/VEXOLuaSetup.h"
 #include "util/VEXOStream.h"
 #include "util/VEXOStreamLink.h"
 
@@ -75,16 +74,6 @@ public:
 		this->SetStream ( coder );
 		state.Push ( true );
 		return 1;
-	}
-
-protected:
-
-	//----------------------------------------------------------------//
-	// reader:close (), writer:close ()
-	static int _close ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOStreamCoder < CODER >, "U" )
-		self->Close ();
-		return 0;
 	}
 
 private:

@@ -3,11 +3,13 @@
 // only once the writer is closed.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQDeflateWriter.h"
 #include "foundation/TQStreamWriter.h"
 #include "util/VEXOStreamCoder.h"
 
 class VEXOStreamWriter : public VEXOStreamCoder < TQStreamWriter > {
+	VEXO_LUA_CLASS
 public:
 	static const int DEFAULT_LEVEL = TQDeflateWriter::DEFAULT_LEVEL;
 	static const int DEFAULT_WBITS = TQDeflateWriter::DEFAULT_WBITS;
@@ -15,14 +17,4 @@ public:
 	//----------------------------------------------------------------//
 					VEXOStreamWriter	();
 					~VEXOStreamWriter	() override;
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOStreamWriter"; }
-
-private:
-	static int		_openBase64			( lua_State* L );
-	static int		_openDeflate		( lua_State* L );
 };

@@ -2,8 +2,24 @@
 #include "util/VEXOTask.h"
 
 #include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaBinding.h"
 #include "util/VEXOTaskQueue.h"
 #include "util/VEXOTaskSubscriber.h"
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_BASE ( VEXOTask, VEXOLuaObject ) {
+
+	static constexpr VEXOLuaRow CLASS_FUNCTIONS [] = {
+		Handler ( "new", VEXOAlertNewIsUnsupported ),
+	};
+};
+
+//================================================================//
+// VEXOTask
+//================================================================//
 
 //----------------------------------------------------------------//
 void VEXOTask::Finish () {
@@ -28,13 +44,6 @@ void VEXOTask::Publish () {
 }
 
 //----------------------------------------------------------------//
-void VEXOTask::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	lua_pushcfunction ( state, &VEXOAlertNewIsUnsupported );
-	lua_setfield ( state, -2, "new" );
-}
-
-//----------------------------------------------------------------//
 bool VEXOTask::Start ( VEXOTaskQueue& queue, VEXOTaskSubscriber& subscriber ) {
 
 	if ( this->mQueue ) return false;
@@ -52,7 +61,7 @@ VEXOTask::VEXOTask () :
 	mLink ( this ),
 	mStartedLink ( this ) {
 
-	this->SetType < VEXOTask, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//

@@ -4,6 +4,7 @@
 // its userdata and its queue alive, so scripts may drop every reference.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 #include "foundation/TQLeanList.h"
 
@@ -13,6 +14,7 @@ class VEXOTaskQueue;
 class VEXOTaskSubscriber;
 
 class VEXOTask : public virtual VEXOLuaObject {
+	VEXO_LUA_BASE_CLASS
 public:
 
 	enum {
@@ -36,9 +38,6 @@ public:
 	void			SetPriority			( uint32_t priority ) { this->mPriority = priority; }
 	// Main thread only. False, and nothing happens, for a task already in flight.
 	bool			Start				( VEXOTaskQueue& queue, VEXOTaskSubscriber& subscriber );
-
-	// Lua-facing
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
 
 private:
 	friend class VEXOTaskQueue;

@@ -1,14 +1,12 @@
 // VEXOTaskQueue: the pending list, and the pass that executes it.
 #include "util/VEXOTaskQueue.h"
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "util/VEXOTask.h"
 #include "util/VEXOTaskSubscriber.h"
 
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOTaskQueue::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOTaskQueue > >();
-}
+VEXO_LUA_FACTORY ( VEXOTaskQueue, VEXOLuaObject ) {
+};
 
 //----------------------------------------------------------------//
 // The task is handed over and never touched again here: once its
@@ -59,7 +57,7 @@ void VEXOTaskQueue::StopProcessing () {
 //----------------------------------------------------------------//
 VEXOTaskQueue::VEXOTaskQueue () {
 
-	this->SetType < VEXOTaskQueue, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//

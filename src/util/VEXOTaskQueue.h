@@ -2,6 +2,7 @@
 // processed; scripts hand tasks to a VEXOTaskThread, which is one.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 #include "foundation/TQLeanList.h"
 #include "util/VEXOMutex.h"
@@ -9,6 +10,7 @@
 class VEXOTask;
 
 class VEXOTaskQueue : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -24,10 +26,6 @@ public:
 	bool			RemoveTask			( VEXOTask& task );
 	// Returns once no task of this queue is executing or will be.
 	virtual void	StopProcessing		();
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	const char*		TypeName			() const override { return "VEXOTaskQueue"; }
 
 protected:
 	// Called with the queue's lock held; true when a task is waiting.

@@ -1,14 +1,12 @@
 // VEXOTaskThread: the worker loop and its teardown.
 #include "util/VEXOTaskThread.h"
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 
 #include <mutex>
 
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOTaskThread::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOTaskThread > >();
-}
+VEXO_LUA_FACTORY ( VEXOTaskThread, VEXOTaskQueue ) {
+};
 
 //----------------------------------------------------------------//
 void VEXOTaskThread::PushTask ( VEXOTask& task ) {
@@ -50,7 +48,7 @@ void VEXOTaskThread::ThreadMain ( void* data, VEXOThread& thread ) {
 //----------------------------------------------------------------//
 VEXOTaskThread::VEXOTaskThread () {
 
-	this->SetType < VEXOTaskThread, VEXOTaskQueue >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//

@@ -3,12 +3,14 @@
 // thread costs no processor time.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "util/VEXOTaskQueue.h"
 #include "util/VEXOThread.h"
 
 #include <condition_variable>
 
 class VEXOTaskThread : public VEXOTaskQueue {
+	VEXO_LUA_CLASS
 public:
 
 	//----------------------------------------------------------------//
@@ -17,10 +19,6 @@ public:
 
 	void			PushTask			( VEXOTask& task ) override;
 	void			StopProcessing		() override;
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	const char*		TypeName			() const override { return "VEXOTaskThread"; }
 
 private:
 	static void		ThreadMain			( void* data, VEXOThread& thread );

@@ -3,7 +3,7 @@
 // reader, which recurses once per level, ever sees them.
 #include "util/VEXOXmlParser.h"
 
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLogMgr.h"
 #include "foundation/TQFileStream.h"
 
@@ -458,21 +458,44 @@ void VEXOXmlParser::PushElement ( VEXOLuaState& state, const TiXmlNode* node ) {
 	}
 }
 
-//----------------------------------------------------------------//
-void VEXOXmlParser::RegisterLuaClass ( VEXOLuaState& state ) {
+VEXO_LUA_SINGLETON ( VEXOXmlParser, VEXOLuaObject ) {
 
-	luaL_Reg regTable [] = {
-		{ "parseFile",		_parseFile },
-		{ "parseString",	_parseString },
-		{ nullptr, nullptr }
+	//----------------------------------------------------------------//
+	// VEXOXmlParser.parseFile ( filename )
+	// Read through the virtual file system, so files in mounted archives parse.
+	static int _parseFile ( lua_State* L ) {
+		VEXO_LUA_SETUP_STATIC ( "S" )
+
+		const char* fileName = state.GetValue < const char* >( 1, "" );
+		if ( !VEXOLogMgr::CheckFileExists ( fileName, L )) return 0;
+
+		TQFileStream file;
+		if ( !file.OpenRead ( fileName )) {
+			VEXOLog ( L, VEXO_FileOpenError_S, fileName );
+			return 0;
+		}
+		STLString text = file.ReadString ( file.GetLength ());
+		return PushDocument ( state, text );
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOXmlParser.parseString ( text )
+	static int _parseString ( lua_State* L ) {
+		VEXO_LUA_SETUP_STATIC ( "S" )
+
+		return PushDocument ( state, state.GetValue < STLString >( 1, "" ));
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "parseFile", _parseFile ),
+		Handler ( "parseString", _parseString ),
 	};
-	luaL_register ( state, nullptr, regTable );
-}
+};
 
 //----------------------------------------------------------------//
 VEXOXmlParser::VEXOXmlParser () {
 
-	this->SetType < VEXOXmlParser, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
@@ -482,29 +505,3 @@ VEXOXmlParser::~VEXOXmlParser () {
 //================================================================//
 // lua
 //================================================================//
-
-//----------------------------------------------------------------//
-// VEXOXmlParser.parseFile ( filename )
-// Read through the virtual file system, so files in mounted archives parse.
-int VEXOXmlParser::_parseFile ( lua_State* L ) {
-	VEXO_LUA_SETUP_STATIC ( "S" )
-
-	const char* fileName = state.GetValue < const char* >( 1, "" );
-	if ( !VEXOLogMgr::CheckFileExists ( fileName, L )) return 0;
-
-	TQFileStream file;
-	if ( !file.OpenRead ( fileName )) {
-		VEXOLog ( L, VEXO_FileOpenError_S, fileName );
-		return 0;
-	}
-	STLString text = file.ReadString ( file.GetLength ());
-	return PushDocument ( state, text );
-}
-
-//----------------------------------------------------------------//
-// VEXOXmlParser.parseString ( text )
-int VEXOXmlParser::_parseString ( lua_State* L ) {
-	VEXO_LUA_SETUP_STATIC ( "S" )
-
-	return PushDocument ( state, state.GetValue < STLString >( 1, "" ));
-}

@@ -3,12 +3,13 @@
 #pragma once
 
 #include "core/VEXOLuaObject.h"
-#include "core/VEXOLuaSingletonClass.h"
+#include "core/VEXOLuaBinding.h"
 
 class TiXmlDocument;
 class TiXmlNode;
 
 class VEXOXmlParser : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
 
 	// Documents whose elements nest deeper are refused unread: the reader
@@ -29,14 +30,4 @@ public:
 	static void		PushElement			( VEXOLuaState& state, const TiXmlNode* node );
 	// Parses the text and pushes its root element's table, or nil; one result.
 	static int		PushDocument		( VEXOLuaState& state, const STLString& text );
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaSingletonClass < VEXOXmlParser > >(); }
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOXmlParser"; }
-
-private:
-
-	static int		_parseFile			( lua_State* L );
-	static int		_parseString		( lua_State* L );
 };

@@ -3,10 +3,8 @@
 #include "util/VXHUtil.h"
 
 #include "core/VEXOGlobals.h"
-#include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaRegistration.h"
 #include "core/VEXOLuaRuntime.h"
-#include "core/VEXOLuaSingletonClass.h"
 #include "util/VEXODataBuffer.h"
 #include "util/VEXODataBufferStream.h"
 #include "util/VEXODataIOTask.h"
@@ -32,11 +30,32 @@ namespace {
 // The TLS and crypto library is set up once per process, not per context.
 bool sIsInitialized = false;
 
+// In name order.
+const VEXOLuaClassRow CLASSES [] = {
+	VEXO_LUA_CLASS_ROW ( VEXODataBuffer ),
+	VEXO_LUA_CLASS_ROW ( VEXODataBufferStream ),
+	VEXO_LUA_CLASS_ROW ( VEXODataIOTask ),
+	VEXO_LUA_CLASS_ROW ( VEXOFileStream ),
+	VEXO_LUA_CLASS_ROW ( VEXOFileSystem ),
+	VEXO_LUA_CLASS_ROW ( VEXOHashWriter ),
+	VEXO_LUA_CLASS_ROW ( VEXOMath ),
+	VEXO_LUA_CLASS_ROW ( VEXOMemStream ),
+	VEXO_LUA_CLASS_ROW ( VEXOStreamReader ),
+	VEXO_LUA_CLASS_ROW ( VEXOStreamWriter ),
+	VEXO_LUA_CLASS_ROW ( VEXOTaskQueue ),
+	VEXO_LUA_CLASS_ROW ( VEXOTaskThread ),
+};
+
+// The parsers come after the rest, as scripts and serialized files expect.
+const VEXOLuaClassRow PARSERS [] = {
+	VEXO_LUA_CLASS_ROW ( VEXOJsonParser ),
+	VEXO_LUA_CLASS_ROW ( VEXOParser ),
+	VEXO_LUA_CLASS_ROW ( VEXOXmlParser ),
+};
+
 } // namespace
 
 //----------------------------------------------------------------//
-// The classes in name order, the parsers last, as scripts and serialized
-// files expect to find them.
 void VXHUtilContextInit () {
 
 	if ( !sIsInitialized ) {
@@ -51,23 +70,9 @@ void VXHUtilContextInit () {
 	AffirmGlobal < VEXOMath >();
 	AffirmGlobal < VEXOXmlParser >();
 
-	VEXOScopedLuaState state = runtime->State ();
-
-	RegisterFactory < VEXODataBuffer >( state );
-	RegisterFactory < VEXODataBufferStream >( state );
-	RegisterFactory < VEXODataIOTask >( state );
-	RegisterFactory < VEXOFileStream >( state );
-	RegisterSingleton < VEXOFileSystem >( state );
-	RegisterFactory < VEXOHashWriter >( state );
-	RegisterSingleton < VEXOMath >( state );
-	RegisterFactory < VEXOMemStream >( state );
-	RegisterFactory < VEXOStreamReader >( state );
-	RegisterFactory < VEXOStreamWriter >( state );
-	RegisterFactory < VEXOTaskQueue >( state );
-	RegisterFactory < VEXOTaskThread >( state );
-	RegisterSingleton < VEXOJsonParser >( state );
-	RegisterFactory < VEXOParser >( state );
-	RegisterSingleton < VEXOXmlParser >( state );
+	VEXOLuaStartup startup;
+	startup.Add ( CLASSES );
+	startup.Add ( PARSERS, VEXOLuaStartup::LATER_CLASSES );
 }
 
 //----------------------------------------------------------------//

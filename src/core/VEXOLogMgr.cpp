@@ -54,8 +54,8 @@ const BuiltInMessage BUILT_IN_MESSAGES [] = {
 	{ VEXODeck_DeckLoop,					"VEXODeck_DeckLoop",					VEXOLogMgr::LOG_ERROR,		"DECK: a deck cannot draw or measure itself through the decks it names; the deck is left as it was" },
 	{ VEXOLayer_PartitionLoop,				"VEXOLayer_PartitionLoop",				VEXOLogMgr::LOG_ERROR,		"LAYER: a layer cannot draw itself through the partitions of the layers it draws; nothing was changed" },
 	{ VEXOBox2DWorld_InvalidUnitsToMeters_F,	"VEXOBox2DWorld_InvalidUnitsToMeters_F",	VEXOLogMgr::LOG_ERROR,	"BOX2D ERROR: Units-to-meters factor %g is invalid (it must be greater than 0); the factor is unchanged" },
-	{ VEXOSpineSkeletonData_InUse,			"VEXOSpineSkeletonData_InUse",			VEXOLogMgr::LOG_ERROR,		"SPINE: skeleton data cannot be loaded again while skeletons use it or while it loads; it is left as it was" },
-	{ VEXOSpineSkeleton_UnknownAnimation_S,	"VEXOSpineSkeleton_UnknownAnimation_S",	VEXOLogMgr::LOG_ERROR,		"SPINE: the skeleton has no animation named '%s'; nothing was changed" },
+	{ VEXOSpineSkeletonData_InUse,			"VEXOSpineSkeletonData_InUse",			VEXOLogMgr::LOG_ERROR,		"SKELETON: skeleton data cannot be loaded again while skeletons use it or while it loads; it is left as it was" },
+	{ VEXOSpineSkeleton_UnknownAnimation_S,	"VEXOSpineSkeleton_UnknownAnimation_S",	VEXOLogMgr::LOG_ERROR,		"SKELETON: the skeleton has no animation named '%s'; nothing was changed" },
 };
 
 //----------------------------------------------------------------//

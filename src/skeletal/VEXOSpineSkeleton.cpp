@@ -79,7 +79,9 @@ VEXO_LUA_FACTORY ( VEXOSpineSkeleton, VEXOProp, VEXOAction ) {
 	}
 
 	//----------------------------------------------------------------//
-	// Bones or slots to the setup pose, the quads to follow.
+	// Bones or slots to the setup pose, the quads to follow. A change of
+	// pose schedules the node update, so that a skeleton that is not
+	// running shows it too, with bounds to match.
 	template < void ( *RESET )( spSkeletonInstance* ), bool WORLD >
 	static int _setPose ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOSpineSkeleton, "U" )
@@ -89,6 +91,7 @@ VEXO_LUA_FACTORY ( VEXOSpineSkeleton, VEXOProp, VEXOAction ) {
 			spUpdateWorldTransform ( self->mSkeleton );
 			self->mQuadsDirty = true;
 		}
+		self->ScheduleUpdate ();
 		return 0;
 	}
 
@@ -197,6 +200,7 @@ VEXO_LUA_FACTORY ( VEXOSpineSkeleton, VEXOProp, VEXOAction ) {
 		bool found = false;
 		if ( IsReady ( *self, false )) {
 			found = spSetAttachment ( self->mSkeleton, state.GetValue < const char* >( 2, "" ), state.GetValue < const char* >( 3, "" ));
+			self->ScheduleUpdate ();
 		}
 		state.Push ( found );
 		return 1;
@@ -213,6 +217,7 @@ VEXO_LUA_FACTORY ( VEXOSpineSkeleton, VEXOProp, VEXOAction ) {
 		if ( !IsReady ( *self, false )) return 0;
 
 		self->SetFlip ( state.GetValue < bool >( 2, false ), state.GetValue < bool >( 3, false ));
+		self->ScheduleUpdate ();
 		return 0;
 	}
 
@@ -238,6 +243,7 @@ VEXO_LUA_FACTORY ( VEXOSpineSkeleton, VEXOProp, VEXOAction ) {
 
 		spSetSkinByName ( self->mSkeleton, state.GetValue < const char* >( 2, "" ));
 		spSetSlotsToSetupPose ( self->mSkeleton );
+		self->ScheduleUpdate ();
 		return 0;
 	}
 

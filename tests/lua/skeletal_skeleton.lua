@@ -459,6 +459,17 @@ frames.run ( check, "skeletal_skeleton", {
 		checkPixel ( renderFrame ({ skeleton }), 60, 0, { 0, 255, 0 }, "the setup attachment back" )
 	end ),
 
+	case ( "a skeleton that is not running shows a new flip or pose at the next frame", function ()
+		local skeleton = VEXOSpineSkeleton.new ()
+		skeleton:init ( DATA )
+		skeleton:setFlip ( true, false )
+		local image = renderFrame ({ skeleton })
+		checkPixel ( image, -60, 0, { 0, 255, 0 }, "the hand mirrored" )
+		checkPixel ( image, 60, 0, { 0, 0, 0 }, "and not where it was" )
+		skeleton:setAttachment ( "hand", "blue" )
+		checkPixel ( renderFrame ({ skeleton }), -60, 0, { 0, 0, 255 }, "the new attachment" )
+	end ),
+
 	case ( "with explicit bounds the quads still follow the animation", function ()
 		local skeleton = makeSkeleton ()
 		skeleton:setBounds ( -1000, -1000, 0, 1000, 1000, 0 )

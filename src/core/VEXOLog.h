@@ -55,6 +55,10 @@ enum {
 	VEXOBox2DWorld_InvalidJoint_S			= 34,
 	// A joint's limits refused, lower then upper; the joint keeps its own.
 	VEXOBox2DJoint_InvalidLimits_FF			= 35,
+	// A skeleton data object loaded again while skeletons use what it holds.
+	VEXOSpineSkeletonData_InUse				= 37,
+	// The animation name a skeleton has no animation of.
+	VEXOSpineSkeleton_UnknownAnimation_S	= 38,
 };
 
 // Reports a message through the current context's log manager, with the

@@ -56,6 +56,8 @@ const BuiltInMessage BUILT_IN_MESSAGES [] = {
 	{ VEXOBox2DWorld_InvalidUnitsToMeters_F,	"VEXOBox2DWorld_InvalidUnitsToMeters_F",	VEXOLogMgr::LOG_ERROR,	"BOX2D ERROR: Units-to-meters factor %g is invalid (it must be greater than 0); the factor is unchanged" },
 	{ VEXOBox2DWorld_InvalidJoint_S,		"VEXOBox2DWorld_InvalidJoint_S",		VEXOLogMgr::LOG_ERROR,	"BOX2D ERROR: No joint was made: %s" },
 	{ VEXOBox2DJoint_InvalidLimits_FF,		"VEXOBox2DJoint_InvalidLimits_FF",		VEXOLogMgr::LOG_ERROR,	"BOX2D ERROR: Joint limits %g to %g are invalid (the lower limit is above the upper); the limits are unchanged" },
+	{ VEXOSpineSkeletonData_InUse,			"VEXOSpineSkeletonData_InUse",			VEXOLogMgr::LOG_ERROR,		"SKELETON: skeleton data cannot be loaded again while skeletons use it or while it loads; it is left as it was" },
+	{ VEXOSpineSkeleton_UnknownAnimation_S,	"VEXOSpineSkeleton_UnknownAnimation_S",	VEXOLogMgr::LOG_ERROR,		"SKELETON: the skeleton has no animation named '%s'; nothing was changed" },
 };
 
 //----------------------------------------------------------------//

@@ -12,6 +12,7 @@
 #include "physics/VXHBox2D.h"
 #include "platform/VEXOAudioOutputNull.h"
 #include "scene/VXHScene.h"
+#include "skeletal/VXHSpine.h"
 #include "sim/VEXOInputMgr.h"
 #include "sim/VEXOSensor.h"
 #include "sim/VEXOSim.h"
@@ -191,8 +192,9 @@ void VexoView::vexoInit ( VEXOApplication* application ) {
 		{ "VXHLuaExtOpenCurl",		[]( VexoView&, VEXOApplication* ) { VXHLuaExtOpenCurl (); }},
 		{ "VXHLuaExtOpenCrypto",	[]( VexoView&, VEXOApplication* ) { VXHLuaExtOpenCrypto (); }},
 		{ "VXHLuaExtOpenSocket",	[]( VexoView&, VEXOApplication* ) { VXHLuaExtOpenSocket (); }},
-		// Skeletal animation starts up here, between physics and audio.
+		// Physics, then skeletal animation, ahead of audio.
 		{ "VXHBox2DContextInit",	[]( VexoView&, VEXOApplication* ) { VXHBox2DContextInit (); }},
+		{ "VXHSpineContextInit",	[]( VexoView&, VEXOApplication* ) { VXHSpineContextInit (); }},
 		{ "VXHKwobContextInit",		[]( VexoView&, VEXOApplication* ) { VXHKwobContextInit (); }},
 		{ "VXHSamplerContextInit",	[]( VexoView&, VEXOApplication* ) { VXHSamplerContextInit (); }},
 		// One device with the touch sensor, as on a phone, and the desktop's keyboard.

@@ -33,6 +33,8 @@ public:
 
 protected:
 	void			OnNodeUpdate		() override;
+	// For a derived node that makes its final colour its own way.
+	void			SetFinalColor		( const TQColorVec& color ) { this->mFinalColor = color; }
 
 private:
 	TQColorVec		mColor;

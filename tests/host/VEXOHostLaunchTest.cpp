@@ -67,7 +67,7 @@ TEST_F ( VEXOHostFixture, SetUpRunsItsStepsInOrder ) {
 	std::vector < std::string > expected = {
 		"VXHContextCreate", "VXHUtilContextInit", "VXHSceneContextInit", "VXHHttpContextInit",
 		"VXHLuaExtOpenSql", "VXHLuaExtOpenCurl", "VXHLuaExtOpenCrypto", "VXHLuaExtOpenSocket",
-		"VXHBox2DContextInit", "VXHKwobContextInit", "VXHSamplerContextInit",
+		"VXHBox2DContextInit", "VXHSpineContextInit", "VXHKwobContextInit", "VXHSamplerContextInit",
 		"input", "VXHEnvSetScreenSize", "VXHEnvSetScreenDpi", "VXHGfxSetViewSize", "openContext",
 		"VXHIosSetDefaultFrameBuffer", "VXHGfxDetectContext", "animationInterval", "VXHIosContextInit",
 		"startupScript", "particlePreset",

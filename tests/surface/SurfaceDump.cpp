@@ -25,6 +25,7 @@
 #include "platform/VEXOReachability.h"
 #include "platform/VEXORunLoop.h"
 #include "scene/VXHScene.h"
+#include "skeletal/VXHSpine.h"
 #include "util/VXHUtil.h"
 #include "vexo-iphone/VXHIos.h"
 
@@ -621,6 +622,7 @@ int main ( int argc, char** argv ) {
 	VXHLuaExtOpenCrypto ();
 	VXHLuaExtOpenSocket ();
 	VXHBox2DContextInit ();
+	VXHSpineContextInit ();
 	VXHKwobContextInit ();
 	VXHSamplerContextInit ();
 	VXHIosContextInit ( &application );

@@ -4,7 +4,14 @@
 // under their own transforms) in the same run. GL calls go to a recorder,
 // so only the engine's own work is timed; prints ns per prop, ns per bare
 // quad, their ratio and the draw calls per frame.
+// And the sprite scene's simulation step: 10,000 props in a partition, each
+// turned by its own linear rotation driver; prints ns per driver for the
+// action pass and ns per prop for the node pass (driver and prop nodes).
 #include "BenchPropScene.h"
+#include "foundation/TQInterpolate.h"
+#include "sim/VEXOActionMgr.h"
+#include "sim/VEXOEaseDriver.h"
+#include "sim/VEXONodeMgr.h"
 
 #include <chrono>
 
@@ -52,6 +59,58 @@ void DrawProps ( benchmark::State& benchState ) {
 	deck->Release ();
 }
 
+//----------------------------------------------------------------//
+void TurnProps ( benchmark::State& benchState ) {
+
+	const float STEP = 1.0f / 60.0f;
+
+	Context scene;
+	VEXOLuaState state ( VXHContextGetLuaState ());
+	VEXOActionMgr& actions = *AffirmGlobal < VEXOActionMgr >();
+	VEXONodeMgr& nodes = *AffirmGlobal < VEXONodeMgr >();
+	BenchDeck* deck = new BenchDeck ();
+	deck->Retain ();
+	VEXOPartition* partition = new VEXOPartition ();
+	partition->Retain ();
+	std::vector < VEXOProp* > props = MakeProps ( *deck, partition );
+
+	int top = lua_gettop ( state );
+	uint32_t zRot = VEXOAttrOp::PackID ( TQTypeID < VEXOTransform >::GetID (), VEXOTransform::ATTR_Z_ROT );
+	for ( VEXOProp* prop : props ) {
+		VEXOEaseDriver* driver = new VEXOEaseDriver ();
+		driver->ReserveLinks ( 1 );
+		driver->SetLink ( 0, prop, zRot, 360000.0f, TQInterpolate::LINEAR );
+		driver->SetSpan ( 1000.0f );
+		driver->BindToLua ( state );
+		driver->Start ();
+		lua_settop ( state, top );
+	}
+	actions.Update ( 0.0f );
+	nodes.Update ();
+
+	double actionSeconds = 0.0;
+	double nodeSeconds = 0.0;
+	for ( auto _ : benchState ) {
+		auto start = std::chrono::steady_clock::now ();
+		actions.Update ( STEP );
+		auto actionsDone = std::chrono::steady_clock::now ();
+		nodes.Update ();
+		auto nodesDone = std::chrono::steady_clock::now ();
+		actionSeconds += std::chrono::duration < double >( actionsDone - start ).count ();
+		nodeSeconds += std::chrono::duration < double >( nodesDone - actionsDone ).count ();
+	}
+
+	double steps = ( double )benchState.iterations ();
+	benchState.counters [ "ns_per_driver" ] = ( actionSeconds * 1e9 ) / ( steps * PROPS );
+	benchState.counters [ "ns_per_prop" ] = ( nodeSeconds * 1e9 ) / ( steps * PROPS );
+
+	actions.SetRoot ( nullptr );
+	ReleaseProps ( props );
+	partition->Release ();
+	deck->Release ();
+}
+
 } // namespace
 
 BENCHMARK ( DrawProps )->Unit ( benchmark::kMillisecond );
+BENCHMARK ( TurnProps )->Unit ( benchmark::kMillisecond );

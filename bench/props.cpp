@@ -4,9 +4,10 @@
 // under their own transforms) in the same run. GL calls go to a recorder,
 // so only the engine's own work is timed; prints ns per prop, ns per bare
 // quad, their ratio and the draw calls per frame.
-// And the sprite scene's simulation step: 10,000 props in a partition, each
-// turned by its own linear rotation driver; prints ns per driver for the
-// action pass and ns per prop for the node pass (driver and prop nodes).
+// And the sprite scene's simulation step: 10,000 and 50,000 props in a
+// partition, each turned by its own linear rotation driver; prints ns per
+// driver for the action pass and ns per prop for the node pass (driver and
+// prop nodes).
 #include "BenchPropScene.h"
 #include "foundation/TQInterpolate.h"
 #include "sim/VEXOActionMgr.h"
@@ -60,9 +61,12 @@ void DrawProps ( benchmark::State& benchState ) {
 }
 
 //----------------------------------------------------------------//
+// Each prop is made, bound and placed, then its driver, as the sprite
+// sample does, so that their allocations interleave as they do there.
 void TurnProps ( benchmark::State& benchState ) {
 
 	const float STEP = 1.0f / 60.0f;
+	const int count = ( int )benchState.range ( 0 );
 
 	Context scene;
 	VEXOLuaState state ( VXHContextGetLuaState ());
@@ -72,11 +76,16 @@ void TurnProps ( benchmark::State& benchState ) {
 	deck->Retain ();
 	VEXOPartition* partition = new VEXOPartition ();
 	partition->Retain ();
-	std::vector < VEXOProp* > props = MakeProps ( *deck, partition );
 
 	int top = lua_gettop ( state );
 	uint32_t zRot = VEXOAttrOp::PackID ( TQTypeID < VEXOTransform >::GetID (), VEXOTransform::ATTR_Z_ROT );
-	for ( VEXOProp* prop : props ) {
+	for ( int i = 0; i < count; ++i ) {
+		VEXOProp* prop = new VEXOProp ();
+		prop->BindToLua ( state );
+		prop->SetDeck ( deck );
+		prop->SetLoc (( float )( i % 1000 ), ( float )( i / 1000 ), 0.0f );
+		partition->InsertProp ( *prop );
+
 		VEXOEaseDriver* driver = new VEXOEaseDriver ();
 		driver->ReserveLinks ( 1 );
 		driver->SetLink ( 0, prop, zRot, 360000.0f, TQInterpolate::LINEAR );
@@ -101,11 +110,10 @@ void TurnProps ( benchmark::State& benchState ) {
 	}
 
 	double steps = ( double )benchState.iterations ();
-	benchState.counters [ "ns_per_driver" ] = ( actionSeconds * 1e9 ) / ( steps * PROPS );
-	benchState.counters [ "ns_per_prop" ] = ( nodeSeconds * 1e9 ) / ( steps * PROPS );
+	benchState.counters [ "ns_per_driver" ] = ( actionSeconds * 1e9 ) / ( steps * count );
+	benchState.counters [ "ns_per_prop" ] = ( nodeSeconds * 1e9 ) / ( steps * count );
 
 	actions.SetRoot ( nullptr );
-	ReleaseProps ( props );
 	partition->Release ();
 	deck->Release ();
 }
@@ -113,4 +121,4 @@ void TurnProps ( benchmark::State& benchState ) {
 } // namespace
 
 BENCHMARK ( DrawProps )->Unit ( benchmark::kMillisecond );
-BENCHMARK ( TurnProps )->Unit ( benchmark::kMillisecond );
+BENCHMARK ( TurnProps )->Arg ( 10000 )->Arg ( 50000 )->ArgName ( "props" )->Unit ( benchmark::kMillisecond );

@@ -61,6 +61,16 @@ void DrawProps ( benchmark::State& benchState ) {
 }
 
 //----------------------------------------------------------------//
+// The two passes of a step, apart so that a profiler can collect them alone.
+[[ gnu::noinline ]] void StepActions ( VEXOActionMgr& actions, float step ) {
+	actions.Update ( step );
+}
+
+[[ gnu::noinline ]] void StepNodes ( VEXONodeMgr& nodes ) {
+	nodes.Update ();
+}
+
+//----------------------------------------------------------------//
 // Each prop is made, bound and placed, then its driver, as the sprite
 // sample does, so that their allocations interleave as they do there.
 void TurnProps ( benchmark::State& benchState ) {
@@ -101,9 +111,9 @@ void TurnProps ( benchmark::State& benchState ) {
 	double nodeSeconds = 0.0;
 	for ( auto _ : benchState ) {
 		auto start = std::chrono::steady_clock::now ();
-		actions.Update ( STEP );
+		StepActions ( actions, STEP );
 		auto actionsDone = std::chrono::steady_clock::now ();
-		nodes.Update ();
+		StepNodes ( nodes );
 		auto nodesDone = std::chrono::steady_clock::now ();
 		actionSeconds += std::chrono::duration < double >( actionsDone - start ).count ();
 		nodeSeconds += std::chrono::duration < double >( nodesDone - actionsDone ).count ();

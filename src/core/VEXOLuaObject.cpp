@@ -193,14 +193,10 @@ void VEXOLuaObject::LuaRetain ( VEXOLuaObject* object ) {
 //----------------------------------------------------------------//
 // An object lives while it has strong references or a userdata; whichever
 // goes last destroys it.
-void VEXOLuaObject::OnRelease ( uint32_t strongCount ) {
-	if ( strongCount == 0 && this->mUserdata.IsNil ()) {
+void VEXOLuaObject::OnLastRelease () {
+	if ( this->mUserdata.IsNil ()) {
 		delete this;
 	}
-}
-
-//----------------------------------------------------------------//
-void VEXOLuaObject::OnRetain ( uint32_t strongCount ) {
 }
 
 //----------------------------------------------------------------//
@@ -460,7 +456,7 @@ int VEXOLuaObject::_alertMissingInstance ( lua_State* L ) {
 
 //----------------------------------------------------------------//
 // "__gc" of the userdata. An object that still has strong references
-// survives without a userdata; OnRelease destroys it later.
+// survives without a userdata; OnLastRelease destroys it later.
 int VEXOLuaObject::_gc ( lua_State* L ) {
 
 	VEXOLuaState state ( L );

@@ -100,8 +100,7 @@ public:
 	static int		_tostring			( lua_State* L );
 
 protected:
-	void			OnRelease			( uint32_t strongCount ) override;
-	void			OnRetain			( uint32_t strongCount ) override;
+	void			OnLastRelease		() override;
 
 	//----------------------------------------------------------------//
 	// Records TYPE as RTTIBase::SetType does, with TYPE's own registration

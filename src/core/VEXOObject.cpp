@@ -36,15 +36,9 @@ VEXOCanary* VEXOObject::AffirmCanary () {
 }
 
 //----------------------------------------------------------------//
-void VEXOObject::OnRelease ( uint32_t strongCount ) {
+void VEXOObject::OnLastRelease () {
 
-	if ( strongCount == 0 ) {
-		delete this;
-	}
-}
-
-//----------------------------------------------------------------//
-void VEXOObject::OnRetain ( uint32_t strongCount ) {
+	delete this;
 }
 
 //----------------------------------------------------------------//

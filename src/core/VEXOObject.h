@@ -18,20 +18,22 @@ public:
 	uint32_t		GetRefCount			() const { return this->mRefCount; }
 	const char*		TypeName			() const override;
 
-	// An unmatched release does nothing.
+	// An unmatched release does nothing. Retains and releases run per node
+	// and per action every step, so only the last release makes a call.
 	void Release () {
 		if ( this->mRefCount == 0 ) return;
-		this->OnRelease ( --this->mRefCount );
+		if ( --this->mRefCount == 0 ) {
+			this->OnLastRelease ();
+		}
 	}
 
 	void Retain () {
-		this->OnRetain ( ++this->mRefCount );
+		++this->mRefCount;
 	}
 
 protected:
-	// Called with the new strong count; the default destroys the object at 0.
-	virtual void	OnRelease			( uint32_t strongCount );
-	virtual void	OnRetain			( uint32_t strongCount );
+	// Called when the strong count falls to 0; the default destroys the object.
+	virtual void	OnLastRelease		();
 
 private:
 	friend class VEXOCanary;

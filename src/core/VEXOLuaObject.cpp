@@ -195,7 +195,7 @@ void VEXOLuaObject::LuaRetain ( VEXOLuaObject* object ) {
 // goes last destroys it.
 void VEXOLuaObject::OnLastRelease () {
 	if ( this->mUserdata.IsNil ()) {
-		delete this;
+		this->Free ();
 	}
 }
 
@@ -456,7 +456,7 @@ int VEXOLuaObject::_alertMissingInstance ( lua_State* L ) {
 
 //----------------------------------------------------------------//
 // "__gc" of the userdata. An object that still has strong references
-// survives without a userdata; OnLastRelease destroys it later.
+// survives without a userdata; OnLastRelease frees it later.
 int VEXOLuaObject::_gc ( lua_State* L ) {
 
 	VEXOLuaState state ( L );
@@ -474,7 +474,7 @@ int VEXOLuaObject::_gc ( lua_State* L ) {
 		runtime->ClearObjectStackTrace ( object );
 	}
 	if ( strongCount == 0 ) {
-		delete object;
+		object->Free ();
 	}
 	return 0;
 }

@@ -36,9 +36,15 @@ VEXOCanary* VEXOObject::AffirmCanary () {
 }
 
 //----------------------------------------------------------------//
-void VEXOObject::OnLastRelease () {
+void VEXOObject::Free () {
 
 	delete this;
+}
+
+//----------------------------------------------------------------//
+void VEXOObject::OnLastRelease () {
+
+	this->Free ();
 }
 
 //----------------------------------------------------------------//

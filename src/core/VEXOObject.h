@@ -32,7 +32,10 @@ public:
 	}
 
 protected:
-	// Called when the strong count falls to 0; the default destroys the object.
+	// Destroys the object once nothing holds it. An object the engine still
+	// walks (a queued node) defers this until the walk lets it go.
+	virtual void	Free				();
+	// Called when the strong count falls to 0; the default frees the object.
 	virtual void	OnLastRelease		();
 
 private:

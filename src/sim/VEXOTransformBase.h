@@ -27,7 +27,9 @@ public:
 
 	bool			ApplyAttrOp			( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) override;
 	const TQAffine3D& GetLocalToWorldMtx () const { return this->mLocalToWorldMtx; }
-	const TQAffine3D& GetWorldToLocalMtx () const { return this->mWorldToLocalMtx; }
+	// The inverse of the local-to-world matrix, worked out when first read
+	// after a change: most transforms are never asked for it.
+	const TQAffine3D& GetWorldToLocalMtx () const;
 	// The world z rotation in degrees, ( -180, 180 ].
 	float			GetWorldRot			() const;
 
@@ -36,10 +38,15 @@ public:
 	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
 
 protected:
+	// Every change of mLocalToWorldMtx is followed by this.
+	void			LocalToWorldChanged	() { this->mWorldToLocalStale = true; }
+
 	TQAffine3D		mLocalToWorldMtx;
-	TQAffine3D		mWorldToLocalMtx;
 
 private:
+	mutable TQAffine3D	mWorldToLocalMtx;
+	mutable bool		mWorldToLocalStale = false;
+
 	static int		_getWorldDir		( lua_State* L );
 	static int		_getWorldLoc		( lua_State* L );
 	static int		_getWorldRot		( lua_State* L );

@@ -14,7 +14,9 @@
 #include "gfx/VEXOVertexFormatMgr.h"
 #include "scene/VEXOPartition.h"
 #include "scene/VEXOProp.h"
-#include "scene/VXHSim.h"
+#include "gfx/VXHGfx.h"
+#include "scene/VXHScene.h"
+#include "support/TQGLFakeCompiler.h"
 #include "support/TQGLRecorder.h"
 
 #include <benchmark/benchmark.h>
@@ -32,10 +34,6 @@ inline const TQMetaVec2D < float > UV [ 4 ] = {{ 0.0f, 0.0f }, { 1.0f, 0.0f }, {
 
 inline const GLubyte* GL_APIENTRY Version ( GLenum ) { return ( const GLubyte* )"OpenGL ES 2.0"; }
 inline void GL_APIENTRY Integer ( GLenum, GLint* data ) { *data = 8; }
-// Shaders compile and link, so that the props' shader stays bound.
-inline GLuint GL_APIENTRY CreateName () { return 1; }
-inline GLuint GL_APIENTRY CreateShader ( GLenum ) { return 1; }
-inline void GL_APIENTRY Status ( GLuint, GLenum, GLint* value ) { *value = 1; }
 
 // An engine context with the simulation layer over a recorded GL context
 // of VIEW_WIDTH by VIEW_HEIGHT; deleted with the object.
@@ -48,12 +46,10 @@ public:
 		this->mContext = VXHContextCreate ();
 		this->mRecorder.mFunctions.GetString = &Version;
 		this->mRecorder.mFunctions.GetIntegerv = &Integer;
-		this->mRecorder.mFunctions.CreateProgram = &CreateName;
-		this->mRecorder.mFunctions.CreateShader = &CreateShader;
-		this->mRecorder.mFunctions.GetShaderiv = &Status;
-		this->mRecorder.mFunctions.GetProgramiv = &Status;
+		// Shaders compile and link, so that the props' shader stays bound.
+		TQGLFakeCompiler::Install ( this->mRecorder.mFunctions );
 		this->mRecorder.Install ();
-		VXHSimContextInit ();
+		VXHSceneContextInit ();
 		VXHGfxSetViewSize (( int )VIEW_WIDTH, ( int )VIEW_HEIGHT );
 		VXHGfxDetectContext ();
 		this->mDevice = GetGlobal < VEXOGfxDevice >();

@@ -7,7 +7,9 @@
 #include "core/VEXOGlobals.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOGfxResource.h"
-#include "scene/VXHSim.h"
+#include "gfx/VXHGfx.h"
+#include "scene/VXHScene.h"
+#include "../tests/support/TQGLFakeCompiler.h"
 #include "../tests/support/TQGLRecorder.h"
 
 #include <benchmark/benchmark.h>
@@ -42,9 +44,11 @@ void DrawQuads ( benchmark::State& benchState, int textureCount ) {
 	TQGLRecorder recorder;
 	recorder.mFunctions.GetString = &Version;
 	recorder.mFunctions.GetIntegerv = &Integer;
+	// Without a shader bound nothing would be drawn.
+	TQGLFakeCompiler::Install ( recorder.mFunctions );
 	recorder.Install ();
 
-	VXHSimContextInit ();
+	VXHSceneContextInit ();
 	VXHGfxSetViewSize ( 1024, 768 );
 	VXHGfxDetectContext ();
 	VEXOGfxDevice& device = *GetGlobal < VEXOGfxDevice >();

@@ -11,7 +11,9 @@
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOGfxQuadDeck2D.h"
 #include "gfx/VEXOQuadBrush.h"
-#include "scene/VXHSim.h"
+#include "gfx/VXHGfx.h"
+#include "scene/VXHScene.h"
+#include "../tests/support/TQGLFakeCompiler.h"
 #include "../tests/support/TQGLRecorder.h"
 
 #include <benchmark/benchmark.h>
@@ -46,9 +48,11 @@ void BM_QuadDeck_AgainstDeviceWrite ( benchmark::State& benchState ) {
 	TQGLRecorder recorder;
 	recorder.mFunctions.GetString = &Version;
 	recorder.mFunctions.GetIntegerv = &Integer;
+	// Without a shader bound nothing would be drawn.
+	TQGLFakeCompiler::Install ( recorder.mFunctions );
 	recorder.Install ();
 
-	VXHSimContextInit ();
+	VXHSceneContextInit ();
 	VXHGfxSetViewSize ( 1024, 768 );
 	VXHGfxDetectContext ();
 	VEXOGfxDevice& device = *GetGlobal < VEXOGfxDevice >();

@@ -6,9 +6,8 @@
 // whose one metatable's __index is a table of bare C functions) in one run
 // and prints the ratio; ObjectCreation makes and drops OBJECTS objects and
 // prints the time and the Lua bytes of each.
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaRuntime.h"
-#include "core/VEXOLuaSetup.h"
 #include "core/VXHCore.h"
 
 #include <benchmark/benchmark.h>
@@ -25,31 +24,23 @@ const int OBJECTS = 100000;
 // BenchThing
 //================================================================//
 class BenchThing : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
 	double mValue = 1.5;
 
-	BenchThing () {
-		this->SetType < BenchThing, VEXOLuaObject >( this );
-	}
-
-	VEXOLuaClass* GetLuaClass () override { return AffirmGlobal < VEXOLuaFactoryClass < BenchThing > >(); }
-	const char* TypeName () const override { return "BenchThing"; }
-
-	void RegisterLuaFuncs ( VEXOLuaState& state ) override {
-		luaL_Reg regTable [] = {
-			{ "getValue",	_getValue },
-			{ nullptr, nullptr }
-		};
-		luaL_register ( state, nullptr, regTable );
-	}
-
-	// thing:getValue ()
-	static int _getValue ( lua_State* L ) {
-		VEXO_LUA_SETUP ( BenchThing, "U" )
-		state.Push ( self->mValue );
-		return 1;
-	}
+	BenchThing ();
 };
+
+// thing:getValue ()
+VEXO_LUA_FACTORY ( BenchThing, VEXOLuaObject ) {
+	static constexpr VEXOLuaRow METHODS [] = {
+		Get < &BenchThing::mValue >( "getValue" ),
+	};
+};
+
+BenchThing::BenchThing () {
+	LuaBinding::SetType ( this );
+}
 
 //----------------------------------------------------------------//
 // The same work as a hand-written binding does it: a type test, the object
@@ -108,7 +99,7 @@ void RunLoop ( benchmark::State& benchState, const char* call, bool typeCheck ) 
 	lua_State* L = VXHContextGetLuaState ();
 	{
 		VEXOScopedLuaState state ( L );
-		AffirmGlobal < VEXOLuaFactoryClass < BenchThing > >()->RegisterLuaClass ( state );
+		BenchThing::AffirmLuaClass ()->RegisterLuaClass ( state );
 	}
 	lua_register ( L, "bareGetValue", _bareGetValue );
 	BenchThing bareThing;
@@ -145,7 +136,7 @@ void ColonRatio ( benchmark::State& benchState ) {
 	lua_State* L = VXHContextGetLuaState ();
 	{
 		VEXOScopedLuaState state ( L );
-		AffirmGlobal < VEXOLuaFactoryClass < BenchThing > >()->RegisterLuaClass ( state );
+		BenchThing::AffirmLuaClass ()->RegisterLuaClass ( state );
 	}
 	BenchThing bareThing;
 	lua_register ( L, "bareGetValue", _bareGetValue );
@@ -175,7 +166,7 @@ void ObjectCreation ( benchmark::State& benchState ) {
 	lua_State* L = VXHContextGetLuaState ();
 	{
 		VEXOScopedLuaState state ( L );
-		AffirmGlobal < VEXOLuaFactoryClass < BenchThing > >()->RegisterLuaClass ( state );
+		BenchThing::AffirmLuaClass ()->RegisterLuaClass ( state );
 	}
 	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
 

@@ -1,8 +1,9 @@
 // The parser classes on large inputs, through their Lua class functions as
 // scripts call them. BM_JsonEncode and BM_JsonDecode convert a table of
 // 100,000 entries (objects of a string, a real, an integer and a boolean)
-// to JSON text and back; BM_XmlParse reads a 5 MB document into tables.
-// Times are in ms per conversion.
+// to JSON text and back; BM_XmlParse reads documents of 1 and 5 MB into
+// tables, in times that should keep the ratio of their sizes, in the
+// sanitizer build too. Times are in ms per conversion.
 #include "core/VXHCore.h"
 #include "util/VXHUtil.h"
 
@@ -15,7 +16,6 @@
 namespace {
 
 const int ENTRIES = 100000;
-const size_t XML_BYTES = 5 * 1024 * 1024;
 
 //----------------------------------------------------------------//
 // A context of its own, deleted when the benchmark ends.
@@ -56,10 +56,10 @@ void Call ( lua_State* L, const char* className, const char* name ) {
 }
 
 //----------------------------------------------------------------//
-std::string XmlDocument () {
+std::string XmlDocument ( size_t bytes ) {
 
 	std::string text = "<?xml version=\"1.0\"?>\n<catalog>\n";
-	for ( int i = 0; text.size () < XML_BYTES; ++i ) {
+	for ( int i = 0; text.size () < bytes; ++i ) {
 		std::string n = std::to_string ( i );
 		text += "<item id=\"" + n + "\" kind=\"k" + std::to_string ( i % 7 ) + "\"><name>Item " + n +
 			"</name><price>" + std::to_string ( i % 1000 ) + ".99</price><tag>a</tag><tag>b</tag></item>\n";
@@ -104,7 +104,7 @@ void BM_XmlParse ( benchmark::State& state ) {
 
 	Context context;
 	lua_State* L = VXHContextGetLuaState ();
-	std::string text = XmlDocument ();
+	std::string text = XmlDocument (( size_t )state.range ( 0 ) * 1024 * 1024 );
 	lua_pushlstring ( L, text.data (), text.size ());
 	for ( auto _ : state ) {
 		lua_pushvalue ( L, -1 );
@@ -114,6 +114,6 @@ void BM_XmlParse ( benchmark::State& state ) {
 		lua_gc ( L, LUA_GCCOLLECT, 0 );
 	}
 }
-BENCHMARK ( BM_XmlParse )->Unit ( benchmark::kMillisecond );
+BENCHMARK ( BM_XmlParse )->Arg ( 1 )->Arg ( 5 )->Unit ( benchmark::kMillisecond );
 
 } // namespace

@@ -11,7 +11,8 @@
 #include "gfx/VEXOFrameBuffer.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "scene/VEXOParticleSystem.h"
-#include "scene/VXHSim.h"
+#include "gfx/VXHGfx.h"
+#include "scene/VXHScene.h"
 #include "sim/VEXOActionMgr.h"
 #include "support/TQGLTestContext.h"
 
@@ -77,7 +78,7 @@ VEXOParticleSystem* Setup () {
 		if ( !gl->IsCurrent ()) return nullptr;
 		VXHContextCreate ();
 		GetGlobal < VEXOLogMgr >()->SetLogLevel ( VEXOLogMgr::LOG_ERROR );
-		VXHSimContextInit ();
+		VXHSceneContextInit ();
 		VXHGfxSetViewSize ( FRAME_SIZE, FRAME_SIZE );
 
 		uint32_t texture = tqglCreateTexture ();

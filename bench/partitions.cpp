@@ -8,7 +8,8 @@
 #include "gfx/VEXOGrid.h"
 #include "scene/VEXOPartition.h"
 #include "scene/VEXOPartitionResultMgr.h"
-#include "scene/VXHSim.h"
+#include "gfx/VXHGfx.h"
+#include "scene/VXHScene.h"
 #include "sim/VEXONodeMgr.h"
 
 #include <benchmark/benchmark.h>
@@ -37,7 +38,7 @@ void RunLua ( const char* code ) {
 // spread over the world, all placed.
 VEXOPartition* MakeScene ( const char* levels ) {
 
-	VXHSimContextInit ();
+	VXHSceneContextInit ();
 	RunLua ( levels );
 	RunLua (
 		"math.randomseed ( 7 )\n"

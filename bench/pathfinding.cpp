@@ -5,7 +5,8 @@
 #include "core/VXHCore.h"
 #include "gfx/VEXOGrid.h"
 #include "scene/VEXOPathFinder.h"
-#include "scene/VXHSim.h"
+#include "gfx/VXHGfx.h"
+#include "scene/VXHScene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +31,7 @@ void RunLua ( const char* code ) {
 void BM_SearchCornerToCorner ( benchmark::State& benchState ) {
 
 	int context = VXHContextCreate ();
-	VXHSimContextInit ();
+	VXHSceneContextInit ();
 	RunLua (
 		"math.randomseed ( 3 )\n"
 		"grid = VEXOGrid.new ()\n"

@@ -8,7 +8,8 @@
 #include "gfx/VEXOFont.h"
 #include "gfx/VEXOTextLayout.h"
 #include "gfx/VEXOTextStyle.h"
-#include "scene/VXHSim.h"
+#include "gfx/VXHGfx.h"
+#include "scene/VXHScene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,7 +58,7 @@ struct TextBench {
 		static bool ready = [] {
 			VXHContextCreate ();
 			GetGlobal < VEXOLogMgr >()->SetLogLevel ( VEXOLogMgr::LOG_ERROR );
-			VXHSimContextInit ();
+			VXHSceneContextInit ();
 			return true;
 		}();
 		( void )ready;

@@ -6,7 +6,8 @@
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOImage.h"
 #include "gfx/VEXOTexture.h"
-#include "scene/VXHSim.h"
+#include "gfx/VXHGfx.h"
+#include "scene/VXHScene.h"
 #include "support/TQGLTestContext.h"
 
 #include <benchmark/benchmark.h>
@@ -25,7 +26,7 @@ bool Setup () {
 		if ( !gl->IsCurrent ()) return false;
 		VXHContextCreate ();
 		GetGlobal < VEXOLogMgr >()->SetLogLevel ( VEXOLogMgr::LOG_ERROR );
-		VXHSimContextInit ();
+		VXHSceneContextInit ();
 		VXHGfxDetectContext ();
 		return true;
 	}();

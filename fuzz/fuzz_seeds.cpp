@@ -6,6 +6,7 @@
 #include "CgtTestWriter.h"
 #include "ImageFileWriter.h"
 #include "PvrFileWriter.h"
+#include "SkeletonTestFiles.h"
 #include "TrueTypeWriter.h"
 #include "ZipTestWriter.h"
 
@@ -274,6 +275,42 @@ void RunDataSeeds ( SeedFolder& folder ) {
 }
 
 //----------------------------------------------------------------//
+// A page-size byte, then the atlas text.
+void SkeletalAtlasSeeds ( SeedFolder& folder ) {
+
+	folder.Add ( Join ({{ 128 }, Text ( SkeletonTestFiles::ATLAS )}));
+	folder.Add ( Join ({{ 0 }, Text ( SkeletonTestFiles::ATLAS )}));
+	folder.Add ( Join ({{ 100 }, Text ( "../up.png\r\nformat: Alpha\r\nfilter: Nearest,MipMap\r\nrepeat: y\r\n"
+		"r\r\n  rotate: t\r\n  xy: 2147483647, -2147483648\r\n  size: 99999999999, 7\r\n  orig: 0, 0\r\n  offset: 1, 2, 3\r\n  index: 1\r\n" )}));
+	folder.Add ( Join ({{ 50 }, Text ( "p.png\nformat: RGB888\nfilter: Linear\nrepeat: none\n" )}));
+}
+
+//----------------------------------------------------------------//
+void SkeletalJsonSeeds ( SeedFolder& folder ) {
+
+	const char* const documents [] = {
+		SkeletonTestFiles::SKELETON,
+		"[ 1, -0.5e1, 2.7, 0123, 1e99999999, 0e400, \"\\u00e9\\ud83d\\ude00\\ud800x\\u12\" ] tail",
+		"{\"a\": [[[[[[[[[[[[[[[[true]]]]]]]]]]]]]]]], \"A\": null, \"b\": \"unterminated",
+		"{\"k\" 1}",
+	};
+	for ( const char* document : documents ) {
+		folder.Add ( Text ( document ));
+	}
+}
+
+//----------------------------------------------------------------//
+// The atlas, a NUL and the skeleton; or the skeleton alone.
+void SkeletalLoaderSeeds ( SeedFolder& folder ) {
+
+	folder.Add ( Text ( SkeletonTestFiles::SKELETON ));
+	folder.Add ( Join ({ Text ( SkeletonTestFiles::ATLAS ), { 0 }, Text ( SkeletonTestFiles::SKELETON )}));
+	folder.Add ( Text ( "{\"bones\": [{\"name\": \"a\"}], \"slots\": [{\"name\": \"s\", \"bone\": \"a\"}, {\"name\": \"t\", \"bone\": \"a\"}],"
+		" \"animations\": {\"bad\": {\"draworder\": [{\"offsets\": [{\"slot\": \"t\", \"offset\": 5}]}]},"
+		" \"empty\": {\"bones\": {\"a\": {\"rotate\": []}}}}}" ));
+}
+
+//----------------------------------------------------------------//
 // Both emitter kinds with every variance, and a file without a rate.
 void PexSeeds ( SeedFolder& folder ) {
 
@@ -360,6 +397,9 @@ int main ( int argc, char** argv ) {
 		{ "fuzz_pvr",			PvrSeeds },
 		{ "fuzz_readers",		ReaderSeeds },
 		{ "fuzz_run_data",		RunDataSeeds },
+		{ "fuzz_skeletal_atlas",	SkeletalAtlasSeeds },
+		{ "fuzz_skeletal_json",	SkeletalJsonSeeds },
+		{ "fuzz_skeletal_loader",	SkeletalLoaderSeeds },
 		{ "fuzz_xml",			XmlSeeds },
 		{ "fuzz_zip",			ZipSeeds },
 	};

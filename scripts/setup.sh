@@ -125,5 +125,7 @@ apply_patch() {
 
 fetch_source lua5.1 lua5.1
 apply_patch lua5.1 patches/lua5.1.patch
+fetch_source box2d box2d
+apply_patch box2d patches/box2d.patch
 rm -f .deps/*.tar.* .deps/*.dsc
 echo "setup: ready"

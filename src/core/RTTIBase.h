@@ -30,13 +30,14 @@ protected:
 	// Called by every constructor of TYPE, after its bases' constructors, with
 	// TYPE's direct bases in declaration order. The most derived constructor
 	// runs last and so leaves the record and address of the whole object.
+	// While TYPE's constructor runs, TypeName answers TYPE's own name.
 	template < typename TYPE, typename... BASES >
 	void SetType ( TYPE* self ) {
 		this->mThis = self;
 		this->mType = &RTTIRecord::Get < TYPE >();
 		if ( !this->mType->IsComplete ()) {
 			( this->mType->template AddLink < TYPE, BASES >(), ... );
-			this->mType->Complete ();
+			this->mType->Complete ( static_cast < RTTIBase* >( self )->TypeName ());
 		}
 	}
 

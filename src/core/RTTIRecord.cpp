@@ -67,9 +67,10 @@ void RTTIRecord::BuildCastTable ( RTTIRecord& record, void* ptr, int32_t offset 
 }
 
 //----------------------------------------------------------------//
-void RTTIRecord::Complete () {
+void RTTIRecord::Complete ( const char* name ) {
 
 	this->mComplete = true;
+	this->mName = name ? name : "";
 }
 
 //----------------------------------------------------------------//

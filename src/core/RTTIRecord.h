@@ -76,9 +76,16 @@ public:
 	// Pointer to the target class's part of the object whose most derived
 	// part is at ptr, or null when the object is not of that class.
 	void*			AsType				( RTTIRecord& target, void* ptr );
-	void			Complete			();
+	// Marks the record complete; name is the class's name, as its objects'
+	// TypeName gives it.
+	void			Complete			( const char* name );
+	// The record of the direct base at index, in declaration order; null
+	// past the last.
+	RTTIRecord*		GetBase				( uint32_t index ) const { return index < this->mLinkCount ? this->mLinks [ index ]->mTarget : nullptr; }
 	uint32_t		GetCastCount		() const { return this->mCastCount; }
 	uint32_t		GetLinkCount		() const { return this->mLinkCount; }
+	// Empty until the record is complete.
+	const char*		GetName				() const { return this->mName; }
 	// Null when the class adds nothing of its own to its class table or to
 	// its interface table; Lua objects set them as their records complete.
 	LuaRegistration	GetRegisterLuaClass	() const { return this->mRegisterLuaClass; }
@@ -105,6 +112,7 @@ private:
 	uint32_t		mLinkCount = 0;
 	bool			mComplete = false;
 	bool			mTruncated = false;
+	const char*		mName = "";
 
 	LuaRegistration	mRegisterLuaClass = nullptr;
 	LuaRegistration	mRegisterLuaFuncs = nullptr;

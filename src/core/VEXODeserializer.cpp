@@ -2,17 +2,54 @@
 #include "core/VEXOLog.h"
 #include "core/VEXODeserializer.h"
 
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXODeserializer, VEXOSerializerBase ) {
+
+	//----------------------------------------------------------------//
+	// deserializer:initObject ( object, memberTable | nil, state )
+	static int _initObject ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXODeserializer, "UU*T" )
+
+		VEXOLuaObject* object = state.GetLuaObjectBase ( 2 );
+		if ( !object ) return 0;
+		if ( state.IsType ( 3, LUA_TTABLE )) {
+			object->SetMemberTable ( state, 3 );
+		}
+		lua_pushvalue ( L, 4 );
+		object->SerializeIn ( state, *self );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// deserializer:registerObjectID ( object, id )
+	static int _registerObjectID ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXODeserializer, "UU" )
+
+		VEXOLuaObject* object = state.GetLuaObjectBase ( 2 );
+		if ( object ) {
+			VEXOSerializerID id = state.GetValue < unsigned long long >( 3, 0 );
+			VEXOSerializerObjectEntry& entry = self->mObjects [ id ];
+			entry.mObject = object;
+			entry.mUserdata.SetStrongRef ( L, 2 );
+		}
+		lua_pushvalue ( L, 2 );
+		return 1;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "initObject", _initObject ),
+		Handler ( "registerObjectID", _registerObjectID ),
+	};
+};
 
 //================================================================//
 // VEXODeserializer
 //================================================================//
-
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXODeserializer::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXODeserializer > >();
-}
 
 //----------------------------------------------------------------//
 VEXOLuaObject* VEXODeserializer::MemberIDToObject ( VEXOSerializerID id ) {
@@ -21,55 +58,11 @@ VEXOLuaObject* VEXODeserializer::MemberIDToObject ( VEXOSerializerID id ) {
 }
 
 //----------------------------------------------------------------//
-void VEXODeserializer::RegisterLuaFuncs ( VEXOLuaState& state ) {
-	luaL_Reg regTable [] = {
-		{ "initObject",				_initObject },
-		{ "registerObjectID",		_registerObjectID },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 VEXODeserializer::VEXODeserializer () {
-	this->SetType < VEXODeserializer, VEXOSerializerBase >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
 VEXODeserializer::~VEXODeserializer () {
 }
 
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// deserializer:initObject ( object, memberTable | nil, state )
-int VEXODeserializer::_initObject ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXODeserializer, "UU*T" )
-
-	VEXOLuaObject* object = state.GetLuaObjectBase ( 2 );
-	if ( !object ) return 0;
-	if ( state.IsType ( 3, LUA_TTABLE )) {
-		object->SetMemberTable ( state, 3 );
-	}
-	lua_pushvalue ( L, 4 );
-	object->SerializeIn ( state, *self );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// deserializer:registerObjectID ( object, id )
-int VEXODeserializer::_registerObjectID ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXODeserializer, "UU" )
-
-	VEXOLuaObject* object = state.GetLuaObjectBase ( 2 );
-	if ( object ) {
-		VEXOSerializerID id = state.GetValue < unsigned long long >( 3, 0 );
-		VEXOSerializerObjectEntry& entry = self->mObjects [ id ];
-		entry.mObject = object;
-		entry.mUserdata.SetStrongRef ( L, 2 );
-	}
-	lua_pushvalue ( L, 2 );
-	return 1;
-}

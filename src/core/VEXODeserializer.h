@@ -3,9 +3,11 @@
 // its member table and saved state.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOSerializerBase.h"
 
 class VEXODeserializer : public virtual VEXOSerializerBase {
+	VEXO_LUA_CLASS
 public:
 					VEXODeserializer	();
 					~VEXODeserializer	() override;
@@ -19,12 +21,5 @@ public:
 		return object ? object->AsType < TYPE >() : nullptr;
 	}
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXODeserializer"; }
-
 private:
-	static int		_initObject			( lua_State* L );
-	static int		_registerObjectID	( lua_State* L );
 };

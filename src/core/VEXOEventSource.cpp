@@ -2,7 +2,11 @@
 #include "core/VEXOEventSource.h"
 
 #include "core/VEXOGlobals.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaRuntime.h"
+
+//----------------------------------------------------------------//
+VEXO_LUA_BASE ( VEXOEventSource, VEXOLuaObject ) {};
 
 //----------------------------------------------------------------//
 lua_State* VEXOEventSource::GetRaiseState () {
@@ -62,7 +66,7 @@ void VEXOEventSource::SetListener ( lua_State* L, int idx ) {
 
 //----------------------------------------------------------------//
 VEXOEventSource::VEXOEventSource () {
-	this->SetType < VEXOEventSource, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//

@@ -4,9 +4,11 @@
 // (VEXOGlobalEventSource).
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 
 class VEXOEventSource : public virtual VEXOLuaObject {
+	VEXO_LUA_BASE_CLASS
 public:
 					VEXOEventSource			();
 					~VEXOEventSource		() override;

@@ -1,6 +1,16 @@
 // VEXOGlobalEventSource: the singleton's listener table.
 #include "core/VEXOGlobalEventSource.h"
 
+#include "core/VEXOLuaBinding.h"
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_BASE ( VEXOGlobalEventSource, VEXOEventSource ) {
+
+};
+
 //----------------------------------------------------------------//
 void VEXOGlobalEventSource::AffirmListenerTable ( VEXOLuaState& state ) {
 
@@ -21,7 +31,7 @@ bool VEXOGlobalEventSource::PushListenerTable ( VEXOLuaState& state ) {
 
 //----------------------------------------------------------------//
 VEXOGlobalEventSource::VEXOGlobalEventSource () {
-	this->SetType < VEXOGlobalEventSource, VEXOEventSource >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//

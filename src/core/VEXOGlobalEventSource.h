@@ -5,8 +5,10 @@
 
 #include "core/VEXOEventSource.h"
 #include "core/VEXOGlobals.h"
+#include "core/VEXOLuaBinding.h"
 
 class VEXOGlobalEventSource : public virtual VEXOEventSource {
+	VEXO_LUA_BASE_CLASS
 public:
 					VEXOGlobalEventSource		();
 					~VEXOGlobalEventSource		() override;

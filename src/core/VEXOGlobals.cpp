@@ -1,6 +1,7 @@
 // VEXOGlobals: the per-context singleton registry and its teardown order.
 #include "core/VEXOGlobals.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -59,6 +60,18 @@ VEXOGlobalsFinalizer::~VEXOGlobalsFinalizer () {
 //================================================================//
 
 //----------------------------------------------------------------//
+void VEXOGlobals::AddTeardown ( std::initializer_list < uint32_t > ids, bool first ) {
+
+	std::vector < uint32_t > added;
+	for ( uint32_t id : ids ) {
+		if ( std::find ( this->mTeardown.begin (), this->mTeardown.end (), id ) == this->mTeardown.end ()) {
+			added.push_back ( id );
+		}
+	}
+	this->mTeardown.insert ( first ? this->mTeardown.begin () : this->mTeardown.end (), added.begin (), added.end ());
+}
+
+//----------------------------------------------------------------//
 VEXOGlobals* VEXOGlobals::Create () {
 
 	if ( !sRegistries ) {
@@ -105,6 +118,21 @@ void VEXOGlobals::Insert ( uint32_t id, VEXOObject* object, void* ptr ) {
 }
 
 //----------------------------------------------------------------//
+// The entry is cleared before the release, so the dying global is already
+// absent while the ones below it are still there.
+bool VEXOGlobals::ReleaseAt ( uint32_t id ) {
+
+	if ( id >= this->mGlobals.Size ()) return false;
+	VEXOGlobalPair& pair = this->mGlobals [ id ];
+	VEXOObject* object = pair.mObject;
+	pair.mObject = nullptr;
+	pair.mPtr = nullptr;
+	if ( !object ) return false;
+	object->Release ();
+	return true;
+}
+
+//----------------------------------------------------------------//
 void VEXOGlobals::ReleaseGlobals () {
 
 	// A global dying can drop the last hold on another one it kept, so walk
@@ -112,16 +140,16 @@ void VEXOGlobals::ReleaseGlobals () {
 	bool found = true;
 	while ( found ) {
 		found = false;
+		bool teardownDone = false;
 		for ( uint32_t i = this->mGlobals.Size (); i-- > 0; ) {
-			VEXOGlobalPair& pair = this->mGlobals [ i ];
-			VEXOObject* object = pair.mObject;
-			// Cleared before the release, so the dying global is already
-			// absent while the ones below it are still there.
-			pair.mObject = nullptr;
-			pair.mPtr = nullptr;
-			if ( object ) {
-				found = true;
-				object->Release ();
+			if ( std::find ( this->mTeardown.begin (), this->mTeardown.end (), i ) == this->mTeardown.end ()) {
+				found = this->ReleaseAt ( i ) || found;
+			}
+			else if ( !teardownDone ) {
+				teardownDone = true;
+				for ( uint32_t id : this->mTeardown ) {
+					found = this->ReleaseAt ( id ) || found;
+				}
 			}
 		}
 	}

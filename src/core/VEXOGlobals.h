@@ -6,6 +6,8 @@
 #include "core/VEXOObject.h"
 
 #include <cstdint>
+#include <initializer_list>
+#include <vector>
 
 class VEXOGlobals;
 
@@ -77,6 +79,17 @@ public:
 	// Takes the registry's one strong hold on the object.
 	void				Insert				( uint32_t id, VEXOObject* object, void* ptr );
 
+	// The teardown list: its globals are released together, in its order,
+	// when the release walk down the ids comes to the first of them, so what
+	// was made after them still goes first and what was made before them
+	// after. A layer names its managers once they exist, ahead of those the
+	// layers below it named (TeardownFirst) or behind them (TeardownLast);
+	// a global already listed keeps its place.
+	template < typename... TYPES >
+	void				TeardownFirst		() { this->AddTeardown ({ VEXOGlobalID < TYPES >::GetID ()... }, true ); }
+	template < typename... TYPES >
+	void				TeardownLast		() { this->AddTeardown ({ VEXOGlobalID < TYPES >::GetID ()... }, false ); }
+
 private:
 	VEXOGlobals () = default;
 	~VEXOGlobals ();
@@ -84,6 +97,9 @@ private:
 	VEXOGlobals ( const VEXOGlobals& ) = delete;
 	VEXOGlobals& operator= ( const VEXOGlobals& ) = delete;
 
+	void				AddTeardown			( std::initializer_list < uint32_t > ids, bool first );
+	// True when there was a global to release.
+	bool				ReleaseAt			( uint32_t id );
 	void				RunFinalizers		();
 	void				ReleaseGlobals		();
 
@@ -93,6 +109,7 @@ private:
 
 	TQLeanArray < VEXOGlobalPair >	mGlobals;
 	VEXOGlobalsFinalizer*			mFinalizers = nullptr;
+	std::vector < uint32_t >		mTeardown;
 	bool							mReleasing = false;
 };
 

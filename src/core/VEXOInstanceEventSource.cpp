@@ -2,7 +2,7 @@
 #include "core/VEXOLog.h"
 #include "core/VEXOInstanceEventSource.h"
 
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQBlockPool.h"
 
 // Under AddressSanitizer objects come from the global allocator, whose
@@ -17,6 +17,38 @@
 #ifndef VEXO_POOL_OBJECTS
 	#define VEXO_POOL_OBJECTS 1
 #endif
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_BASE ( VEXOInstanceEventSource, VEXOEventSource ) {
+
+	//----------------------------------------------------------------//
+	// source:getListener ( eventID )
+	static int _getListener ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOInstanceEventSource, "UN" )
+
+		if ( !self->PushListener ( state.GetValue < uint32_t >( 2, 0 ), state )) {
+			lua_pushnil ( L );
+		}
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// source:setListener ( eventID, function or nil )
+	static int _setListener ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOInstanceEventSource, "UN" )
+
+		self->SetListener ( L, 2 );
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "getListener", _getListener ),
+		Handler ( "setListener", _setListener ),
+	};
+};
 
 //----------------------------------------------------------------//
 void VEXOInstanceEventSource::AffirmListenerTable ( VEXOLuaState& state ) {
@@ -63,45 +95,11 @@ bool VEXOInstanceEventSource::PushListenerTable ( VEXOLuaState& state ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOInstanceEventSource::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "getListener",		_getListener },
-		{ "setListener",		_setListener },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 VEXOInstanceEventSource::VEXOInstanceEventSource () {
-	this->SetType < VEXOInstanceEventSource, VEXOEventSource >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
 VEXOInstanceEventSource::~VEXOInstanceEventSource () {
 }
 
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// source:getListener ( eventID )
-int VEXOInstanceEventSource::_getListener ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOInstanceEventSource, "UN" )
-
-	if ( !self->PushListener ( state.GetValue < uint32_t >( 2, 0 ), state )) {
-		lua_pushnil ( L );
-	}
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// source:setListener ( eventID, function or nil )
-int VEXOInstanceEventSource::_setListener ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOInstanceEventSource, "UN" )
-
-	self->SetListener ( L, 2 );
-	return 0;
-}

@@ -3,15 +3,15 @@
 #pragma once
 
 #include "core/VEXOEventSource.h"
+#include "core/VEXOLuaBinding.h"
 
 #include <cstddef>
 
 class VEXOInstanceEventSource : public virtual VEXOEventSource {
+	VEXO_LUA_BASE_CLASS
 public:
 					VEXOInstanceEventSource		();
 					~VEXOInstanceEventSource	() override;
-
-	void			RegisterLuaFuncs			( VEXOLuaState& state ) override;
 
 	// The instance event sources are the nodes and actions, which every step
 	// walks in bulk: objects of one size come from one pool, so that those
@@ -26,8 +26,5 @@ protected:
 	bool			PushListenerTable			( VEXOLuaState& state ) override;
 
 private:
-	static int		_getListener				( lua_State* L );
-	static int		_setListener				( lua_State* L );
-
 	VEXOLuaLocal	mListenerTable;
 };

@@ -3,13 +3,15 @@
 // the class that owns the bytes.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 
 #include <cstdint>
 
 class VEXOLockableBuffer : public virtual VEXOLuaObject {
+	VEXO_LUA_BASE_CLASS
 public:
-					VEXOLockableBuffer	() { this->SetType < VEXOLockableBuffer, VEXOLuaObject >( this ); }
+					VEXOLockableBuffer	();
 					~VEXOLockableBuffer	() override = default;
 
 	// Holds the lock until Unlock; the bytes stay valid until then.

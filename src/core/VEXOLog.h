@@ -46,6 +46,11 @@ enum {
 	VEXODraw_TooManyVertices_DD				= 29,
 	// Extra registers asked for, and how many a script can address.
 	VEXOParticleSystem_RegisterCap_DD		= 30,
+	// Links that would let a deck, or a layer, reach itself when drawn.
+	VEXODeck_DeckLoop						= 31,
+	VEXOLayer_PartitionLoop					= 32,
+	// The factor refused; a physics world keeps the one it had.
+	VEXOBox2DWorld_InvalidUnitsToMeters_F	= 33,
 };
 
 // Reports a message through the current context's log manager, with the

@@ -1,8 +1,8 @@
 // VEXOLogMgr: the message table, formatting, the log file and the Lua class.
 #include "core/VEXOLogMgr.h"
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaRuntime.h"
-#include "core/VEXOLuaSetup.h"
 #include "foundation/TQFileSys.h"
 #include "foundation/TQLeanArray.h"
 
@@ -49,8 +49,11 @@ const BuiltInMessage BUILT_IN_MESSAGES [] = {
 	{ VEXO_ParserError_SS,					nullptr,								VEXOLogMgr::LOG_ERROR,		"%s: %s" },
 	{ VEXOScissorRect_ParentLoop,			"VEXOScissorRect_ParentLoop",			VEXOLogMgr::LOG_ERROR,		"SCISSOR: a scissor rect cannot clip itself; the parent is left as it was" },
 	{ VEXO_ReserveRefused_F,				"VEXO_ReserveRefused_F",				VEXOLogMgr::LOG_ERROR,		"Cannot reserve %g elements; nothing was changed" },
-	{ VEXODraw_TooManyVertices_DD,			"VEXODraw_TooManyVertices_DD",			VEXOLogMgr::LOG_WARNING,	"DRAW: %d vertices in one primitive; only the first %d are drawn" },
+	{ VEXODraw_TooManyVertices_DD,			"VEXODraw_TooManyVertices_DD",			VEXOLogMgr::LOG_WARNING,	"DRAW: %llu vertices in one primitive; only the first %d are drawn" },
 	{ VEXOParticleSystem_RegisterCap_DD,	"VEXOParticleSystem_RegisterCap_DD",	VEXOLogMgr::LOG_ERROR,		"PARTICLES: %d extra registers asked for a particle; %d are reserved, the most a script can address" },
+	{ VEXODeck_DeckLoop,					"VEXODeck_DeckLoop",					VEXOLogMgr::LOG_ERROR,		"DECK: a deck cannot draw or measure itself through the decks it names; the deck is left as it was" },
+	{ VEXOLayer_PartitionLoop,				"VEXOLayer_PartitionLoop",				VEXOLogMgr::LOG_ERROR,		"LAYER: a layer cannot draw itself through the partitions of the layers it draws; nothing was changed" },
+	{ VEXOBox2DWorld_InvalidUnitsToMeters_F,	"VEXOBox2DWorld_InvalidUnitsToMeters_F",	VEXOLogMgr::LOG_ERROR,	"BOX2D ERROR: Units-to-meters factor %g is invalid (it must be greater than 0); the factor is unchanged" },
 };
 
 //----------------------------------------------------------------//
@@ -114,6 +117,102 @@ bool ReadArgClasses ( const char* format, STLString& classes ) {
 }
 
 } // namespace
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_SINGLETON ( VEXOLogMgr, VEXOLuaObject ) {
+
+	//----------------------------------------------------------------//
+	// VEXOLogMgr.isDebugBuild ()
+	static int _isDebugBuild ( lua_State* L ) {
+		lua_pushboolean ( L, 0 );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOLogMgr.log ( text ): written unchanged, never read as a format.
+	static int _log ( lua_State* L ) {
+		VEXO_LUA_SETUP_STATIC ( "S" )
+
+		size_t size;
+		const char* text = lua_tolstring ( L, 1, &size );
+		if ( text ) {
+			fwrite ( text, 1, size, stdout );
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOLogMgr.openFile ( path )
+	static int _openFile ( lua_State* L ) {
+		VEXO_LUA_SETUP_STATIC ( "S" )
+
+		VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
+		if ( logMgr ) {
+			logMgr->OpenFile ( state.GetValue < const char* >( 1, nullptr ));
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOLogMgr.registerLogMessage ( id [, format [, level ]] )
+	static int _registerLogMessage ( lua_State* L ) {
+		VEXO_LUA_SETUP_STATIC ( "N" )
+
+		VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
+		if ( !logMgr ) return 0;
+
+		uint32_t id = state.GetValue < uint32_t >( 1, 0 );
+		const char* format = state.GetValue < const char* >( 2, "" );
+		uint32_t level = state.GetValue < uint32_t >( 3, LOG_STATUS );
+
+		if ( !logMgr->RegisterScriptMessage ( id, level, format )) {
+			logMgr->Print ( "registerLogMessage: the format for message %u does not fit the arguments the engine passes with it; the message is unchanged\n", id );
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOLogMgr.setTypeCheckLuaParams ( [ check ] )
+	static int _setTypeCheckLuaParams ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+		if ( runtime ) {
+			runtime->SetTypeChecking ( state.GetValue < bool >( 1, false ));
+		}
+		return 0;
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( LOG_ERROR ),
+		VEXO_CONST ( LOG_NONE ),
+		VEXO_CONST ( LOG_STATUS ),
+		VEXO_CONST ( LOG_WARNING ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Method < &VEXOLogMgr::CloseFile >( "closeFile" ),
+		Handler ( "isDebugBuild", _isDebugBuild ),
+		Handler ( "log", _log ),
+		Handler ( "openFile", _openFile ),
+		Handler ( "registerLogMessage", _registerLogMessage ),
+		Method < &VEXOLogMgr::SetLogLevel >( "setLogLevel", LOG_NONE ).Signature ( "" ),
+		Handler ( "setTypeCheckLuaParams", _setTypeCheckLuaParams ),
+	};
+
+	//----------------------------------------------------------------//
+	// The ids of the messages scripts may name, from the message table.
+	static void AddToClassTable ( VEXOLuaState& state ) {
+		for ( const BuiltInMessage& message : BUILT_IN_MESSAGES ) {
+			if ( message.mConstant ) {
+				state.SetField ( -1, message.mConstant, message.mID );
+			}
+		}
+	}
+};
 
 //================================================================//
 // VEXOLogMgr
@@ -266,38 +365,9 @@ bool VEXOLogMgr::RegisterScriptMessage ( uint32_t id, uint32_t level, const char
 }
 
 //----------------------------------------------------------------//
-void VEXOLogMgr::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	lua_State* L = state;
-
-	state.SetField ( -1, "LOG_NONE", ( uint32_t )LOG_NONE );
-	state.SetField ( -1, "LOG_ERROR", ( uint32_t )LOG_ERROR );
-	state.SetField ( -1, "LOG_WARNING", ( uint32_t )LOG_WARNING );
-	state.SetField ( -1, "LOG_STATUS", ( uint32_t )LOG_STATUS );
-
-	for ( const BuiltInMessage& message : BUILT_IN_MESSAGES ) {
-		if ( message.mConstant ) {
-			state.SetField ( -1, message.mConstant, message.mID );
-		}
-	}
-
-	luaL_Reg regTable [] = {
-		{ "closeFile",				_closeFile },
-		{ "isDebugBuild",			_isDebugBuild },
-		{ "log",					_log },
-		{ "openFile",				_openFile },
-		{ "registerLogMessage",		_registerLogMessage },
-		{ "setLogLevel",			_setLogLevel },
-		{ "setTypeCheckLuaParams",	_setTypeCheckLuaParams },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( L, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 VEXOLogMgr::VEXOLogMgr () {
 
-	this->SetType < VEXOLogMgr, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 
 	for ( const BuiltInMessage& message : BUILT_IN_MESSAGES ) {
 		this->RegisterLogMessage ( message.mID, message.mLevel, message.mFormat );
@@ -350,91 +420,3 @@ FILE* VEXOErrorFile ( FILE* console ) {
 	return logMgr && logMgr->IsFileOpened () ? logMgr->GetFile () : console;
 }
 
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// VEXOLogMgr.closeFile ()
-int VEXOLogMgr::_closeFile ( lua_State* L ) {
-
-	VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
-	if ( logMgr ) {
-		logMgr->CloseFile ();
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOLogMgr.isDebugBuild ()
-int VEXOLogMgr::_isDebugBuild ( lua_State* L ) {
-	lua_pushboolean ( L, 0 );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// VEXOLogMgr.log ( text ): written unchanged, never read as a format.
-int VEXOLogMgr::_log ( lua_State* L ) {
-	VEXO_LUA_SETUP_STATIC ( "S" )
-
-	size_t size;
-	const char* text = lua_tolstring ( L, 1, &size );
-	if ( text ) {
-		fwrite ( text, 1, size, stdout );
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOLogMgr.openFile ( path )
-int VEXOLogMgr::_openFile ( lua_State* L ) {
-	VEXO_LUA_SETUP_STATIC ( "S" )
-
-	VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
-	if ( logMgr ) {
-		logMgr->OpenFile ( state.GetValue < const char* >( 1, nullptr ));
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOLogMgr.registerLogMessage ( id [, format [, level ]] )
-int VEXOLogMgr::_registerLogMessage ( lua_State* L ) {
-	VEXO_LUA_SETUP_STATIC ( "N" )
-
-	VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
-	if ( !logMgr ) return 0;
-
-	uint32_t id = state.GetValue < uint32_t >( 1, 0 );
-	const char* format = state.GetValue < const char* >( 2, "" );
-	uint32_t level = state.GetValue < uint32_t >( 3, LOG_STATUS );
-
-	if ( !logMgr->RegisterScriptMessage ( id, level, format )) {
-		logMgr->Print ( "registerLogMessage: the format for message %u does not fit the arguments the engine passes with it; the message is unchanged\n", id );
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOLogMgr.setLogLevel ( [ level ] )
-int VEXOLogMgr::_setLogLevel ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
-	if ( logMgr ) {
-		logMgr->SetLogLevel ( state.GetValue < uint32_t >( 1, LOG_NONE ));
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOLogMgr.setTypeCheckLuaParams ( [ check ] )
-int VEXOLogMgr::_setTypeCheckLuaParams ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( runtime ) {
-		runtime->SetTypeChecking ( state.GetValue < bool >( 1, false ));
-	}
-	return 0;
-}

@@ -6,8 +6,8 @@
 
 #include "core/VEXOGlobals.h"
 #include "core/VEXOLog.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
-#include "core/VEXOLuaSingletonClass.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -29,8 +29,8 @@ struct VEXOLogMessage {
 //================================================================//
 // Created with the built-in messages 0 to 26 already registered.
 class VEXOLogMgr : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
-
 	enum {
 		LOG_NONE		= 0,
 		LOG_ERROR		= 1,
@@ -67,11 +67,6 @@ public:
 	bool			RegisterScriptMessage	( uint32_t id, uint32_t level, const char* format );
 	void			SetLogLevel				( uint32_t level ) { this->mLevel = level; }
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass				() override { return AffirmGlobal < VEXOLuaSingletonClass < VEXOLogMgr > >(); }
-	void			RegisterLuaClass		( VEXOLuaState& state ) override;
-	const char*		TypeName				() const override { return "VEXOLogMgr"; }
-
 private:
 	std::map < uint32_t, VEXOLogMessage >	mMessages;
 	// The arguments the engine passes with each id it sends, one class
@@ -80,12 +75,4 @@ private:
 	uint32_t		mLevel = LOG_STATUS;
 	FILE*			mFile = stdout;
 	bool			mFileOpened = false;
-
-	static int		_closeFile				( lua_State* L );
-	static int		_isDebugBuild			( lua_State* L );
-	static int		_log					( lua_State* L );
-	static int		_openFile				( lua_State* L );
-	static int		_registerLogMessage		( lua_State* L );
-	static int		_setLogLevel			( lua_State* L );
-	static int		_setTypeCheckLuaParams	( lua_State* L );
 };

@@ -40,6 +40,144 @@ void RegisterClass ( RTTIRecord& record, void* part, void* context ) {
 
 } // namespace
 
+// The class protocol's functions and the wrapper of a singleton's class functions.
+struct VEXOLuaClass::Handlers {
+
+	//----------------------------------------------------------------//
+	// Upvalues: the class function and the singleton. A colon call passes the
+	// singleton's global (or an extension of it) first.
+	static int _callSingletonFunction ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		DropSingletonArgument ( state, static_cast < VEXOLuaObject* >( lua_touserdata ( L, lua_upvalueindex ( 2 ))));
+		return lua_tocfunction ( L, lua_upvalueindex ( 1 ))( L );
+	}
+
+	//----------------------------------------------------------------//
+	// Class.extend ( name [, init ] ): defines the global class 'name' as a copy
+	// of this one; init ( interface, class, baseInterface, baseClass ) adds or
+	// overrides its methods and class functions.
+	static int _extendFactory ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		const char* name = state.GetValue < const char* >( 1, "" );
+		const int baseClass = lua_upvalueindex ( 1 );
+		const int baseInterface = lua_upvalueindex ( 2 );
+
+		state.CloneTable ( baseClass );
+		int classTable = lua_gettop ( L );
+		lua_pushstring ( L, name );
+		VEXOLuaClass::PushConstantFunction ( state );
+		lua_setfield ( L, classTable, "getClassName" );
+
+		state.CloneTable ( baseInterface );
+		int interfaceTable = lua_gettop ( L );
+		lua_pushvalue ( L, classTable );
+		VEXOLuaClass::PushConstantFunction ( state );
+		lua_setfield ( L, interfaceTable, "getClass" );
+		lua_pushstring ( L, name );
+		VEXOLuaClass::PushConstantFunction ( state );
+		lua_setfield ( L, interfaceTable, "getClassName" );
+
+		VEXOLuaObject::PushClassMetatable ( state, interfaceTable );
+		lua_getfield ( L, baseClass, "new" );
+		lua_pushcclosure ( L, &_newExtended, 2 );
+		lua_setfield ( L, classTable, "new" );
+
+		lua_pushvalue ( L, classTable );
+		lua_pushvalue ( L, interfaceTable );
+		lua_pushcclosure ( L, &_extendFactory, 2 );
+		lua_setfield ( L, classTable, "extend" );
+
+		lua_pushvalue ( L, interfaceTable );
+		VEXOLuaClass::PushConstantFunction ( state );
+		lua_setfield ( L, classTable, "getInterfaceTable" );
+
+		if ( lua_isfunction ( L, 2 )) {
+			lua_pushvalue ( L, 2 );
+			lua_pushvalue ( L, interfaceTable );
+			lua_pushvalue ( L, classTable );
+			lua_pushvalue ( L, baseInterface );
+			lua_pushvalue ( L, baseClass );
+			state.DebugCall ( 4, 0 );
+		}
+
+		lua_pushvalue ( L, classTable );
+		lua_setglobal ( L, name );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// Singleton.extend ( name [, init ] ): a new global userdata for the same
+	// singleton, with a copy of the class table; init ( class, baseClass ).
+	static int _extendSingleton ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		const int baseUserdata = lua_upvalueindex ( 1 );
+		const int baseClass = lua_upvalueindex ( 2 );
+
+		VEXOLuaObject* singleton = state.GetLuaObjectBase ( baseUserdata );
+		if ( !singleton ) return 0;
+		DropSingletonArgument ( state, singleton );
+		const char* name = state.GetValue < const char* >( 1, "" );
+		singleton->PushUserdataBlock ( state );
+		int userdata = lua_gettop ( L );
+
+		state.CloneTable ( baseClass );
+		int classTable = lua_gettop ( L );
+		lua_pushvalue ( L, classTable );
+		lua_setfield ( L, classTable, "__index" );
+		lua_pushvalue ( L, classTable );
+		lua_setfield ( L, classTable, "__newindex" );
+		lua_pushstring ( L, name );
+		VEXOLuaClass::PushConstantFunction ( state );
+		lua_setfield ( L, classTable, "getClassName" );
+		lua_pushvalue ( L, userdata );
+		lua_pushvalue ( L, classTable );
+		lua_pushcclosure ( L, &_extendSingleton, 2 );
+		lua_setfield ( L, classTable, "extend" );
+
+		if ( lua_isfunction ( L, 2 )) {
+			lua_pushvalue ( L, 2 );
+			lua_pushvalue ( L, classTable );
+			lua_pushvalue ( L, baseClass );
+			state.DebugCall ( 2, 0 );
+		}
+
+		lua_pushvalue ( L, classTable );
+		lua_setmetatable ( L, userdata );
+		lua_pushvalue ( L, userdata );
+		lua_setglobal ( L, name );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// The "new" of an extended class: the base class's "new", then the extended
+	// class's object metatable given to the new object. Arguments are ignored.
+	static int _newExtended ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		const int objectMetatable = lua_upvalueindex ( 1 );
+		const int baseNew = lua_upvalueindex ( 2 );
+
+		if ( !lua_isfunction ( L, baseNew )) return 0;
+		lua_pushvalue ( L, baseNew );
+		if ( state.DebugCall ( 0, 1 ) != 0 ) return 0;
+
+		VEXOLuaObject* object = state.GetLuaObjectBase ( -1 );
+		if ( object ) {
+			object->SetClassMetatable ( state, objectMetatable );
+		}
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	static int _returnUpvalue ( lua_State* L ) {
+		lua_pushvalue ( L, lua_upvalueindex ( 1 ));
+		return 1;
+	}
+};
+
 //================================================================//
 // VEXOLuaClass
 //================================================================//
@@ -73,7 +211,7 @@ void VEXOLuaClass::InitLuaFactoryClass ( VEXOLuaObject& prototype, VEXOLuaState&
 
 	lua_pushvalue ( L, -1 );
 	lua_pushvalue ( L, interfaceTable );
-	lua_pushcclosure ( L, &VEXOLuaClass::_extendFactory, 2 );
+	lua_pushcclosure ( L, &Handlers::_extendFactory, 2 );
 	lua_setfield ( L, -2, "extend" );
 
 	lua_pushvalue ( L, interfaceTable );
@@ -105,7 +243,7 @@ void VEXOLuaClass::InitLuaSingletonClass ( VEXOLuaObject& singleton, VEXOLuaStat
 
 	lua_pushvalue ( L, -2 );
 	lua_pushvalue ( L, -2 );
-	lua_pushcclosure ( L, &VEXOLuaClass::_extendSingleton, 2 );
+	lua_pushcclosure ( L, &Handlers::_extendSingleton, 2 );
 	lua_setfield ( L, -2, "extend" );
 
 	// Assigning to fields that exist is allowed while traversing.
@@ -140,7 +278,7 @@ bool VEXOLuaClass::PushClassTable ( VEXOLuaState& state ) {
 
 //----------------------------------------------------------------//
 void VEXOLuaClass::PushConstantFunction ( VEXOLuaState& state ) {
-	lua_pushcclosure ( state, &VEXOLuaClass::_returnUpvalue, 1 );
+	lua_pushcclosure ( state, &Handlers::_returnUpvalue, 1 );
 }
 
 //----------------------------------------------------------------//
@@ -175,7 +313,7 @@ void VEXOLuaClass::WrapSingletonFunction ( VEXOLuaState& state, VEXOLuaObject& s
 		return;
 	}
 	lua_pushlightuserdata ( L, &singleton );
-	lua_pushcclosure ( L, &VEXOLuaClass::_callSingletonFunction, 2 );
+	lua_pushcclosure ( L, &Handlers::_callSingletonFunction, 2 );
 }
 
 //----------------------------------------------------------------//
@@ -198,136 +336,3 @@ VEXOLuaClass::~VEXOLuaClass () {
 // Lua handlers
 //================================================================//
 
-//----------------------------------------------------------------//
-// Upvalues: the class function and the singleton. A colon call passes the
-// singleton's global (or an extension of it) first.
-int VEXOLuaClass::_callSingletonFunction ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	DropSingletonArgument ( state, static_cast < VEXOLuaObject* >( lua_touserdata ( L, lua_upvalueindex ( 2 ))));
-	return lua_tocfunction ( L, lua_upvalueindex ( 1 ))( L );
-}
-
-//----------------------------------------------------------------//
-// Class.extend ( name [, init ] ): defines the global class 'name' as a copy
-// of this one; init ( interface, class, baseInterface, baseClass ) adds or
-// overrides its methods and class functions.
-int VEXOLuaClass::_extendFactory ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	const char* name = state.GetValue < const char* >( 1, "" );
-	const int baseClass = lua_upvalueindex ( 1 );
-	const int baseInterface = lua_upvalueindex ( 2 );
-
-	state.CloneTable ( baseClass );
-	int classTable = lua_gettop ( L );
-	lua_pushstring ( L, name );
-	VEXOLuaClass::PushConstantFunction ( state );
-	lua_setfield ( L, classTable, "getClassName" );
-
-	state.CloneTable ( baseInterface );
-	int interfaceTable = lua_gettop ( L );
-	lua_pushvalue ( L, classTable );
-	VEXOLuaClass::PushConstantFunction ( state );
-	lua_setfield ( L, interfaceTable, "getClass" );
-	lua_pushstring ( L, name );
-	VEXOLuaClass::PushConstantFunction ( state );
-	lua_setfield ( L, interfaceTable, "getClassName" );
-
-	VEXOLuaObject::PushClassMetatable ( state, interfaceTable );
-	lua_getfield ( L, baseClass, "new" );
-	lua_pushcclosure ( L, &VEXOLuaClass::_newExtended, 2 );
-	lua_setfield ( L, classTable, "new" );
-
-	lua_pushvalue ( L, classTable );
-	lua_pushvalue ( L, interfaceTable );
-	lua_pushcclosure ( L, &VEXOLuaClass::_extendFactory, 2 );
-	lua_setfield ( L, classTable, "extend" );
-
-	lua_pushvalue ( L, interfaceTable );
-	VEXOLuaClass::PushConstantFunction ( state );
-	lua_setfield ( L, classTable, "getInterfaceTable" );
-
-	if ( lua_isfunction ( L, 2 )) {
-		lua_pushvalue ( L, 2 );
-		lua_pushvalue ( L, interfaceTable );
-		lua_pushvalue ( L, classTable );
-		lua_pushvalue ( L, baseInterface );
-		lua_pushvalue ( L, baseClass );
-		state.DebugCall ( 4, 0 );
-	}
-
-	lua_pushvalue ( L, classTable );
-	lua_setglobal ( L, name );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// Singleton.extend ( name [, init ] ): a new global userdata for the same
-// singleton, with a copy of the class table; init ( class, baseClass ).
-int VEXOLuaClass::_extendSingleton ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	const int baseUserdata = lua_upvalueindex ( 1 );
-	const int baseClass = lua_upvalueindex ( 2 );
-
-	VEXOLuaObject* singleton = state.GetLuaObjectBase ( baseUserdata );
-	if ( !singleton ) return 0;
-	DropSingletonArgument ( state, singleton );
-	const char* name = state.GetValue < const char* >( 1, "" );
-	singleton->PushUserdataBlock ( state );
-	int userdata = lua_gettop ( L );
-
-	state.CloneTable ( baseClass );
-	int classTable = lua_gettop ( L );
-	lua_pushvalue ( L, classTable );
-	lua_setfield ( L, classTable, "__index" );
-	lua_pushvalue ( L, classTable );
-	lua_setfield ( L, classTable, "__newindex" );
-	lua_pushstring ( L, name );
-	VEXOLuaClass::PushConstantFunction ( state );
-	lua_setfield ( L, classTable, "getClassName" );
-	lua_pushvalue ( L, userdata );
-	lua_pushvalue ( L, classTable );
-	lua_pushcclosure ( L, &VEXOLuaClass::_extendSingleton, 2 );
-	lua_setfield ( L, classTable, "extend" );
-
-	if ( lua_isfunction ( L, 2 )) {
-		lua_pushvalue ( L, 2 );
-		lua_pushvalue ( L, classTable );
-		lua_pushvalue ( L, baseClass );
-		state.DebugCall ( 2, 0 );
-	}
-
-	lua_pushvalue ( L, classTable );
-	lua_setmetatable ( L, userdata );
-	lua_pushvalue ( L, userdata );
-	lua_setglobal ( L, name );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// The "new" of an extended class: the base class's "new", then the extended
-// class's object metatable given to the new object. Arguments are ignored.
-int VEXOLuaClass::_newExtended ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	const int objectMetatable = lua_upvalueindex ( 1 );
-	const int baseNew = lua_upvalueindex ( 2 );
-
-	if ( !lua_isfunction ( L, baseNew )) return 0;
-	lua_pushvalue ( L, baseNew );
-	if ( state.DebugCall ( 0, 1 ) != 0 ) return 0;
-
-	VEXOLuaObject* object = state.GetLuaObjectBase ( -1 );
-	if ( object ) {
-		object->SetClassMetatable ( state, objectMetatable );
-	}
-	return 1;
-}
-
-//----------------------------------------------------------------//
-int VEXOLuaClass::_returnUpvalue ( lua_State* L ) {
-	lua_pushvalue ( L, lua_upvalueindex ( 1 ));
-	return 1;
-}

@@ -18,6 +18,8 @@ public:
 					~VEXOLuaClass		() override;
 
 	const char*		GetClassName		() const { return this->mClassName; }
+	// The type record of the class's objects, complete once the class is registered.
+	virtual RTTIRecord&	GetInstanceRecord	() = 0;
 	// The affirmed singleton, or null for a creatable class.
 	virtual VEXOLuaObject* GetSingleton	();
 	bool			PushClassTable		( VEXOLuaState& state );
@@ -26,6 +28,11 @@ public:
 	bool			PushObjectMetatable	( VEXOLuaState& state );
 	// Builds the class and publishes it as a Lua global under its class name.
 	virtual void	RegisterLuaClass	( VEXOLuaState& state ) = 0;
+
+	// A colon call of a singleton's class function passes the singleton (its
+	// global or an extension of it) first: dropped, a colon call and a dot
+	// call see the same arguments. True when it was there.
+	static bool		DropSingletonArgument	( VEXOLuaState& state, VEXOLuaObject* singleton );
 
 protected:
 	void			InitLuaFactoryClass		( VEXOLuaObject& prototype, VEXOLuaState& state );
@@ -38,21 +45,13 @@ protected:
 	const char*		mClassName = "";
 
 private:
-	// A colon call of a singleton's class function passes the singleton (its
-	// global or an extension of it) first: dropped, a colon call and a dot
-	// call see the same arguments. True when it was there.
-	static bool		DropSingletonArgument	( VEXOLuaState& state, VEXOLuaObject* singleton );
 	// Replaces the C function on top of the stack by one that drops a
 	// leading singleton argument before it runs.
 	static void		WrapSingletonFunction	( VEXOLuaState& state, VEXOLuaObject& singleton );
 	// Calls each class's own registration on the table on top of the stack.
 	static void		RegisterClasses		( VEXOLuaObject& object, VEXOLuaState& state, bool classTable );
 
-	static int		_callSingletonFunction	( lua_State* L );
-	static int		_extendFactory		( lua_State* L );
-	static int		_extendSingleton	( lua_State* L );
-	static int		_newExtended		( lua_State* L );
-	static int		_returnUpvalue		( lua_State* L );
+	struct Handlers;
 
 	VEXOLuaRef		mClassTable;
 	VEXOLuaRef		mInterfaceTable;

@@ -17,6 +17,11 @@ public:
 	}
 
 	//----------------------------------------------------------------//
+	RTTIRecord& GetInstanceRecord () override {
+		return RTTIRecord::Get < TYPE >();
+	}
+
+	//----------------------------------------------------------------//
 	// The class is built from a prototype that lives only for the registration.
 	void RegisterLuaClass ( VEXOLuaState& state ) override {
 		TYPE* prototype = new TYPE ();

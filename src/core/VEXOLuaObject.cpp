@@ -4,15 +4,124 @@
 #include "core/VEXOLuaObject.h"
 
 #include "core/VEXOGlobals.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaClass.h"
 #include "core/VEXOLuaRuntime.h"
-#include "core/VEXOLuaSetup.h"
 
 namespace {
 
 const char* const SEPARATOR = "----------------------------------------------------------------\n";
 
 } // namespace
+
+//================================================================//
+// Lua
+//================================================================//
+
+// The metamethods of every engine userdata and the methods every object has.
+VEXO_LUA_BASE ( VEXOLuaObject, VEXOObject ) {
+
+	//----------------------------------------------------------------//
+	// Every access to a destroyed object's userdata: reads give nil, writes are dropped.
+	static int _alertMissingInstance ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		FILE* file = VEXOErrorFile ( stdout );
+		fputs ( SEPARATOR, file );
+		fputs ( "ERROR: Attempt to access missing object instance.\n", file );
+		state.PrintStackTrace ( file, 0 );
+		fputs ( "\n", file );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// "__gc" of the userdata. An object that still has strong references
+	// survives without a userdata; OnLastRelease frees it later. Until then it
+	// keeps its member table: what it holds for Lua there (the script's fields,
+	// its callbacks and retained objects in the local table) is still in use,
+	// and a later push gives it back to the new userdata.
+	static int _gc ( lua_State* L ) {
+
+		ReleaseUserdataAt ( L, 1, true );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// object:getClass ()
+	static int _getClass ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		VEXOLuaObject* object = state.GetLuaObjectBase ( 1 );
+		if ( !object ) return 0;
+		VEXOLuaClass* luaClass = object->GetLuaClass ();
+		if ( !luaClass ) return 0;
+		luaClass->PushClassTable ( state );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// object:getClassName ()
+	static int _getClassName ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		VEXOLuaObject* object = state.GetLuaObjectBase ( 1 );
+		if ( !object ) return 0;
+		lua_pushstring ( L, object->TypeName ());
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// "__newindex" of an object without tables of its own: its first field
+	// write makes them. Storing nil stores nothing, so it makes none.
+	static int _newindex ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		VEXOLuaObject* object = state.GetLuaObjectBase ( 1 );
+		if ( !object || lua_isnil ( L, 3 )) return 0;
+		if ( object->AffirmMemberTable ( state )) {
+			lua_pushvalue ( L, 2 );
+			lua_pushvalue ( L, 3 );
+			lua_rawset ( L, -3 );
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// object:setInterface ( interfaceTable )
+	static int _setInterface ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOLuaObject, "U" )
+
+		self->SetInterface ( state, 2 );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// "__tostring": the address and the class name, as the object's own
+	// getClassName gives it (so an extended class shows its own name).
+	static int _tostring ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		VEXOLuaObject* object = state.GetLuaObjectBase ( 1 );
+		if ( !object ) return 0;
+
+		const char* name = object->TypeName ();
+		lua_getfield ( L, 1, "getClassName" );
+		if ( lua_isfunction ( L, -1 )) {
+			lua_pushvalue ( L, 1 );
+			if ( state.DebugCall ( 1, 1 ) == 0 && lua_type ( L, -1 ) == LUA_TSTRING ) {
+				name = lua_tostring ( L, -1 );
+			}
+		}
+		lua_pushfstring ( L, "%p <%s>", ( void* )object, name );
+		return 1;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "getClass", _getClass ),
+		Handler ( "getClassName", _getClassName ),
+		Handler ( "setInterface", _setInterface ),
+	};
+};
 
 //================================================================//
 // VEXOLuaObject
@@ -30,7 +139,7 @@ bool VEXOLuaObject::AffirmMemberTable ( VEXOLuaState& state ) {
 	lua_State* L = state;
 	if ( this->mMemberTable.PushRef ( L )) return true;
 	lua_pop ( L, 1 );
-	if ( !this->mUserdata.PushRef ( L )) return false;
+	if ( !this->mUserdata.PushValue ( L )) return false;
 	int userdata = lua_gettop ( L );
 
 	lua_newtable ( L );
@@ -70,6 +179,15 @@ void VEXOLuaObject::BindToLua ( VEXOLuaState& state ) {
 	this->PushUserdataBlock ( state );
 	this->mUserdata.SetWeakRef ( L, -1 );
 
+	// Tables that outlived the last userdata (see _gc) go on with this one,
+	// which holds them from now on.
+	if ( this->mMemberTable.PushRef ( L )) {
+		this->mMemberTable.SetRef ( L, -1, !this->IsSingleton ());
+		lua_setmetatable ( L, -2 );
+		return;
+	}
+	lua_pop ( L, 1 );
+
 	VEXOLuaClass* luaClass = this->GetLuaClass ();
 	if ( luaClass ) {
 		if ( luaClass->PushObjectMetatable ( state )) {
@@ -104,7 +222,7 @@ void VEXOLuaObject::DetachUserdata () {
 	if ( !runtime || this->mUserdata.IsNil ()) return;
 
 	VEXOScopedLuaState state = runtime->State ();
-	if ( this->mUserdata.PushRef ( state )) {
+	if ( this->mUserdata.PushValue ( state )) {
 		DetachUserdataAt ( state, -1 );
 	}
 	this->mUserdata.Clear ();
@@ -119,11 +237,11 @@ void VEXOLuaObject::DetachUserdataAt ( lua_State* L, int idx ) {
 	idx = VEXOLuaState ( L ).AbsIndex ( idx );
 	static_cast < VEXOLuaUserdata* >( lua_touserdata ( L, idx ))->mObject = nullptr;
 	lua_newtable ( L );
-	lua_pushcfunction ( L, &VEXOLuaObject::_alertMissingInstance );
+	lua_pushcfunction ( L, &LuaBinding::_alertMissingInstance );
 	lua_setfield ( L, -2, "__index" );
-	lua_pushcfunction ( L, &VEXOLuaObject::_alertMissingInstance );
+	lua_pushcfunction ( L, &LuaBinding::_alertMissingInstance );
 	lua_setfield ( L, -2, "__newindex" );
-	lua_pushcfunction ( L, &VEXOLuaObject::_alertMissingInstance );
+	lua_pushcfunction ( L, &LuaBinding::_alertMissingInstance );
 	lua_setfield ( L, -2, "__tostring" );
 	lua_setmetatable ( L, idx );
 }
@@ -155,7 +273,7 @@ void VEXOLuaObject::LuaRelease ( VEXOLuaObject* object ) {
 		VEXOScopedLuaState state = runtime->State ();
 		lua_State* L = state;
 		if ( this->PushLocal ( state, this->mContain ) && lua_istable ( L, -1 )) {
-			if ( object->mUserdata.PushRef ( L )) {
+			if ( object->mUserdata.PushValue ( L )) {
 				lua_pushnil ( L );
 				lua_rawset ( L, -3 );
 			}
@@ -192,7 +310,9 @@ void VEXOLuaObject::LuaRetain ( VEXOLuaObject* object ) {
 
 //----------------------------------------------------------------//
 // An object lives while it has strong references or a userdata; whichever
-// goes last destroys it.
+// goes last destroys it. A userdata that awaits its "__gc" still points
+// here, so it counts until that runs, in whatever order a collection's
+// finalizers come.
 void VEXOLuaObject::OnLastRelease () {
 	if ( this->mUserdata.IsNil ()) {
 		this->Free ();
@@ -242,7 +362,7 @@ void VEXOLuaObject::PushLuaUserdata ( VEXOLuaState& state ) {
 
 	lua_State* L = state;
 	bool hadUserdata = !this->mUserdata.IsNil ();
-	if ( this->mUserdata.PushRef ( L )) return;
+	if ( this->mUserdata.PushValue ( L )) return;
 	lua_pop ( L, 1 );
 
 	if ( hadUserdata ) {
@@ -270,11 +390,11 @@ void VEXOLuaObject::PushClassMetatable ( VEXOLuaState& state, int idx ) {
 	lua_createtable ( L, 0, 4 );
 	lua_pushvalue ( L, idx );
 	lua_setfield ( L, -2, "__index" );
-	lua_pushcfunction ( L, &VEXOLuaObject::_newindex );
+	lua_pushcfunction ( L, &LuaBinding::_newindex );
 	lua_setfield ( L, -2, "__newindex" );
-	lua_pushcfunction ( L, &VEXOLuaObject::_gc );
+	lua_pushcfunction ( L, &LuaBinding::_gc );
 	lua_setfield ( L, -2, "__gc" );
-	lua_pushcfunction ( L, &VEXOLuaObject::_tostring );
+	lua_pushcfunction ( L, &LuaBinding::_tostring );
 	lua_setfield ( L, -2, "__tostring" );
 }
 
@@ -296,14 +416,42 @@ void VEXOLuaObject::RegisterLuaClass ( VEXOLuaState& state ) {
 
 //----------------------------------------------------------------//
 void VEXOLuaObject::RegisterLuaFuncs ( VEXOLuaState& state ) {
+}
 
-	luaL_Reg regTable [] = {
-		{ "getClass",			_getClass },
-		{ "getClassName",		_getClassName },
-		{ "setInterface",		_setInterface },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
+//----------------------------------------------------------------//
+// Kept tables are held strongly until a new userdata holds them again.
+void VEXOLuaObject::ReleaseUserdataAt ( lua_State* L, int idx, bool keepTables ) {
+
+	VEXOLuaState state ( L );
+	idx = state.AbsIndex ( idx );
+	VEXOLuaObject* object = state.GetLuaObjectBase ( idx );
+	if ( !object ) return;
+
+	// The kept tables may hold this very userdata: it must no longer reach
+	// an object that can die before it.
+	static_cast < VEXOLuaUserdata* >( lua_touserdata ( L, idx ))->mObject = nullptr;
+
+	uint32_t strongCount = object->GetRefCount ();
+	object->mUserdata.Clear ();
+
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	if ( runtime ) {
+		runtime->ClearObjectStackTrace ( object );
+	}
+	if ( strongCount && keepTables ) {
+		if ( object->mMemberTable.IsWeak ()) {
+			if ( object->mMemberTable.PushRef ( L )) {
+				object->mMemberTable.SetStrongRef ( L, -1 );
+			}
+			lua_pop ( L, 1 );
+		}
+		return;
+	}
+	object->ClearLocal ( object->mContain );
+	object->mMemberTable.Clear ();
+	if ( strongCount == 0 ) {
+		object->Free ();
+	}
 }
 
 //----------------------------------------------------------------//
@@ -341,7 +489,7 @@ void VEXOLuaObject::SetClassMetatable ( VEXOLuaState& state, int idx ) {
 	if ( !lua_istable ( L, idx )) return;
 
 	if ( this->mMemberTable.IsNil ()) {
-		if ( this->mUserdata.PushRef ( L )) {
+		if ( this->mUserdata.PushValue ( L )) {
 			lua_pushvalue ( L, idx );
 			lua_setmetatable ( L, -2 );
 		}
@@ -387,7 +535,7 @@ void VEXOLuaObject::SetMemberTable ( VEXOLuaState& state, int idx ) {
 	}
 	lua_pop ( L, 1 );
 
-	if ( this->mUserdata.PushRef ( L )) {
+	if ( this->mUserdata.PushValue ( L )) {
 		lua_pushvalue ( L, idx );
 		lua_setmetatable ( L, -2 );
 	}
@@ -407,16 +555,16 @@ void VEXOLuaObject::SetMemberTableFields ( VEXOLuaState& state, int idx ) {
 	lua_setfield ( L, idx, "__index" );
 	lua_pushvalue ( L, idx );
 	lua_setfield ( L, idx, "__newindex" );
-	lua_pushcfunction ( L, &VEXOLuaObject::_gc );
+	lua_pushcfunction ( L, &LuaBinding::_gc );
 	lua_setfield ( L, idx, "__gc" );
-	lua_pushcfunction ( L, &VEXOLuaObject::_tostring );
+	lua_pushcfunction ( L, &LuaBinding::_tostring );
 	lua_setfield ( L, idx, "__tostring" );
 }
 
 //----------------------------------------------------------------//
 VEXOLuaObject::VEXOLuaObject () {
 
-	this->SetType < VEXOLuaObject, VEXOObject >( this );
+	LuaBinding::SetType ( this );
 
 	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
 	if ( runtime ) {
@@ -435,116 +583,4 @@ VEXOLuaObject::~VEXOLuaObject () {
 	}
 	this->mUserdata.Clear ();
 	this->mMemberTable.Clear ();
-}
-
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// Every access to a destroyed object's userdata: reads give nil, writes are dropped.
-int VEXOLuaObject::_alertMissingInstance ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	FILE* file = VEXOErrorFile ( stdout );
-	fputs ( SEPARATOR, file );
-	fputs ( "ERROR: Attempt to access missing object instance.\n", file );
-	state.PrintStackTrace ( file, 0 );
-	fputs ( "\n", file );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// "__gc" of the userdata. An object that still has strong references
-// survives without a userdata; OnLastRelease frees it later.
-int VEXOLuaObject::_gc ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOLuaObject* object = state.GetLuaObjectBase ( 1 );
-	if ( !object ) return 0;
-
-	uint32_t strongCount = object->GetRefCount ();
-
-	object->ClearLocal ( object->mContain );
-	object->mUserdata.Clear ();
-	object->mMemberTable.Clear ();
-
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( runtime ) {
-		runtime->ClearObjectStackTrace ( object );
-	}
-	if ( strongCount == 0 ) {
-		object->Free ();
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// object:getClass ()
-int VEXOLuaObject::_getClass ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOLuaObject* object = state.GetLuaObjectBase ( 1 );
-	if ( !object ) return 0;
-	VEXOLuaClass* luaClass = object->GetLuaClass ();
-	if ( !luaClass ) return 0;
-	luaClass->PushClassTable ( state );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// object:getClassName ()
-int VEXOLuaObject::_getClassName ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOLuaObject* object = state.GetLuaObjectBase ( 1 );
-	if ( !object ) return 0;
-	lua_pushstring ( L, object->TypeName ());
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// "__newindex" of an object without tables of its own: its first field
-// write makes them. Storing nil stores nothing, so it makes none.
-int VEXOLuaObject::_newindex ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOLuaObject* object = state.GetLuaObjectBase ( 1 );
-	if ( !object || lua_isnil ( L, 3 )) return 0;
-	if ( object->AffirmMemberTable ( state )) {
-		lua_pushvalue ( L, 2 );
-		lua_pushvalue ( L, 3 );
-		lua_rawset ( L, -3 );
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// object:setInterface ( interfaceTable )
-int VEXOLuaObject::_setInterface ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOLuaObject, "U" )
-
-	self->SetInterface ( state, 2 );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// "__tostring": the address and the class name, as the object's own
-// getClassName gives it (so an extended class shows its own name).
-int VEXOLuaObject::_tostring ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOLuaObject* object = state.GetLuaObjectBase ( 1 );
-	if ( !object ) return 0;
-
-	const char* name = object->TypeName ();
-	lua_getfield ( L, 1, "getClassName" );
-	if ( lua_isfunction ( L, -1 )) {
-		lua_pushvalue ( L, 1 );
-		if ( state.DebugCall ( 1, 1 ) == 0 && lua_type ( L, -1 ) == LUA_TSTRING ) {
-			name = lua_tostring ( L, -1 );
-		}
-	}
-	lua_pushfstring ( L, "%p <%s>", ( void* )object, name );
-	return 1;
 }

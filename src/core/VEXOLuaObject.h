@@ -15,6 +15,8 @@
 class VEXODeserializer;
 class VEXOLuaClass;
 class VEXOSerializer;
+enum class VEXOLuaKind;
+template < typename TYPE, VEXOLuaKind KIND, typename... BASES > struct VEXOLuaBlock;
 
 //================================================================//
 // VEXOLuaLocal
@@ -44,6 +46,10 @@ struct VEXOLuaDeclaringClass < void ( CLASS::* )( VEXOLuaState& )> { typedef CLA
 //================================================================//
 class VEXOLuaObject : public virtual VEXOObject {
 public:
+	// The declarations VEXO_LUA_BASE_CLASS makes for other classes; its
+	// header cannot be included here.
+	struct LuaBinding;
+	const char*		TypeName			() const override;
 
 	//----------------------------------------------------------------//
 					VEXOLuaObject		();
@@ -82,22 +88,24 @@ public:
 
 	// Lua-facing hooks
 	virtual VEXOLuaClass* GetLuaClass	();
-	// Fills the class table on top of the stack with what this class adds;
-	// the class object calls each base's version first, so an override
-	// never calls its bases' (a call that does is redundant and harmless).
+	// A class without a binding block fills its part of the class table on
+	// top of the stack here; the class object calls each base's version
+	// first, so an override never calls its bases' (a call that does is
+	// redundant and harmless).
 	virtual void	RegisterLuaClass	( VEXOLuaState& state );
-	// Fills the interface table on top of the stack, in the same way.
+	// The same for the interface table.
 	virtual void	RegisterLuaFuncs	( VEXOLuaState& state );
 	virtual void	SerializeIn			( VEXOLuaState& state, VEXODeserializer& serializer );
 	virtual void	SerializeOut		( VEXOLuaState& state, VEXOSerializer& serializer );
 
-	// Shared handlers
-	static int		_alertMissingInstance	( lua_State* L );
 	// Turns the engine userdata at idx into an empty shell that no longer
 	// stands for any object.
 	static void		DetachUserdataAt	( lua_State* L, int idx );
-	static int		_gc					( lua_State* L );
-	static int		_tostring			( lua_State* L );
+	// The userdata at idx stops standing for its object: the object dies
+	// unless it has strong references; one that has keeps its member and
+	// local tables when keepTables is set (a collection), else loses them
+	// too (a script deleting its Lua side).
+	static void		ReleaseUserdataAt	( lua_State* L, int idx, bool keepTables );
 
 protected:
 	void			OnLastRelease		() override;
@@ -106,21 +114,29 @@ protected:
 	// Records TYPE as RTTIBase::SetType does, with TYPE's own registration
 	// hooks for its class object to call: those TYPE declares, or inherits
 	// from a class between it and its recorded BASES (a template base that
-	// records no type of its own).
+	// records no type of its own). A class with a binding block records its
+	// type through the block instead (VEXOLuaBinding.h).
 	template < typename TYPE, typename... BASES >
 	void SetType ( TYPE* self ) {
-		RTTIRecord& record = RTTIRecord::Get < TYPE >();
-		if ( !record.IsComplete ()) {
-			record.SetLuaRegistration (
-				IsOwnHook < decltype ( &TYPE::RegisterLuaClass ), BASES... >() ? &RegisterLuaClassOf < TYPE > : nullptr,
-				IsOwnHook < decltype ( &TYPE::RegisterLuaFuncs ), BASES... >() ? &RegisterLuaFuncsOf < TYPE > : nullptr
-			);
-		}
-		RTTIBase::SetType < TYPE, BASES... >( self );
+		this->SetTypeWithHooks < TYPE, BASES... >( self,
+			IsOwnHook < decltype ( &TYPE::RegisterLuaClass ), BASES... >() ? &RegisterLuaClassOf < TYPE > : nullptr,
+			IsOwnHook < decltype ( &TYPE::RegisterLuaFuncs ), BASES... >() ? &RegisterLuaFuncsOf < TYPE > : nullptr
+		);
 	}
 
 private:
 	friend class VEXOLuaClass;
+	template < typename, VEXOLuaKind, typename... > friend struct VEXOLuaBlock;
+
+	//----------------------------------------------------------------//
+	template < typename TYPE, typename... BASES >
+	void SetTypeWithHooks ( TYPE* self, RTTIRecord::LuaRegistration classHook, RTTIRecord::LuaRegistration funcsHook ) {
+		RTTIRecord& record = RTTIRecord::Get < TYPE >();
+		if ( !record.IsComplete ()) {
+			record.SetLuaRegistration ( classHook, funcsHook );
+		}
+		RTTIBase::SetType < TYPE, BASES... >( self );
+	}
 
 	// Pushes the member table, giving the object its member and local tables
 	// when it has none: the interface comes from the shared metatable it had.
@@ -157,14 +173,12 @@ private:
 	// new-index, and the userdata's collect and text handlers.
 	static void		SetMemberTableFields ( VEXOLuaState& state, int idx );
 
-	static int		_getClass			( lua_State* L );
-	static int		_getClassName		( lua_State* L );
-	static int		_newindex			( lua_State* L );
-	static int		_setInterface		( lua_State* L );
-
 	VEXOLuaLocal	mContain;		// the table of retained objects' userdata
-	VEXOLuaRef		mMemberTable;	// weak, strong for singletons; empty while the object shares its class's metatable
-	VEXOLuaRef		mUserdata;		// weak; empty until bound
+	VEXOLuaRef		mMemberTable;	// weak, strong for singletons and while no userdata holds it; empty while the object shares its class's metatable
+	// Weak; empty until bound and again once the userdata lets go of the
+	// object. Lua drops a userdata from weak tables before its "__gc" runs,
+	// so it is read with PushValue: the key stands for the userdata until then.
+	VEXOLuaRef		mUserdata;
 };
 
 //----------------------------------------------------------------//

@@ -22,18 +22,25 @@ void VEXOLuaRef::Clear () {
 //----------------------------------------------------------------//
 bool VEXOLuaRef::PushRef ( lua_State* L ) {
 
+	if ( this->PushValue ( L )) return true;
+	// Collected: the key holds nothing and can be reused. Without a runtime
+	// nothing was looked up, and the handle stays as it was.
+	if ( GetGlobal < VEXOLuaRuntime >()) {
+		this->Clear ();
+	}
+	return false;
+}
+
+//----------------------------------------------------------------//
+bool VEXOLuaRef::PushValue ( lua_State* L ) const {
+
 	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
 	if ( this->mRef == EMPTY || !runtime ) {
 		lua_pushnil ( L );
 		return false;
 	}
 	runtime->GetRefTable ( this->mWeak ).PushValue ( L, this->mRef );
-	if ( lua_isnil ( L, -1 )) {
-		// Collected: the key holds nothing and can be reused.
-		this->Clear ();
-		return false;
-	}
-	return true;
+	return !lua_isnil ( L, -1 );
 }
 
 //----------------------------------------------------------------//

@@ -21,6 +21,10 @@ public:
 	// Pushes the value (nil when empty). A weak value that Lua collected
 	// pushes nil, returns false and leaves the handle empty.
 	bool			PushRef				( lua_State* L );
+	// As PushRef, but the handle keeps its key when the value is gone, for a
+	// holder that learns by other means when the value is really gone: Lua
+	// drops a userdata from weak tables before its "__gc" runs.
+	bool			PushValue			( lua_State* L ) const;
 	// The value pushed on the runtime's main state.
 	VEXOScopedLuaState PushRef			();
 	// False, and the handle stays empty, when the value at idx is nil.

@@ -219,6 +219,132 @@ void FindReferences ( lua_State* L, int idx, const STLString& path, int visited,
 
 } // namespace
 
+// The functions of the "vexo" module and the traceback handlers.
+struct VEXOLuaRuntime::Handlers {
+
+	//----------------------------------------------------------------//
+	// The traceback function as installed: upvalue 1 is the one it was given,
+	// upvalue 2 the runtime. A function that returns nothing leaves the error
+	// as it was.
+	static int _callTraceback ( lua_State* L ) {
+
+		VEXOLuaRuntime* runtime = static_cast < VEXOLuaRuntime* >( lua_touserdata ( L, lua_upvalueindex ( 2 )));
+		lua_settop ( L, 1 );
+		if ( runtime->IsCaughtByLoad ( L )) return 1;
+		runtime->NotifyError ( L );
+
+		lua_pushvalue ( L, lua_upvalueindex ( 1 ));
+		lua_pushvalue ( L, 1 );
+		if ( lua_pcall ( L, 1, 1, 0 ) != 0 ) {
+			const char* failure = lua_isstring ( L, -1 ) ? lua_tostring ( L, -1 ) : "(error object is not a string)";
+			const char* message = lua_isstring ( L, 1 ) ? lua_tostring ( L, 1 ) : "(error object is not a string)";
+			STLString trace = VEXOLuaState ( L ).GetStackTrace ( 1 );
+			VEXOPrint ( "%s\n%serror in the traceback function: %s\n", message, trace.c_str (), failure );
+			lua_settop ( L, 1 );
+		}
+		else if ( lua_isnil ( L, -1 )) {
+			lua_settop ( L, 1 );
+		}
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// vexo.debugCall ( ..., func )
+	static int _debugCall ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		lua_pushvalue ( L, -1 );
+		state.DebugCall ( 0, 0 );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// vexo.deleteLuaData ( object )
+	static int _deleteLuaData ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		VEXOLuaObject* object = state.GetLuaObjectBase ( 1 );
+		if ( !object ) return 0;
+
+		if ( object->GetRefCount ()) {
+			VEXOPrint ( "WARNING: deleteLuaData: %s <%p> is still held by the engine; it is deleted when released\n", object->TypeName (), ( void* )object );
+		}
+
+		// Its Lua side goes now, tables and all: an object nobody else holds
+		// dies at once, a held one when its last holder lets go.
+		VEXOLuaObject::ReleaseUserdataAt ( L, 1, false );
+
+		VEXOLuaObject::DetachUserdataAt ( L, 1 );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// vexo.dump ( name, value [, recurse ] )
+	static int _dump ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		if ( !state.CheckParams ( 1, "S.", true )) return 0;
+
+		STLString name = state.GetValue < STLString >( 1, "" );
+		bool recurse = state.GetValue < bool >( 3, true );
+		lua_settop ( L, 2 );
+		Visited visited;
+		DumpValue ( L, 2, name, recurse, visited );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// vexo.dumpStack ( [ recurse ] )
+	static int _dumpStack ( lua_State* L ) {
+
+		bool recurse = VEXOLuaState ( L ).GetValue < bool >( 1, true );
+
+		// From the very bottom of the thread's stack, beneath every active call.
+		int slots = ( int )( L->top - L->stack );
+		for ( int i = 0; i < slots; ++i ) {
+			if ( !lua_checkstack ( L, 1 )) break;
+			luaA_pushobject ( L, L->stack + i );
+			printf ( "stack [ %d ] ", i );
+			Visited visited;
+			DumpValue ( L, -1, "", recurse, visited );
+			lua_pop ( L, 1 );
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// require "vexo": registers the module table under the name it is given.
+	static int _loadModule ( lua_State* L ) {
+
+		static const luaL_Reg functions [] = {
+			{ "debugCall",		_debugCall },
+			{ "deleteLuaData",	_deleteLuaData },
+			{ "dump",			_dump },
+			{ "dumpStack",		_dumpStack },
+			{ "traceback",		_traceback },
+			{ nullptr, nullptr },
+		};
+
+		const char* name = lua_type ( L, 1 ) == LUA_TSTRING ? lua_tostring ( L, 1 ) : "vexo";
+		luaL_register ( L, name, functions );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// vexo.traceback ( message ): the error handler of every protected call.
+	static int _traceback ( lua_State* L ) {
+
+		FILE* file = VEXOErrorFile ( stdout );
+
+		int type = lua_type ( L, 1 );
+		if ( type == LUA_TSTRING || type == LUA_TNUMBER ) {
+			fprintf ( file, "%s\n", lua_tostring ( L, 1 ));
+		}
+		VEXOLuaState ( L ).PrintStackTrace ( file, TraceLevel ( L, 0 ));
+		return 0;
+	}
+};
+
 //================================================================//
 // VEXOLuaRuntime
 //================================================================//
@@ -285,6 +411,13 @@ void VEXOLuaRuntime::DeregisterObject ( VEXOLuaObject& object ) {
 }
 
 //----------------------------------------------------------------//
+VEXOLuaRuntime* VEXOLuaRuntime::GetOpen () {
+
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	return runtime && runtime->IsOpen () ? runtime : nullptr;
+}
+
+//----------------------------------------------------------------//
 void VEXOLuaRuntime::ForceGarbageCollection () {
 
 	lua_State* L = this->mMainState.mState;
@@ -314,9 +447,9 @@ void VEXOLuaRuntime::LoadLibs ( const char* name ) {
 		this->mLoaders [ i ] = lua_tocfunction ( L, -1 );
 		lua_pop ( L, 1 );
 	}
-	this->mMainState.RegisterModule ( _loadModule, name, true );
+	this->mMainState.RegisterModule ( Handlers::_loadModule, name, true );
 
-	lua_pushcfunction ( L, _traceback );
+	lua_pushcfunction ( L, Handlers::_traceback );
 	this->SetTraceback ( L, -1 );
 	lua_pop ( L, 1 );
 }
@@ -489,7 +622,7 @@ void VEXOLuaRuntime::SetTraceback ( lua_State* L, int idx ) {
 	}
 	lua_pushvalue ( L, idx );
 	lua_pushlightuserdata ( L, this );
-	lua_pushcclosure ( L, _callTraceback, 2 );
+	lua_pushcclosure ( L, Handlers::_callTraceback, 2 );
 	this->mTraceback.SetStrongRef ( L, -1 );
 	lua_pop ( L, 1 );
 }
@@ -506,7 +639,7 @@ int VEXOLuaRuntime::TraceLevel ( lua_State* L, int level ) {
 	lua_Debug frame;
 	if ( !lua_getstack ( L, 1, &frame )) return level;
 	lua_getinfo ( L, "f", &frame );
-	bool protectedCall = lua_tocfunction ( L, -1 ) == _callTraceback;
+	bool protectedCall = lua_tocfunction ( L, -1 ) == Handlers::_callTraceback;
 	lua_pop ( L, 1 );
 	return protectedCall ? 2 : level;
 }
@@ -540,125 +673,3 @@ VEXOLuaRuntime::~VEXOLuaRuntime () {
 // the runtime module
 //================================================================//
 
-//----------------------------------------------------------------//
-// The traceback function as installed: upvalue 1 is the one it was given,
-// upvalue 2 the runtime. A function that returns nothing leaves the error
-// as it was.
-int VEXOLuaRuntime::_callTraceback ( lua_State* L ) {
-
-	VEXOLuaRuntime* runtime = static_cast < VEXOLuaRuntime* >( lua_touserdata ( L, lua_upvalueindex ( 2 )));
-	lua_settop ( L, 1 );
-	if ( runtime->IsCaughtByLoad ( L )) return 1;
-	runtime->NotifyError ( L );
-
-	lua_pushvalue ( L, lua_upvalueindex ( 1 ));
-	lua_pushvalue ( L, 1 );
-	if ( lua_pcall ( L, 1, 1, 0 ) != 0 ) {
-		const char* failure = lua_isstring ( L, -1 ) ? lua_tostring ( L, -1 ) : "(error object is not a string)";
-		const char* message = lua_isstring ( L, 1 ) ? lua_tostring ( L, 1 ) : "(error object is not a string)";
-		STLString trace = VEXOLuaState ( L ).GetStackTrace ( 1 );
-		VEXOPrint ( "%s\n%serror in the traceback function: %s\n", message, trace.c_str (), failure );
-		lua_settop ( L, 1 );
-	}
-	else if ( lua_isnil ( L, -1 )) {
-		lua_settop ( L, 1 );
-	}
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// vexo.debugCall ( ..., func )
-int VEXOLuaRuntime::_debugCall ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	lua_pushvalue ( L, -1 );
-	state.DebugCall ( 0, 0 );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// vexo.deleteLuaData ( object )
-int VEXOLuaRuntime::_deleteLuaData ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOLuaObject* object = state.GetLuaObjectBase ( 1 );
-	if ( !object ) return 0;
-
-	if ( object->GetRefCount ()) {
-		VEXOPrint ( "WARNING: deleteLuaData: %s <%p> is still held by the engine; it is deleted when released\n", object->TypeName (), ( void* )object );
-	}
-
-	// Its Lua side goes now, as when Lua collects it: an object nobody
-	// else holds dies at once, a held one when its last holder lets go.
-	lua_settop ( L, 1 );
-	VEXOLuaObject::_gc ( L );
-
-	VEXOLuaObject::DetachUserdataAt ( L, 1 );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// vexo.dump ( name, value [, recurse ] )
-int VEXOLuaRuntime::_dump ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	if ( !state.CheckParams ( 1, "S.", true )) return 0;
-
-	STLString name = state.GetValue < STLString >( 1, "" );
-	bool recurse = state.GetValue < bool >( 3, true );
-	lua_settop ( L, 2 );
-	Visited visited;
-	DumpValue ( L, 2, name, recurse, visited );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// vexo.dumpStack ( [ recurse ] )
-int VEXOLuaRuntime::_dumpStack ( lua_State* L ) {
-
-	bool recurse = VEXOLuaState ( L ).GetValue < bool >( 1, true );
-
-	// From the very bottom of the thread's stack, beneath every active call.
-	int slots = ( int )( L->top - L->stack );
-	for ( int i = 0; i < slots; ++i ) {
-		if ( !lua_checkstack ( L, 1 )) break;
-		luaA_pushobject ( L, L->stack + i );
-		printf ( "stack [ %d ] ", i );
-		Visited visited;
-		DumpValue ( L, -1, "", recurse, visited );
-		lua_pop ( L, 1 );
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// require "vexo": registers the module table under the name it is given.
-int VEXOLuaRuntime::_loadModule ( lua_State* L ) {
-
-	static const luaL_Reg functions [] = {
-		{ "debugCall",		_debugCall },
-		{ "deleteLuaData",	_deleteLuaData },
-		{ "dump",			_dump },
-		{ "dumpStack",		_dumpStack },
-		{ "traceback",		_traceback },
-		{ nullptr, nullptr },
-	};
-
-	const char* name = lua_type ( L, 1 ) == LUA_TSTRING ? lua_tostring ( L, 1 ) : "vexo";
-	luaL_register ( L, name, functions );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// vexo.traceback ( message ): the error handler of every protected call.
-int VEXOLuaRuntime::_traceback ( lua_State* L ) {
-
-	FILE* file = VEXOErrorFile ( stdout );
-
-	int type = lua_type ( L, 1 );
-	if ( type == LUA_TSTRING || type == LUA_TNUMBER ) {
-		fprintf ( file, "%s\n", lua_tostring ( L, 1 ));
-	}
-	VEXOLuaState ( L ).PrintStackTrace ( file, TraceLevel ( L, 0 ));
-	return 0;
-}

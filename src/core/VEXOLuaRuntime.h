@@ -34,6 +34,8 @@ public:
 	uint32_t			GetObjectCount				() const { return this->mObjectCount; }
 	VEXOLuaRefTable&	GetRefTable					( bool weak ) { return weak ? this->mWeakRefTable : this->mStrongRefTable; }
 	bool				IsOpen						() const { return this->mMainState.mState != nullptr; }
+	// The current context's runtime while its Lua state is open; null otherwise.
+	static VEXOLuaRuntime* GetOpen				();
 	// Off, every handler takes its arguments unchecked.
 	bool				IsTypeChecking				() const { return this->mTypeChecking; }
 	// Opens the standard libraries and the runtime module under the name,
@@ -83,13 +85,7 @@ private:
 	bool				IsCaughtByLoad				( lua_State* L ) const;
 	static int			Panic						( lua_State* L );
 
-	static int			_callTraceback				( lua_State* L );
-	static int			_debugCall					( lua_State* L );
-	static int			_deleteLuaData				( lua_State* L );
-	static int			_dump						( lua_State* L );
-	static int			_dumpStack					( lua_State* L );
-	static int			_loadModule					( lua_State* L );
-	static int			_traceback					( lua_State* L );
+	struct Handlers;
 
 	bool									mHistogramEnabled = false;
 	std::set < VEXOLuaObject* >				mTrackedObjects;

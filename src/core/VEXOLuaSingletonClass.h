@@ -23,6 +23,11 @@ public:
 	}
 
 	//----------------------------------------------------------------//
+	RTTIRecord& GetInstanceRecord () override {
+		return RTTIRecord::Get < TYPE >();
+	}
+
+	//----------------------------------------------------------------//
 	void RegisterLuaClass ( VEXOLuaState& state ) override {
 		TYPE* singleton = AffirmGlobal < TYPE >();
 		if ( singleton ) {

@@ -11,6 +11,7 @@
 #include "foundation/TQByteStream.h"
 #include "foundation/TQDeflateReader.h"
 #include "foundation/TQDeflateWriter.h"
+#include "foundation/TQFileStream.h"
 #include "foundation/TQHexReader.h"
 #include "foundation/TQHexWriter.h"
 #include "foundation/TQMemStream.h"
@@ -346,6 +347,29 @@ bool VEXOLuaState::Inflate ( int idx, int windowBits ) {
 bool VEXOLuaState::IsTableOrUserdata ( int idx ) const {
 	int type = lua_type ( this->mState, idx );
 	return type == LUA_TTABLE || type == LUA_TUSERDATA;
+}
+
+//----------------------------------------------------------------//
+// As luaL_loadfile does, a first line starting with '#' is skipped, its line
+// end kept so that the line numbers hold, and the chunk is named "@" and the
+// file name, which error messages show as the name.
+int VEXOLuaState::LoadFile ( const char* fileName ) {
+	TQFileStream file;
+	if ( !fileName || !file.OpenRead ( fileName )) {
+		lua_pushfstring ( this->mState, "cannot open %s", fileName ? fileName : "(no name)" );
+		return LUA_ERRFILE;
+	}
+	STLString text;
+	text.resize ( file.GetLength ());
+	text.resize ( file.ReadBytes ( &text [ 0 ], ( uint32_t )text.size ()));
+
+	size_t start = 0;
+	if ( !text.empty () && ( text [ 0 ] == '#' )) {
+		start = text.find ( '\n' );
+		if ( start == STLString::npos ) start = text.size ();
+	}
+	STLString chunkName = STLString ( "@" ) + fileName;
+	return luaL_loadbuffer ( this->mState, text.data () + start, text.size () - start, chunkName.c_str ());
 }
 
 //----------------------------------------------------------------//

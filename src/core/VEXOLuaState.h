@@ -133,6 +133,9 @@ public:
 
 	// calls
 	int				DebugCall			( int nArgs, int nResults );
+	// luaL_loadfile through the virtual file system, so that a script inside
+	// a mounted archive loads too: the same results and messages.
+	int				LoadFile			( const char* fileName );
 	bool			PrintErrors			( FILE* file, int status );
 	void			RegisterModule		( int idx, const char* name, bool autoLoad );
 	void			RegisterModule		( lua_CFunction loader, const char* name, bool autoLoad );

@@ -2,9 +2,8 @@
 #include "core/VEXOLog.h"
 #include "core/VEXOSerializer.h"
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaRuntime.h"
-#include "core/VEXOLuaSetup.h"
 #include "foundation/TQFileStream.h"
 #include "foundation/TQMemStream.h"
 
@@ -169,6 +168,64 @@ int CallGetClassName ( lua_State* L ) {
 } // namespace
 
 //================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOSerializer, VEXOSerializerBase ) {
+
+	//----------------------------------------------------------------//
+	// serializer:exportToFile ( path )
+	static int _exportToFile ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOSerializer, "US" )
+		state.Push ( self->SerializeToFile ( state.GetValue < const char* >( 2, "" ), L ));
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// serializer:serialize ( tableOrObject )
+	static int _serialize ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOSerializer, "U" )
+		if ( state.IsTableOrUserdata ( 2 )) {
+			self->AddRoot ( state, 2 );
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOSerializer.serializeToFile ( path, tableOrObject )
+	static int _serializeToFile ( lua_State* L ) {
+		VEXOLuaState state ( L );
+		if ( !state.IsType ( 1, LUA_TSTRING ) || !state.IsTableOrUserdata ( 2 )) return 0;
+		VEXOSerializer serializer;
+		serializer.AddRoot ( state, 2 );
+		state.Push ( serializer.SerializeToFile ( state.GetValue < const char* >( 1, "" ), L ));
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOSerializer.serializeToString ( tableOrObject )
+	static int _serializeToString ( lua_State* L ) {
+		VEXOLuaState state ( L );
+		if ( !state.IsTableOrUserdata ( 1 )) return 0;
+		VEXOSerializer serializer;
+		serializer.AddRoot ( state, 1 );
+		state.Push ( serializer.SerializeToString ());
+		return 1;
+	}
+
+	static constexpr VEXOLuaRow CLASS_FUNCTIONS [] = {
+		Handler ( "serializeToFile", _serializeToFile ),
+		Handler ( "serializeToString", _serializeToString ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "exportToFile", _exportToFile ),
+		Method < &VEXOSerializer::SerializeToString >( "exportToString" ),
+		Handler ( "serialize", _serialize ),
+	};
+};
+
+//================================================================//
 // VEXOSerializer
 //================================================================//
 
@@ -256,11 +313,6 @@ STLString VEXOSerializer::GetClassName ( VEXOLuaState& state, int idx, VEXOLuaOb
 }
 
 //----------------------------------------------------------------//
-VEXOLuaClass* VEXOSerializer::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOSerializer > >();
-}
-
-//----------------------------------------------------------------//
 VEXOLuaObject* VEXOSerializer::GetObject ( VEXOSerializerID id ) {
 	auto entry = this->mObjects.find ( id );
 	return entry != this->mObjects.end () ? entry->second.mObject.Get () : nullptr;
@@ -310,27 +362,6 @@ VEXOSerializerID VEXOSerializer::Register ( VEXOLuaState& state, int idx ) {
 		lua_pop ( L, 1 );
 	}
 	return id;
-}
-
-//----------------------------------------------------------------//
-void VEXOSerializer::RegisterLuaClass ( VEXOLuaState& state ) {
-	luaL_Reg regTable [] = {
-		{ "serializeToFile",		_serializeToFile },
-		{ "serializeToString",		_serializeToString },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
-void VEXOSerializer::RegisterLuaFuncs ( VEXOLuaState& state ) {
-	luaL_Reg regTable [] = {
-		{ "exportToFile",			_exportToFile },
-		{ "exportToString",			_exportToString },
-		{ "serialize",				_serialize },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
 }
 
 //----------------------------------------------------------------//
@@ -611,56 +642,8 @@ void VEXOSerializer::WriteTableInits ( VEXOLuaState& state, TQStream& stream, Ex
 //================================================================//
 
 //----------------------------------------------------------------//
-// serializer:exportToFile ( path )
-int VEXOSerializer::_exportToFile ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOSerializer, "US" )
-	state.Push ( self->SerializeToFile ( state.GetValue < const char* >( 2, "" ), L ));
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// serializer:exportToString ()
-int VEXOSerializer::_exportToString ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOSerializer, "U" )
-	state.Push ( self->SerializeToString ());
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// serializer:serialize ( tableOrObject )
-int VEXOSerializer::_serialize ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOSerializer, "U" )
-	if ( state.IsTableOrUserdata ( 2 )) {
-		self->AddRoot ( state, 2 );
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOSerializer.serializeToFile ( path, tableOrObject )
-int VEXOSerializer::_serializeToFile ( lua_State* L ) {
-	VEXOLuaState state ( L );
-	if ( !state.IsType ( 1, LUA_TSTRING ) || !state.IsTableOrUserdata ( 2 )) return 0;
-	VEXOSerializer serializer;
-	serializer.AddRoot ( state, 2 );
-	state.Push ( serializer.SerializeToFile ( state.GetValue < const char* >( 1, "" ), L ));
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// VEXOSerializer.serializeToString ( tableOrObject )
-int VEXOSerializer::_serializeToString ( lua_State* L ) {
-	VEXOLuaState state ( L );
-	if ( !state.IsTableOrUserdata ( 1 )) return 0;
-	VEXOSerializer serializer;
-	serializer.AddRoot ( state, 1 );
-	state.Push ( serializer.SerializeToString ());
-	return 1;
-}
-
-//----------------------------------------------------------------//
 VEXOSerializer::VEXOSerializer () {
-	this->SetType < VEXOSerializer, VEXOSerializerBase >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//

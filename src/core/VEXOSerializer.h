@@ -2,6 +2,7 @@
 // from one or more roots, as a Lua source file that rebuilds it when run.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOSerializerBase.h"
 
 #include <deque>
@@ -11,6 +12,7 @@
 class TQStream;
 
 class VEXOSerializer : public virtual VEXOSerializerBase {
+	VEXO_LUA_CLASS
 public:
 					VEXOSerializer		();
 					~VEXOSerializer		() override;
@@ -29,12 +31,6 @@ public:
 	bool			SerializeToFile		( const char* path, lua_State* L = nullptr );
 	void			SerializeToStream	( TQStream& stream );
 	STLString		SerializeToString	();
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOSerializer"; }
 
 private:
 	// Statements written into the current function of the file, and whether
@@ -71,10 +67,4 @@ private:
 	std::deque < VEXOSerializerID >		mPending;		// objects whose state is still to be written
 	std::vector < VEXOSerializerID >	mRoots;
 	std::deque < VEXOSerializerID >		mTablesToScan;	// registered tables whose values are not yet registered
-
-	static int		_exportToFile		( lua_State* L );
-	static int		_exportToString		( lua_State* L );
-	static int		_serialize			( lua_State* L );
-	static int		_serializeToFile	( lua_State* L );
-	static int		_serializeToString	( lua_State* L );
 };

@@ -1,6 +1,11 @@
 // VEXOSerializerBase: the id maps.
 #include "core/VEXOSerializerBase.h"
 
+#include "core/VEXOLuaBinding.h"
+
+//----------------------------------------------------------------//
+VEXO_LUA_BASE ( VEXOSerializerBase, VEXOLuaObject ) {};
+
 //================================================================//
 // VEXOSerializerBase
 //================================================================//
@@ -20,7 +25,7 @@ VEXOSerializerID VEXOSerializerBase::GetID ( VEXOLuaObject* object ) {
 
 //----------------------------------------------------------------//
 VEXOSerializerBase::VEXOSerializerBase () {
-	this->SetType < VEXOSerializerBase, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//

@@ -2,6 +2,7 @@
 // objects and tables of one saved graph, keyed by their Lua addresses.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 #include "core/VEXOWeakPtr.h"
 #include "foundation/STLString.h"
@@ -33,6 +34,7 @@ struct VEXOSerializerTableEntry {
 };
 
 class VEXOSerializerBase : public virtual VEXOLuaObject {
+	VEXO_LUA_BASE_CLASS
 public:
 					VEXOSerializerBase	();
 					~VEXOSerializerBase	() override;

@@ -49,9 +49,7 @@ void DeleteContext ( VXHContext* context ) {
 //----------------------------------------------------------------//
 VEXOLuaRuntime* GetCurrentRuntime () {
 
-	if ( !sCurrentContext ) return nullptr;
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	return runtime && runtime->IsOpen () ? runtime : nullptr;
+	return sCurrentContext ? VEXOLuaRuntime::GetOpen () : nullptr;
 }
 
 //----------------------------------------------------------------//
@@ -222,7 +220,7 @@ void VXHLuaRunScript ( const char* fileName ) {
 	if ( !runtime || !fileName || !TQFileSys::CheckFileExists ( fileName )) return;
 
 	VEXOScopedLuaState state = runtime->State ();
-	int status = luaL_loadfile ( state, fileName );
+	int status = state.LoadFile ( fileName );
 	if ( !state.PrintErrors ( stdout, status )) {
 		state.DebugCall ( 0, 0 );
 	}

@@ -27,6 +27,11 @@ const char* TQDirectoryItr::Next ( bool directories ) {
 	while ( this->mItr->ReadEntry ()) {
 		if ( this->mItr->IsSubdir () == directories ) {
 			this->mCurrent = this->mItr->GetEntryName ();
+			// Archive folders keep the slash of their entry; a listing gives
+			// names, the same on disk and in archives.
+			if ( directories && ( this->mCurrent.size () > 1 ) && ( this->mCurrent.back () == '/' )) {
+				this->mCurrent.pop_back ();
+			}
 			this->mHasCurrent = true;
 			return this->mCurrent.c_str ();
 		}

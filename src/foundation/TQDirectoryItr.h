@@ -18,7 +18,8 @@ public:
 	// Finishes any earlier listing; false when the directory cannot be listed.
 	bool			Start				( const char* path = nullptr );
 	void			Finish				();
-	// The next entry of that kind ("." and ".." count as directories), or null at the end.
+	// The next entry's name, of that kind ("." and ".." count as
+	// directories), or null at the end.
 	const char*		NextDirectory		();
 	const char*		NextFile			();
 	const char*		Current				() const;

@@ -21,6 +21,10 @@ int VEXODeck::_setBoundsDeck ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXODeck, "U" )
 
 	VEXOBoundsDeck* boundsDeck = state.GetLuaObject < VEXOBoundsDeck >( 2, true );
+	if ( boundsDeck && boundsDeck->Reaches ( *self )) {
+		VEXOLog ( L, VEXODeck_DeckLoop );
+		return 0;
+	}
 	self->LuaReplace ( self->mBoundsDeck, boundsDeck );
 	return 0;
 }
@@ -138,6 +142,11 @@ TQBox VEXODeck::GetMaxBounds () {
 		this->mMaxBoundsDirty = false;
 	}
 	return this->mMaxBounds;
+}
+
+//----------------------------------------------------------------//
+bool VEXODeck::Reaches ( const VEXODeck& deck ) const {
+	return ( this == &deck ) || ( this->mBoundsDeck && this->mBoundsDeck->Reaches ( deck ));
 }
 
 //----------------------------------------------------------------//

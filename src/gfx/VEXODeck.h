@@ -59,6 +59,9 @@ public:
 	virtual TQBox	GetItemBounds		( uint32_t item ) = 0;
 	virtual bool	Inside				( uint32_t index, VEXODeckRemapper* remapper, const TQVec3D& point );
 	virtual void	GetGfxState			( VEXODeckGfxState& gfxState );
+	// Whether the deck is this one or one this deck draws or measures
+	// through. Links that would close a loop are refused, so the walk ends.
+	virtual bool	Reaches				( const VEXODeck& deck ) const;
 
 	// Lua-facing
 	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;

@@ -3,6 +3,7 @@
 #include "gfx/VEXODeckRemapper.h"
 
 #include "core/VEXOConvert.h"
+#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaSetup.h"
 #include "gfx/VEXODeck.h"
 
@@ -15,9 +16,10 @@
 int VEXODeckRemapper::_reserve ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXODeckRemapper, "Un" )
 
-	uint32_t count = state.GetValue < uint32_t >( 2, 0 );
-	if ( !self->Reserve ( count )) {
-		VEXOPrint ( "ERROR: %s cannot reserve %u entries; the table is left as it was\n", self->TypeName (), count );
+	uint32_t count;
+	double value = state.GetValue < double >( 2, 0.0 );
+	if ( VEXOLogMgr::CheckReserve ( value, sizeof ( uint32_t ), count, L ) && !self->Reserve ( count )) {
+		VEXOLog ( L, VEXO_ReserveRefused_F, value );
 	}
 	return 0;
 }
@@ -57,8 +59,9 @@ VEXODeckRemapper::~VEXODeckRemapper () {
 }
 
 //----------------------------------------------------------------//
-// The whole id less one is the element: no class part is decoded. Every
-// operation stores the value back, so entries keep a float's precision.
+// The whole id less one is the element: no class part is decoded. Entries
+// travel as floats, so only a write of a float stores one back: a read
+// keeps entries above 2^24 (flip bits among them) exact.
 bool VEXODeckRemapper::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) {
 
 	uint32_t element = ( attrID & VEXOAttrOp::ATTR_ID_MASK ) - 1;
@@ -66,7 +69,10 @@ bool VEXODeckRemapper::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint32
 
 	float value = ( float )this->mRemap [ element ];
 	attrOp.Apply ( value, op, VEXOAttrOp::ATTR_READ_WRITE );
-	this->mRemap [ element ] = VEXOConvert::ToUnsigned < uint32_t >( value );
+	bool written = (( op == VEXOAttrOp::SET ) || ( op == VEXOAttrOp::ADD )) && attrOp.IsType < float >();
+	if ( written ) {
+		this->mRemap [ element ] = VEXOConvert::ToUnsigned < uint32_t >( value );
+	}
 	return true;
 }
 

@@ -25,10 +25,11 @@ void WriteVertex ( VEXOGfxDevice& device, float x, float y, float z = 0.0f ) {
 }
 
 //----------------------------------------------------------------//
-// How many of the asked-for vertices one unsized primitive may take.
-uint32_t ClampVertexCount ( lua_State* L, uint32_t count ) {
-	if ( count <= VEXODraw::MAX_PRIM_VERTICES ) return count;
-	VEXOLog ( L, VEXODraw_TooManyVertices_DD, ( int )count, ( int )VEXODraw::MAX_PRIM_VERTICES );
+// How many of the asked-for vertices one unsized primitive may take. The
+// count is 64 bits wide, so one more than a script's 32-bit count stays exact.
+uint32_t ClampVertexCount ( lua_State* L, uint64_t count ) {
+	if ( count <= VEXODraw::MAX_PRIM_VERTICES ) return ( uint32_t )count;
+	VEXOLog ( L, VEXODraw_TooManyVertices_DD, ( unsigned long long )count, ( int )VEXODraw::MAX_PRIM_VERTICES );
 	return VEXODraw::MAX_PRIM_VERTICES;
 }
 
@@ -58,7 +59,7 @@ int VEXODraw::_drawAnimCurve ( lua_State* L ) {
 
 	// The strip holds resolution + 1 points.
 	uint32_t resolution = state.GetValue < uint32_t >( 2, 1 );
-	resolution = ClampVertexCount ( L, resolution + 1 ) - 1;
+	resolution = ClampVertexCount ( L, ( uint64_t )resolution + 1 ) - 1;
 
 	device->BeginPrim ( TQGL_LINE_STRIP );
 	curve->Draw ( resolution, [ device ]( float x, float y ) { WriteVertex ( *device, x, y ); });
@@ -326,7 +327,7 @@ void VEXODraw::DrawLuaVertices ( VEXOLuaState& state, uint32_t primType ) {
 				WriteVertex ( *device, x, value );
 			}
 			else if ( !logged ) {
-				VEXOLog ( L, VEXODraw_TooManyVertices_DD, ( int )( lua_objlen ( L, 1 ) / 2 ), ( int )MAX_PRIM_VERTICES );
+				VEXOLog ( L, VEXODraw_TooManyVertices_DD, ( unsigned long long )( lua_objlen ( L, 1 ) / 2 ), ( int )MAX_PRIM_VERTICES );
 				logged = true;
 			}
 			++count;

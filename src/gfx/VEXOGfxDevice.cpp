@@ -8,6 +8,7 @@
 #include "gfx/VEXOGfxResource.h"
 #include "gfx/VEXOShader.h"
 #include "gfx/VEXOShaderMgr.h"
+#include "gfx/VEXOTexture.h"
 #include "gfx/VEXOVertexFormat.h"
 #include "gfx/VEXOVertexFormatMgr.h"
 
@@ -157,6 +158,17 @@ void VEXOGfxDevice::ResetState () {
 	tqglScissor ( 0, 0, ( uint32_t )rect.Width (), ( uint32_t )rect.Height ());
 	this->mScissorRect = rect;
 	this->mScissorTest = SCISSOR_UNKNOWN;
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::ForgetTexture ( const VEXOGfxResource& texture ) {
+
+	for ( VEXOGfxResource*& unit : this->mTextureUnits ) {
+		if ( unit == &texture ) {
+			this->Flush ();
+			unit = nullptr;
+		}
+	}
 }
 
 //----------------------------------------------------------------//
@@ -498,7 +510,7 @@ void VEXOGfxDevice::BeginPrim ( uint32_t primType ) {
 void VEXOGfxDevice::DrawPrims () {
 
 	uint32_t vertexSize = this->mVertexFormat ? this->mVertexFormat->GetVertexSize () : 0;
-	if ( !vertexSize ) return;
+	if ( !vertexSize || !this->CanDraw ()) return;
 
 	if ( this->mOverflow ) {
 		VEXOLog ( nullptr, VEXOGfxDevice_BatchOverflow_D, ( int )this->mSize );
@@ -563,6 +575,17 @@ void VEXOGfxDevice::ClearVertexFormat () {
 	}
 	this->mVertexFormat = nullptr;
 	this->mVertexFormatBuffer = nullptr;
+}
+
+//----------------------------------------------------------------//
+// What is batched was written for the shader's program, which GL keeps
+// until its deletion is processed.
+void VEXOGfxDevice::ForgetShader ( const VEXOShader& shader ) {
+
+	if ( this->mShader == &shader ) {
+		this->Flush ();
+		this->mShader = nullptr;
+	}
 }
 
 //----------------------------------------------------------------//
@@ -903,18 +926,15 @@ void VEXOGfxDevice::SetPenColor ( uint32_t color ) {
 }
 
 //----------------------------------------------------------------//
-// Colours never flush: each vertex carries its own.
+// Colours never flush: each vertex carries its own. The packed colour
+// clamps each channel to 0-1 (NaN as 0): scripts pass any number.
 void VEXOGfxDevice::UpdateFinalColor () {
 
 	TQColorVec& color = this->mFinalColor;
 	color = this->mPenColor;
 	color.Modulate ( this->mAmbientColor );
 
-	this->mFinalColor32 =
-		(( uint32_t )( color.mR * 255.0f ) & 0xFF ) |
-		((( uint32_t )( color.mG * 255.0f ) & 0xFF ) << 8 ) |
-		((( uint32_t )( color.mB * 255.0f ) & 0xFF ) << 16 ) |
-		((( uint32_t )( color.mA * 255.0f ) & 0xFF ) << 24 );
+	this->mFinalColor32 = color.PackRGBA ();
 
 	if ( this->mShader ) {
 		this->mShader->UpdatePenColor ( color.mR, color.mG, color.mB, color.mA );
@@ -936,6 +956,7 @@ void VEXOGfxDevice::RegisterLuaClass ( VEXOLuaState& state ) {
 		{ "getMaxTextureUnits",		_getMaxTextureUnits },
 		{ "getViewSize",			_getViewSize },
 		{ "isProgrammable",			_isProgrammable },
+		{ "setDefaultTexture",		_setDefaultTexture },
 		{ "setListener",			&VEXOGlobalEventSource::_setListener < VEXOGfxDevice > },
 		{ "setPenColor",			_setPenColor },
 		{ "setPenWidth",			_setPenWidth },
@@ -1030,6 +1051,30 @@ int VEXOGfxDevice::_isProgrammable ( lua_State* L ) {
 	VEXOLuaState state ( L );
 	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
 	state.Push ( device ? device->IsProgrammable () : false );
+	return 1;
+}
+
+//----------------------------------------------------------------//
+// VEXOGfxDevice.setDefaultTexture ( texture )
+// VEXOGfxDevice.setDefaultTexture ( source [, transform [, debugName ]] )
+// Anything that is no texture and no source leaves no default texture.
+int VEXOGfxDevice::_setDefaultTexture ( lua_State* L ) {
+
+	VEXOLuaState state ( L );
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	if ( !device ) return 0;
+
+	VEXOTexture* texture = state.GetLuaObject < VEXOTexture >( 1, false );
+	if ( !texture ) {
+		texture = new VEXOTexture ();
+		if ( !texture->Init ( state, 1 )) {
+			delete texture;
+			texture = nullptr;
+		}
+	}
+	device->SetDefaultTexture ( texture );
+	if ( !texture ) return 0;
+	texture->PushLuaUserdata ( state );
 	return 1;
 }
 

@@ -92,6 +92,9 @@ public:
 	void			ClearErrors				();
 	// For draws issued outside the batch (meshes), so that they count too.
 	void			CountDrawCall			() { ++this->mDrawCount; }
+	// False while a programmable context has no shader bound: GL would draw
+	// with whatever program it used last.
+	bool			CanDraw					() const { return !this->mIsProgrammable || this->mShader; }
 	void			DetectContext			();
 	VEXOFrameBuffer* GetDefaultFrameBuffer	() const { return this->mDefaultFrameBuffer; }
 	uint32_t		GetDrawCount			() const { return this->mDrawCount; }
@@ -132,6 +135,10 @@ public:
 	// False when the shader could not be bound: the device then has none.
 	bool			SetShader				( VEXOShader* shader );
 	bool			SetShaderPreset			( uint32_t preset );
+	// A texture's GL texture is going away (deleted, lost, or the texture
+	// itself goes): no unit holds it for bound any longer, and what is
+	// batched goes out while that GL texture still exists.
+	void			ForgetTexture			( const VEXOGfxResource& texture );
 	void			SetTexture				();
 	// Textures are the resources bound to texture units. A cleared one is
 	// replaced by the default texture; false when nothing could be bound.
@@ -159,6 +166,8 @@ public:
 
 	// Vertex format
 	void			ClearVertexFormat		();
+	// A shader is going away: flushed and unbound while it is current.
+	void			ForgetShader			( const VEXOShader& shader );
 	// A format is going away: flushed and unbound while it is current, and
 	// no longer cached as a preset.
 	void			ForgetVertexFormat		( const VEXOVertexFormat& format );
@@ -303,6 +312,7 @@ private:
 	static int		_getMaxTextureUnits		( lua_State* L );
 	static int		_getViewSize			( lua_State* L );
 	static int		_isProgrammable			( lua_State* L );
+	static int		_setDefaultTexture		( lua_State* L );
 	static int		_setPenColor			( lua_State* L );
 	static int		_setPenWidth			( lua_State* L );
 	static int		_setPointSize			( lua_State* L );

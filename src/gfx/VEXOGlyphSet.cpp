@@ -27,8 +27,9 @@ VEXOGlyph& VEXOGlyphSet::EditGlyph ( uint32_t code ) {
 }
 
 //----------------------------------------------------------------//
-VEXOGlyph& VEXOGlyphSet::GetGlyph ( uint32_t code ) {
-	return this->mGlyphMap [ code ];
+const VEXOGlyph* VEXOGlyphSet::GetGlyph ( uint32_t code ) const {
+	auto found = this->mGlyphMap.find ( code );
+	return ( found != this->mGlyphMap.end ()) ? &found->second : nullptr;
 }
 
 //----------------------------------------------------------------//

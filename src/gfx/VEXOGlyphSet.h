@@ -23,9 +23,9 @@ public:
 	VEXOGlyph&		AffirmGlyph			( uint32_t code );
 	// The same, but a new glyph counts as loaded (a ready-made font's).
 	VEXOGlyph&		EditGlyph			( uint32_t code );
-	// A missing entry is created unset and on neither list, so asking for a
-	// character during layout never queues a glyph no one can render.
-	VEXOGlyph&		GetGlyph			( uint32_t code );
+	// Null for a code point the set does not have: a lookup adds nothing,
+	// so a later AffirmGlyph still queues the glyph.
+	const VEXOGlyph* GetGlyph			( uint32_t code ) const;
 	// Moves every pending glyph, from the head, to the front of the loaded
 	// list and hands it to the visitor.
 	template < typename VISITOR >

@@ -2,8 +2,12 @@
 #include "gfx/VEXOGridDeck2D.h"
 
 #include "core/VEXOLuaSetup.h"
+#include "core/VEXOScopedRetain.h"
+#include "foundation/TQFrustum.h"
+#include "foundation/TQMetaMatrix4x4.h"
 #include "gfx/VEXODeckGfxState.h"
 #include "gfx/VEXODeckRemapper.h"
+#include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOGrid.h"
 #include "gfx/VEXOShader.h"
 
@@ -51,7 +55,13 @@ int VEXOGridDeck2D::_setBrush ( lua_State* L ) {
 // deck:setDeck ( [ deck ] )
 int VEXOGridDeck2D::_setDeck ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOGridDeck2D, "U" )
-	self->LuaReplace ( self->mDeck, state.GetLuaObject < VEXODeck >( 2, true ));
+
+	VEXODeck* deck = state.GetLuaObject < VEXODeck >( 2, true );
+	if ( deck && deck->Reaches ( *self )) {
+		VEXOLog ( L, VEXODeck_DeckLoop );
+		return 0;
+	}
+	self->LuaReplace ( self->mDeck, deck );
 	self->SetBoundsDirty ();
 	return 0;
 }
@@ -78,6 +88,38 @@ int VEXOGridDeck2D::_setRemapper ( lua_State* L ) {
 //================================================================//
 
 //----------------------------------------------------------------//
+// Narrows the cells c0 to c1 to those whose items the view can show. The
+// view volume is taken back through the device's transforms and the brush's
+// own placement into the grid's space; false when it shows none of them.
+bool VEXOGridDeck2D::ClipToView ( const VEXOGrid& grid, VEXODeck& deck, const TQMatrix4x4& gridToModel, VEXOGridCoord& c0, VEXOGridCoord& c1 ) {
+
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	if ( !device ) return true;
+
+	TQMatrix4x4 modelToClip;
+	modelToClip.Multiply ( device->GetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM ), device->GetViewProjMtx ());
+	TQMatrix4x4 gridToClip;
+	gridToClip.Multiply ( gridToModel, modelToClip );
+	// A brush scaled to nothing has no view to narrow by.
+	TQMatrix4x4 clipToGrid;
+	if ( !clipToGrid.Inverse ( gridToClip )) return true;
+
+	TQFrustum view;
+	view.Init ( clipToGrid );
+	TQAffine3D identity;
+	identity.Ident ();
+	TQRect viewRect;
+	if ( !view.GetXYSectRect ( identity, viewRect )) return false;
+
+	VEXOGridCoord v0;
+	VEXOGridCoord v1;
+	grid.GetCellSpan ( viewRect, deck.GetMaxBounds ().GetRect ( TQBox::PLANE_XY ), v0, v1 );
+	c0 = VEXOGridCoord ( std::max ( c0.mX, v0.mX ), std::max ( c0.mY, v0.mY ));
+	c1 = VEXOGridCoord ( std::min ( c1.mX, v1.mX ), std::min ( c1.mY, v1.mY ));
+	return ( c0.mX <= c1.mX ) && ( c0.mY <= c1.mY );
+}
+
+//----------------------------------------------------------------//
 TQBox VEXOGridDeck2D::ComputeMaxBounds () {
 
 	uint32_t count = this->mBrushes.Size ();
@@ -92,28 +134,46 @@ TQBox VEXOGridDeck2D::ComputeMaxBounds () {
 
 //----------------------------------------------------------------//
 // The sub-deck's items are scaled to the grid's tile size, so items that
-// span -0.5 to 0.5 fill their cells. The z scale is not passed on.
+// span -0.5 to 0.5 fill their cells. The z scale is not passed on. Only the
+// brush's cells in view are drawn. A script the sub-deck runs may change or
+// drop what the loop walks, so the loop holds a copy of the brush, the grid,
+// the sub-deck, the remapper and this deck until it ends.
 void VEXOGridDeck2D::DrawIndex ( uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) {
 
 	uint32_t count = this->mBrushes.Size ();
 	if ( !count || !this->mGrid || !this->mDeck ) return;
 
-	const VEXOGridDeckBrush& brush = this->mBrushes [( item - 1 ) % count ];
-	VEXOGrid& grid = *this->mGrid;
+	VEXOScopedRetain < VEXOGridDeck2D > self ( this );
+	VEXOScopedRetain < VEXOGrid > grid ( this->mGrid );
+	VEXOScopedRetain < VEXODeck > deck ( this->mDeck );
+	VEXOScopedRetain < VEXODeckRemapper > remapper ( this->mRemapper );
+	const VEXOGridDeckBrush brush = this->mBrushes [( item - 1 ) % count ];
 
-	float tileWidth = grid.GetTileWidth ();
-	float tileHeight = grid.GetTileHeight ();
+	float tileWidth = grid->GetTileWidth ();
+	float tileHeight = grid->GetTileHeight ();
 	float xBase = xOff + brush.mXOff - ( xScale * ( float )brush.mXMin * tileWidth );
 	float yBase = yOff + brush.mYOff - ( yScale * ( float )brush.mYMin * tileHeight );
 
-	for ( int64_t y = brush.mYMin; y <= brush.mYMax; ++y ) {
-		for ( int64_t x = brush.mXMin; x <= brush.mXMax; ++x ) {
+	TQMatrix4x4 gridToModel;
+	gridToModel.Ident ();
+	gridToModel.m [ 0 ] = xScale;
+	gridToModel.m [ 5 ] = yScale;
+	gridToModel.m [ 12 ] = xBase;
+	gridToModel.m [ 13 ] = yBase;
+	gridToModel.m [ 14 ] = zOff;
 
-			VEXOGridCoord wrapped = grid.WrapCoord ( x, y );
-			uint32_t tile = grid.GetTile ( wrapped.mX, wrapped.mY );
-			TQVec2D loc = grid.GetTileLoc ( VEXOGridCoord (( int32_t )x, ( int32_t )y ), VEXOGridSpace::TILE_CENTER );
+	VEXOGridCoord c0 ( brush.mXMin, brush.mYMin );
+	VEXOGridCoord c1 ( brush.mXMax, brush.mYMax );
+	if ( !ClipToView ( *grid, *deck, gridToModel, c0, c1 )) return;
 
-			this->mDeck->Draw ( tile, this->mRemapper, xBase + ( xScale * loc.mX ), yBase + ( yScale * loc.mY ), zOff, tileWidth * xScale, tileHeight * yScale, 1.0f );
+	for ( int64_t y = c0.mY; y <= c1.mY; ++y ) {
+		for ( int64_t x = c0.mX; x <= c1.mX; ++x ) {
+
+			VEXOGridCoord wrapped = grid->WrapCoord ( x, y );
+			uint32_t tile = grid->GetTile ( wrapped.mX, wrapped.mY );
+			TQVec2D loc = grid->GetTileLoc ( VEXOGridCoord (( int32_t )x, ( int32_t )y ), VEXOGridSpace::TILE_CENTER );
+
+			deck->Draw ( tile, remapper.Get (), xBase + ( xScale * loc.mX ), yBase + ( yScale * loc.mY ), zOff, tileWidth * xScale, tileHeight * yScale, 1.0f );
 		}
 	}
 }
@@ -142,6 +202,11 @@ TQBox VEXOGridDeck2D::GetItemBounds ( uint32_t item ) {
 	box.mMin.Init ( brush.mXOff, brush.mYOff, 0.0f );
 	box.mMax.Init ( brush.mXOff + ( rect.mXMax - rect.mXMin ), brush.mYOff + ( rect.mYMax - rect.mYMin ), 0.0f );
 	return box;
+}
+
+//----------------------------------------------------------------//
+bool VEXOGridDeck2D::Reaches ( const VEXODeck& deck ) const {
+	return VEXODeck::Reaches ( deck ) || ( this->mDeck && this->mDeck->Reaches ( deck ));
 }
 
 //----------------------------------------------------------------//

@@ -5,7 +5,9 @@
 
 #include "core/VEXOLuaFactoryClass.h"
 #include "foundation/TQLeanArray.h"
+#include "foundation/TQMetaMatrix4x4.h"
 #include "gfx/VEXODeck.h"
+#include "gfx/VEXOGridSpace.h"
 
 class VEXOGrid;
 
@@ -32,6 +34,7 @@ public:
 	TQBox			GetItemBounds		( uint32_t item ) override;
 	// The sub-deck's state first, then this deck's own where set.
 	void			GetGfxState			( VEXODeckGfxState& gfxState ) override;
+	bool			Reaches				( const VEXODeck& deck ) const override;
 
 	// Lua-facing
 	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOGridDeck2D > >(); }
@@ -39,6 +42,8 @@ public:
 	const char*		TypeName			() const override { return "VEXOGridDeck2D"; }
 
 private:
+	static bool		ClipToView			( const VEXOGrid& grid, VEXODeck& deck, const TQMatrix4x4& gridToModel, VEXOGridCoord& c0, VEXOGridCoord& c1 );
+
 	TQLeanArray < VEXOGridDeckBrush >	mBrushes;
 	VEXOGrid*			mGrid = nullptr;
 	VEXODeck*			mDeck = nullptr;

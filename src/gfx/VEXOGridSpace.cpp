@@ -339,6 +339,18 @@ TQVec2D VEXOGridSpace::GetCellPoint ( const VEXOGridCoord& coord, uint32_t posit
 //----------------------------------------------------------------//
 void VEXOGridSpace::GetCellRange ( const TQRect& rect, const TQRect& pad, VEXOGridCoord& c0, VEXOGridCoord& c1 ) const {
 
+	this->GetCellSpan ( rect, pad, c0, c1 );
+	if ( !( this->mRepeat & REPEAT_X )) {
+		ClampRange ( c0.mX, c1.mX, this->mWidth );
+	}
+	if ( !( this->mRepeat & REPEAT_Y )) {
+		ClampRange ( c0.mY, c1.mY, this->mHeight );
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOGridSpace::GetCellSpan ( const TQRect& rect, const TQRect& pad, VEXOGridCoord& c0, VEXOGridCoord& c1 ) const {
+
 	float padXMin = std::min ( pad.mXMin, pad.mXMax );
 	float padXMax = std::max ( pad.mXMin, pad.mXMax );
 	float padYMin = std::min ( pad.mYMin, pad.mYMax );
@@ -361,13 +373,6 @@ void VEXOGridSpace::GetCellRange ( const TQRect& rect, const TQRect& pad, VEXOGr
 
 	c0 = VEXOGridCoord ( FloorToInt ( x0 ), FloorToInt ( y0 ));
 	c1 = VEXOGridCoord ( FloorToInt ( x1 ), FloorToInt ( y1 ));
-
-	if ( !( this->mRepeat & REPEAT_X )) {
-		ClampRange ( c0.mX, c1.mX, this->mWidth );
-	}
-	if ( !( this->mRepeat & REPEAT_Y )) {
-		ClampRange ( c0.mY, c1.mY, this->mHeight );
-	}
 }
 
 //----------------------------------------------------------------//

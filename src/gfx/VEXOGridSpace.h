@@ -80,8 +80,11 @@ public:
 	VEXOGridCoord	GetCellCoord		( const TQVec2D& loc ) const { return this->GetCellCoord ( loc.mX, loc.mY ); }
 	TQVec2D			GetCellPoint		( const VEXOGridCoord& coord, uint32_t position ) const;
 	// The cells to visit to cover a world rect, given the extent in cell
-	// units of the largest item a cell draws (one centred cell: -0.5 to 0.5).
+	// units of the largest item a cell draws (one centred cell: -0.5 to 0.5),
+	// clamped to the grid on each axis that does not repeat.
 	void			GetCellRange		( const TQRect& rect, const TQRect& pad, VEXOGridCoord& c0, VEXOGridCoord& c1 ) const;
+	// The same range unclamped, for cells that wrap into the grid from anywhere.
+	void			GetCellSpan			( const TQRect& rect, const TQRect& pad, VEXOGridCoord& c0, VEXOGridCoord& c1 ) const;
 	TQRect			GetCellRect			( const VEXOGridCoord& coord ) const;
 	TQRect			GetBounds			( const VEXOGridCoord& c0, const VEXOGridCoord& c1 ) const;
 	TQRect			GetFrame			() const;

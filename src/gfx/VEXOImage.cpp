@@ -20,6 +20,7 @@
 
 #include <png.h>
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace {
 
@@ -27,6 +28,12 @@ const uint8_t PNG_SIGNATURE [ 8 ] = { 0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 
 
 // The JPEG source reads its stream in blocks of this size.
 const uint32_t JPEG_BLOCK_SIZE = 2048;
+
+// What libjpeg may allocate for one image beside its pixels. A progressive
+// file keeps every coefficient, two bytes a sample, so this admits one of
+// about 8192 by 8192 pixels in 4:2:0; a header claiming more is refused
+// before the image's pixels are allocated.
+const long JPEG_MEMORY_LIMIT = 256l << 20;
 
 const size_t ERROR_TEXT_SIZE = 256;
 
@@ -118,9 +125,16 @@ struct JpegSource {
 };
 
 //----------------------------------------------------------------//
+// Past its memory limit the library asks for a backing store, which this
+// build of it does not have.
 void JpegErrorExit ( j_common_ptr info ) {
 	JpegError* error = reinterpret_cast < JpegError* >( info->err );
-	( *info->err->format_message )( info, error->mText );
+	if ( info->err->msg_code == JERR_NO_BACKING_STORE ) {
+		snprintf ( error->mText, sizeof ( error->mText ), "decoding needs more than the %ld MB the decoder may use", JPEG_MEMORY_LIMIT >> 20 );
+	}
+	else {
+		( *info->err->format_message )( info, error->mText );
+	}
 	longjmp ( error->mJump, 1 );
 }
 
@@ -175,6 +189,87 @@ void JpegSkipInputData ( j_decompress_ptr info, long count ) {
 //----------------------------------------------------------------//
 void JpegTermSource ( j_decompress_ptr ) {
 }
+
+//================================================================//
+// MidpointCircle
+//================================================================//
+// The rows of the filled midpoint circle, each found on its own: the half
+// width of the span a row gets is what the step-by-step algorithm (d = 1 - r,
+// increments from 3 and -2r, horizontal spans between the symmetric points
+// of each step, and the vertical diameter) leaves there, so a fill touches
+// only the rows and columns of the image it covers. With k the step, the
+// algorithm keeps y while (k + 1)^2 + y^2 - y - 3 < r^2, and lowers y by
+// one otherwise; only its last step can fall short of that closed form.
+class MidpointCircle {
+public:
+
+	explicit MidpointCircle ( int64_t radius ) : mRadius ( radius ) {
+		// The last step: the first k from which k >= y.
+		int64_t lo = 1;
+		int64_t hi = std::max < int64_t >( radius, 1 );
+		while ( lo < hi ) {
+			int64_t mid = lo + (( hi - lo ) / 2 );
+			if ( mid >= std::max ( this->Closed ( mid ), this->Closed ( mid - 1 ) - 1 )) {
+				hi = mid;
+			}
+			else {
+				lo = mid + 1;
+			}
+		}
+		this->mLastStep = radius ? lo : 0;
+	}
+
+	// -1 for a row the circle does not reach.
+	int64_t HalfWidth ( int64_t row ) const {
+
+		if ( row > this->mRadius ) return -1;
+		int64_t width = ( row == 0 ) ? this->mRadius : 0;
+		if (( row >= 1 ) && ( row <= this->mLastStep )) {
+			width = std::max ( width, this->Y ( row ));
+		}
+		// The steps whose y is this row put spans of their own x on it; the
+		// last of them, the widest, from the closed form and then checked.
+		int64_t n = ( this->mRadius * this->mRadius ) + 3 - ( row * row ) + row;
+		int64_t step = ( n >= 1 ) ? ( int64_t )IntegerSqrt (( uint64_t )( n - 1 )) - 1 : -1;
+		step = std::clamp < int64_t >( step, -1, this->mLastStep );
+		while (( step < this->mLastStep ) && ( this->Y ( step + 1 ) >= row )) ++step;
+		while (( step >= 0 ) && ( this->Y ( step ) < row )) --step;
+		if (( step >= 0 ) && ( this->Y ( step ) == row )) {
+			width = std::max ( width, step );
+		}
+		return width;
+	}
+
+private:
+
+	// y at step k by the closed form: the largest y >= 0 with
+	// y^2 - y < r^2 + 3 - (k + 1)^2, or -1; step 0 is the start, y = r.
+	int64_t Closed ( int64_t step ) const {
+		if ( step == 0 ) return this->mRadius;
+		int64_t limit = ( this->mRadius * this->mRadius ) + 3 - (( step + 1 ) * ( step + 1 ));
+		if ( limit <= 0 ) return -1;
+		// y^2 - y <= limit - 1 is ( 2y - 1 )^2 <= 4 limit - 3, which fits 64 unsigned bits.
+		return ( int64_t )(( 1 + IntegerSqrt (( 4 * ( uint64_t )limit ) - 3 )) / 2 );
+	}
+
+	static uint64_t IntegerSqrt ( uint64_t value ) {
+		uint64_t root = ( uint64_t )sqrtl (( long double )value );
+		while (( root > 0 ) && ( root > ( value / root ))) --root;
+		while (( root + 1 ) <= ( value / ( root + 1 ))) ++root;
+		return root;
+	}
+
+	int64_t Y ( int64_t step ) const {
+		int64_t y = this->Closed ( step );
+		if (( step == this->mLastStep ) && ( step > 0 )) {
+			y = std::max ( y, this->Closed ( step - 1 ) - 1 );
+		}
+		return y;
+	}
+
+	int64_t		mRadius;
+	int64_t		mLastStep;
+};
 
 } // namespace
 
@@ -809,39 +904,24 @@ void VEXOImage::DrawLine ( int x0, int y0, int x1, int y1, uint32_t color ) {
 }
 
 //----------------------------------------------------------------//
-// The midpoint circle, filled with horizontal and vertical spans between
-// its symmetric points.
+// The midpoint circle, filled as its spans are, row by row over only the
+// rows the image has: a circle far larger than the image costs no more
+// than filling the image.
 void VEXOImage::FillCircle ( int x, int y, int radius, uint32_t color ) {
 
-	if ( radius < 0 ) return;
-	int64_t r = radius;
-	auto span = [ & ] ( int64_t x0, int64_t y0, int64_t x1, int64_t y1 ) {
-		auto clamp = [] ( int64_t v ) { return ( int )std::clamp < int64_t >( v, INT32_MIN, INT32_MAX ); };
-		this->DrawLine ( clamp ( x0 ), clamp ( y0 ), clamp ( x1 ), clamp ( y1 ), color );
-	};
+	if (( radius < 0 ) || ( this->mPixelFormat != TQColor::PIXEL_FMT_TRUECOLOR )) return;
+	MidpointCircle circle ( radius );
 
-	span ( x, y - r, x, y + r );
-	span ( x - r, y, x + r, y );
-
-	int64_t decision = 1 - r;
-	int64_t stepEast = 3;
-	int64_t stepSouthEast = -2 * r;
-	int64_t px = 0;
-	int64_t py = r;
-	while ( px < py ) {
-		if ( decision >= 0 ) {
-			py--;
-			stepSouthEast += 2;
-			decision += stepSouthEast;
-		}
-		px++;
-		stepEast += 2;
-		decision += stepEast;
-
-		span ( x - py, y + px, x + py, y + px );
-		span ( x - py, y - px, x + py, y - px );
-		span ( x - px, y + py, x + px, y + py );
-		span ( x - px, y - py, x + px, y - py );
+	int64_t top = std::max < int64_t >(( int64_t )y - radius, 0 );
+	int64_t bottom = std::min < int64_t >(( int64_t )y + radius, ( int64_t )this->mHeight - 1 );
+	for ( int64_t row = top; row <= bottom; ++row ) {
+		int64_t halfWidth = circle.HalfWidth ( std::abs ( row - y ));
+		int64_t left = std::max < int64_t >(( int64_t )x - halfWidth, 0 );
+		int64_t right = std::min < int64_t >(( int64_t )x + halfWidth, ( int64_t )this->mWidth - 1 );
+		if (( halfWidth < 0 ) || ( left > right )) continue;
+		TQIntRect span;
+		span.Init (( int )left, ( int )row, ( int )right + 1, ( int )row + 1 );
+		this->FillRect ( span, color );
 	}
 }
 
@@ -1059,9 +1139,8 @@ bool VEXOImage::LoadFromBuffer ( VEXOLockableBuffer& buffer, uint32_t transform,
 }
 
 //----------------------------------------------------------------//
-// False with the library's message in text when the data is corrupt or the
-// image too large; true (and no bitmap) when the file is valid but of a kind
-// the engine does not load.
+// False, with why in text, when nothing is loaded: the data is corrupt, the
+// image too large or of a kind the engine does not load.
 bool VEXOImage::LoadJpg ( TQStream& stream, uint32_t transform, char* text ) {
 
 	jpeg_decompress_struct info;
@@ -1084,6 +1163,7 @@ bool VEXOImage::LoadJpg ( TQStream& stream, uint32_t transform, char* text ) {
 	}
 
 	jpeg_create_decompress ( &info );
+	info.mem->max_memory_to_use = JPEG_MEMORY_LIMIT;
 	source.mManager.init_source = JpegInitSource;
 	source.mManager.fill_input_buffer = JpegFillInputBuffer;
 	source.mManager.skip_input_data = JpegSkipInputData;
@@ -1101,8 +1181,9 @@ bool VEXOImage::LoadJpg ( TQStream& stream, uint32_t transform, char* text ) {
 		case JCS_GRAYSCALE:	decodedFmt = TQColor::COLOR_FMT_A_8;		break;
 		case JCS_RGB:		decodedFmt = TQColor::COLOR_FMT_RGB_888;	break;
 		default:
+			snprintf ( text, ERROR_TEXT_SIZE, "colour space %d is neither grey nor RGB", ( int )info.out_color_space );
 			jpeg_destroy_decompress ( &info );
-			return true;
+			return false;
 	}
 
 	uint32_t jpegWidth = info.output_width;
@@ -1118,13 +1199,14 @@ bool VEXOImage::LoadJpg ( TQStream& stream, uint32_t transform, char* text ) {
 	// The grey format is no deeper than 16 bits and stays as it is.
 	uint32_t colorFmt = (( transform & QUANTIZE ) && ( decodedFmt == TQColor::COLOR_FMT_RGB_888 )) ? ( uint32_t )TQColor::COLOR_FMT_RGB_565 : decodedFmt;
 
+	// The library makes its buffers first, so a file it refuses costs no bitmap.
+	jpeg_start_decompress ( &info );
+
 	if ( !this->Init ( width, height, colorFmt, TQColor::PIXEL_FMT_TRUECOLOR )) {
 		jpeg_destroy_decompress ( &info );
 		snprintf ( text, ERROR_TEXT_SIZE, "out of memory for %u x %u pixels", width, height );
 		return false;
 	}
-
-	jpeg_start_decompress ( &info );
 
 	bool direct = colorFmt == decodedFmt;
 	if ( !direct ) {
@@ -1173,6 +1255,9 @@ bool VEXOImage::LoadPng ( TQStream& stream, uint32_t transform, char* text ) {
 	}
 
 	png_set_read_fn ( png, &stream, PngRead );
+	// Every ancillary chunk but the transparency the engine reads is skipped
+	// unread, so a hostile length costs no buffer of that size.
+	png_set_keep_unknown_chunks ( png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1 );
 	png_read_info ( png, info );
 
 	png_uint_32 pngWidth;
@@ -1195,7 +1280,8 @@ bool VEXOImage::LoadPng ( TQStream& stream, uint32_t transform, char* text ) {
 
 	if ( paletteCount > 256 ) {
 		png_destroy_read_struct ( &png, &info, nullptr );
-		return true;
+		snprintf ( text, ERROR_TEXT_SIZE, "a palette of %d colours, more than 256", paletteCount );
+		return false;
 	}
 
 	if (( pngWidth > MAX_DIMENSION ) || ( pngHeight > MAX_DIMENSION )) {
@@ -1221,11 +1307,13 @@ bool VEXOImage::LoadPng ( TQStream& stream, uint32_t transform, char* text ) {
 			colorFmt = ( transCount > 0 ) ? TQColor::COLOR_FMT_RGBA_8888 : TQColor::COLOR_FMT_RGB_888;
 			break;
 		case PNG_COLOR_TYPE_RGBA:
+		case PNG_COLOR_TYPE_GRAY_ALPHA:
 			colorFmt = TQColor::COLOR_FMT_RGBA_8888;
 			break;
 		default:
 			png_destroy_read_struct ( &png, &info, nullptr );
-			return true;
+			snprintf ( text, ERROR_TEXT_SIZE, "unsupported colour type %d", colorType );
+			return false;
 	}
 	// The format libpng hands over each truecolour row in.
 	uint32_t decodedFmt = colorFmt;
@@ -1245,6 +1333,10 @@ bool VEXOImage::LoadPng ( TQStream& stream, uint32_t transform, char* text ) {
 	}
 	if ( bitDepth == 16 ) {
 		png_set_strip_16 ( png );
+	}
+	// The engine has no grey-with-alpha format: such rows widen to RGBA.
+	if ( colorType == PNG_COLOR_TYPE_GRAY_ALPHA ) {
+		png_set_gray_to_rgb ( png );
 	}
 	if (( pixelFmt == TQColor::PIXEL_FMT_TRUECOLOR ) && ( colorType == PNG_COLOR_TYPE_PALETTE )) {
 		png_set_palette_to_rgb ( png );

@@ -43,6 +43,7 @@ void VEXOMesh::DrawIndex ( uint32_t item, float xOff, float yOff, float zOff, fl
 	}
 	device->SetPenWidth ( this->mPenWidth );
 	device->SetPointSize ( this->mPointSize );
+	if ( !device->CanDraw ()) return;
 
 	if ( indexBuffer ) {
 		if ( !indexBuffer->LoadGfxState ()) return;

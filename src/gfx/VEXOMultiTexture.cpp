@@ -1,11 +1,14 @@
 // VEXOMultiTexture: slots, their retained textures and binding to units.
 #include "gfx/VEXOMultiTexture.h"
 
+#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaSetup.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOTextureBase.h"
 
 #include <lauxlib.h>
+
+#include <utility>
 
 //----------------------------------------------------------------//
 VEXOTextureBase* VEXOMultiTexture::GetTexture ( uint32_t index ) const {
@@ -35,16 +38,17 @@ bool VEXOMultiTexture::LoadGfxState () {
 }
 
 //----------------------------------------------------------------//
-void VEXOMultiTexture::Reserve ( uint32_t count ) {
+bool VEXOMultiTexture::Reserve ( uint32_t count ) {
 
+	TQLeanArray < VEXOTextureBase* > textures;
+	if ( !textures.TryInit ( count )) return false;
 	for ( uint32_t i = 0; i < this->mTextures.Size (); ++i ) {
 		if ( this->mTextures [ i ]) {
 			this->mRetired.push_back ( this->mTextures [ i ]);
 		}
 	}
-	if ( !this->mTextures.TryInit ( count )) {
-		this->mTextures.Clear ();
-	}
+	this->mTextures = std::move ( textures );
+	return true;
 }
 
 //----------------------------------------------------------------//
@@ -91,7 +95,11 @@ VEXOMultiTexture::~VEXOMultiTexture () {
 int VEXOMultiTexture::_reserve ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOMultiTexture, "U" )
 
-	self->Reserve ( state.GetValue < uint32_t >( 2, 0 ));
+	uint32_t count;
+	double value = state.GetValue < double >( 2, 0.0 );
+	if ( VEXOLogMgr::CheckReserve ( value, sizeof ( VEXOTextureBase* ), count, L ) && !self->Reserve ( count )) {
+		VEXOLog ( L, VEXO_ReserveRefused_F, value );
+	}
 	return 0;
 }
 

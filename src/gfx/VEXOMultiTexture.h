@@ -21,8 +21,9 @@ public:
 	// Binds the leading filled slots to units 0, 1, ...; the first empty
 	// slot ends the list.
 	bool			LoadGfxState		() override;
-	// Empties the table and makes count slots.
-	void			Reserve				( uint32_t count );
+	// Empties the table and makes count slots; false, with the table as it
+	// was, when the storage cannot be had.
+	bool			Reserve				( uint32_t count );
 	// Nothing when index is beyond the table.
 	void			SetTexture			( uint32_t index, VEXOTextureBase* texture );
 

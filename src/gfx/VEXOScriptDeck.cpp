@@ -3,6 +3,7 @@
 
 #include "core/VEXOLuaRuntime.h"
 #include "core/VEXOLuaSetup.h"
+#include "core/VEXOScopedRetain.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOShaderMgr.h"
 
@@ -74,15 +75,12 @@ void VEXOScriptDeck::DrawIndex ( uint32_t item, float xOff, float yOff, float zO
 	device->SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ );
 	device->SetUVTransformSpaces ( VEXOGfxDevice::UV_STAGE_MODEL, VEXOGfxDevice::UV_STAGE_TEXTURE );
 
-	this->Retain ();
-	{
-		VEXOScopedLuaState state = runtime->State ();
-		if ( this->PushLocal ( state, this->mOnDraw )) {
-			state.Push ( item, xOff, yOff, xScale, yScale );
-			state.DebugCall ( 5, 0 );
-		}
+	VEXOScopedRetain < VEXOScriptDeck > self ( this );
+	VEXOScopedLuaState state = runtime->State ();
+	if ( this->PushLocal ( state, this->mOnDraw )) {
+		state.Push ( item, xOff, yOff, xScale, yScale );
+		state.DebugCall ( 5, 0 );
 	}
-	this->Release ();
 }
 
 //----------------------------------------------------------------//
@@ -93,22 +91,19 @@ TQBox VEXOScriptDeck::GetCallbackBounds ( VEXOLuaLocal& callback, uint32_t item 
 
 	if ( !callback.IsEmpty () && runtime && runtime->IsOpen ()) {
 
-		this->Retain ();
-		{
-			VEXOScopedLuaState state = runtime->State ();
-			if ( this->PushLocal ( state, callback )) {
-				int nArgs = 0;
-				if ( item ) {
-					state.Push ( item );
-					nArgs = 1;
-				}
-				if ( state.DebugCall ( nArgs, 4 ) == 0 ) {
-					rect.Init ( state.GetValue < float >( -4, 0.0f ), state.GetValue < float >( -3, 0.0f ), state.GetValue < float >( -2, 0.0f ), state.GetValue < float >( -1, 0.0f ));
-					rect.Bless ();
-				}
+		VEXOScopedRetain < VEXOScriptDeck > self ( this );
+		VEXOScopedLuaState state = runtime->State ();
+		if ( this->PushLocal ( state, callback )) {
+			int nArgs = 0;
+			if ( item ) {
+				state.Push ( item );
+				nArgs = 1;
+			}
+			if ( state.DebugCall ( nArgs, 4 ) == 0 ) {
+				rect.Init ( state.GetValue < float >( -4, 0.0f ), state.GetValue < float >( -3, 0.0f ), state.GetValue < float >( -2, 0.0f ), state.GetValue < float >( -1, 0.0f ));
+				rect.Bless ();
 			}
 		}
-		this->Release ();
 	}
 
 	TQBox box;

@@ -379,9 +379,9 @@ void VEXOShader::OnInvalidate () {
 }
 
 //----------------------------------------------------------------//
-void VEXOShader::ReserveUniforms ( uint32_t count ) {
+bool VEXOShader::ReserveUniforms ( uint32_t count ) {
 
-	this->mUniforms.Init ( count );
+	return this->mUniforms.TryInit ( count );
 }
 
 //----------------------------------------------------------------//
@@ -482,8 +482,14 @@ VEXOShader::VEXOShader () {
 }
 
 //----------------------------------------------------------------//
+// A shader can go while it is the device's (a script drops the prop that
+// held it during a draw); the device must not reach it afterwards.
 VEXOShader::~VEXOShader () {
 
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	if ( device ) {
+		device->ForgetShader ( *this );
+	}
 	this->Clear ();
 }
 
@@ -560,7 +566,11 @@ int VEXOShader::_load ( lua_State* L ) {
 int VEXOShader::_reserveUniforms ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOShader, "U" )
 
-	self->ReserveUniforms ( state.GetValue < uint32_t >( 2, 0 ));
+	uint32_t count;
+	double value = state.GetValue < double >( 2, 0.0 );
+	if ( VEXOLogMgr::CheckReserve ( value, sizeof ( VEXOShaderUniform ), count, L ) && !self->ReserveUniforms ( count )) {
+		VEXOLog ( L, VEXO_ReserveRefused_F, value );
+	}
 	return 0;
 }
 

@@ -79,7 +79,8 @@ public:
 	void			DeclareUniformInt	( uint32_t index, const char* name, uint32_t type, int value );
 	uint32_t		GetProgram			() const { return this->mProgram; }
 	bool			LoadGfxState		() override;
-	void			ReserveUniforms		( uint32_t count );
+	// False, with the uniforms left as they were, when the storage cannot be had.
+	bool			ReserveUniforms		( uint32_t count );
 	void			SetSource			( const char* vertexSource, const char* fragmentSource );
 	void			SetVertexAttribute	( uint32_t location, const char* name );
 	// Upload at once what changed: only the device's current shader, whose

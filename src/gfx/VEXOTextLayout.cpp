@@ -7,9 +7,11 @@
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOGlyph.h"
 #include "gfx/VEXOTextMarkupScanner.h"
+#include "gfx/VEXOTextureBase.h"
 #include "sim/VEXOAnimCurve.h"
 
 #include <algorithm>
+#include <utility>
 
 //----------------------------------------------------------------//
 VEXOTextStyle* VEXOTextLayout::AddMarkupStyle ( const VEXOTextStyle& base ) {
@@ -125,6 +127,27 @@ VEXOTextStyle* VEXOTextLayout::GetStyle ( const STLString& name ) const {
 }
 
 //----------------------------------------------------------------//
+// The new holds are taken before the old go, so what both layouts draw
+// with is never left unheld.
+void VEXOTextLayout::HoldDrawingObjects () {
+
+	std::vector < VEXOObject* > held;
+	auto hold = [ &held ]( VEXOObject* object ) {
+		if ( object && ( std::find ( held.begin (), held.end (), object ) == held.end ())) {
+			object->Retain ();
+			held.push_back ( object );
+		}
+	};
+	for ( uint32_t i = 0; i < this->mSprites.GetTop (); ++i ) {
+		const VEXOTextSprite& sprite = this->mSprites [ i ];
+		hold ( sprite.mStyle->GetFont ());
+		hold ( sprite.mTexture );
+	}
+	held.swap ( this->mDrawingObjects );
+	ReleaseAll ( held );
+}
+
+//----------------------------------------------------------------//
 void VEXOTextLayout::Invalidate () {
 
 	this->mLayoutOutOfDate = true;
@@ -148,6 +171,7 @@ void VEXOTextLayout::Layout () {
 	if ( engine.Init ( *this )) {
 		engine.BuildLayout ();
 	}
+	this->HoldDrawingObjects ();
 	this->mLayoutOutOfDate = false;
 }
 
@@ -182,6 +206,15 @@ bool VEXOTextLayout::RefreshStyles () {
 }
 
 //----------------------------------------------------------------//
+void VEXOTextLayout::ReleaseAll ( std::vector < VEXOObject* >& objects ) {
+
+	for ( VEXOObject* object : objects ) {
+		object->Release ();
+	}
+	objects.clear ();
+}
+
+//----------------------------------------------------------------//
 // The link stays while another name still holds the style, and goes before
 // the release that may end the style.
 void VEXOTextLayout::ReleaseStyle ( VEXOTextStyle* style ) {
@@ -198,11 +231,14 @@ void VEXOTextLayout::ReleaseStyle ( VEXOTextStyle* style ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOTextLayout::ReserveCurves ( uint32_t count ) {
+bool VEXOTextLayout::ReserveCurves ( uint32_t count ) {
 
+	TQLeanArray < VEXOAnimCurve* > curves;
+	if ( !curves.TryInit ( count )) return false;
 	this->ClearCurves ();
-	this->mCurves.Init ( count );
+	this->mCurves = std::move ( curves );
 	this->Invalidate ();
+	return true;
 }
 
 //----------------------------------------------------------------//
@@ -312,4 +348,5 @@ VEXOTextLayout::~VEXOTextLayout () {
 		this->ReleaseStyle ( entry.second.mStyle );
 	}
 	this->ClearCurves ();
+	ReleaseAll ( this->mDrawingObjects );
 }

@@ -15,6 +15,7 @@
 #include "sim/VEXONode.h"
 
 #include <map>
+#include <vector>
 
 class VEXOAnimCurve;
 
@@ -70,7 +71,8 @@ public:
 	// Retakes the snapshot of every style whose font or size changed; when
 	// any did, the layout is out of date and the glyphs are affirmed.
 	bool			RefreshStyles		();
-	void			ReserveCurves		( uint32_t count );
+	// False, with the curves left as they were, when the storage cannot be had.
+	bool			ReserveCurves		( uint32_t count );
 	// Releases the markup styles and empties the spans, so that the next
 	// layout scans the markup again.
 	void			ResetStyles			();
@@ -116,6 +118,14 @@ protected:
 
 private:
 
+	// Holds the fonts (which own the glyphs) and the page textures the
+	// sprites draw with, and lets go of the last layout's: a script may
+	// replace a style's font or a font's cache and collect the old one
+	// before the text is laid out again, and the sprites still name them.
+	void			HoldDrawingObjects	();
+	static void		ReleaseAll			( std::vector < VEXOObject* >& objects );
 	void			ReleaseStyle		( VEXOTextStyle* style );
 	void			RetainStyle			( VEXOTextStyle* style );
+
+	std::vector < VEXOObject* >		mDrawingObjects;
 };

@@ -173,8 +173,9 @@ void VEXOTextLayoutEngine::BuildLayout () {
 		}
 		else {
 			if ( !this->mGlyphSet ) continue;
-			const VEXOGlyph& glyph = this->mGlyphSet->GetGlyph ( code );
-			if ( glyph.mCode == VEXOGlyph::NONE ) continue;
+			const VEXOGlyph* found = this->mGlyphSet->GetGlyph ( code );
+			if ( !found || ( found->mCode == VEXOGlyph::NONE )) continue;
+			const VEXOGlyph& glyph = *found;
 
 			if ( this->mPrevGlyph ) {
 				this->mPenX += scale * this->mPrevGlyph->GetKerning ( code ).mX;

@@ -183,10 +183,15 @@ void VEXOTextureBase::OnClear () {
 }
 
 //----------------------------------------------------------------//
+// A unit may hold the texture without a GL texture (one that failed), and
+// must let go of it all the same.
 void VEXOTextureBase::OnDestroy () {
 
-	if ( !this->mGLTexID ) return;
 	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	if ( device ) {
+		device->ForgetTexture ( *this );
+	}
+	if ( !this->mGLTexID ) return;
 	if ( device ) {
 		device->ReportTextureFree ( this->mDebugName.c_str (), this->mTextureSize );
 		device->PushDeleter ( VEXOGfxDeleter::DELETE_TEXTURE, this->mGLTexID );
@@ -304,13 +309,10 @@ VEXOTextureBase::VEXOTextureBase () {
 
 //----------------------------------------------------------------//
 // The device's units must not go on naming this texture: a new one made at
-// the same address would be taken as bound already.
+// the same address would be taken as bound already. Clearing it has the
+// device forget it.
 VEXOTextureBase::~VEXOTextureBase () {
 
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	if ( device ) {
-		device->SetTexture ();
-	}
 	this->Clear ();
 }
 

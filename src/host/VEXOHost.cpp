@@ -1,30 +1,28 @@
-// VEXOHost: command line, game folder and the top-level run of the game.
+// VEXOHost: command line, the game's bundle, the platform and the run of
+// the application.
 #include "host/VEXOHost.h"
 
-#include "audio/VXHAudio.h"
 #include "core/VEXOGlobals.h"
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaRuntime.h"
 #include "core/VXHCore.h"
-#include "foundation/TQDeviceTime.h"
-#include "http/VXHHttp.h"
-#include "luaext/VXHLuaExt.h"
-#include "scene/VXHSim.h"
+#include "foundation/TQFileStream.h"
+#include "foundation/TQFileSys.h"
+#include "host/VexoAppDelegate.h"
+#include "platform/VEXOApplication.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
-#include "host/VEXOHostView.h"
-#include "host/VXHStartupScript.h"
-#include "sim/VEXOInputMgr.h"
-#include "sim/VEXOSensor.h"
-#include "util/VXHUtil.h"
 
 #include <lua.h>
 #include <lauxlib.h>
+#include <png.h>
 
 #include <cerrno>
 #include <climits>
+#include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,12 +34,26 @@ bool sTopLevelFailed = false;
 // vexo.debugCall, read from the vexo module once the context exists.
 lua_CFunction sDebugCall = nullptr;
 
-// The display rate frames are paced at, and the screen the simulation layer
-// is told about when no --size is given.
-const double FRAME_RATE = 60.0;
+// The screen, in points, when no --size is given.
 const int DEFAULT_WIDTH = 320;
 const int DEFAULT_HEIGHT = 480;
-const int SCREEN_DPI = 163;
+
+//----------------------------------------------------------------//
+bool IsArchiveName ( const STLString& path ) {
+
+	const char* const extension = ".zip";
+	size_t length = strlen ( extension );
+	return ( path.size () > length ) && ( strcasecmp ( path.c_str () + path.size () - length, extension ) == 0 );
+}
+
+//----------------------------------------------------------------//
+// Through the virtual file system, so that a bundle inside a mounted
+// archive is read like a folder.
+STLString ReadText ( const STLString& path ) {
+
+	TQFileStream file;
+	return file.OpenRead ( path.c_str ()) ? file.ReadString ( file.GetLength ()) : STLString ();
+}
 
 //----------------------------------------------------------------//
 bool ParseInt ( const char* text, int minimum, int& value ) {
@@ -52,6 +64,16 @@ bool ParseInt ( const char* text, int minimum, int& value ) {
 	long number = strtol ( text, &end, 10 );
 	if ( *end || errno || number < minimum || number > INT_MAX ) return false;
 	value = ( int )number;
+	return true;
+}
+
+//----------------------------------------------------------------//
+bool ParseScale ( const char* text, float& scale ) {
+
+	char* end;
+	double value = text ? strtod ( text, &end ) : 0.0;
+	if ( !text || end == text || *end || !( value >= 1.0 && value <= 4.0 )) return false;
+	scale = ( float )value;
 	return true;
 }
 
@@ -104,7 +126,74 @@ void OnError ( lua_State* L ) {
 	}
 }
 
+//----------------------------------------------------------------//
+// libpng reports errors by longjmp; the file is closed either way.
+bool WritePNG ( const char* path, int width, int height, std::vector < uint8_t >& pixels ) {
+
+	FILE* file = fopen ( path, "wb" );
+	if ( !file ) return false;
+
+	png_structp png = png_create_write_struct ( PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr );
+	png_infop info = png ? png_create_info_struct ( png ) : nullptr;
+	bool ok = false;
+
+	if ( info && !setjmp ( png_jmpbuf ( png ))) {
+		png_init_io ( png, file );
+		png_set_IHDR ( png, info, ( png_uint_32 )width, ( png_uint_32 )height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT );
+		png_write_info ( png, info );
+		for ( int row = 0; row < height; ++row ) {
+			png_write_row ( png, &pixels [( size_t )row * ( size_t )width * 4 ]);
+		}
+		png_write_end ( png, nullptr );
+		ok = true;
+	}
+	png_destroy_write_struct ( &png, &info );
+	return ( fclose ( file ) == 0 ) && ok;
+}
+
 } // namespace
+
+//----------------------------------------------------------------//
+// A folder whose "lua" folder holds main.lua is laid out as a bundle; any
+// other folder holds its scripts itself. A zip archive is mounted as a
+// folder of its own name and runs as that folder would. A file runs from
+// its own folder.
+bool VEXOHost::FindGame ( STLString& bundle, STLString& scriptFolder, STLString& mainScript ) {
+
+	struct stat info;
+	char resolved [ PATH_MAX ];
+	if ( stat ( this->mTarget.c_str (), &info ) != 0 || !realpath ( this->mTarget.c_str (), resolved )) {
+		fprintf ( stderr, "vexo: cannot find '%s'\n", this->mTarget.c_str ());
+		return false;
+	}
+	STLString path = resolved;
+	mainScript = "main.lua";
+
+	bool archive = !S_ISDIR ( info.st_mode ) && IsArchiveName ( path );
+	if ( archive && !TQFileSys::MountVirtual (( path + "/" ).c_str (), path.c_str ())) {
+		fprintf ( stderr, "vexo: '%s' is not a zip archive\n", this->mTarget.c_str ());
+		return false;
+	}
+	if ( S_ISDIR ( info.st_mode ) || archive ) {
+		bundle = path;
+		if ( TQFileSys::CheckFileExists (( path + "/lua/main.lua" ).c_str ())) {
+			scriptFolder.clear ();
+			return true;
+		}
+		if ( TQFileSys::CheckFileExists (( path + "/main.lua" ).c_str ())) {
+			scriptFolder = path;
+			return true;
+		}
+		fprintf ( stderr, "vexo: no %s in '%s'\n", mainScript.c_str (), this->mTarget.c_str ());
+		return false;
+	}
+
+	size_t slash = path.find_last_of ( '/' );
+	bundle = slash == 0 ? STLString ( "/" ) : path.substr ( 0, slash );
+	scriptFolder = bundle;
+	mainScript = path.substr ( slash + 1 );
+	return true;
+}
 
 //----------------------------------------------------------------//
 bool VEXOHost::ParseArgs ( int argc, char** argv ) {
@@ -131,9 +220,24 @@ bool VEXOHost::ParseArgs ( int argc, char** argv ) {
 		}
 		else if ( strcmp ( arg, "--size" ) == 0 ) {
 			if ( !value || !ParseSize ( value, this->mWidth, this->mHeight )) {
-				fprintf ( stderr, "vexo: --size needs WIDTHxHEIGHT in pixels, such as 640x480\n" );
+				fprintf ( stderr, "vexo: --size needs WIDTHxHEIGHT in points, such as 640x480\n" );
 				return false;
 			}
+			++i;
+		}
+		else if ( strcmp ( arg, "--scale" ) == 0 ) {
+			if ( !ParseScale ( value, this->mScale )) {
+				fprintf ( stderr, "vexo: --scale needs a number of pixels per point from 1 to 4\n" );
+				return false;
+			}
+			++i;
+		}
+		else if ( strcmp ( arg, "--open-url" ) == 0 ) {
+			if ( !value || !*value ) {
+				fprintf ( stderr, "vexo: --open-url needs a URL\n" );
+				return false;
+			}
+			this->mOpenURL = value;
 			++i;
 		}
 		else if ( strcmp ( arg, "--screenshot" ) == 0 ) {
@@ -178,29 +282,38 @@ bool VEXOHost::ParseArgs ( int argc, char** argv ) {
 void VEXOHost::PrintUsage ( FILE* file ) {
 
 	fprintf ( file,
-		"usage: vexo [options] <game folder | file.lua>\n"
+		"usage: vexo [options] <game folder | file.lua | game.zip>\n"
 		"\n"
-		"Runs main.lua of the game folder, or the script, in its own folder.\n"
+		"Launches main.lua of the game folder, or the script, in its own folder.\n"
+		"A zip archive is mounted as a folder of its own name and runs as one.\n"
 		"\n"
 		"options:\n"
 		"  --headless            run without a window\n"
 		"  --frames N            stop after N frames\n"
 		"  --unpaced             run frames back to back, not at 60 per second\n"
-		"  --size WxH            window size in pixels\n"
+		"  --size WxH            screen size in points\n"
+		"  --scale S             pixels per point, 1 to 4 (1 by default)\n"
+		"  --open-url URL        open the game with a URL\n"
 		"  --screenshot FILE     save the last frame as a PNG file\n"
 		"  --log-level LEVEL     none, error, warning or status (0 to 3)\n"
 		"  -h, --help            show this help\n"
 		"\n"
-		"After main.lua the host runs frames at 60 per second (with --unpaced\n"
-		"back to back), each one a\n"
-		"simulation update. With --frames it stops after N frames; without it,\n"
-		"it stops once no action (coroutine, timer, animation...) is running,\n"
-		"or when a script calls os.exit. --log-level takes effect as given;\n"
-		"--size sets the screen size scripts see in VEXOEnvironment (320x480\n"
-		"by default). Each frame is drawn into a window of that size, or\n"
-		"with --headless into an off-screen buffer; --screenshot writes the\n"
-		"last frame drawn. The left mouse button and touches reach the\n"
-		"touch sensor, keys the keyboard sensor.\n"
+		"The game folder is the application's bundle: its scripts are in its\n"
+		"lua folder when it has one, else in the folder itself; an Info.txt\n"
+		"there may set CFBundleDisplayName, CFBundleIdentifier and\n"
+		"CFBundleShortVersionString. After main.lua the application becomes\n"
+		"active and runs frames at 60 per second (with --unpaced back to\n"
+		"back; in a window once per display refresh when the display paces\n"
+		"it), each one a simulation update. With --frames it stops after N\n"
+		"frames; without it, it stops once no action (coroutine, timer,\n"
+		"animation...) is running, when the window is closed, on SIGINT or\n"
+		"SIGTERM (a second one ends it at once), or when a script calls\n"
+		"os.exit. --log-level takes effect as given; --size and --scale set\n"
+		"the screen scripts see in VEXOEnvironment (320x480 points by\n"
+		"default). Each frame is drawn into a window of that size, or with\n"
+		"--headless into an off-screen buffer; --screenshot writes the last\n"
+		"frame drawn. The left mouse button and touches reach the touch\n"
+		"sensor, keys the keyboard sensor.\n"
 		"An error that no script catches, in main.lua or during a frame,\n"
 		"makes the exit status 1.\n"
 	);
@@ -223,141 +336,114 @@ int VEXOHost::Run ( int argc, char** argv ) {
 //----------------------------------------------------------------//
 int VEXOHost::RunGame () {
 
-	// A folder runs its main.lua; a file runs from its own folder.
-	struct stat info;
-	if ( stat ( this->mTarget.c_str (), &info ) != 0 ) {
-		fprintf ( stderr, "vexo: cannot find '%s'\n", this->mTarget.c_str ());
-		return EXIT_FAILED;
-	}
-	STLString folder = this->mTarget;
-	STLString script = "main.lua";
-	if ( S_ISDIR ( info.st_mode )) {
-		STLString path = folder + "/" + script;
-		if ( stat ( path.c_str (), &info ) != 0 || S_ISDIR ( info.st_mode )) {
-			fprintf ( stderr, "vexo: no %s in '%s'\n", script.c_str (), folder.c_str ());
-			return EXIT_FAILED;
-		}
-	}
-	else {
-		size_t slash = this->mTarget.find_last_of ( '/' );
-		folder = slash == STLString::npos ? "." : this->mTarget.substr ( 0, slash + 1 );
-		script = slash == STLString::npos ? this->mTarget : this->mTarget.substr ( slash + 1 );
-	}
-
-	VXHContextCreate ();
-	VXHUtilContextInit ();
-	VXHSimContextInit ();
-	VXHHttpContextInit ();
-	VXHHttpPlatformContextInit ();
-	VXHLuaExtOpenSql ();
-	VXHLuaExtOpenCurl ();
-	VXHLuaExtOpenCrypto ();
-	VXHLuaExtOpenSocket ();
-	VXHKwobContextInit ();
-	VXHSamplerContextInit ();
-
-	if ( VXHFileSetWorkingDirectory ( folder.c_str ()) != 0 ) {
-		fprintf ( stderr, "vexo: cannot enter '%s': %s\n", folder.c_str (), strerror ( errno ));
-		VXHCoreFinalize ();
-		return EXIT_FAILED;
-	}
-	if ( this->mLogLevel >= 0 ) {
-		AffirmGlobal < VEXOLogMgr >()->SetLogLevel (( uint32_t )this->mLogLevel );
-	}
-	this->SetUpSimulation ();
-
-	VEXOHostView view ( VEXOPlatformSurface::CreateSDL ());
-	if ( !view.Open ( this->mWidth ? this->mWidth : DEFAULT_WIDTH, this->mHeight ? this->mHeight : DEFAULT_HEIGHT, this->mHeadless )) {
-		VXHCoreFinalize ();
-		return EXIT_FAILED;
-	}
-
-	lua_State* L = VXHContextGetLuaState ();
-	lua_getglobal ( L, "vexo" );
-	lua_getfield ( L, -1, "debugCall" );
-	sDebugCall = lua_tocfunction ( L, -1 );
-	lua_pop ( L, 2 );
-
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	lua_pushcfunction ( L, _traceback );
-	runtime->SetTraceback ( L, -1 );
-	lua_pop ( L, 1 );
-	runtime->SetErrorObserver ( OnError );
-
-	// Every layer is set up; the game's first script finds the start-up
-	// script's classes in place. An error in it does not end the run.
-	VXHLuaRunStartupScript ();
+	STLString bundle;
+	STLString scriptFolder;
+	STLString mainScript;
+	if ( !this->FindGame ( bundle, scriptFolder, mainScript )) return EXIT_FAILED;
 
 	// The engine reports a compile error on standard output and carries on;
 	// for the host it ends the run, so compile the script first.
-	int status = luaL_loadfile ( L, script.c_str ());
+	STLString scriptPath = ( scriptFolder.empty () ? bundle + "/lua" : scriptFolder ) + "/" + mainScript;
+	lua_State* checker = luaL_newstate ();
+	int status = VEXOLuaState ( checker ).LoadFile ( scriptPath.c_str ());
 	if ( status != 0 ) {
-		fprintf ( stderr, "%s\n", lua_tostring ( L, -1 ));
-		lua_pop ( L, 1 );
-		VXHCoreFinalize ();
+		fprintf ( stderr, "%s\n", lua_tostring ( checker, -1 ));
+	}
+	lua_close ( checker );
+	if ( status != 0 ) return EXIT_FAILED;
+
+	VEXORunLoop runLoop;
+	VEXOApplication::Config config;
+	config.mHeadless = this->mHeadless;
+	config.mUnpaced = this->mUnpaced;
+	float width = ( float )( this->mWidth ? this->mWidth : DEFAULT_WIDTH );
+	float height = ( float )( this->mHeight ? this->mHeight : DEFAULT_HEIGHT );
+	VEXOApplication application ( runLoop, VEXODeviceProfile::ForLinux ( bundle, ReadText ( bundle + "/Info.txt" ), width, height, this->mScale ), VEXOReachability::CreateNetlink ( runLoop ), config );
+	// Before any thread starts, so that all of them leave the signals to the watcher.
+	application.WatchTerminationSignals ();
+	if ( !this->mHeadless ) {
+		// The window system has no descriptor to wait on.
+		runLoop.SetMaxWait ( VEXOApplication::REFRESH_INTERVAL );
+	}
+
+	VexoAppDelegate::Config delegateConfig;
+	delegateConfig.mScriptFolder = scriptFolder;
+	delegateConfig.mMainScript = mainScript;
+	delegateConfig.mSetUpObserver = [ this ]( const char* step ) {
+		if ( strcmp ( step, "VXHContextCreate" ) == 0 ) {
+			this->SetUpErrorReports ();
+		}
+	};
+	VexoAppDelegate delegate ( delegateConfig );
+
+	// The frame limit, or an idle game, ends the application as closing its
+	// window would.
+	runLoop.AddObserver ([ this, &application, &delegate ]() {
+		VexoView* view = delegate.GetView ();
+		if ( !view || application.GetState () == VEXOApplication::TERMINATED ) return;
+		VXHContextSetCurrent ( view->vxhInitialized ());
+		bool done = this->mFrames ? view->GetFrameCount () >= ( uint32_t )this->mFrames : IsIdle ();
+		if ( done ) {
+			application.Terminate ();
+		}
+	});
+
+	VEXOLaunchOptions options;
+	options.mURL = this->mOpenURL;
+	sTopLevelFailed = false;
+	if ( !application.Launch ( delegate, options )) {
+		fprintf ( stderr, "vexo: cannot draw: %s\n", delegate.GetLaunchError ().c_str ());
 		return EXIT_FAILED;
 	}
-	lua_pop ( L, 1 );
+	runLoop.Run ();
 
-	sTopLevelFailed = false;
-	VXHLuaRunScript ( script.c_str ());
-	if ( !sTopLevelFailed ) {
-		this->RunFrames ( view );
-	}
-	bool screenshotFailed = !this->mScreenshot.empty () && !view.WriteScreenshot ( this->mScreenshot.c_str ());
-
-	// Finalize listeners run scripts too, so their errors count.
-	VXHUtilFinalize ();
-	VXHSimFinalize ();
-	VXHCoreFinalize ();
+	bool screenshotFailed = !this->mScreenshot.empty () && !this->WriteScreenshot ( *delegate.GetView ());
 	fflush ( stdout );
 	return ( sTopLevelFailed || screenshotFailed ) ? EXIT_FAILED : EXIT_OK;
 }
 
 //----------------------------------------------------------------//
-// Frames follow the display rate. A frame that comes late does not make the
-// next ones hurry: the schedule starts over from now. Unpaced, nothing waits,
-// so a benchmark measures the frames' own work.
-void VEXOHost::RunFrames ( VEXOHostView& view ) {
+void VEXOHost::SetUpErrorReports () {
 
-	const double frameTime = 1.0 / FRAME_RATE;
-	double nextFrame = TQGetDeviceTime ();
+	lua_State* L = VXHContextGetLuaState ();
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	if ( !L || !runtime ) return;
 
-	for ( int frame = 0; !this->mFrames || frame < this->mFrames; ++frame ) {
-		if ( !this->mFrames && IsIdle ()) break;
-		if ( !view.PumpEvents ()) break;
+	lua_getglobal ( L, "vexo" );
+	lua_getfield ( L, -1, "debugCall" );
+	sDebugCall = lua_tocfunction ( L, -1 );
+	lua_pop ( L, 2 );
 
-		VXHSimUpdate ();
-		VXHSimRender ();
-		view.Present ();
+	lua_pushcfunction ( L, _traceback );
+	runtime->SetTraceback ( L, -1 );
+	lua_pop ( L, 1 );
+	runtime->SetErrorObserver ( OnError );
 
-		if ( this->mUnpaced ) continue;
-		nextFrame += frameTime;
-		double wait = nextFrame - TQGetDeviceTime ();
-		if ( wait > 0.0 ) {
-			usleep (( useconds_t )( wait * 1000000.0 ));
-		}
-		else {
-			nextFrame = TQGetDeviceTime ();
-		}
+	if ( this->mLogLevel >= 0 ) {
+		AffirmGlobal < VEXOLogMgr >()->SetLogLevel (( uint32_t )this->mLogLevel );
 	}
 }
 
 //----------------------------------------------------------------//
-// The host's start-up of the simulation layer: one device with a touch
-// sensor, as on a phone, and the desktop's keyboard; the screen's size and
-// density.
-void VEXOHost::SetUpSimulation () {
+// The engine's own GPU objects are gone by now; the view's frame buffer,
+// which holds the last frame, stays until the view goes.
+bool VEXOHost::WriteScreenshot ( OpenGLView& view ) {
 
-	VXHInputSetConfigName ( "iPhone" );
-	VXHInputReserveDevices ( 1 );
-	VXHInputSetDevice ( 0, "device" );
-	VXHInputReserveSensors ( 0, 2 );
-	VXHInputSetTouchSensor ( 0, 0, "touch" );
-	GetGlobal < VEXOInputMgr >()->SetSensor ( 0, VEXOHostView::KEYBOARD_SENSOR, "keyboard", VEXOSensor::KEYBOARD );
-
-	VXHEnvSetScreenSize ( this->mWidth ? this->mWidth : DEFAULT_WIDTH, this->mHeight ? this->mHeight : DEFAULT_HEIGHT );
-	VXHEnvSetScreenDpi ( SCREEN_DPI );
+	std::vector < uint8_t > pixels;
+	int width = view.width ();
+	int height = view.height ();
+	view.openContext ();
+	bool read = view.GetSurface () && view.GetSurface ()->ReadPixels ( pixels );
+	view.closeContext ();
+	if ( !read || ( pixels.size () != ( size_t )width * ( size_t )height * 4 )) {
+		fprintf ( stderr, "vexo: cannot read the last frame back\n" );
+		return false;
+	}
+	if ( !WritePNG ( this->mScreenshot.c_str (), width, height, pixels )) {
+		fprintf ( stderr, "vexo: cannot write the screenshot '%s'\n", this->mScreenshot.c_str ());
+		return false;
+	}
+	return true;
 }
 
 //----------------------------------------------------------------//

@@ -1,7 +1,9 @@
-// VEXOHost: the Linux host program. It reads the command line, creates an
-// engine context with its simulation layer, runs the game's first script in
-// the game's folder, then runs the frame loop, and turns a script error that
-// no script caught into a non-zero exit status.
+// VEXOHost: the Linux host program. It reads the command line, finds the
+// game's bundle (mounting a zip archive) and first script, makes the
+// platform (its run loop, the device profile, reachability and the
+// application) and launches the game through its application delegate,
+// then runs the run loop until the application terminates. A script error
+// that no script caught makes the exit status non-zero.
 #pragma once
 
 #include "foundation/STLString.h"
@@ -9,7 +11,7 @@
 #include <cstdio>
 
 struct lua_State;
-class VEXOHostView;
+class OpenGLView;
 
 class VEXOHost {
 public:
@@ -22,13 +24,20 @@ public:
 	int				Run					( int argc, char** argv );
 
 private:
-	bool			ParseArgs			( int argc, char** argv );
+	// The bundle (the game's folder, or the folder a zip archive is mounted
+	// as), the folder its scripts run in (empty: the bundle's "lua" folder)
+	// and its first script; false, with the reason printed, when there is
+	// no script to run.
+	bool			FindGame			( STLString& bundle, STLString& scriptFolder, STLString& mainScript );
 	// No action is running, so frames would change nothing.
 	static bool		IsIdle				();
+	bool			ParseArgs			( int argc, char** argv );
 	static void		PrintUsage			( FILE* file );
-	void			RunFrames			( VEXOHostView& view );
 	int				RunGame				();
-	void			SetUpSimulation		();
+	// The host's traceback function and error observer, and the log level,
+	// in a context that has just been made.
+	void			SetUpErrorReports	();
+	bool			WriteScreenshot		( OpenGLView& view );
 
 	// Error handler of every protected call while the host's script runs.
 	static int		_traceback			( lua_State* L );
@@ -38,7 +47,9 @@ private:
 	int				mFrames = 0;			// 0: no limit
 	int				mWidth = 0;
 	int				mHeight = 0;
+	float			mScale = 1.0f;
 	STLString		mScreenshot;
+	STLString		mOpenURL;
 	int				mLogLevel = -1;			// -1: the log manager's own default
 	bool			mShowHelp = false;
 	STLString		mTarget;

@@ -65,6 +65,8 @@ int VEXOHttpTaskBase::_getString ( lua_State* L ) {
 int VEXOHttpTaskBase::_httpGet ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
 
+	// A refused request leaves the running one as it was.
+	if ( !self->CheckIdle ( L )) return 0;
 	self->SetUrl ( state.GetValue < const char* >( 2, "" ));
 	self->SetVerb ( HTTP_GET );
 	self->SetUserAgent ( state.GetValue < const char* >( 3, DefaultUserAgent ()));
@@ -78,6 +80,7 @@ int VEXOHttpTaskBase::_httpGet ( lua_State* L ) {
 int VEXOHttpTaskBase::_httpPost ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
 
+	if ( !self->CheckIdle ( L )) return 0;
 	// Without usable data the task keeps its earlier request set-up.
 	if ( state.IsType ( 3, LUA_TSTRING ) || state.GetLuaObject < VEXODataBuffer >( 3, state.IsType ( 3, LUA_TUSERDATA ))) {
 		self->SetUrl ( state.GetValue < const char* >( 2, "" ));
@@ -127,6 +130,7 @@ int VEXOHttpTaskBase::_performSync ( lua_State* L ) {
 // task:setBody ( data )
 int VEXOHttpTaskBase::_setBody ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
+	if ( !self->CheckRequestChangeable ( L )) return 0;
 	self->SetBodyFrom ( state, 2 );
 	return 0;
 }
@@ -143,6 +147,7 @@ int VEXOHttpTaskBase::_setCallback ( lua_State* L ) {
 // task:setCookieDst ( path )
 int VEXOHttpTaskBase::_setCookieDst ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
+	if ( !self->CheckRequestChangeable ( L )) return 0;
 	self->SetCookieDst ( state.GetValue < const char* >( 2, "" ));
 	return 0;
 }
@@ -151,6 +156,7 @@ int VEXOHttpTaskBase::_setCookieDst ( lua_State* L ) {
 // task:setCookieSrc ( path )
 int VEXOHttpTaskBase::_setCookieSrc ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
+	if ( !self->CheckRequestChangeable ( L )) return 0;
 	self->SetCookieSrc ( state.GetValue < const char* >( 2, "" ));
 	return 0;
 }
@@ -159,6 +165,7 @@ int VEXOHttpTaskBase::_setCookieSrc ( lua_State* L ) {
 // task:setFailOnError ( enable )
 int VEXOHttpTaskBase::_setFailOnError ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "UB" )
+	if ( !self->CheckRequestChangeable ( L )) return 0;
 	self->SetFailOnError ( state.GetValue < bool >( 2, true ));
 	return 0;
 }
@@ -209,6 +216,7 @@ int VEXOHttpTaskBase::_setTimeout ( lua_State* L ) {
 // task:setUrl ( url )
 int VEXOHttpTaskBase::_setUrl ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
+	if ( !self->CheckRequestChangeable ( L )) return 0;
 	self->SetUrl ( state.GetValue < const char* >( 2, "" ));
 	return 0;
 }
@@ -217,6 +225,7 @@ int VEXOHttpTaskBase::_setUrl ( lua_State* L ) {
 // task:setUserAgent ( [ text ] )
 int VEXOHttpTaskBase::_setUserAgent ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
+	if ( !self->CheckRequestChangeable ( L )) return 0;
 	self->SetUserAgent ( state.GetValue < const char* >( 2, DefaultUserAgent ()));
 	return 0;
 }
@@ -225,6 +234,7 @@ int VEXOHttpTaskBase::_setUserAgent ( lua_State* L ) {
 // task:setVerb ( verb )
 int VEXOHttpTaskBase::_setVerb ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "UN" )
+	if ( !self->CheckRequestChangeable ( L )) return 0;
 	int verb = state.GetValue < int >( 2, HTTP_GET );
 	self->SetVerb ( verb < 0 ? UINT32_MAX : ( uint32_t )verb );
 	return 0;
@@ -234,6 +244,7 @@ int VEXOHttpTaskBase::_setVerb ( lua_State* L ) {
 // task:setVerbose ( [ enable ] )
 int VEXOHttpTaskBase::_setVerbose ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
+	if ( !self->CheckRequestChangeable ( L )) return 0;
 	self->SetVerbose ( state.GetValue < bool >( 2, false ));
 	return 0;
 }
@@ -241,6 +252,14 @@ int VEXOHttpTaskBase::_setVerbose ( lua_State* L ) {
 //================================================================//
 // VEXOHttpTaskBase
 //================================================================//
+
+//----------------------------------------------------------------//
+bool VEXOHttpTaskBase::CheckIdle ( lua_State* L ) {
+
+	if ( !this->mBusy ) return true;
+	VEXOLog ( L, VEXOHttpTask_Busy_S, this->TypeName ());
+	return false;
+}
 
 //----------------------------------------------------------------//
 void VEXOHttpTaskBase::CloseSink ( bool keep ) {
@@ -330,10 +349,7 @@ void VEXOHttpTaskBase::LatchRetain () {
 //----------------------------------------------------------------//
 void VEXOHttpTaskBase::Perform ( lua_State* L, bool blocking ) {
 
-	if ( this->mBusy ) {
-		VEXOLog ( L, VEXOHttpTask_Busy_S, this->TypeName ());
-		return;
-	}
+	if ( !this->CheckIdle ( L )) return;
 	this->mBusy = true;
 	if ( blocking ) {
 		this->PerformSync ();

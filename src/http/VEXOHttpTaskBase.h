@@ -39,6 +39,11 @@ public:
 					VEXOHttpTaskBase	();
 					~VEXOHttpTaskBase	() override;
 
+	// True when no request runs; false, logged, while one does.
+	bool			CheckIdle			( lua_State* L );
+	// True when the request's set-up may change now. A transport that reads
+	// it while a request runs refuses (logged) until the request ends.
+	virtual bool	CheckRequestChangeable	( lua_State* ) { return true; }
 	void			Finish				();
 	void			GetData				( void* buffer, uint32_t size );
 	bool			IsBusy				() const { return this->mBusy; }

@@ -16,6 +16,9 @@ public:
 					VEXOHttpTaskCurl	();
 					~VEXOHttpTaskCurl	() override;
 
+	// libcurl reads the handle's options, the body among them, for as long
+	// as the transfer runs: none may change until it ends.
+	bool			CheckRequestChangeable	( lua_State* L ) override { return this->CheckIdle ( L ); }
 	// Ends the request with the transfer's result: a failed or cut transfer
 	// reports code 0 and no body, an error status its code and no body.
 	void			Complete			( CURLcode result );

@@ -7,6 +7,8 @@
 //----------------------------------------------------------------//
 VEXOAudioOutputSDL::~VEXOAudioOutputSDL () {
 
+	// Its thread renders through this unit.
+	this->mNullSink.reset ();
 	if ( this->mDevice ) {
 		SDL_CloseAudioDevice ( this->mDevice );
 		VEXOAudioSession::Get ().SetHardwareIOBufferDuration ( 0.0f );
@@ -14,6 +16,16 @@ VEXOAudioOutputSDL::~VEXOAudioOutputSDL () {
 	if ( this->mSubsystemStarted ) {
 		SDL_QuitSubSystem ( SDL_INIT_AUDIO );
 	}
+}
+
+//----------------------------------------------------------------//
+// Sounds still advance and end, as they would on a device.
+void VEXOAudioOutputSDL::FallBack () {
+
+	fprintf ( stderr, "Audio output: %s; playing nothing\n", SDL_GetError ());
+	this->mNullSink.reset ( new VEXOAudioOutputNull ());
+	this->mNullSink->SetStreamFormat ( this->mSampleRate, this->mChannels );
+	this->mNullSink->SetRenderCallback ( RenderThrough, this );
 }
 
 //----------------------------------------------------------------//
@@ -27,12 +39,12 @@ void VEXOAudioOutputSDL::FillDevice ( void* unit, Uint8* stream, int bytes ) {
 //----------------------------------------------------------------//
 bool VEXOAudioOutputSDL::Initialize () {
 
-	if ( this->mDevice ) return true;
+	if ( this->mDevice || this->mNullSink ) return true;
 
 	if ( !this->mSubsystemStarted ) {
 		if ( SDL_InitSubSystem ( SDL_INIT_AUDIO ) != 0 ) {
-			fprintf ( stderr, "Audio output: %s; playing nothing\n", SDL_GetError ());
-			return false;
+			this->FallBack ();
+			return true;
 		}
 		this->mSubsystemStarted = true;
 	}
@@ -55,11 +67,17 @@ bool VEXOAudioOutputSDL::Initialize () {
 	SDL_AudioSpec obtained;
 	this->mDevice = SDL_OpenAudioDevice ( nullptr, 0, &wanted, &obtained, 0 );
 	if ( !this->mDevice ) {
-		fprintf ( stderr, "Audio output: %s; playing nothing\n", SDL_GetError ());
-		return false;
+		this->FallBack ();
+		return true;
 	}
 	session.SetHardwareIOBufferDuration (( float )obtained.samples / ( float )obtained.freq );
 	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXOAudioOutputSDL::RenderThrough ( void* unit, uint32_t frames, uint32_t channels, int16_t* out ) {
+
+	static_cast < VEXOAudioOutputSDL* >( unit )->Render ( frames, out );
 }
 
 //----------------------------------------------------------------//
@@ -67,6 +85,9 @@ void VEXOAudioOutputSDL::Start () {
 
 	if ( this->mDevice ) {
 		SDL_PauseAudioDevice ( this->mDevice, 0 );
+	}
+	if ( this->mNullSink ) {
+		this->mNullSink->Start ();
 	}
 	this->mRunning = true;
 }
@@ -76,6 +97,9 @@ void VEXOAudioOutputSDL::Stop () {
 
 	if ( this->mDevice ) {
 		SDL_PauseAudioDevice ( this->mDevice, 1 );
+	}
+	if ( this->mNullSink ) {
+		this->mNullSink->Stop ();
 	}
 	this->mRunning = false;
 }

@@ -1,4 +1,5 @@
 #include "platform/VEXOAudioOutputUnit.h"
+#include "platform/VEXOAudioOutputNull.h"
 #include "platform/VEXOAudioOutputSDL.h"
 
 #include <cstdlib>
@@ -21,8 +22,10 @@ std::unique_ptr < VEXOAudioOutputUnit > VEXOAudioOutputUnit::Create () {
 			backend = BACKEND_NULL_SINK;
 		}
 	}
-	if ( backend == BACKEND_DEVICE ) {
-		return std::unique_ptr < VEXOAudioOutputUnit >( new VEXOAudioOutputSDL ());
+	switch ( backend ) {
+		case BACKEND_DEVICE:	return std::unique_ptr < VEXOAudioOutputUnit >( new VEXOAudioOutputSDL ());
+		case BACKEND_NULL_SINK:	return std::unique_ptr < VEXOAudioOutputUnit >( new VEXOAudioOutputNull ());
+		case BACKEND_PULLED:	break;
 	}
 	return std::unique_ptr < VEXOAudioOutputUnit >( new VEXOAudioOutputUnit ());
 }

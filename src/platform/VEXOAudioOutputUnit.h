@@ -1,8 +1,9 @@
 // VEXOAudioOutputUnit: the platform's audio output. Its owner sets an
 // interleaved 16-bit stream format and a render callback; the unit asks the
 // callback for frames on its own render thread while it runs. This base
-// class is the null sink, which plays nothing and renders only when pulled
-// through Render; VEXOAudioOutputSDL plays through a sound device.
+// class plays nothing and renders only when pulled through Render, for
+// tests; VEXOAudioOutputSDL plays through a sound device and
+// VEXOAudioOutputNull takes the frames a device would without playing them.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@ public:
 	enum Backend {
 		BACKEND_DEVICE,		// a sound device, falling back to the null sink when none opens
 		BACKEND_NULL_SINK,
+		BACKEND_PULLED,		// renders only when pulled through Render
 	};
 
 	// Fills frames × channels interleaved samples at out.
@@ -32,7 +34,7 @@ public:
 	bool			IsRunning			() const { return this->mRunning; }
 	// The synchronous pull: renders frames through the callback into out
 	// (frames × channels samples), silence when no callback is set. Meant
-	// for a unit whose own thread does not render (the null sink).
+	// for a unit whose own thread does not render (the pulled backend).
 	void			Render				( uint32_t frames, int16_t* out );
 	void			SetRenderCallback	( RenderCallback callback, void* reference );
 	void			SetStreamFormat		( double sampleRate, uint32_t channels );

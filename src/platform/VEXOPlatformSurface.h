@@ -1,8 +1,9 @@
-// VEXOPlatformSurface: the host's drawing surface: an OpenGL ES context made
-// current, the frame buffer the engine renders into (view size times scale),
-// its presentation, reading it back, and the window's input as touches and
-// keys. Backends: SDL2 (a window, or no display at all when headless) and a
-// fake for tests.
+// VEXOPlatformSurface: the host's drawing surface: a window (hidden when
+// headless) with an OpenGL ES context, the frame buffer the engine renders
+// into (the window's size in points times the scale), its presentation and
+// read-back, and what the window system reports: touches and keys in
+// points, focus, minimising and closing. Backends: SDL2 (a window, or no
+// display at all when headless) and a fake for tests.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +16,14 @@
 struct VEXOSurfaceEvent {
 
 	enum {
-		TOUCH,			// mTouchID, mDown, mX, mY in pixels
+		TOUCH,			// mTouchID, mDown, mX, mY in points from the top left
 		TOUCH_CANCEL,
 		KEY,			// mKey, mDown
-		QUIT,
+		FOCUS_GAINED,
+		FOCUS_LOST,
+		MINIMIZED,
+		RESTORED,
+		QUIT,			// the window was closed
 	};
 
 	// Key codes past the 256 characters, as the keyboard sensor counts them.
@@ -45,6 +50,7 @@ public:
 	struct Config {
 		int			mWidth = 320;		// in points
 		int			mHeight = 480;
+		float		mScale = 1.0f;		// pixels per point of the frame buffer
 		bool		mHeadless = false;
 		std::string	mTitle = "vexo";
 	};
@@ -56,19 +62,30 @@ public:
 	static VEXOPlatformSurface* CreateSDL	();
 
 	virtual void	Close					() = 0;
-	// The frame buffer's size in pixels and pixels per point.
+	// Makes the frame buffer with a colour and a depth attachment, the
+	// context current; false with GetError set when it cannot be made or is
+	// incomplete.
+	virtual bool	CreateFrameBuffer		() = 0;
+	virtual void	DeleteFrameBuffer		() = 0;
+	// The frame buffer's size in pixels.
 	virtual int		GetBufferHeight			() const = 0;
 	virtual int		GetBufferWidth			() const = 0;
-	// Why Open failed.
+	// Why Open or CreateFrameBuffer failed.
 	virtual const std::string& GetError		() const = 0;
 	// The GL name of the frame buffer the engine renders into.
 	virtual uint32_t GetFrameBuffer			() const = 0;
-	virtual float	GetScale				() const = 0;
-	// Makes the context current and the frame buffer; false with GetError set.
+	// True when presenting waits for the display's refresh.
+	virtual bool	IsPacedByDisplay		() const = 0;
+	// Makes the context current on this thread, unless it already is.
+	virtual void	MakeCurrent				() = 0;
+	// The window and its context, made current; false with GetError set.
 	virtual bool	Open					( const Config& config ) = 0;
 	// False when no event is waiting.
 	virtual bool	PollEvent				( VEXOSurfaceEvent& event ) = 0;
+	// Shows the frame buffer in the window; nothing when headless.
 	virtual void	Present					() = 0;
-	// The frame buffer as RGBA rows, top row first.
+	// The frame buffer as RGBA rows, top row first; the context must be current.
 	virtual bool	ReadPixels				( std::vector < uint8_t >& pixels ) = 0;
+	// No context is current on this thread afterwards, when this one was.
+	virtual void	ReleaseCurrent			() = 0;
 };

@@ -7,6 +7,7 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -52,10 +53,9 @@ VEXOPlatformSurface* VEXOPlatformSurface::CreateSDL () {
 void VEXOPlatformSurfaceSDL::Close () {
 
 	if ( this->mContext ) {
-		SDL_GL_MakeCurrent (( SDL_Window* )this->mWindow, this->mContext );
-		glDeleteFramebuffers ( 1, &this->mFrameBuffer );
-		glDeleteTextures ( 1, &this->mColorTexture );
-		glDeleteRenderbuffers ( 1, &this->mDepthBuffer );
+		this->MakeCurrent ();
+		this->DeleteFrameBuffer ();
+		SDL_GL_MakeCurrent (( SDL_Window* )this->mWindow, nullptr );
 		SDL_GL_DeleteContext ( this->mContext );
 	}
 	if ( this->mWindow ) {
@@ -64,12 +64,64 @@ void VEXOPlatformSurfaceSDL::Close () {
 	if ( this->mInitialized ) {
 		SDL_QuitSubSystem ( SDL_INIT_VIDEO );
 	}
-	this->mFrameBuffer = 0;
-	this->mColorTexture = 0;
-	this->mDepthBuffer = 0;
 	this->mContext = nullptr;
 	this->mWindow = nullptr;
 	this->mInitialized = false;
+	this->mPacedByDisplay = false;
+}
+
+//----------------------------------------------------------------//
+// The colour goes to a texture, so a window can be shown it at any size.
+bool VEXOPlatformSurfaceSDL::CreateFrameBuffer () {
+
+	this->DeleteFrameBuffer ();
+	if ( !this->mContext ) {
+		this->mError = "no OpenGL ES context to make the frame buffer in";
+		return false;
+	}
+	this->MakeCurrent ();
+
+	glGenTextures ( 1, &this->mColorTexture );
+	glBindTexture ( GL_TEXTURE_2D, this->mColorTexture );
+	glTexImage2D ( GL_TEXTURE_2D, 0, GL_RGBA, this->mWidth, this->mHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr );
+	glTexParameteri ( GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST );
+	glTexParameteri ( GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST );
+	glBindTexture ( GL_TEXTURE_2D, 0 );
+
+	glGenRenderbuffers ( 1, &this->mDepthBuffer );
+	glBindRenderbuffer ( GL_RENDERBUFFER, this->mDepthBuffer );
+	glRenderbufferStorage ( GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, this->mWidth, this->mHeight );
+	glBindRenderbuffer ( GL_RENDERBUFFER, 0 );
+
+	glGenFramebuffers ( 1, &this->mFrameBuffer );
+	glBindFramebuffer ( GL_FRAMEBUFFER, this->mFrameBuffer );
+	glFramebufferTexture2D ( GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, this->mColorTexture, 0 );
+	glFramebufferRenderbuffer ( GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, this->mDepthBuffer );
+
+	GLenum status = glCheckFramebufferStatus ( GL_FRAMEBUFFER );
+	if ( status != GL_FRAMEBUFFER_COMPLETE ) {
+		char message [ 128 ];
+		snprintf ( message, sizeof ( message ), "failed to make complete framebuffer object %x (%dx%d pixels)", status, this->mWidth, this->mHeight );
+		this->mError = message;
+		this->DeleteFrameBuffer ();
+		return false;
+	}
+	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXOPlatformSurfaceSDL::DeleteFrameBuffer () {
+
+	if ( this->mContext && ( this->mFrameBuffer || this->mColorTexture || this->mDepthBuffer )) {
+		this->MakeCurrent ();
+		glBindFramebuffer ( GL_FRAMEBUFFER, 0 );
+		glDeleteFramebuffers ( 1, &this->mFrameBuffer );
+		glDeleteTextures ( 1, &this->mColorTexture );
+		glDeleteRenderbuffers ( 1, &this->mDepthBuffer );
+	}
+	this->mFrameBuffer = 0;
+	this->mColorTexture = 0;
+	this->mDepthBuffer = 0;
 }
 
 //----------------------------------------------------------------//
@@ -79,6 +131,14 @@ bool VEXOPlatformSurfaceSDL::Fail ( const std::string& what ) {
 	this->mError = what + (( reason && *reason ) ? std::string ( ": " ) + reason : std::string ());
 	this->Close ();
 	return false;
+}
+
+//----------------------------------------------------------------//
+void VEXOPlatformSurfaceSDL::MakeCurrent () {
+
+	if ( this->mContext && SDL_GL_GetCurrentContext () != this->mContext ) {
+		SDL_GL_MakeCurrent (( SDL_Window* )this->mWindow, this->mContext );
+	}
 }
 
 //----------------------------------------------------------------//
@@ -111,48 +171,25 @@ bool VEXOPlatformSurfaceSDL::Open ( const Config& config ) {
 		return this->Fail ( "cannot create an OpenGL ES context" );
 	}
 
-	int drawableWidth = 0;
-	int drawableHeight = 0;
-	SDL_GL_GetDrawableSize (( SDL_Window* )this->mWindow, &drawableWidth, &drawableHeight );
-	this->mScale = ( config.mHeadless || drawableWidth <= 0 ) ? 1.0f : ( float )drawableWidth / ( float )config.mWidth;
-	this->mWidth = ( int )( config.mWidth * this->mScale );
-	this->mHeight = ( int )( config.mHeight * this->mScale );
+	this->mWidth = ( int )( config.mWidth * config.mScale );
+	this->mHeight = ( int )( config.mHeight * config.mScale );
 	this->mHeadless = config.mHeadless;
-
-	if ( !this->MakeFrameBuffer ()) {
-		this->mError.clear ();
-		SDL_SetError ( "frame buffer of %dx%d pixels incomplete", this->mWidth, this->mHeight );
-		return this->Fail ( "cannot make the engine's frame buffer" );
-	}
+	// A window waits for the display when the driver lets it; the offscreen
+	// driver never shows anything, so nothing paces it.
+	this->mPacedByDisplay = !config.mHeadless && SDL_GL_SetSwapInterval ( 1 ) == 0;
 	this->mBlitFramebuffer = SDL_GL_GetProcAddress ( "glBlitFramebuffer" );
 	return true;
 }
 
 //----------------------------------------------------------------//
-bool VEXOPlatformSurfaceSDL::MakeFrameBuffer () {
-
-	glGenTextures ( 1, &this->mColorTexture );
-	glBindTexture ( GL_TEXTURE_2D, this->mColorTexture );
-	glTexImage2D ( GL_TEXTURE_2D, 0, GL_RGBA, this->mWidth, this->mHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr );
-	glTexParameteri ( GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST );
-	glTexParameteri ( GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST );
-	glBindTexture ( GL_TEXTURE_2D, 0 );
-
-	glGenRenderbuffers ( 1, &this->mDepthBuffer );
-	glBindRenderbuffer ( GL_RENDERBUFFER, this->mDepthBuffer );
-	glRenderbufferStorage ( GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, this->mWidth, this->mHeight );
-	glBindRenderbuffer ( GL_RENDERBUFFER, 0 );
-
-	glGenFramebuffers ( 1, &this->mFrameBuffer );
-	glBindFramebuffer ( GL_FRAMEBUFFER, this->mFrameBuffer );
-	glFramebufferTexture2D ( GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, this->mColorTexture, 0 );
-	glFramebufferRenderbuffer ( GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, this->mDepthBuffer );
-	return glCheckFramebufferStatus ( GL_FRAMEBUFFER ) == GL_FRAMEBUFFER_COMPLETE;
-}
-
-//----------------------------------------------------------------//
-// Touches and the left mouse button are in points; the engine counts pixels.
+// Touches and the left mouse button in points, as the window counts them.
 bool VEXOPlatformSurfaceSDL::PollEvent ( VEXOSurfaceEvent& event ) {
+
+	int windowWidth = 0;
+	int windowHeight = 0;
+	if ( this->mWindow ) {
+		SDL_GetWindowSize (( SDL_Window* )this->mWindow, &windowWidth, &windowHeight );
+	}
 
 	SDL_Event sdlEvent;
 	while ( SDL_PollEvent ( &sdlEvent )) {
@@ -164,32 +201,50 @@ bool VEXOPlatformSurfaceSDL::PollEvent ( VEXOSurfaceEvent& event ) {
 				event.mType = VEXOSurfaceEvent::QUIT;
 				return true;
 
+			case SDL_WINDOWEVENT: {
+				static const struct { Uint8 mSDL; uint32_t mType; } windowEvents [] = {
+					{ SDL_WINDOWEVENT_FOCUS_GAINED,	VEXOSurfaceEvent::FOCUS_GAINED },
+					{ SDL_WINDOWEVENT_FOCUS_LOST,	VEXOSurfaceEvent::FOCUS_LOST },
+					{ SDL_WINDOWEVENT_MINIMIZED,	VEXOSurfaceEvent::MINIMIZED },
+					{ SDL_WINDOWEVENT_RESTORED,		VEXOSurfaceEvent::RESTORED },
+					{ SDL_WINDOWEVENT_CLOSE,		VEXOSurfaceEvent::QUIT },
+				};
+				for ( const auto& windowEvent : windowEvents ) {
+					if ( sdlEvent.window.event == windowEvent.mSDL ) {
+						event.mType = windowEvent.mType;
+						return true;
+					}
+				}
+				break;
+			}
+
 			case SDL_MOUSEBUTTONDOWN:
 			case SDL_MOUSEBUTTONUP:
 				if (( sdlEvent.button.button != SDL_BUTTON_LEFT ) || ( sdlEvent.button.which == SDL_TOUCH_MOUSEID )) break;
 				event.mType = VEXOSurfaceEvent::TOUCH;
 				event.mDown = sdlEvent.type == SDL_MOUSEBUTTONDOWN;
-				event.mX = sdlEvent.button.x * this->mScale;
-				event.mY = sdlEvent.button.y * this->mScale;
+				event.mX = ( float )sdlEvent.button.x;
+				event.mY = ( float )sdlEvent.button.y;
 				return true;
 
 			case SDL_MOUSEMOTION:
 				if ( !( sdlEvent.motion.state & SDL_BUTTON_LMASK ) || ( sdlEvent.motion.which == SDL_TOUCH_MOUSEID )) break;
 				event.mType = VEXOSurfaceEvent::TOUCH;
 				event.mDown = true;
-				event.mX = sdlEvent.motion.x * this->mScale;
-				event.mY = sdlEvent.motion.y * this->mScale;
+				event.mX = ( float )sdlEvent.motion.x;
+				event.mY = ( float )sdlEvent.motion.y;
 				return true;
 
-			// Finger ids start after the mouse's touch 0; positions come normalised.
+			// Finger ids start after the mouse's touch 0; positions come
+			// normalised to the window.
 			case SDL_FINGERDOWN:
 			case SDL_FINGERMOTION:
 			case SDL_FINGERUP:
 				event.mType = VEXOSurfaceEvent::TOUCH;
 				event.mTouchID = ( uint32_t )sdlEvent.tfinger.fingerId + 1;
 				event.mDown = sdlEvent.type != SDL_FINGERUP;
-				event.mX = sdlEvent.tfinger.x * ( float )this->mWidth;
-				event.mY = sdlEvent.tfinger.y * ( float )this->mHeight;
+				event.mX = sdlEvent.tfinger.x * ( float )windowWidth;
+				event.mY = sdlEvent.tfinger.y * ( float )windowHeight;
 				return true;
 
 			case SDL_KEYDOWN:
@@ -210,15 +265,21 @@ bool VEXOPlatformSurfaceSDL::PollEvent ( VEXOSurfaceEvent& event ) {
 }
 
 //----------------------------------------------------------------//
+// The frame buffer is stretched over the window's drawable, which a high
+// density display may size apart from the scale the engine renders at.
 void VEXOPlatformSurfaceSDL::Present () {
 
 	if ( this->mHeadless || !this->mWindow ) return;
 
 	BlitFramebufferFunc blit = ( BlitFramebufferFunc )this->mBlitFramebuffer;
 	if ( blit ) {
+		int drawableWidth = 0;
+		int drawableHeight = 0;
+		SDL_GL_GetDrawableSize (( SDL_Window* )this->mWindow, &drawableWidth, &drawableHeight );
+		bool sameSize = ( drawableWidth == this->mWidth ) && ( drawableHeight == this->mHeight );
 		glBindFramebuffer ( READ_FRAMEBUFFER, this->mFrameBuffer );
 		glBindFramebuffer ( DRAW_FRAMEBUFFER, 0 );
-		blit ( 0, 0, this->mWidth, this->mHeight, 0, 0, this->mWidth, this->mHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST );
+		blit ( 0, 0, this->mWidth, this->mHeight, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR );
 		glBindFramebuffer ( GL_FRAMEBUFFER, this->mFrameBuffer );
 	}
 	SDL_GL_SwapWindow (( SDL_Window* )this->mWindow );
@@ -227,7 +288,7 @@ void VEXOPlatformSurfaceSDL::Present () {
 //----------------------------------------------------------------//
 bool VEXOPlatformSurfaceSDL::ReadPixels ( std::vector < uint8_t >& pixels ) {
 
-	if ( !this->mContext ) return false;
+	if ( !this->mFrameBuffer ) return false;
 
 	size_t rowSize = ( size_t )this->mWidth * 4;
 	pixels.resize ( rowSize * ( size_t )this->mHeight );
@@ -245,6 +306,14 @@ bool VEXOPlatformSurfaceSDL::ReadPixels ( std::vector < uint8_t >& pixels ) {
 		memcpy ( bottomRow, row.data (), rowSize );
 	}
 	return glGetError () == GL_NO_ERROR;
+}
+
+//----------------------------------------------------------------//
+void VEXOPlatformSurfaceSDL::ReleaseCurrent () {
+
+	if ( this->mContext && SDL_GL_GetCurrentContext () == this->mContext ) {
+		SDL_GL_MakeCurrent (( SDL_Window* )this->mWindow, nullptr );
+	}
 }
 
 //----------------------------------------------------------------//

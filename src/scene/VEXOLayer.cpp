@@ -2,6 +2,7 @@
 #include "scene/VEXOLayer.h"
 
 #include "core/VEXOLuaSetup.h"
+#include "core/VEXOScopedRetain.h"
 #include "foundation/TQFloat.h"
 #include "gfx/VEXODebugLines.h"
 #include "gfx/VEXODraw.h"
@@ -16,11 +17,47 @@
 
 namespace {
 
-// How many layers have been drawn from inside another layer's pass. An
-// outer pass compares it around each prop it draws: a change means a nested
-// layer reset the device, whose state the outer pass then loads again.
-uint32_t sNestedDraws = 0;
-uint32_t sDrawDepth = 0;
+// How many layer passes have reset the device. An outer pass compares it
+// around each prop it draws: a change means a layer drawn inside it reset
+// the device, whose state the outer pass then loads again.
+uint32_t sLayerPasses = 0;
+
+//================================================================//
+// HeldProps
+//================================================================//
+// The props of a pass's results, held until the pass is done with them: a
+// prop's draw may run a script that takes props out of the partition and
+// collects them while the pass has yet to reach them. A pass that walks the
+// results once lets each go as it passes it, while its memory is at hand.
+class HeldProps {
+public:
+
+	HeldProps ( const VEXOPartitionResult* results, uint32_t total ) :
+		mResults ( results ),
+		mTotal ( total ) {
+		for ( uint32_t i = 0; i < total; ++i ) {
+			results [ i ].mProp->Retain ();
+		}
+	}
+
+	~HeldProps () {
+		while ( this->mReleased < this->mTotal ) {
+			this->ReleaseNext ();
+		}
+	}
+
+	HeldProps ( const HeldProps& ) = delete;
+	HeldProps& operator= ( const HeldProps& ) = delete;
+
+	void ReleaseNext () {
+		this->mResults [ this->mReleased++ ].mProp->Release ();
+	}
+
+private:
+	const VEXOPartitionResult*	mResults;
+	uint32_t					mTotal;
+	uint32_t					mReleased = 0;
+};
 
 } // namespace
 
@@ -78,7 +115,10 @@ int VEXOLayer::_insertProp ( lua_State* L ) {
 	if ( !prop || ( prop == self )) return 0;
 
 	self->AffirmPartition ();
-	self->mLayerPartition->InsertProp ( *prop );
+	if ( !self->mLayerPartition->InsertProp ( *prop )) {
+		VEXOLog ( L, VEXOLayer_PartitionLoop );
+		return 0;
+	}
 	prop->ScheduleUpdate ();
 	return 0;
 }
@@ -138,7 +178,9 @@ int VEXOLayer::_setParallax ( lua_State* L ) {
 // layer:setPartition ( partition )
 int VEXOLayer::_setPartition ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOLayer, "UU" )
-	self->SetLayerPartition ( state.GetLuaObject < VEXOPartition >( 2, true ));
+	if ( !self->SetLayerPartition ( state.GetLuaObject < VEXOPartition >( 2, true ))) {
+		VEXOLog ( L, VEXOLayer_PartitionLoop );
+	}
 	return 0;
 }
 
@@ -262,6 +304,8 @@ void VEXOLayer::AffirmPartition () {
 }
 
 //----------------------------------------------------------------//
+// The pass gathers into a buffer no other gather fills until it ends (a
+// query from a prop's draw, or a layer drawn inside this one, takes another).
 void VEXOLayer::Draw ( int subPrimID ) {
 	( void )subPrimID;
 
@@ -272,6 +316,7 @@ void VEXOLayer::Draw ( int subPrimID ) {
 	// Whatever an outer pass has batched goes out before the reset drops it.
 	device.Flush ();
 	device.ResetState ();
+	++sLayerPasses;
 
 	TQMetaRect < float > viewRect = this->GetViewRect ();
 	device.SetViewport ( viewRect );
@@ -291,38 +336,41 @@ void VEXOLayer::Draw ( int subPrimID ) {
 	}
 
 	this->mDrawing = true;
-	bool nested = sDrawDepth > 0;
-	if ( nested ) {
-		++sNestedDraws;
-		if ( !this->mNestedResults ) {
-			this->mNestedResults = std::make_unique < VEXOPartitionResultBuffer >();
-		}
-	}
-	++sDrawDepth;
-
-	VEXOPartitionResultBuffer& buffer = nested ? *this->mNestedResults : GetGlobal < VEXOPartitionResultMgr >()->GetBuffer ();
+	// The gathered props are the partition's: a script run by the gather or
+	// a draw may give the layer another one.
+	VEXOScopedRetain < VEXOPartition > partition ( this->mLayerPartition );
+	VEXOPartitionResultMgr::Lease lease ( *GetGlobal < VEXOPartitionResultMgr >());
+	VEXOPartitionResultBuffer& buffer = *lease;
 	const TQFrustum& viewVolume = device.GetViewVolume ();
 	uint32_t total = this->mPartitionCull2D ?
-		this->mLayerPartition->GatherProps ( buffer, nullptr, viewVolume.mAABB, LAYER_MASK ) :
-		this->mLayerPartition->GatherProps ( buffer, nullptr, viewVolume, LAYER_MASK );
+		partition->GatherProps ( buffer, nullptr, viewVolume.mAABB, LAYER_MASK ) :
+		partition->GatherProps ( buffer, nullptr, viewVolume, LAYER_MASK );
 
 	if ( total ) {
 		buffer.PrepareResults ( this->mSortMode, this->mSortScale [ 0 ], this->mSortScale [ 1 ], this->mSortScale [ 2 ], this->mSortScale [ 3 ]);
 		total = buffer.Sort ( this->mSortMode );
 
+		// Debug lines draw over the scene, in the same order. With no style
+		// shown no prop would draw a line, so the pass costs nothing then. It
+		// is decided before the props draw: a style a script shows from a
+		// prop's draw is drawn from the next pass on.
+		VEXODebugLines* debugLines = GetGlobal < VEXODebugLines >();
+		bool drawDebug = this->mShowDebugLines && debugLines && debugLines->IsAnyVisible ();
+
 		const VEXOPartitionResult* results = buffer.GetResults ();
+		HeldProps held ( results, total );
 		for ( uint32_t i = 0; i < total; ++i ) {
-			uint32_t nestedDraws = sNestedDraws;
+			uint32_t passes = sLayerPasses;
 			results [ i ].mProp->Draw ( results [ i ].mSubPrimID );
-			if ( nestedDraws != sNestedDraws ) {
+			if ( passes != sLayerPasses ) {
 				this->LoadDeviceState ( viewRect );
+			}
+			if ( !drawDebug ) {
+				held.ReleaseNext ();
 			}
 		}
 
-		// Debug lines draw over the scene, in the same order. With no style
-		// shown no prop would draw a line, so the pass costs nothing then.
-		VEXODebugLines* debugLines = GetGlobal < VEXODebugLines >();
-		if ( this->mShowDebugLines && debugLines && debugLines->IsAnyVisible ()) {
+		if ( drawDebug ) {
 			device.SetAmbientColor ( 1.0f, 1.0f, 1.0f, 1.0f );
 			VEXODraw::Bind ();
 			for ( uint32_t i = 0; i < total; ++i ) {
@@ -332,7 +380,6 @@ void VEXOLayer::Draw ( int subPrimID ) {
 		device.Flush ();
 	}
 
-	--sDrawDepth;
 	this->mDrawing = false;
 }
 
@@ -505,9 +552,12 @@ void VEXOLayer::SetCamera ( VEXOCamera* camera ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOLayer::SetLayerPartition ( VEXOPartition* partition ) {
+bool VEXOLayer::SetLayerPartition ( VEXOPartition* partition ) {
 
+	// The partition this layer sits in would draw it again.
+	if ( partition && this->mPartition && partition->Reaches ( *this->mPartition )) return false;
 	this->ReplaceMember ( this->mLayerPartition, partition );
+	return true;
 }
 
 //----------------------------------------------------------------//

@@ -12,8 +12,6 @@
 #include "scene/VEXOPartitionResultBuffer.h"
 #include "scene/VEXOProp.h"
 
-#include <memory>
-
 class VEXOCamera;
 class VEXOViewport;
 
@@ -57,7 +55,8 @@ public:
 	TQMatrix4x4		GetWorldToWndMtx	() const;
 	void			Render				() override { this->Draw ( -1 ); }
 	void			SetCamera			( VEXOCamera* camera );
-	void			SetLayerPartition	( VEXOPartition* partition );
+	// False, changing nothing, when drawing the partition would reach this layer.
+	bool			SetLayerPartition	( VEXOPartition* partition );
 	void			SetSortMode			( uint32_t mode ) { this->mSortMode = mode; }
 	void			SetViewport			( VEXOViewport* viewport );
 
@@ -86,12 +85,8 @@ private:
 	float			mSortScale [ 4 ] = { 0.0f, 0.0f, 0.0f, 1.0f };
 	bool			mPartitionCull2D = true;
 
-	// A layer met again while it draws (through its own partition or a loop
-	// of layers) is skipped.
+	// A layer met again while it draws is skipped.
 	bool			mDrawing = false;
-	// A layer drawn from inside another layer's pass gathers here, since the
-	// outer pass is still walking the shared buffer.
-	std::unique_ptr < VEXOPartitionResultBuffer > mNestedResults;
 
 	static int		_clear				( lua_State* L );
 	static int		_getFitting			( lua_State* L );

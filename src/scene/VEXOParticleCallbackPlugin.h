@@ -5,7 +5,7 @@
 
 #include "core/VEXOLuaFactoryClass.h"
 #include "scene/VEXOParticlePlugin.h"
-#include "scene/VXHSim.h"
+#include "scene/VXHScene.h"
 
 class VEXOParticleCallbackPlugin : public VEXOParticlePlugin {
 public:

@@ -152,16 +152,11 @@ void VEXOParticlePexPlugin::DrawValue ( const Varied& setting, float* registers,
 VEXOParticlePexPlugin* VEXOParticlePexPlugin::LoadText ( lua_State* L, const char* fileName, const STLString& text ) {
 
 	TiXmlDocument document;
+	// A document that parses has a root element.
 	if ( !VEXOXmlParser::Parse ( L, document, text )) return nullptr;
 
-	const TiXmlElement* root = document.RootElement ();
-	if ( !root ) {
-		VEXOLog ( L, VEXO_ParserError_SS, fileName, "the particle file has no root element" );
-		return nullptr;
-	}
-
 	VEXOParticlePexPlugin* plugin = new VEXOParticlePexPlugin ();
-	plugin->Parse ( L, fileName, root );
+	plugin->Parse ( L, fileName, document.RootElement ());
 	return plugin;
 }
 

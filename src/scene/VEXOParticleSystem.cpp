@@ -3,7 +3,9 @@
 
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaSetup.h"
+#include "core/VEXOScopedRetain.h"
 #include "gfx/VEXODeck.h"
+#include "gfx/VEXODeckRemapper.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "scene/VEXOParticleState.h"
 
@@ -226,12 +228,17 @@ void VEXOParticleSystem::Draw ( int subPrimID ) {
 	}
 	this->LoadGfxState ();
 
-	uint32_t total = this->GetSpriteCount ();
+	// A script deck's callback may drop the system, its deck or its remapper,
+	// or change its sprites: the loop holds the three and counts the sprites
+	// again before each one.
+	VEXOScopedRetain < VEXOParticleSystem > self ( this );
+	VEXOScopedRetain < VEXODeck > deck ( this->mDeck );
+	VEXOScopedRetain < VEXODeckRemapper > remapper ( this->mRemapper );
 	const TQAffine3D& localToWorld = this->GetLocalToWorldMtx ();
 	TQAffine3D spriteMtx;
 	TQAffine3D drawingMtx;
 
-	for ( uint32_t i = 0; i < total; ++i ) {
+	for ( uint32_t i = 0; i < this->GetSpriteCount (); ++i ) {
 		const VXHParticleSprite& sprite = this->GetSprite ( i );
 
 		// The sprite's own colour replaces the prop's.
@@ -241,7 +248,7 @@ void VEXOParticleSystem::Draw ( int subPrimID ) {
 		drawingMtx.Multiply ( spriteMtx, localToWorld );
 		device->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, drawingMtx );
 
-		this->mDeck->Draw ( this->mIndex + ( uint32_t )sprite.mIdx, this->mRemapper );
+		deck->Draw ( this->mIndex + ( uint32_t )sprite.mIdx, remapper.Get ());
 	}
 }
 

@@ -5,6 +5,9 @@
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaSetup.h"
+#include "core/VEXOScopedRetain.h"
+#include "scene/VEXOLayer.h"
+#include "scene/VEXOPartitionGather.h"
 #include "scene/VEXOPartitionResultMgr.h"
 #include "scene/VEXOProp.h"
 
@@ -34,9 +37,14 @@ bool GetLuaDirection ( VEXOLuaState& state, int idx, TQMetaVec3D < float >& dire
 }
 
 //----------------------------------------------------------------//
-VEXOPartitionResultBuffer* GetResultBuffer () {
+// Runs the query on a buffer of its own: one made from a prop's draw must
+// not fill the buffer the layer is walking. Answers what the query pushed.
+template < typename QUERY >
+int Query ( QUERY query ) {
 	VEXOPartitionResultMgr* mgr = AffirmGlobal < VEXOPartitionResultMgr >();
-	return mgr ? &mgr->GetBuffer () : nullptr;
+	if ( !mgr ) return 0;
+	VEXOPartitionResultMgr::Lease results ( *mgr );
+	return query ( *results );
 }
 
 //----------------------------------------------------------------//
@@ -77,10 +85,12 @@ int VEXOPartition::_clear ( lua_State* L ) {
 int VEXOPartition::_insertProp ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOPartition, "UU" )
 	VEXOProp* prop = state.GetLuaObject < VEXOProp >( 2, true );
-	if ( prop ) {
-		self->InsertProp ( *prop );
-		prop->ScheduleUpdate ();
+	if ( !prop ) return 0;
+	if ( !self->InsertProp ( *prop )) {
+		VEXOLog ( L, VEXOLayer_PartitionLoop );
+		return 0;
 	}
+	prop->ScheduleUpdate ();
 	return 0;
 }
 
@@ -89,12 +99,13 @@ int VEXOPartition::_insertProp ( lua_State* L ) {
 int VEXOPartition::_propForPoint ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOPartition, "UNN" )
 
-	VEXOPartitionResultBuffer* results = GetResultBuffer ();
-	if ( !results || !self->GatherProps ( *results, nullptr, GetLuaVec3D ( state, 2 ), QUERY_MASK )) return 0;
-	results->PrepareResults ( state.GetValue < uint32_t >( 5, VEXOPartitionResultBuffer::SORT_PRIORITY_ASCENDING ),
-		state.GetValue < float >( 6, 0.0f ), state.GetValue < float >( 7, 0.0f ),
-		state.GetValue < float >( 8, 0.0f ), state.GetValue < float >( 9, 1.0f ));
-	return PushProp ( state, results->FindBest ());
+	return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
+		if ( !self->GatherProps ( results, nullptr, GetLuaVec3D ( state, 2 ), QUERY_MASK )) return 0;
+		results.PrepareResults ( state.GetValue < uint32_t >( 5, VEXOPartitionResultBuffer::SORT_PRIORITY_ASCENDING ),
+			state.GetValue < float >( 6, 0.0f ), state.GetValue < float >( 7, 0.0f ),
+			state.GetValue < float >( 8, 0.0f ), state.GetValue < float >( 9, 1.0f ));
+		return PushProp ( state, results.FindBest ());
+	});
 }
 
 //----------------------------------------------------------------//
@@ -103,10 +114,11 @@ int VEXOPartition::_propForRay ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOPartition, "UNN" )
 
 	TQMetaVec3D < float > direction;
-	VEXOPartitionResultBuffer* results = GetResultBuffer ();
-	if ( !results || !GetLuaDirection ( state, 5, direction )) return 0;
-	if ( !self->GatherProps ( *results, nullptr, GetLuaVec3D ( state, 2 ), direction, QUERY_MASK )) return 0;
-	return PushProp ( state, results->FindBest ());
+	if ( !GetLuaDirection ( state, 5, direction )) return 0;
+	return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
+		if ( !self->GatherProps ( results, nullptr, GetLuaVec3D ( state, 2 ), direction, QUERY_MASK )) return 0;
+		return PushProp ( state, results.FindBest ());
+	});
 }
 
 //----------------------------------------------------------------//
@@ -114,10 +126,10 @@ int VEXOPartition::_propForRay ( lua_State* L ) {
 int VEXOPartition::_propListForPoint ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOPartition, "UNN" )
 
-	VEXOPartitionResultBuffer* results = GetResultBuffer ();
-	if ( !results ) return 0;
-	self->GatherProps ( *results, nullptr, GetLuaVec3D ( state, 2 ), QUERY_MASK );
-	return PushSortedProps ( state, *results, 5, VEXOPartitionResultBuffer::SORT_NONE );
+	return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
+		self->GatherProps ( results, nullptr, GetLuaVec3D ( state, 2 ), QUERY_MASK );
+		return PushSortedProps ( state, results, 5, VEXOPartitionResultBuffer::SORT_NONE );
+	});
 }
 
 //----------------------------------------------------------------//
@@ -126,11 +138,12 @@ int VEXOPartition::_propListForRay ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOPartition, "UNN" )
 
 	TQMetaVec3D < float > direction;
-	VEXOPartitionResultBuffer* results = GetResultBuffer ();
-	if ( !results || !GetLuaDirection ( state, 5, direction )) return 0;
-	self->GatherProps ( *results, nullptr, GetLuaVec3D ( state, 2 ), direction, QUERY_MASK );
-	// Mode 2 keeps the hit distance as the key: nearest first.
-	return PushSortedProps ( state, *results, 8, VEXOPartitionResultBuffer::SORT_KEY_ASCENDING );
+	if ( !GetLuaDirection ( state, 5, direction )) return 0;
+	return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
+		self->GatherProps ( results, nullptr, GetLuaVec3D ( state, 2 ), direction, QUERY_MASK );
+		// Mode 2 keeps the hit distance as the key: nearest first.
+		return PushSortedProps ( state, results, 8, VEXOPartitionResultBuffer::SORT_KEY_ASCENDING );
+	});
 }
 
 //----------------------------------------------------------------//
@@ -138,13 +151,13 @@ int VEXOPartition::_propListForRay ( lua_State* L ) {
 int VEXOPartition::_propListForRect ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOPartition, "UNNNN" )
 
-	VEXOPartitionResultBuffer* results = GetResultBuffer ();
-	if ( !results ) return 0;
 	TQBox box;
 	box.mMin.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), 0.0f );
 	box.mMax.Init ( state.GetValue < float >( 4, 0.0f ), state.GetValue < float >( 5, 0.0f ), 0.0f );
-	self->GatherProps ( *results, nullptr, box, QUERY_MASK );
-	return PushSortedProps ( state, *results, 6, VEXOPartitionResultBuffer::SORT_NONE );
+	return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
+		self->GatherProps ( results, nullptr, box, QUERY_MASK );
+		return PushSortedProps ( state, results, 6, VEXOPartitionResultBuffer::SORT_NONE );
+	});
 }
 
 //----------------------------------------------------------------//
@@ -198,7 +211,7 @@ void VEXOPartition::AffirmPriority ( VEXOProp& prop ) {
 
 	if ( prop.mPriority != VEXOProp::PRIORITY_UNSET ) return;
 	prop.mPriority = this->mNextPriority;
-	this->mNextPriority = ( int32_t )(( uint32_t )( this->mNextPriority + 1 ) & 0x7FFFFFFF );
+	this->mNextPriority = ( int32_t )((( uint32_t )this->mNextPriority + 1 ) & 0x7FFFFFFF );
 }
 
 //----------------------------------------------------------------//
@@ -224,60 +237,92 @@ void VEXOPartition::CollectProps () {
 }
 
 //----------------------------------------------------------------//
+// The partition is held for the gather, and results whose prop left it
+// while the gather ran its scripts are dropped. A caller that walks the
+// results must hold the partition as long: its props die with it.
+template < typename WALK >
+uint32_t VEXOPartition::Gather ( VEXOPartitionResultBuffer& results, const TQMetaVec3D < float >* point, WALK walk ) {
+
+	VEXOScopedRetain < VEXOPartition > self ( this );
+	results.Reset ();
+	size_t left = this->mLeftDuringGathers.size ();
+	this->mGathers++;
+
+	VEXOPartitionGather gather ( results, point );
+	walk ( gather );
+	gather.Finish ( *this );
+
+	if ( this->mLeftDuringGathers.size () != left ) {
+		results.KeepResults ([ this ]( const VEXOProp& prop ) { return prop.mPartition == this; });
+	}
+	if ( --this->mGathers == 0 ) {
+		std::vector < VEXOProp* > released;
+		released.swap ( this->mLeftDuringGathers );
+		for ( VEXOProp* prop : released ) {
+			prop->Release ();
+		}
+	}
+	return results.GetTotalResults ();
+}
+
+//----------------------------------------------------------------//
 uint32_t VEXOPartition::GatherProps ( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQBox& box, uint32_t mask ) {
 
-	results.Reset ();
 	TQBox proper = box;
 	proper.Bless ();
-	for ( VEXOPartitionLevel& level : this->mLevels ) {
-		level.GatherProps ( results, ignore, proper, this->mPlane, mask );
-	}
-	this->mOversizeProps.GatherProps ( results, ignore, proper, mask );
-	this->mGlobalProps.GatherProps ( results, ignore, mask );
-	return results.GetTotalResults ();
+	return this->Gather ( results, nullptr, [ & ]( VEXOPartitionGather& gather ) {
+		for ( VEXOPartitionLevel& level : this->mLevels ) {
+			level.GatherProps ( gather, ignore, proper, this->mPlane, mask );
+		}
+		this->mOversizeProps.GatherProps ( gather, ignore, proper, mask );
+		this->mGlobalProps.GatherProps ( gather, ignore, mask );
+	});
 }
 
 //----------------------------------------------------------------//
 uint32_t VEXOPartition::GatherProps ( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQFrustum& frustum, uint32_t mask ) {
 
-	results.Reset ();
-	for ( VEXOPartitionLevel& level : this->mLevels ) {
-		level.GatherProps ( results, ignore, frustum, this->mPlane, mask );
-	}
-	this->mOversizeProps.GatherProps ( results, ignore, frustum, mask );
-	this->mGlobalProps.GatherProps ( results, ignore, mask );
-	return results.GetTotalResults ();
+	return this->Gather ( results, nullptr, [ & ]( VEXOPartitionGather& gather ) {
+		for ( VEXOPartitionLevel& level : this->mLevels ) {
+			level.GatherProps ( gather, ignore, frustum, this->mPlane, mask );
+		}
+		this->mOversizeProps.GatherProps ( gather, ignore, frustum, mask );
+		this->mGlobalProps.GatherProps ( gather, ignore, mask );
+	});
 }
 
 //----------------------------------------------------------------//
 uint32_t VEXOPartition::GatherProps ( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQMetaVec3D < float >& point, uint32_t mask ) {
 
-	results.Reset ();
-	for ( VEXOPartitionLevel& level : this->mLevels ) {
-		level.GatherProps ( results, ignore, point, this->mPlane, mask );
-	}
-	this->mOversizeProps.GatherProps ( results, ignore, point, mask );
-	this->mGlobalProps.GatherProps ( results, ignore, mask );
-	return results.GetTotalResults ();
+	return this->Gather ( results, &point, [ & ]( VEXOPartitionGather& gather ) {
+		for ( VEXOPartitionLevel& level : this->mLevels ) {
+			level.GatherProps ( gather, ignore, point, this->mPlane, mask );
+		}
+		this->mOversizeProps.GatherProps ( gather, ignore, point, mask );
+		this->mGlobalProps.GatherProps ( gather, ignore, mask );
+	});
 }
 
 //----------------------------------------------------------------//
 // Global props too must be hit: a ray has a nearest hit to report.
 uint32_t VEXOPartition::GatherProps ( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQMetaVec3D < float >& origin, const TQMetaVec3D < float >& direction, uint32_t mask ) {
 
-	results.Reset ();
-	for ( VEXOPartitionLevel& level : this->mLevels ) {
-		level.GatherProps ( results, ignore, origin, direction, mask );
-	}
-	this->mOversizeProps.GatherProps ( results, ignore, origin, direction, mask );
-	this->mGlobalProps.GatherProps ( results, ignore, origin, direction, mask );
-	return results.GetTotalResults ();
+	return this->Gather ( results, nullptr, [ & ]( VEXOPartitionGather& gather ) {
+		for ( VEXOPartitionLevel& level : this->mLevels ) {
+			level.GatherProps ( gather, ignore, origin, direction, mask );
+		}
+		this->mOversizeProps.GatherProps ( gather, ignore, origin, direction, mask );
+		this->mGlobalProps.GatherProps ( gather, ignore, origin, direction, mask );
+	});
 }
 
 //----------------------------------------------------------------//
-void VEXOPartition::InsertProp ( VEXOProp& prop ) {
+bool VEXOPartition::InsertProp ( VEXOProp& prop ) {
 
-	if ( prop.mPartition == this ) return;
+	if ( prop.mPartition == this ) return true;
+
+	VEXOLayer* layer = prop.AsType < VEXOLayer >();
+	if ( layer && layer->GetLayerPartition () && layer->GetLayerPartition ()->Reaches ( *this )) return false;
 
 	// Retained before the old partition lets go, which may be its last hold.
 	this->LuaRetain ( &prop );
@@ -287,7 +332,11 @@ void VEXOPartition::InsertProp ( VEXOProp& prop ) {
 	this->AffirmPriority ( prop );
 	this->mEmptyProps.InsertProp ( prop );
 	prop.mPartition = this;
+	if ( layer ) {
+		this->mLayers.push_back ( layer );
+	}
 	prop.ScheduleUpdate ();
+	return true;
 }
 
 //----------------------------------------------------------------//
@@ -306,13 +355,31 @@ bool VEXOPartition::IsOversize ( const VEXOProp& prop ) const {
 }
 
 //----------------------------------------------------------------//
+bool VEXOPartition::Reaches ( const VEXOPartition& partition ) const {
+
+	if ( this == &partition ) return true;
+	for ( const VEXOLayer* layer : this->mLayers ) {
+		if ( layer->GetLayerPartition () && layer->GetLayerPartition ()->Reaches ( partition )) return true;
+	}
+	return false;
+}
+
+//----------------------------------------------------------------//
 void VEXOPartition::RemoveProp ( VEXOProp& prop ) {
 
 	if ( prop.mPartition != this ) return;
+	if ( this->mGathers ) {
+		prop.Retain ();
+		this->mLeftDuringGathers.push_back ( &prop );
+	}
 	if ( prop.mCell ) {
 		prop.mCell->RemoveProp ( prop );
 	}
 	prop.mPartition = nullptr;
+	auto layer = std::find ( this->mLayers.begin (), this->mLayers.end (), prop.AsType < VEXOLayer >());
+	if ( layer != this->mLayers.end ()) {
+		this->mLayers.erase ( layer );
+	}
 	this->LuaRelease ( &prop );
 }
 

@@ -11,6 +11,9 @@
 #include "scene/VEXOPartitionCell.h"
 #include "scene/VEXOPartitionLevel.h"
 
+#include <vector>
+
+class VEXOLayer;
 class VEXOPartitionResultBuffer;
 
 class VEXOPartition : public virtual VEXOLuaObject {
@@ -40,11 +43,16 @@ public:
 	uint32_t		GetPlane			() const { return this->mPlane; }
 	uint32_t		GetTotalLevels		() const { return this->mLevels.Size (); }
 	// Retains the prop, takes it from any other partition and schedules its
-	// node update, which places it.
-	void			InsertProp			( VEXOProp& prop );
+	// node update, which places it. False, changing nothing, for a layer
+	// whose drawing would reach this partition again.
+	bool			InsertProp			( VEXOProp& prop );
 	bool			IsEmpty				( const VEXOProp& prop ) const;
 	bool			IsGlobal			( const VEXOProp& prop ) const;
 	bool			IsOversize			( const VEXOProp& prop ) const;
+	// Whether drawing this partition's props reaches the partition: it is
+	// this one, or a layer among the props draws a partition that does.
+	// Insertions that would close a loop are refused, so the walk ends.
+	bool			Reaches				( const VEXOPartition& partition ) const;
 	void			RemoveProp			( VEXOProp& prop );
 	// False, with the levels left as they were, when that many cannot be had.
 	bool			ReserveLevels		( uint32_t count );
@@ -60,17 +68,31 @@ public:
 	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
 	const char*		TypeName			() const override { return "VEXOPartition"; }
 
+protected:
+	// Handed out from 0 up to 0x7FFFFFFF, then from 0 again.
+	int32_t				mNextPriority = 0;
+
 private:
 	// Every prop into mEmptyProps, where it waits for its scheduled update.
 	void			CollectProps		();
+	// Runs walk ( VEXOPartitionGather& ) over the cells; point: a point
+	// gather's point.
+	template < typename WALK >
+	uint32_t		Gather				( VEXOPartitionResultBuffer& results, const TQMetaVec3D < float >* point, WALK walk );
 	void			RescheduleProps		();
 
 	TQLeanArray < VEXOPartitionLevel >	mLevels;
 	VEXOPartitionCell	mEmptyProps;
 	VEXOPartitionCell	mGlobalProps;
 	VEXOPartitionCell	mOversizeProps;
-	int32_t				mNextPriority = 0;
+	// The layers among the props, the only way drawing a partition reaches another.
+	std::vector < VEXOLayer* >	mLayers;
 	uint32_t			mPlane = PLANE_XY;
+	// Gathers under way: a gather's scripts may start another. Props that
+	// leave meanwhile are held until the last one ends, so that the gathers
+	// can still tell that they left.
+	uint32_t			mGathers = 0;
+	std::vector < VEXOProp* >	mLeftDuringGathers;
 
 	static int		_clear				( lua_State* L );
 	static int		_insertProp			( lua_State* L );

@@ -4,6 +4,7 @@
 #include "foundation/TQFrustum.h"
 #include "foundation/TQIntersect.h"
 #include "scene/VEXOPartition.h"
+#include "scene/VEXOPartitionGather.h"
 #include "scene/VEXOPartitionResultBuffer.h"
 #include "scene/VEXOProp.h"
 
@@ -39,56 +40,55 @@ void VEXOPartitionCell::ExtractProps ( VEXOPartitionCell& dest, VEXOPartitionLev
 }
 
 //----------------------------------------------------------------//
+// Nothing here runs a script: the gather keeps what could for later.
 template < typename ACCEPT >
-void VEXOPartitionCell::Gather ( VEXOPartitionResultBuffer& results, VEXOProp* ignore, uint32_t mask, ACCEPT accept ) {
+void VEXOPartitionCell::Gather ( VEXOPartitionGather& gather, VEXOProp* ignore, uint32_t mask, bool pointTest, ACCEPT accept ) {
 
 	for ( TQLeanLink < VEXOProp* >* link = this->mProps.Head (); link; link = link->Next ()) {
 		VEXOProp* prop = link->Data ();
 		if (( prop == ignore ) || ( mask && !( mask & prop->mMask ))) continue;
 		uint32_t key = 0;
 		if ( accept ( *prop, key )) {
-			prop->AddToResults ( results, key );
+			gather.Offer ( *prop, key, pointTest );
 		}
 	}
 }
 
 //----------------------------------------------------------------//
-void VEXOPartitionCell::GatherProps ( VEXOPartitionResultBuffer& results, VEXOProp* ignore, uint32_t mask ) {
+void VEXOPartitionCell::GatherProps ( VEXOPartitionGather& gather, VEXOProp* ignore, uint32_t mask ) {
 
-	this->Gather ( results, ignore, mask, []( VEXOProp&, uint32_t& ) { return true; });
+	this->Gather ( gather, ignore, mask, false, []( VEXOProp&, uint32_t& ) { return true; });
 }
 
 //----------------------------------------------------------------//
-void VEXOPartitionCell::GatherProps ( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQBox& box, uint32_t mask ) {
+void VEXOPartitionCell::GatherProps ( VEXOPartitionGather& gather, VEXOProp* ignore, const TQBox& box, uint32_t mask ) {
 
-	this->Gather ( results, ignore, mask, [ &box ]( VEXOProp& prop, uint32_t& ) {
+	this->Gather ( gather, ignore, mask, false, [ &box ]( VEXOProp& prop, uint32_t& ) {
 		return prop.mWorldBounds.Overlap ( box );
 	});
 }
 
 //----------------------------------------------------------------//
-void VEXOPartitionCell::GatherProps ( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQFrustum& frustum, uint32_t mask ) {
+void VEXOPartitionCell::GatherProps ( VEXOPartitionGather& gather, VEXOProp* ignore, const TQFrustum& frustum, uint32_t mask ) {
 
-	this->Gather ( results, ignore, mask, [ &frustum ]( VEXOProp& prop, uint32_t& ) {
+	this->Gather ( gather, ignore, mask, false, [ &frustum ]( VEXOProp& prop, uint32_t& ) {
 		return !frustum.Cull ( prop.mWorldBounds );
 	});
 }
 
 //----------------------------------------------------------------//
-void VEXOPartitionCell::GatherProps ( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQMetaVec3D < float >& point, uint32_t mask ) {
+void VEXOPartitionCell::GatherProps ( VEXOPartitionGather& gather, VEXOProp* ignore, const TQMetaVec3D < float >& point, uint32_t mask ) {
 
-	this->Gather ( results, ignore, mask, [ &point ]( VEXOProp& prop, uint32_t& ) {
-		if ( !prop.mWorldBounds.Contains ( point )) return false;
-		// The prop rewrites the point into its own space.
-		TQMetaVec3D < float > local = point;
-		return prop.Inside ( local, 0.0f );
+	// The prop's own test of the point follows in the gather.
+	this->Gather ( gather, ignore, mask, true, [ &point ]( VEXOProp& prop, uint32_t& ) {
+		return prop.mWorldBounds.Contains ( point );
 	});
 }
 
 //----------------------------------------------------------------//
-void VEXOPartitionCell::GatherProps ( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQMetaVec3D < float >& origin, const TQMetaVec3D < float >& direction, uint32_t mask ) {
+void VEXOPartitionCell::GatherProps ( VEXOPartitionGather& gather, VEXOProp* ignore, const TQMetaVec3D < float >& origin, const TQMetaVec3D < float >& direction, uint32_t mask ) {
 
-	this->Gather ( results, ignore, mask, [ &origin, &direction ]( VEXOProp& prop, uint32_t& key ) {
+	this->Gather ( gather, ignore, mask, false, [ &origin, &direction ]( VEXOProp& prop, uint32_t& key ) {
 		float distance;
 		if ( TQIntersect::RayToBox ( prop.mWorldBounds, origin, direction, distance ) != 0 ) return false;
 		key = VEXOPartitionResultBuffer::FloatKey ( distance );

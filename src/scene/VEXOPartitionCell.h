@@ -12,7 +12,7 @@
 
 class TQFrustum;
 class VEXOPartitionLevel;
-class VEXOPartitionResultBuffer;
+class VEXOPartitionGather;
 class VEXOProp;
 
 class VEXOPartitionCell {
@@ -25,15 +25,15 @@ public:
 	// Moves every prop, in order, to the end of dest, recording dest and the level.
 	void			ExtractProps		( VEXOPartitionCell& dest, VEXOPartitionLevel* level );
 	// Every prop without a test.
-	void			GatherProps			( VEXOPartitionResultBuffer& results, VEXOProp* ignore, uint32_t mask );
+	void			GatherProps			( VEXOPartitionGather& gather, VEXOProp* ignore, uint32_t mask );
 	// Props whose bounds overlap the box, touching included.
-	void			GatherProps			( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQBox& box, uint32_t mask );
+	void			GatherProps			( VEXOPartitionGather& gather, VEXOProp* ignore, const TQBox& box, uint32_t mask );
 	// Props the view volume does not cull.
-	void			GatherProps			( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQFrustum& frustum, uint32_t mask );
-	// Props whose bounds contain the point and that hold it themselves.
-	void			GatherProps			( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQMetaVec3D < float >& point, uint32_t mask );
+	void			GatherProps			( VEXOPartitionGather& gather, VEXOProp* ignore, const TQFrustum& frustum, uint32_t mask );
+	// Props whose bounds contain the point, for the prop's own test.
+	void			GatherProps			( VEXOPartitionGather& gather, VEXOProp* ignore, const TQMetaVec3D < float >& point, uint32_t mask );
 	// Props the ray hits, keyed by the distance to the hit.
-	void			GatherProps			( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQMetaVec3D < float >& origin, const TQMetaVec3D < float >& direction, uint32_t mask );
+	void			GatherProps			( VEXOPartitionGather& gather, VEXOProp* ignore, const TQMetaVec3D < float >& origin, const TQMetaVec3D < float >& direction, uint32_t mask );
 	// Appends the prop at the end, taking it from any cell it was in.
 	void			InsertProp			( VEXOProp& prop );
 	// Only a prop that records this cell.
@@ -42,9 +42,10 @@ public:
 
 private:
 	// Offers each candidate prop to accept ( prop, key ), which answers
-	// whether to add it and with which key.
+	// whether the gather takes it and with which key; pointTest: the gather
+	// still asks the prop whether it holds the point.
 	template < typename ACCEPT >
-	void			Gather				( VEXOPartitionResultBuffer& results, VEXOProp* ignore, uint32_t mask, ACCEPT accept );
+	void			Gather				( VEXOPartitionGather& gather, VEXOProp* ignore, uint32_t mask, bool pointTest, ACCEPT accept );
 
 	TQLeanList < VEXOProp* >	mProps;
 };

@@ -31,25 +31,25 @@ void VEXOPartitionLevel::ExtractProps ( VEXOPartitionCell& dest ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOPartitionLevel::GatherProps ( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQBox& box, uint32_t plane, uint32_t mask ) {
+void VEXOPartitionLevel::GatherProps ( VEXOPartitionGather& gather, VEXOProp* ignore, const TQBox& box, uint32_t plane, uint32_t mask ) {
 
 	this->VisitCells ( box.GetRect ( plane ), [ & ]( VEXOPartitionCell& cell ) {
-		cell.GatherProps ( results, ignore, box, mask );
+		cell.GatherProps ( gather, ignore, box, mask );
 	});
 }
 
 //----------------------------------------------------------------//
-void VEXOPartitionLevel::GatherProps ( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQFrustum& frustum, uint32_t plane, uint32_t mask ) {
+void VEXOPartitionLevel::GatherProps ( VEXOPartitionGather& gather, VEXOProp* ignore, const TQFrustum& frustum, uint32_t plane, uint32_t mask ) {
 
 	this->VisitCells ( frustum.mAABB.GetRect ( plane ), [ & ]( VEXOPartitionCell& cell ) {
-		cell.GatherProps ( results, ignore, frustum, mask );
+		cell.GatherProps ( gather, ignore, frustum, mask );
 	});
 }
 
 //----------------------------------------------------------------//
 // The centre of a prop that reaches the point lies within half a cell of it
 // on each axis: at most two columns and two rows of cells.
-void VEXOPartitionLevel::GatherProps ( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQMetaVec3D < float >& point, uint32_t plane, uint32_t mask ) {
+void VEXOPartitionLevel::GatherProps ( VEXOPartitionGather& gather, VEXOProp* ignore, const TQMetaVec3D < float >& point, uint32_t plane, uint32_t mask ) {
 
 	if ( !this->mCells.Size ()) return;
 
@@ -61,16 +61,16 @@ void VEXOPartitionLevel::GatherProps ( VEXOPartitionResultBuffer& results, VEXOP
 
 	for ( int j = 0; j < rows; ++j ) {
 		for ( int i = 0; i < columns; ++i ) {
-			this->GetCell (( int64_t )corner.mX + i, ( int64_t )corner.mY - j ).GatherProps ( results, ignore, point, mask );
+			this->GetCell (( int64_t )corner.mX + i, ( int64_t )corner.mY - j ).GatherProps ( gather, ignore, point, mask );
 		}
 	}
 }
 
 //----------------------------------------------------------------//
-void VEXOPartitionLevel::GatherProps ( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQMetaVec3D < float >& origin, const TQMetaVec3D < float >& direction, uint32_t mask ) {
+void VEXOPartitionLevel::GatherProps ( VEXOPartitionGather& gather, VEXOProp* ignore, const TQMetaVec3D < float >& origin, const TQMetaVec3D < float >& direction, uint32_t mask ) {
 
 	for ( VEXOPartitionCell& cell : this->mCells ) {
-		cell.GatherProps ( results, ignore, origin, direction, mask );
+		cell.GatherProps ( gather, ignore, origin, direction, mask );
 	}
 }
 

@@ -17,10 +17,10 @@ public:
 	bool			CanHold				( float extent ) const;
 	void			Clear				();
 	void			ExtractProps		( VEXOPartitionCell& dest );
-	void			GatherProps			( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQBox& box, uint32_t plane, uint32_t mask );
-	void			GatherProps			( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQFrustum& frustum, uint32_t plane, uint32_t mask );
-	void			GatherProps			( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQMetaVec3D < float >& point, uint32_t plane, uint32_t mask );
-	void			GatherProps			( VEXOPartitionResultBuffer& results, VEXOProp* ignore, const TQMetaVec3D < float >& origin, const TQMetaVec3D < float >& direction, uint32_t mask );
+	void			GatherProps			( VEXOPartitionGather& gather, VEXOProp* ignore, const TQBox& box, uint32_t plane, uint32_t mask );
+	void			GatherProps			( VEXOPartitionGather& gather, VEXOProp* ignore, const TQFrustum& frustum, uint32_t plane, uint32_t mask );
+	void			GatherProps			( VEXOPartitionGather& gather, VEXOProp* ignore, const TQMetaVec3D < float >& point, uint32_t plane, uint32_t mask );
+	void			GatherProps			( VEXOPartitionGather& gather, VEXOProp* ignore, const TQMetaVec3D < float >& origin, const TQMetaVec3D < float >& direction, uint32_t mask );
 	float			GetCellSize			() const { return this->mCellSize; }
 	const VEXOGridSpace& GetGridSpace	() const { return this->mGridSpace; }
 	// False, with no cells, when the cells cannot be had.

@@ -67,6 +67,18 @@ public:
 	// Pushes each result's prop in the current order and returns the count;
 	// nothing, with a log, when the Lua stack cannot take them all.
 	int				PushResultProps		( lua_State* L ) const;
+	// Drops, in gather order, the results whose prop keep ( prop ) refuses.
+	template < typename KEEP >
+	void			KeepResults			( KEEP keep ) {
+		uint32_t kept = 0;
+		for ( uint32_t i = 0; i < this->mTotalResults; ++i ) {
+			if ( keep ( *this->mMainBuffer [ i ].mProp )) {
+				this->mMainBuffer [ kept++ ] = this->mMainBuffer [ i ];
+			}
+		}
+		this->mTotalResults = kept;
+		this->mResults = nullptr;
+	}
 	void			Reset				();
 	uint32_t		Sort				( uint32_t mode );
 

@@ -5,6 +5,7 @@
 #include "core/VEXOConvert.h"
 #include "core/VEXODeserializer.h"
 #include "core/VEXOLuaSetup.h"
+#include "core/VEXOScopedRetain.h"
 #include "core/VEXOSerializer.h"
 #include "gfx/VEXODebugLines.h"
 #include "gfx/VEXODeck.h"
@@ -353,11 +354,15 @@ VEXOProp::~VEXOProp () {
 // it covers what the cell shows.
 void VEXOProp::AddToResults ( VEXOPartitionResultBuffer& buffer, uint32_t key ) {
 
-	if (( this->mFlags & FLAG_EXPAND_FOR_SORT ) && this->mGrid && this->mDeck ) {
+	if ( this->ExpandsForSort ()) {
 
-		VEXOGrid& grid = *this->mGrid;
+		// A script deck's bounds may drop the deck, the grid or the
+		// remapper: the loop holds them until it ends.
+		VEXOScopedRetain < VEXOGrid > grid ( this->mGrid );
+		VEXOScopedRetain < VEXODeck > deck ( this->mDeck );
+		VEXOScopedRetain < VEXODeckRemapper > remapper ( this->mRemapper );
 		TQVec3D tileScale;
-		tileScale.Init ( grid.GetTileWidth (), grid.GetTileHeight (), 1.0f );
+		tileScale.Init ( grid->GetTileWidth (), grid->GetTileHeight (), 1.0f );
 
 		VEXOGridCoord c0;
 		VEXOGridCoord c1;
@@ -366,23 +371,23 @@ void VEXOProp::AddToResults ( VEXOPartitionResultBuffer& buffer, uint32_t key ) 
 		for ( int y = c0.mY; y <= c1.mY; ++y ) {
 			for ( int x = c0.mX; x <= c1.mX; ++x ) {
 
-				VEXOGridCoord wrapped = grid.WrapCoord ( x, y );
-				uint32_t tile = grid.GetTile ( wrapped.mX, wrapped.mY );
+				VEXOGridCoord wrapped = grid->WrapCoord ( x, y );
+				uint32_t tile = grid->GetTile ( wrapped.mX, wrapped.mY );
 				if ( !VEXODeck::HasItem ( tile )) continue;
 
 				VEXOGridCoord coord ( x, y );
-				TQVec2D tileLoc = grid.GetTileLoc ( coord, VEXOGridSpace::TILE_CENTER );
+				TQVec2D tileLoc = grid->GetTileLoc ( coord, VEXOGridSpace::TILE_CENTER );
 				TQVec3D loc;
 				loc.Init ( tileLoc.mX, tileLoc.mY, 0.0f );
 
-				TQBox box = this->mDeck->GetBounds ( tile, this->mRemapper );
+				TQBox box = deck->GetBounds ( tile, remapper.Get ());
 				box.Scale ( tileScale );
 				box.Bless ();
 				box.Offset ( loc );
 				box.Transform ( this->GetLocalToWorldMtx ());
 				this->GetLocalToWorldMtx ().Transform ( loc );
 
-				buffer.PushResult ( this, key, grid.GetCellAddr ( coord ), this->mPriority, loc, box );
+				buffer.PushResult ( this, key, grid->GetCellAddr ( coord ), this->mPriority, loc, box );
 			}
 		}
 		return;
@@ -478,20 +483,24 @@ void VEXOProp::Draw ( int subPrimID ) {
 }
 
 //----------------------------------------------------------------//
-// A repeating grid draws its wrapped tiles at their unwrapped places.
+// A repeating grid draws its wrapped tiles at their unwrapped places. A
+// script the deck runs may drop the deck, the grid or the remapper, so the
+// loop holds them until it ends.
 void VEXOProp::DrawGrid ( int subPrimID ) {
 
 	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
 	device->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, this->GetDrawingMtx ());
 
-	VEXOGrid& grid = *this->mGrid;
-	float tileWidth = grid.GetTileWidth ();
-	float tileHeight = grid.GetTileHeight ();
+	VEXOScopedRetain < VEXOGrid > grid ( this->mGrid );
+	VEXOScopedRetain < VEXODeck > deck ( this->mDeck );
+	VEXOScopedRetain < VEXODeckRemapper > remapper ( this->mRemapper );
+	float tileWidth = grid->GetTileWidth ();
+	float tileHeight = grid->GetTileHeight ();
 
 	if ( subPrimID != -1 ) {
-		VEXOGridCoord coord = grid.CellAddrToCoord ( subPrimID );
-		TQVec2D loc = grid.GetTileLoc ( coord, VEXOGridSpace::TILE_CENTER );
-		this->mDeck->Draw ( grid.GetTile ( coord.mX, coord.mY ), this->mRemapper, loc.mX, loc.mY, 0.0f, tileWidth, tileHeight, 1.0f );
+		VEXOGridCoord coord = grid->CellAddrToCoord ( subPrimID );
+		TQVec2D loc = grid->GetTileLoc ( coord, VEXOGridSpace::TILE_CENTER );
+		deck->Draw ( grid->GetTile ( coord.mX, coord.mY ), remapper.Get (), loc.mX, loc.mY, 0.0f, tileWidth, tileHeight, 1.0f );
 		return;
 	}
 
@@ -501,10 +510,10 @@ void VEXOProp::DrawGrid ( int subPrimID ) {
 
 	for ( int y = c0.mY; y <= c1.mY; ++y ) {
 		for ( int x = c0.mX; x <= c1.mX; ++x ) {
-			VEXOGridCoord wrapped = grid.WrapCoord ( x, y );
-			uint32_t tile = grid.GetTile ( wrapped.mX, wrapped.mY );
-			TQVec2D loc = grid.GetTileLoc ( VEXOGridCoord ( x, y ), VEXOGridSpace::TILE_CENTER );
-			this->mDeck->Draw ( tile, this->mRemapper, loc.mX, loc.mY, 0.0f, tileWidth, tileHeight, 1.0f );
+			VEXOGridCoord wrapped = grid->WrapCoord ( x, y );
+			uint32_t tile = grid->GetTile ( wrapped.mX, wrapped.mY );
+			TQVec2D loc = grid->GetTileLoc ( VEXOGridCoord ( x, y ), VEXOGridSpace::TILE_CENTER );
+			deck->Draw ( tile, remapper.Get (), loc.mX, loc.mY, 0.0f, tileWidth, tileHeight, 1.0f );
 		}
 	}
 }
@@ -604,8 +613,10 @@ void VEXOProp::GetGridBoundsInView ( VEXOGridCoord& c0, VEXOGridCoord& c1 ) cons
 	TQRect viewRect;
 	if ( !device || !device->GetViewVolume ().GetXYSectRect ( this->GetWorldToLocalMtx (), viewRect )) return;
 
+	// A script deck's bounds may take the grid away.
+	VEXOScopedRetain < VEXOGrid > grid ( this->mGrid );
 	TQRect padRect = this->mDeck->GetMaxBounds ().GetRect ( TQBox::PLANE_XY );
-	this->mGrid->GetCellRange ( viewRect, padRect, c0, c1 );
+	grid->GetCellRange ( viewRect, padRect, c0, c1 );
 }
 
 //----------------------------------------------------------------//
@@ -808,7 +819,9 @@ void VEXOProp::SetPartition ( VEXOPartition* partition ) {
 
 	if ( partition == this->mPartition ) return;
 	if ( partition ) {
-		partition->InsertProp ( *this );
+		if ( !partition->InsertProp ( *this )) {
+			VEXOLog ( nullptr, VEXOLayer_PartitionLoop );
+		}
 	}
 	else {
 		this->mPartition->RemoveProp ( *this );

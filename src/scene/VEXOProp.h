@@ -67,6 +67,9 @@ public:
 	// grid cell in view.
 	void			AddToResults		( VEXOPartitionResultBuffer& buffer, uint32_t key );
 	bool			ApplyAttrOp			( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) override;
+	// Whether AddToResults adds one result per grid cell, asking the deck
+	// for each cell's bounds (which a script deck answers from a script).
+	bool			ExpandsForSort		() const { return ( this->mFlags & FLAG_EXPAND_FOR_SORT ) && this->mGrid && this->mDeck; }
 	VEXODeck*		GetDeck				() const { return this->mDeck; }
 	VEXOGrid*		GetGrid				() const { return this->mGrid; }
 	uint32_t		GetIndex			() const { return this->mIndex; }

@@ -2,6 +2,8 @@
 // the Lua handlers. Byte indices from scripts start at 1.
 #include "scene/VEXOTextBox.h"
 
+#include "core/VEXOConvert.h"
+#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaSetup.h"
 #include "foundation/TQColor.h"
 #include "gfx/VEXODebugLines.h"
@@ -16,6 +18,7 @@
 #include <lauxlib.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -120,7 +123,11 @@ int VEXOTextBox::_nextPage ( lua_State* L ) {
 int VEXOTextBox::_reserveCurves ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOTextBox, "UN" )
 
-	self->ReserveCurves ( state.GetValue < uint32_t >( 2, 0 ));
+	uint32_t count;
+	double value = state.GetValue < double >( 2, 0.0 );
+	if ( VEXOLogMgr::CheckReserve ( value, sizeof ( VEXOAnimCurve* ), count, L ) && !self->ReserveCurves ( count )) {
+		VEXOLog ( L, VEXO_ReserveRefused_F, value );
+	}
 	return 0;
 }
 
@@ -231,7 +238,11 @@ int VEXOTextBox::_setReveal ( lua_State* L ) {
 int VEXOTextBox::_setSpeed ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOTextBox, "Un" )
 
-	self->mSpeed = state.GetValue < float >( 2, self->mSpeed );
+	// A non-finite speed would leave the spool at infinity or NaN for good.
+	float speed = state.GetValue < float >( 2, self->mSpeed );
+	if ( std::isfinite ( speed )) {
+		self->mSpeed = speed;
+	}
 	return 0;
 }
 
@@ -524,7 +535,7 @@ void VEXOTextBox::OnNodeUpdate () {
 void VEXOTextBox::OnUpdate ( float step ) {
 
 	this->mSpool += step * this->mSpeed;
-	this->mReveal = ( uint32_t )this->mSpool;
+	this->mReveal = VEXOConvert::ToUnsigned < uint32_t >( this->mSpool );
 }
 
 //----------------------------------------------------------------//

@@ -4,8 +4,7 @@
 
 #include "core/VEXOGlobals.h"
 #include "core/VEXOLog.h"
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQDeviceTime.h"
 #include "sim/VEXOActionMgr.h"
 
@@ -20,6 +19,110 @@ namespace {
 std::vector < VEXOAction* >* sOrphans = nullptr;
 
 } // namespace
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOAction, VEXOLuaObject, VEXOInstanceEventSource ) {
+
+	//----------------------------------------------------------------//
+	// action:addChild ( child )
+	static int _addChild ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOAction, "UU" )
+
+		VEXOAction* child = state.GetLuaObject < VEXOAction >( 2, true );
+		if ( child ) {
+			child->Attach ( self );
+		}
+		lua_pushvalue ( L, 1 );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// action:attach ( [ parent ] )
+	static int _attach ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOAction, "U" )
+
+		self->Attach ( state.GetLuaObject < VEXOAction >( 2, true ));
+		lua_pushvalue ( L, 1 );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// action:clear ()
+	static int _clear ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOAction, "U" )
+
+		self->DetachChildren ( self->mChildren.Count ());
+		lua_pushvalue ( L, 1 );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// action:detach ()
+	static int _detach ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOAction, "U" )
+
+		self->Attach ( nullptr );
+		lua_pushvalue ( L, 1 );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// action:start ( [ parent ] )
+	static int _start ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOAction, "U" )
+
+		VEXOAction* parent = state.GetLuaObject < VEXOAction >( 2, true );
+		if ( !parent ) {
+			VEXOActionMgr* mgr = AffirmGlobal < VEXOActionMgr >();
+			parent = mgr ? mgr->AffirmRoot () : nullptr;
+		}
+		self->Attach ( parent );
+		self->mPaused = false;
+		lua_pushvalue ( L, 1 );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// action:stop ()
+	static int _stop ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOAction, "U" )
+
+		self->Stop ();
+		lua_pushvalue ( L, 1 );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// action:throttle ( [ factor ] )
+	static int _throttle ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOAction, "U" )
+
+		self->mThrottle = state.GetValue < float >( 2, 1.0f );
+		lua_pushvalue ( L, 1 );
+		return 1;
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( EVENT_STOP ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "addChild", _addChild ),
+		Handler ( "attach", _attach ),
+		Handler ( "clear", _clear ),
+		Handler ( "detach", _detach ),
+		Method < &VEXOAction::IsActive >( "isActive" ),
+		Method < &VEXOAction::IsBusy >( "isBusy" ),
+		Method < &VEXOAction::IsDone >( "isDone" ),
+		Method < &VEXOAction::SetPaused >( "pause", true ).Signature ( "U" ),
+		Handler ( "start", _start ),
+		Handler ( "stop", _stop ),
+		Handler ( "throttle", _throttle ),
+	};
+};
 
 //================================================================//
 // VEXOAction
@@ -112,11 +215,6 @@ STLString VEXOAction::GetDebugInfo () {
 }
 
 //----------------------------------------------------------------//
-VEXOLuaClass* VEXOAction::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOAction > >();
-}
-
-//----------------------------------------------------------------//
 bool VEXOAction::IsCurrent () const {
 
 	VEXOActionMgr* mgr = GetGlobal < VEXOActionMgr >();
@@ -151,32 +249,6 @@ void VEXOAction::OnUnblock () {
 
 //----------------------------------------------------------------//
 void VEXOAction::OnUpdate ( float step ) {
-}
-
-//----------------------------------------------------------------//
-void VEXOAction::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "EVENT_STOP", ( uint32_t )EVENT_STOP );
-}
-
-//----------------------------------------------------------------//
-void VEXOAction::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "addChild",			_addChild },
-		{ "attach",				_attach },
-		{ "clear",				_clear },
-		{ "detach",				_detach },
-		{ "isActive",			_isActive },
-		{ "isBusy",				_isBusy },
-		{ "isDone",				_isDone },
-		{ "pause",				_pause },
-		{ "start",				_start },
-		{ "stop",				_stop },
-		{ "throttle",			_throttle },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
 }
 
 //----------------------------------------------------------------//
@@ -309,7 +381,7 @@ void VEXOAction::Leave () {
 //----------------------------------------------------------------//
 VEXOAction::VEXOAction () {
 
-	this->SetType < VEXOAction, VEXOLuaObject, VEXOInstanceEventSource >( this );
+	LuaBinding::SetType ( this );
 	this->mLink.SetData ( this );
 }
 
@@ -343,121 +415,3 @@ VEXOAction::~VEXOAction () {
 	}
 }
 
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// action:addChild ( child )
-int VEXOAction::_addChild ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAction, "UU" )
-
-	VEXOAction* child = state.GetLuaObject < VEXOAction >( 2, true );
-	if ( child ) {
-		child->Attach ( self );
-	}
-	lua_pushvalue ( L, 1 );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// action:attach ( [ parent ] )
-int VEXOAction::_attach ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAction, "U" )
-
-	self->Attach ( state.GetLuaObject < VEXOAction >( 2, true ));
-	lua_pushvalue ( L, 1 );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// action:clear ()
-int VEXOAction::_clear ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAction, "U" )
-
-	self->DetachChildren ( self->mChildren.Count ());
-	lua_pushvalue ( L, 1 );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// action:detach ()
-int VEXOAction::_detach ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAction, "U" )
-
-	self->Attach ( nullptr );
-	lua_pushvalue ( L, 1 );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// action:isActive ()
-int VEXOAction::_isActive ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAction, "U" )
-
-	state.Push ( self->IsActive ());
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// action:isBusy ()
-int VEXOAction::_isBusy ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAction, "U" )
-
-	state.Push ( self->IsBusy ());
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// action:isDone ()
-int VEXOAction::_isDone ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAction, "U" )
-
-	state.Push ( self->IsDone ());
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// action:pause ( [ paused ] )
-int VEXOAction::_pause ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAction, "U" )
-
-	self->mPaused = state.GetValue < bool >( 2, true );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// action:start ( [ parent ] )
-int VEXOAction::_start ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAction, "U" )
-
-	VEXOAction* parent = state.GetLuaObject < VEXOAction >( 2, true );
-	if ( !parent ) {
-		VEXOActionMgr* mgr = AffirmGlobal < VEXOActionMgr >();
-		parent = mgr ? mgr->AffirmRoot () : nullptr;
-	}
-	self->Attach ( parent );
-	self->mPaused = false;
-	lua_pushvalue ( L, 1 );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// action:stop ()
-int VEXOAction::_stop ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAction, "U" )
-
-	self->Stop ();
-	lua_pushvalue ( L, 1 );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// action:throttle ( [ factor ] )
-int VEXOAction::_throttle ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAction, "U" )
-
-	self->mThrottle = state.GetValue < float >( 2, 1.0f );
-	lua_pushvalue ( L, 1 );
-	return 1;
-}

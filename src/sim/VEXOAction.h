@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/VEXOInstanceEventSource.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 #include "foundation/STLString.h"
 #include "foundation/TQLeanList.h"
@@ -14,8 +15,8 @@ class VEXOActionMgr;
 struct VEXOActionWalkFrame;
 
 class VEXOAction : public VEXOBlocker, public virtual VEXOInstanceEventSource, public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
-
 	enum {
 		EVENT_STOP = 1,
 	};
@@ -44,12 +45,6 @@ public:
 	virtual STLString GetDebugInfo		();
 	virtual bool	IsDone				();
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOAction"; }
-
 protected:
 	virtual void	OnStart				();
 	virtual void	OnStop				();
@@ -72,16 +67,4 @@ private:
 	ChildLink*					mChildCursor = nullptr;
 	float						mThrottle = 1.0f;
 	bool						mPaused = false;
-
-	static int		_addChild			( lua_State* L );
-	static int		_attach				( lua_State* L );
-	static int		_clear				( lua_State* L );
-	static int		_detach				( lua_State* L );
-	static int		_isActive			( lua_State* L );
-	static int		_isBusy				( lua_State* L );
-	static int		_isDone				( lua_State* L );
-	static int		_pause				( lua_State* L );
-	static int		_start				( lua_State* L );
-	static int		_stop				( lua_State* L );
-	static int		_throttle			( lua_State* L );
 };

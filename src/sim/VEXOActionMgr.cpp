@@ -4,8 +4,67 @@
 
 #include "core/VEXOGlobals.h"
 #include "core/VEXOLog.h"
-#include "core/VEXOLuaSingletonClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "sim/VEXOAction.h"
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_SINGLETON ( VEXOActionMgr, VEXOLuaObject ) {
+
+	//----------------------------------------------------------------//
+	// VEXOActionMgr.getRoot ()
+	static int _getRoot ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		VEXOActionMgr* mgr = AffirmGlobal < VEXOActionMgr >();
+		if ( !mgr ) return 0;
+		state.Push ( mgr->AffirmRoot ());
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOActionMgr.setProfilingEnabled ( [ enabled ] )
+	static int _setProfilingEnabled ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		VEXOActionMgr* mgr = AffirmGlobal < VEXOActionMgr >();
+		if ( !mgr ) return 0;
+		mgr->mProfiling = state.GetValue < bool >( lua_gettop ( L ), false );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOActionMgr.setRoot ( [ action ] )
+	static int _setRoot ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		VEXOActionMgr* mgr = AffirmGlobal < VEXOActionMgr >();
+		if ( !mgr ) return 0;
+		int top = lua_gettop ( L );
+		mgr->SetRoot ( top ? state.GetLuaObject < VEXOAction >( top, true ) : nullptr );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOActionMgr.setThreadInfoEnabled ( [ enabled ] )
+	static int _setThreadInfoEnabled ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		VEXOActionMgr* mgr = AffirmGlobal < VEXOActionMgr >();
+		if ( !mgr ) return 0;
+		mgr->mThreadInfo = state.GetValue < bool >( lua_gettop ( L ), false );
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "getRoot", _getRoot ),
+		Handler ( "setProfilingEnabled", _setProfilingEnabled ),
+		Handler ( "setRoot", _setRoot ),
+		Handler ( "setThreadInfoEnabled", _setThreadInfoEnabled ),
+	};
+};
 
 //================================================================//
 // VEXOActionMgr
@@ -22,30 +81,12 @@ VEXOAction* VEXOActionMgr::AffirmRoot () {
 }
 
 //----------------------------------------------------------------//
-VEXOLuaClass* VEXOActionMgr::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaSingletonClass < VEXOActionMgr > >();
-}
-
-//----------------------------------------------------------------//
 // Between updates the current pass is -1, so an action started then runs in
 // pass 0 of the next update.
 uint32_t VEXOActionMgr::GetNextPass () {
 
 	this->mPassCount = ( uint32_t )( this->mCurrentPass + 2 );
 	return ( uint32_t )( this->mCurrentPass + 1 );
-}
-
-//----------------------------------------------------------------//
-void VEXOActionMgr::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "getRoot",				_getRoot },
-		{ "setProfilingEnabled",	_setProfilingEnabled },
-		{ "setRoot",				_setRoot },
-		{ "setThreadInfoEnabled",	_setThreadInfoEnabled },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
 }
 
 //----------------------------------------------------------------//
@@ -82,7 +123,7 @@ void VEXOActionMgr::Update ( float step ) {
 //----------------------------------------------------------------//
 VEXOActionMgr::VEXOActionMgr () {
 
-	this->SetType < VEXOActionMgr, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
@@ -98,47 +139,3 @@ VEXOActionMgr::~VEXOActionMgr () {
 //================================================================//
 // Class functions read their value from the last argument given.
 
-//----------------------------------------------------------------//
-// VEXOActionMgr.getRoot ()
-int VEXOActionMgr::_getRoot ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOActionMgr* mgr = AffirmGlobal < VEXOActionMgr >();
-	if ( !mgr ) return 0;
-	state.Push ( mgr->AffirmRoot ());
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// VEXOActionMgr.setProfilingEnabled ( [ enabled ] )
-int VEXOActionMgr::_setProfilingEnabled ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOActionMgr* mgr = AffirmGlobal < VEXOActionMgr >();
-	if ( !mgr ) return 0;
-	mgr->mProfiling = state.GetValue < bool >( lua_gettop ( L ), false );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOActionMgr.setRoot ( [ action ] )
-int VEXOActionMgr::_setRoot ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOActionMgr* mgr = AffirmGlobal < VEXOActionMgr >();
-	if ( !mgr ) return 0;
-	int top = lua_gettop ( L );
-	mgr->SetRoot ( top ? state.GetLuaObject < VEXOAction >( top, true ) : nullptr );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOActionMgr.setThreadInfoEnabled ( [ enabled ] )
-int VEXOActionMgr::_setThreadInfoEnabled ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOActionMgr* mgr = AffirmGlobal < VEXOActionMgr >();
-	if ( !mgr ) return 0;
-	mgr->mThreadInfo = state.GetValue < bool >( lua_gettop ( L ), false );
-	return 0;
-}

@@ -3,6 +3,7 @@
 // first update, with a step of 0, in an extra pass of the same step.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 #include "foundation/TQLeanStack.h"
 
@@ -26,8 +27,8 @@ struct VEXOActionWalkFrame {
 //================================================================//
 
 class VEXOActionMgr : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
-
 	// Hooks that take at least this long are logged while profiling.
 	static constexpr double PROFILE_THRESHOLD = 0.005;
 
@@ -48,11 +49,6 @@ public:
 	void			SetThreadInfoEnabled ( bool enabled ) { this->mThreadInfo = enabled; }
 	void			Update				( float step );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOActionMgr"; }
-
 private:
 	friend class VEXOAction;
 
@@ -65,9 +61,4 @@ private:
 	// The action walk runs on this stack instead of the C stack, so deep
 	// trees cannot overflow it; it keeps its storage between steps.
 	TQLeanStack < VEXOActionWalkFrame, 32 > mWalkStack;
-
-	static int		_getRoot			( lua_State* L );
-	static int		_setProfilingEnabled	( lua_State* L );
-	static int		_setRoot			( lua_State* L );
-	static int		_setThreadInfoEnabled	( lua_State* L );
 };

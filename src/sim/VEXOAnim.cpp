@@ -2,48 +2,57 @@
 #include "sim/VEXOAnim.h"
 
 #include "core/VEXOLog.h"
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "sim/VEXOAnimCurveBase.h"
 
 //================================================================//
-// lua
+// Lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// anim:apply ( [ t0 [, t1 ] ] )
-int VEXOAnim::_apply ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAnim, "U" )
+VEXO_LUA_FACTORY ( VEXOAnim, VEXOTimer ) {
 
-	float t0 = state.GetValue < float >( 2, 0.0f );
-	float t1 = state.GetValue < float >( 3, t0 );
-	self->Apply ( t0, t1 );
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// anim:apply ( [ t0 [, t1 ] ] )
+	static int _apply ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOAnim, "U" )
 
-//----------------------------------------------------------------//
-// anim:reserveLinks ( [ count ] )
-int VEXOAnim::_reserveLinks ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAnim, "Un" )
-	uint32_t total = state.GetValue < uint32_t >( 2, 0 );
-	if ( !self->ReserveLinks ( total )) {
-		VEXOPrint ( "ERROR: %s cannot reserve %u links; the links are left as they were\n", self->TypeName (), total );
+		float t0 = state.GetValue < float >( 2, 0.0f );
+		float t1 = state.GetValue < float >( 3, t0 );
+		self->Apply ( t0, t1 );
+		return 0;
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// anim:setLink ( index, curve, target [, attrID, relative ] )
-int VEXOAnim::_setLink ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAnim, "UNUUn" )
+	//----------------------------------------------------------------//
+	// anim:reserveLinks ( [ count ] )
+	static int _reserveLinks ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOAnim, "Un" )
+		uint32_t total = state.GetValue < uint32_t >( 2, 0 );
+		if ( !self->ReserveLinks ( total )) {
+			VEXOPrint ( "ERROR: %s cannot reserve %u links; the links are left as they were\n", self->TypeName (), total );
+		}
+		return 0;
+	}
 
-	VEXOAnimCurveBase* curve = state.GetLuaObject < VEXOAnimCurveBase >( 3, true );
-	VEXONode* target = state.GetLuaObject < VEXONode >( 4, true );
-	if ( !curve || !target ) return 0;
+	//----------------------------------------------------------------//
+	// anim:setLink ( index, curve, target [, attrID, relative ] )
+	static int _setLink ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOAnim, "UNUUn" )
 
-	self->SetLink ( state.GetValue < uint32_t >( 2, 1 ) - 1, curve, target, state.GetValue < uint32_t >( 5, 0 ), state.GetValue < bool >( 6, false ));
-	return 0;
-}
+		VEXOAnimCurveBase* curve = state.GetLuaObject < VEXOAnimCurveBase >( 3, true );
+		VEXONode* target = state.GetLuaObject < VEXONode >( 4, true );
+		if ( !curve || !target ) return 0;
+
+		self->SetLink ( state.GetValue < uint32_t >( 2, 1 ) - 1, curve, target, state.GetValue < uint32_t >( 5, 0 ), state.GetValue < bool >( 6, false ));
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "apply", _apply ),
+		Get < &VEXOAnim::mLength >( "getLength" ),
+		Handler ( "reserveLinks", _reserveLinks ),
+		Handler ( "setLink", _setLink ),
+	};
+};
 
 //================================================================//
 // VEXOAnim
@@ -108,19 +117,6 @@ void VEXOAnim::OnUpdate ( float step ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOAnim::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "apply",				_apply },
-		{ "getLength",			VEXOLuaGetField < &VEXOAnim::mLength > },
-		{ "reserveLinks",		_reserveLinks },
-		{ "setLink",			_setLink },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 bool VEXOAnim::ReserveLinks ( uint32_t total ) {
 
 	TQLeanArray < VEXOAnimLink > links;
@@ -151,7 +147,7 @@ void VEXOAnim::SetLink ( uint32_t idx, VEXOAnimCurveBase* curve, VEXONode* targe
 
 //----------------------------------------------------------------//
 VEXOAnim::VEXOAnim () {
-	this->SetType < VEXOAnim, VEXOTimer >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
@@ -159,7 +155,3 @@ VEXOAnim::~VEXOAnim () {
 	this->ClearLinks ();
 }
 
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOAnim::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOAnim > >();
-}

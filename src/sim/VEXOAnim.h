@@ -3,6 +3,7 @@
 // sets the curve's value or adds its change; the longest curve sets the span.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOWeakPtr.h"
 #include "foundation/TQLeanArray.h"
 #include "sim/VEXOTimer.h"
@@ -23,8 +24,8 @@ struct VEXOAnimLink {
 // VEXOAnim
 //================================================================//
 class VEXOAnim : public VEXOTimer {
+	VEXO_LUA_CLASS
 public:
-
 	//----------------------------------------------------------------//
 					VEXOAnim			();
 					~VEXOAnim			() override;
@@ -37,19 +38,10 @@ public:
 	bool			ReserveLinks		( uint32_t total );
 	void			SetLink				( uint32_t idx, VEXOAnimCurveBase* curve, VEXONode* target, uint32_t attrID, bool relative );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOAnim"; }
-
 protected:
 	void			OnUpdate			( float step ) override;
 
 private:
 	float							mLength = 0.0f;
 	TQLeanArray < VEXOAnimLink >	mLinks;
-
-	static int		_apply				( lua_State* L );
-	static int		_reserveLinks		( lua_State* L );
-	static int		_setLink			( lua_State* L );
 };

@@ -1,7 +1,16 @@
 // VEXOAnimCurve: float samples as Lua numbers.
 #include "sim/VEXOAnimCurve.h"
 
+#include "core/VEXOLuaBinding.h"
 #include "sim/VEXOAttrOp.h"
+
+//----------------------------------------------------------------//
+VEXO_LUA_FACTORY ( VEXOAnimCurve, VEXOAnimCurveBase ) {
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "getValueAtTime", _getValueAtTime ),
+		Handler ( "setKey", _setKey ),
+	};
+};
 
 //----------------------------------------------------------------//
 // The last point is taken at the length itself, not at a step short of it.
@@ -31,7 +40,7 @@ float VEXOAnimCurve::ReadSample ( VEXOLuaState& state, int idx ) {
 
 //----------------------------------------------------------------//
 VEXOAnimCurve::VEXOAnimCurve () {
-	this->SetType < VEXOAnimCurve, VEXOAnimCurveBase >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//

@@ -5,8 +5,8 @@
 #include "sim/VEXOAnimCurveSampled.h"
 
 class VEXOAnimCurve : public VEXOAnimCurveSampled < VEXOAnimCurve, float > {
+	VEXO_LUA_CLASS
 public:
-
 	static const int			SAMPLE_ARGS		= 1;
 	static constexpr const char* KEY_SIGNATURE	= "UNN";
 
@@ -17,7 +17,4 @@ public:
 	void			Draw				( uint32_t resolution, const std::function < void ( float x, float y )>& sink ) override;
 	static int		PushSample			( VEXOLuaState& state, float sample );
 	static float	ReadSample			( VEXOLuaState& state, int idx );
-
-	// Lua-facing
-	const char*		TypeName			() const override { return "VEXOAnimCurve"; }
 };

@@ -3,7 +3,7 @@
 
 #include "core/VEXOLog.h"
 #include "core/VEXOConvert.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQInterpolate.h"
 
 #include <cmath>
@@ -17,36 +17,38 @@ const float TIME_SNAP = 0.00001f;
 } // namespace
 
 //================================================================//
-// lua
+// Lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// curve:getLength ()
-int VEXOAnimCurveBase::_getLength ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAnimCurveBase, "U" )
-	state.Push ( self->GetLength ());
-	return 1;
-}
+VEXO_LUA_BASE ( VEXOAnimCurveBase, VEXONode ) {
 
-//----------------------------------------------------------------//
-// curve:reserveKeys ( [ count ] )
-int VEXOAnimCurveBase::_reserveKeys ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAnimCurveBase, "Un" )
+	//----------------------------------------------------------------//
+	// curve:reserveKeys ( [ count ] )
+	static int _reserveKeys ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOAnimCurveBase, "Un" )
 
-	uint32_t total = state.GetValue < uint32_t >( 2, 0 );
-	if ( !self->ReserveKeys ( total )) {
-		VEXOPrint ( "ERROR: %s cannot reserve %u keys; the curve is left as it was\n", self->TypeName (), total );
+		uint32_t total = state.GetValue < uint32_t >( 2, 0 );
+		if ( !self->ReserveKeys ( total )) {
+			VEXOPrint ( "ERROR: %s cannot reserve %u keys; the curve is left as it was\n", self->TypeName (), total );
+		}
+		return 0;
 	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// curve:setWrapMode ( [ mode ] )
-int VEXOAnimCurveBase::_setWrapMode ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOAnimCurveBase, "U" )
-	self->SetWrapMode ( state.GetValue < uint32_t >( 2, CLAMP ));
-	return 0;
-}
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( APPEND ),
+		VEXO_ATTR ( ATTR_TIME ),
+		VEXO_ATTR ( ATTR_VALUE ),
+		VEXO_CONST ( CLAMP ),
+		VEXO_CONST ( MIRROR ),
+		VEXO_CONST ( WRAP ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Method < &VEXOAnimCurveBase::GetLength >( "getLength" ),
+		Handler ( "reserveKeys", _reserveKeys ),
+		Method < &VEXOAnimCurveBase::SetWrapMode >( "setWrapMode", CLAMP ).Signature ( "U" ),
+	};
+};
 
 //================================================================//
 // VEXOAnimCurveBase
@@ -152,30 +154,6 @@ void VEXOAnimCurveBase::GetValue ( VEXOAttrOp& attrOp, float time ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOAnimCurveBase::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "ATTR_TIME",	VEXOAttrOp::PackID ( TQTypeID < VEXOAnimCurveBase >::GetID (), ATTR_TIME ));
-	state.SetField ( -1, "ATTR_VALUE",	VEXOAttrOp::PackID ( TQTypeID < VEXOAnimCurveBase >::GetID (), ATTR_VALUE ));
-
-	state.SetField ( -1, "CLAMP",		( uint32_t )CLAMP );
-	state.SetField ( -1, "WRAP",		( uint32_t )WRAP );
-	state.SetField ( -1, "MIRROR",		( uint32_t )MIRROR );
-	state.SetField ( -1, "APPEND",		( uint32_t )APPEND );
-}
-
-//----------------------------------------------------------------//
-void VEXOAnimCurveBase::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "getLength",		_getLength },
-		{ "reserveKeys",	_reserveKeys },
-		{ "setWrapMode",	_setWrapMode },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 // The keys are swapped in only once the samples are in place too, so the
 // two counts never part.
 bool VEXOAnimCurveBase::ReserveKeys ( uint32_t total ) {
@@ -198,7 +176,7 @@ void VEXOAnimCurveBase::SetKey ( uint32_t id, float time, uint32_t mode, float w
 
 //----------------------------------------------------------------//
 VEXOAnimCurveBase::VEXOAnimCurveBase () {
-	this->SetType < VEXOAnimCurveBase, VEXONode >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//

@@ -4,6 +4,7 @@
 // interpolate. As a node its time is an input and its value an output.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQLeanArray.h"
 #include "sim/VEXONode.h"
 
@@ -31,8 +32,8 @@ struct VEXOAnimKeySpan {
 // VEXOAnimCurveBase
 //================================================================//
 class VEXOAnimCurveBase : public virtual VEXONode {
+	VEXO_LUA_BASE_CLASS
 public:
-
 	enum {
 		ATTR_TIME,
 		ATTR_VALUE,
@@ -81,10 +82,6 @@ public:
 	// False, with the samples left as they were, when the count cannot be had.
 	virtual bool	ReserveSamples		( uint32_t total ) = 0;
 
-	// Lua-facing
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-
 protected:
 	// The eased position inside a span: 0 at its key, 1 at the next.
 	float			GetEasedPosition	( const VEXOAnimKeySpan& span ) const;
@@ -94,8 +91,4 @@ protected:
 private:
 	TQLeanArray < VEXOAnimKey >	mKeys;
 	uint32_t		mWrapMode = CLAMP;
-
-	static int		_getLength			( lua_State* L );
-	static int		_reserveKeys		( lua_State* L );
-	static int		_setWrapMode		( lua_State* L );
 };

@@ -1,6 +1,15 @@
 // VEXOAnimCurveQuat: rotation samples, their blend and their Euler angles.
 #include "sim/VEXOAnimCurveQuat.h"
 
+#include "core/VEXOLuaBinding.h"
+//----------------------------------------------------------------//
+VEXO_LUA_FACTORY ( VEXOAnimCurveQuat, VEXOAnimCurveBase ) {
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "getValueAtTime", _getValueAtTime ),
+		Handler ( "setKey", _setKey ),
+	};
+};
+
 //----------------------------------------------------------------//
 void VEXOAnimCurveQuat::FromEuler ( TQQuaternion& quat, float x, float y, float z ) {
 	quat.Set ( y, z, x );
@@ -38,7 +47,7 @@ void VEXOAnimCurveQuat::ToEuler ( const TQQuaternion& quat, float& x, float& y, 
 //----------------------------------------------------------------//
 VEXOAnimCurveQuat::VEXOAnimCurveQuat () {
 
-	this->SetType < VEXOAnimCurveQuat, VEXOAnimCurveBase >( this );
+	LuaBinding::SetType ( this );
 	this->mValue.Identity ();
 }
 

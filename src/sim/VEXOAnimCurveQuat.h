@@ -6,8 +6,8 @@
 #include "sim/VEXOAnimCurveSampled.h"
 
 class VEXOAnimCurveQuat : public VEXOAnimCurveSampled < VEXOAnimCurveQuat, TQQuaternion > {
+	VEXO_LUA_CLASS
 public:
-
 	static const int			SAMPLE_ARGS		= 3;
 	static constexpr const char* KEY_SIGNATURE	= "UNNNN";
 
@@ -19,9 +19,6 @@ public:
 	// Angles in degrees about the x, y and z axes.
 	static int		PushSample			( VEXOLuaState& state, const TQQuaternion& sample );
 	static TQQuaternion	ReadSample		( VEXOLuaState& state, int idx );
-
-	// Lua-facing
-	const char*		TypeName			() const override { return "VEXOAnimCurveQuat"; }
 
 	// The quaternion's heading turns about y, its attitude about z and its
 	// bank about x; these keep that mapping in one place.

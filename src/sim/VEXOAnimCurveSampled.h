@@ -11,8 +11,7 @@
 #pragma once
 
 #include "core/VEXOLogMgr.h"
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQInterpolate.h"
 #include "sim/VEXOAnimCurveBase.h"
 
@@ -145,22 +144,6 @@ public:
 		}
 	}
 
-	//----------------------------------------------------------------//
-	VEXOLuaClass* GetLuaClass () override {
-		return AffirmGlobal < VEXOLuaFactoryClass < CURVE > >();
-	}
-
-	//----------------------------------------------------------------//
-	void RegisterLuaFuncs ( VEXOLuaState& state ) override {
-
-		luaL_Reg regTable [] = {
-			{ "getValueAtTime",		_getValueAtTime },
-			{ "setKey",				_setKey },
-			{ nullptr, nullptr }
-		};
-		luaL_register ( state, nullptr, regTable );
-	}
-
 protected:
 
 	//----------------------------------------------------------------//
@@ -170,8 +153,8 @@ protected:
 
 	SAMPLE					mValue {};
 
-private:
-	TQLeanArray < SAMPLE >	mSamples;
+	// The two methods every curve class's block lists.
+
 
 	//----------------------------------------------------------------//
 	// curve:getValueAtTime ( [ time ] ) -> the sample's numbers
@@ -193,4 +176,7 @@ private:
 		self->SetSample ( id, CURVE::ReadSample ( state, 4 ));
 		return 0;
 	}
+
+private:
+	TQLeanArray < SAMPLE >	mSamples;
 };

@@ -1,6 +1,16 @@
 // VEXOAnimCurveVec: vector samples as three Lua numbers.
 #include "sim/VEXOAnimCurveVec.h"
 
+#include "core/VEXOLuaBinding.h"
+
+//----------------------------------------------------------------//
+VEXO_LUA_FACTORY ( VEXOAnimCurveVec, VEXOAnimCurveBase ) {
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "getValueAtTime", _getValueAtTime ),
+		Handler ( "setKey", _setKey ),
+	};
+};
+
 //----------------------------------------------------------------//
 int VEXOAnimCurveVec::PushSample ( VEXOLuaState& state, const TQVec3D& sample ) {
 	return state.Push ( sample );
@@ -16,7 +26,7 @@ TQVec3D VEXOAnimCurveVec::ReadSample ( VEXOLuaState& state, int idx ) {
 
 //----------------------------------------------------------------//
 VEXOAnimCurveVec::VEXOAnimCurveVec () {
-	this->SetType < VEXOAnimCurveVec, VEXOAnimCurveBase >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//

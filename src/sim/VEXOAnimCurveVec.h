@@ -6,8 +6,8 @@
 #include "sim/VEXOAnimCurveSampled.h"
 
 class VEXOAnimCurveVec : public VEXOAnimCurveSampled < VEXOAnimCurveVec, TQVec3D > {
+	VEXO_LUA_CLASS
 public:
-
 	static const int			SAMPLE_ARGS		= 3;
 	static constexpr const char* KEY_SIGNATURE	= "UNNNN";
 
@@ -18,7 +18,4 @@ public:
 	// x, y, z
 	static int		PushSample			( VEXOLuaState& state, const TQVec3D& sample );
 	static TQVec3D	ReadSample			( VEXOLuaState& state, int idx );
-
-	// Lua-facing
-	const char*		TypeName			() const override { return "VEXOAnimCurveVec"; }
 };

@@ -3,6 +3,7 @@
 // holds a float, a pointer or a small vector, tagged with its TQTypeID.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "sim/TQTypeID.h"
 
 #include <cstdint>
@@ -37,6 +38,10 @@ public:
 	static uint32_t ClassOf ( uint32_t attrID ) { return ( attrID >> 16 ) & 0x3fff; }
 	static uint32_t IndexOf ( uint32_t attrID ) { return attrID & 0xffff; }
 	static uint32_t PackID ( uint32_t classID, uint32_t index ) { return (( classID << 16 ) & 0x3fff0000 ) | ( index & 0xffff ); }
+	// The value of an attribute constant of TYPE's class table (VEXO_ATTR):
+	// TYPE's type id is taken when the class is published.
+	template < typename TYPE >
+	static lua_Number LuaAttrID ( lua_Number index ) { return PackID ( TQTypeID < TYPE >::GetID (), ( uint32_t )index ); }
 
 	//----------------------------------------------------------------//
 	// The whole attribute contract for one stored value: reports the flags,
@@ -101,3 +106,6 @@ private:
 
 	alignas ( 16 ) unsigned char mValue [ VALUE_SIZE ] = {};
 };
+
+// In a block's CONSTANTS: the id of the attribute NAME of the block's class.
+#define VEXO_ATTR(NAME) VEXOLuaConst { #NAME, NAME, &VEXOAttrOp::LuaAttrID < Type > }

@@ -2,18 +2,37 @@
 #include "sim/VEXOButtonSensor.h"
 
 #include "core/VEXOLog.h"
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQStream.h"
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOButtonSensor, VEXOSensor ) {
+
+	//----------------------------------------------------------------//
+	// button:down (), went down in this step; button:isDown (); button:isUp ();
+	// button:up (), went up in this step: whether FLAG is set, or with
+	// SET false whether it is clear
+	template < uint32_t FLAG, bool SET >
+	static int _flag ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOButtonSensor, "U" )
+		state.Push ((( self->mState & FLAG ) != 0 ) == SET );
+		return 1;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "down", _flag < DOWN, true > ),
+		Handler ( "isDown", _flag < IS_DOWN, true > ),
+		Handler ( "isUp", _flag < IS_DOWN, false > ),
+		Handler ( "up", _flag < UP, true > ),
+	};
+};
 
 //================================================================//
 // VEXOButtonSensor
 //================================================================//
-
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOButtonSensor::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOButtonSensor > >();
-}
 
 //----------------------------------------------------------------//
 // A release keeps the went-down flag, so a press and a release within one
@@ -32,19 +51,6 @@ void VEXOButtonSensor::HandleEvent ( VEXOLuaState& state, TQStream& eventStream 
 }
 
 //----------------------------------------------------------------//
-void VEXOButtonSensor::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "down",				_down },
-		{ "isDown",				_isDown },
-		{ "isUp",				_isUp },
-		{ "up",					_up },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 void VEXOButtonSensor::Reset () {
 
 	this->mState &= ~( DOWN | UP );
@@ -53,49 +59,10 @@ void VEXOButtonSensor::Reset () {
 //----------------------------------------------------------------//
 VEXOButtonSensor::VEXOButtonSensor () {
 
-	this->SetType < VEXOButtonSensor, VEXOSensor >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
 VEXOButtonSensor::~VEXOButtonSensor () {
 }
 
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// button:down (): went down in this step
-int VEXOButtonSensor::_down ( lua_State* L ) {
-
-	VEXO_LUA_SETUP ( VEXOButtonSensor, "U" )
-	state.Push (( self->mState & DOWN ) != 0 );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// button:isDown ()
-int VEXOButtonSensor::_isDown ( lua_State* L ) {
-
-	VEXO_LUA_SETUP ( VEXOButtonSensor, "U" )
-	state.Push (( self->mState & IS_DOWN ) != 0 );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// button:isUp ()
-int VEXOButtonSensor::_isUp ( lua_State* L ) {
-
-	VEXO_LUA_SETUP ( VEXOButtonSensor, "U" )
-	state.Push (( self->mState & IS_DOWN ) == 0 );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// button:up (): went up in this step
-int VEXOButtonSensor::_up ( lua_State* L ) {
-
-	VEXO_LUA_SETUP ( VEXOButtonSensor, "U" )
-	state.Push (( self->mState & UP ) != 0 );
-	return 1;
-}

@@ -2,9 +2,11 @@
 // flags, and a callback per press and release.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "sim/VEXOSensor.h"
 
 class VEXOButtonSensor : public VEXOSensor {
+	VEXO_LUA_CLASS
 public:
 					VEXOButtonSensor	();
 					~VEXOButtonSensor	() override;
@@ -12,16 +14,6 @@ public:
 	void			HandleEvent			( VEXOLuaState& state, TQStream& eventStream ) override;
 	void			Reset				() override;
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOButtonSensor"; }
-
 private:
 	uint32_t		mState = 0;
-
-	static int		_down				( lua_State* L );
-	static int		_isDown				( lua_State* L );
-	static int		_isUp				( lua_State* L );
-	static int		_up					( lua_State* L );
 };

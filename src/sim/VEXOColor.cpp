@@ -3,8 +3,7 @@
 #include "sim/VEXOColor.h"
 
 #include "core/VEXOLog.h"
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "sim/VEXOEaseDriver.h"
 
 namespace {
@@ -17,49 +16,65 @@ float Clamp01 ( float value ) {
 } // namespace
 
 //================================================================//
-// lua
+// Lua
 //================================================================//
 
-//----------------------------------------------------------------//
-int VEXOColor::MoveComponents ( lua_State* L, bool seek ) {
-	VEXO_LUA_SETUP ( VEXOColor, "UNNNNN" )
+VEXO_LUA_FACTORY ( VEXOColor, VEXONode ) {
 
-	uint32_t type = TQTypeID < VEXOColor >::GetID ();
-	float* components [] = { &self->mColor.mR, &self->mColor.mG, &self->mColor.mB, &self->mColor.mA };
-	VEXOEaseField fields [ 4 ];
-	for ( uint32_t i = 0; i < 4; ++i ) {
-		fields [ i ].mAttrID = VEXOAttrOp::PackID ( type, ATTR_R_COL + i );
-		fields [ i ].mField = components [ i ];
-		fields [ i ].mDefault = 0.0f;
+	//----------------------------------------------------------------//
+	static int MoveComponents ( lua_State* L, bool seek ) {
+		VEXO_LUA_SETUP ( VEXOColor, "UNNNNN" )
+
+		uint32_t type = TQTypeID < VEXOColor >::GetID ();
+		float* components [] = { &self->mColor.mR, &self->mColor.mG, &self->mColor.mB, &self->mColor.mA };
+		VEXOEaseField fields [ 4 ];
+		for ( uint32_t i = 0; i < 4; ++i ) {
+			fields [ i ].mAttrID = VEXOAttrOp::PackID ( type, ATTR_R_COL + i );
+			fields [ i ].mField = components [ i ];
+			fields [ i ].mDefault = 0.0f;
+		}
+		return VEXOEaseDriver::MoveFields ( state, 2, *self, fields, 4, seek );
 	}
-	return VEXOEaseDriver::MoveFields ( state, 2, *self, fields, 4, seek );
-}
 
-//----------------------------------------------------------------//
-// color:moveColor ( dr, dg, db, da, length [, mode ] )
-int VEXOColor::_moveColor ( lua_State* L ) { return MoveComponents ( L, false ); }
+	//----------------------------------------------------------------//
+	// color:moveColor ( dr, dg, db, da, length [, mode ] )
+	static int _moveColor ( lua_State* L ) { return MoveComponents ( L, false ); }
 
-//----------------------------------------------------------------//
-// color:seekColor ( r, g, b, a, length [, mode ] )
-int VEXOColor::_seekColor ( lua_State* L ) { return MoveComponents ( L, true ); }
+	//----------------------------------------------------------------//
+	// color:seekColor ( r, g, b, a, length [, mode ] )
+	static int _seekColor ( lua_State* L ) { return MoveComponents ( L, true ); }
 
-//----------------------------------------------------------------//
-// color:setColor ( r, g, b [, a ] )
-int VEXOColor::_setColor ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOColor, "UNNN" )
+	//----------------------------------------------------------------//
+	// color:setColor ( r, g, b [, a ] )
+	static int _setColor ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOColor, "UNNN" )
 
-	self->SetColor ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ), state.GetValue < float >( 5, 1.0f ));
-	self->ScheduleUpdate ();
-	return 0;
-}
+		self->SetColor ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ), state.GetValue < float >( 5, 1.0f ));
+		self->ScheduleUpdate ();
+		return 0;
+	}
 
-//----------------------------------------------------------------//
-// color:setParent ( [ parent ] )
-int VEXOColor::_setParent ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOColor, "U" )
-	self->SetParent ( state.GetLuaObject < VEXONode >( 2, true ));
-	return 0;
-}
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_ATTR ( ADD_COLOR ),
+		VEXO_ATTR ( ATTR_A_COL ),
+		VEXO_ATTR ( ATTR_B_COL ),
+		VEXO_ATTR ( ATTR_G_COL ),
+		VEXO_ATTR ( ATTR_R_COL ),
+		VEXO_ATTR ( COLOR_TRAIT ),
+		VEXO_ATTR ( INHERIT_COLOR ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "moveColor", _moveColor ),
+		Handler ( "seekColor", _seekColor ),
+		Handler ( "setColor", _setColor ),
+		Method < &VEXOColor::SetParent >( "setParent" ).Signature ( "U" ),
+	};
+};
+
+//================================================================//
+// lua
+//================================================================//
 
 //================================================================//
 // VEXOColor
@@ -109,32 +124,6 @@ void VEXOColor::OnNodeUpdate () {
 }
 
 //----------------------------------------------------------------//
-void VEXOColor::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	uint32_t type = TQTypeID < VEXOColor >::GetID ();
-	state.SetField ( -1, "ATTR_R_COL",		VEXOAttrOp::PackID ( type, ATTR_R_COL ));
-	state.SetField ( -1, "ATTR_G_COL",		VEXOAttrOp::PackID ( type, ATTR_G_COL ));
-	state.SetField ( -1, "ATTR_B_COL",		VEXOAttrOp::PackID ( type, ATTR_B_COL ));
-	state.SetField ( -1, "ATTR_A_COL",		VEXOAttrOp::PackID ( type, ATTR_A_COL ));
-	state.SetField ( -1, "ADD_COLOR",		VEXOAttrOp::PackID ( type, ADD_COLOR ));
-	state.SetField ( -1, "INHERIT_COLOR",	VEXOAttrOp::PackID ( type, INHERIT_COLOR ));
-	state.SetField ( -1, "COLOR_TRAIT",		VEXOAttrOp::PackID ( type, COLOR_TRAIT ));
-}
-
-//----------------------------------------------------------------//
-void VEXOColor::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "moveColor",		_moveColor },
-		{ "seekColor",		_seekColor },
-		{ "setColor",		_setColor },
-		{ "setParent",		_setParent },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 // Scheduled either way, so the child takes on a parent that never changes.
 void VEXOColor::SetParent ( VEXONode* parent ) {
 
@@ -152,7 +141,7 @@ void VEXOColor::SetParent ( VEXONode* parent ) {
 //----------------------------------------------------------------//
 VEXOColor::VEXOColor () {
 
-	this->SetType < VEXOColor, VEXONode >( this );
+	LuaBinding::SetType ( this );
 	this->mColor.Set ( 1.0f, 1.0f, 1.0f, 1.0f );
 	this->mFinalColor.Set ( 1.0f, 1.0f, 1.0f, 1.0f );
 }
@@ -161,7 +150,3 @@ VEXOColor::VEXOColor () {
 VEXOColor::~VEXOColor () {
 }
 
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOColor::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOColor > >();
-}

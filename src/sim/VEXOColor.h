@@ -3,12 +3,13 @@
 // added colour. Props and skeleton slots derive from it.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQColorVec.h"
 #include "sim/VEXONode.h"
 
 class VEXOColor : public virtual VEXONode {
+	VEXO_LUA_CLASS
 public:
-
 	enum {
 		ATTR_R_COL,
 		ATTR_G_COL,
@@ -30,23 +31,10 @@ public:
 	void			SetColor			( float r, float g, float b, float a ) { this->mColor.Set ( r, g, b, a ); }
 	void			SetParent			( VEXONode* parent );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOColor"; }
-
 protected:
 	void			OnNodeUpdate		() override;
 
 private:
-	static int		MoveComponents		( lua_State* L, bool seek );
-
 	TQColorVec		mColor;
 	TQColorVec		mFinalColor;
-
-	static int		_moveColor			( lua_State* L );
-	static int		_seekColor			( lua_State* L );
-	static int		_setColor			( lua_State* L );
-	static int		_setParent			( lua_State* L );
 };

@@ -4,10 +4,10 @@
 #include "sim/VEXOValueSensor.h"
 
 class VEXOCompassSensor : public VEXOValueSensor < VEXOCompassSensor, float > {
+	VEXO_LUA_CLASS
 public:
 	// compass:getHeading ()
 	static constexpr const char* QUERY = "getHeading";
 
-					VEXOCompassSensor	() { this->SetType < VEXOCompassSensor, VEXOSensor >( this ); }
-	const char*		TypeName			() const override { return "VEXOCompassSensor"; }
+					VEXOCompassSensor	();
 };

@@ -4,48 +4,143 @@
 
 #include "core/VEXOGlobals.h"
 #include "core/VEXOLog.h"
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaRuntime.h"
-#include "core/VEXOLuaSetup.h"
 #include "sim/VEXOActionMgr.h"
 
 #include <cstdio>
 #include <cstring>
 
 //================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOCoroutine, VEXOAction ) {
+
+	//----------------------------------------------------------------//
+	// "kind:name source:line", the text the action profiler prints.
+	static STLString DescribeFunction ( lua_State* L, int idx ) {
+
+		lua_Debug info;
+		memset ( &info, 0, sizeof ( info ));
+		lua_pushvalue ( L, idx );
+		lua_getinfo ( L, ">Sn", &info );
+
+		const char* what = info.what ? info.what : "??";
+		const char* source = info.source ? info.source : ( strcmp ( what, "C" ) == 0 ? "@?" : "@<string>" );
+
+		STLString text;
+		if ( info.name ) {
+			text.write ( "%s:%s%s:%d", what, info.name, source, info.linedefined );
+		}
+		else {
+			text.write ( "%s:%s:%d", what, source, info.linedefined );
+		}
+		return text;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOCoroutine.blockOnAction ( action ): from inside a running coroutine,
+	// waits until the action stops; returns the step of the resuming update.
+	static int _blockOnAction ( lua_State* L ) {
+		VEXO_LUA_SETUP_STATIC ( "U" )
+
+		VEXOActionMgr* mgr = GetGlobal < VEXOActionMgr >();
+		VEXOAction* current = mgr ? mgr->GetCurrentAction () : nullptr;
+		VEXOAction* blocker = state.GetLuaObject < VEXOAction >( 1, true );
+
+		if ( current && blocker && blocker->IsBusy ()) {
+			current->SetBlocker ( blocker );
+			return lua_yield ( L, 0 );
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOCoroutine.currentThread ()
+	static int _currentThread ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		VEXOActionMgr* mgr = GetGlobal < VEXOActionMgr >();
+		VEXOAction* current = mgr ? mgr->GetCurrentAction () : nullptr;
+		if ( !current ) return 0;
+		state.Push ( current );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// coroutine:run ( function, ... )
+	static int _run ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOCoroutine, "UF" )
+
+		VEXOActionMgr* mgr = GetGlobal < VEXOActionMgr >();
+		if ( !mgr ) return 0;
+
+		// Checked even with type checks off: anything else would reach Lua's
+		// call path as a function.
+		if ( !state.CheckParams ( 2, "F", true )) return 0;
+
+		if ( mgr->IsThreadInfoEnabled ()) {
+			self->mDebugInfo = DescribeFunction ( L, 2 );
+		}
+
+		int top = lua_gettop ( L );
+		int argCount = top - 2;
+
+		// The function and its arguments move over as they lie, so the calling
+		// state needs room for the new thread and the local's bookkeeping only.
+		lua_State* thread = lua_newthread ( L );
+		if ( !lua_checkstack ( thread, argCount + 1 )) {
+			VEXOPrint ( "ERROR: too many arguments (%d) for %s.run\n", argCount, self->TypeName ());
+			return 0;
+		}
+		self->SetLocal ( state, -1, self->mThread );
+		lua_pop ( L, 1 );
+		if ( self->mThread.IsEmpty ()) {
+			self->mThreadState = nullptr;
+			return 0;
+		}
+		self->mThreadState = thread;
+
+		lua_xmove ( L, thread, argCount + 1 );
+
+		self->mArgCount = ( uint32_t )argCount;
+		self->mNotYetResumed = true;
+		self->Start ();
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow CLASS_FUNCTIONS [] = {
+		Handler ( "blockOnAction", _blockOnAction ),
+		Handler ( "currentThread", _currentThread ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "run", _run ),
+	};
+
+	//----------------------------------------------------------------//
+	// Lua's own coroutine.create and coroutine.resume join the interface.
+	static void AddToInterface ( VEXOLuaState& state ) {
+		lua_State* L = state;
+		lua_getglobal ( L, "coroutine" );
+		if ( lua_istable ( L, -1 )) {
+			lua_getfield ( L, -1, "create" );
+			lua_setfield ( L, -3, "create" );
+			lua_getfield ( L, -1, "resume" );
+			lua_setfield ( L, -3, "resume" );
+		}
+		lua_pop ( L, 1 );
+	}
+};
+
+//================================================================//
 // VEXOCoroutine
 //================================================================//
 
 //----------------------------------------------------------------//
-// "kind:name source:line", the text the action profiler prints.
-STLString VEXOCoroutine::DescribeFunction ( lua_State* L, int idx ) {
-
-	lua_Debug info;
-	memset ( &info, 0, sizeof ( info ));
-	lua_pushvalue ( L, idx );
-	lua_getinfo ( L, ">Sn", &info );
-
-	const char* what = info.what ? info.what : "??";
-	const char* source = info.source ? info.source : ( strcmp ( what, "C" ) == 0 ? "@?" : "@<string>" );
-
-	STLString text;
-	if ( info.name ) {
-		text.write ( "%s:%s%s:%d", what, info.name, source, info.linedefined );
-	}
-	else {
-		text.write ( "%s:%s:%d", what, source, info.linedefined );
-	}
-	return text;
-}
-
-//----------------------------------------------------------------//
 STLString VEXOCoroutine::GetDebugInfo () {
 	return this->mDebugInfo;
-}
-
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOCoroutine::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOCoroutine > >();
 }
 
 //----------------------------------------------------------------//
@@ -113,38 +208,6 @@ void VEXOCoroutine::OnUpdate ( float step ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOCoroutine::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "blockOnAction",		_blockOnAction },
-		{ "currentThread",		_currentThread },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
-// Lua's own coroutine.create and coroutine.resume join the interface.
-void VEXOCoroutine::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "run",				_run },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-
-	lua_State* L = state;
-	lua_getglobal ( L, "coroutine" );
-	if ( lua_istable ( L, -1 )) {
-		lua_getfield ( L, -1, "create" );
-		lua_setfield ( L, -3, "create" );
-		lua_getfield ( L, -1, "resume" );
-		lua_setfield ( L, -3, "resume" );
-	}
-	lua_pop ( L, 1 );
-}
-
-//----------------------------------------------------------------//
 void VEXOCoroutine::ReleaseThread () {
 
 	this->ClearLocal ( this->mThread );
@@ -183,84 +246,10 @@ void VEXOCoroutine::ReportError ( lua_State* thread ) {
 //----------------------------------------------------------------//
 VEXOCoroutine::VEXOCoroutine () {
 
-	this->SetType < VEXOCoroutine, VEXOAction >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
 VEXOCoroutine::~VEXOCoroutine () {
 }
 
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// VEXOCoroutine.blockOnAction ( action ): from inside a running coroutine,
-// waits until the action stops; returns the step of the resuming update.
-int VEXOCoroutine::_blockOnAction ( lua_State* L ) {
-	VEXO_LUA_SETUP_STATIC ( "U" )
-
-	VEXOActionMgr* mgr = GetGlobal < VEXOActionMgr >();
-	VEXOAction* current = mgr ? mgr->GetCurrentAction () : nullptr;
-	VEXOAction* blocker = state.GetLuaObject < VEXOAction >( 1, true );
-
-	if ( current && blocker && blocker->IsBusy ()) {
-		current->SetBlocker ( blocker );
-		return lua_yield ( L, 0 );
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOCoroutine.currentThread ()
-int VEXOCoroutine::_currentThread ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOActionMgr* mgr = GetGlobal < VEXOActionMgr >();
-	VEXOAction* current = mgr ? mgr->GetCurrentAction () : nullptr;
-	if ( !current ) return 0;
-	state.Push ( current );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// coroutine:run ( function, ... )
-int VEXOCoroutine::_run ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOCoroutine, "UF" )
-
-	VEXOActionMgr* mgr = GetGlobal < VEXOActionMgr >();
-	if ( !mgr ) return 0;
-
-	// Checked even with type checks off: anything else would reach Lua's
-	// call path as a function.
-	if ( !state.CheckParams ( 2, "F", true )) return 0;
-
-	if ( mgr->IsThreadInfoEnabled ()) {
-		self->mDebugInfo = VEXOCoroutine::DescribeFunction ( L, 2 );
-	}
-
-	int top = lua_gettop ( L );
-	int argCount = top - 2;
-
-	// The function and its arguments move over as they lie, so the calling
-	// state needs room for the new thread and the local's bookkeeping only.
-	lua_State* thread = lua_newthread ( L );
-	if ( !lua_checkstack ( thread, argCount + 1 )) {
-		VEXOPrint ( "ERROR: too many arguments (%d) for %s.run\n", argCount, self->TypeName ());
-		return 0;
-	}
-	self->SetLocal ( state, -1, self->mThread );
-	lua_pop ( L, 1 );
-	if ( self->mThread.IsEmpty ()) {
-		self->mThreadState = nullptr;
-		return 0;
-	}
-	self->mThreadState = thread;
-
-	lua_xmove ( L, thread, argCount + 1 );
-
-	self->mArgCount = ( uint32_t )argCount;
-	self->mNotYetResumed = true;
-	self->Start ();
-	return 0;
-}

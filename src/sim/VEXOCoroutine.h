@@ -4,12 +4,13 @@
 // another action to finish.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "foundation/STLString.h"
 #include "sim/VEXOAction.h"
 
 class VEXOCoroutine : public VEXOAction {
+	VEXO_LUA_CLASS
 public:
-
 	//----------------------------------------------------------------//
 					VEXOCoroutine		();
 					~VEXOCoroutine		() override;
@@ -18,18 +19,11 @@ public:
 	// Done once no thread is held.
 	bool			IsDone				() override;
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOCoroutine"; }
-
 protected:
 	void			OnStop				() override;
 	void			OnUpdate			( float step ) override;
 
 private:
-	static STLString DescribeFunction	( lua_State* L, int idx );
 	void			ReleaseThread		();
 	static void		ReportError			( lua_State* thread );
 
@@ -38,8 +32,4 @@ private:
 	uint32_t		mArgCount = 0;
 	STLString		mDebugInfo;
 	bool			mNotYetResumed = true;
-
-	static int		_blockOnAction		( lua_State* L );
-	static int		_currentThread		( lua_State* L );
-	static int		_run				( lua_State* L );
 };

@@ -3,8 +3,7 @@
 #include "sim/VEXOEaseDriver.h"
 
 #include "core/VEXOLog.h"
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQInterpolate.h"
 
 namespace {
@@ -23,42 +22,56 @@ float Ease ( uint32_t mode, float x0, float x1, float position ) {
 } // namespace
 
 //================================================================//
-// lua
+// Lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// driver:reserveLinks ( [ count ] )
-int VEXOEaseDriver::_reserveLinks ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOEaseDriver, "Un" )
-	uint32_t total = state.GetValue < uint32_t >( 2, 0 );
-	if ( !self->ReserveLinks ( total )) {
-		VEXOPrint ( "ERROR: %s cannot reserve %u links; the links are left as they were\n", self->TypeName (), total );
-	}
-	return 0;
-}
+VEXO_LUA_FACTORY ( VEXOEaseDriver, VEXOTimer ) {
 
-//----------------------------------------------------------------//
-// driver:setLink ( index, target [, attrID ], source [, sourceAttrID, mode ] )
-// driver:setLink ( index, target [, attrID, amount, mode ] )
-int VEXOEaseDriver::_setLink ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOEaseDriver, "UNUn" )
-
-	uint32_t idx = state.GetValue < uint32_t >( 2, 1 ) - 1;
-	VEXONode* target = state.GetLuaObject < VEXONode >( 3, true );
-	if ( !target ) return 0;
-	uint32_t targetAttrID = state.GetValue < uint32_t >( 4, 0 );
-
-	if ( state.IsType ( 5, LUA_TUSERDATA )) {
-		VEXONode* source = state.GetLuaObject < VEXONode >( 5, true );
-		if ( source ) {
-			uint32_t sourceAttrID = state.GetValue < uint32_t >( 6, VEXOAttrOp::NULL_ATTR );
-			self->SetLinkToNodeAttr ( idx, target, targetAttrID, source, sourceAttrID, state.GetValue < uint32_t >( 7, TQInterpolate::SMOOTH ));
+	//----------------------------------------------------------------//
+	// driver:reserveLinks ( [ count ] )
+	static int _reserveLinks ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOEaseDriver, "Un" )
+		uint32_t total = state.GetValue < uint32_t >( 2, 0 );
+		if ( !self->ReserveLinks ( total )) {
+			VEXOPrint ( "ERROR: %s cannot reserve %u links; the links are left as they were\n", self->TypeName (), total );
 		}
 		return 0;
 	}
-	self->SetLink ( idx, target, targetAttrID, state.GetValue < float >( 5, 0.0f ), state.GetValue < uint32_t >( 6, TQInterpolate::SMOOTH ));
-	return 0;
-}
+
+	//----------------------------------------------------------------//
+	// driver:setLink ( index, target [, attrID ], source [, sourceAttrID, mode ] )
+	// driver:setLink ( index, target [, attrID, amount, mode ] )
+	static int _setLink ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOEaseDriver, "UNUn" )
+
+		uint32_t idx = state.GetValue < uint32_t >( 2, 1 ) - 1;
+		VEXONode* target = state.GetLuaObject < VEXONode >( 3, true );
+		if ( !target ) return 0;
+		uint32_t targetAttrID = state.GetValue < uint32_t >( 4, 0 );
+
+		if ( state.IsType ( 5, LUA_TUSERDATA )) {
+			VEXONode* source = state.GetLuaObject < VEXONode >( 5, true );
+			if ( source ) {
+				uint32_t sourceAttrID = state.GetValue < uint32_t >( 6, VEXOAttrOp::NULL_ATTR );
+				self->SetLinkToNodeAttr ( idx, target, targetAttrID, source, sourceAttrID, state.GetValue < uint32_t >( 7, TQInterpolate::SMOOTH ));
+			}
+			return 0;
+		}
+		self->SetLink ( idx, target, targetAttrID, state.GetValue < float >( 5, 0.0f ), state.GetValue < uint32_t >( 6, TQInterpolate::SMOOTH ));
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "reserveLinks", _reserveLinks ),
+		Handler ( "setLink", _setLink ),
+	};
+
+	//----------------------------------------------------------------//
+	// Nodes start their attribute eases through this class from now on.
+	static void AddToClassTable ( VEXOLuaState& state ) {
+		VEXONode::SetAttrEaser ( StartAttrEase );
+	}
+};
 
 //================================================================//
 // VEXOEaseDriver
@@ -164,22 +177,6 @@ int VEXOEaseDriver::StartAttrEase ( VEXOLuaState& state, VEXONode& target, uint3
 }
 
 //----------------------------------------------------------------//
-void VEXOEaseDriver::RegisterLuaClass ( VEXOLuaState& state ) {
-	VEXONode::SetAttrEaser ( StartAttrEase );
-}
-
-//----------------------------------------------------------------//
-void VEXOEaseDriver::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "reserveLinks",	_reserveLinks },
-		{ "setLink",		_setLink },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 bool VEXOEaseDriver::ReserveLinks ( uint32_t total ) {
 	return this->mLinks.TryInit ( total );
 }
@@ -216,14 +213,10 @@ void VEXOEaseDriver::SetLinkToNodeAttr ( uint32_t idx, VEXONode* target, uint32_
 
 //----------------------------------------------------------------//
 VEXOEaseDriver::VEXOEaseDriver () {
-	this->SetType < VEXOEaseDriver, VEXOTimer >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
 VEXOEaseDriver::~VEXOEaseDriver () {
 }
 
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOEaseDriver::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOEaseDriver > >();
-}

@@ -5,6 +5,7 @@
 // seek method runs through one (MoveFields).
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOWeakPtr.h"
 #include "foundation/TQLeanArray.h"
 #include "sim/VEXOTimer.h"
@@ -38,8 +39,8 @@ struct VEXOEaseField {
 // VEXOEaseDriver
 //================================================================//
 class VEXOEaseDriver : public VEXOTimer {
+	VEXO_LUA_CLASS
 public:
-
 	//----------------------------------------------------------------//
 					VEXOEaseDriver		();
 					~VEXOEaseDriver		() override;
@@ -58,18 +59,9 @@ public:
 	// The node's moveAttr and seekAttr over a length (VEXONode::AttrEaser).
 	static int		StartAttrEase		( VEXOLuaState& state, VEXONode& target, uint32_t attrID, float delta, float length, uint32_t mode );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOEaseDriver"; }
-
 protected:
 	void			OnUpdate			( float step ) override;
 
 private:
 	TQLeanArray < VEXOEaseDriverLink >	mLinks;
-
-	static int		_reserveLinks		( lua_State* L );
-	static int		_setLink			( lua_State* L );
 };

@@ -1,29 +1,36 @@
 // VEXOEaseType: the ease-mode constants.
 #include "sim/VEXOEaseType.h"
 
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQInterpolate.h"
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_SINGLETON ( VEXOEaseType, VEXOLuaObject ) {
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXOLuaConst { "EASE_IN", TQInterpolate::EASE_IN },
+		VEXOLuaConst { "EASE_OUT", TQInterpolate::EASE_OUT },
+		VEXOLuaConst { "FLAT", TQInterpolate::FLAT },
+		VEXOLuaConst { "LINEAR", TQInterpolate::LINEAR },
+		VEXOLuaConst { "SHARP_EASE_IN", TQInterpolate::SHARP_EASE_IN },
+		VEXOLuaConst { "SHARP_EASE_OUT", TQInterpolate::SHARP_EASE_OUT },
+		VEXOLuaConst { "SHARP_SMOOTH", TQInterpolate::SHARP_SMOOTH },
+		VEXOLuaConst { "SMOOTH", TQInterpolate::SMOOTH },
+		VEXOLuaConst { "SOFT_EASE_IN", TQInterpolate::SOFT_EASE_IN },
+		VEXOLuaConst { "SOFT_EASE_OUT", TQInterpolate::SOFT_EASE_OUT },
+		VEXOLuaConst { "SOFT_SMOOTH", TQInterpolate::SOFT_SMOOTH },
+	};
+};
 
 //----------------------------------------------------------------//
 VEXOEaseType::VEXOEaseType () {
-	this->SetType < VEXOEaseType, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
 VEXOEaseType::~VEXOEaseType () {
 }
 
-//----------------------------------------------------------------//
-void VEXOEaseType::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "EASE_IN",			( uint32_t )TQInterpolate::EASE_IN );
-	state.SetField ( -1, "EASE_OUT",		( uint32_t )TQInterpolate::EASE_OUT );
-	state.SetField ( -1, "FLAT",			( uint32_t )TQInterpolate::FLAT );
-	state.SetField ( -1, "LINEAR",			( uint32_t )TQInterpolate::LINEAR );
-	state.SetField ( -1, "SHARP_EASE_IN",	( uint32_t )TQInterpolate::SHARP_EASE_IN );
-	state.SetField ( -1, "SHARP_EASE_OUT",	( uint32_t )TQInterpolate::SHARP_EASE_OUT );
-	state.SetField ( -1, "SHARP_SMOOTH",	( uint32_t )TQInterpolate::SHARP_SMOOTH );
-	state.SetField ( -1, "SMOOTH",			( uint32_t )TQInterpolate::SMOOTH );
-	state.SetField ( -1, "SOFT_EASE_IN",	( uint32_t )TQInterpolate::SOFT_EASE_IN );
-	state.SetField ( -1, "SOFT_EASE_OUT",	( uint32_t )TQInterpolate::SOFT_EASE_OUT );
-	state.SetField ( -1, "SOFT_SMOOTH",		( uint32_t )TQInterpolate::SOFT_SMOOTH );
-}

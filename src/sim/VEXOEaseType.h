@@ -2,17 +2,12 @@
 // constants ("VEXOEaseType.SMOOTH"); the curves themselves are TQInterpolate's.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
-#include "core/VEXOLuaSingletonClass.h"
 
 class VEXOEaseType : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
-
 					VEXOEaseType		();
 					~VEXOEaseType		() override;
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaSingletonClass < VEXOEaseType > >(); }
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOEaseType"; }
 };

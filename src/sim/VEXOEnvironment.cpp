@@ -1,38 +1,56 @@
 // VEXOEnvironment: storing values in the class table and the device queries.
 #include "sim/VEXOEnvironment.h"
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaRuntime.h"
 #include "foundation/TQGuid.h"
 #include "foundation/TQMacAddress.h"
 
 //================================================================//
-// VEXOEnvironment
+// Lua
 //================================================================//
 
-//----------------------------------------------------------------//
-void VEXOEnvironment::RegisterLuaClass ( VEXOLuaState& state ) {
+VEXO_LUA_SINGLETON ( VEXOEnvironment, VEXOGlobalEventSource ) {
 
-	state.SetField ( -1, "CONNECTION_TYPE_NONE",	( uint32_t )CONNECTION_TYPE_NONE );
-	state.SetField ( -1, "CONNECTION_TYPE_WIFI",	( uint32_t )CONNECTION_TYPE_WIFI );
-	state.SetField ( -1, "CONNECTION_TYPE_WWAN",	( uint32_t )CONNECTION_TYPE_WWAN );
-	state.SetField ( -1, "EVENT_VALUE_CHANGED",		( uint32_t )EVENT_VALUE_CHANGED );
-	state.SetField ( -1, "OS_BRAND_ANDROID",		( uint32_t )OS_BRAND_ANDROID );
-	state.SetField ( -1, "OS_BRAND_IOS",			( uint32_t )OS_BRAND_IOS );
-	state.SetField ( -1, "OS_BRAND_LINUX",			( uint32_t )OS_BRAND_LINUX );
-	state.SetField ( -1, "OS_BRAND_OSX",			( uint32_t )OS_BRAND_OSX );
-	state.SetField ( -1, "OS_BRAND_UNAVAILABLE",	( uint32_t )OS_BRAND_UNAVAILABLE );
-	state.SetField ( -1, "OS_BRAND_WINDOWS",		( uint32_t )OS_BRAND_WINDOWS );
+	//----------------------------------------------------------------//
+	// VEXOEnvironment.setValue ( key, value ): a missing value is nil and
+	// removes the key; arguments past the second are ignored.
+	static int _setValue ( lua_State* L ) {
 
-	luaL_Reg regTable [] = {
-		{ "generateGUID",		_generateGUID },
-		{ "getListener",		&VEXOGlobalEventSource::_getListener < VEXOEnvironment > },
-		{ "getMACAddress",		_getMACAddress },
-		{ "setListener",		&VEXOGlobalEventSource::_setListener < VEXOEnvironment > },
-		{ "setValue",			_setValue },
-		{ nullptr, nullptr }
+		VEXOLuaState state ( L );
+		if ( lua_type ( L, 1 ) != LUA_TSTRING ) return 0;
+		VEXOEnvironment* environment = AffirmGlobal < VEXOEnvironment >();
+		if ( !environment ) return 0;
+		lua_settop ( L, 2 );
+		environment->SetValue ( state );
+		return 0;
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( CONNECTION_TYPE_NONE ),
+		VEXO_CONST ( CONNECTION_TYPE_WIFI ),
+		VEXO_CONST ( CONNECTION_TYPE_WWAN ),
+		VEXO_CONST ( EVENT_VALUE_CHANGED ),
+		VEXO_CONST ( OS_BRAND_ANDROID ),
+		VEXO_CONST ( OS_BRAND_IOS ),
+		VEXO_CONST ( OS_BRAND_LINUX ),
+		VEXO_CONST ( OS_BRAND_OSX ),
+		VEXO_CONST ( OS_BRAND_UNAVAILABLE ),
+		VEXO_CONST ( OS_BRAND_WINDOWS ),
 	};
-	luaL_register ( state, nullptr, regTable );
-}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Method < &TQGenerateGUID >( "generateGUID" ),
+		Handler ( "getListener", &VEXOGlobalEventSource::_getListener < VEXOEnvironment > ),
+		Method < &TQGetMACAddress >( "getMACAddress" ),
+		Handler ( "setListener", &VEXOGlobalEventSource::_setListener < VEXOEnvironment > ),
+		Handler ( "setValue", _setValue ),
+	};
+};
+
+//================================================================//
+// VEXOEnvironment
+//================================================================//
 
 //----------------------------------------------------------------//
 // The value is stored before the listener runs, so an error there loses nothing.
@@ -93,45 +111,10 @@ void VEXOEnvironment::SetValue ( const char* key, float value ) {
 //----------------------------------------------------------------//
 VEXOEnvironment::VEXOEnvironment () {
 
-	this->SetType < VEXOEnvironment, VEXOGlobalEventSource >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
 VEXOEnvironment::~VEXOEnvironment () {
 }
 
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// VEXOEnvironment.generateGUID ()
-int VEXOEnvironment::_generateGUID ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	state.Push ( TQGenerateGUID ());
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// VEXOEnvironment.getMACAddress ()
-int VEXOEnvironment::_getMACAddress ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	state.Push ( TQGetMACAddress ());
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// VEXOEnvironment.setValue ( key, value ): a missing value is nil and
-// removes the key; arguments past the second are ignored.
-int VEXOEnvironment::_setValue ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	if ( lua_type ( L, 1 ) != LUA_TSTRING ) return 0;
-	VEXOEnvironment* environment = AffirmGlobal < VEXOEnvironment >();
-	if ( !environment ) return 0;
-	lua_settop ( L, 2 );
-	environment->SetValue ( state );
-	return 0;
-}

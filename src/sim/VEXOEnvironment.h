@@ -5,11 +5,11 @@
 #pragma once
 
 #include "core/VEXOGlobalEventSource.h"
-#include "core/VEXOLuaSingletonClass.h"
+#include "core/VEXOLuaBinding.h"
 
 class VEXOEnvironment : public VEXOGlobalEventSource {
+	VEXO_LUA_CLASS
 public:
-
 	enum {
 		EVENT_VALUE_CHANGED,
 	};
@@ -42,17 +42,8 @@ public:
 	void			SetValue			( const char* key, bool value );
 	void			SetValue			( const char* key, float value );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaSingletonClass < VEXOEnvironment > >(); }
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOEnvironment"; }
-
 private:
 	// Pushes key and value on the runtime's state and stores them.
 	template < typename TYPE >
 	void			SetHostValue		( const char* key, TYPE value );
-
-	static int		_generateGUID		( lua_State* L );
-	static int		_getMACAddress		( lua_State* L );
-	static int		_setValue			( lua_State* L );
 };

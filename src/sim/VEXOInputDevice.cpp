@@ -2,7 +2,7 @@
 #include "sim/VEXOInputDevice.h"
 
 #include "core/VEXOLog.h"
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaRuntime.h"
 #include "sim/VEXOButtonSensor.h"
 #include "sim/VEXOCompassSensor.h"
@@ -36,26 +36,24 @@ VEXOSensor* CreateSensor ( uint32_t type ) {
 } // namespace
 
 //================================================================//
-// VEXOInputDevice
+// Lua
 //================================================================//
 
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOInputDevice::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOInputDevice > >();
-}
+VEXO_LUA_FACTORY ( VEXOInputDevice, VEXOLuaObject ) {
+
+	static constexpr VEXOLuaRow CLASS_FUNCTIONS [] = {
+		Handler ( "new", VEXOAlertNewIsUnsupported ),
+	};
+};
+
+//================================================================//
+// VEXOInputDevice
+//================================================================//
 
 //----------------------------------------------------------------//
 VEXOSensor* VEXOInputDevice::GetSensor ( uint8_t sensorID ) const {
 
 	return sensorID < this->mSensors.Size () ? this->mSensors [ sensorID ] : nullptr;
-}
-
-//----------------------------------------------------------------//
-// Scripts cannot create devices: only the host declares them.
-void VEXOInputDevice::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	lua_pushcfunction ( state, VEXOAlertNewIsUnsupported );
-	lua_setfield ( state, -2, "new" );
 }
 
 //----------------------------------------------------------------//
@@ -117,7 +115,7 @@ void VEXOInputDevice::SetSensor ( uint8_t sensorID, const char* name, uint32_t t
 //----------------------------------------------------------------//
 VEXOInputDevice::VEXOInputDevice () {
 
-	this->SetType < VEXOInputDevice, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//

@@ -3,6 +3,7 @@
 // of its device under the sensor's name.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 #include "foundation/STLString.h"
 #include "foundation/TQLeanArray.h"
@@ -12,6 +13,7 @@
 class VEXOSensor;
 
 class VEXOInputDevice : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
 					VEXOInputDevice		();
 					~VEXOInputDevice	() override;
@@ -28,11 +30,6 @@ public:
 	// replacing the sensor there; an unknown type or an id outside the
 	// table does nothing.
 	void			SetSensor			( uint8_t sensorID, const char* name, uint32_t type );
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOInputDevice"; }
 
 private:
 	void			ReleaseSensors		();

@@ -1,13 +1,16 @@
 // VEXOInputMgr: devices, the checked writing of records and their replay.
 #include "sim/VEXOInputMgr.h"
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaClass.h"
 #include "core/VEXOLuaRuntime.h"
-#include "core/VEXOLuaSingletonClass.h"
 #include "foundation/TQDeviceTime.h"
 #include "sim/VEXOInputDevice.h"
 #include "sim/VEXOSensor.h"
 #include "sim/VEXOTouchSensor.h"
+
+//----------------------------------------------------------------//
+VEXO_LUA_SINGLETON ( VEXOInputMgr, VEXOLuaObject ) {};
 
 //================================================================//
 // VEXOInputQueue
@@ -67,11 +70,6 @@ void VEXOInputMgr::EnqueueTouchEventCancel ( uint8_t deviceID, uint8_t sensorID 
 VEXOInputDevice* VEXOInputMgr::GetDevice ( uint8_t deviceID ) const {
 
 	return deviceID < this->mDevices.Size () ? this->mDevices [ deviceID ] : nullptr;
-}
-
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOInputMgr::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaSingletonClass < VEXOInputMgr > >();
 }
 
 //----------------------------------------------------------------//
@@ -230,7 +228,7 @@ void VEXOInputMgr::Update () {
 //----------------------------------------------------------------//
 VEXOInputMgr::VEXOInputMgr () {
 
-	this->SetType < VEXOInputMgr, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 	this->mInput.SetChunkSize ( QUEUE_CHUNK_SIZE );
 }
 

@@ -3,6 +3,7 @@
 // the start of every simulation step, before actions and nodes.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 #include "foundation/TQLeanArray.h"
 #include "foundation/TQMemStream.h"
@@ -34,8 +35,8 @@ private:
 // Each input record is the device id, the sensor id and the sensor's type
 // code (one byte each), then that type's payload in the machine's byte order.
 class VEXOInputMgr : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
-
 	static const uint32_t QUEUE_CHUNK_SIZE = 1024;
 
 	//----------------------------------------------------------------//
@@ -61,10 +62,6 @@ public:
 	void			SetSensor			( uint8_t deviceID, uint8_t sensorID, const char* name, uint32_t type );
 	// Replays the queued records into their sensors.
 	void			Update				();
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	const char*		TypeName			() const override { return "VEXOInputMgr"; }
 
 private:
 	void			ReleaseDevices		();

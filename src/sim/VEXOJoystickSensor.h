@@ -4,10 +4,10 @@
 #include "sim/VEXOValueSensor.h"
 
 class VEXOJoystickSensor : public VEXOValueSensor < VEXOJoystickSensor, float, float > {
+	VEXO_LUA_CLASS
 public:
 	// joystick:getVector ()
 	static constexpr const char* QUERY = "getVector";
 
-					VEXOJoystickSensor	() { this->SetType < VEXOJoystickSensor, VEXOSensor >( this ); }
-	const char*		TypeName			() const override { return "VEXOJoystickSensor"; }
+					VEXOJoystickSensor	();
 };

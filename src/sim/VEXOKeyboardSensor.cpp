@@ -2,16 +2,81 @@
 #include "sim/VEXOKeyboardSensor.h"
 
 #include "core/VEXOLog.h"
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQStream.h"
 
 #include <cstring>
 
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOKeyboardSensor::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOKeyboardSensor > >();
-}
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOKeyboardSensor, VEXOSensor ) {
+
+	//----------------------------------------------------------------//
+	static int PushKeyFlags ( lua_State* L, uint32_t mask, bool wanted ) {
+
+		VEXO_LUA_SETUP ( VEXOKeyboardSensor, "U" )
+
+		if ( lua_type ( L, 2 ) == LUA_TSTRING ) {
+			size_t length;
+			const char* keys = lua_tolstring ( L, 2, &length );
+			length = strnlen ( keys, length );
+			if ( length > INT32_MAX || !lua_checkstack ( L, ( int )length )) return 0;
+			for ( size_t i = 0; i < length; ++i ) {
+				uint32_t flags = self->mKeys [( uint8_t )keys [ i ]];
+				state.Push ((( flags & mask ) != 0 ) == wanted );
+			}
+			return ( int )length;
+		}
+
+		if ( lua_type ( L, 2 ) == LUA_TNUMBER ) {
+			uint32_t keyCode = state.GetValue < uint32_t >( 2, 0 );
+			bool known = keyCode < TOTAL_KEYS;
+			uint32_t flags = known ? self->mKeys [ keyCode ] : 0;
+			state.Push ( known && ((( flags & mask ) != 0 ) == wanted ));
+			return 1;
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// keyboard:keyDown ( keys ): per key, went down in this step
+	static int _keyDown ( lua_State* L ) {
+		return PushKeyFlags ( L, DOWN, true );
+	}
+
+	//----------------------------------------------------------------//
+	// keyboard:keyIsDown ( keys )
+	static int _keyIsDown ( lua_State* L ) {
+		return PushKeyFlags ( L, IS_DOWN, true );
+	}
+
+	//----------------------------------------------------------------//
+	// keyboard:keyIsUp ( keys )
+	static int _keyIsUp ( lua_State* L ) {
+		return PushKeyFlags ( L, IS_DOWN, false );
+	}
+
+	//----------------------------------------------------------------//
+	// keyboard:keyUp ( keys ): per key, went up in this step
+	static int _keyUp ( lua_State* L ) {
+		return PushKeyFlags ( L, UP, true );
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( ALT ),
+		VEXO_CONST ( CONTROL ),
+		VEXO_CONST ( SHIFT ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "keyDown", _keyDown ),
+		Handler ( "keyIsDown", _keyIsDown ),
+		Handler ( "keyIsUp", _keyIsUp ),
+		Handler ( "keyUp", _keyUp ),
+	};
+};
 
 //----------------------------------------------------------------//
 void VEXOKeyboardSensor::HandleEvent ( VEXOLuaState& state, TQStream& eventStream ) {
@@ -39,54 +104,6 @@ void VEXOKeyboardSensor::HandleEvent ( VEXOLuaState& state, TQStream& eventStrea
 }
 
 //----------------------------------------------------------------//
-int VEXOKeyboardSensor::PushKeyFlags ( lua_State* L, uint32_t mask, bool wanted ) {
-
-	VEXO_LUA_SETUP ( VEXOKeyboardSensor, "U" )
-
-	if ( lua_type ( L, 2 ) == LUA_TSTRING ) {
-		size_t length;
-		const char* keys = lua_tolstring ( L, 2, &length );
-		length = strnlen ( keys, length );
-		if ( length > INT32_MAX || !lua_checkstack ( L, ( int )length )) return 0;
-		for ( size_t i = 0; i < length; ++i ) {
-			uint32_t flags = self->mKeys [( uint8_t )keys [ i ]];
-			state.Push ((( flags & mask ) != 0 ) == wanted );
-		}
-		return ( int )length;
-	}
-
-	if ( lua_type ( L, 2 ) == LUA_TNUMBER ) {
-		uint32_t keyCode = state.GetValue < uint32_t >( 2, 0 );
-		bool known = keyCode < TOTAL_KEYS;
-		uint32_t flags = known ? self->mKeys [ keyCode ] : 0;
-		state.Push ( known && ((( flags & mask ) != 0 ) == wanted ));
-		return 1;
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-void VEXOKeyboardSensor::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "ALT",			( uint32_t )ALT );
-	state.SetField ( -1, "CONTROL",		( uint32_t )CONTROL );
-	state.SetField ( -1, "SHIFT",		( uint32_t )SHIFT );
-}
-
-//----------------------------------------------------------------//
-void VEXOKeyboardSensor::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "keyDown",			_keyDown },
-		{ "keyIsDown",			_keyIsDown },
-		{ "keyIsUp",			_keyIsUp },
-		{ "keyUp",				_keyUp },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 void VEXOKeyboardSensor::Reset () {
 
 	for ( uint32_t i = 0; i < this->mChangedCount; ++i ) {
@@ -98,7 +115,7 @@ void VEXOKeyboardSensor::Reset () {
 //----------------------------------------------------------------//
 VEXOKeyboardSensor::VEXOKeyboardSensor () {
 
-	this->SetType < VEXOKeyboardSensor, VEXOSensor >( this );
+	LuaBinding::SetType ( this );
 	memset ( this->mKeys, 0, sizeof ( this->mKeys ));
 	memset ( this->mChanged, 0, sizeof ( this->mChanged ));
 }
@@ -107,30 +124,3 @@ VEXOKeyboardSensor::VEXOKeyboardSensor () {
 VEXOKeyboardSensor::~VEXOKeyboardSensor () {
 }
 
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// keyboard:keyDown ( keys ): per key, went down in this step
-int VEXOKeyboardSensor::_keyDown ( lua_State* L ) {
-	return PushKeyFlags ( L, DOWN, true );
-}
-
-//----------------------------------------------------------------//
-// keyboard:keyIsDown ( keys )
-int VEXOKeyboardSensor::_keyIsDown ( lua_State* L ) {
-	return PushKeyFlags ( L, IS_DOWN, true );
-}
-
-//----------------------------------------------------------------//
-// keyboard:keyIsUp ( keys )
-int VEXOKeyboardSensor::_keyIsUp ( lua_State* L ) {
-	return PushKeyFlags ( L, IS_DOWN, false );
-}
-
-//----------------------------------------------------------------//
-// keyboard:keyUp ( keys ): per key, went up in this step
-int VEXOKeyboardSensor::_keyUp ( lua_State* L ) {
-	return PushKeyFlags ( L, UP, true );
-}

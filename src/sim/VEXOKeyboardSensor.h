@@ -3,11 +3,12 @@
 // for the keys that changed.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "sim/VEXOSensor.h"
 
 class VEXOKeyboardSensor : public VEXOSensor {
+	VEXO_LUA_CLASS
 public:
-
 	enum {
 		SHIFT		= 256,
 		CONTROL		= 257,
@@ -22,24 +23,8 @@ public:
 	void			HandleEvent			( VEXOLuaState& state, TQStream& eventStream ) override;
 	void			Reset				() override;
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOKeyboardSensor"; }
-
 private:
-	// One boolean per key of argument 2 (a string of codes or one code):
-	// whether the key's state has any of the mask's flags set (or, with
-	// wanted false, none of them).
-	static int		PushKeyFlags		( lua_State* L, uint32_t mask, bool wanted );
-
 	uint32_t		mKeys [ TOTAL_KEYS ];
 	uint32_t		mChangedCount = 0;
 	uint32_t		mChanged [ TOTAL_KEYS ];
-
-	static int		_keyDown			( lua_State* L );
-	static int		_keyIsDown			( lua_State* L );
-	static int		_keyIsUp			( lua_State* L );
-	static int		_keyUp				( lua_State* L );
 };

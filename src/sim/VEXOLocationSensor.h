@@ -5,12 +5,12 @@
 #include "sim/VEXOValueSensor.h"
 
 class VEXOLocationSensor : public VEXOValueSensor < VEXOLocationSensor, double, double, double, float, float, float > {
+	VEXO_LUA_CLASS
 public:
 	// location:getLocation ()
 	static constexpr const char* QUERY = "getLocation";
 
-					VEXOLocationSensor	() { this->SetType < VEXOLocationSensor, VEXOSensor >( this ); }
-	const char*		TypeName			() const override { return "VEXOLocationSensor"; }
+					VEXOLocationSensor	();
 
 	// The third double comes after the first float: the order the host's fix
 	// has always been handed to scripts in.

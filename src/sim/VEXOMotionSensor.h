@@ -4,10 +4,10 @@
 #include "sim/VEXOValueSensor.h"
 
 class VEXOMotionSensor : public VEXOValueSensor < VEXOMotionSensor, float, float, float > {
+	VEXO_LUA_CLASS
 public:
 	// motion:getLevel ()
 	static constexpr const char* QUERY = "getLevel";
 
-					VEXOMotionSensor	() { this->SetType < VEXOMotionSensor, VEXOSensor >( this ); }
-	const char*		TypeName			() const override { return "VEXOMotionSensor"; }
+					VEXOMotionSensor	();
 };

@@ -5,8 +5,7 @@
 
 #include "core/VEXOGlobals.h"
 #include "core/VEXOLog.h"
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQInterpolate.h"
 #include "sim/VEXONodeMgr.h"
 
@@ -24,6 +23,163 @@ const uint32_t ATTR_ID_MASK		= VEXOAttrOp::ATTR_ID_MASK;
 const uint32_t NULL_ATTR		= VEXOAttrOp::NULL_ATTR;
 
 } // namespace
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXONode, VEXOInstanceEventSource ) {
+
+	//----------------------------------------------------------------//
+	// node:moveAttr ( attrID, delta, length [, mode ] ) and
+	// node:seekAttr ( attrID, goal, length [, mode ] ): a length not greater
+	// than 0 applies the change at once; otherwise a started ease driver moves
+	// the attribute over the length and is returned.
+	static int EaseAttr ( lua_State* L, bool seek ) {
+		VEXO_LUA_SETUP ( VEXONode, "UNNN" )
+
+		uint32_t attrID = state.GetValue < uint32_t >( 2, NULL_ATTR );
+		if ( !self->HasAttr ( attrID )) {
+			VEXOLog ( L, VEXONode_AttributeNotFound );
+			return 0;
+		}
+		float value = state.GetValue < float >( 3, 0.0f );
+		float length = state.GetValue < float >( 4, 0.0f );
+		uint32_t mode = state.GetValue < uint32_t >( 5, TQInterpolate::SMOOTH );
+
+		if ( !( length > 0.0f )) {
+			VEXOAttrOp op;
+			op.SetValue < float >( value );
+			self->ApplyAttrOp ( attrID, op, seek ? VEXOAttrOp::SET : VEXOAttrOp::ADD );
+			self->ScheduleUpdate ();
+			return 0;
+		}
+
+		float delta = seek ? value - self->GetAttributeValue < float >( attrID, 0.0f ) : value;
+		return sAttrEaser ? sAttrEaser ( state, *self, attrID, delta, length, mode ) : 0;
+	}
+
+	//----------------------------------------------------------------//
+	// node:clearNodeLink ( sourceNode )
+	static int _clearNodeLink ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXONode, "UU" )
+
+		VEXONode* source = state.GetLuaObject < VEXONode >( 2, true );
+		if ( source ) {
+			self->ClearNodeLink ( *source );
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// node:getAttr ( attrID )
+	static int _getAttr ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXONode, "UN" )
+
+		uint32_t attrID = state.GetValue < uint32_t >( 2, NULL_ATTR );
+		VEXOAttrOp op;
+		if ((( attrID & ATTR_ID_MASK ) != NULL_ATTR ) && self->ApplyAttrOp ( attrID, op, VEXOAttrOp::GET )) {
+			state.Push ( op.GetValue < float >( 0.0f ));
+			return 1;
+		}
+		VEXOLog ( L, VEXONode_AttributeNotFound );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// node:getAttrLink ( attrID ): the source node and, for an attribute link,
+	// the source attribute id as stored (capability bits included).
+	static int _getAttrLink ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXONode, "UN" )
+
+		VEXONodeLink* link = self->FindPullLink ( state.GetValue < uint32_t >( 2, NULL_ATTR ));
+		if ( !link ) return 0;
+
+		state.Push ( link->mSourceNode );
+		if (( link->mSourceAttrID & ATTR_ID_MASK ) == NULL_ATTR ) return 1;
+		state.Push ( link->mSourceAttrID );
+		return 2;
+	}
+
+	//----------------------------------------------------------------//
+	// node:moveAttr ( attrID, delta, length [, mode ] )
+	static int _moveAttr ( lua_State* L ) {
+		return EaseAttr ( L, false );
+	}
+
+	//----------------------------------------------------------------//
+	// node:seekAttr ( attrID, goal, length [, mode ] )
+	static int _seekAttr ( lua_State* L ) {
+		return EaseAttr ( L, true );
+	}
+
+	//----------------------------------------------------------------//
+	// node:setAttr ( attrID, value )
+	static int _setAttr ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXONode, "UNN" )
+
+		uint32_t attrID = state.GetValue < uint32_t >( 2, NULL_ATTR );
+		if ( !self->HasAttr ( attrID )) {
+			VEXOLog ( L, VEXONode_AttributeNotFound );
+			return 0;
+		}
+		self->ClearAttrLink ( attrID );
+		VEXOAttrOp op;
+		op.SetValue < float >( state.GetValue < float >( 3, 0.0f ));
+		self->ApplyAttrOp ( attrID, op, VEXOAttrOp::SET );
+		self->ScheduleUpdate ();
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// node:setAttrLink ( attrID, sourceNode [, sourceAttrID ] )
+	static int _setAttrLink ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXONode, "UNU" )
+
+		uint32_t attrID = state.GetValue < uint32_t >( 2, NULL_ATTR );
+		VEXONode* source = state.GetLuaObject < VEXONode >( 3, true );
+		if ( !source ) return 0;
+
+		uint32_t sourceAttrID = state.GetValue < uint32_t >( 4, attrID );
+		if ( !source->HasAttr ( sourceAttrID )) {
+			VEXOLog ( L, VEXONode_AttributeNotFound );
+			return 0;
+		}
+		self->SetAttrLink ( attrID, source, sourceAttrID );
+		self->ScheduleUpdate ();
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// node:setNodeLink ( sourceNode )
+	static int _setNodeLink ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXONode, "UU" )
+
+		VEXONode* source = state.GetLuaObject < VEXONode >( 2, true );
+		if ( source ) {
+			self->SetNodeLink ( *source );
+		}
+		return 0;
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( EVENT_UPDATE ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Method < &VEXONode::ClearAttrLink >( "clearAttrLink", NULL_ATTR ).Signature ( "UN" ),
+		Handler ( "clearNodeLink", _clearNodeLink ),
+		Method < &VEXONode::ForceUpdate >( "forceUpdate" ),
+		Handler ( "getAttr", _getAttr ),
+		Handler ( "getAttrLink", _getAttrLink ),
+		Handler ( "moveAttr", _moveAttr ),
+		Method < &VEXONode::ScheduleUpdate >( "scheduleUpdate" ),
+		Handler ( "seekAttr", _seekAttr ),
+		Handler ( "setAttr", _setAttr ),
+		Handler ( "setAttrLink", _setAttrLink ),
+		Handler ( "setNodeLink", _setNodeLink ),
+	};
+};
 
 //================================================================//
 // VEXONode
@@ -132,35 +288,6 @@ void VEXONode::ClearNodeLink ( VEXONode& source ) {
 }
 
 //----------------------------------------------------------------//
-// node:moveAttr ( attrID, delta, length [, mode ] ) and
-// node:seekAttr ( attrID, goal, length [, mode ] ): a length not greater
-// than 0 applies the change at once; otherwise a started ease driver moves
-// the attribute over the length and is returned.
-int VEXONode::EaseAttr ( lua_State* L, bool seek ) {
-	VEXO_LUA_SETUP ( VEXONode, "UNNN" )
-
-	uint32_t attrID = state.GetValue < uint32_t >( 2, NULL_ATTR );
-	if ( !self->HasAttr ( attrID )) {
-		VEXOLog ( L, VEXONode_AttributeNotFound );
-		return 0;
-	}
-	float value = state.GetValue < float >( 3, 0.0f );
-	float length = state.GetValue < float >( 4, 0.0f );
-	uint32_t mode = state.GetValue < uint32_t >( 5, TQInterpolate::SMOOTH );
-
-	if ( !( length > 0.0f )) {
-		VEXOAttrOp op;
-		op.SetValue < float >( value );
-		self->ApplyAttrOp ( attrID, op, seek ? VEXOAttrOp::SET : VEXOAttrOp::ADD );
-		self->ScheduleUpdate ();
-		return 0;
-	}
-
-	float delta = seek ? value - self->GetAttributeValue < float >( attrID, 0.0f ) : value;
-	return sAttrEaser ? sAttrEaser ( state, *self, attrID, delta, length, mode ) : 0;
-}
-
-//----------------------------------------------------------------//
 void VEXONode::SetAttrEaser ( AttrEaser easer ) {
 	sAttrEaser = easer;
 }
@@ -201,11 +328,6 @@ void VEXONode::Free () {
 		return;
 	}
 	VEXOInstanceEventSource::Free ();
-}
-
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXONode::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXONode > >();
 }
 
 //----------------------------------------------------------------//
@@ -268,32 +390,6 @@ void VEXONode::PushLink ( VEXONodeLink& link ) {
 	link.mNextInTarget = this->mPullLinks;
 	this->mPullLinks = &link;
 	this->mPullVersion++;
-}
-
-//----------------------------------------------------------------//
-void VEXONode::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "EVENT_UPDATE", ( uint32_t )EVENT_UPDATE );
-}
-
-//----------------------------------------------------------------//
-void VEXONode::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "clearAttrLink",		_clearAttrLink },
-		{ "clearNodeLink",		_clearNodeLink },
-		{ "forceUpdate",		_forceUpdate },
-		{ "getAttr",			_getAttr },
-		{ "getAttrLink",		_getAttrLink },
-		{ "moveAttr",			_moveAttr },
-		{ "scheduleUpdate",		_scheduleUpdate },
-		{ "seekAttr",			_seekAttr },
-		{ "setAttr",			_setAttr },
-		{ "setAttrLink",		_setAttrLink },
-		{ "setNodeLink",		_setNodeLink },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
 }
 
 //----------------------------------------------------------------//
@@ -499,7 +595,7 @@ void VEXONode::Update () {
 //----------------------------------------------------------------//
 VEXONode::VEXONode () {
 
-	this->SetType < VEXONode, VEXOInstanceEventSource >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
@@ -519,136 +615,3 @@ VEXONode::~VEXONode () {
 	}
 }
 
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// node:clearAttrLink ( attrID )
-int VEXONode::_clearAttrLink ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXONode, "UN" )
-
-	self->ClearAttrLink ( state.GetValue < uint32_t >( 2, NULL_ATTR ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// node:clearNodeLink ( sourceNode )
-int VEXONode::_clearNodeLink ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXONode, "UU" )
-
-	VEXONode* source = state.GetLuaObject < VEXONode >( 2, true );
-	if ( source ) {
-		self->ClearNodeLink ( *source );
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// node:forceUpdate ()
-int VEXONode::_forceUpdate ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXONode, "U" )
-
-	self->ForceUpdate ();
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// node:getAttr ( attrID )
-int VEXONode::_getAttr ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXONode, "UN" )
-
-	uint32_t attrID = state.GetValue < uint32_t >( 2, NULL_ATTR );
-	VEXOAttrOp op;
-	if ((( attrID & ATTR_ID_MASK ) != NULL_ATTR ) && self->ApplyAttrOp ( attrID, op, VEXOAttrOp::GET )) {
-		state.Push ( op.GetValue < float >( 0.0f ));
-		return 1;
-	}
-	VEXOLog ( L, VEXONode_AttributeNotFound );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// node:getAttrLink ( attrID ): the source node and, for an attribute link,
-// the source attribute id as stored (capability bits included).
-int VEXONode::_getAttrLink ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXONode, "UN" )
-
-	VEXONodeLink* link = self->FindPullLink ( state.GetValue < uint32_t >( 2, NULL_ATTR ));
-	if ( !link ) return 0;
-
-	state.Push ( link->mSourceNode );
-	if (( link->mSourceAttrID & ATTR_ID_MASK ) == NULL_ATTR ) return 1;
-	state.Push ( link->mSourceAttrID );
-	return 2;
-}
-
-//----------------------------------------------------------------//
-// node:moveAttr ( attrID, delta, length [, mode ] )
-int VEXONode::_moveAttr ( lua_State* L ) {
-	return VEXONode::EaseAttr ( L, false );
-}
-
-//----------------------------------------------------------------//
-// node:scheduleUpdate ()
-int VEXONode::_scheduleUpdate ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXONode, "U" )
-
-	self->ScheduleUpdate ();
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// node:seekAttr ( attrID, goal, length [, mode ] )
-int VEXONode::_seekAttr ( lua_State* L ) {
-	return VEXONode::EaseAttr ( L, true );
-}
-
-//----------------------------------------------------------------//
-// node:setAttr ( attrID, value )
-int VEXONode::_setAttr ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXONode, "UNN" )
-
-	uint32_t attrID = state.GetValue < uint32_t >( 2, NULL_ATTR );
-	if ( !self->HasAttr ( attrID )) {
-		VEXOLog ( L, VEXONode_AttributeNotFound );
-		return 0;
-	}
-	self->ClearAttrLink ( attrID );
-	VEXOAttrOp op;
-	op.SetValue < float >( state.GetValue < float >( 3, 0.0f ));
-	self->ApplyAttrOp ( attrID, op, VEXOAttrOp::SET );
-	self->ScheduleUpdate ();
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// node:setAttrLink ( attrID, sourceNode [, sourceAttrID ] )
-int VEXONode::_setAttrLink ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXONode, "UNU" )
-
-	uint32_t attrID = state.GetValue < uint32_t >( 2, NULL_ATTR );
-	VEXONode* source = state.GetLuaObject < VEXONode >( 3, true );
-	if ( !source ) return 0;
-
-	uint32_t sourceAttrID = state.GetValue < uint32_t >( 4, attrID );
-	if ( !source->HasAttr ( sourceAttrID )) {
-		VEXOLog ( L, VEXONode_AttributeNotFound );
-		return 0;
-	}
-	self->SetAttrLink ( attrID, source, sourceAttrID );
-	self->ScheduleUpdate ();
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// node:setNodeLink ( sourceNode )
-int VEXONode::_setNodeLink ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXONode, "UU" )
-
-	VEXONode* source = state.GetLuaObject < VEXONode >( 2, true );
-	if ( source ) {
-		self->SetNodeLink ( *source );
-	}
-	return 0;
-}

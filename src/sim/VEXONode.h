@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/VEXOInstanceEventSource.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOWeakPtr.h"
 #include "sim/VEXOAttrOp.h"
 #include "sim/VEXONodeLink.h"
@@ -12,8 +13,8 @@
 #include <cstdint>
 
 class VEXONode : public virtual VEXOInstanceEventSource {
+	VEXO_LUA_CLASS
 public:
-
 	enum {
 		EVENT_UPDATE = 0,
 	};
@@ -55,12 +56,6 @@ public:
 	// any other id. Overrides pass ids they do not own to their base class.
 	virtual bool	ApplyAttrOp			( uint32_t attrID, VEXOAttrOp& op, uint32_t opCode );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXONode"; }
-
 	// Starts an action that moves attrID by delta over length, pushes it and
 	// returns 1. The ease driver sets it when its class is published: the
 	// node sits below the actions and cannot build one itself.
@@ -79,8 +74,6 @@ private:
 	void			ActivateAfter		( VEXONode& source );
 	void			ActivateSources		( VEXONodeMgr& mgr );
 	VEXONodeLink*	FindPullLink		( uint32_t attrID );
-	// The body of moveAttr and seekAttr.
-	static int		EaseAttr			( lua_State* L, bool seek );
 	void			FinishUpdate		();
 	void			MarkScheduled		( VEXONodeMgr& mgr );
 	void			PushLink			( VEXONodeLink& link );
@@ -102,18 +95,6 @@ private:
 	VEXONode*		mNext = nullptr;
 	VEXONode*		mNextDeferredFree = nullptr;
 	bool			mFreeDeferred = false;
-
-	static int		_clearAttrLink		( lua_State* L );
-	static int		_clearNodeLink		( lua_State* L );
-	static int		_forceUpdate		( lua_State* L );
-	static int		_getAttr			( lua_State* L );
-	static int		_getAttrLink		( lua_State* L );
-	static int		_moveAttr			( lua_State* L );
-	static int		_scheduleUpdate		( lua_State* L );
-	static int		_seekAttr			( lua_State* L );
-	static int		_setAttr			( lua_State* L );
-	static int		_setAttrLink		( lua_State* L );
-	static int		_setNodeLink		( lua_State* L );
 };
 
 //----------------------------------------------------------------//

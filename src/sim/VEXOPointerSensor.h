@@ -6,10 +6,10 @@
 #include <cstdint>
 
 class VEXOPointerSensor : public VEXOValueSensor < VEXOPointerSensor, int32_t, int32_t > {
+	VEXO_LUA_CLASS
 public:
 	// pointer:getLoc ()
 	static constexpr const char* QUERY = "getLoc";
 
-					VEXOPointerSensor	() { this->SetType < VEXOPointerSensor, VEXOSensor >( this ); }
-	const char*		TypeName			() const override { return "VEXOPointerSensor"; }
+					VEXOPointerSensor	();
 };

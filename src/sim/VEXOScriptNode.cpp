@@ -3,11 +3,44 @@
 
 #include "core/VEXOGlobals.h"
 #include "core/VEXOLog.h"
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaRuntime.h"
-#include "core/VEXOLuaSetup.h"
 
 #include <climits>
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOScriptNode, VEXONode ) {
+
+	//----------------------------------------------------------------//
+	// node:reserveAttrs ( count )
+	static int _reserveAttrs ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOScriptNode, "UN" )
+
+		uint32_t count = state.GetValue < uint32_t >( 2, 0 );
+		if ( !self->ReserveAttrs ( count )) {
+			int shown = count > ( uint32_t )INT_MAX ? INT_MAX : ( int )count;
+			VEXOLog ( L, VEXO_IndexOutOfRange_DDD, shown, 0, ( int )MAX_ATTRS );
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// node:setCallback ( callback )
+	static int _setCallback ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOScriptNode, "UF" )
+
+		self->SetLocal ( state, 2, self->mCallback );
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "reserveAttrs", _reserveAttrs ),
+		Handler ( "setCallback", _setCallback ),
+	};
+};
 
 //================================================================//
 // VEXOScriptNode
@@ -19,11 +52,6 @@ bool VEXOScriptNode::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& op, uint32_t opC
 	uint32_t index = VEXOAttrOp::IndexOf ( attrID );
 	if ( index >= this->mAttributes.Size ()) return false;
 	return op.Apply < float >( this->mAttributes [ index ], opCode, VEXOAttrOp::ATTR_READ_WRITE );
-}
-
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOScriptNode::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOScriptNode > >();
 }
 
 //----------------------------------------------------------------//
@@ -42,17 +70,6 @@ void VEXOScriptNode::OnNodeUpdate () {
 }
 
 //----------------------------------------------------------------//
-void VEXOScriptNode::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "reserveAttrs",		_reserveAttrs },
-		{ "setCallback",		_setCallback },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 bool VEXOScriptNode::ReserveAttrs ( uint32_t count ) {
 	return count <= MAX_ATTRS && this->mAttributes.TryInit ( count );
 }
@@ -60,35 +77,10 @@ bool VEXOScriptNode::ReserveAttrs ( uint32_t count ) {
 //----------------------------------------------------------------//
 VEXOScriptNode::VEXOScriptNode () {
 
-	this->SetType < VEXOScriptNode, VEXONode >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
 VEXOScriptNode::~VEXOScriptNode () {
 }
 
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// node:reserveAttrs ( count )
-int VEXOScriptNode::_reserveAttrs ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOScriptNode, "UN" )
-
-	uint32_t count = state.GetValue < uint32_t >( 2, 0 );
-	if ( !self->ReserveAttrs ( count )) {
-		int shown = count > ( uint32_t )INT_MAX ? INT_MAX : ( int )count;
-		VEXOLog ( L, VEXO_IndexOutOfRange_DDD, shown, 0, ( int )MAX_ATTRS );
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// node:setCallback ( callback )
-int VEXOScriptNode::_setCallback ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOScriptNode, "UF" )
-
-	self->SetLocal ( state, 2, self->mCallback );
-	return 0;
-}

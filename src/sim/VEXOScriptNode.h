@@ -2,12 +2,13 @@
 // its own and a Lua function called on every update of the node.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQLeanArray.h"
 #include "sim/VEXONode.h"
 
 class VEXOScriptNode : public virtual VEXONode {
+	VEXO_LUA_CLASS
 public:
-
 	// The index part of an attribute id has 16 bits, and its top value is
 	// that of NULL_ATTR.
 	static const uint32_t MAX_ATTRS = 0xffff;
@@ -24,18 +25,10 @@ public:
 	// Only the index part of an id is read, so scripts may use 0, 1, 2 …
 	bool			ApplyAttrOp			( uint32_t attrID, VEXOAttrOp& op, uint32_t opCode ) override;
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOScriptNode"; }
-
 protected:
 	void			OnNodeUpdate		() override;
 
 private:
 	VEXOLuaLocal			mCallback;
 	TQLeanArray < float >	mAttributes;
-
-	static int		_reserveAttrs		( lua_State* L );
-	static int		_setCallback		( lua_State* L );
 };

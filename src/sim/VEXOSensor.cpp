@@ -2,7 +2,36 @@
 #include "sim/VEXOSensor.h"
 
 #include "core/VEXOLog.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_BASE ( VEXOSensor, VEXOLuaObject ) {
+
+	//----------------------------------------------------------------//
+	// sensor:setCallback ( [ callback ] )
+	static int _setCallback ( lua_State* L ) {
+
+		VEXO_LUA_SETUP ( VEXOSensor, "U" )
+		if ( lua_isnoneornil ( L, 2 )) {
+			self->ClearLocal ( self->mCallback );
+		}
+		else {
+			self->SetLocal ( state, 2, self->mCallback );
+		}
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow CLASS_FUNCTIONS [] = {
+		Handler ( "new", VEXOAlertNewIsUnsupported ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "setCallback", _setCallback ),
+	};
+};
 
 //================================================================//
 // VEXOSensor
@@ -18,51 +47,16 @@ bool VEXOSensor::PushCallback ( VEXOLuaState& state ) {
 }
 
 //----------------------------------------------------------------//
-// Scripts cannot create sensors: only their device does.
-void VEXOSensor::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	lua_pushcfunction ( state, VEXOAlertNewIsUnsupported );
-	lua_setfield ( state, -2, "new" );
-}
-
-//----------------------------------------------------------------//
-void VEXOSensor::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "setCallback",		_setCallback },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 void VEXOSensor::Reset () {
 }
 
 //----------------------------------------------------------------//
 VEXOSensor::VEXOSensor () {
 
-	this->SetType < VEXOSensor, VEXOLuaObject >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
 VEXOSensor::~VEXOSensor () {
 }
 
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// sensor:setCallback ( [ callback ] )
-int VEXOSensor::_setCallback ( lua_State* L ) {
-
-	VEXO_LUA_SETUP ( VEXOSensor, "U" )
-	if ( lua_isnoneornil ( L, 2 )) {
-		self->ClearLocal ( self->mCallback );
-	}
-	else {
-		self->SetLocal ( state, 2, self->mCallback );
-	}
-	return 0;
-}

@@ -3,6 +3,7 @@
 // calls its Lua callback once per event.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 #include "foundation/STLString.h"
 
@@ -11,8 +12,8 @@
 class TQStream;
 
 class VEXOSensor : public virtual VEXOLuaObject {
+	VEXO_LUA_BASE_CLASS
 public:
-
 	// Sensor type codes, as written in the third byte of every input record.
 	enum {
 		BUTTON,
@@ -45,10 +46,6 @@ public:
 	// Runs once per step before the queue is replayed.
 	virtual void	Reset				();
 
-	// Lua-facing
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-
 protected:
 	// Pushes the callback and returns true; pushes nothing when none is set.
 	// The caller pushes the arguments and makes the protected call.
@@ -63,8 +60,6 @@ private:
 	uint32_t		mType = TOTAL_TYPES;
 	STLString		mName;
 	VEXOLuaLocal	mCallback;
-
-	static int		_setCallback		( lua_State* L );
 };
 
 //----------------------------------------------------------------//

@@ -3,8 +3,8 @@
 #include "sim/VEXOSim.h"
 
 #include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaRuntime.h"
-#include "core/VEXOLuaSetup.h"
 #include "foundation/TQDeviceTime.h"
 #include "sim/VEXOActionMgr.h"
 #include "sim/VEXOFrameDeliveryList.h"
@@ -19,6 +19,10 @@ namespace {
 
 // Below this much remaining budget the soak wait stops sleeping.
 const double SOAK_MARGIN = 0.002;
+// A gap this fraction of a step short of it still takes the step. Sums of
+// step lengths round, so frames of exactly one step each would otherwise
+// leave gaps a little short and drop a step now and then.
+const double STEP_TOLERANCE = 1e-4;
 const useconds_t SOAK_SLEEP_MICROSECONDS = 1000;
 
 //----------------------------------------------------------------//
@@ -45,13 +49,324 @@ VEXOSim* GetSim () {
 	return AffirmGlobal < VEXOSim >();
 }
 
-//----------------------------------------------------------------//
-VEXOLuaRuntime* GetRuntime () {
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	return runtime && runtime->IsOpen () ? runtime : nullptr;
-}
-
 } // namespace
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
+
+	//----------------------------------------------------------------//
+	// VEXOSim.clearLoopFlags ( [ mask ] ): without a mask, every flag
+	static int _clearLoopFlags ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		VEXOSim* sim = GetSim ();
+		if ( sim ) {
+			sim->mLoopFlags &= ~state.GetValue < uint32_t >( 1, 0xffffffff );
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOSim.crash (), VEXOSim.enterFullscreenMode (),
+	// VEXOSim.exitFullscreenMode (): nothing to do, as the engine never ends
+	// the process for a script and the host's window is always full screen.
+	static int _ignore ( lua_State* L ) {
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOSim.forceGarbageCollection (): nodes first, so that pending node
+	// updates drop what they no longer hold before the collection
+	static int _forceGarbageCollection ( lua_State* L ) {
+
+		VEXONodeMgr* nodeMgr = GetGlobal < VEXONodeMgr >();
+		if ( nodeMgr ) {
+			nodeMgr->Update ();
+		}
+		VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
+		if ( runtime ) {
+			runtime->ForceGarbageCollection ();
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOSim.framesToTime ( frames )
+	static int _framesToTime ( lua_State* L ) {
+
+		VEXO_LUA_SETUP_STATIC ( "N" )
+		VEXOSim* sim = GetSim ();
+		if ( !sim ) return 0;
+		float frames = state.GetValue < float >( 1, 0.0f );
+		state.Push ( frames * sim->mStep );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOSim.getElapsedFrames ()
+	static int _getElapsedFrames ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		VEXOSim* sim = GetSim ();
+		if ( !sim ) return 0;
+		state.Push ( sim->mSimTime / sim->mStep );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOSim.getHistogram (): live objects by class; nil unless enabled
+	static int _getHistogram ( lua_State* L ) {
+
+		VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
+		if ( !runtime ) return 0;
+		runtime->PushHistogram ( L );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOSim.getLuaObjectCount ()
+	static int _getLuaObjectCount ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
+		if ( !runtime ) return 0;
+		state.Push ( runtime->GetObjectCount ());
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOSim.getMemoryUsage ( [ unit ] ): "K..." for kilobytes, "M..." for
+	// megabytes, bytes otherwise
+	static int _getMemoryUsage ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
+		if ( !runtime ) return 0;
+
+		float divisor = 1.0f;
+		const char* unit = state.GetValue < const char* >( 1, "" );
+		if ( unit [ 0 ] == 'K' || unit [ 0 ] == 'k' ) {
+			divisor = 1024.0f;
+		}
+		else if ( unit [ 0 ] == 'M' || unit [ 0 ] == 'm' ) {
+			divisor = 1024.0f * 1024.0f;
+		}
+
+		float lua = ( float )runtime->GetMemoryUsage ();
+		// Texture memory is counted by the graphics device; none exists yet.
+		float texture = 0.0f;
+
+		lua_newtable ( L );
+		state.SetField ( -1, "lua", lua / divisor );
+		state.SetField ( -1, "_luagc_count", ( float )lua_gc ( L, LUA_GCCOUNTB, 0 ) / divisor );
+		state.SetField ( -1, "texture", texture / divisor );
+
+		double virtualSize;
+		double residentSize;
+		if ( GetProcessMemory ( virtualSize, residentSize )) {
+			state.SetField ( -1, "_sys_vs", ( float )virtualSize / divisor );
+			state.SetField ( -1, "_sys_rss", ( float )residentSize / divisor );
+		}
+		state.SetField ( -1, "total", ( lua + texture ) / divisor );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOSim.openWindow ( title, width, height ): the host owns the window
+	static int _openWindow ( lua_State* L ) {
+
+		VEXO_LUA_SETUP_STATIC ( "SNN" )
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOSim.pauseTimer ( [ pause ] )
+	static int _pauseTimer ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		VEXOSim* sim = GetSim ();
+		if ( !sim ) return 0;
+		if ( state.GetValue < bool >( 1, true )) {
+			sim->Pause ();
+		}
+		else {
+			sim->Resume ();
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOSim.reportHistogram ()
+	static int _reportHistogram ( lua_State* L ) {
+
+		VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
+		VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
+		if ( runtime && logMgr ) {
+			runtime->ReportHistogram ( logMgr->GetFile ());
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOSim.reportLeaks ( [ clear ] )
+	static int _reportLeaks ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
+		VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
+		if ( !runtime || !logMgr ) return 0;
+		runtime->ReportLeaksFormatted ( logMgr->GetFile ());
+		if ( state.GetValue < bool >( 1, false )) {
+			runtime->ResetLeakTracking ();
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOSim.setHistogramEnabled ( [ enabled ] ),
+	// VEXOSim.setLeakTrackingEnabled ( [ enabled ] ),
+	// VEXOSim.setLuaAllocLogEnabled ( [ enabled ] ): the runtime's switches
+	template < void ( VEXOLuaRuntime::*SET_ENABLED )( bool )>
+	static int _setRuntimeSwitch ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
+		if ( runtime ) {
+			( runtime->*SET_ENABLED )( state.GetValue < bool >( 1, false ));
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOSim.setLoopFlags ( [ mask ] ): adds the mask's flags
+	static int _setLoopFlags ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		VEXOSim* sim = GetSim ();
+		if ( sim ) {
+			sim->mLoopFlags |= state.GetValue < uint32_t >( 1, 0 );
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOSim.setStep ( [ step ] ): a value that is not a positive number is ignored
+	static int _setStep ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		VEXOSim* sim = GetSim ();
+		if ( !sim ) return 0;
+		if ( lua_isnoneornil ( L, 1 )) {
+			sim->SetStep ( 1.0 / DEFAULT_STEPS_PER_SECOND );
+		}
+		else {
+			sim->SetStep ( state.GetValue < double >( 1, 0.0 ));
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOSim.setStepMultiplier ( [ count ] )
+	static int _setStepMultiplier ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		VEXOSim* sim = GetSim ();
+		if ( sim ) {
+			uint32_t count = state.GetValue < uint32_t >( 1, DEFAULT_STEP_MULTIPLIER );
+			if ( count > MAX_STEP_MULTIPLIER ) {
+				VEXOPrint ( "WARNING: VEXOSim.setStepMultiplier: %u steps per batch is capped at %u\n", count, MAX_STEP_MULTIPLIER );
+				count = MAX_STEP_MULTIPLIER;
+			}
+			sim->mStepMultiplier = count;
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOSim.setTraceback ( traceback ): the error handler of every protected call
+	static int _setTraceback ( lua_State* L ) {
+
+		VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
+		if ( runtime ) {
+			lua_settop ( L, 1 );
+			runtime->SetTraceback ( L, 1 );
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOSim.timeToFrames ( seconds )
+	static int _timeToFrames ( lua_State* L ) {
+
+		VEXO_LUA_SETUP_STATIC ( "N" )
+		VEXOSim* sim = GetSim ();
+		if ( !sim ) return 0;
+		float seconds = state.GetValue < float >( 1, 0.0f );
+		state.Push ( seconds / sim->mStep );
+		return 1;
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( DEFAULT_BOOST_THRESHOLD ),
+		VEXO_CONST ( DEFAULT_CPU_BUDGET ),
+		VEXO_CONST ( DEFAULT_LONG_DELAY_THRESHOLD ),
+		VEXO_CONST ( DEFAULT_STEPS_PER_SECOND ),
+		VEXO_CONST ( DEFAULT_STEP_MULTIPLIER ),
+		VEXO_CONST ( EVENT_FINALIZE ),
+		VEXO_CONST ( EVENT_PAUSE ),
+		VEXO_CONST ( EVENT_RESUME ),
+		VEXO_CONST ( LOOP_FLAGS_DEFAULT ),
+		VEXO_CONST ( LOOP_FLAGS_FIXED ),
+		VEXO_CONST ( LOOP_FLAGS_MULTISTEP ),
+		VEXO_CONST ( LOOP_FLAGS_SOAK ),
+		VEXO_CONST ( SIM_LOOP_ALLOW_BOOST ),
+		VEXO_CONST ( SIM_LOOP_ALLOW_SOAK ),
+		VEXO_CONST ( SIM_LOOP_ALLOW_SPIN ),
+		VEXO_CONST ( SIM_LOOP_FORCE_STEP ),
+		VEXO_CONST ( SIM_LOOP_NO_DEFICIT ),
+		VEXO_CONST ( SIM_LOOP_NO_SURPLUS ),
+		VEXO_CONST ( SIM_LOOP_RESET_CLOCK ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "clearLoopFlags", _clearLoopFlags ),
+		Handler ( "crash", _ignore ),
+		Handler ( "enterFullscreenMode", _ignore ),
+		Handler ( "exitFullscreenMode", _ignore ),
+		Handler ( "forceGarbageCollection", _forceGarbageCollection ),
+		Handler ( "framesToTime", _framesToTime ),
+		Method < &TQGetDeviceTime >( "getDeviceTime" ),
+		Handler ( "getElapsedFrames", _getElapsedFrames ),
+		Get < &VEXOSim::mSimTime >( "getElapsedTime" ),
+		Handler ( "getHistogram", _getHistogram ),
+		Handler ( "getListener", &VEXOGlobalEventSource::_getListener < VEXOSim > ),
+		Get < &VEXOSim::mLoopFlags >( "getLoopFlags" ),
+		Handler ( "getLuaObjectCount", _getLuaObjectCount ),
+		Handler ( "getMemoryUsage", _getMemoryUsage ),
+		Get < &VEXOSim::mFrameRate >( "getPerformance" ),
+		Get < &VEXOSim::mStep >( "getStep" ),
+		Handler ( "openWindow", _openWindow ),
+		Handler ( "pauseTimer", _pauseTimer ),
+		Handler ( "reportHistogram", _reportHistogram ),
+		Handler ( "reportLeaks", _reportLeaks ),
+		Method < &VEXOSim::SetBoostThreshold >( "setBoostThreshold", DEFAULT_BOOST_THRESHOLD ).Signature ( "" ),
+		Method < &VEXOSim::SetCpuBudget >( "setCpuBudget", DEFAULT_CPU_BUDGET ).Signature ( "" ),
+		Handler ( "setHistogramEnabled", _setRuntimeSwitch < &VEXOLuaRuntime::SetHistogramEnabled > ),
+		Handler ( "setLeakTrackingEnabled", _setRuntimeSwitch < &VEXOLuaRuntime::SetLeakTrackingEnabled > ),
+		Handler ( "setListener", &VEXOGlobalEventSource::_setListener < VEXOSim > ),
+		Method < &VEXOSim::SetLongDelayThreshold >( "setLongDelayThreshold", DEFAULT_LONG_DELAY_THRESHOLD ).Signature ( "" ),
+		Handler ( "setLoopFlags", _setLoopFlags ),
+		Handler ( "setLuaAllocLogEnabled", _setRuntimeSwitch < &VEXOLuaRuntime::SetAllocLogEnabled > ),
+		Handler ( "setStep", _setStep ),
+		Handler ( "setStepMultiplier", _setStepMultiplier ),
+		Method < &VEXOSim::SetTimerError >( "setTimerError", 0.0 ).Signature ( "" ),
+		Handler ( "setTraceback", _setTraceback ),
+		Handler ( "timeToFrames", _timeToFrames ),
+	};
+};
 
 //================================================================//
 // VEXOSim
@@ -60,7 +375,7 @@ VEXOLuaRuntime* GetRuntime () {
 //----------------------------------------------------------------//
 double VEXOSim::MeasureFrameRate () {
 
-	double now = TQGetDeviceTime ();
+	double now = this->mClock ? this->mClock () : TQGetDeviceTime ();
 	double elapsed = now - this->mFrameTime;
 	this->mFrameTime = now;
 
@@ -91,73 +406,18 @@ void VEXOSim::Pause () {
 }
 
 //----------------------------------------------------------------//
-void VEXOSim::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "DEFAULT_BOOST_THRESHOLD",			DEFAULT_BOOST_THRESHOLD );
-	state.SetField ( -1, "DEFAULT_CPU_BUDGET",				DEFAULT_CPU_BUDGET );
-	state.SetField ( -1, "DEFAULT_LONG_DELAY_THRESHOLD",	DEFAULT_LONG_DELAY_THRESHOLD );
-	state.SetField ( -1, "DEFAULT_STEP_MULTIPLIER",			DEFAULT_STEP_MULTIPLIER );
-	state.SetField ( -1, "DEFAULT_STEPS_PER_SECOND",		DEFAULT_STEPS_PER_SECOND );
-	state.SetField ( -1, "EVENT_FINALIZE",					( uint32_t )EVENT_FINALIZE );
-	state.SetField ( -1, "EVENT_PAUSE",						( uint32_t )EVENT_PAUSE );
-	state.SetField ( -1, "EVENT_RESUME",					( uint32_t )EVENT_RESUME );
-	state.SetField ( -1, "LOOP_FLAGS_DEFAULT",				( uint32_t )LOOP_FLAGS_DEFAULT );
-	state.SetField ( -1, "LOOP_FLAGS_FIXED",				( uint32_t )LOOP_FLAGS_FIXED );
-	state.SetField ( -1, "LOOP_FLAGS_MULTISTEP",			( uint32_t )LOOP_FLAGS_MULTISTEP );
-	state.SetField ( -1, "LOOP_FLAGS_SOAK",					( uint32_t )LOOP_FLAGS_SOAK );
-	state.SetField ( -1, "SIM_LOOP_ALLOW_BOOST",			( uint32_t )SIM_LOOP_ALLOW_BOOST );
-	state.SetField ( -1, "SIM_LOOP_ALLOW_SOAK",				( uint32_t )SIM_LOOP_ALLOW_SOAK );
-	state.SetField ( -1, "SIM_LOOP_ALLOW_SPIN",				( uint32_t )SIM_LOOP_ALLOW_SPIN );
-	state.SetField ( -1, "SIM_LOOP_FORCE_STEP",				( uint32_t )SIM_LOOP_FORCE_STEP );
-	state.SetField ( -1, "SIM_LOOP_NO_DEFICIT",				( uint32_t )SIM_LOOP_NO_DEFICIT );
-	state.SetField ( -1, "SIM_LOOP_NO_SURPLUS",				( uint32_t )SIM_LOOP_NO_SURPLUS );
-	state.SetField ( -1, "SIM_LOOP_RESET_CLOCK",			( uint32_t )SIM_LOOP_RESET_CLOCK );
-
-	luaL_Reg regTable [] = {
-		{ "clearLoopFlags",				_clearLoopFlags },
-		{ "crash",						_crash },
-		{ "enterFullscreenMode",		_enterFullscreenMode },
-		{ "exitFullscreenMode",			_exitFullscreenMode },
-		{ "forceGarbageCollection",		_forceGarbageCollection },
-		{ "framesToTime",				_framesToTime },
-		{ "getDeviceTime",				_getDeviceTime },
-		{ "getElapsedFrames",			_getElapsedFrames },
-		{ "getElapsedTime",				_getElapsedTime },
-		{ "getHistogram",				_getHistogram },
-		{ "getListener",				&VEXOGlobalEventSource::_getListener < VEXOSim > },
-		{ "getLoopFlags",				_getLoopFlags },
-		{ "getLuaObjectCount",			_getLuaObjectCount },
-		{ "getMemoryUsage",				_getMemoryUsage },
-		{ "getPerformance",				_getPerformance },
-		{ "getStep",					_getStep },
-		{ "openWindow",					_openWindow },
-		{ "pauseTimer",					_pauseTimer },
-		{ "reportHistogram",			_reportHistogram },
-		{ "reportLeaks",				_reportLeaks },
-		{ "setBoostThreshold",			_setBoostThreshold },
-		{ "setCpuBudget",				_setCpuBudget },
-		{ "setHistogramEnabled",		_setHistogramEnabled },
-		{ "setLeakTrackingEnabled",		_setLeakTrackingEnabled },
-		{ "setListener",				&VEXOGlobalEventSource::_setListener < VEXOSim > },
-		{ "setLongDelayThreshold",		_setLongDelayThreshold },
-		{ "setLoopFlags",				_setLoopFlags },
-		{ "setLuaAllocLogEnabled",		_setLuaAllocLogEnabled },
-		{ "setStep",					_setStep },
-		{ "setStepMultiplier",			_setStepMultiplier },
-		{ "setTimerError",				_setTimerError },
-		{ "setTraceback",				_setTraceback },
-		{ "timeToFrames",				_timeToFrames },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 void VEXOSim::Resume () {
 
 	if ( this->mState != PAUSED ) return;
 	this->Raise ( EVENT_RESUME );
 	this->mState = RESUMING;
+}
+
+//----------------------------------------------------------------//
+void VEXOSim::SetClock ( TQDeviceClock clock ) {
+
+	this->mClock = clock;
+	this->mFrameTime = clock ? clock () : TQGetDeviceTime ();
 }
 
 //----------------------------------------------------------------//
@@ -175,12 +435,13 @@ void VEXOSim::StepBatch ( double& gap, double& budget ) {
 
 	bool spin = ( this->mLoopFlags & SIM_LOOP_ALLOW_SPIN ) && this->mStepMultiplier > 0;
 	double batchLength = this->mStep * this->mStepMultiplier;
+	double fullStep = this->mStep * ( 1.0 - STEP_TOLERANCE );
 
-	if (( this->mLoopFlags & SIM_LOOP_FORCE_STEP ) || ( gap >= this->mStep && budget > 0.0 )) {
+	if (( this->mLoopFlags & SIM_LOOP_FORCE_STEP ) || ( gap >= fullStep && budget > 0.0 )) {
 		budget -= this->StepSim ( this->mStep, this->mStepMultiplier );
 		gap -= batchLength;
 	}
-	while ( spin && gap >= this->mStep && budget > 0.0 ) {
+	while ( spin && gap >= fullStep && budget > 0.0 ) {
 		budget -= this->StepSim ( this->mStep, this->mStepMultiplier );
 		gap -= batchLength;
 	}
@@ -280,7 +541,7 @@ void VEXOSim::Update () {
 //----------------------------------------------------------------//
 VEXOSim::VEXOSim () {
 
-	this->SetType < VEXOSim, VEXOGlobalEventSource >( this );
+	LuaBinding::SetType ( this );
 	this->mFrameTime = TQGetDeviceTime ();
 	for ( uint32_t i = 0; i < FPS_BUFFER_SIZE; ++i ) {
 		this->mFrameRateBuffer [ i ] = 0.0f;
@@ -297,386 +558,3 @@ VEXOSim::~VEXOSim () {
 // Class functions: argument 1 is the first value, called with a dot or a
 // colon (the class object drops the singleton a colon call passes).
 
-//----------------------------------------------------------------//
-// VEXOSim.clearLoopFlags ( [ mask ] ): without a mask, every flag
-int VEXOSim::_clearLoopFlags ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOSim* sim = GetSim ();
-	if ( sim ) {
-		sim->mLoopFlags &= ~state.GetValue < uint32_t >( 1, 0xffffffff );
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOSim.crash (): has no effect; the engine never ends the process for a script.
-int VEXOSim::_crash ( lua_State* L ) {
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOSim.enterFullscreenMode (): the host's window is always full screen.
-int VEXOSim::_enterFullscreenMode ( lua_State* L ) {
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOSim.exitFullscreenMode ()
-int VEXOSim::_exitFullscreenMode ( lua_State* L ) {
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOSim.forceGarbageCollection (): nodes first, so that pending node
-// updates drop what they no longer hold before the collection
-int VEXOSim::_forceGarbageCollection ( lua_State* L ) {
-
-	VEXONodeMgr* nodeMgr = GetGlobal < VEXONodeMgr >();
-	if ( nodeMgr ) {
-		nodeMgr->Update ();
-	}
-	VEXOLuaRuntime* runtime = GetRuntime ();
-	if ( runtime ) {
-		runtime->ForceGarbageCollection ();
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOSim.framesToTime ( frames )
-int VEXOSim::_framesToTime ( lua_State* L ) {
-
-	VEXO_LUA_SETUP_STATIC ( "N" )
-	VEXOSim* sim = GetSim ();
-	if ( !sim ) return 0;
-	float frames = state.GetValue < float >( 1, 0.0f );
-	state.Push ( frames * sim->mStep );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// VEXOSim.getDeviceTime (): seconds since the process started
-int VEXOSim::_getDeviceTime ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	state.Push ( TQGetDeviceTime ());
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// VEXOSim.getElapsedFrames ()
-int VEXOSim::_getElapsedFrames ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOSim* sim = GetSim ();
-	if ( !sim ) return 0;
-	state.Push ( sim->mSimTime / sim->mStep );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// VEXOSim.getElapsedTime (): simulation seconds
-int VEXOSim::_getElapsedTime ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOSim* sim = GetSim ();
-	if ( !sim ) return 0;
-	state.Push ( sim->mSimTime );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// VEXOSim.getHistogram (): live objects by class; nil unless enabled
-int VEXOSim::_getHistogram ( lua_State* L ) {
-
-	VEXOLuaRuntime* runtime = GetRuntime ();
-	if ( !runtime ) return 0;
-	runtime->PushHistogram ( L );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// VEXOSim.getLoopFlags ()
-int VEXOSim::_getLoopFlags ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOSim* sim = GetSim ();
-	if ( !sim ) return 0;
-	state.Push ( sim->mLoopFlags );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// VEXOSim.getLuaObjectCount ()
-int VEXOSim::_getLuaObjectCount ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOLuaRuntime* runtime = GetRuntime ();
-	if ( !runtime ) return 0;
-	state.Push ( runtime->GetObjectCount ());
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// VEXOSim.getMemoryUsage ( [ unit ] ): "K..." for kilobytes, "M..." for
-// megabytes, bytes otherwise
-int VEXOSim::_getMemoryUsage ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOLuaRuntime* runtime = GetRuntime ();
-	if ( !runtime ) return 0;
-
-	float divisor = 1.0f;
-	const char* unit = state.GetValue < const char* >( 1, "" );
-	if ( unit [ 0 ] == 'K' || unit [ 0 ] == 'k' ) {
-		divisor = 1024.0f;
-	}
-	else if ( unit [ 0 ] == 'M' || unit [ 0 ] == 'm' ) {
-		divisor = 1024.0f * 1024.0f;
-	}
-
-	float lua = ( float )runtime->GetMemoryUsage ();
-	// Texture memory is counted by the graphics device; none exists yet.
-	float texture = 0.0f;
-
-	lua_newtable ( L );
-	state.SetField ( -1, "lua", lua / divisor );
-	state.SetField ( -1, "_luagc_count", ( float )lua_gc ( L, LUA_GCCOUNTB, 0 ) / divisor );
-	state.SetField ( -1, "texture", texture / divisor );
-
-	double virtualSize;
-	double residentSize;
-	if ( GetProcessMemory ( virtualSize, residentSize )) {
-		state.SetField ( -1, "_sys_vs", ( float )virtualSize / divisor );
-		state.SetField ( -1, "_sys_rss", ( float )residentSize / divisor );
-	}
-	state.SetField ( -1, "total", ( lua + texture ) / divisor );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// VEXOSim.getPerformance (): mean frames per second
-int VEXOSim::_getPerformance ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOSim* sim = GetSim ();
-	if ( !sim ) return 0;
-	state.Push ( sim->mFrameRate );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// VEXOSim.getStep ()
-int VEXOSim::_getStep ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOSim* sim = GetSim ();
-	if ( !sim ) return 0;
-	state.Push ( sim->mStep );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// VEXOSim.openWindow ( title, width, height ): the host owns the window
-int VEXOSim::_openWindow ( lua_State* L ) {
-
-	VEXO_LUA_SETUP_STATIC ( "SNN" )
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOSim.pauseTimer ( [ pause ] )
-int VEXOSim::_pauseTimer ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOSim* sim = GetSim ();
-	if ( !sim ) return 0;
-	if ( state.GetValue < bool >( 1, true )) {
-		sim->Pause ();
-	}
-	else {
-		sim->Resume ();
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOSim.reportHistogram ()
-int VEXOSim::_reportHistogram ( lua_State* L ) {
-
-	VEXOLuaRuntime* runtime = GetRuntime ();
-	VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
-	if ( runtime && logMgr ) {
-		runtime->ReportHistogram ( logMgr->GetFile ());
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOSim.reportLeaks ( [ clear ] )
-int VEXOSim::_reportLeaks ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOLuaRuntime* runtime = GetRuntime ();
-	VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
-	if ( !runtime || !logMgr ) return 0;
-	runtime->ReportLeaksFormatted ( logMgr->GetFile ());
-	if ( state.GetValue < bool >( 1, false )) {
-		runtime->ResetLeakTracking ();
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOSim.setBoostThreshold ( [ steps ] )
-int VEXOSim::_setBoostThreshold ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOSim* sim = GetSim ();
-	if ( sim ) {
-		sim->mBoostThreshold = state.GetValue < double >( 1, DEFAULT_BOOST_THRESHOLD );
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOSim.setCpuBudget ( [ steps ] )
-int VEXOSim::_setCpuBudget ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOSim* sim = GetSim ();
-	if ( sim ) {
-		sim->mCpuBudget = state.GetValue < uint32_t >( 1, DEFAULT_CPU_BUDGET );
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOSim.setHistogramEnabled ( [ enabled ] )
-int VEXOSim::_setHistogramEnabled ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOLuaRuntime* runtime = GetRuntime ();
-	if ( runtime ) {
-		runtime->SetHistogramEnabled ( state.GetValue < bool >( 1, false ));
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOSim.setLeakTrackingEnabled ( [ enabled ] )
-int VEXOSim::_setLeakTrackingEnabled ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOLuaRuntime* runtime = GetRuntime ();
-	if ( runtime ) {
-		runtime->SetLeakTrackingEnabled ( state.GetValue < bool >( 1, false ));
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOSim.setLongDelayThreshold ( [ steps ] )
-int VEXOSim::_setLongDelayThreshold ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOSim* sim = GetSim ();
-	if ( sim ) {
-		sim->mLongDelayThreshold = state.GetValue < double >( 1, DEFAULT_LONG_DELAY_THRESHOLD );
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOSim.setLoopFlags ( [ mask ] ): adds the mask's flags
-int VEXOSim::_setLoopFlags ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOSim* sim = GetSim ();
-	if ( sim ) {
-		sim->mLoopFlags |= state.GetValue < uint32_t >( 1, 0 );
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOSim.setLuaAllocLogEnabled ( [ enabled ] )
-int VEXOSim::_setLuaAllocLogEnabled ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOLuaRuntime* runtime = GetRuntime ();
-	if ( runtime ) {
-		runtime->SetAllocLogEnabled ( state.GetValue < bool >( 1, false ));
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOSim.setStep ( [ step ] ): a value that is not a positive number is ignored
-int VEXOSim::_setStep ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOSim* sim = GetSim ();
-	if ( !sim ) return 0;
-	if ( lua_isnoneornil ( L, 1 )) {
-		sim->SetStep ( 1.0 / DEFAULT_STEPS_PER_SECOND );
-	}
-	else {
-		sim->SetStep ( state.GetValue < double >( 1, 0.0 ));
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOSim.setStepMultiplier ( [ count ] )
-int VEXOSim::_setStepMultiplier ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOSim* sim = GetSim ();
-	if ( sim ) {
-		uint32_t count = state.GetValue < uint32_t >( 1, DEFAULT_STEP_MULTIPLIER );
-		if ( count > MAX_STEP_MULTIPLIER ) {
-			VEXOPrint ( "WARNING: VEXOSim.setStepMultiplier: %u steps per batch is capped at %u\n", count, MAX_STEP_MULTIPLIER );
-			count = MAX_STEP_MULTIPLIER;
-		}
-		sim->mStepMultiplier = count;
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOSim.setTimerError ( [ fraction ] ): of a step
-int VEXOSim::_setTimerError ( lua_State* L ) {
-
-	VEXOLuaState state ( L );
-	VEXOSim* sim = GetSim ();
-	if ( sim ) {
-		sim->mTimerError = state.GetValue < double >( 1, 0.0 );
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOSim.setTraceback ( traceback ): the error handler of every protected call
-int VEXOSim::_setTraceback ( lua_State* L ) {
-
-	VEXOLuaRuntime* runtime = GetRuntime ();
-	if ( runtime ) {
-		lua_settop ( L, 1 );
-		runtime->SetTraceback ( L, 1 );
-	}
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// VEXOSim.timeToFrames ( seconds )
-int VEXOSim::_timeToFrames ( lua_State* L ) {
-
-	VEXO_LUA_SETUP_STATIC ( "N" )
-	VEXOSim* sim = GetSim ();
-	if ( !sim ) return 0;
-	float seconds = state.GetValue < float >( 1, 0.0f );
-	state.Push ( seconds / sim->mStep );
-	return 1;
-}

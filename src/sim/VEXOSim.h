@@ -7,13 +7,14 @@
 
 #include "core/VEXOGlobalEventSource.h"
 #include "core/VEXOGlobals.h"
-#include "core/VEXOLuaSingletonClass.h"
+#include "core/VEXOLuaBinding.h"
+#include "foundation/TQDeviceTime.h"
 
 #include <cstdint>
 
 class VEXOSim : public VEXOGlobalEventSource, public VEXOGlobalsFinalizer {
+	VEXO_LUA_CLASS
 public:
-
 	enum {
 		EVENT_FINALIZE,
 		EVENT_PAUSE,
@@ -70,6 +71,10 @@ public:
 	// Only when paused: raises the resume event; the next update resets the clock.
 	void			Resume				();
 	void			SetBoostThreshold	( double steps ) { this->mBoostThreshold = steps; }
+	// The clock the update measures elapsed time by; null: device time. A
+	// headless host moves its own on by one frame interval per frame, so
+	// that a number of frames takes the steps of that many frames.
+	void			SetClock			( TQDeviceClock clock );
 	void			SetCpuBudget		( uint32_t steps ) { this->mCpuBudget = steps; }
 	void			SetLongDelayThreshold	( double steps ) { this->mLongDelayThreshold = steps; }
 	void			SetLoopFlags		( uint32_t flags ) { this->mLoopFlags = flags; }
@@ -81,11 +86,6 @@ public:
 	// One host frame.
 	void			Update				();
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaSingletonClass < VEXOSim > >(); }
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOSim"; }
-
 private:
 	// Seconds since the previous sample; feeds the frame-rate ring.
 	double			MeasureFrameRate	();
@@ -94,6 +94,7 @@ private:
 	// Steps in batches of the multiplier while the gap and the budget allow.
 	void			StepBatch			( double& gap, double& budget );
 
+	TQDeviceClock	mClock = nullptr;
 	uint32_t		mState = RESUMING;
 	double			mStep = 1.0 / DEFAULT_STEPS_PER_SECOND;
 	double			mSimTime = 0.0;
@@ -108,36 +109,4 @@ private:
 	double			mCpuBudget = DEFAULT_CPU_BUDGET;
 	uint32_t		mStepMultiplier = DEFAULT_STEP_MULTIPLIER;
 	double			mTimerError = 0.0;
-
-	static int		_clearLoopFlags			( lua_State* L );
-	static int		_crash					( lua_State* L );
-	static int		_enterFullscreenMode	( lua_State* L );
-	static int		_exitFullscreenMode		( lua_State* L );
-	static int		_forceGarbageCollection	( lua_State* L );
-	static int		_framesToTime			( lua_State* L );
-	static int		_getDeviceTime			( lua_State* L );
-	static int		_getElapsedFrames		( lua_State* L );
-	static int		_getElapsedTime			( lua_State* L );
-	static int		_getHistogram			( lua_State* L );
-	static int		_getLoopFlags			( lua_State* L );
-	static int		_getLuaObjectCount		( lua_State* L );
-	static int		_getMemoryUsage			( lua_State* L );
-	static int		_getPerformance			( lua_State* L );
-	static int		_getStep				( lua_State* L );
-	static int		_openWindow				( lua_State* L );
-	static int		_pauseTimer				( lua_State* L );
-	static int		_reportHistogram		( lua_State* L );
-	static int		_reportLeaks			( lua_State* L );
-	static int		_setBoostThreshold		( lua_State* L );
-	static int		_setCpuBudget			( lua_State* L );
-	static int		_setHistogramEnabled	( lua_State* L );
-	static int		_setLeakTrackingEnabled	( lua_State* L );
-	static int		_setLongDelayThreshold	( lua_State* L );
-	static int		_setLoopFlags			( lua_State* L );
-	static int		_setLuaAllocLogEnabled	( lua_State* L );
-	static int		_setStep				( lua_State* L );
-	static int		_setStepMultiplier		( lua_State* L );
-	static int		_setTimerError			( lua_State* L );
-	static int		_setTraceback			( lua_State* L );
-	static int		_timeToFrames			( lua_State* L );
 };

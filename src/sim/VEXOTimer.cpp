@@ -3,8 +3,7 @@
 
 #include "core/VEXOLog.h"
 #include "core/VEXOConvert.h"
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "sim/VEXOAnimCurve.h"
 
 #include <cmath>
@@ -18,69 +17,74 @@ const float TIME_SNAP = 0.00001f;
 } // namespace
 
 //================================================================//
-// lua
+// Lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// timer:getTime ()
-int VEXOTimer::_getTime ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTimer, "U" )
-	state.Push ( self->GetTime ());
-	return 1;
-}
+VEXO_LUA_FACTORY ( VEXOTimer, VEXOAction, VEXONode ) {
 
-//----------------------------------------------------------------//
-// timer:setCurve ( [ curve ] )
-int VEXOTimer::_setCurve ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTimer, "U" )
+	//----------------------------------------------------------------//
+	// timer:setCurve ( [ curve ] )
+	static int _setCurve ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTimer, "U" )
 
-	VEXOAnimCurve* curve = state.GetLuaObject < VEXOAnimCurve >( 2, true );
-	self->LuaReplace ( self->mCurve, curve );
-	self->ScheduleUpdate ();
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// timer:setMode ( [ mode ] )
-int VEXOTimer::_setMode ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTimer, "Un" )
-	self->SetMode ( state.GetValue < uint32_t >( 2, NORMAL ));
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// timer:setSpan ( [ start, ] end )
-int VEXOTimer::_setSpan ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTimer, "UN" )
-
-	if ( state.IsType ( 3, LUA_TNUMBER )) {
-		self->SetSpan ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 1.0f ));
+		VEXOAnimCurve* curve = state.GetLuaObject < VEXOAnimCurve >( 2, true );
+		self->LuaReplace ( self->mCurve, curve );
+		self->ScheduleUpdate ();
+		return 0;
 	}
-	else {
-		self->SetSpan ( 0.0f, state.GetValue < float >( 2, 1.0f ));
-	}
-	return 0;
-}
 
-//----------------------------------------------------------------//
-// timer:setSpeed ( [ speed ] )
-int VEXOTimer::_setSpeed ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTimer, "Un" )
-	// A non-finite speed would make the time NaN for good.
-	float speed = state.GetValue < float >( 2, 1.0f );
-	if ( std::isfinite ( speed )) {
-		self->mSpeed = speed;
-	}
-	return 0;
-}
+	//----------------------------------------------------------------//
+	// timer:setSpan ( [ start, ] end )
+	static int _setSpan ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTimer, "UN" )
 
-//----------------------------------------------------------------//
-// timer:setTime ( [ time ] )
-int VEXOTimer::_setTime ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTimer, "U" )
-	self->SetTime ( state.GetValue < float >( 2, 0.0f ));
-	return 0;
-}
+		if ( state.IsType ( 3, LUA_TNUMBER )) {
+			self->SetSpan ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 1.0f ));
+		}
+		else {
+			self->SetSpan ( 0.0f, state.GetValue < float >( 2, 1.0f ));
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// timer:setSpeed ( [ speed ] )
+	static int _setSpeed ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTimer, "Un" )
+		// A non-finite speed would make the time NaN for good.
+		float speed = state.GetValue < float >( 2, 1.0f );
+		if ( std::isfinite ( speed )) {
+			self->mSpeed = speed;
+		}
+		return 0;
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_ATTR ( ATTR_TIME ),
+		VEXO_CONST ( CONTINUE ),
+		VEXO_CONST ( CONTINUE_REVERSE ),
+		VEXO_CONST ( EVENT_TIMER_BEGIN_SPAN ),
+		VEXO_CONST ( EVENT_TIMER_END_SPAN ),
+		VEXO_CONST ( EVENT_TIMER_KEYFRAME ),
+		VEXO_CONST ( EVENT_TIMER_LOOP ),
+		VEXO_CONST ( LOOP ),
+		VEXO_CONST ( LOOP_REVERSE ),
+		VEXO_CONST ( NORMAL ),
+		VEXO_CONST ( PING_PONG ),
+		VEXO_CONST ( REVERSE ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Get < &VEXOTimer::mSpeed >( "getSpeed" ),
+		Method < &VEXOTimer::GetTime >( "getTime" ),
+		Get < &VEXOTimer::mTimesExecuted >( "getTimesExecuted" ),
+		Handler ( "setCurve", _setCurve ),
+		Method < &VEXOTimer::SetMode >( "setMode", NORMAL ),
+		Handler ( "setSpan", _setSpan ),
+		Handler ( "setSpeed", _setSpeed ),
+		Method < &VEXOTimer::SetTime >( "setTime", 0.0f ).Signature ( "U" ),
+	};
+};
 
 //================================================================//
 // VEXOTimer
@@ -304,42 +308,6 @@ void VEXOTimer::RaiseSpanEvents () {
 }
 
 //----------------------------------------------------------------//
-void VEXOTimer::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "ATTR_TIME", VEXOAttrOp::PackID ( TQTypeID < VEXOTimer >::GetID (), ATTR_TIME ));
-
-	state.SetField ( -1, "EVENT_TIMER_KEYFRAME",	( uint32_t )EVENT_TIMER_KEYFRAME );
-	state.SetField ( -1, "EVENT_TIMER_LOOP",		( uint32_t )EVENT_TIMER_LOOP );
-	state.SetField ( -1, "EVENT_TIMER_BEGIN_SPAN",	( uint32_t )EVENT_TIMER_BEGIN_SPAN );
-	state.SetField ( -1, "EVENT_TIMER_END_SPAN",	( uint32_t )EVENT_TIMER_END_SPAN );
-
-	state.SetField ( -1, "NORMAL",					( uint32_t )NORMAL );
-	state.SetField ( -1, "REVERSE",					( uint32_t )REVERSE );
-	state.SetField ( -1, "CONTINUE",				( uint32_t )CONTINUE );
-	state.SetField ( -1, "CONTINUE_REVERSE",		( uint32_t )CONTINUE_REVERSE );
-	state.SetField ( -1, "LOOP",					( uint32_t )LOOP );
-	state.SetField ( -1, "LOOP_REVERSE",			( uint32_t )LOOP_REVERSE );
-	state.SetField ( -1, "PING_PONG",				( uint32_t )PING_PONG );
-}
-
-//----------------------------------------------------------------//
-void VEXOTimer::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "getSpeed",			VEXOLuaGetField < &VEXOTimer::mSpeed > },
-		{ "getTime",			_getTime },
-		{ "getTimesExecuted",	VEXOLuaGetField < &VEXOTimer::mTimesExecuted > },
-		{ "setCurve",			_setCurve },
-		{ "setMode",			_setMode },
-		{ "setSpan",			_setSpan },
-		{ "setSpeed",			_setSpeed },
-		{ "setTime",			_setTime },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 void VEXOTimer::SetMode ( uint32_t mode ) {
 
 	this->mMode = mode;
@@ -522,7 +490,7 @@ void VEXOTimer::StepPingPong ( float old, float length ) {
 //----------------------------------------------------------------//
 VEXOTimer::VEXOTimer () {
 
-	this->SetType < VEXOTimer, VEXOAction, VEXONode >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//
@@ -531,7 +499,3 @@ VEXOTimer::~VEXOTimer () {
 	this->LuaRelease ( this->mCurve );
 }
 
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOTimer::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOTimer > >();
-}

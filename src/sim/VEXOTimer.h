@@ -4,14 +4,15 @@
 // can follow; animations and ease drivers are timers.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXONode.h"
 
 class VEXOAnimCurve;
 
 class VEXOTimer : public VEXOAction, public virtual VEXONode {
+	VEXO_LUA_CLASS
 public:
-
 	enum {
 		ATTR_TIME,
 		TOTAL_ATTR,
@@ -61,12 +62,6 @@ public:
 	void			SetSpan				( float start, float end );
 	void			SetTime				( float time );
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOTimer"; }
-
 protected:
 	void			OnStart				() override;
 	void			OnUpdate			( float step ) override;
@@ -87,11 +82,4 @@ private:
 	float			mTimesExecuted = 0.0f;
 	float			mSpanStart = 0.0f;
 	float			mSpanEnd = 1.0f;
-
-	static int		_getTime			( lua_State* L );
-	static int		_setCurve			( lua_State* L );
-	static int		_setMode			( lua_State* L );
-	static int		_setSpan			( lua_State* L );
-	static int		_setSpeed			( lua_State* L );
-	static int		_setTime			( lua_State* L );
 };

@@ -3,10 +3,89 @@
 #include "sim/VEXOTouchSensor.h"
 
 #include "core/VEXOLog.h"
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQDeviceTime.h"
 #include "foundation/TQStream.h"
+
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOTouchSensor, VEXOSensor ) {
+
+	//----------------------------------------------------------------//
+	// touch:getActiveTouches (): the slot of each live touch
+	static int _getActiveTouches ( lua_State* L ) {
+
+		VEXO_LUA_SETUP ( VEXOTouchSensor, "U" )
+		if ( !lua_checkstack ( L, ( int )self->mActiveCount )) return 0;
+		for ( uint32_t i = 0; i < self->mActiveCount; ++i ) {
+			state.Push ( self->mActiveStack [ i ]);
+		}
+		return ( int )self->mActiveCount;
+	}
+
+	//----------------------------------------------------------------//
+	// touch:getTouch ( [ slot ] ): x, y, tap count
+	static int _getTouch ( lua_State* L ) {
+
+		VEXO_LUA_SETUP ( VEXOTouchSensor, "U" )
+		uint32_t slot = state.GetValue < uint32_t >( 2, 0 );
+		if ( slot >= MAX_TOUCHES ) return 0;
+		const VEXOTouch& touch = self->mTouches [ slot ];
+		return state.Push ( touch.mX, touch.mY, touch.mTapCount );
+	}
+
+	//----------------------------------------------------------------//
+	// touch:hasTouches ()
+	static int _hasTouches ( lua_State* L ) {
+
+		VEXO_LUA_SETUP ( VEXOTouchSensor, "U" )
+		state.Push ( self->mActiveCount != 0 );
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// touch:setAcceptCancel ( accept ): whether a cancel calls the callback
+	static int _setAcceptCancel ( lua_State* L ) {
+
+		VEXO_LUA_SETUP ( VEXOTouchSensor, "UB" )
+		self->mAcceptCancel = state.GetValue < bool >( 2, self->mAcceptCancel );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// touch:down ( [ slot ] ), went down in this step; touch:isDown ( [ slot ] );
+	// touch:up ( [ slot ] ), went up in this step: whether the touch in the
+	// slot has FLAG set
+	template < uint32_t FLAG >
+	static int _flag ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTouchSensor, "U" )
+		uint32_t slot;
+		if ( !self->GetSlotArg ( state, slot )) return 0;
+		state.Push (( self->mTouches [ slot ].mState & FLAG ) != 0 );
+		return 1;
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( TOUCH_CANCEL ),
+		VEXO_CONST ( TOUCH_DOWN ),
+		VEXO_CONST ( TOUCH_MOVE ),
+		VEXO_CONST ( TOUCH_UP ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "down", _flag < DOWN > ),
+		Handler ( "getActiveTouches", _getActiveTouches ),
+		Handler ( "getTouch", _getTouch ),
+		Handler ( "hasTouches", _hasTouches ),
+		Handler ( "isDown", _flag < IS_DOWN > ),
+		Handler ( "setAcceptCancel", _setAcceptCancel ),
+		Set < &VEXOTouchSensor::mTapMargin >( "setTapMargin", 50.0f ).Signature ( "UN" ),
+		Set < &VEXOTouchSensor::mTapTime >( "setTapTime", 0.6f ).Signature ( "UN" ),
+		Handler ( "up", _flag < UP > ),
+	};
+};
 
 //================================================================//
 // VEXOTouchSensor
@@ -61,11 +140,6 @@ uint32_t VEXOTouchSensor::FindTouch ( uint32_t touchID ) const {
 		if ( this->mTouches [ slot ].mTouch == touchID ) return slot;
 	}
 	return UNKNOWN_TOUCH;
-}
-
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOTouchSensor::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOTouchSensor > >();
 }
 
 //----------------------------------------------------------------//
@@ -139,33 +213,6 @@ void VEXOTouchSensor::HandleEvent ( VEXOLuaState& state, TQStream& eventStream )
 }
 
 //----------------------------------------------------------------//
-void VEXOTouchSensor::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	state.SetField ( -1, "TOUCH_CANCEL",	( uint32_t )TOUCH_CANCEL );
-	state.SetField ( -1, "TOUCH_DOWN",		( uint32_t )TOUCH_DOWN );
-	state.SetField ( -1, "TOUCH_MOVE",		( uint32_t )TOUCH_MOVE );
-	state.SetField ( -1, "TOUCH_UP",		( uint32_t )TOUCH_UP );
-}
-
-//----------------------------------------------------------------//
-void VEXOTouchSensor::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "down",				_down },
-		{ "getActiveTouches",	_getActiveTouches },
-		{ "getTouch",			_getTouch },
-		{ "hasTouches",			_hasTouches },
-		{ "isDown",				_isDown },
-		{ "setAcceptCancel",	_setAcceptCancel },
-		{ "setTapMargin",		_setTapMargin },
-		{ "setTapTime",			_setTapTime },
-		{ "up",					_up },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 // Touches lifted in the previous step give up their slots now, so scripts
 // can read a slot's up flag for one whole step.
 void VEXOTouchSensor::Reset () {
@@ -205,7 +252,7 @@ void VEXOTouchSensor::Reset () {
 //----------------------------------------------------------------//
 VEXOTouchSensor::VEXOTouchSensor () {
 
-	this->SetType < VEXOTouchSensor, VEXOSensor >( this );
+	LuaBinding::SetType ( this );
 	this->Clear ();
 }
 
@@ -229,98 +276,3 @@ void VEXOTouchSensor::WriteEventCancel ( TQStream& eventStream ) {
 	eventStream.Write < uint32_t >( TOUCH_CANCEL );
 }
 
-//================================================================//
-// Lua handlers
-//================================================================//
-
-//----------------------------------------------------------------//
-// touch:down ( [ slot ] ): went down in this step
-int VEXOTouchSensor::_down ( lua_State* L ) {
-
-	VEXO_LUA_SETUP ( VEXOTouchSensor, "U" )
-	uint32_t slot;
-	if ( !self->GetSlotArg ( state, slot )) return 0;
-	state.Push (( self->mTouches [ slot ].mState & DOWN ) != 0 );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// touch:getActiveTouches (): the slot of each live touch
-int VEXOTouchSensor::_getActiveTouches ( lua_State* L ) {
-
-	VEXO_LUA_SETUP ( VEXOTouchSensor, "U" )
-	if ( !lua_checkstack ( L, ( int )self->mActiveCount )) return 0;
-	for ( uint32_t i = 0; i < self->mActiveCount; ++i ) {
-		state.Push ( self->mActiveStack [ i ]);
-	}
-	return ( int )self->mActiveCount;
-}
-
-//----------------------------------------------------------------//
-// touch:getTouch ( [ slot ] ): x, y, tap count
-int VEXOTouchSensor::_getTouch ( lua_State* L ) {
-
-	VEXO_LUA_SETUP ( VEXOTouchSensor, "U" )
-	uint32_t slot = state.GetValue < uint32_t >( 2, 0 );
-	if ( slot >= MAX_TOUCHES ) return 0;
-	const VEXOTouch& touch = self->mTouches [ slot ];
-	return state.Push ( touch.mX, touch.mY, touch.mTapCount );
-}
-
-//----------------------------------------------------------------//
-// touch:hasTouches ()
-int VEXOTouchSensor::_hasTouches ( lua_State* L ) {
-
-	VEXO_LUA_SETUP ( VEXOTouchSensor, "U" )
-	state.Push ( self->mActiveCount != 0 );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// touch:isDown ( [ slot ] )
-int VEXOTouchSensor::_isDown ( lua_State* L ) {
-
-	VEXO_LUA_SETUP ( VEXOTouchSensor, "U" )
-	uint32_t slot;
-	if ( !self->GetSlotArg ( state, slot )) return 0;
-	state.Push (( self->mTouches [ slot ].mState & IS_DOWN ) != 0 );
-	return 1;
-}
-
-//----------------------------------------------------------------//
-// touch:setAcceptCancel ( accept ): whether a cancel calls the callback
-int VEXOTouchSensor::_setAcceptCancel ( lua_State* L ) {
-
-	VEXO_LUA_SETUP ( VEXOTouchSensor, "UB" )
-	self->mAcceptCancel = state.GetValue < bool >( 2, self->mAcceptCancel );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// touch:setTapMargin ( margin )
-int VEXOTouchSensor::_setTapMargin ( lua_State* L ) {
-
-	VEXO_LUA_SETUP ( VEXOTouchSensor, "UN" )
-	self->mTapMargin = state.GetValue < float >( 2, 50.0f );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// touch:setTapTime ( seconds )
-int VEXOTouchSensor::_setTapTime ( lua_State* L ) {
-
-	VEXO_LUA_SETUP ( VEXOTouchSensor, "UN" )
-	self->mTapTime = state.GetValue < float >( 2, 0.6f );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-// touch:up ( [ slot ] ): went up in this step
-int VEXOTouchSensor::_up ( lua_State* L ) {
-
-	VEXO_LUA_SETUP ( VEXOTouchSensor, "U" )
-	uint32_t slot;
-	if ( !self->GetSlotArg ( state, slot )) return 0;
-	state.Push (( self->mTouches [ slot ].mState & UP ) != 0 );
-	return 1;
-}

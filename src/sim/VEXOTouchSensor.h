@@ -3,6 +3,7 @@
 // and calls a Lua callback for every event.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "sim/VEXOSensor.h"
 
 //================================================================//
@@ -32,8 +33,8 @@ struct VEXOTouchHistory {
 // VEXOTouchSensor
 //================================================================//
 class VEXOTouchSensor : public VEXOSensor {
+	VEXO_LUA_CLASS
 public:
-
 	enum {
 		TOUCH_DOWN,
 		TOUCH_MOVE,
@@ -52,12 +53,6 @@ public:
 	void			Reset				() override;
 	static void		WriteEvent			( TQStream& eventStream, uint32_t touchID, bool down, float x, float y, float time );
 	static void		WriteEventCancel	( TQStream& eventStream );
-
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOTouchSensor"; }
 
 private:
 	void			AddTapHistory		( const VEXOTouch& touch );
@@ -82,14 +77,4 @@ private:
 	uint32_t			mActiveCount = 0;
 	float				mTapMargin = 50.0f;		// in the unit of the positions (pixels)
 	float				mTapTime = 0.6f;
-
-	static int		_down				( lua_State* L );
-	static int		_getActiveTouches	( lua_State* L );
-	static int		_getTouch			( lua_State* L );
-	static int		_hasTouches			( lua_State* L );
-	static int		_isDown				( lua_State* L );
-	static int		_setAcceptCancel	( lua_State* L );
-	static int		_setTapMargin		( lua_State* L );
-	static int		_setTapTime			( lua_State* L );
-	static int		_up					( lua_State* L );
 };

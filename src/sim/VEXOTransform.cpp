@@ -2,8 +2,7 @@
 #include "sim/VEXOTransform.h"
 
 #include "core/VEXOLog.h"
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "sim/VEXOAnimCurveQuat.h"
 #include "sim/VEXOEaseDriver.h"
 
@@ -23,158 +22,195 @@ const uint32_t SCL [] = { VEXOTransform::ATTR_X_SCL };
 } // namespace
 
 //================================================================//
-// lua
+// Lua
 //================================================================//
 
-//----------------------------------------------------------------//
-int VEXOTransform::AddVector ( lua_State* L, TQVec3D VEXOTransform::* vector, float zDefault, bool yFromX ) {
-	VEXO_LUA_SETUP ( VEXOTransform, "U" )
+VEXO_LUA_FACTORY ( VEXOTransform, VEXOTransformBase ) {
 
-	float x = state.GetValue < float >( 2, 0.0f );
-	TQVec3D delta;
-	delta.Init ( x, state.GetValue < float >( 3, yFromX ? x : 0.0f ), state.GetValue < float >( 4, zDefault ));
-	( self->*vector ).Add ( delta );
-	self->ScheduleUpdate ();
-	return 0;
-}
+	//----------------------------------------------------------------//
+	static int AddVector ( lua_State* L, TQVec3D VEXOTransform::* vector, float zDefault, bool yFromX ) {
+		VEXO_LUA_SETUP ( VEXOTransform, "U" )
 
-//----------------------------------------------------------------//
-int VEXOTransform::GetVector ( lua_State* L, TQVec3D VEXOTransform::* vector ) {
-	VEXO_LUA_SETUP ( VEXOTransform, "U" )
+		float x = state.GetValue < float >( 2, 0.0f );
+		TQVec3D delta;
+		delta.Init ( x, state.GetValue < float >( 3, yFromX ? x : 0.0f ), state.GetValue < float >( 4, zDefault ));
+		( self->*vector ).Add ( delta );
+		self->ScheduleUpdate ();
+		return 0;
+	}
 
-	const TQVec3D& value = self->*vector;
-	return state.Push ( value );
-}
+	//----------------------------------------------------------------//
+	static int MoveVectors ( lua_State* L, const uint32_t* firstAttrs, uint32_t vectors, bool seek ) {
+		VEXO_LUA_SETUP ( VEXOTransform, "U" )
 
-//----------------------------------------------------------------//
-int VEXOTransform::MoveVectors ( lua_State* L, const uint32_t* firstAttrs, uint32_t vectors, bool seek ) {
-	VEXO_LUA_SETUP ( VEXOTransform, "U" )
+		VEXOEaseField fields [ 9 ];
+		uint32_t count = self->GetEaseFields ( fields, firstAttrs, vectors, seek );
+		return VEXOEaseDriver::MoveFields ( state, 2, *self, fields, count, seek );
+	}
 
-	VEXOEaseField fields [ 9 ];
-	uint32_t count = self->GetEaseFields ( fields, firstAttrs, vectors, seek );
-	return VEXOEaseDriver::MoveFields ( state, 2, *self, fields, count, seek );
-}
+	//----------------------------------------------------------------//
+	static int SetShear ( lua_State* L, uint32_t first ) {
+		VEXO_LUA_SETUP ( VEXOTransform, "U" )
 
-//----------------------------------------------------------------//
-int VEXOTransform::SetShear ( lua_State* L, uint32_t first ) {
-	VEXO_LUA_SETUP ( VEXOTransform, "U" )
+		self->mShear [ first ] = state.GetValue < float >( 2, 0.0f );
+		self->mShear [ first + 1 ] = state.GetValue < float >( 3, 0.0f );
+		// Scheduled, so the matrices follow even when nothing else changes.
+		self->ScheduleUpdate ();
+		return 0;
+	}
 
-	self->mShear [ first ] = state.GetValue < float >( 2, 0.0f );
-	self->mShear [ first + 1 ] = state.GetValue < float >( 3, 0.0f );
-	// Scheduled, so the matrices follow even when nothing else changes.
-	self->ScheduleUpdate ();
-	return 0;
-}
+	//----------------------------------------------------------------//
+	static int SetVector ( lua_State* L, TQVec3D VEXOTransform::* vector, float zDefault, bool yFromX ) {
+		VEXO_LUA_SETUP ( VEXOTransform, "U" )
 
-//----------------------------------------------------------------//
-int VEXOTransform::SetVector ( lua_State* L, TQVec3D VEXOTransform::* vector, float zDefault, bool yFromX ) {
-	VEXO_LUA_SETUP ( VEXOTransform, "U" )
+		float x = state.GetValue < float >( 2, 0.0f );
+		( self->*vector ).Init ( x, state.GetValue < float >( 3, yFromX ? x : 0.0f ), state.GetValue < float >( 4, zDefault ));
+		self->ScheduleUpdate ();
+		return 0;
+	}
 
-	float x = state.GetValue < float >( 2, 0.0f );
-	( self->*vector ).Init ( x, state.GetValue < float >( 3, yFromX ? x : 0.0f ), state.GetValue < float >( 4, zDefault ));
-	self->ScheduleUpdate ();
-	return 0;
-}
+	//----------------------------------------------------------------//
+	static int TransformPoint ( lua_State* L, bool toWorld ) {
+		VEXO_LUA_SETUP ( VEXOTransform, "U" )
 
-//----------------------------------------------------------------//
-int VEXOTransform::TransformPoint ( lua_State* L, bool toWorld ) {
-	VEXO_LUA_SETUP ( VEXOTransform, "U" )
+		TQVec3D point;
+		point.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ));
+		( toWorld ? self->mLocalToWorldMtx : self->GetWorldToLocalMtx ()).Transform ( point );
+		return state.Push ( point );
+	}
 
-	TQVec3D point;
-	point.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ));
-	( toWorld ? self->mLocalToWorldMtx : self->GetWorldToLocalMtx ()).Transform ( point );
-	return state.Push ( point );
-}
+	//----------------------------------------------------------------//
+	// transform:addLoc ( [ dx, dy, dz ] )
+	static int _addLoc ( lua_State* L ) { return AddVector ( L, &VEXOTransform::mLoc, 0.0f, false ); }
 
-//----------------------------------------------------------------//
-// transform:addLoc ( [ dx, dy, dz ] )
-int VEXOTransform::_addLoc ( lua_State* L ) { return AddVector ( L, &VEXOTransform::mLoc, 0.0f, false ); }
+	// transform:addPiv ( [ dx, dy, dz ] )
+	static int _addPiv ( lua_State* L ) { return AddVector ( L, &VEXOTransform::mPiv, 0.0f, false ); }
 
-// transform:addPiv ( [ dx, dy, dz ] )
-int VEXOTransform::_addPiv ( lua_State* L ) { return AddVector ( L, &VEXOTransform::mPiv, 0.0f, false ); }
+	// transform:addRot ( [ dx, dy, dz ] )
+	static int _addRot ( lua_State* L ) { return AddVector ( L, &VEXOTransform::mRot, 0.0f, false ); }
 
-// transform:addRot ( [ dx, dy, dz ] )
-int VEXOTransform::_addRot ( lua_State* L ) { return AddVector ( L, &VEXOTransform::mRot, 0.0f, false ); }
+	// transform:addScl ( [ dx [, dy, dz ] ] ): dy defaults to dx
+	static int _addScl ( lua_State* L ) { return AddVector ( L, &VEXOTransform::mScale, 0.0f, true ); }
 
-// transform:addScl ( [ dx [, dy, dz ] ] ): dy defaults to dx
-int VEXOTransform::_addScl ( lua_State* L ) { return AddVector ( L, &VEXOTransform::mScale, 0.0f, true ); }
+	// transform:modelToWorld ( [ x, y, z ] )
+	static int _modelToWorld ( lua_State* L ) { return TransformPoint ( L, true ); }
 
-// transform:getLoc ()
-int VEXOTransform::_getLoc ( lua_State* L ) { return GetVector ( L, &VEXOTransform::mLoc ); }
+	// transform:move ( [ dx, dy, dz, dxRot, dyRot, dzRot, dxScl, dyScl, dzScl, length, mode ] )
+	static int _move ( lua_State* L ) { return MoveVectors ( L, LOC_ROT_SCL, 3, false ); }
 
-// transform:getPiv ()
-int VEXOTransform::_getPiv ( lua_State* L ) { return GetVector ( L, &VEXOTransform::mPiv ); }
+	// transform:moveLoc ( [ dx, dy, dz, length, mode ] )
+	static int _moveLoc ( lua_State* L ) { return MoveVectors ( L, LOC, 1, false ); }
 
-// transform:getRot ()
-int VEXOTransform::_getRot ( lua_State* L ) { return GetVector ( L, &VEXOTransform::mRot ); }
+	// transform:movePiv ( [ dx, dy, dz, length, mode ] )
+	static int _movePiv ( lua_State* L ) { return MoveVectors ( L, PIV, 1, false ); }
 
-// transform:getScl ()
-int VEXOTransform::_getScl ( lua_State* L ) { return GetVector ( L, &VEXOTransform::mScale ); }
+	// transform:moveRot ( [ dx, dy, dz, length, mode ] )
+	static int _moveRot ( lua_State* L ) { return MoveVectors ( L, ROT, 1, false ); }
 
-// transform:modelToWorld ( [ x, y, z ] )
-int VEXOTransform::_modelToWorld ( lua_State* L ) { return TransformPoint ( L, true ); }
+	// transform:moveScl ( [ dx, dy, dz, length, mode ] )
+	static int _moveScl ( lua_State* L ) { return MoveVectors ( L, SCL, 1, false ); }
 
-// transform:move ( [ dx, dy, dz, dxRot, dyRot, dzRot, dxScl, dyScl, dzScl, length, mode ] )
-int VEXOTransform::_move ( lua_State* L ) { return MoveVectors ( L, LOC_ROT_SCL, 3, false ); }
+	// transform:seek ( [ x, y, z, xRot, yRot, zRot, xScl, yScl, zScl, length, mode ] )
+	static int _seek ( lua_State* L ) { return MoveVectors ( L, LOC_ROT_SCL, 3, true ); }
 
-// transform:moveLoc ( [ dx, dy, dz, length, mode ] )
-int VEXOTransform::_moveLoc ( lua_State* L ) { return MoveVectors ( L, LOC, 1, false ); }
+	// transform:seekLoc ( [ x, y, z, length, mode ] )
+	static int _seekLoc ( lua_State* L ) { return MoveVectors ( L, LOC, 1, true ); }
 
-// transform:movePiv ( [ dx, dy, dz, length, mode ] )
-int VEXOTransform::_movePiv ( lua_State* L ) { return MoveVectors ( L, PIV, 1, false ); }
+	// transform:seekPiv ( [ x, y, z, length, mode ] )
+	static int _seekPiv ( lua_State* L ) { return MoveVectors ( L, PIV, 1, true ); }
 
-// transform:moveRot ( [ dx, dy, dz, length, mode ] )
-int VEXOTransform::_moveRot ( lua_State* L ) { return MoveVectors ( L, ROT, 1, false ); }
+	// transform:seekRot ( [ x, y, z, length, mode ] )
+	static int _seekRot ( lua_State* L ) { return MoveVectors ( L, ROT, 1, true ); }
 
-// transform:moveScl ( [ dx, dy, dz, length, mode ] )
-int VEXOTransform::_moveScl ( lua_State* L ) { return MoveVectors ( L, SCL, 1, false ); }
+	// transform:seekScl ( [ x, y, z, length, mode ] ): the scale defaults to 1, 1, 1
+	static int _seekScl ( lua_State* L ) { return MoveVectors ( L, SCL, 1, true ); }
 
-// transform:seek ( [ x, y, z, xRot, yRot, zRot, xScl, yScl, zScl, length, mode ] )
-int VEXOTransform::_seek ( lua_State* L ) { return MoveVectors ( L, LOC_ROT_SCL, 3, true ); }
+	// transform:setLoc ( [ x, y, z ] )
+	static int _setLoc ( lua_State* L ) { return SetVector ( L, &VEXOTransform::mLoc, 0.0f, false ); }
 
-// transform:seekLoc ( [ x, y, z, length, mode ] )
-int VEXOTransform::_seekLoc ( lua_State* L ) { return MoveVectors ( L, LOC, 1, true ); }
+	//----------------------------------------------------------------//
+	// transform:setParent ( [ parent ] )
+	static int _setParent ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTransform, "U" )
+		self->SetParent ( state.GetLuaObject < VEXONode >( 2, true ));
+		return 0;
+	}
 
-// transform:seekPiv ( [ x, y, z, length, mode ] )
-int VEXOTransform::_seekPiv ( lua_State* L ) { return MoveVectors ( L, PIV, 1, true ); }
+	// transform:setPiv ( [ x, y, z ] )
+	static int _setPiv ( lua_State* L ) { return SetVector ( L, &VEXOTransform::mPiv, 0.0f, false ); }
 
-// transform:seekRot ( [ x, y, z, length, mode ] )
-int VEXOTransform::_seekRot ( lua_State* L ) { return MoveVectors ( L, ROT, 1, true ); }
+	// transform:setRot ( [ x, y, z ] )
+	static int _setRot ( lua_State* L ) { return SetVector ( L, &VEXOTransform::mRot, 0.0f, false ); }
 
-// transform:seekScl ( [ x, y, z, length, mode ] ): the scale defaults to 1, 1, 1
-int VEXOTransform::_seekScl ( lua_State* L ) { return MoveVectors ( L, SCL, 1, true ); }
+	// transform:setScl ( [ x [, y, z ] ] ): y defaults to x, z to 1
+	static int _setScl ( lua_State* L ) { return SetVector ( L, &VEXOTransform::mScale, 1.0f, true ); }
 
-// transform:setLoc ( [ x, y, z ] )
-int VEXOTransform::_setLoc ( lua_State* L ) { return SetVector ( L, &VEXOTransform::mLoc, 0.0f, false ); }
+	// transform:setShearByX ( [ yByX, zByX ] )
+	static int _setShearByX ( lua_State* L ) { return SetShear ( L, SHEAR_Y_BY_X ); }
 
-//----------------------------------------------------------------//
-// transform:setParent ( [ parent ] )
-int VEXOTransform::_setParent ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTransform, "U" )
-	self->SetParent ( state.GetLuaObject < VEXONode >( 2, true ));
-	return 0;
-}
+	// transform:setShearByY ( [ xByY, zByY ] )
+	static int _setShearByY ( lua_State* L ) { return SetShear ( L, SHEAR_X_BY_Y ); }
 
-// transform:setPiv ( [ x, y, z ] )
-int VEXOTransform::_setPiv ( lua_State* L ) { return SetVector ( L, &VEXOTransform::mPiv, 0.0f, false ); }
+	// transform:setShearByZ ( [ xByZ, yByZ ] )
+	static int _setShearByZ ( lua_State* L ) { return SetShear ( L, SHEAR_X_BY_Z ); }
 
-// transform:setRot ( [ x, y, z ] )
-int VEXOTransform::_setRot ( lua_State* L ) { return SetVector ( L, &VEXOTransform::mRot, 0.0f, false ); }
+	// transform:worldToModel ( [ x, y, z ] )
+	static int _worldToModel ( lua_State* L ) { return TransformPoint ( L, false ); }
 
-// transform:setScl ( [ x [, y, z ] ] ): y defaults to x, z to 1
-int VEXOTransform::_setScl ( lua_State* L ) { return SetVector ( L, &VEXOTransform::mScale, 1.0f, true ); }
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_ATTR ( ATTR_ROTATE_QUAT ),
+		VEXO_ATTR ( ATTR_TRANSLATE ),
+		VEXO_ATTR ( ATTR_X_LOC ),
+		VEXO_ATTR ( ATTR_X_PIV ),
+		VEXO_ATTR ( ATTR_X_ROT ),
+		VEXO_ATTR ( ATTR_X_SCL ),
+		VEXO_ATTR ( ATTR_Y_LOC ),
+		VEXO_ATTR ( ATTR_Y_PIV ),
+		VEXO_ATTR ( ATTR_Y_ROT ),
+		VEXO_ATTR ( ATTR_Y_SCL ),
+		VEXO_ATTR ( ATTR_Z_LOC ),
+		VEXO_ATTR ( ATTR_Z_PIV ),
+		VEXO_ATTR ( ATTR_Z_ROT ),
+		VEXO_ATTR ( ATTR_Z_SCL ),
+		VEXO_ATTR ( INHERIT_LOC ),
+		VEXO_ATTR ( INHERIT_TRANSFORM ),
+	};
 
-// transform:setShearByX ( [ yByX, zByX ] )
-int VEXOTransform::_setShearByX ( lua_State* L ) { return SetShear ( L, SHEAR_Y_BY_X ); }
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "addLoc", _addLoc ),
+		Handler ( "addPiv", _addPiv ),
+		Handler ( "addRot", _addRot ),
+		Handler ( "addScl", _addScl ),
+		Get < &VEXOTransform::mLoc >( "getLoc" ),
+		Get < &VEXOTransform::mPiv >( "getPiv" ),
+		Get < &VEXOTransform::mRot >( "getRot" ),
+		Get < &VEXOTransform::mScale >( "getScl" ),
+		Handler ( "modelToWorld", _modelToWorld ),
+		Handler ( "move", _move ),
+		Handler ( "moveLoc", _moveLoc ),
+		Handler ( "movePiv", _movePiv ),
+		Handler ( "moveRot", _moveRot ),
+		Handler ( "moveScl", _moveScl ),
+		Handler ( "seek", _seek ),
+		Handler ( "seekLoc", _seekLoc ),
+		Handler ( "seekPiv", _seekPiv ),
+		Handler ( "seekRot", _seekRot ),
+		Handler ( "seekScl", _seekScl ),
+		Handler ( "setLoc", _setLoc ),
+		Handler ( "setParent", _setParent ),
+		Handler ( "setPiv", _setPiv ),
+		Handler ( "setRot", _setRot ),
+		Handler ( "setScl", _setScl ),
+		Handler ( "setShearByX", _setShearByX ),
+		Handler ( "setShearByY", _setShearByY ),
+		Handler ( "setShearByZ", _setShearByZ ),
+		Handler ( "worldToModel", _worldToModel ),
+	};
+};
 
-// transform:setShearByY ( [ xByY, zByY ] )
-int VEXOTransform::_setShearByY ( lua_State* L ) { return SetShear ( L, SHEAR_X_BY_Y ); }
-
-// transform:setShearByZ ( [ xByZ, yByZ ] )
-int VEXOTransform::_setShearByZ ( lua_State* L ) { return SetShear ( L, SHEAR_X_BY_Z ); }
-
-// transform:worldToModel ( [ x, y, z ] )
-int VEXOTransform::_worldToModel ( lua_State* L ) { return TransformPoint ( L, false ); }
+//================================================================//
+// lua
+//================================================================//
 
 //================================================================//
 // VEXOTransform
@@ -347,65 +383,6 @@ void VEXOTransform::OnNodeUpdate () {
 }
 
 //----------------------------------------------------------------//
-void VEXOTransform::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	uint32_t type = TQTypeID < VEXOTransform >::GetID ();
-	state.SetField ( -1, "ATTR_X_PIV",			VEXOAttrOp::PackID ( type, ATTR_X_PIV ));
-	state.SetField ( -1, "ATTR_Y_PIV",			VEXOAttrOp::PackID ( type, ATTR_Y_PIV ));
-	state.SetField ( -1, "ATTR_Z_PIV",			VEXOAttrOp::PackID ( type, ATTR_Z_PIV ));
-	state.SetField ( -1, "ATTR_X_LOC",			VEXOAttrOp::PackID ( type, ATTR_X_LOC ));
-	state.SetField ( -1, "ATTR_Y_LOC",			VEXOAttrOp::PackID ( type, ATTR_Y_LOC ));
-	state.SetField ( -1, "ATTR_Z_LOC",			VEXOAttrOp::PackID ( type, ATTR_Z_LOC ));
-	state.SetField ( -1, "ATTR_X_ROT",			VEXOAttrOp::PackID ( type, ATTR_X_ROT ));
-	state.SetField ( -1, "ATTR_Y_ROT",			VEXOAttrOp::PackID ( type, ATTR_Y_ROT ));
-	state.SetField ( -1, "ATTR_Z_ROT",			VEXOAttrOp::PackID ( type, ATTR_Z_ROT ));
-	state.SetField ( -1, "ATTR_X_SCL",			VEXOAttrOp::PackID ( type, ATTR_X_SCL ));
-	state.SetField ( -1, "ATTR_Y_SCL",			VEXOAttrOp::PackID ( type, ATTR_Y_SCL ));
-	state.SetField ( -1, "ATTR_Z_SCL",			VEXOAttrOp::PackID ( type, ATTR_Z_SCL ));
-	state.SetField ( -1, "ATTR_ROTATE_QUAT",	VEXOAttrOp::PackID ( type, ATTR_ROTATE_QUAT ));
-	state.SetField ( -1, "ATTR_TRANSLATE",		VEXOAttrOp::PackID ( type, ATTR_TRANSLATE ));
-	state.SetField ( -1, "INHERIT_LOC",			VEXOAttrOp::PackID ( type, INHERIT_LOC ));
-	state.SetField ( -1, "INHERIT_TRANSFORM",	VEXOAttrOp::PackID ( type, INHERIT_TRANSFORM ));
-}
-
-//----------------------------------------------------------------//
-void VEXOTransform::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "addLoc",			_addLoc },
-		{ "addPiv",			_addPiv },
-		{ "addRot",			_addRot },
-		{ "addScl",			_addScl },
-		{ "getLoc",			_getLoc },
-		{ "getPiv",			_getPiv },
-		{ "getRot",			_getRot },
-		{ "getScl",			_getScl },
-		{ "modelToWorld",	_modelToWorld },
-		{ "move",			_move },
-		{ "moveLoc",		_moveLoc },
-		{ "movePiv",		_movePiv },
-		{ "moveRot",		_moveRot },
-		{ "moveScl",		_moveScl },
-		{ "seek",			_seek },
-		{ "seekLoc",		_seekLoc },
-		{ "seekPiv",		_seekPiv },
-		{ "seekRot",		_seekRot },
-		{ "seekScl",		_seekScl },
-		{ "setLoc",			_setLoc },
-		{ "setParent",		_setParent },
-		{ "setPiv",			_setPiv },
-		{ "setRot",			_setRot },
-		{ "setScl",			_setScl },
-		{ "setShearByX",	_setShearByX },
-		{ "setShearByY",	_setShearByY },
-		{ "setShearByZ",	_setShearByZ },
-		{ "worldToModel",	_worldToModel },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 // The first seven keys are the older file form, which kept only the x and y
 // of pivot, location and scale and the z rotation. The rest came later; a
 // file without them loads with each field at its construction value.
@@ -467,7 +444,7 @@ void VEXOTransform::SetParent ( VEXONode* parent ) {
 //----------------------------------------------------------------//
 VEXOTransform::VEXOTransform () {
 
-	this->SetType < VEXOTransform, VEXOTransformBase >( this );
+	LuaBinding::SetType ( this );
 	for ( float& shear : this->mShear ) {
 		shear = 0.0f;
 	}
@@ -481,7 +458,3 @@ VEXOTransform::VEXOTransform () {
 VEXOTransform::~VEXOTransform () {
 }
 
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOTransform::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOTransform > >();
-}

@@ -4,14 +4,15 @@
 // only its location. Props, cameras and emitters derive from it.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQMetaVec3D.h"
 #include "sim/VEXOTransformBase.h"
 
 struct VEXOEaseField;
 
 class VEXOTransform : public VEXOTransformBase {
+	VEXO_LUA_CLASS
 public:
-
 	enum {
 		ATTR_X_PIV,
 		ATTR_Y_PIV,
@@ -63,10 +64,6 @@ public:
 	void			SetScl				( float x, float y, float z ) { this->mScale.Init ( x, y, z ); }
 
 	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOTransform"; }
 	// Fields read back from a saved table schedule the update.
 	void			SerializeIn			( VEXOLuaState& state, VEXODeserializer& serializer ) override;
 	void			SerializeOut		( VEXOLuaState& state, VEXOSerializer& serializer ) override;
@@ -78,13 +75,6 @@ private:
 	// Fills the table of a move or seek method: x, y, z of each vector, from
 	// the attribute index of its x.
 	uint32_t		GetEaseFields		( VEXOEaseField* fields, const uint32_t* firstAttrs, uint32_t vectors, bool seek );
-
-	static int		AddVector			( lua_State* L, TQVec3D VEXOTransform::* vector, float zDefault, bool yFromX );
-	static int		GetVector			( lua_State* L, TQVec3D VEXOTransform::* vector );
-	static int		MoveVectors			( lua_State* L, const uint32_t* firstAttrs, uint32_t vectors, bool seek );
-	static int		SetShear			( lua_State* L, uint32_t first );
-	static int		SetVector			( lua_State* L, TQVec3D VEXOTransform::* vector, float zDefault, bool yFromX );
-	static int		TransformPoint		( lua_State* L, bool toWorld );
 	// Calls visit ( key, field, default ) for each saved field.
 	template < typename VISIT >
 	void			VisitSavedFields	( VISIT visit );
@@ -94,33 +84,4 @@ private:
 	TQVec3D			mLoc;
 	TQVec3D			mScale;
 	TQVec3D			mRot;	// degrees
-
-	static int		_addLoc				( lua_State* L );
-	static int		_addPiv				( lua_State* L );
-	static int		_addRot				( lua_State* L );
-	static int		_addScl				( lua_State* L );
-	static int		_getLoc				( lua_State* L );
-	static int		_getPiv				( lua_State* L );
-	static int		_getRot				( lua_State* L );
-	static int		_getScl				( lua_State* L );
-	static int		_modelToWorld		( lua_State* L );
-	static int		_move				( lua_State* L );
-	static int		_moveLoc			( lua_State* L );
-	static int		_movePiv			( lua_State* L );
-	static int		_moveRot			( lua_State* L );
-	static int		_moveScl			( lua_State* L );
-	static int		_seek				( lua_State* L );
-	static int		_seekLoc			( lua_State* L );
-	static int		_seekPiv			( lua_State* L );
-	static int		_seekRot			( lua_State* L );
-	static int		_seekScl			( lua_State* L );
-	static int		_setLoc				( lua_State* L );
-	static int		_setParent			( lua_State* L );
-	static int		_setPiv				( lua_State* L );
-	static int		_setRot				( lua_State* L );
-	static int		_setScl				( lua_State* L );
-	static int		_setShearByX		( lua_State* L );
-	static int		_setShearByY		( lua_State* L );
-	static int		_setShearByZ		( lua_State* L );
-	static int		_worldToModel		( lua_State* L );
 };

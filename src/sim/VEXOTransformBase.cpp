@@ -2,7 +2,7 @@
 #include "sim/VEXOTransformBase.h"
 
 #include "core/VEXOLog.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 
 #include <cmath>
 
@@ -13,46 +13,59 @@ const float RAD_TO_DEG = 57.29577951308232f;
 } // namespace
 
 //================================================================//
-// lua
+// Lua
 //================================================================//
 
-//----------------------------------------------------------------//
-// transform:getWorldDir () -> x, y, z of the x axis, normalized
-int VEXOTransformBase::_getWorldDir ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTransformBase, "U" )
+VEXO_LUA_BASE ( VEXOTransformBase, VEXONode ) {
 
-	const float* m = self->mLocalToWorldMtx.m;
-	TQVec3D direction;
-	direction.Init ( m [ 0 ], m [ 1 ], m [ 2 ]);
-	direction.Norm ();
-	return state.Push ( direction );
-}
+	//----------------------------------------------------------------//
+	// transform:getWorldDir () -> x, y, z of the x axis, normalized
+	static int _getWorldDir ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTransformBase, "U" )
 
-//----------------------------------------------------------------//
-// transform:getWorldLoc () -> x, y, z
-int VEXOTransformBase::_getWorldLoc ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTransformBase, "U" )
+		const float* m = self->mLocalToWorldMtx.m;
+		TQVec3D direction;
+		direction.Init ( m [ 0 ], m [ 1 ], m [ 2 ]);
+		direction.Norm ();
+		return state.Push ( direction );
+	}
 
-	const float* m = self->mLocalToWorldMtx.m;
-	return state.Push ( m [ 9 ], m [ 10 ], m [ 11 ]);
-}
+	//----------------------------------------------------------------//
+	// transform:getWorldLoc () -> x, y, z
+	static int _getWorldLoc ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTransformBase, "U" )
 
-//----------------------------------------------------------------//
-// transform:getWorldRot () -> degrees
-int VEXOTransformBase::_getWorldRot ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTransformBase, "U" )
-	state.Push ( self->GetWorldRot ());
-	return 1;
-}
+		const float* m = self->mLocalToWorldMtx.m;
+		return state.Push ( m [ 9 ], m [ 10 ], m [ 11 ]);
+	}
 
-//----------------------------------------------------------------//
-// transform:getWorldScl () -> x, y, z
-int VEXOTransformBase::_getWorldScl ( lua_State* L ) {
-	VEXO_LUA_SETUP ( VEXOTransformBase, "U" )
+	//----------------------------------------------------------------//
+	// transform:getWorldScl () -> x, y, z
+	static int _getWorldScl ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOTransformBase, "U" )
 
-	TQVec3D stretch = self->mLocalToWorldMtx.GetStretch ();
-	return state.Push ( stretch );
-}
+		TQVec3D stretch = self->mLocalToWorldMtx.GetStretch ();
+		return state.Push ( stretch );
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_ATTR ( ATTR_WORLD_X_LOC ),
+		VEXO_ATTR ( ATTR_WORLD_X_SCL ),
+		VEXO_ATTR ( ATTR_WORLD_Y_LOC ),
+		VEXO_ATTR ( ATTR_WORLD_Y_SCL ),
+		VEXO_ATTR ( ATTR_WORLD_Z_LOC ),
+		VEXO_ATTR ( ATTR_WORLD_Z_ROT ),
+		VEXO_ATTR ( ATTR_WORLD_Z_SCL ),
+		VEXO_ATTR ( TRANSFORM_TRAIT ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( "getWorldDir", _getWorldDir ),
+		Handler ( "getWorldLoc", _getWorldLoc ),
+		Method < &VEXOTransformBase::GetWorldRot >( "getWorldRot" ),
+		Handler ( "getWorldScl", _getWorldScl ),
+	};
+};
 
 //================================================================//
 // VEXOTransformBase
@@ -115,36 +128,9 @@ float VEXOTransformBase::GetWorldRot () const {
 }
 
 //----------------------------------------------------------------//
-void VEXOTransformBase::RegisterLuaClass ( VEXOLuaState& state ) {
-
-	uint32_t type = TQTypeID < VEXOTransformBase >::GetID ();
-	state.SetField ( -1, "ATTR_WORLD_X_LOC",	VEXOAttrOp::PackID ( type, ATTR_WORLD_X_LOC ));
-	state.SetField ( -1, "ATTR_WORLD_Y_LOC",	VEXOAttrOp::PackID ( type, ATTR_WORLD_Y_LOC ));
-	state.SetField ( -1, "ATTR_WORLD_Z_LOC",	VEXOAttrOp::PackID ( type, ATTR_WORLD_Z_LOC ));
-	state.SetField ( -1, "ATTR_WORLD_Z_ROT",	VEXOAttrOp::PackID ( type, ATTR_WORLD_Z_ROT ));
-	state.SetField ( -1, "ATTR_WORLD_X_SCL",	VEXOAttrOp::PackID ( type, ATTR_WORLD_X_SCL ));
-	state.SetField ( -1, "ATTR_WORLD_Y_SCL",	VEXOAttrOp::PackID ( type, ATTR_WORLD_Y_SCL ));
-	state.SetField ( -1, "ATTR_WORLD_Z_SCL",	VEXOAttrOp::PackID ( type, ATTR_WORLD_Z_SCL ));
-	state.SetField ( -1, "TRANSFORM_TRAIT",		VEXOAttrOp::PackID ( type, TRANSFORM_TRAIT ));
-}
-
-//----------------------------------------------------------------//
-void VEXOTransformBase::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "getWorldDir",	_getWorldDir },
-		{ "getWorldLoc",	_getWorldLoc },
-		{ "getWorldRot",	_getWorldRot },
-		{ "getWorldScl",	_getWorldScl },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
-}
-
-//----------------------------------------------------------------//
 VEXOTransformBase::VEXOTransformBase () {
 
-	this->SetType < VEXOTransformBase, VEXONode >( this );
+	LuaBinding::SetType ( this );
 	this->mLocalToWorldMtx.Ident ();
 	this->mWorldToLocalMtx.Ident ();
 }

@@ -3,12 +3,13 @@
 // Transforms build the matrices from their fields; physics bodies fill them.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQMetaAffine3D.h"
 #include "sim/VEXONode.h"
 
 class VEXOTransformBase : public virtual VEXONode {
+	VEXO_LUA_BASE_CLASS
 public:
-
 	enum {
 		ATTR_WORLD_X_LOC,
 		ATTR_WORLD_Y_LOC,
@@ -33,22 +34,17 @@ public:
 	// The world z rotation in degrees, ( -180, 180 ].
 	float			GetWorldRot			() const;
 
-	// Lua-facing
-	void			RegisterLuaClass	( VEXOLuaState& state ) override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-
 protected:
-	// Every change of mLocalToWorldMtx is followed by this.
+	// Every change of mLocalToWorldMtx is followed by this, or by writing
+	// its inverse through WorldToLocalToFill.
 	void			LocalToWorldChanged	() { this->mWorldToLocalStale = true; }
+	// For a class that works the inverse out itself (a rotation's is its
+	// transpose): what it writes there is the inverse until the next change.
+	TQAffine3D&		WorldToLocalToFill	() { this->mWorldToLocalStale = false; return this->mWorldToLocalMtx; }
 
 	TQAffine3D		mLocalToWorldMtx;
 
 private:
 	mutable TQAffine3D	mWorldToLocalMtx;
 	mutable bool		mWorldToLocalStale = false;
-
-	static int		_getWorldDir		( lua_State* L );
-	static int		_getWorldLoc		( lua_State* L );
-	static int		_getWorldRot		( lua_State* L );
-	static int		_getWorldScl		( lua_State* L );
 };

@@ -3,9 +3,7 @@
 // arrive and one query (SENSOR::QUERY) returns them.
 #pragma once
 
-#include "core/VEXOLog.h"
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQStream.h"
 #include "sim/VEXOSensor.h"
 
@@ -32,26 +30,10 @@ public:
 		return state.GetTop () - top;
 	}
 
-	//----------------------------------------------------------------//
-	VEXOLuaClass* GetLuaClass () override {
-		return AffirmGlobal < VEXOLuaFactoryClass < SENSOR > >();
-	}
-
-	//----------------------------------------------------------------//
-	void RegisterLuaFuncs ( VEXOLuaState& state ) override {
-		luaL_Reg regTable [] = {
-			{ SENSOR::QUERY,	_getValues },
-			{ nullptr, nullptr }
-		};
-		luaL_register ( state, nullptr, regTable );
-	}
-
 protected:
 	std::tuple < VALUES... >	mValues;
 
-private:
-
-	//----------------------------------------------------------------//
+	// Each sensor's block lists it as its one method, named SENSOR::QUERY.
 	// sensor:QUERY ()
 	static int _getValues ( lua_State* L ) {
 		VEXO_LUA_SETUP ( SENSOR, "U" )

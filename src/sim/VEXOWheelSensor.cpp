@@ -1,14 +1,20 @@
 // VEXOWheelSensor: delta records, the running total and the per-step delta.
 #include "sim/VEXOWheelSensor.h"
 
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
+#include "core/VEXOLuaBinding.h"
 #include "foundation/TQStream.h"
 
-//----------------------------------------------------------------//
-VEXOLuaClass* VEXOWheelSensor::GetLuaClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < VEXOWheelSensor > >();
-}
+//================================================================//
+// Lua
+//================================================================//
+
+VEXO_LUA_FACTORY ( VEXOWheelSensor, VEXOSensor ) {
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Get < &VEXOWheelSensor::mDelta >( "getDelta" ),
+		Get < &VEXOWheelSensor::mValue >( "getValue" ),
+	};
+};
 
 //----------------------------------------------------------------//
 void VEXOWheelSensor::HandleEvent ( VEXOLuaState& state, TQStream& eventStream ) {
@@ -17,17 +23,6 @@ void VEXOWheelSensor::HandleEvent ( VEXOLuaState& state, TQStream& eventStream )
 	this->mValue += this->mDelta;
 
 	this->RaiseCallback ( state, this->mDelta );
-}
-
-//----------------------------------------------------------------//
-void VEXOWheelSensor::RegisterLuaFuncs ( VEXOLuaState& state ) {
-
-	luaL_Reg regTable [] = {
-		{ "getDelta",			VEXOLuaGetField < &VEXOWheelSensor::mDelta > },
-		{ "getValue",			VEXOLuaGetField < &VEXOWheelSensor::mValue > },
-		{ nullptr, nullptr }
-	};
-	luaL_register ( state, nullptr, regTable );
 }
 
 //----------------------------------------------------------------//
@@ -40,7 +35,7 @@ void VEXOWheelSensor::Reset () {
 //----------------------------------------------------------------//
 VEXOWheelSensor::VEXOWheelSensor () {
 
-	this->SetType < VEXOWheelSensor, VEXOSensor >( this );
+	LuaBinding::SetType ( this );
 }
 
 //----------------------------------------------------------------//

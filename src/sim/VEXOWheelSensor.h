@@ -2,9 +2,11 @@
 // current step.
 #pragma once
 
+#include "core/VEXOLuaBinding.h"
 #include "sim/VEXOSensor.h"
 
 class VEXOWheelSensor : public VEXOSensor {
+	VEXO_LUA_CLASS
 public:
 					VEXOWheelSensor		();
 					~VEXOWheelSensor	() override;
@@ -12,13 +14,7 @@ public:
 	void			HandleEvent			( VEXOLuaState& state, TQStream& eventStream ) override;
 	void			Reset				() override;
 
-	// Lua-facing
-	VEXOLuaClass*	GetLuaClass			() override;
-	void			RegisterLuaFuncs	( VEXOLuaState& state ) override;
-	const char*		TypeName			() const override { return "VEXOWheelSensor"; }
-
 private:
 	float			mValue = 0.0f;
 	float			mDelta = 0.0f;
-
 };

@@ -77,6 +77,7 @@ int VEXODataBuffer::_base64Encode ( lua_State* L ) {
 // buffer:clear ()
 int VEXODataBuffer::_clear ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXODataBuffer, "U" )
+	if ( !self->CheckReplaceable ( L )) return 0;
 	self->Clear ();
 	return 0;
 }
@@ -137,7 +138,7 @@ int VEXODataBuffer::_load ( lua_State* L ) {
 	uint32_t inflateMode = state.GetValue < uint32_t >( 3, NO_INFLATE );
 	int windowBits = state.GetValue < int >( 4, DEFAULT_WINDOW_BITS );
 
-	bool loaded = self->LoadFile ( fileName );
+	bool loaded = self->CheckReplaceable ( L ) && self->LoadFile ( fileName );
 	// A failed read leaves the old contents, which must not be inflated.
 	if ( loaded && InflatesOnLoad ( inflateMode, fileName )) {
 		self->Inflate ( windowBits );
@@ -151,6 +152,9 @@ int VEXODataBuffer::_load ( lua_State* L ) {
 int VEXODataBuffer::_loadAsync ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXODataBuffer, "USU" )
 
+	// A load that waited for the stream to close could hold up the worker,
+	// and with it the end of the game, for good.
+	if ( !self->CheckReplaceable ( L )) return 0;
 	VEXOTaskQueue* queue;
 	VEXODataIOTask* task = PushIOTask ( state, *self, VEXODataIOTask::LOAD, queue );
 	if ( !task ) return 0;
@@ -188,6 +192,7 @@ int VEXODataBuffer::_saveAsync ( lua_State* L ) {
 // buffer:setString ( text )
 int VEXODataBuffer::_setString ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXODataBuffer, "US" )
+	if ( !self->CheckReplaceable ( L )) return 0;
 	size_t size;
 	const char* text = lua_tolstring ( state, 2, &size );
 	self->Load ( text, VEXOConvert::ToUnsigned < uint32_t >(( double )size ));
@@ -249,7 +254,7 @@ int VEXODataBuffer::RunTransform ( lua_State* L, Transform transform ) {
 	}
 
 	VEXODataBuffer* self = state.GetLuaObject < VEXODataBuffer >( 1, true );
-	if ( !self ) return 0;
+	if ( !self || !self->CheckReplaceable ( L )) return 0;
 
 	// The codecs that take a text load it first; between the two steps
 	// another thread's operation on the buffer may run.
@@ -300,16 +305,41 @@ int VEXODataBuffer::RunTransform ( lua_State* L, Transform transform ) {
 //================================================================//
 
 //----------------------------------------------------------------//
-void VEXODataBuffer::Clear () {
+void VEXODataBuffer::AddStreamHold ( void** bytes, uint32_t* size ) {
 
 	VEXOMutex::Scope lock ( this->mMutex );
+	++this->mStreamHolds;
+	*bytes = this->mBytes.Data ();
+	*size = this->mBytes.Size ();
+}
+
+//----------------------------------------------------------------//
+bool VEXODataBuffer::CheckReplaceable ( lua_State* L ) {
+
+	uint32_t holds;
+	{
+		VEXOMutex::Scope lock ( this->mMutex );
+		holds = this->mStreamHolds;
+	}
+	if ( holds == 0 ) return true;
+	VEXOLog ( L, VEXO_ParserError_SS, "VEXODataBuffer", "an open VEXODataBufferStream holds the buffer, so its contents were left as they were" );
+	return false;
+}
+
+//----------------------------------------------------------------//
+bool VEXODataBuffer::Clear () {
+
+	VEXOMutex::Scope lock ( this->mMutex );
+	if ( this->mStreamHolds ) return false;
 	this->mBytes.Clear ();
+	return true;
 }
 
 //----------------------------------------------------------------//
 bool VEXODataBuffer::Decode ( TQStreamReader& reader ) {
 
 	VEXOMutex::Scope lock ( this->mMutex );
+	if ( this->mStreamHolds ) return false;
 
 	// The reader works on the buffer's own block; only the result is copied.
 	TQByteStream source;
@@ -329,9 +359,10 @@ bool VEXODataBuffer::Decode ( TQStreamReader& reader ) {
 }
 
 //----------------------------------------------------------------//
-void VEXODataBuffer::Encode ( TQStreamWriter& writer ) {
+bool VEXODataBuffer::Encode ( TQStreamWriter& writer ) {
 
 	VEXOMutex::Scope lock ( this->mMutex );
+	if ( this->mStreamHolds ) return false;
 
 	TQMemStream result;
 	if ( writer.Open ( result )) {
@@ -340,6 +371,7 @@ void VEXODataBuffer::Encode ( TQStreamWriter& writer ) {
 		writer.Close ();
 	}
 	this->mBytes = TakeBytes ( result );
+	return true;
 }
 
 //----------------------------------------------------------------//
@@ -377,7 +409,7 @@ bool VEXODataBuffer::IsCompressedName ( const char* fileName ) {
 }
 
 //----------------------------------------------------------------//
-void VEXODataBuffer::Load ( const void* bytes, uint32_t size ) {
+bool VEXODataBuffer::Load ( const void* bytes, uint32_t size ) {
 
 	TQLeanArray < unsigned char > copy;
 	copy.Init ( bytes ? size : 0 );
@@ -385,7 +417,9 @@ void VEXODataBuffer::Load ( const void* bytes, uint32_t size ) {
 		memcpy ( copy.Data (), bytes, copy.Size ());
 	}
 	VEXOMutex::Scope lock ( this->mMutex );
+	if ( this->mStreamHolds ) return false;
 	this->mBytes = std::move ( copy );
+	return true;
 }
 
 //----------------------------------------------------------------//
@@ -400,6 +434,7 @@ bool VEXODataBuffer::LoadFile ( const char* fileName ) {
 	bytes.Resize ( file.ReadBytes ( bytes.Data (), bytes.Size ()));
 
 	VEXOMutex::Scope lock ( this->mMutex );
+	if ( this->mStreamHolds ) return false;
 	this->mBytes = std::move ( bytes );
 	return true;
 }
@@ -453,6 +488,13 @@ void VEXODataBuffer::RegisterLuaFuncs ( VEXOLuaState& state ) {
 		{ nullptr, nullptr }
 	};
 	luaL_register ( state, nullptr, regTable );
+}
+
+//----------------------------------------------------------------//
+void VEXODataBuffer::RemoveStreamHold () {
+
+	VEXOMutex::Scope lock ( this->mMutex );
+	if ( this->mStreamHolds ) --this->mStreamHolds;
 }
 
 //----------------------------------------------------------------//

@@ -2,7 +2,9 @@
 // it from strings and files, transform it in place (base64, hexadecimal,
 // deflate), save it, and load or save it in the background on task threads.
 // Engine code reads its bytes between Lock and Unlock; every other operation
-// takes the buffer's lock itself.
+// takes the buffer's lock itself. While a data-buffer stream holds it, its
+// bytes keep their size and place: operations that would replace them are
+// refused.
 #pragma once
 
 #include "core/VEXOLockableBuffer.h"
@@ -32,27 +34,40 @@ public:
 					VEXODataBuffer		();
 					~VEXODataBuffer		() override;
 
-	void			Clear				();
+	// A data-buffer stream's hold, taken at its open and given back at its
+	// close (several streams may hold one buffer). Reports the bytes, which
+	// keep their place and size until the last hold is given back.
+	void			AddStreamHold		( void** bytes, uint32_t* size );
+	// True when the contents may be replaced; false, logged with the
+	// script's trace, while a data-buffer stream holds them.
+	bool			CheckReplaceable	( lua_State* L );
+	// False, contents unchanged, while a stream holds the buffer.
+	bool			Clear				();
 	// Replaces the contents by what the reader makes of them. False when the
-	// reader met malformed data; the contents are then left as they were.
+	// reader met malformed data or a stream holds the buffer; the contents
+	// are then left as they were.
 	bool			Decode				( TQStreamReader& reader );
-	// Replaces the contents by what the writer makes of them.
-	void			Encode				( TQStreamWriter& writer );
+	// Replaces the contents by what the writer makes of them; false, contents
+	// unchanged, while a stream holds the buffer.
+	bool			Encode				( TQStreamWriter& writer );
 	// Whether a load in this mode inflates the named file.
 	static bool		InflatesOnLoad		( uint32_t inflateMode, const char* fileName );
 	// Inflates the contents in place with zlib's window bits (-15: raw deflate).
 	bool			Inflate				( int windowBits );
 	// Ends in ".zip" or ".gz", in any case, and is longer than three characters.
 	static bool		IsCompressedName	( const char* fileName );
-	// Replaces the contents by a copy of the bytes; a size of 0 empties the buffer.
-	void			Load				( const void* bytes, uint32_t size );
+	// Replaces the contents by a copy of the bytes; a size of 0 empties the
+	// buffer. False, contents unchanged, while a stream holds the buffer.
+	bool			Load				( const void* bytes, uint32_t size );
 	// Replaces the contents by the whole file of the virtual file system;
-	// false (contents unchanged) when it cannot be opened.
+	// false (contents unchanged) when it cannot be opened or a stream holds
+	// the buffer.
 	bool			LoadFile			( const char* fileName );
 	// Holds the lock until Unlock; the bytes stay valid until then.
 	void			Lock				( const void** bytes, uint32_t* size ) override;
 	// Creates the missing folders and replaces the file; false when the file
 	// cannot be opened, written in full or closed cleanly.
+	void			RemoveStreamHold	();
 	bool			Save				( const char* fileName );
 	void			Unlock				() override;
 
@@ -79,6 +94,8 @@ private:
 
 	VEXOMutex						mMutex;
 	TQLeanArray < unsigned char >	mBytes;
+	// Guarded by the lock, like the bytes.
+	uint32_t						mStreamHolds = 0;
 
 	static int		_base64Decode		( lua_State* L );
 	static int		_base64Encode		( lua_State* L );

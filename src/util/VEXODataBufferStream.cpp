@@ -1,28 +1,10 @@
-// VEXODataBufferStream: holding a data buffer locked from open to close.
+// VEXODataBufferStream: holding a data buffer from open to close.
 #include "util/VEXODataBufferStream.h"
 
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaSetup.h"
 #include "util/VEXODataBuffer.h"
-
-#include <map>
-
-namespace {
-
-//----------------------------------------------------------------//
-// A buffer this thread's streams hold open. The buffer's lock is not
-// recursive: a second stream on the same buffer shares the first one's
-// hold instead of waiting on itself forever.
-struct Hold {
-	uint32_t		mStreams = 0;
-	void*			mBytes = nullptr;
-	uint32_t		mSize = 0;
-};
-
-thread_local std::map < VEXODataBuffer*, Hold > tHolds;
-
-} // namespace
 
 //================================================================//
 // lua
@@ -60,14 +42,10 @@ void VEXODataBufferStream::Close () {
 
 	if ( !this->mDataBuffer ) return;
 
-	this->mByteStream.SetBuffer ( nullptr, 0, 0 );
+	this->mLockedBytes.mBytes.SetBuffer ( nullptr, 0, 0 );
+	this->mLockedBytes.mDataBuffer = nullptr;
 	this->SetStream ( nullptr );
-
-	std::map < VEXODataBuffer*, Hold >::iterator hold = tHolds.find ( this->mDataBuffer );
-	if ( hold != tHolds.end () && --hold->second.mStreams == 0 ) {
-		tHolds.erase ( hold );
-		this->mDataBuffer->Unlock ();
-	}
+	this->mDataBuffer->RemoveStreamHold ();
 	this->LuaRelease ( this->mDataBuffer );
 	this->mDataBuffer = nullptr;
 }
@@ -84,16 +62,21 @@ void VEXODataBufferStream::Open ( VEXODataBuffer& dataBuffer ) {
 	this->LuaRetain ( &dataBuffer );
 	this->mDataBuffer = &dataBuffer;
 
-	Hold& hold = tHolds [ &dataBuffer ];
-	if ( hold.mStreams++ == 0 ) {
-		const void* bytes;
-		dataBuffer.Lock ( &bytes, &hold.mSize );
-		// The buffer's block is its own and writable; the lock hands it out as
-		// const because most holders only read.
-		hold.mBytes = const_cast < void* >( bytes );
-	}
-	this->mByteStream.SetBuffer ( hold.mBytes, hold.mSize, hold.mSize );
-	this->SetStream ( &this->mByteStream );
+	void* bytes;
+	uint32_t size;
+	dataBuffer.AddStreamHold ( &bytes, &size );
+	this->mLockedBytes.mBytes.SetBuffer ( bytes, size, size );
+	this->mLockedBytes.mDataBuffer = &dataBuffer;
+	this->SetStream ( &this->mLockedBytes );
+}
+
+//----------------------------------------------------------------//
+uint32_t VEXODataBufferStream::LockedBytes::ReadBytes ( void* buffer, uint32_t size ) {
+
+	this->mDataBuffer->Lock ( nullptr, nullptr );
+	uint32_t read = this->mBytes.ReadBytes ( buffer, size );
+	this->mDataBuffer->Unlock ();
+	return read;
 }
 
 //----------------------------------------------------------------//
@@ -117,4 +100,13 @@ VEXODataBufferStream::VEXODataBufferStream () {
 VEXODataBufferStream::~VEXODataBufferStream () {
 
 	this->Close ();
+}
+
+//----------------------------------------------------------------//
+uint32_t VEXODataBufferStream::LockedBytes::WriteBytes ( const void* buffer, uint32_t size ) {
+
+	this->mDataBuffer->Lock ( nullptr, nullptr );
+	uint32_t written = this->mBytes.WriteBytes ( buffer, size );
+	this->mDataBuffer->Unlock ();
+	return written;
 }

@@ -69,25 +69,24 @@ bool PushJson ( lua_State* L, json_t* json ) {
 // JsonEncoder
 //================================================================//
 // Builds the JSON value of a Lua table. A value that converts to nothing is
-// left out; a table that holds itself, or one nested too deeply, fails the
-// whole conversion, and mFailure says why.
+// left out; a table that holds itself, one nested too deeply or running out
+// of memory fails the whole conversion.
 class JsonEncoder {
 public:
 	explicit JsonEncoder ( lua_State* L ) : L ( L ) {}
 
-	const char*		GetFailure			() const { return this->mFailure; }
 	json_t*			EncodeTable			( int idx, int depth );
 
 private:
 	lua_State*		L;
-	const char*		mFailure = nullptr;
+	bool			mFailed = false;
 	// The tables being converted, from the top down to the current one.
 	std::unordered_set < const void* >	mOpenTables;
 
 	json_t*			Encode				( int idx, int depth );
 	json_t*			EncodeArray			( int idx, int depth );
 	json_t*			EncodeObject		( int idx, int depth );
-	json_t*			Fail				( json_t* partial, const char* failure );
+	json_t*			Fail				( json_t* partial );
 };
 
 //----------------------------------------------------------------//
@@ -125,18 +124,18 @@ json_t* JsonEncoder::Encode ( int idx, int depth ) {
 json_t* JsonEncoder::EncodeArray ( int idx, int depth ) {
 
 	json_t* array = json_array ();
-	if ( !array ) return this->Fail ( nullptr, "out of memory" );
+	if ( !array ) return this->Fail ( nullptr );
 
 	for ( int i = 1; ; ++i ) {
 		lua_rawgeti ( L, idx, i );
 		json_t* value = this->Encode ( -1, depth + 1 );
 		lua_pop ( L, 1 );
-		if ( this->mFailure ) return this->Fail ( array, this->mFailure );
+		if ( this->mFailed ) return this->Fail ( array );
 		if ( !value || json_is_null ( value )) {
 			json_decref ( value );
 			break;
 		}
-		if ( json_array_append_new ( array, value ) != 0 ) return this->Fail ( array, "out of memory" );
+		if ( json_array_append_new ( array, value ) != 0 ) return this->Fail ( array );
 	}
 	return array;
 }
@@ -145,15 +144,15 @@ json_t* JsonEncoder::EncodeArray ( int idx, int depth ) {
 json_t* JsonEncoder::EncodeObject ( int idx, int depth ) {
 
 	json_t* object = json_object ();
-	if ( !object ) return this->Fail ( nullptr, "out of memory" );
+	if ( !object ) return this->Fail ( nullptr );
 
 	lua_pushnil ( L );
 	while ( lua_next ( L, idx )) {
 		if ( lua_type ( L, -2 ) == LUA_TSTRING ) {
 			json_t* value = this->Encode ( -1, depth + 1 );
-			if ( this->mFailure ) {
+			if ( this->mFailed ) {
 				lua_pop ( L, 2 );
-				return this->Fail ( object, this->mFailure );
+				return this->Fail ( object );
 			}
 			if ( value ) {
 				size_t length;
@@ -170,12 +169,12 @@ json_t* JsonEncoder::EncodeObject ( int idx, int depth ) {
 //----------------------------------------------------------------//
 json_t* JsonEncoder::EncodeTable ( int idx, int depth ) {
 
-	if ( depth >= VEXOJsonParser::MAX_DEPTH ) return this->Fail ( nullptr, "tables nested too deeply" );
-	if ( !lua_checkstack ( L, 3 )) return this->Fail ( nullptr, "tables nested too deeply for the Lua stack" );
+	if (( depth >= VEXOJsonParser::MAX_DEPTH ) || !lua_checkstack ( L, 3 )) return this->Fail ( nullptr );
 
 	idx = ( idx < 0 ) ? lua_gettop ( L ) + idx + 1 : idx;
 	const void* table = lua_topointer ( L, idx );
-	if ( !this->mOpenTables.insert ( table ).second ) return this->Fail ( nullptr, "a table contains itself" );
+	// A table that contains itself.
+	if ( !this->mOpenTables.insert ( table ).second ) return this->Fail ( nullptr );
 
 	json_t* json = ( lua_objlen ( L, idx ) > 0 ) ? this->EncodeArray ( idx, depth ) : this->EncodeObject ( idx, depth );
 	this->mOpenTables.erase ( table );
@@ -183,10 +182,10 @@ json_t* JsonEncoder::EncodeTable ( int idx, int depth ) {
 }
 
 //----------------------------------------------------------------//
-json_t* JsonEncoder::Fail ( json_t* partial, const char* failure ) {
+json_t* JsonEncoder::Fail ( json_t* partial ) {
 
 	json_decref ( partial );
-	this->mFailure = failure;
+	this->mFailed = true;
 	return nullptr;
 }
 
@@ -198,7 +197,8 @@ json_t* JsonEncoder::Fail ( json_t* partial, const char* failure ) {
 
 //----------------------------------------------------------------//
 // VEXOJsonParser.decode ( text )
-// Text after the first complete object or array is ignored.
+// Text after the first complete object or array is ignored; text that is not
+// JSON gives no result and no message.
 int VEXOJsonParser::_decode ( lua_State* L ) {
 	VEXOLuaState state ( L );
 
@@ -206,15 +206,8 @@ int VEXOJsonParser::_decode ( lua_State* L ) {
 	size_t length;
 	const char* text = lua_tolstring ( L, 1, &length );
 
-	json_error_t error;
-	json_t* json = json_loadb ( text, length, JSON_DISABLE_EOF_CHECK, &error );
-	if ( !json ) {
-		char message [ sizeof ( error.text ) + 64 ];
-		snprintf ( message, sizeof ( message ), "%s (line %d, column %d)", error.text, error.line, error.column );
-		VEXOLog ( L, VEXO_ParserError_SS, "JSON decode", message );
-		state.Push ();
-		return 1;
-	}
+	json_t* json = json_loadb ( text, length, JSON_DISABLE_EOF_CHECK, nullptr );
+	if ( !json ) return 0;
 
 	int top = state.GetTop ();
 	bool pushed = PushJson ( L, json );
@@ -222,13 +215,14 @@ int VEXOJsonParser::_decode ( lua_State* L ) {
 	if ( !pushed ) {
 		lua_settop ( L, top );
 		VEXOLog ( L, VEXO_ParserError_SS, "JSON decode", "nested too deeply for the Lua stack" );
-		state.Push ();
+		return 0;
 	}
 	return 1;
 }
 
 //----------------------------------------------------------------//
 // VEXOJsonParser.encode ( table [, flags ] )
+// A table that cannot be written gives no result and no message.
 int VEXOJsonParser::_encode ( lua_State* L ) {
 	VEXOLuaState state ( L );
 
@@ -237,12 +231,7 @@ int VEXOJsonParser::_encode ( lua_State* L ) {
 
 	JsonEncoder encoder ( L );
 	json_t* json = encoder.EncodeTable ( 1, 0 );
-	if ( !json ) {
-		if ( encoder.GetFailure ()) {
-			VEXOLog ( L, VEXO_ParserError_SS, "JSON encode", encoder.GetFailure ());
-		}
-		return 0;
-	}
+	if ( !json ) return 0;
 
 	char* text = json_dumps ( json, ( size_t )flags );
 	json_decref ( json );

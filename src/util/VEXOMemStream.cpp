@@ -30,9 +30,12 @@ int VEXOMemStream::_getString ( lua_State* L ) {
 // memStream:open ( [ reserve [, chunkSize ]] )
 int VEXOMemStream::_open ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOMemStream, "U" )
-	uint32_t reserve = state.GetValue < uint32_t >( 2, 0 );
-	uint32_t chunkSize = state.GetValue < uint32_t >( 3, DEFAULT_CHUNK_SIZE );
-	state.Push ( self->Open ( reserve, chunkSize ));
+	// Both sizes are allocated, and zero-filled, at once.
+	uint32_t reserve;
+	uint32_t chunkSize;
+	bool sized = VEXOLogMgr::CheckReserve ( state.GetValue < double >( 2, 0.0 ), 1, reserve, L )
+		&& VEXOLogMgr::CheckReserve ( state.GetValue < double >( 3, DEFAULT_CHUNK_SIZE ), 1, chunkSize, L );
+	state.Push ( sized && self->Open ( reserve, chunkSize ));
 	return 1;
 }
 

@@ -32,9 +32,13 @@ public:
 	// names its encoding through an entity (the reader decodes it, the
 	// gauge cannot tell which bytes the reader will then join).
 	bool			Fits				( uint32_t maxDepth );
+	// After Fits failed: what is wrong, and where in the text.
+	const char*		GetCursor			() const { return this->mCursor; }
+	const char*		GetFailure			() const { return this->mFailure; }
 
 private:
 	const char*		mCursor;
+	char			mFailure [ 64 ] = "";
 	uint32_t		mDepth = 0;
 	bool			mUtf8 = false;
 	bool			mEncodingFixed = false;
@@ -89,7 +93,10 @@ bool XmlDepthGauge::Fits ( uint32_t maxDepth ) {
 			this->SkipPast ( ">" );
 		}
 		else if ( this->mCursor [ 1 ] != '!' && IsNameStart (( unsigned char )this->mCursor [ 1 ])) {
-			if ( ++this->mDepth > maxDepth ) return false;
+			if ( ++this->mDepth > maxDepth ) {
+				snprintf ( this->mFailure, sizeof ( this->mFailure ), "elements nested deeper than %u levels", maxDepth );
+				return false;
+			}
 			this->mCursor += 1;
 			if ( this->ReadTag ()) --this->mDepth;
 		}
@@ -138,7 +145,10 @@ bool XmlDepthGauge::ReadDeclaration () {
 	}
 
 	if ( atTop && !this->mEncodingFixed ) {
-		if ( encoding.find ( '&' ) != STLString::npos ) return false;
+		if ( encoding.find ( '&' ) != STLString::npos ) {
+			snprintf ( this->mFailure, sizeof ( this->mFailure ), "an encoding named through an entity" );
+			return false;
+		}
 		for ( char& c : encoding ) c = ( char )tolower (( unsigned char )c );
 		this->mUtf8 = encoding.empty () || ( encoding.compare ( 0, 5, "utf-8" ) == 0 ) || ( encoding.compare ( 0, 4, "utf8" ) == 0 );
 		this->mEncodingFixed = true;
@@ -215,10 +225,13 @@ void XmlDepthGauge::SkipName () {
 }
 
 //----------------------------------------------------------------//
+// By hand rather than with strstr, which under the sanitizers measures the
+// whole rest of the text on every call: documents of many elements took
+// time in the square of their length.
 void XmlDepthGauge::SkipPast ( const char* end ) {
 
-	const char* found = strstr ( this->mCursor, end );
-	this->mCursor = found ? found + strlen ( end ) : this->mCursor + strlen ( this->mCursor );
+	while ( *this->mCursor && !this->StartsWith ( end, false )) ++this->mCursor;
+	if ( *this->mCursor ) this->mCursor += strlen ( end );
 }
 
 //----------------------------------------------------------------//
@@ -257,6 +270,94 @@ void XmlDepthGauge::Step () {
 	for ( int i = 0; ( i < length ) && *this->mCursor; ++i ) ++this->mCursor;
 }
 
+//----------------------------------------------------------------//
+// The index of the first byte past the prolog's comments, processing
+// instructions and white space (and a byte-order mark), or npos when one
+// of them does not end.
+size_t SkipProlog ( const STLString& text ) {
+
+	size_t at = text.compare ( 0, 3, "\xEF\xBB\xBF" ) == 0 ? 3 : 0;
+	for ( ;; ) {
+		while (( at < text.size ()) && isspace (( unsigned char )text [ at ])) ++at;
+		const char* end = nullptr;
+		if ( text.compare ( at, 2, "<?" ) == 0 ) end = "?>";
+		else if ( text.compare ( at, 4, "<!--" ) == 0 ) end = "-->";
+		if ( !end ) return at;
+		at = text.find ( end, at + 2 );
+		if ( at == STLString::npos ) return at;
+		at += strlen ( end );
+	}
+}
+
+//----------------------------------------------------------------//
+// The reader takes a doctype for an unknown node that ends at its first
+// '>', so the declarations of an internal subset ended the document there.
+// The subset, brackets included, becomes blanks: the reader skips the
+// doctype whole and expands only the predefined entities. Line ends stay,
+// so positions in messages still count the document's lines.
+void BlankInternalSubset ( STLString& text ) {
+
+	size_t cursor = SkipProlog ( text );
+	if (( cursor == STLString::npos ) || ( text.compare ( cursor, 9, "<!DOCTYPE" ) != 0 )) return;
+
+	// Quoted system and public names may hold brackets.
+	char quote = 0;
+	for ( cursor += 9; cursor < text.size (); ++cursor ) {
+		char c = text [ cursor ];
+		if ( quote ) {
+			if ( c == quote ) quote = 0;
+		}
+		else if (( c == '"' ) || ( c == '\'' )) quote = c;
+		else if ( c == '>' ) return;
+		else if ( c == '[' ) break;
+	}
+	size_t open = cursor;
+
+	// The subset ends at the first ']' outside a literal, comment or
+	// processing instruction. One that never ends is left to the reader.
+	for ( ++cursor; cursor < text.size (); ++cursor ) {
+		char c = text [ cursor ];
+		if ( quote ) {
+			if ( c == quote ) quote = 0;
+		}
+		else if (( c == '"' ) || ( c == '\'' )) quote = c;
+		else if (( text.compare ( cursor, 4, "<!--" ) == 0 ) || ( text.compare ( cursor, 2, "<?" ) == 0 )) {
+			const char* end = text [ cursor + 1 ] == '!' ? "-->" : "?>";
+			cursor = text.find ( end, cursor + 2 );
+			if ( cursor == STLString::npos ) return;
+			cursor += strlen ( end ) - 1;
+		}
+		else if ( c == ']' ) break;
+	}
+	if ( cursor >= text.size ()) return;
+
+	for ( size_t i = open; i <= cursor; ++i ) {
+		if (( text [ i ] != '\n' ) && ( text [ i ] != '\r' )) text [ i ] = ' ';
+	}
+}
+
+//----------------------------------------------------------------//
+// Logs what went wrong at a place in the text, as a line and a column
+// counted from 1 the way the reader counts them (a character per column).
+void LogAt ( lua_State* L, const char* text, const char* at, const char* what ) {
+
+	int line = 1;
+	int column = 1;
+	for ( const char* c = text; *c && ( c < at ); ++c ) {
+		if (( *c == '\n' ) || ( *c == '\r' )) {
+			if (( *c == '\r' ) && ( c [ 1 ] == '\n' ) && ( c + 1 < at )) ++c;
+			++line;
+			column = 1;
+		}
+		else if ((( unsigned char )*c & 0xC0 ) != 0x80 ) {
+			++column;
+		}
+	}
+	char message [ 256 ];
+	snprintf ( message, sizeof ( message ), "%s (line %d, column %d)", what, line, column );
+	VEXOLog ( L, VEXO_ParserError_SS, "XML", message );
+}
+
 } // namespace
 
 //================================================================//
@@ -270,19 +371,25 @@ bool VEXOXmlParser::Parse ( lua_State* L, TiXmlDocument& document, const STLStri
 	// even at the end of the text; zeros past the end keep it in the buffer.
 	STLString padded ( text.c_str ());
 	padded.append ( 4, '\0' );
+	BlankInternalSubset ( padded );
 
-	if ( !XmlDepthGauge ( padded.c_str ()).Fits ( MAX_DEPTH )) {
-		char limit [ 32 ];
-		snprintf ( limit, sizeof ( limit ), "%u", MAX_DEPTH );
-		VEXOLog ( L, VEXO_ParserError_SS, "XML", ( STLString ( "elements nested deeper than " ) + limit + " levels; the document was not read" ).c_str ());
+	XmlDepthGauge gauge ( padded.c_str ());
+	if ( !gauge.Fits ( MAX_DEPTH )) {
+		LogAt ( L, padded.c_str (), gauge.GetCursor (), gauge.GetFailure ());
 		return false;
 	}
 
-	document.Parse ( padded.c_str (), nullptr, TIXML_DEFAULT_ENCODING );
+	const char* end = document.Parse ( padded.c_str (), nullptr, TIXML_DEFAULT_ENCODING );
 	if ( document.Error ()) {
 		char message [ 256 ];
 		snprintf ( message, sizeof ( message ), "%s (line %d, column %d)", document.ErrorDesc (), document.ErrorRow (), document.ErrorCol ());
 		VEXOLog ( L, VEXO_ParserError_SS, "XML", message );
+		return false;
+	}
+	// Where no node begins the reader stops without an error; before any
+	// element, that leaves a document without one.
+	if ( !document.RootElement ()) {
+		LogAt ( L, padded.c_str (), end ? end : padded.c_str () + strlen ( padded.c_str ()), "no root element" );
 		return false;
 	}
 	return true;

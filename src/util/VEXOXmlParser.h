@@ -19,9 +19,10 @@ public:
 					VEXOXmlParser		();
 					~VEXOXmlParser		() override;
 
-	// Reads the text (up to its first zero byte) into the document. False,
-	// with the reader's message logged, when the text is not XML or nests
-	// deeper than MAX_DEPTH.
+	// Reads the text (up to its first zero byte) into the document; an
+	// internal doctype subset is skipped. False, with what is wrong and where
+	// logged, when the text is not XML, has no root element or nests deeper
+	// than MAX_DEPTH.
 	static bool		Parse				( lua_State* L, TiXmlDocument& document, const STLString& text );
 	// Pushes one value: the element's table, or nil for no node or one that
 	// is not an element.

@@ -1,5 +1,5 @@
-// AudioTestSupport: a fixture that runs the sound system on the null sink,
-// pulled one render call at a time, with the sound files tests write.
+// AudioTestSupport: a fixture that runs the sound system on an output that
+// is pulled one render call at a time, with the sound files tests write.
 #pragma once
 
 #include "audio/KWOBSound.h"
@@ -34,11 +34,11 @@ inline bool WaitFor ( const std::function < bool ()>& done ) {
 	return true;
 }
 
-// The process's system, made on first use on the null sink at 44.1 kHz with
-// 20 ms buffers, starting from the earpiece route.
+// The process's system, made on first use on the pulled output at 44.1 kHz
+// with 20 ms buffers, starting from the earpiece route.
 inline KWOB::System* StartSystem () {
 	static KWOB::System* system = [] {
-		VEXOAudioOutputUnit::SetBackend ( VEXOAudioOutputUnit::BACKEND_NULL_SINK );
+		VEXOAudioOutputUnit::SetBackend ( VEXOAudioOutputUnit::BACKEND_PULLED );
 		VEXOAudioSession::Get ().SetRoute ( "ReceiverAndMicrophone" );
 		return KWOB::System::initialize ( RATE, 881, 0 );
 	}();

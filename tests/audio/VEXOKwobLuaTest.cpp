@@ -32,7 +32,7 @@ TEST ( VEXOKwobSystemDeathTest, InitializeStartsTheOutputOnceWithTheGivenRateAnd
 	GTEST_FLAG_SET ( death_test_style, "threadsafe" );
 	for ( const Case& c : cases ) {
 		EXPECT_EXIT ({
-			VEXOAudioOutputUnit::SetBackend ( VEXOAudioOutputUnit::BACKEND_NULL_SINK );
+			VEXOAudioOutputUnit::SetBackend ( VEXOAudioOutputUnit::BACKEND_PULLED );
 			int context = VXHContextCreate ();
 			VXHKwobContextInit ();
 			lua_State* L = VXHContextGetLuaState ();

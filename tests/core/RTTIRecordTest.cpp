@@ -55,6 +55,19 @@ TEST ( RTTIRecord, CastsReachEveryAncestorOnce ) {
 	EXPECT_EQ ( RTTIRecord::Get < Sprite >().GetLinkCount (), 2u );
 }
 
+TEST ( RTTIRecord, RecordsKeepTheNameAndTheDirectBases ) {
+
+	Sprite sprite;
+	RTTIRecord& record = RTTIRecord::Get < Sprite >();
+	EXPECT_STREQ ( record.GetName (), "Sprite" );
+	EXPECT_EQ ( record.GetBase ( 0 ), &RTTIRecord::Get < Shape >());
+	EXPECT_EQ ( record.GetBase ( 1 ), &RTTIRecord::Get < Named >());
+	EXPECT_EQ ( record.GetBase ( 2 ), nullptr );
+	// A class without a name of its own is named by its nearest ancestor with one.
+	EXPECT_STREQ ( RTTIRecord::Get < Shape >().GetName (), "VEXOObject" );
+	EXPECT_STREQ ( RTTIRecord::Get < RTTIBase >().GetName (), "RTTIBase" );
+}
+
 TEST ( RTTIRecord, LinksAreAddedOnlyByTheFirstObject ) {
 
 	Shape a;

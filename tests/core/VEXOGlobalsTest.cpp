@@ -26,6 +26,13 @@ public:
 	}
 };
 
+// Logs only that it goes.
+template < int N >
+class Leaver : public virtual VEXOObject {
+public:
+	~Leaver () override { sEvents.push_back ( "~" + std::to_string ( N )); }
+};
+
 class Finalizer : public virtual VEXOObject, public VEXOGlobalsFinalizer {
 public:
 	void OnGlobalsFinalize () override {
@@ -132,6 +139,33 @@ TEST_F ( Registry, TeardownRunsFinalizersThenReleasesFromTheTop ) {
 	};
 	EXPECT_EQ ( sEvents, expected );
 	EXPECT_EQ ( VEXOGlobals::GetCurrent (), nullptr );
+}
+
+TEST_F ( Registry, ListedGlobalsLeaveTogetherInTheirOrder ) {
+
+	VEXOGlobalID < Leaver < 1 >>::GetID ();
+	VEXOGlobalID < Leaver < 2 >>::GetID ();
+	VEXOGlobalID < Leaver < 3 >>::GetID ();
+	VEXOGlobalID < Leaver < 4 >>::GetID ();
+	VEXOGlobalID < Leaver < 5 >>::GetID ();
+
+	VEXOGlobals* globals = VEXOGlobals::Create ();
+	AffirmGlobal < Leaver < 1 >>();
+	AffirmGlobal < Leaver < 2 >>();
+	AffirmGlobal < Leaver < 3 >>();
+	AffirmGlobal < Leaver < 4 >>();
+	AffirmGlobal < Leaver < 5 >>();
+	// A lower layer lists 2 and 3, the one above it 4 first and 1 last; a
+	// global listed again keeps its place.
+	globals->TeardownFirst < Leaver < 2 >, Leaver < 3 > >();
+	globals->TeardownFirst < Leaver < 4 > >();
+	globals->TeardownLast < Leaver < 1 > >();
+	globals->TeardownFirst < Leaver < 3 > >();
+	VEXOGlobals::Delete ( globals );
+
+	// 5 was made after every listed one and goes first; the list goes when
+	// the walk down the ids comes to 4.
+	EXPECT_EQ ( sEvents, ( std::vector < std::string > { "~5", "~4", "~2", "~3", "~1" }));
 }
 
 TEST_F ( Registry, DeletingAnUnknownPointerOnlyDeselects ) {

@@ -40,6 +40,15 @@ protected:
 		return text.str ();
 	}
 
+	// How many times the piece stands in the text, such as a message in a log.
+	static size_t CountOf ( const std::string& text, const std::string& piece ) {
+		size_t count = 0;
+		for ( size_t at = text.find ( piece ); at != std::string::npos; at = text.find ( piece, at + 1 )) {
+			++count;
+		}
+		return count;
+	}
+
 	// Runs a chunk named "test" with no results; false when it failed.
 	bool RunLua ( const char* code ) {
 		VEXOLuaState state ( this->L );

@@ -11,14 +11,16 @@ using VEXOLuaObjectTest = VEXOLuaClassFixture;
 namespace {
 
 //================================================================//
-// TestClassless: a Lua object without a class object.
+// TestClassless: a Lua object without a class object, which may hold
+// another one until it dies, as the engine's containers do.
 //================================================================//
 class TestClassless : public virtual VEXOLuaObject {
 public:
 	static inline int sDeaths = 0;
+	VEXOLuaObject*	mHeld = nullptr;
 
 	TestClassless () { this->SetType < TestClassless, VEXOLuaObject >( this ); }
-	~TestClassless () override { sDeaths++; }
+	~TestClassless () override { this->LuaRelease ( this->mHeld ); sDeaths++; }
 	const char* TypeName () const override { return "TestClassless"; }
 };
 
@@ -169,29 +171,41 @@ TEST_F ( VEXOLuaObjectTest, LuaOnlyObjectDiesWithItsUserdata ) {
 }
 
 //----------------------------------------------------------------//
-// An engine-held object survives the collection of its userdata; pushing it
-// again gives a new userdata with empty member fields.
+// An engine-held object survives the collection of its userdata with what
+// it holds for Lua: a callback in its locals still runs, and pushing it
+// again gives a new userdata with the script's fields as they were.
 TEST_F ( VEXOLuaObjectTest, EngineHeldObjectOutlivesItsUserdata ) {
 
 	TestThing* thing = new TestThing ();
 	thing->Retain ();
 	thing->mValue = 9;
+	VEXOLuaLocal callback;
 	{
 		VEXOScopedLuaState state ( L );
 		state.Push ( thing );
 		lua_setglobal ( L, "held" );
+		ASSERT_EQ ( luaL_loadstring ( L, "called = true" ), 0 );
+		thing->SetLocal ( state, -1, callback );
 	}
 	ASSERT_TRUE ( this->RunLua ( "held.tag = 'old' held = nil" ));
 	this->Collect ();
 	EXPECT_EQ ( TestThing::sDeaths, 0 );
-	EXPECT_FALSE ( thing->IsBound ());
+	{
+		VEXOScopedLuaState state ( L );
+		ASSERT_TRUE ( thing->PushLocal ( state, callback ));
+		EXPECT_EQ ( state.DebugCall ( 0, 0 ), 0 );
+	}
+	EXPECT_EQ ( this->Eval ( "called" ), "true" );
 
 	{
 		VEXOScopedLuaState state ( L );
 		state.Push ( thing );
 		lua_setglobal ( L, "held" );
 	}
-	ASSERT_TRUE ( this->RunLua ( "assert ( held.tag == nil ) assert ( held:getValue () == 9 )" ));
+	ASSERT_TRUE ( this->RunLua ( "assert ( held.tag == 'old' ) assert ( held:getValue () == 9 )" ));
+	// From here the new userdata holds the tables: once the engine lets go,
+	// collecting it takes the object and its tables.
+	thing->ClearLocal ( callback );
 
 	// The last strong release leaves it to the userdata.
 	thing->Release ();
@@ -199,6 +213,35 @@ TEST_F ( VEXOLuaObjectTest, EngineHeldObjectOutlivesItsUserdata ) {
 	ASSERT_TRUE ( this->RunLua ( "held = nil" ));
 	this->Collect ();
 	EXPECT_EQ ( TestThing::sDeaths, 1 );
+}
+
+//----------------------------------------------------------------//
+// A chain outer -> middle -> inner held only by the engine, all collected in
+// one cycle. Lua calls finalizers newest userdata first, so binding in each
+// order runs "__gc" in each order; with the middle one finalized first and
+// the inner one last, the outer one's death releases the middle one, whose
+// death releases the inner one while its userdata still waits for "__gc".
+TEST_F ( VEXOLuaObjectTest, HeldChainDiesWhateverOrderItsUserdataAreFinalized ) {
+
+	const int orders [][ 3 ] = {
+		{ 0, 1, 2 }, { 0, 2, 1 }, { 1, 0, 2 }, { 1, 2, 0 }, { 2, 0, 1 }, { 2, 1, 0 },
+	};
+	for ( const auto& order : orders ) {
+		SCOPED_TRACE ( testing::Message () << "bound " << order [ 0 ] << order [ 1 ] << order [ 2 ]);
+		TestClassless::sDeaths = 0;
+		TestClassless* chain [ 3 ] = { new TestClassless (), new TestClassless (), new TestClassless () };
+		{
+			VEXOScopedLuaState state ( L );
+			for ( int index : order ) {
+				state.Push ( chain [ index ]);
+				lua_pop ( L, 1 );
+			}
+		}
+		chain [ 0 ]->LuaReplace ( chain [ 0 ]->mHeld, chain [ 1 ]);
+		chain [ 1 ]->LuaReplace ( chain [ 1 ]->mHeld, chain [ 2 ]);
+		this->Collect ();
+		EXPECT_EQ ( TestClassless::sDeaths, 3 );
+	}
 }
 
 //----------------------------------------------------------------//

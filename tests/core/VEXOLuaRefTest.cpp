@@ -67,6 +67,12 @@ TEST_F ( VEXOLuaRefFixture, StrongKeepsAndWeakLetsGo ) {
 	EXPECT_TRUE ( strong.PushRef ( this->L ));
 	EXPECT_EQ ( this->PushedField (), 1 );
 
+	// PushValue leaves the key to the holder; PushRef gives it back.
+	EXPECT_FALSE ( weak.PushValue ( this->L ));
+	EXPECT_TRUE ( lua_isnil ( this->L, -1 ));
+	lua_pop ( this->L, 1 );
+	EXPECT_FALSE ( weak.IsNil ());
+
 	EXPECT_FALSE ( weak.PushRef ( this->L ));
 	EXPECT_TRUE ( lua_isnil ( this->L, -1 ));
 	lua_pop ( this->L, 1 );

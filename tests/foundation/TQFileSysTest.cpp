@@ -160,7 +160,7 @@ TEST_F ( TQFileSysTest, ArchiveNamesThatLeaveTheMountAreSkipped ) {
 	ASSERT_TRUE ( itr.Start ());
 	std::set < std::string > dirs;
 	while ( const char* name = itr.NextDirectory ()) dirs.insert ( name );
-	EXPECT_EQ ( dirs, std::set < std::string >({ "pack/" }));
+	EXPECT_EQ ( dirs, std::set < std::string >({ "pack" }));
 	ASSERT_TRUE ( itr.Start ());
 	EXPECT_EQ ( itr.NextFile (), nullptr );
 	ASSERT_TRUE ( TQFileSys::SetCurrentPath ( this->DirPath ().c_str ()));

@@ -86,7 +86,8 @@ public:
 	}
 
 	//----------------------------------------------------------------//
-	// Pixels are packed RGB or grey; quality 100 keeps flat colours close.
+	// Pixels are packed grey, RGB or (four components) CMYK; quality 100
+	// keeps flat colours close.
 	static std::vector < uint8_t > EncodeJpeg ( uint32_t width, uint32_t height, int components, const std::vector < uint8_t >& pixels, bool progressive = false ) {
 
 		jpeg_compress_struct info;
@@ -99,7 +100,7 @@ public:
 		info.image_width = width;
 		info.image_height = height;
 		info.input_components = components;
-		info.in_color_space = ( components == 1 ) ? JCS_GRAYSCALE : JCS_RGB;
+		info.in_color_space = ( components == 1 ) ? JCS_GRAYSCALE : ( components == 4 ) ? JCS_CMYK : JCS_RGB;
 		jpeg_set_defaults ( &info );
 		jpeg_set_quality ( &info, 100, TRUE );
 		if ( progressive ) {

@@ -250,6 +250,17 @@ TEST_F ( VEXODeckTest, RemapperAttributesAreItemNumbersInItsRange ) {
 	EXPECT_EQ ( get.GetValue < float >( 0.0f ), 6.0f );
 	EXPECT_EQ ( get.mFlags, VEXOAttrOp::ATTR_READ_WRITE );
 
+	// Reads, and writes of another type, leave an entry past a float's
+	// precision exact: here item 7 with its x flip.
+	const uint32_t flipped = 7u | VEXODeck::TILE_X_FLIP;
+	remapper->SetRemap ( 2, flipped );
+	for ( uint32_t opCode : { VEXOAttrOp::GET, VEXOAttrOp::CHECK, VEXOAttrOp::SET, VEXOAttrOp::ADD }) {
+		VEXOAttrOp read;
+		read.SetValue < int >( 1 );
+		EXPECT_TRUE ( remapper->ApplyAttrOp ( 3, read, opCode ));
+		EXPECT_EQ ( remapper->Remap ( 3 ), flipped ) << opCode;
+	}
+
 	VEXOAttrOp outside;
 	EXPECT_FALSE ( remapper->ApplyAttrOp ( 2, outside, VEXOAttrOp::GET ));	// below the base
 	EXPECT_FALSE ( remapper->ApplyAttrOp ( 5, outside, VEXOAttrOp::GET ));
@@ -269,9 +280,14 @@ TEST_F ( VEXODeckTest, RemapperLuaMethods ) {
 		"expectEq ( r:getAttr ( 6 ), 6, 'identity' )\n"
 		"r:setBase ( 3 )\n"
 		"expectEq ( r:getAttr ( 2 ), nil, 'below the base' )\n"
+		"r:reserve ( -1 ) r:reserve ( 2^40 )\n"
+		"expectEq ( r:getAttr ( 6 ), 6, 'refused reserves keep the table' )\n"
 		"r:reserve ()\n"
 		"expectEq ( r:getAttr ( 6 ), nil, 'discarded' )\n"
 	);
+	std::string log = this->TakeLog ();
+	EXPECT_NE ( log.find ( "Cannot reserve -1 elements" ), std::string::npos ) << log;
+	EXPECT_NE ( log.find ( "Cannot reserve 1.09951e+12 elements" ), std::string::npos ) << log;
 }
 
 TEST_F ( VEXODeckTest, DeckLuaMethodsRetainAndClearTheirObjects ) {
@@ -298,4 +314,41 @@ TEST_F ( VEXODeckTest, DeckLuaMethodsRetainAndClearTheirObjects ) {
 		"expectEq ( deck:setTexture ( 42 ), nil, 'no texture from a number' )\n"
 	);
 	EXPECT_FALSE ( deck->GetTexture ());
+}
+
+//----------------------------------------------------------------//
+// A grid deck drawing itself, a ring of grid decks and bounds decks naming
+// each other are refused with a log, so drawing ends and each deck goes
+// once scripts drop it; links that close no loop stay allowed.
+TEST_F ( VEXODeckTest, DeckLinksThatWouldLoopAreRefused ) {
+
+	this->ExpectLua (
+		"local grid = VEXOGrid.new () grid:setSize ( 1, 1, 1, 1 ) grid:fill ( 1 )\n"
+		"a, b, c = VEXOGridDeck2D.new (), VEXOGridDeck2D.new (), VEXOGridDeck2D.new ()\n"
+		"for _, deck in ipairs { a, b, c } do deck:reserveBrushes ( 1 ) deck:setGrid ( grid ) end\n"
+		"a:setDeck ( a )\n"
+		"a:setDeck ( b ) b:setDeck ( c ) c:setDeck ( a )\n"
+		"local bounds, other = VEXOBoundsDeck.new (), VEXOBoundsDeck.new ()\n"
+		"bounds:setBoundsDeck ( bounds )\n"
+		"bounds:setBoundsDeck ( other ) other:setBoundsDeck ( bounds )\n"
+		"c:setBoundsDeck ( bounds ) a:setBoundsDeck ( other )\n"
+		"last = TestDeck.new () c:setDeck ( last )\n"
+	);
+	std::string log = this->TakeLog ();
+	size_t refused = 0;
+	for ( size_t at = log.find ( "DECK: a deck cannot" ); at != std::string::npos; at = log.find ( "DECK: a deck cannot", at + 1 )) {
+		++refused;
+	}
+	EXPECT_EQ ( refused, 4u ) << log;
+
+	// a draws b, b draws c, c draws the last deck once.
+	TQMatrix4x4 proj;
+	proj.Ident ();
+	proj.m [ 0 ] = proj.m [ 5 ] = 1.0f / 8.0f;
+	this->mDevice->SetVertexTransform ( VEXOGfxDevice::VTX_PROJ_TRANSFORM, proj );
+	VEXODeck* a = this->Global < VEXODeck >( "a" );
+	TestDeck* last = this->GlobalDeck ( "last" );
+	ASSERT_TRUE ( a && last );
+	a->Draw ( 1, nullptr );
+	EXPECT_EQ ( last->mDraws.size (), 1u );
 }

@@ -29,6 +29,7 @@ protected:
 		this->mRecorder->mCalls.clear ();
 		VEXODeck* deck = this->GlobalDeck ( name );
 		if ( !deck ) return {};
+		this->LoadDeckShader ( *deck );
 		deck->Draw ( index, nullptr );
 		this->mDevice->Flush ();
 		std::vector < double > pointer = this->ArgsOf ( "VertexAttribPointer" );
@@ -42,6 +43,15 @@ protected:
 			vertices [ i ] = { values [ 0 ], values [ 1 ], values [ 4 ], values [ 5 ]};
 		}
 		return vertices;
+	}
+
+	// A view of -half to half on x and y: what is drawn comes back in clip
+	// space, the model divided by half.
+	void SetView ( float half ) {
+		TQMatrix4x4 proj;
+		proj.Ident ();
+		proj.m [ 0 ] = proj.m [ 5 ] = 1.0f / half;
+		this->mDevice->SetVertexTransform ( VEXOGfxDevice::VTX_PROJ_TRANSFORM, proj );
 	}
 
 	static void ExpectBox ( const TQBox& box, float xMin, float yMin, float xMax, float yMax ) {
@@ -95,6 +105,7 @@ TEST_F ( VEXODecksDrawTest, GridBrushDrawsItsBlockOfTiles ) {
 		"blocks:setBrush ( 3, 1, 1, 1, 1 )\n"		// past the brushes: nothing
 		"blocks:setDeck ( quads ) blocks:setGrid ( grid )\n"
 	);
+	this->SetView ( 32.0f );
 	std::vector < Vertex > vertices = this->DrawItem ( "blocks", 1 );
 	// Cells (1, 2), (2, 2), (1, 3) drawn; (2, 3) is hidden.
 	ASSERT_EQ ( vertices.size (), 18u );
@@ -102,18 +113,99 @@ TEST_F ( VEXODecksDrawTest, GridBrushDrawsItsBlockOfTiles ) {
 	for ( uint32_t i = 0; i < 2; ++i ) {
 		SCOPED_TRACE ( i );
 		// Default quads span -0.5 to 0.5: vertex 0 is the cell's left-top corner.
-		EXPECT_FLOAT_EQ ( vertices [ i * 6 ].mX, centres [ i ][ 0 ] - 0.5f );
-		EXPECT_FLOAT_EQ ( vertices [ i * 6 ].mY, centres [ i ][ 1 ] + 0.5f );
+		EXPECT_FLOAT_EQ ( vertices [ i * 6 ].mX * 32.0f, centres [ i ][ 0 ] - 0.5f );
+		EXPECT_FLOAT_EQ ( vertices [ i * 6 ].mY * 32.0f, centres [ i ][ 1 ] + 0.5f );
 	}
 	// Item 3 with the x flip: the rect 0..0.5 mirrored about the cell centre.
-	EXPECT_FLOAT_EQ ( vertices [ 14 ].mX, 10.5f - 0.5f );
-	EXPECT_FLOAT_EQ ( vertices [ 12 ].mX, 10.5f );
+	EXPECT_FLOAT_EQ ( vertices [ 14 ].mX * 32.0f, 10.5f - 0.5f );
+	EXPECT_FLOAT_EQ ( vertices [ 12 ].mX * 32.0f, 10.5f );
 
 	ExpectBox ( this->GlobalDeck ( "blocks" )->GetItemBounds ( 1 ), 10.0f, 20.0f, 12.0f, 22.0f );
 	ExpectBox ( this->GlobalDeck ( "blocks" )->GetItemBounds ( 2 ), 0.0f, 0.0f, 1.0f, 1.0f );
 	this->ExpectLua ( "blocks:setGrid ()" );
 	ExpectBox ( this->GlobalDeck ( "blocks" )->GetItemBounds ( 1 ), 0.0f, 0.0f, 0.0f, 0.0f );
 	EXPECT_TRUE ( this->DrawItem ( "blocks", 1 ).empty ());
+}
+
+//----------------------------------------------------------------//
+// A brush of a million cells, the view 16 cells across: only the cells the
+// view reaches are drawn, wherever the brush lies under it.
+TEST_F ( VEXODecksDrawTest, GridBrushDrawsOnlyTheCellsInView ) {
+
+	this->ExpectLua (
+		"local grid = VEXOGrid.new () grid:setSize ( 10, 10, 1, 1 ) grid:fill ( 1 )\n"
+		"local cells = VEXOScriptDeck.new () cells:setRect ( -0.5, -0.5, 0.5, 0.5 )\n"
+		"cells:setDrawCallback ( function ( index, x, y ) drawn = drawn + 1 left = math.min ( left, x ) right = math.max ( right, x ) end )\n"
+		"blocks = VEXOGridDeck2D.new () blocks:reserveBrushes ( 1 )\n"
+		"blocks:setDeck ( cells ) blocks:setGrid ( grid )\n"
+	);
+	this->SetView ( 8.0f );
+	struct Case {
+		const char*		mBrush;
+		int				mLeast;			// cells wholly in view
+		int				mMost;			// with the pad's neighbours
+		float			mLeft;			// centres drawn on x
+		float			mRight;
+	};
+	const Case cases [] = {
+		{ "blocks:setBrush ( 1, 1, 1, 1000, 1000 )", 64, 100, 0.5f, 8.5f },
+		{ "blocks:setBrush ( 1, 1, 1, 1000, 1000, -500, -500 )", 256, 324, -8.5f, 8.5f },
+		{ "blocks:setBrush ( 1, 1, 1, 1000, 1000, 20, 0 )", 0, 0, 0.0f, 0.0f },
+	};
+	for ( const Case& test : cases ) {
+		SCOPED_TRACE ( test.mBrush );
+		this->ExpectLua ( test.mBrush );
+		this->ExpectLua ( "drawn, left, right = 0, math.huge, -math.huge" );
+		this->DrawItem ( "blocks", 1 );
+		int drawn = std::stoi ( this->Eval ( "drawn" ));
+		EXPECT_GE ( drawn, test.mLeast );
+		EXPECT_LE ( drawn, test.mMost );
+		if ( !drawn ) continue;
+		EXPECT_LE ( std::stof ( this->Eval ( "left" )), test.mLeft + 1.0f );
+		EXPECT_GE ( std::stof ( this->Eval ( "left" )), test.mLeft - 1.0f );
+		EXPECT_LE ( std::stof ( this->Eval ( "right" )), test.mRight + 1.0f );
+		EXPECT_GE ( std::stof ( this->Eval ( "right" )), test.mRight - 1.0f );
+	}
+}
+
+//----------------------------------------------------------------//
+// The brush's cells call a script that takes the brush, the grid, the
+// sub-deck, the remapper or the deck itself away and collects them: the loop
+// walks every cell of the brush with what it started with. A collected
+// sub-deck keeps its engine side to the end of the loop, not its callback.
+TEST_F ( VEXODecksDrawTest, GridBrushHoldsWhatItWalksWhileScriptsDrop ) {
+
+	struct Case {
+		const char*		mDrop;
+		int				mDrawn;
+	};
+	const Case cases [] = {
+		{ "blocks:reserveBrushes ( 0 )", 9 },
+		{ "blocks:setGrid ( nil )", 9 },
+		{ "blocks:setRemapper ( nil )", 9 },
+		{ "blocks:setDeck ( nil )", 1 },
+		{ "blocks = nil", 1 },
+	};
+	for ( const Case& test : cases ) {
+		const char* drop = test.mDrop;
+		SCOPED_TRACE ( drop );
+		std::string code =
+			"local grid = VEXOGrid.new () grid:setSize ( 3, 3, 0.25, 0.25 ) grid:fill ( 1 )\n"
+			"local cells = VEXOScriptDeck.new () cells:setRect ( -0.5, -0.5, 0.5, 0.5 )\n"
+			"local remapper = VEXODeckRemapper.new () remapper:reserve ( 1 )\n"
+			"drawn = 0\n"
+			"cells:setDrawCallback ( function () drawn = drawn + 1 " + std::string ( drop ) + " collectgarbage () end )\n"
+			"blocks = VEXOGridDeck2D.new () blocks:reserveBrushes ( 1 ) blocks:setBrush ( 1, 1, 1, 3, 3 )\n"
+			"blocks:setDeck ( cells ) blocks:setGrid ( grid ) blocks:setRemapper ( remapper )\n"
+			"held = blocks\n";
+		this->ExpectLua ( code.c_str ());
+		VEXODeck* deck = this->GlobalDeck ( "held" );
+		ASSERT_TRUE ( deck );
+		this->ExpectLua ( "held = nil" );
+		deck->Draw ( 1, nullptr );
+		EXPECT_GE ( std::stoi ( this->Eval ( "drawn" )), test.mDrawn );
+		this->ExpectLua ( "blocks = nil collectgarbage ()" );
+	}
 }
 
 //----------------------------------------------------------------//
@@ -217,6 +309,7 @@ TEST_F ( VEXODecksDrawTest, ScriptDeckCallsItsCallbacks ) {
 	ASSERT_TRUE ( deck );
 	ExpectBox ( deck->GetItemBounds ( 4 ), 0.0f, 0.0f, 10.0f, 5.0f );
 
+	this->LoadDeckShader ( *deck );
 	this->mRecorder->mCalls.clear ();
 	deck->Draw ( 2 | VEXODeck::TILE_X_FLIP, nullptr, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f );
 	EXPECT_EQ ( this->Eval ( "table.concat ( drawn, ' ' )" ), "2 1 2 -4 5" );

@@ -9,7 +9,7 @@ typedef VEXOGfxRenderFixture VEXODrawRenderTest;
 //----------------------------------------------------------------//
 TEST_F ( VEXODrawRenderTest, FilledShapesCoverTheirPixelsInThePenColour ) {
 
-	VXHSimRender ();	// cleared to transparent black
+	this->RenderFrame ();	// cleared to transparent black
 	this->mDevice->ResetState ();
 	VEXODraw::Bind ();
 

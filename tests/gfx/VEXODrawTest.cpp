@@ -102,12 +102,17 @@ TEST_F ( VEXODrawTest, UnsizedPrimitivesAreCappedToTheBatch ) {
 		"for i = 1, 4000 do coords [ i ] = i end\n"
 		"VEXODraw.drawLine ( coords )\n"
 		"VEXODraw.drawLine ( unpack ( coords ))\n"
+		// Resolution + 1 points: one past the largest 32-bit count.
+		"local curve = VEXOAnimCurve.new ()\n"
+		"curve:reserveKeys ( 2 ) curve:setKey ( 1, 0, 0 ) curve:setKey ( 2, 1, 1 )\n"
+		"VEXODraw.drawAnimCurve ( curve, 0xFFFFFFFF )\n"
 	);
 	const int most = ( int )VEXODraw::MAX_PRIM_VERTICES;
-	EXPECT_EQ ( this->Draws (), ( std::vector < std::pair < int, int > >({{ GL_LINE_LOOP, most }, { GL_LINE_STRIP, most }, { GL_LINE_STRIP, most }})));
+	EXPECT_EQ ( this->Draws (), ( std::vector < std::pair < int, int > >({{ GL_LINE_LOOP, most }, { GL_LINE_STRIP, most }, { GL_LINE_STRIP, most }, { GL_LINE_STRIP, most }})));
 	std::string log = this->TakeLog ();
 	EXPECT_NE ( log.find ( "5000 vertices" ), std::string::npos ) << log;
 	EXPECT_NE ( log.find ( "2000 vertices" ), std::string::npos ) << log;
+	EXPECT_NE ( log.find ( "4294967296 vertices" ), std::string::npos ) << log;
 }
 
 //----------------------------------------------------------------//

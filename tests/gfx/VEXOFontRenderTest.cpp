@@ -45,7 +45,7 @@ TEST_F ( VEXOFontRenderTest, CachedGlyphIsDrawnWithItsPageTexture ) {
 	font.AffirmGlyph ( 10.0f, 'A' );
 	font.ProcessGlyphs ();
 
-	VEXOGlyph& glyph = font.GetGlyphSet ( 10.0f )->GetGlyph ( 'A' );
+	VEXOGlyph& glyph = font.GetGlyphSet ( 10.0f )->mGlyphMap.at ( 'A' );
 	ASSERT_EQ ( glyph.mPageID, 0u );
 	VEXOTextureBase* texture = font.GetGlyphTexture ( glyph );
 	ASSERT_NE ( texture, nullptr );

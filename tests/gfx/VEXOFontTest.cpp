@@ -18,6 +18,15 @@ std::vector < uint32_t > ListCodes ( const VEXOGlyph* glyph ) {
 }
 
 //----------------------------------------------------------------//
+// The set's glyph of the code point; the test fails when it has none.
+const VEXOGlyph& GlyphOf ( const VEXOGlyphSet& glyphSet, uint32_t code ) {
+	static const VEXOGlyph none;
+	const VEXOGlyph* glyph = glyphSet.GetGlyph ( code );
+	EXPECT_NE ( glyph, nullptr ) << "no glyph " << code;
+	return glyph ? *glyph : none;
+}
+
+//----------------------------------------------------------------//
 void LoadText ( VEXOFont& font, const std::string& text, lua_State* L = nullptr ) {
 	font.LoadFromBMFontText ( text.data (), text.size (), "/nowhere/", {}, "test.fnt", L );
 }
@@ -59,21 +68,21 @@ TEST_F ( FontTest, GlyphSetOfASizeIsExactNearestOrTheDefault ) {
 }
 
 //----------------------------------------------------------------//
-TEST_F ( FontTest, LayoutLookupsNeverQueueGlyphs ) {
+TEST_F ( FontTest, LookupsAddNothingSoALaterRequestQueues ) {
 
 	VEXOGlyphSet glyphSet;
-	VEXOGlyph& looked = glyphSet.GetGlyph ( 'x' );
-	EXPECT_EQ ( looked.mCode, VEXOGlyph::NONE );
-	EXPECT_EQ ( &glyphSet.AffirmGlyph ( 'x' ), &looked );
-	EXPECT_EQ ( glyphSet.mPending, nullptr ) << "an entry made by a lookup is never queued";
+	EXPECT_EQ ( glyphSet.GetGlyph ( 'x' ), nullptr );
+	EXPECT_TRUE ( glyphSet.mGlyphMap.empty ()) << "a lookup adds no entry";
 
+	glyphSet.AffirmGlyph ( 'x' );
 	glyphSet.AffirmGlyph ( 'a' );
 	glyphSet.AffirmGlyph ( 'b' );
 	glyphSet.EditGlyph ( 'c' );
-	EXPECT_EQ ( ListCodes ( glyphSet.mPending ), ( std::vector < uint32_t >{ 'b', 'a' }));
+	EXPECT_EQ ( ListCodes ( glyphSet.mPending ), ( std::vector < uint32_t >{ 'b', 'a', 'x' })) << "a code looked up before is still queued";
 	EXPECT_EQ ( ListCodes ( glyphSet.mLoaded ), ( std::vector < uint32_t >{ 'c' }));
+	EXPECT_EQ ( glyphSet.GetGlyph ( 'x' ), &glyphSet.AffirmGlyph ( 'x' ));
 
-	VEXOKernVec kern = glyphSet.GetGlyph ( 'a' ).GetKerning ( 'q' );
+	VEXOKernVec kern = glyphSet.GetGlyph ( 'a' )->GetKerning ( 'q' );
 	EXPECT_EQ ( kern.mX, 0.0f );
 	EXPECT_EQ ( kern.mY, 0.0f );
 	EXPECT_EQ ( kern.mName, VEXOGlyph::NONE );
@@ -100,7 +109,7 @@ TEST_F ( FontTest, PreloadingRendersPendingGlyphsAtTheirSize ) {
 	EXPECT_EQ ( glyphSet->mAscent, 24.0f );
 	EXPECT_EQ ( glyphSet->mPending, nullptr );
 	EXPECT_EQ ( ListCodes ( glyphSet->mLoaded ), ( std::vector < uint32_t >{ 65, 66 }));
-	EXPECT_EQ ( glyphSet->GetGlyph ( 'A' ).mWidth, 5.0f );
+	EXPECT_EQ ( GlyphOf ( *glyphSet, 'A' ).mWidth, 5.0f );
 
 	// Known glyphs are not rendered again; only sets with pending glyphs open the file.
 	reader->mJournal.clear ();
@@ -124,8 +133,8 @@ TEST_F ( FontTest, KerningGrowsWithEachPreloadAndRebuildsExactly ) {
 
 	this->ExpectLua ( "font:preloadGlyphs ( 'A', 10 )  font:preloadGlyphs ( 'V', 10 )" );
 	VEXOGlyphSet& glyphSet = *font->GetGlyphSet ( 10.0f );
-	VEXOGlyph& a = glyphSet.GetGlyph ( 'A' );
-	VEXOGlyph& v = glyphSet.GetGlyph ( 'V' );
+	const VEXOGlyph& a = GlyphOf ( glyphSet, 'A' );
+	const VEXOGlyph& v = GlyphOf ( glyphSet, 'V' );
 	ASSERT_EQ ( a.mKernTable.Size (), 1u ) << "a loaded glyph gains its pairs with the new ones";
 	EXPECT_EQ ( a.GetKerning ( 'V' ).mX, -2.0f );
 	ASSERT_EQ ( v.mKernTable.Size (), 2u ) << "a new glyph kerns against loaded and pending ones, itself too";
@@ -148,7 +157,7 @@ TEST_F ( FontTest, KerningGrowsWithEachPreloadAndRebuildsExactly ) {
 	// Without the flag, new glyphs get no kerning.
 	this->ExpectLua ( "font:setFlags ( 0 )  font:preloadGlyphs ( 'W', 10 )" );
 	reader->mKerning = {{{ 'W', 'A' }, 1.0f }};
-	EXPECT_EQ ( glyphSet.GetGlyph ( 'W' ).mKernTable.Size (), 0u );
+	EXPECT_EQ ( GlyphOf ( glyphSet, 'W' ).mKernTable.Size (), 0u );
 }
 
 //----------------------------------------------------------------//
@@ -166,8 +175,8 @@ TEST_F ( FontTest, KerningOfOneStepStopsAtTheBuffer ) {
 	}
 	font->AffirmGlyph ( 10.0f, 1 );
 	font->ProcessGlyphs ();
-	EXPECT_EQ ( font->GetGlyphSet ( 10.0f )->GetGlyph ( 1 ).mKernTable.Size (), VEXOFont::MAX_KERN_BUFFER );
-	EXPECT_EQ ( font->GetGlyphSet ( 10.0f )->GetGlyph ( 1001 ).mKernTable.Size (), 1u );
+	EXPECT_EQ ( GlyphOf ( *font->GetGlyphSet ( 10.0f ), 1 ).mKernTable.Size (), VEXOFont::MAX_KERN_BUFFER );
+	EXPECT_EQ ( GlyphOf ( *font->GetGlyphSet ( 10.0f ), 1001 ).mKernTable.Size (), 1u );
 }
 
 //----------------------------------------------------------------//
@@ -198,7 +207,7 @@ TEST_F ( FontTest, BMFontDescriptionFillsASetAndItsKerning ) {
 	EXPECT_EQ ( glyphSet->mPending, nullptr );
 	EXPECT_EQ ( ListCodes ( glyphSet->mLoaded ), ( std::vector < uint32_t >{ 86, 65 })) << "an unknown kind ('CHAR') adds nothing";
 
-	const VEXOGlyph& a = glyphSet->GetGlyph ( 65 );
+	const VEXOGlyph& a = GlyphOf ( *glyphSet, 65 );
 	EXPECT_EQ ( a.mSrcX, 10u );
 	EXPECT_EQ ( a.mSrcY, 20u );
 	EXPECT_EQ ( a.mWidth, 18.0f );
@@ -213,7 +222,7 @@ TEST_F ( FontTest, BMFontDescriptionFillsASetAndItsKerning ) {
 	EXPECT_EQ ( a.mKernTable [ 0 ].mY, 0.0f );
 	EXPECT_EQ ( a.GetKerning ( 84 ).mX, -1.5f );
 
-	const VEXOGlyph& v = glyphSet->GetGlyph ( 86 );
+	const VEXOGlyph& v = GlyphOf ( *glyphSet, 86 );
 	EXPECT_EQ ( v.mSrcX, 30u ) << "keys other than a page's are read in any case";
 	EXPECT_EQ ( v.mBearingY, 21.0f );
 	EXPECT_EQ ( v.mKernTable.Size (), 0u ) << "a zero amount adds nothing";
@@ -263,7 +272,7 @@ TEST_F ( FontTest, DamagedBMFontEntriesAreSkippedWithAReport ) {
 
 	VEXOFont font;
 	LoadText ( font, "info size=16\nkerning first=1 second=2 amount=1\nkerning first=1 second=2 amount=3", this->L );
-	EXPECT_EQ ( font.GetGlyphSet ( 16.0f )->GetGlyph ( 1 ).GetKerning ( 2 ).mX, 1.0f ) << "the first of a repeated pair holds";
+	EXPECT_EQ ( GlyphOf ( *font.GetGlyphSet ( 16.0f ), 1 ).GetKerning ( 2 ).mX, 1.0f ) << "the first of a repeated pair holds";
 	this->TakeLog ();
 }
 
@@ -302,14 +311,14 @@ TEST_F ( FontTest, SerializedFontComesBackWithSetsGlyphsAndKerning ) {
 	EXPECT_EQ ( glyphSet->mHeight, 15.0f );
 	EXPECT_EQ ( ListCodes ( glyphSet->mPending ), ( std::vector < uint32_t >{ 'q' })) << "a glyph never rendered waits again";
 	EXPECT_EQ ( ListCodes ( glyphSet->mLoaded ), ( std::vector < uint32_t >{ 'A', 'V', 0x80000001 }));
-	const VEXOGlyph& a = glyphSet->GetGlyph ( 'A' );
+	const VEXOGlyph& a = GlyphOf ( *glyphSet, 'A' );
 	EXPECT_EQ ( a.mWidth, 5.0f );
 	EXPECT_EQ ( a.mAdvanceX, 6.0f );
 	EXPECT_EQ ( a.mPageID, 0u );
 	ASSERT_EQ ( a.mKernTable.Size (), 1u );
 	EXPECT_EQ ( a.mKernTable [ 0 ].mName, ( uint32_t )'V' );
 	EXPECT_EQ ( a.mKernTable [ 0 ].mX, -2.0f );
-	EXPECT_EQ ( glyphSet->GetGlyph ( 0x80000001 ).mPageID, 3u ) << "code points past the integer range";
+	EXPECT_EQ ( GlyphOf ( *glyphSet, 0x80000001 ).mPageID, 3u ) << "code points past the integer range";
 	ASSERT_NE ( copy->GetGlyphSet ( 20.0f ), nullptr );
 	EXPECT_EQ ( copy->GetGlyphSet ( 20.0f )->mSize, 20.0f );
 }

@@ -8,6 +8,13 @@
 class VEXOGfxBatchTest : public VEXOGfxFixture {
 protected:
 
+	// Batches draw only under a shader.
+	void SetUp () override {
+		VEXOGfxFixture::SetUp ();
+		this->mDevice->SetShaderPreset ( VEXOShaderMgr::DECK2D_SHADER );
+		this->mRecorder->mCalls.clear ();
+	}
+
 	// The floats of the vertex the draw call will read at index.
 	std::vector < float > VertexAt ( uint32_t index, uint32_t vertexSize, uint32_t floats ) const {
 		const std::vector < double > pointer = this->ArgsOf ( "VertexAttribPointer" );
@@ -112,6 +119,26 @@ TEST_F ( VEXOGfxBatchTest, FinalColourIsPenTimesAmbientPackedRedFirst ) {
 	this->ExpectLua ( "VEXOGfxDevice.setPenColor ( 0, 0, 1 )" );
 	this->mDevice->SetAmbientColor ( 1.0f, 1.0f, 1.0f, 1.0f );
 	EXPECT_EQ ( this->mDevice->GetFinalColor32 (), 0xFFFF0000u );
+}
+
+//----------------------------------------------------------------//
+// Scripts pass any number: each channel packs clamped to 0-1, NaN as 0.
+TEST_F ( VEXOGfxBatchTest, OutOfRangePenColoursClampWhenPacked ) {
+
+	struct Case { const char* mCall; uint32_t mPacked; };
+	const Case cases [] = {
+		{ "VEXOGfxDevice.setPenColor ( -1, 0/0, 1/0, 1e12 )",		0xFFFF0000u },
+		{ "VEXOGfxDevice.setPenColor ( -1/0, 2, -0.5, 0/0 )",		0x0000FF00u },
+		{ "VEXOGfxDevice.setPenColor ( 0.5, 1e300, -1e300, 1 )",	0xFF00FF7Fu },
+	};
+	for ( const Case& c : cases ) {
+		this->ExpectLua ( c.mCall );
+		EXPECT_EQ ( this->mDevice->GetFinalColor32 (), c.mPacked ) << c.mCall;
+	}
+	// Pen times ambient is what clamps: 2 under an ambient of 0.5 is 1.
+	this->mDevice->SetAmbientColor ( 0.5f, 0.5f, 0.5f, 0.5f );
+	this->ExpectLua ( "VEXOGfxDevice.setPenColor ( 2, 2, 2, 2 )" );
+	EXPECT_EQ ( this->mDevice->GetFinalColor32 (), 0xFFFFFFFFu );
 }
 
 //----------------------------------------------------------------//

@@ -232,7 +232,7 @@ TEST_F ( VEXOGfxDeviceTest, FrameRendersClearedIntoItsBuffer ) {
 		"frameBuffer:setClearDepth ( true )\n"
 	);
 	this->mDevice->GetDefaultFrameBuffer ()->SetGLFrameBufferID ( 5 );
-	VXHSimRender ();
+	this->RenderFrame ();
 	// The device's state is reset for the buffer before it clears.
 	EXPECT_EQ ( this->mRecorder->Names (), "BindFramebuffer Disable Disable Disable DepthMask LineWidth Scissor Disable ClearColor Clear" );
 	EXPECT_EQ ( this->ArgsOf ( "BindFramebuffer" ), std::vector < double >({ GL_FRAMEBUFFER, 5 }));

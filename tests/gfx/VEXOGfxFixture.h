@@ -1,31 +1,36 @@
 // A fresh context with the simulation and graphics layers set up through the
 // host's entry points, over a GL call recorder that answers as an OpenGL ES
 // 2.0 context (or, with sVersion changed before SetUp, as a 1.1 one) with 8
-// texture units. The view is 100 by 100 pixels; recorded calls start empty.
+// texture units, whose shaders compile and link (unless a test says they do
+// not). The view is 100 by 100 pixels; recorded calls start empty.
 #pragma once
 
-#include "core/VEXOLuaFixture.h"
+#include "gfx/VEXODeck.h"
+#include "gfx/VEXODeckGfxState.h"
 #include "gfx/VEXOGfxDevice.h"
-#include "scene/VXHSim.h"
+#include "gfx/VEXOGfxLayersFixture.h"
+#include "gfx/VEXOShaderMgr.h"
+#include "support/TQGLFakeCompiler.h"
 #include "support/TQGLRecorder.h"
 
 #include <memory>
 
-class VEXOGfxFixture : public VEXOLuaFixture {
+class VEXOGfxFixture : public VEXOGfxLayersFixture {
 protected:
 
 	static const int VIEW_SIZE = 100;
 	static const int TEXTURE_UNITS = 8;
 
 	void SetUp () override {
-		VEXOLuaFixture::SetUp ();
+		VEXOGfxLayersFixture::SetUp ();
 
 		this->mRecorder = std::make_unique < TQGLRecorder >();
 		this->mRecorder->mFunctions.GetString = &GetString;
 		this->mRecorder->mFunctions.GetIntegerv = &GetIntegerv;
+		TQGLFakeCompiler::Install ( this->mRecorder->mFunctions );
 		this->mRecorder->Install ();
 
-		VXHSimContextInit ();
+		this->StartLayers ();
 		VXHGfxSetViewSize ( VIEW_SIZE, VIEW_SIZE );
 		VXHGfxDetectContext ();
 		this->mDevice = GetGlobal < VEXOGfxDevice >();
@@ -35,7 +40,7 @@ protected:
 	}
 
 	void TearDown () override {
-		VEXOLuaFixture::TearDown ();
+		VEXOGfxLayersFixture::TearDown ();
 		this->mRecorder.reset ();
 		sVersion = "OpenGL ES 2.0 Mesa";
 	}
@@ -48,8 +53,18 @@ protected:
 		return {};
 	}
 
-	// Binds the position-UV-colour layout and writes one triangle of it.
+	// Binds the shader a prop would draw the deck's items with: nothing is
+	// drawn on a programmable context without one.
+	void LoadDeckShader ( VEXODeck& deck ) {
+		VEXODeckGfxState gfxState;
+		deck.GetGfxState ( gfxState );
+		this->mDevice->SetGfxState ( gfxState.mShader );
+	}
+
+	// Binds the deck shader and the position-UV-colour layout and writes one
+	// triangle of it.
 	void WriteTriangle () {
+		this->mDevice->SetShaderPreset ( VEXOShaderMgr::DECK2D_SHADER );
 		this->mDevice->SetVertexPreset ( 1 );
 		this->mDevice->BeginPrim ( TQGL_TRIANGLES );
 		for ( int i = 0; i < 3; ++i ) {
@@ -71,5 +86,4 @@ protected:
 	static inline const char* sVersion = "OpenGL ES 2.0 Mesa";
 
 	std::unique_ptr < TQGLRecorder >	mRecorder;
-	VEXOGfxDevice*						mDevice = nullptr;
 };

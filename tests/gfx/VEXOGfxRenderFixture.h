@@ -4,35 +4,34 @@
 // pixel by pixel.
 #pragma once
 
-#include "core/VEXOLuaFixture.h"
 #include "foundation/TQFileStream.h"
 #include "foundation/TQGL.h"
 #include "gfx/VEXOFrameBuffer.h"
 #include "gfx/VEXOGfxDevice.h"
+#include "gfx/VEXOGfxLayersFixture.h"
 #include "gfx/VEXOImage.h"
-#include "scene/VXHSim.h"
 #include "support/TQGLTestContext.h"
 
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
-class VEXOGfxRenderFixture : public VEXOLuaFixture {
+class VEXOGfxRenderFixture : public VEXOGfxLayersFixture {
 protected:
 
 	static constexpr uint32_t SIZE = 16;
 
 	void SetUp () override {
-		VEXOLuaFixture::SetUp ();
+		VEXOGfxLayersFixture::SetUp ();
 		this->MakeContext ();
-		VXHSimContextInit ();
+		this->StartLayers ();
 		VXHGfxSetViewSize ( SIZE, SIZE );
 		this->mDevice = GetGlobal < VEXOGfxDevice >();
 		this->Attach ();
 	}
 
 	void TearDown () override {
-		VEXOLuaFixture::TearDown ();
+		VEXOGfxLayersFixture::TearDown ();
 		this->mGL.reset ();
 	}
 
@@ -132,5 +131,4 @@ protected:
 	}
 
 	std::unique_ptr < TQGLTestContext >	mGL;
-	VEXOGfxDevice*						mDevice = nullptr;
 };

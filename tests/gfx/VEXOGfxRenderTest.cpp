@@ -12,7 +12,7 @@ typedef VEXOGfxRenderFixture VEXOGfxRenderTest;
 TEST_F ( VEXOGfxRenderTest, FrameIsClearedAndReadBack ) {
 
 	ASSERT_TRUE ( this->RunLua ( "VEXOGfxDevice.getFrameBuffer ():setClearColor ( 0, 1, 0, 1 )" ));
-	VXHSimRender ();
+	this->RenderFrame ();
 	EXPECT_EQ ( this->Pixel ( 0, 0 ), 0xFF00FF00u );
 	EXPECT_EQ ( this->Pixel ( SIZE - 1, SIZE - 1 ), 0xFF00FF00u );
 	EXPECT_EQ ( this->mDevice->LogErrors (), 0u );
@@ -30,7 +30,7 @@ TEST_F ( VEXOGfxRenderTest, BuiltInShadersCompileAndDraw ) {
 		EXPECT_EQ ( shaderMgr->GetShader ( preset )->GetResourceState (), ( uint32_t )VEXOGfxResource::STATE_READY );
 	}
 
-	VXHSimRender ();	// cleared to transparent black
+	this->RenderFrame ();	// cleared to transparent black
 	this->mDevice->ResetState ();
 
 	this->mDevice->SetShaderPreset ( VEXOShaderMgr::LINE_SHADER );

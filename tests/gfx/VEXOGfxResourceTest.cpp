@@ -34,7 +34,7 @@ protected:
 class VEXOGfxResourceTest : public VEXOGfxFixture {
 protected:
 	void Frames ( int count ) {
-		for ( int i = 0; i < count; ++i ) VXHSimRender ();
+		for ( int i = 0; i < count; ++i ) this->RenderFrame ();
 	}
 };
 
@@ -93,7 +93,7 @@ TEST_F ( VEXOGfxResourceTest, BindWithoutContextIsRefusedAndLogged ) {
 	this->mContext = VXHContextCreate ();
 	this->mLogMgr = GetGlobal < VEXOLogMgr >();
 	this->mLogMgr->OpenFile ( this->mLogPath.c_str ());
-	VXHSimContextInit ();
+	VXHGfxContextInit ();
 
 	resource = new CountingResource ();
 	resource->Prepare ();

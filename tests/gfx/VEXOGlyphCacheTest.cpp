@@ -159,8 +159,8 @@ TEST_F ( GlyphCacheTest, FreeTypeOutlinesAreDrawnIntoTheirCells ) {
 	VEXOGlyphSet* glyphSet = font->GetGlyphSet ( 100.0f );
 	ASSERT_NE ( glyphSet, nullptr );
 	EXPECT_EQ ( glyphSet->mAscent, 80.0f );
-	const VEXOGlyph& a = glyphSet->GetGlyph ( 'A' );
-	const VEXOGlyph& v = glyphSet->GetGlyph ( 'V' );
+	const VEXOGlyph& a = glyphSet->mGlyphMap.at ( 'A' );
+	const VEXOGlyph& v = glyphSet->mGlyphMap.at ( 'V' );
 	EXPECT_EQ ( a.GetKerning ( 'V' ).mX, -10.0f );
 	EXPECT_EQ ( v.GetKerning ( 'A' ).mName, VEXOGlyph::NONE );
 	ASSERT_EQ ( a.mPageID, 0u );
@@ -186,7 +186,7 @@ TEST_F ( GlyphCacheTest, FreeTypeOutlinesAreDrawnIntoTheirCells ) {
 	}
 
 	// A second size goes on in the same page.
-	const VEXOGlyph& small = font->GetGlyphSet ( 50.0f )->GetGlyph ( 'A' );
+	const VEXOGlyph& small = font->GetGlyphSet ( 50.0f )->mGlyphMap.at ( 'A' );
 	EXPECT_EQ ( small.mPageID, 0u );
 	EXPECT_EQ ( small.mWidth, 20.0f );
 	EXPECT_EQ ( small.mSrcY, 102u );
@@ -229,7 +229,7 @@ TEST_F ( GlyphCacheTest, BitmapGlyphsAreCopiedOnlyIntoPagesOfTheirFormat ) {
 		ASSERT_NE ( glyphSet, nullptr );
 		EXPECT_EQ ( glyphSet->mAscent, 5.0f );
 		EXPECT_EQ ( glyphSet->mHeight, 5.0f );
-		VEXOGlyph& glyph = glyphSet->GetGlyph ( 'x' );
+		VEXOGlyph& glyph = glyphSet->mGlyphMap.at ( 'x' );
 		EXPECT_EQ ( glyph.mWidth, 3.0f );
 		EXPECT_EQ ( glyph.mBearingY, 5.0f );
 		VEXOImage* page = font->GetCache ()->GetGlyphImage ( glyph );
@@ -312,7 +312,7 @@ TEST_F ( GlyphCacheTest, BMFontPagesComeFromTheTableOrTheFontsFolder ) {
 	EXPECT_EQ ( cache->GetTexture ( 1 )->GetTransform (), 12u );
 	EXPECT_EQ ( cache->GetTexture ( 1 )->GetWidth (), 8u );
 
-	VEXOGlyph& glyph = font->GetGlyphSet ( 16.0f )->GetGlyph ( 65 );
+	VEXOGlyph& glyph = font->GetGlyphSet ( 16.0f )->mGlyphMap.at ( 65 );
 	EXPECT_EQ ( font->GetGlyphTexture ( glyph ), cache->GetTexture ( 1 ));
 	EXPECT_EQ ( glyph.mBearingY, 12.0f );
 }

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -52,6 +53,19 @@ protected:
 				image.SetColor ( x, y, RGBA ( x * 16, y * 16, 255, 255 ));
 			}
 		}
+	}
+
+	// Rewrites the frame header (marker 0xFF, frameMarker) to claim a square
+	// of side pixels, whatever the data holds.
+	static void ClaimJpegSize ( std::vector < uint8_t >& jpeg, uint8_t frameMarker, uint16_t side ) {
+		for ( size_t i = 2; i + 8 < jpeg.size (); ++i ) {
+			if (( jpeg [ i ] == 0xFF ) && ( jpeg [ i + 1 ] == frameMarker )) {
+				jpeg [ i + 5 ] = jpeg [ i + 7 ] = ( uint8_t )( side >> 8 );
+				jpeg [ i + 6 ] = jpeg [ i + 8 ] = ( uint8_t )side;
+				return;
+			}
+		}
+		ADD_FAILURE () << "no frame header";
 	}
 
 	static ImageFileWriter::Png PalettePng ( uint32_t width, uint32_t height, int bitDepth, uint32_t colors ) {
@@ -302,13 +316,56 @@ TEST_F ( ImageTest, PalettePngWithTransparencyAndTransforms ) {
 	EXPECT_EQ ( image.GetColorFormat (), ( uint32_t )TQColor::COLOR_FMT_RGB_565 );
 }
 
-TEST_F ( ImageTest, UnsupportedDataLoadsNothingSilently ) {
+// Grey with alpha widens to RGBA, then takes the transforms RGBA takes.
+TEST_F ( ImageTest, GreyWithAlphaPngsLoadAsRgba ) {
 	ImageFileWriter::Png greyAlpha;
-	greyAlpha.mWidth = 1;
+	greyAlpha.mWidth = 2;
+	greyAlpha.mHeight = 1;
 	greyAlpha.mColorType = PNG_COLOR_TYPE_GRAY_ALPHA;
-	greyAlpha.mPixels = { 1, 2 };
+	greyAlpha.mPixels = { 10, 200, 255, 128 };
+
+	ImageFileWriter::Png interlaced = greyAlpha;
+	interlaced.mInterlace = true;
+
+	ImageFileWriter::Png deep = greyAlpha;
+	deep.mBitDepth = 16;
+	deep.mPixels = { 0x00, 10, 0x00, 200, 0xFF, 255, 0x34, 128 };	// little-endian samples
+
+	struct Case { const ImageFileWriter::Png* mSpec; uint32_t mTransform; uint32_t mFormat; uint32_t mColor1; };
+	const Case cases [] = {
+		{ &greyAlpha,	0,								TQColor::COLOR_FMT_RGBA_8888,	RGBA ( 255, 255, 255, 128 ) },
+		{ &interlaced,	0,								TQColor::COLOR_FMT_RGBA_8888,	RGBA ( 255, 255, 255, 128 ) },
+		{ &deep,		0,								TQColor::COLOR_FMT_RGBA_8888,	RGBA ( 255, 255, 255, 128 ) },
+		{ &greyAlpha,	VEXOImage::QUANTIZE,			TQColor::COLOR_FMT_RGBA_4444,	Stored ( RGBA ( 255, 255, 255, 128 ), TQColor::COLOR_FMT_RGBA_4444 ) },
+		{ &interlaced,	VEXOImage::QUANTIZE,			TQColor::COLOR_FMT_RGBA_4444,	Stored ( RGBA ( 255, 255, 255, 128 ), TQColor::COLOR_FMT_RGBA_4444 ) },
+		{ &greyAlpha,	VEXOImage::PREMULTIPLY_ALPHA,	TQColor::COLOR_FMT_RGBA_8888,	RGBA ( 127, 127, 127, 128 ) },
+	};
+	for ( const Case& c : cases ) {
+		SCOPED_TRACE ( c.mTransform * 100 + c.mSpec->mBitDepth + c.mSpec->mInterlace );
+		VEXOImage image;
+		ASSERT_TRUE ( this->LoadBytes ( image, ImageFileWriter::EncodePng ( *c.mSpec ), c.mTransform ));
+		EXPECT_EQ ( image.GetPixelFormat (), ( uint32_t )TQColor::PIXEL_FMT_TRUECOLOR );
+		EXPECT_EQ ( image.GetColorFormat (), c.mFormat );
+		EXPECT_EQ ( image.GetColor ( 1, 0 ), c.mColor1 );
+	}
+
+	VEXOImage padded;
+	ASSERT_TRUE ( this->LoadBytes ( padded, ImageFileWriter::EncodePng ( greyAlpha ), VEXOImage::POW_TWO ));
+	EXPECT_EQ ( padded.GetColor ( 0, 0 ), RGBA ( 10, 10, 10, 200 ));
+	EXPECT_EQ ( this->TakeLog (), "" );
+}
+
+// A file the engine recognises but will not load says why.
+TEST_F ( ImageTest, RefusedImageFilesLogWhy ) {
+	VEXOImage image;
+	std::vector < uint8_t > cmyk ( 8 * 8 * 4, 100 );
+	EXPECT_FALSE ( this->LoadBytes ( image, ImageFileWriter::EncodeJpeg ( 8, 8, 4, cmyk )));
+	EXPECT_FALSE ( image.IsOK ());
+	EXPECT_NE ( this->TakeLog ().find ( "JPEG: colour space 4 is neither grey nor RGB" ), std::string::npos );
+}
+
+TEST_F ( ImageTest, UnsupportedDataLoadsNothingSilently ) {
 	const std::vector < uint8_t > inputs [] = {
-		ImageFileWriter::EncodePng ( greyAlpha ),
 		{ 'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0 },
 		{ 0xFF, 0xD8, 0xFF, 0xDB, 0, 0 },		// not an APPn marker
 		{},
@@ -359,17 +416,52 @@ TEST_F ( ImageTest, HeaderSizesAboveTheLimitAreRefusedBeforeAllocating ) {
 
 	// A JPEG whose frame header claims 60000 x 60000.
 	std::vector < uint8_t > jpeg = ImageFileWriter::SolidJpeg ( 8, 8, 3, 10, 20, 30 );
-	for ( size_t i = 2; i + 8 < jpeg.size (); ++i ) {
-		if (( jpeg [ i ] == 0xFF ) && ( jpeg [ i + 1 ] == 0xC0 )) {
-			jpeg [ i + 5 ] = 0xEA;
-			jpeg [ i + 6 ] = 0x60;
-			jpeg [ i + 7 ] = 0xEA;
-			jpeg [ i + 8 ] = 0x60;
-			break;
-		}
-	}
+	ClaimJpegSize ( jpeg, 0xC0, 60000 );
 	EXPECT_FALSE ( this->LoadBytes ( image, jpeg ));
 	EXPECT_NE ( this->TakeLog ().find ( "JPEG: 60000 x 60000 pixels exceeds the limit" ), std::string::npos );
+
+	// A progressive JPEG claiming 12000 x 12000: within the size limit, but
+	// its coefficients alone would take 432 MB.
+	std::vector < uint8_t > pixels ( 8 * 8 * 3, 50 );
+	std::vector < uint8_t > progressive = ImageFileWriter::EncodeJpeg ( 8, 8, 3, pixels, true );
+	ClaimJpegSize ( progressive, 0xC2, 12000 );
+	EXPECT_FALSE ( this->LoadBytes ( image, progressive ));
+	EXPECT_FALSE ( image.IsOK ());
+	EXPECT_NE ( this->TakeLog ().find ( "JPEG: decoding needs more than the 256 MB the decoder may use" ), std::string::npos );
+}
+
+// The largest single read a decoder asks its stream for: libpng reads a
+// chunk it keeps into a buffer of the chunk's length at once.
+class ReadSizeStream : public TQByteStream {
+public:
+	uint32_t mLargestRead = 0;
+
+	uint32_t ReadBytes ( void* buffer, uint32_t size ) override {
+		this->mLargestRead = std::max ( this->mLargestRead, size );
+		return TQByteStream::ReadBytes ( buffer, size );
+	}
+};
+
+// An ancillary chunk whose header claims 2 GB, after the header chunk of a
+// valid image: refused at the end of the data, in memory of the file's size.
+TEST_F ( ImageTest, HugeAncillaryChunksAreSkippedNotBuffered ) {
+	const std::vector < uint8_t > file = ImageFileWriter::GradientPng ( 1, 1 );
+	const size_t afterHeader = 8 + 25;
+	for ( const char* type : { "tEXt", "zTXt", "iTXt", "iCCP", "sPLT", "pCAL", "eXIf", "juNk" }) {
+		SCOPED_TRACE ( type );
+		std::vector < uint8_t > bytes ( file.begin (), file.begin () + afterHeader );
+		bytes.insert ( bytes.end (), { 0x7F, 0xFF, 0xFF, 0xFF });
+		bytes.insert ( bytes.end (), type, type + 4 );
+		bytes.insert ( bytes.end (), { 'k', 'e', 'y', 0 });
+		bytes.insert ( bytes.end (), file.begin () + afterHeader, file.end ());
+
+		ReadSizeStream stream;
+		stream.SetBuffer ( bytes.data (), ( uint32_t )bytes.size ());
+		VEXOImage image;
+		EXPECT_FALSE ( image.Load ( stream, 0 ));
+		EXPECT_LE ( stream.mLargestRead, 65536u );
+		EXPECT_NE ( this->TakeLog ().find ( "PNG: unexpected end of file" ), std::string::npos );
+	}
 }
 
 //================================================================//
@@ -632,6 +724,67 @@ TEST_F ( ImageTest, FillsClearAndPaintExactlyTheirPixels ) {
 	EXPECT_LT ( painted, 45u );
 	disc.FillCircle ( -100000, 4, 100002, RGBA ( 0, 0, 0, 128 ));		// mostly outside
 	EXPECT_EQ ( disc.GetPixel ( 0, 4 ), 128u );
+}
+
+// The filled midpoint circle as the step-by-step algorithm draws it, each
+// span clipped to a size by size grid: the oracle for FillCircle.
+std::vector < bool > SteppedCircle ( int size, int64_t x, int64_t y, int64_t r ) {
+	std::vector < bool > grid ( size * size, false );
+	auto span = [ & ]( int64_t x0, int64_t x1, int64_t row ) {
+		if (( row < 0 ) || ( row >= size )) return;
+		for ( int64_t i = std::max < int64_t >( x0, 0 ); i <= std::min < int64_t >( x1, size - 1 ); ++i ) {
+			grid [ row * size + i ] = true;
+		}
+	};
+	for ( int64_t row = y - r; row <= y + r; ++row ) span ( x, x, row );
+	span ( x - r, x + r, y );
+	int64_t decision = 1 - r, stepEast = 3, stepSouthEast = -2 * r, px = 0, py = r;
+	while ( px < py ) {
+		if ( decision >= 0 ) {
+			py--;
+			stepSouthEast += 2;
+			decision += stepSouthEast;
+		}
+		px++;
+		stepEast += 2;
+		decision += stepEast;
+		span ( x - py, x + py, y + px );
+		span ( x - py, x + py, y - px );
+		span ( x - px, x + px, y + py );
+		span ( x - px, x + px, y - py );
+	}
+	return grid;
+}
+
+// Filled row by row over only the image's rows, the circle is still the
+// stepped one, wherever its centre lies; a radius far past the image fills
+// it at once.
+TEST_F ( ImageTest, FillCircleIsTheSteppedCircleClippedToTheImage ) {
+
+	const int SIZE = 24;
+	const struct { int mX, mY; } centres [] = {{ 11, 12 }, { 0, 0 }, { -9, 5 }, { 30, 20 }, { 12, -40 }};
+	for ( const auto& centre : centres ) {
+		for ( int radius = 0; radius <= 60; ++radius ) {
+			VEXOImage image;
+			image.Init ( SIZE, SIZE, TQColor::COLOR_FMT_A_8, TQColor::PIXEL_FMT_TRUECOLOR );
+			image.FillCircle ( centre.mX, centre.mY, radius, RGBA ( 0, 0, 0, 255 ));
+			std::vector < bool > expected = SteppedCircle ( SIZE, centre.mX, centre.mY, radius );
+			uint32_t differ = 0;
+			for ( int i = 0; i < SIZE * SIZE; ++i ) {
+				differ += ( image.GetPixel ( i % SIZE, i / SIZE ) != 0 ) != expected [ i ];
+			}
+			EXPECT_EQ ( differ, 0u ) << "centre " << centre.mX << ", " << centre.mY << " radius " << radius;
+		}
+	}
+
+	VEXOImage tiny;
+	tiny.Init ( 4, 4, TQColor::COLOR_FMT_A_8, TQColor::PIXEL_FMT_TRUECOLOR );
+	tiny.FillCircle ( 0, 0, 1 << 26, RGBA ( 0, 0, 0, 200 ));
+	EXPECT_EQ ( tiny.GetPixel ( 3, 3 ), 200u );
+	tiny.FillCircle ( 1000000000, 1000000000, INT32_MAX, RGBA ( 0, 0, 0, 100 ));
+	EXPECT_EQ ( tiny.GetPixel ( 0, 0 ), 100u );
+	tiny.FillCircle ( INT32_MIN, 2, INT32_MAX, RGBA ( 0, 0, 0, 50 ));		// its edge one pixel short of the image
+	EXPECT_EQ ( tiny.GetPixel ( 0, 2 ), 100u );
 }
 
 TEST_F ( ImageTest, BleedCopiesTheBorderOutward ) {

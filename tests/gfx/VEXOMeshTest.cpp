@@ -37,6 +37,7 @@ protected:
 
 	// The draw calls one item of the mesh makes.
 	std::string DrawCalls ( uint32_t index = 1 ) {
+		this->LoadDeckShader ( *this->mMesh );
 		this->mRecorder->mCalls.clear ();
 		uint32_t draws = this->mDevice->GetDrawCount ();
 		this->mMesh->Draw ( index, nullptr );
@@ -83,8 +84,8 @@ TEST_F ( VEXOMeshTest, EachPrimitiveTypeDrawsPlainAndIndexed ) {
 }
 
 //----------------------------------------------------------------//
-// Each of these leaves GL untouched; only the index past the vertices is
-// reported, with the vertex number and the range as scripts count them.
+// Each of these leaves GL's draw calls untouched; only the index past the
+// vertices is reported, with the vertex number and the range as scripts count them.
 TEST_F ( VEXOMeshTest, RefusedDrawsIssueNoCall ) {
 
 	struct Case { const char* mCode; const char* mLogged; } cases [] = {
@@ -94,6 +95,7 @@ TEST_F ( VEXOMeshTest, RefusedDrawsIssueNoCall ) {
 		{ "ibo:setIndex ( 2, 70000 )", "Index 65536 is out of acceptable range [1, 3]" },
 		{ "vbo:reset ()", "" },
 		{ "mesh:setVertexBuffer ()", "" },
+		{ "mesh:setShader ( VEXOShader.new ())", "" },		// a shader that cannot be bound
 	};
 	bool fresh = true;
 	for ( const Case& test : cases ) {

@@ -94,6 +94,7 @@ TEST_F ( VEXOQuadBrushTest, DrawsWriteSixVerticesOfPresetOne ) {
 	brush.SetVerts ( 0.0f, 0.0f, 2.0f, 1.0f );
 	brush.SetUVs ( 0.0f, 0.0f, 1.0f, 1.0f );
 
+	this->mDevice->SetShaderPreset ( VEXOShaderMgr::DECK2D_SHADER );
 	VEXOQuadBrush::PrepareGfxDevice ( *this->mDevice );
 	EXPECT_EQ ( this->mDevice->GetPrimType (), ( uint32_t )TQGL_TRIANGLES );
 	brush.Draw ( *this->mDevice, 10.0f, 20.0f, 0.5f, -1.0f, 2.0f, 0.25f, 0.0f, 0.5f, -1.0f );

@@ -20,6 +20,7 @@ protected:
 		this->mDevice->Flush ();
 		this->mRecorder->mCalls.clear ();
 		this->mDevice->ClearVertexFormat ();
+		this->LoadDeckShader ( deck );
 		deck.Draw ( index, nullptr );
 
 		std::vector < std::vector < float > > vertices;

@@ -9,48 +9,8 @@
 
 #include <cstring>
 
-namespace {
-
-// Compiles and links unless told otherwise; names count up.
-struct FakeCompiler {
-	static inline bool sCompiles = true;
-	static inline bool sLinks = true;
-	static inline GLuint sNextName = 1;
-
-	static GLuint GL_APIENTRY Create ( GLenum ) { return sNextName++; }
-	static GLuint GL_APIENTRY CreateProgram () { return sNextName++; }
-	static void GL_APIENTRY ShaderStatus ( GLuint, GLenum name, GLint* value ) {
-		*value = ( name == GL_COMPILE_STATUS ) ? sCompiles : 64;
-	}
-	static void GL_APIENTRY ProgramStatus ( GLuint, GLenum name, GLint* value ) {
-		*value = ( name == GL_LINK_STATUS ) ? sLinks : 64;
-	}
-	static void GL_APIENTRY InfoLog ( GLuint, GLsizei size, GLsizei*, GLchar* log ) {
-		strncpy ( log, "0:1: bad token", ( size_t )size );
-		log [ size - 1 ] = 0;
-	}
-	static GLint GL_APIENTRY Location ( GLuint, const GLchar* name ) { return ( GLint )strlen ( name ); }
-};
-
-} // namespace
-
 class VEXOShaderTest : public VEXOGfxFixture {
 protected:
-
-	void SetUp () override {
-		VEXOGfxFixture::SetUp ();
-		FakeCompiler::sCompiles = true;
-		FakeCompiler::sLinks = true;
-		TQGLFunctions& gl = this->mRecorder->mFunctions;
-		gl.CreateShader = &FakeCompiler::Create;
-		gl.CreateProgram = &FakeCompiler::CreateProgram;
-		gl.GetShaderiv = &FakeCompiler::ShaderStatus;
-		gl.GetProgramiv = &FakeCompiler::ProgramStatus;
-		gl.GetShaderInfoLog = &FakeCompiler::InfoLog;
-		gl.GetProgramInfoLog = &FakeCompiler::InfoLog;
-		gl.GetUniformLocation = &FakeCompiler::Location;
-		this->mRecorder->Install ();
-	}
 
 	// A shader made and loaded from Lua, held by the global "shader".
 	VEXOShader* MakeShader ( const char* setup ) {
@@ -130,8 +90,8 @@ TEST_F ( VEXOShaderTest, CompileAndLinkFailuresAreLoggedOnceAndStay ) {
 
 	const struct { bool mCompiles, mLinks; } cases [] = {{ false, true }, { true, false }};
 	for ( const auto& test : cases ) {
-		FakeCompiler::sCompiles = test.mCompiles;
-		FakeCompiler::sLinks = test.mLinks;
+		TQGLFakeCompiler::sCompiles = test.mCompiles;
+		TQGLFakeCompiler::sLinks = test.mLinks;
 		this->TakeLog ();
 
 		VEXOShader* shader = this->MakeShader ( "" );
@@ -140,8 +100,8 @@ TEST_F ( VEXOShaderTest, CompileAndLinkFailuresAreLoggedOnceAndStay ) {
 		EXPECT_EQ ( this->mDevice->GetShader (), nullptr );
 		EXPECT_EQ ( shader->GetResourceState (), ( uint32_t )VEXOGfxResource::STATE_ERROR );
 
-		FakeCompiler::sCompiles = true;
-		FakeCompiler::sLinks = true;
+		TQGLFakeCompiler::sCompiles = true;
+		TQGLFakeCompiler::sLinks = true;
 		this->ExpectLua ( "shader:load ( 'void main () {}', 'void main () {}' )" );
 		EXPECT_FALSE ( shader->Bind ());
 
@@ -174,6 +134,20 @@ TEST_F ( VEXOShaderTest, CurrentShaderFollowsPenAndTransforms ) {
 	EXPECT_EQ ( this->ArgsOf ( "UniformMatrix4fv" )[ 2 ], GL_FALSE );
 	this->mDevice->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, world );
 	EXPECT_EQ ( this->mRecorder->Count ( "UniformMatrix4fv" ), 1u );
+}
+
+//----------------------------------------------------------------//
+// Counts that are negative, NaN or past the reserve limit change nothing.
+TEST_F ( VEXOShaderTest, RefusedUniformReservesAreLoggedAndKeepTheUniforms ) {
+
+	VEXOShader* shader = this->MakeShader ( "shader:reserveUniforms ( 2 ) shader:declareUniformFloat ( 1, 'alpha', 0.5 )" );
+	ASSERT_TRUE ( shader );
+	for ( const char* count : { "2^24", "-1", "0/0" }) {
+		this->ExpectLua (( std::string ( "shader:reserveUniforms ( " ) + count + " )" ).c_str ());
+		EXPECT_NE ( this->TakeLog ().find ( "elements; nothing was changed" ), std::string::npos ) << count;
+	}
+	ASSERT_TRUE ( shader->Bind ());
+	EXPECT_EQ ( this->ArgsOf ( "Uniform1f" ), std::vector < double >({ 5, 0.5 }));
 }
 
 //----------------------------------------------------------------//

@@ -461,7 +461,9 @@ TEST_F ( VEXOTextureTest, MultiTextureBindsLeadingSlots ) {
 		"multi:setTexture ( 1, first )\n"
 		"multi:setTexture ( 3, third )\n"
 		"multi:setTexture ( 4, third )\n"
+		"multi:reserve ( 2^40 )\n"		// refused: the slots stay
 	);
+	EXPECT_NE ( this->TakeLog ().find ( "Cannot reserve 1.09951e+12 elements" ), std::string::npos );
 	VEXOMultiTexture* multi = nullptr;
 	{
 		VEXOLuaState state ( this->L );
@@ -477,6 +479,33 @@ TEST_F ( VEXOTextureTest, MultiTextureBindsLeadingSlots ) {
 	EXPECT_TRUE ( this->mDevice->SetGfxState ( multi ));
 	EXPECT_EQ ( this->mRecorder->Count ( "ActiveTexture" ), 1u );
 	EXPECT_EQ ( this->mRecorder->Count ( "TexImage2D" ), 1u );
+}
+
+//----------------------------------------------------------------//
+// A released texture binds the default texture a script gave, or nothing
+// once the default is gone.
+TEST_F ( VEXOTextureTest, ReleasedTextureBindsTheDefaultTexture ) {
+
+	this->ExpectLua (
+		"local image = VEXOImage.new ()\n"
+		"image:init ( 2, 2 )\n"
+		"fallback = VEXOGfxDevice.setDefaultTexture ( image )\n"
+		"expectEq ( fallback:getClassName (), 'VEXOTexture', 'made from the image' )\n"
+		"expectEq ( VEXOGfxDevice.setDefaultTexture ( fallback ), fallback )\n"
+		"released = VEXOTexture.new ()\n"
+		"released:load ( image )\n"
+		"released:release ()\n"
+	);
+	VEXOTexture* released = this->Global < VEXOTexture >( "released" );
+	ASSERT_NE ( released, nullptr );
+
+	this->mRecorder->mCalls.clear ();
+	EXPECT_TRUE ( this->mDevice->SetTexture ( released ));
+	EXPECT_EQ ( this->mRecorder->Count ( "TexImage2D" ), 1u ) << "the default texture is made";
+
+	this->ExpectLua ( "expectEq ( VEXOGfxDevice.setDefaultTexture ( true ), nil, 'no source' ) fallback = nil collectgarbage ()" );
+	this->mDevice->SetTexture ();
+	EXPECT_FALSE ( this->mDevice->SetTexture ( released ));
 }
 
 //----------------------------------------------------------------//
@@ -537,4 +566,51 @@ TEST_F ( VEXOTextureTest, BrokenImageIsNoPvrFromItsMiddle ) {
 	uint32_t width = VEXOPvrFile::ReadField ( bytes, VEXOPvrFile::WIDTH_OFFSET );
 	EXPECT_TRUE (( texture.GetWidth () == 0 ) || ( texture.GetWidth () == width )) << texture.GetWidth ();
 	this->TakeLog ();
+}
+
+//----------------------------------------------------------------//
+// The device takes a texture in a unit for bound only while its GL texture
+// is the one bound there: a texture loaded again or soft-released while a
+// unit holds it is made and bound again at its next use, in unit 0 as in a
+// multi-texture's unit 1.
+TEST_F ( VEXOTextureTest, UnitsForgetATextureWhoseGLTextureGoes ) {
+
+	this->ExpectLua (
+		"image = VEXOImage.new () image:init ( 2, 2 )\n"
+		"first = VEXOTexture.new () first:load ( image )\n"
+		"second = VEXOTexture.new () second:load ( image )\n"
+		"multi = VEXOMultiTexture.new () multi:reserve ( 2 )\n"
+		"multi:setTexture ( 1, first ) multi:setTexture ( 2, second )\n"
+	);
+	VEXOTexture* first = this->Global < VEXOTexture >( "first" );
+	VEXOTexture* second = this->Global < VEXOTexture >( "second" );
+	VEXOMultiTexture* multi = this->Global < VEXOMultiTexture >( "multi" );
+	ASSERT_TRUE ( first && second && multi );
+
+	struct Case {
+		const char*		mChange;
+		bool			mMulti;
+	};
+	const Case cases [] = {
+		{ "first:load ( image )", false },
+		{ "second:load ( image )", true },
+		{ "second:softRelease ()", true },
+	};
+	for ( const Case& test : cases ) {
+		SCOPED_TRACE ( test.mChange );
+		VEXOTexture* changed = test.mMulti ? second : first;
+		auto use = [ & ]() { return test.mMulti ? this->mDevice->SetGfxState ( multi ) : this->mDevice->SetTexture ( first ); };
+		EXPECT_TRUE ( use ());
+		// A frame later, so that a soft release may take the GL texture.
+		this->mDevice->ResetDrawCount ();
+		this->mDevice->IncrementRenderCounter ();
+		EXPECT_TRUE ( use ());
+		this->ExpectLua ( test.mChange );
+		this->mRecorder->mCalls.clear ();
+		EXPECT_TRUE ( use ());
+		EXPECT_EQ ( this->mRecorder->Count ( "TexImage2D" ), 1u );
+		size_t binds = this->mRecorder->Count ( "BindTexture" );
+		ASSERT_GT ( binds, 0u );
+		EXPECT_EQ ( this->ArgsOf ( "BindTexture", binds - 1 ).back (), ( double )changed->GetGLTextureID ());
+	}
 }

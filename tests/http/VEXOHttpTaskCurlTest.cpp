@@ -177,6 +177,52 @@ TEST_F ( VEXOHttpTaskCurlTest, AsyncRequestOutlivesTheScriptsReferenceAndTheTask
 }
 
 //----------------------------------------------------------------//
+// A large body still going out while the script tries to change or start
+// the task's request: every such call is refused, and the request that
+// runs sends and gets back what it started with.
+TEST_F ( VEXOHttpTaskCurlTest, CallsThatWouldChangeARunningRequestAreRefused ) {
+
+	EXPECT_TRUE ( this->RunLua (
+		"t = VEXOHttpTaskCurl.new ()\n"
+		"codes = {}\n"
+		"t:setCallback ( function ( task, code ) codes [ #codes + 1 ] = code end )\n"
+		"t:setHeader ( 'Expect' )\n"  // no wait for a 100 the server never sends
+		"body = string.rep ( 'b', 8 * 1024 * 1024 )\n"
+		"t:httpPost ( BASE .. '/echo', body )\n"
+	));
+	// The transfer has begun sending the body.
+	GetGlobal < VEXOFrameDeliveryList >()->Deliver ();
+	this->TakeLog ();
+	EXPECT_TRUE ( this->RunLua (
+		"t:setBody ( 'tiny' )\n"
+		"t:httpPost ( BASE .. '/echo', 'tiny' )\n"
+		"t:httpGet ( BASE .. '/ok' )\n"
+		"t:setUrl ( BASE .. '/ok' )\n"
+		"t:setVerb ( VEXOHttpTaskCurl.HTTP_GET )\n"
+		"t:setUserAgent ( 'other' )\n"
+		"t:setVerbose ( false )\n"
+		"t:setFailOnError ( false )\n"
+		"t:setCookieDst ( 'cookies.txt' )\n"
+		"t:setCookieSrc ( 'cookies.txt' )\n"
+		"t:performAsync ()\n"
+	));
+	std::string log = this->TakeLog ();
+	EXPECT_EQ ( CountOf ( log, "already running" ), 11u ) << log;
+
+	EXPECT_TRUE ( this->PumpUntil ( "#codes > 0" ));
+	EXPECT_EQ ( this->Eval ( "#codes" ), "1" );
+	EXPECT_EQ ( this->Eval ( "codes [ 1 ]" ), "200" );
+	std::string echo = this->Eval ( "t:getString ()" );
+	EXPECT_EQ ( echo.find ( "POST /echo " ), 0u ) << echo.substr ( 0, 200 );
+	EXPECT_NE ( echo.find ( "\r\n\r\n" + std::string ( 8 * 1024 * 1024, 'b' )), std::string::npos ) << "the whole body went out";
+	EXPECT_EQ ( echo.find ( "tiny" ), std::string::npos );
+	EXPECT_EQ ( echo.find ( "other" ), std::string::npos );
+
+	// Once it has ended the task takes a new request.
+	EXPECT_TRUE ( this->RunLua ( "t:httpGet ( BASE .. '/ok', nil, false, true )\nexpectEq ( t:getString (), 'hello' )\n" ));
+}
+
+//----------------------------------------------------------------//
 TEST_F ( VEXOHttpTaskCurlTest, FiftyConcurrentDownloadsDuringFrames ) {
 
 	EXPECT_TRUE ( this->RunLua (

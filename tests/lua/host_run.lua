@@ -2,15 +2,16 @@
 local check = dofile ( "lib/check.lua" )
 
 local cases = {}
-local function case ( name, args, status, stdout, stderr, absent )
+local function caseIn ( environment, name, args, status, stdout, stderr, absent )
 	cases [ #cases + 1 ] = { name, function ()
-		local actualStatus, out, err = check.runHost ( args )
+		local actualStatus, out, err = check.runHost ( args, environment )
 		check.equal ( actualStatus, status, "exit status (stderr: " .. err .. ")" )
 		if stdout then check.contains ( out, stdout, "stdout" ) end
 		if stderr then check.contains ( err, stderr, "stderr" ) end
 		if absent then check.notContains ( out, absent, "stdout" ) end
 	end }
 end
+local function case ( ... ) caseIn ( nil, ... ) end
 
 case ( "a game folder runs its main.lua from inside it", "--headless fixtures/game", 0, "inside the game folder" )
 case ( "an error at the top level fails with its traceback", "fixtures/top_error.lua", 1, nil, "boom at the top level\nstack traceback:" )
@@ -33,5 +34,44 @@ case ( "a failing traceback function prints its own error too", "--headless fixt
 case ( "an error in a finalize listener fails the run", "--headless fixtures/finalize_listener_error.lua", 1, "main done", "failed while finalizing" )
 case ( "loadstring of an oversized chunk hands the script its error", "--headless fixtures/load_oversized.lua", 0, "chunk\tnil\nmessage\t" )
 case ( "the error loadstring hands back names the overflow", "--headless fixtures/load_oversized.lua", 0, "constant table overflow" )
+case ( "a bundle runs its lua folder with its settings", "--headless fixtures/bundle", 0, "Bundle Game\torg.example.bundle\t3.1\tbundle\tinside the lua folder" )
+case ( "the scale multiplies the screen's points", "--headless --scale 2 --size 100x50 fixtures/screen.lua", 0, "200\t100\t326\ttrue\t200x100" )
+case ( "a bad scale prints the usage", "--scale 0 fixtures/game", 2, nil, "--scale needs" )
+case ( "a URL to open with is accepted", "--headless --open-url vexo-test://start fixtures/game", 0, "inside the game folder" )
+case ( "SIGTERM ends the game as closing it would", "--headless fixtures/terminate_self.lua", 0, "paused\nfinalized", nil, "not terminated" )
+caseIn ( "SDL_VIDEODRIVER=no_such_driver", "a screen that cannot be drawn on fails the launch", "--headless fixtures/game", 1, nil, "vexo: cannot draw: " )
+case ( "a run ends while a stream holds a buffer a background load wants", "--headless --frames 3 fixtures/stream_held_load.lua", 0, "main done" )
+
+-- Zip archives run as the folders they hold, written here with the engine's
+-- own streams.
+local archives = os.tmpname ()
+os.remove ( archives )
+VEXOFileSystem.affirmPath ( archives )
+archives = archives .. "/"
+check.writeZip ( archives .. "game.zip", {
+	{ "main.lua", "#!/usr/bin/env vexo\n"
+		.. "local file = VEXOFileStream.new ()\n"
+		.. "file:open ( 'data/note.txt' )\n"
+		.. "print ( file:read (), VEXOFileSystem.getWorkingDirectory ():match ( '[^/]+/$' ))\n" },
+	{ "data/note.txt", "from the archive" },
+})
+check.writeZip ( archives .. "bundle.zip", {
+	{ "Info.txt", "CFBundleDisplayName = Zipped Game\n" },
+	{ "lua/main.lua", "print ( VEXOEnvironment.appDisplayName, VEXOEnvironment.resourceDirectory:match ( '[^/]+$' ), VEXOFileSystem.getWorkingDirectory ():match ( '[^/]+/$' ))\n" },
+})
+check.writeZip ( archives .. "empty.zip", {{ "readme.txt", "no game here" }})
+check.writeZip ( archives .. "syntax.zip", {{ "main.lua", "this is not lua\n" }})
+local notArchive = io.open ( archives .. "text.zip", "w" )
+notArchive:write ( "only text\n" )
+notArchive:close ()
+
+case ( "a zip archive runs its main.lua inside the archive", "--headless " .. archives .. "game.zip", 0, "from the archive\tgame.zip/\n" )
+case ( "a zip archive laid out as a bundle runs its lua folder with its settings", "--headless " .. archives .. "bundle.zip", 0, "Zipped Game\tbundle.zip\tlua/\n" )
+case ( "a zip archive without main.lua fails", "--headless " .. archives .. "empty.zip", 1, nil, "vexo: no main.lua in '" .. archives .. "empty.zip'" )
+case ( "a file named .zip that is no archive fails", "--headless " .. archives .. "text.zip", 1, nil, "vexo: '" .. archives .. "text.zip' is not a zip archive" )
+case ( "a compile error inside a zip archive fails", "--headless " .. archives .. "syntax.zip", 1, nil, "syntax.zip/main.lua:1:" )
+cases [ #cases + 1 ] = { "the archives go", function ()
+	check.equal ( VEXOFileSystem.deleteDirectory ( archives, true, true ), true )
+end }
 
 check.run ( "host_run", cases )

@@ -150,7 +150,7 @@ frames.run ( check, "objects", {
 		check.equal ( finished, "patrol", "the coroutine ran to its end and kept its fields" )
 	end },
 
-	{ "an object the engine holds survives the collection of its userdata", function ()
+	{ "an object the engine holds survives the collection of its userdata, fields and all", function ()
 		local follower = VEXOScriptNode.new ()
 		follower:reserveAttrs ( 1 )
 		collectgarbage ( "collect" )
@@ -167,7 +167,7 @@ frames.run ( check, "objects", {
 		check.equal ( VEXOSim.getLuaObjectCount (), before + 1 )
 		local leader = follower:getAttrLink ( 0 )
 		check.equal ( leader:getClassName (), "VEXOScriptNode" )
-		check.equal ( leader.name, nil, "the fresh userdata has no member fields" )
+		check.equal ( leader.name, "leader", "the fresh userdata has the member fields" )
 		check.equal ( leader:getAttr ( 0 ), 42 )
 		leader = nil
 		collectgarbage ( "collect" )

@@ -1,6 +1,7 @@
 -- Layers as a game builds them, rendered through the host: a viewport and
 -- camera, colour clears kept inside the viewport, a layer moved on screen,
--- layers drawn by other layers, and layers that reach themselves drawn once.
+-- layers drawn by other layers, and links that would let a layer draw
+-- itself refused.
 local check = dofile ( "lib/check.lua" )
 local frames = dofile ( "lib/frames.lua" )
 
@@ -63,12 +64,19 @@ frames.run ( check, "scene_layers", {
 		outer:insertProp ( inner )
 		inner:forceUpdate ()
 
-		-- Layers that reach themselves: drawn once, and the frame ends.
+		-- Links that would let a layer draw itself are refused with a log;
+		-- b, drawn by a and by the table, is drawn twice and the frame ends.
 		local a = makeLayer ( 0, 0, 320, 480 )
 		local b = makeLayer ( 0, 0, 320, 480 )
 		a:insertProp ( b )
-		b:insertProp ( a )
-		a:getPartition ():insertProp ( a )
+		local log = check.captureLog ( function ()
+			b:insertProp ( a )
+			a:getPartition ():insertProp ( a )
+			b:setPartition ( a:getPartition ())
+		end )
+		local _, refused = log:gsub ( "LAYER: a layer cannot draw itself", "" )
+		check.equal ( refused, 3, "loops refused" )
+		check.equal ( b:getPartition ():propListForRect ( -1000, -1000, 1000, 1000 ), nil, "a stays out of b" )
 		a:forceUpdate ()
 		b:forceUpdate ()
 
@@ -84,8 +92,33 @@ frames.run ( check, "scene_layers", {
 		check.equal ( image:getColor32 ( 25, 325 ), BLACK, "hidden" )
 		check.equal ( image:getColor32 ( 110, 20 ), GREEN, "inner drawn" )
 		check.equal ( image:getColor32 ( 200, 20 ), BLACK, "outer clears nothing" )
-		a:clear ()
-		b:clear ()
+	end },
+
+	-- A prop of a layer drawn by another layer takes itself out and collects
+	-- itself and its own shader while it draws: both go once the inner pass
+	-- is done with them, and the outer pass goes on without them.
+	{ "a prop drops itself and its shader while a nested layer draws it", function ()
+		local outer = makeLayer ( 0, 0, 320, 480 )
+		local inner = makeLayer ( 0, 0, 320, 480 )
+		outer:insertProp ( inner )
+		local shader = VEXOShader.new ()
+		shader:setVertexAttribute ( 1, "position" )
+		shader:load ( "attribute vec4 position; void main () { gl_Position = position; }", "void main () { gl_FragColor = vec4 ( 1.0 ); }" )
+		local deck = VEXOScriptDeck.new ()
+		deck:setRect ( -10, -10, 10, 10 )
+		deck:setDrawCallback ( function () inner:clear () collectgarbage () end )
+		local prop = VEXOProp.new ()
+		prop:setDeck ( deck )
+		prop:setShader ( shader )
+		inner:insertProp ( prop )
+		inner:forceUpdate ()
+		prop:forceUpdate ()
+		local gone = setmetatable ({ prop, shader }, { __mode = "v" })
+		prop, shader = nil, nil
+		renderFrame { outer }
+		collectgarbage ()
+		check.equal ( gone [ 1 ], nil, "the prop" )
+		check.equal ( gone [ 2 ], nil, "its shader" )
 	end },
 
 	-- The layer draws its props' debug lines after the props, unless told not to.
@@ -114,5 +147,64 @@ frames.run ( check, "scene_layers", {
 		VEXODebugLines.showStyle ( VEXODebugLines.PROP_WORLD_BOUNDS, false )
 		check.equal ( shown >= 2, true, "both sides of the bounds cross the row (" .. shown .. " red pixels)" )
 		check.equal ( hidden, 0, "showDebugLines ( false )" )
+	end },
+
+	-- A grid prop expanded for sorting asks its script deck for each cell's
+	-- bounds while the layer gathers; the script gives the layer another
+	-- partition and collects the old one, with the props the pass is about
+	-- to draw.
+	{ "a script run by a layer's gather replaces the layer's partition", function ()
+		local layer = makeLayer ( 0, 0, 320, 480 )
+		local armed, replaced = false, false
+		-- Made in a function of their own, so that only the partition holds them.
+		local function build ()
+			local deck = VEXOScriptDeck.new ()
+			deck:setRectCallback ( function ()
+				if armed then
+					armed, replaced = false, true
+					layer:setPartition ( VEXOPartition.new ())
+					collectgarbage ()
+				end
+				return -8, -8, 8, 8
+			end )
+			local cells = VEXOGrid.new ()
+			cells:setSize ( 2, 2, 16, 16 )
+			cells:fill ( 1 )
+			local grid = VEXOProp.new ()
+			grid:setDeck ( deck )
+			grid:setGrid ( cells )
+			grid:setExpandForSort ( true )
+			layer:insertProp ( grid )
+			for i = 1, 3 do
+				local prop = VEXOProp.new ()
+				prop:setDeck ( deck )
+				layer:insertProp ( prop )
+			end
+		end
+		build ()
+		-- Placed by their first update; from then on only gathers ask.
+		frames.waitSteps ( 1 )
+		armed = true
+		renderFrame { layer }
+		check.equal ( replaced, true, "the script ran" )
+	end },
+
+	-- Placed and sent off in one go, before any update: drawn from the first
+	-- frame on, where its move has taken it.
+	{ "a prop given setLoc and then seekLoc before its first update is drawn", function ()
+		local layer = makeLayer ( 0, 0, 320, 480 )
+		local deck = VEXOScriptDeck.new ()
+		deck:setRect ( -8, -8, 8, 8 )
+		local drawn = 0
+		deck:setDrawCallback ( function () drawn = drawn + 1 end )
+		local prop = VEXOProp.new ()
+		prop:setDeck ( deck )
+		layer:insertProp ( prop )
+		prop:setLoc ( -100, 50 )
+		prop:seekLoc ( 100, 20, 0, 1 )
+		renderFrame { layer }
+		check.equal ( drawn, 1, "drawn" )
+		local x, y = prop:getLoc ()
+		check.equal ( layer:getPartition ():propForPoint ( x, y ), prop, "found where it is" )
 	end },
 })

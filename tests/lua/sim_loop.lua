@@ -49,6 +49,15 @@ frames.run ( check, "sim_loop", {
 		check.isTrue ( steps and steps >= 1, "steps were taken: " .. out )
 	end },
 
+	{ "headless, each frame takes one step, paced or not", function ()
+		for _, args in ipairs { "--headless --frames 30", "--headless --unpaced --frames 600" } do
+			local status, out = check.runHost ( args .. " fixtures/sim_frames.lua" )
+			check.equal ( status, 0, args )
+			local frames = tonumber ( args:match ( "--frames (%d+)" ))
+			check.equal ( tonumber ( out:match ( "steps (%d+)" )), frames, args )
+		end
+	end },
+
 	{ "without --frames the loop ends when no action runs", function ()
 		local status, out = check.runHost ( "--headless fixtures/sim_idle.lua" )
 		check.equal ( status, 0 )

@@ -32,34 +32,6 @@ local function sorted ( list )
 	return table.concat ( list, "," )
 end
 
--- A zip archive of stored entries, written with the engine's own streams.
-local function writeZip ( path, entries )
-	local file = VEXOFileStream.new ()
-	check.equal ( file:open ( path, VEXOFileStream.READ_WRITE_NEW ), true )
-	local crc = VEXOHashWriter.new ()
-	local central = {}
-	for _, entry in ipairs ( entries ) do
-		local name, data = entry [ 1 ], entry [ 2 ]
-		crc:openCRC32 ()
-		crc:write ( data )
-		local offset = file:getCursor ()
-		file:writeFormat ( "u32 u16 u16 u16 u16 u16 u32 u32 u32 u16 u16",
-			0x04034b50, 20, 0, 0, 0, 0, crc:getChecksum (), #data, #data, #name, 0 )
-		file:write ( name )
-		file:write ( data )
-		central [ #central + 1 ] = { name, #data, crc:getChecksum (), offset }
-	end
-	local directory = file:getCursor ()
-	for _, entry in ipairs ( central ) do
-		file:writeFormat ( "u32 u16 u16 u16 u16 u16 u16 u32 u32 u32 u16 u16 u16 u16 u16 u32 u32",
-			0x02014b50, 20, 20, 0, 0, 0, 0, entry [ 3 ], entry [ 2 ], entry [ 2 ], #entry [ 1 ], 0, 0, 0, 0, 0, entry [ 4 ])
-		file:write ( entry [ 1 ])
-	end
-	local size = file:getCursor () - directory
-	file:writeFormat ( "u32 u16 u16 u16 u16 u32 u32 u16", 0x06054b50, 0, 0, #central, #central, size, directory, 0 )
-	file:close ()
-end
-
 check.run ( "util_files", {
 
 	{ "listings name the entries of one kind without moving the working directory", function ()
@@ -116,7 +88,7 @@ check.run ( "util_files", {
 
 	{ "a mounted archive reads through file streams until unmounted", function ()
 		local folder = scratchFolder ()
-		writeZip ( folder .. "pack.zip", {{ "hello.txt", "hello from the archive" }, { "data/n.bin", "\1\2\3" }})
+		check.writeZip ( folder .. "pack.zip", {{ "hello.txt", "hello from the archive" }, { "data/n.bin", "\1\2\3" }})
 		local mount = folder .. "mnt/"
 		check.equal ( fs.mountVirtualDirectory ( mount, folder .. "pack.zip" ), true )
 		check.equal ( readFile ( mount .. "hello.txt" ), "hello from the archive" )
@@ -126,6 +98,7 @@ check.run ( "util_files", {
 		file:close ()
 		check.equal ( fs.checkFileExists ( mount .. "hello.txt" ), true )
 		check.equal ( sorted ( fs.listFiles ( mount )), "hello.txt" )
+		check.equal ( sorted ( fs.listDirectories ( mount )), "data", "folder names as on disk" )
 
 		check.equal ( fs.mountVirtualDirectory ( mount ), true )
 		check.equal ( readFile ( mount .. "hello.txt" ), nil )

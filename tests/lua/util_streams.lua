@@ -272,6 +272,19 @@ check.run ( "util_streams", {
 		check.equal ( stream:getLength (), 0 )
 	end },
 
+	{ "memory streams refuse the sizes reserves refuse", function ()
+		local stream = memStream ( "kept" )
+		local log = check.captureLog ( function ()
+			check.equal ( stream:open ( 1e9, 1e9 ), false )
+			check.equal ( stream:open ( 1e9 ), false )
+			check.equal ( stream:open ( 0, 1e9 ), false )
+			check.equal ( stream:open ( -1 ), false )
+		end )
+		check.contains ( log, "Cannot reserve 1e+09 elements" )
+		check.contains ( log, "Cannot reserve -1 elements" )
+		check.equal ( stream:getString (), "kept", "nothing was changed" )
+	end },
+
 	{ "a base64 writer completes its encoding on close", function ()
 		local target = memStream ()
 		local writer = VEXOStreamWriter.new ()

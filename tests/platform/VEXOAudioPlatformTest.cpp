@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -51,27 +52,60 @@ std::string TinyWav () {
 	return std::string (( const char* )header, sizeof ( header ));
 }
 
-} // namespace
-
-TEST ( VEXOAudioOutputUnit, TheDeviceRendersOnItsThreadAndTheNullSinkWhenPulled ) {
+// Starts the output, waits up to two seconds for its thread's first render
+// and stops it; the render calls made by then.
+int RendersOnceStarted ( VEXOAudioOutputUnit& output ) {
 
 	std::atomic < int > calls { 0 };
-	VEXOAudioOutputSDL device;
-	device.SetStreamFormat ( 44100.0, 2 );
-	device.SetRenderCallback ( CountCalls, &calls );
-	if ( !device.Initialize ()) GTEST_SKIP () << "no audio driver";
-	device.Start ();
+	output.SetRenderCallback ( CountCalls, &calls );
+	output.Start ();
 	auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds ( 2 );
 	while (( calls == 0 ) && ( std::chrono::steady_clock::now () < deadline )) {
 		std::this_thread::sleep_for ( std::chrono::milliseconds ( 2 ));
 	}
-	device.Stop ();
-	EXPECT_GT ( calls.load (), 0 );
+	output.Stop ();
+	output.SetRenderCallback ( nullptr, nullptr );
+	return calls.load ();
+}
+
+} // namespace
+
+TEST ( VEXOAudioOutputUnit, TheDeviceRendersOnItsThreadAndTheNullSinkWhenPulled ) {
+
+	VEXOAudioOutputSDL device;
+	device.SetStreamFormat ( 44100.0, 2 );
+	if ( !device.Initialize ()) GTEST_SKIP () << "no audio driver";
+	EXPECT_GT ( RendersOnceStarted ( device ), 0 );
 
 	VEXOAudioOutputUnit sink;
 	int16_t out [ 8 ] = { 1, 1, 1, 1, 1, 1, 1, 1 };
 	sink.Render ( 4, out );
 	for ( int16_t sample : out ) EXPECT_EQ ( sample, 0 );
+}
+
+// No driver by the name asked for: the device output takes the frames as the
+// null sink does, on its own thread, so that sounds still advance and end.
+TEST ( VEXOAudioOutputUnit, TheDeviceFallsBackToTheNullSinkWhenNoDeviceOpens ) {
+
+	const char* driver = getenv ( "SDL_AUDIODRIVER" );
+	std::string previous = driver ? driver : "";
+	setenv ( "SDL_AUDIODRIVER", "no-such-driver", 1 );
+
+	{
+		VEXOAudioOutputSDL device;
+		device.SetStreamFormat ( 44100.0, 2 );
+		testing::internal::CaptureStderr ();
+		EXPECT_TRUE ( device.Initialize ());
+		EXPECT_NE ( testing::internal::GetCapturedStderr ().find ( "playing nothing" ), std::string::npos );
+		EXPECT_GT ( RendersOnceStarted ( device ), 0 );
+	}
+
+	if ( driver ) {
+		setenv ( "SDL_AUDIODRIVER", previous.c_str (), 1 );
+	}
+	else {
+		unsetenv ( "SDL_AUDIODRIVER" );
+	}
 }
 
 TEST ( VEXOExtAudioFile, DeliversNonInterleavedFloatOfTheClientFormatOnly ) {

@@ -1,5 +1,6 @@
 // The SDL2 drawing surface, headless: its frame buffer at the asked size,
-// read back top row first, and window input turned into touches and keys.
+// read back top row first, its context made current and released, and
+// window input turned into touches, keys and the window's own events.
 #include "platform/VEXOPlatformSurface.h"
 
 #include <GLES2/gl2.h>
@@ -19,7 +20,7 @@ protected:
 		config.mWidth = 8;
 		config.mHeight = 4;
 		config.mHeadless = true;
-		sOpened = sSurface->Open ( config );
+		sOpened = sSurface->Open ( config ) && sSurface->CreateFrameBuffer ();
 	}
 
 	void SetUp () override {
@@ -119,4 +120,45 @@ TEST_F ( VEXOPlatformSurfaceSDLTest, InputBecomesTouchesAndKeys ) {
 	EXPECT_FALSE ( event.mDown );
 
 	EXPECT_FALSE ( this->mSurface->PollEvent ( event ));
+}
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOPlatformSurfaceSDLTest, WindowEventsBecomeTheLifeCycle ) {
+
+	VEXOSurfaceEvent event;
+	while ( this->mSurface->PollEvent ( event )) {}
+
+	static const struct { Uint8 mWindowEvent; uint32_t mExpected; } cases [] = {
+		{ SDL_WINDOWEVENT_FOCUS_GAINED,	VEXOSurfaceEvent::FOCUS_GAINED },
+		{ SDL_WINDOWEVENT_MOVED,		VEXOSurfaceEvent::QUIT },		// skipped: the next one comes out
+		{ SDL_WINDOWEVENT_FOCUS_LOST,	VEXOSurfaceEvent::FOCUS_LOST },
+		{ SDL_WINDOWEVENT_MINIMIZED,	VEXOSurfaceEvent::MINIMIZED },
+		{ SDL_WINDOWEVENT_RESTORED,		VEXOSurfaceEvent::RESTORED },
+		{ SDL_WINDOWEVENT_CLOSE,		VEXOSurfaceEvent::QUIT },
+	};
+	for ( const auto& entry : cases ) {
+		SDL_Event sdlEvent = {};
+		sdlEvent.type = SDL_WINDOWEVENT;
+		sdlEvent.window.event = entry.mWindowEvent;
+		SDL_PushEvent ( &sdlEvent );
+	}
+	for ( const auto& entry : cases ) {
+		if ( entry.mWindowEvent == SDL_WINDOWEVENT_MOVED ) continue;
+		ASSERT_TRUE ( this->mSurface->PollEvent ( event ));
+		EXPECT_EQ ( event.mType, entry.mExpected );
+	}
+	EXPECT_FALSE ( this->mSurface->PollEvent ( event ));
+}
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOPlatformSurfaceSDLTest, ContextIsReleasedAndMadeCurrentAgain ) {
+
+	this->mSurface->ReleaseCurrent ();
+	EXPECT_EQ ( SDL_GL_GetCurrentContext (), nullptr );
+	this->mSurface->ReleaseCurrent ();
+	this->mSurface->MakeCurrent ();
+	EXPECT_NE ( SDL_GL_GetCurrentContext (), nullptr );
+
+	// A headless surface shows nothing, so nothing paces its frames.
+	EXPECT_FALSE ( this->mSurface->IsPacedByDisplay ());
 }

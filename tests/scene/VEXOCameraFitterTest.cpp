@@ -1,7 +1,7 @@
 // Camera anchors and fitters over simulation steps: the fit to anchors with
 // their rects, the minimum size and the bounds, easing with the damper and
 // the seek bits, and anchors that follow a moving parent in the same step.
-#include "gfx/VEXOGfxFixture.h"
+#include "scene/SceneFixtures.h"
 
 #include "scene/VEXOCamera.h"
 #include "scene/VEXOCameraAnchor2D.h"
@@ -11,11 +11,11 @@
 
 #include <cmath>
 
-class VEXOCameraFitterTest : public VEXOGfxFixture {
+class VEXOCameraFitterTest : public VEXOSceneFixture {
 protected:
 
 	void SetUp () override {
-		VEXOGfxFixture::SetUp ();
+		VEXOSceneFixture::SetUp ();
 		// anchor ( x, y, xMin, yMin, xMax, yMax ): an anchor on a transform at (x, y).
 		this->ExpectLua (
 			"camera = VEXOCamera.new ()\n"

@@ -4,7 +4,7 @@
 // reference picture; frame grabs and their callbacks; draw counts.
 // VEXO_UPDATE_REFERENCES=1 writes the picture instead of comparing.
 #include "SquareTestDeck.h"
-#include "gfx/VEXOGfxRenderFixture.h"
+#include "scene/SceneFixtures.h"
 
 #include "core/VEXOLuaRegistration.h"
 #include "foundation/TQFileStream.h"
@@ -13,11 +13,11 @@
 #include <cstdlib>
 #include <string>
 
-class VEXOFrameBufferRenderTest : public VEXOGfxRenderFixture {
+class VEXOFrameBufferRenderTest : public VEXOSceneRenderFixture {
 protected:
 
 	void SetUp () override {
-		VEXOGfxRenderFixture::SetUp ();
+		VEXOSceneRenderFixture::SetUp ();
 		VEXOLuaState state ( this->L );
 		RegisterFactory < SquareTestDeck >( state );
 		ASSERT_TRUE ( this->DefineExpectEq ());
@@ -96,6 +96,37 @@ TEST_F ( VEXOFrameBufferRenderTest, FrameBufferTextureIsSampledByAPropInTheSameF
 	this->ExpectLua ( "frame:init ( 1, 1 )" );
 	VXHSimRender ();
 	this->ExpectLua ( "expectEq ( grabs, 1 ) expectEq ( select ( 1, frame:getSize ()), 1 )" );
+}
+
+//----------------------------------------------------------------//
+// The default frame buffer lives with the device: a grab asked for through
+// a userdata the script then drops (even from inside the callback) still
+// calls back, and the buffer's next userdata has the fields the script gave
+// the last one.
+TEST_F ( VEXOFrameBufferRenderTest, DefaultBufferKeepsItsGrabPastItsUserdata ) {
+
+	this->ExpectLua (
+		"calls = 0\n"
+		"image = VEXOImage.new ()\n"
+		"screen.tag = 'kept'\n"
+		"screen:grabNextFrame ( image, function ()\n"
+		"	calls = calls + 1\n"
+		"	VEXOGfxDevice.getFrameBuffer ():grabNextFrame ( nil, function () calls = calls + 10 end )\n"
+		"	collectgarbage () collectgarbage ()\n"
+		"end )\n"
+		"screen = nil collectgarbage () collectgarbage ()\n"
+	);
+	VXHSimRender ();
+	this->ExpectLua (
+		"expectEq ( calls, 1, 'called back' )\n"
+		"expectEq ( select ( 1, image:getSize ()), 16, 'grabbed' )\n"
+	);
+	// The grab the callback asked for, through a userdata it let go at once.
+	VXHSimRender ();
+	this->ExpectLua (
+		"expectEq ( calls, 11, 'the second grab' )\n"
+		"expectEq ( VEXOGfxDevice.getFrameBuffer ().tag, 'kept' )\n"
+	);
 }
 
 //----------------------------------------------------------------//

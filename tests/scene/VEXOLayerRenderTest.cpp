@@ -6,16 +6,16 @@
 // perspective camera, where a billboarded square faces the camera and a
 // plain one turns with the world. VEXO_UPDATE_REFERENCES=1 writes the picture instead.
 #include "SquareTestDeck.h"
-#include "gfx/VEXOGfxRenderFixture.h"
+#include "scene/SceneFixtures.h"
 
 #include "core/VEXOLuaRegistration.h"
 #include "gfx/VEXOImage.h"
 
-class VEXOLayerRenderTest : public VEXOGfxRenderFixture {
+class VEXOLayerRenderTest : public VEXOSceneRenderFixture {
 protected:
 
 	void SetUp () override {
-		VEXOGfxRenderFixture::SetUp ();
+		VEXOSceneRenderFixture::SetUp ();
 		VEXOLuaState state ( this->L );
 		RegisterFactory < SquareTestDeck >( state );
 		ASSERT_TRUE ( this->DefineExpectEq ());

@@ -1,15 +1,16 @@
 // Viewports, cameras, layers and layer bridges without pixels: the matrices
 // as tables of cases, window and world mappings both ways, fitting, the
 // layer's Lua surface and a bridge's weak links.
-#include "gfx/VEXOGfxFixture.h"
+#include "scene/SceneFixtures.h"
 
 #include "scene/VEXOCamera.h"
 #include "scene/VEXOLayer.h"
 #include "scene/VEXOViewport.h"
+#include "sim/VEXONodeMgr.h"
 
 #include <cmath>
 
-class VEXOLayerTest : public VEXOGfxFixture {
+class VEXOLayerTest : public VEXOSceneFixture {
 protected:
 
 	static TQVec3D Project ( const TQMatrix4x4& mtx, float x, float y, float z = 0.0f ) {
@@ -258,4 +259,94 @@ TEST_F ( VEXOLayerTest, BridgeLinksOnlyTransformAndLayersAndForgetsTheDead ) {
 		"child:setParent ( bridge ) child:forceUpdate ()\n"
 		"expectEq ( select ( 1, child:getWorldLoc ()), 0, 'children see the identity' )\n"
 	);
+}
+
+//----------------------------------------------------------------//
+// Props of a layer run scripts while the layer draws them: a query of
+// another partition of more props than the layer's results hold, a clear of
+// the layer, a new partition for it, each followed by a collection. The
+// pass draws each of its own props once and nothing of the query's.
+TEST_F ( VEXOLayerTest, ScriptsRunByAPassLeaveItsResultsAndProps ) {
+
+	this->ExpectLua (
+		"others = VEXOPartition.new ()\n"
+		"local foreign = VEXOScriptDeck.new () foreign:setRect ( -1, -1, 1, 1 )\n"
+		"foreign:setDrawCallback ( function () drawnForeign = drawnForeign + 1 end )\n"
+		"for i = 1, 600 do local prop = VEXOProp.new () prop:setDeck ( foreign ) others:insertProp ( prop ) end\n"
+	);
+	struct Case {
+		const char*		mScript;
+		int				mAfter;		// own props the next pass draws
+	};
+	const Case cases [] = {
+		{ "others:propListForRect ( -10, -10, 10, 10 )", 8 },
+		{ "layer:clear () collectgarbage ()", 0 },
+		{ "layer:setPartition ( VEXOPartition.new ()) collectgarbage ()", 0 },
+	};
+	for ( const Case& test : cases ) {
+		SCOPED_TRACE ( test.mScript );
+		std::string code =
+			"local viewport = VEXOViewport.new () viewport:setSize ( 100, 100 ) viewport:setScale ( 100, 100 )\n"
+			"layer = VEXOLayer.new () layer:setViewport ( viewport )\n"
+			// The deck stays in a global: the props alone are left to the collector.
+			"own = VEXOScriptDeck.new () own:setRect ( -1, -1, 1, 1 )\n"
+			"own:setDrawCallback ( function () drawnOwn = drawnOwn + 1 if drawnOwn == 1 then " + std::string ( test.mScript ) + " end end )\n"
+			"for i = 1, 8 do local prop = VEXOProp.new () prop:setDeck ( own ) layer:insertProp ( prop ) end\n";
+		this->ExpectLua ( code.c_str ());
+		GetGlobal < VEXONodeMgr >()->Update ();
+		VEXOLayer* layer = this->Global < VEXOLayer >( "layer" );
+		ASSERT_TRUE ( layer );
+
+		this->ExpectLua ( "drawnOwn, drawnForeign = 0, 0" );
+		layer->Draw ( -1 );
+		EXPECT_EQ ( this->Eval ( "drawnOwn" ), "8" );
+		EXPECT_EQ ( this->Eval ( "drawnForeign" ), "0" );
+
+		this->ExpectLua ( "drawnOwn, drawnForeign = 100, 0" );
+		layer->Draw ( -1 );
+		EXPECT_EQ ( this->Eval ( "drawnOwn" ), std::to_string ( 100 + test.mAfter ));
+		EXPECT_EQ ( this->Eval ( "drawnForeign" ), "0" );
+	}
+}
+
+//----------------------------------------------------------------//
+// Every way of putting a layer where drawing would reach it again is refused
+// with a log and changes nothing, so no layer and partition keep each other
+// alive once scripts drop them (the test binary checks for leaks at exit).
+TEST_F ( VEXOLayerTest, LinksThatWouldLetALayerDrawItselfAreRefused ) {
+
+	this->ExpectLua (
+		"a, b, c = VEXOLayer.new (), VEXOLayer.new (), VEXOLayer.new ()\n"
+		"a:insertProp ( b ) b:insertProp ( c ) c:insertProp ( VEXOProp.new ())\n"
+	);
+	const char* loops [] = {
+		"b:insertProp ( a )",
+		"c:insertProp ( a )",
+		"c:getPartition ():insertProp ( a )",
+		"a:getPartition ():insertProp ( a )",
+		"b:setPartition ( a:getPartition ())",
+		"c:setPartition ( a:getPartition ())",
+	};
+	for ( const char* loop : loops ) {
+		SCOPED_TRACE ( loop );
+		this->ExpectLua ( loop );
+		EXPECT_NE ( this->TakeLog ().find ( "LAYER: a layer cannot draw itself" ), std::string::npos );
+	}
+	VEXOLayer* a = this->Global < VEXOLayer >( "a" );
+	VEXOLayer* b = this->Global < VEXOLayer >( "b" );
+	VEXOLayer* c = this->Global < VEXOLayer >( "c" );
+	ASSERT_TRUE ( a && b && c );
+	EXPECT_EQ ( a->GetPartition (), nullptr );
+	EXPECT_EQ ( b->GetPartition (), a->GetLayerPartition ());
+	EXPECT_NE ( b->GetLayerPartition (), a->GetLayerPartition ());
+
+	// The attribute's path refuses too.
+	b->SetPartition ( c->GetLayerPartition ());
+	EXPECT_NE ( this->TakeLog ().find ( "LAYER: a layer cannot draw itself" ), std::string::npos );
+	EXPECT_EQ ( b->GetPartition (), a->GetLayerPartition ());
+
+	// A layer in no partition may draw any.
+	this->ExpectLua ( "a:setPartition ( c:getPartition ())" );
+	EXPECT_EQ ( a->GetLayerPartition (), c->GetLayerPartition ());
+	EXPECT_EQ ( this->TakeLog ().find ( "LAYER:" ), std::string::npos );
 }

@@ -2,12 +2,12 @@
 // deck after a fixed number of steps, compared with a small reference
 // picture. The particles are pushed by hand, so nothing random is drawn.
 // VEXO_UPDATE_REFERENCES=1 writes the picture instead of comparing.
-#include "gfx/VEXOGfxRenderFixture.h"
+#include "scene/SceneFixtures.h"
 
 #include "sim/VEXOActionMgr.h"
 #include "sim/VEXONodeMgr.h"
 
-class VEXOParticleRenderTest : public VEXOGfxRenderFixture {
+class VEXOParticleRenderTest : public VEXOSceneRenderFixture {
 protected:
 
 	// One simulation step: actions, then the scheduled nodes.

@@ -3,11 +3,11 @@
 // forces and damping, emitter timing and distance batches, plug-in
 // registers and particle files.
 #include "PropTestDeck.h"
-#include "gfx/VEXOGfxFixture.h"
+#include "scene/SceneFixtures.h"
 
 #include "core/VEXOLuaRegistration.h"
 #include "scene/VEXOParticleSystem.h"
-#include "scene/VXHSim.h"
+#include "scene/VXHScene.h"
 #include "sim/VEXOActionMgr.h"
 #include "sim/VEXONodeMgr.h"
 
@@ -50,11 +50,11 @@ const char* SYSTEM =
 
 } // namespace
 
-class VEXOParticleTest : public VEXOGfxFixture {
+class VEXOParticleTest : public VEXOSceneFixture {
 protected:
 
 	void SetUp () override {
-		VEXOGfxFixture::SetUp ();
+		VEXOSceneFixture::SetUp ();
 		VEXOLuaState state ( this->L );
 		RegisterFactory < PropTestDeck >( state );
 		this->ExpectLua ( SYSTEM );
@@ -247,6 +247,44 @@ TEST_F ( VEXOParticleTest, TheSpriteRingKeepsTheNewestOldestFirst ) {
 	EXPECT_EQ ( system->GetSpriteCount (), 0u );
 	this->ExpectLua ( "sys:reserveSprites ( 0 ) expectEq ( sys:pushSprite ( 1, 0 ), false, 'no ring' )" );
 	EXPECT_EQ ( system->GetSpriteCount (), 0u );
+}
+
+//----------------------------------------------------------------//
+// Each sprite draws through a script deck whose callback takes the deck,
+// the remapper, the sprites or the system itself away and collects them:
+// the draw goes on with what it started with, and stops at the sprites
+// that are gone.
+TEST_F ( VEXOParticleTest, DrawHoldsWhatItWalksWhileScriptsDrop ) {
+
+	struct Case {
+		const char*		mDrop;
+		int				mDrawn;
+	};
+	const Case cases [] = {
+		{ "sys:setDeck ( nil )", 3 },
+		{ "sys:setDeck ( PropTestDeck.new ())", 3 },
+		{ "sys:setRemapper ( nil )", 3 },
+		{ "sys:reserveSprites ( 0 )", 1 },
+		{ "sys:reserveSprites ( 2 )", 1 },
+		{ "sys:clearSprites ()", 1 },
+		{ "sys:stop () sys = nil", 3 },
+	};
+	for ( const Case& test : cases ) {
+		SCOPED_TRACE ( test.mDrop );
+		std::string code =
+			"makeSystem ()\n"
+			"local deck = VEXOScriptDeck.new () deck:setRect ( -1, -1, 1, 1 )\n"
+			"local remapper = VEXODeckRemapper.new () remapper:reserve ( 1 )\n"
+			"drawn = 0\n"
+			"deck:setDrawCallback ( function () drawn = drawn + 1 " + std::string ( test.mDrop ) + " collectgarbage () end )\n"
+			"sys:setDeck ( deck ) sys:setRemapper ( remapper )\n"
+			"for i = 1, 3 do sys:pushSprite ( i, 0 ) end\n";
+		this->ExpectLua ( code.c_str ());
+		VEXOParticleSystem* system = this->System ();
+		ASSERT_TRUE ( system );
+		system->Draw ( -1 );
+		EXPECT_EQ ( std::stoi ( this->Eval ( "drawn" )), test.mDrawn );
+	}
 }
 
 //----------------------------------------------------------------//

@@ -2,7 +2,7 @@
 // gather kind with masks, the wrap of distant cells, props moving between
 // cells and partitions, priorities, and level and plane changes that take
 // effect at the next node update.
-#include "gfx/VEXOGfxFixture.h"
+#include "scene/SceneFixtures.h"
 
 #include "core/VEXOLuaRegistration.h"
 #include "foundation/TQFrustum.h"
@@ -39,11 +39,18 @@ public:
 };
 
 //----------------------------------------------------------------//
-class VEXOPartitionTest : public VEXOGfxFixture {
+// A partition whose next priority a test can set.
+class CountingPartition : public VEXOPartition {
+public:
+	void SetNextPriority ( int32_t priority ) { this->mNextPriority = priority; }
+};
+
+//----------------------------------------------------------------//
+class VEXOPartitionTest : public VEXOSceneFixture {
 protected:
 
 	void SetUp () override {
-		VEXOGfxFixture::SetUp ();
+		VEXOSceneFixture::SetUp ();
 		VEXOLuaState state ( this->L );
 		RegisterFactory < PartitionTestProp >( state );
 		this->mPartition = this->NewObject < VEXOPartition >( "VEXOPartition" );
@@ -336,4 +343,93 @@ TEST_F ( VEXOPartitionTest, PrioritiesAndMovesBetweenPartitions ) {
 	other->Clear ();
 	EXPECT_EQ ( second->GetPartition (), nullptr );
 	EXPECT_EQ ( third->GetPartition (), nullptr );
+
+	// The counter runs up to the largest priority, then starts over at 0.
+	CountingPartition counting;
+	counting.SetNextPriority ( 0x7FFFFFFF );
+	first->SetPriority ( VEXOProp::PRIORITY_UNSET );
+	second->SetPriority ( VEXOProp::PRIORITY_UNSET );
+	counting.AffirmPriority ( *first );
+	counting.AffirmPriority ( *second );
+	EXPECT_EQ ( first->GetPriority (), 0x7FFFFFFF );
+	EXPECT_EQ ( second->GetPriority (), 0 );
+}
+
+//----------------------------------------------------------------//
+// Gathers call scripts: a script deck's bounds for the point test, and for
+// a grid prop expanded for sorting the bounds of its cells. Each case's
+// script, run once from inside a gather, changes the partition, drops props
+// or the partition itself, or takes the grid prop's grid or deck, and
+// collects: the gather ends on the props still in the partition, each of
+// them once.
+TEST_F ( VEXOPartitionTest, ScriptsCalledFromAGatherMayChangeThePartition ) {
+
+	struct Case {
+		const char*		mScript;
+		int				mFound;			// props found by the point gather, -1 when not read
+	};
+	const Case cases [] = {
+		{ "part:removeProp ( props [ 4 ]) props [ 4 ] = nil",									5 },
+		{ "part:removeProp ( props [ 1 ]) props [ 1 ] = nil",									5 },
+		{ "part:clear () props = {}",															0 },
+		{ "part:reserveLevels ( 3 )",															6 },
+		{ "part:setLevel ( 1, 8, 2, 2 )",														6 },
+		{ "part:setPlane ( VEXOPartition.PLANE_XZ )",											6 },
+		{ "for i = 1, 50 do props [ #props + 1 ] = newProp () end",								6 },
+		// The first prop moves during its own test, the point already in its space.
+		{ "for _, prop in ipairs ( props ) do prop:setLoc ( 40, 40 ) prop:forceUpdate () end",	1 },
+		{ "VEXOPartition.new ():insertProp ( props [ 6 ]) props [ 6 ] = nil",					5 },
+		{ "grid:setGrid ( VEXOGrid.new ()) grid:setDeck ( nil )",								6 },
+		{ "part = nil props = {} grid = nil",													-1 },
+	};
+	for ( const Case& test : cases ) {
+		SCOPED_TRACE ( test.mScript );
+		std::string code =
+			"part = VEXOPartition.new () part:reserveLevels ( 1 ) part:setLevel ( 1, 4, 4, 4 )\n"
+			"armed = false\n"
+			"local deck = VEXOScriptDeck.new ()\n"
+			"deck:setRectCallback ( function ()\n"
+			"	if armed then armed = false " + std::string ( test.mScript ) + " collectgarbage () end\n"
+			"	return 0, 0, 2, 2\n"
+			"end )\n"
+			"function newProp ()\n"
+			"	local prop = VEXOProp.new () prop:setDeck ( deck ) part:insertProp ( prop ) prop:forceUpdate ()\n"
+			"	return prop\n"
+			"end\n"
+			"props = {}\n"
+			"for i = 1, 6 do props [ i ] = newProp () end\n"
+			"local cells = VEXOGrid.new () cells:setSize ( 2, 2, 1, 1 ) cells:fill ( 1 )\n"
+			"grid = VEXOProp.new () grid:setDeck ( deck ) grid:setGrid ( cells ) grid:setExpandForSort ( true )\n"
+			"grid:setBounds ( 10, 10, 0, 12, 12, 0 ) part:insertProp ( grid ) grid:forceUpdate ()\n";
+		this->ExpectLua ( code.c_str ());
+		VEXOScopedLuaState state ( this->L );
+		lua_getglobal ( this->L, "part" );
+		VEXOPartition* partition = state.GetLuaObject < VEXOPartition >( -1, false );
+		lua_pop ( this->L, 1 );
+		ASSERT_TRUE ( partition );
+
+		// The point test asks every prop under the point for its bounds.
+		TQVec3D point;
+		point.Init ( 1.0f, 1.0f, 0.0f );
+		this->ExpectLua ( "armed = true" );
+		uint32_t total = partition->GatherProps ( *this->mResults, nullptr, point, 0 );
+		if ( test.mFound >= 0 ) {
+			EXPECT_EQ ( total, ( uint32_t )test.mFound );
+			for ( uint32_t i = 0; i < total; ++i ) {
+				EXPECT_EQ ( this->mResults->GetResults ()[ i ].mProp->GetPartition (), partition );
+			}
+		}
+
+		// The expanded grid asks its deck for each cell's bounds.
+		this->ExpectLua ( "if part then part:insertProp ( grid or VEXOProp.new ()) armed = true end" );
+		if ( test.mFound < 0 ) continue;
+		TQBox box;
+		box.mMin.Init ( -100.0f, -100.0f, -1.0f );
+		box.mMax.Init ( 100.0f, 100.0f, 1.0f );
+		total = partition->GatherProps ( *this->mResults, nullptr, box, 0 );
+		for ( uint32_t i = 0; i < total; ++i ) {
+			EXPECT_EQ ( this->mResults->GetResults ()[ i ].mProp->GetPartition (), partition );
+		}
+		this->ExpectLua ( "part = nil props = nil grid = nil collectgarbage ()" );
+	}
 }

@@ -1,10 +1,10 @@
 // VEXOPathFinder: the terrain cost of a step (slope both ways, the average
 // as a penalty, tiles outside the deck) and passability by mask.
-#include "gfx/VEXOGfxFixture.h"
+#include "scene/SceneFixtures.h"
 
 #include "scene/VEXOPathFinder.h"
 
-class VEXOPathFinderTest : public VEXOGfxFixture {
+class VEXOPathFinderTest : public VEXOSceneFixture {
 protected:
 
 	VEXOPathFinder* MakeFinder ( const char* setup ) {

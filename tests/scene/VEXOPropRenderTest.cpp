@@ -9,8 +9,9 @@
 #include "core/VEXOLuaRegistration.h"
 #include "gfx/VEXOFrameBuffer.h"
 #include "gfx/VEXOImage.h"
+#include "gfx/VXHGfx.h"
 #include "scene/VEXOProp.h"
-#include "scene/VXHSim.h"
+#include "scene/VXHScene.h"
 #include "support/TQGLTestContext.h"
 
 #include <cstdlib>
@@ -30,7 +31,7 @@ protected:
 		this->mGL = std::make_unique < TQGLTestContext >();
 		ASSERT_TRUE ( this->mGL->IsCurrent ()) << "no headless OpenGL ES context";
 
-		VXHSimContextInit ();
+		VXHSceneContextInit ();
 		VXHGfxSetViewSize ( SIZE, SIZE );
 		this->mDevice = GetGlobal < VEXOGfxDevice >();
 
@@ -200,6 +201,35 @@ TEST_F ( VEXOPropRenderTest, PropShaderOverridesTheDeckShader ) {
 	ASSERT_TRUE ( this->RunLua ( "props [ 1 ]:setShader ( VEXOShaderMgr.getShader ( VEXOShaderMgr.DECK2D_SHADER ))" ));
 	this->DrawProps ();
 	EXPECT_EQ ( this->mDevice->GetShader (), shaderMgr->GetShader ( VEXOShaderMgr::DECK2D_SHADER ));
+	EXPECT_EQ ( this->mDevice->LogErrors (), 0u ) << this->TakeLog ();
+}
+
+//----------------------------------------------------------------//
+// A prop whose shader does not build draws nothing, rather than with the
+// program GL used last (the blue one of the prop before it).
+TEST_F ( VEXOPropRenderTest, PropWithAFailedShaderDrawsNothing ) {
+
+	ASSERT_TRUE ( this->RunLua (
+		"local function shader ( color )\n"
+		"	local s = VEXOShader.new ()\n"
+		"	s:setVertexAttribute ( 1, 'position' )\n"
+		"	s:load ( 'attribute vec4 position; void main () { gl_Position = position; }', 'void main () { gl_FragColor = ' .. color .. '; }' )\n"
+		"	return s\n"
+		"end\n"
+		"local deck = PropTestDeck.new ()\n"
+		"local function prop ( x, s )\n"
+		"	local p = VEXOProp.new () p:setDeck ( deck ) p:setIndex ( 3 ) p:setScl ( 4, 2 ) p:setLoc ( x, 0 ) p:setShader ( s )\n"
+		"	p:forceUpdate ()\n"
+		"	return p\n"
+		"end\n"
+		"props = { prop ( -10, shader ( 'vec4 ( 0.0, 0.0, 1.0, 1.0 )' )), prop ( 5, shader ( 'undeclared' )) }\n"
+	));
+	this->BeginFrame ();
+	this->DrawProps ();
+	EXPECT_NE ( this->TakeLog ().find ( "undeclared" ), std::string::npos ) << "the compiler's log";
+	std::vector < uint32_t > frame = this->ReadFrame ();
+	EXPECT_EQ ( frame [( 14 * SIZE ) + 7 ], 0xFFFF0000u ) << "the first prop, blue";
+	EXPECT_EQ ( frame [( 14 * SIZE ) + 22 ], frame [ 0 ]) << "the second prop, not drawn";
 	EXPECT_EQ ( this->mDevice->LogErrors (), 0u ) << this->TakeLog ();
 }
 

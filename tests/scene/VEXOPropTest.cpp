@@ -2,7 +2,7 @@
 // bounds and their override, the point test, the index bits and drawing
 // state reaching the deck and the device, serialization, scissor rects.
 #include "PropTestDeck.h"
-#include "gfx/VEXOGfxFixture.h"
+#include "scene/SceneFixtures.h"
 
 #include "core/VEXOLuaRegistration.h"
 #include "gfx/VEXOShader.h"
@@ -12,11 +12,11 @@
 #include "scene/VEXOScissorRect.h"
 #include "scene/VEXOSurfaceSampler2D.h"
 
-class VEXOPropTest : public VEXOGfxFixture {
+class VEXOPropTest : public VEXOSceneFixture {
 protected:
 
 	void SetUp () override {
-		VEXOGfxFixture::SetUp ();
+		VEXOSceneFixture::SetUp ();
 		VEXOLuaState state ( this->L );
 		RegisterFactory < PropTestDeck >( state );
 	}
@@ -562,4 +562,34 @@ TEST_F ( VEXOGridPropTest, SerializedPropRestoresItsGrid ) {
 		"expectEq ( g:getTile ( 2, 2 ), 1, 'tile' )\n"
 		"expectEq ( g ~= grid, true, 'a new grid' )\n"
 	);
+}
+
+//----------------------------------------------------------------//
+// The deck a grid prop draws runs a script that takes the prop's deck, grid
+// or remapper away and collects it: the loop walks every tile with what it
+// started with (a collected deck keeps its engine side, not its callback).
+TEST_F ( VEXOGridPropTest, GridLoopHoldsWhatItWalksWhileScriptsDrop ) {
+
+	struct Case {
+		const char*		mDrop;
+		int				mDrawn;
+	};
+	const Case cases [] = {
+		{ "prop:setGrid ( VEXOGrid.new ())", 3 },
+		{ "prop:setRemapper ( nil )", 3 },
+		{ "prop:setDeck ( nil )", 1 },
+	};
+	for ( const Case& test : cases ) {
+		SCOPED_TRACE ( test.mDrop );
+		std::string code =
+			"local cells = VEXOScriptDeck.new () cells:setRect ( -0.5, -0.5, 0.5, 0.5 )\n"
+			"cells:setDrawCallback ( function () drawn = drawn + 1 " + std::string ( test.mDrop ) + " collectgarbage () end )\n"
+			"local copy = VEXOGrid.new () copy:initRectGrid ( 3, 2, 2, 2 )\n"
+			"copy:setRow ( 1, 3, 3, 0 ) copy:setRow ( 2, 0, 1, 0 )\n"
+			"drawn = 0\n"
+			"prop:setDeck ( cells ) prop:setGrid ( copy ) prop:setRemapper ( VEXODeckRemapper.new ())\n";
+		this->ExpectLua ( code.c_str ());
+		this->mProp->Draw ( -1 );
+		EXPECT_GE ( std::stoi ( this->Eval ( "drawn" )), test.mDrawn );
+	}
 }

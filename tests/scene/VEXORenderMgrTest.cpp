@@ -2,7 +2,7 @@
 // recorder: which frame buffers and renderables render in which order for
 // nested tables, holes, values of other kinds and tables that contain
 // themselves; what a frame buffer clears and with which colour.
-#include "gfx/VEXOGfxFixture.h"
+#include "scene/SceneFixtures.h"
 
 #include "core/VEXOLuaRegistration.h"
 #include "gfx/VEXOFrameBuffer.h"
@@ -41,11 +41,11 @@ public:
 
 } // namespace
 
-class VEXORenderMgrTest : public VEXOGfxFixture {
+class VEXORenderMgrTest : public VEXOSceneFixture {
 protected:
 
 	void SetUp () override {
-		VEXOGfxFixture::SetUp ();
+		VEXOSceneFixture::SetUp ();
 		VEXOLuaState state ( this->L );
 		RegisterFactory < RecordingFrameBuffer >( state );
 		RegisterFactory < RecordingRenderable >( state );

@@ -3,7 +3,7 @@
 // render manager, compared with a small reference picture. Also the context
 // going away while the box is still queued for its node update.
 // VEXO_UPDATE_REFERENCES=1 writes the picture instead of comparing.
-#include "gfx/VEXOGfxRenderFixture.h"
+#include "scene/SceneFixtures.h"
 
 #include "foundation/ScratchDir.h"
 #include "gfx/TrueTypeWriter.h"
@@ -12,15 +12,19 @@
 #include <string>
 #include <vector>
 
-class VEXOTextBoxRenderTest : public VEXOGfxRenderFixture {
+class VEXOTextBoxRenderTest : public VEXOSceneRenderFixture {
 protected:
 
 	void SetUp () override {
-		VEXOGfxRenderFixture::SetUp ();
+		VEXOSceneRenderFixture::SetUp ();
 		ASSERT_TRUE ( this->DefineExpectEq ());
 
 		std::vector < uint8_t > bytes = TrueTypeWriter::Build ();
 		ASSERT_TRUE ( ScratchDir::WriteFile ( this->mDir / "tiny.ttf", std::string ( bytes.begin (), bytes.end ())));
+		this->BuildScene ();
+	}
+
+	void BuildScene () {
 
 		// The world is the 16 by 16 view, one unit a pixel, y up. The frame
 		// spans the view's width from its top down to twice its height below,
@@ -83,6 +87,36 @@ TEST_F ( VEXOTextBoxRenderTest, MarkedUpTextDrawsInTheBoxColour ) {
 		EXPECT_TRUE ( IsNear ( frame.GetColor ( pixel.mX, pixel.mY ), pixel.mColor )) << pixel.mX << ", " << pixel.mY << ": " << std::hex << frame.GetColor ( pixel.mX, pixel.mY );
 	}
 	this->ExpectMatchesReference ( frame, "scene/references/text_box.png" );
+}
+
+//----------------------------------------------------------------//
+// A prop drawn just before the box replaces the box's font, or the font's
+// glyph cache, and collects the old one in the same frame: the box still
+// draws what it was laid out with, from glyphs and pages it holds.
+TEST_F ( VEXOTextBoxRenderTest, BoxDrawsItsLayoutAfterAScriptReplacesItsFont ) {
+
+	const char* replacements [] = {
+		"font = nil box:getStyle ():setFont ( VEXOFont.new ())",
+		"font:setCache ( VEXOGlyphCache.new ())",
+	};
+	for ( const char* replacement : replacements ) {
+		SCOPED_TRACE ( replacement );
+		this->BuildScene ();
+		this->RenderFrame ();
+
+		std::string code =
+			"local early = VEXOScriptDeck.new () early:setRect ( -8, -8, 8, 8 )\n"
+			"replaced = false\n"
+			"early:setDrawCallback ( function () if not replaced then replaced = true " + std::string ( replacement ) + " collectgarbage () end end )\n"
+			"first = VEXOProp.new () first:setDeck ( early ) first:setPriority ( -1 ) layer:insertProp ( first )\n";
+		this->ExpectLua ( code.c_str ());
+		this->RenderFrame ();
+		EXPECT_EQ ( this->Eval ( "replaced" ), "true" );
+
+		VEXOImage frame;
+		this->ReadFrame ( frame );
+		EXPECT_TRUE ( IsNear ( frame.GetColor ( 2, 4 ), 0xFF0000FF )) << std::hex << frame.GetColor ( 2, 4 );
+	}
 }
 
 //----------------------------------------------------------------//

@@ -1,10 +1,13 @@
 // Text boxes without pixels: the Lua surface, spooling as an action, pages,
 // highlights split and merged, y-flip, string bounds, style holding and the
 // debug lines as the draw calls read them.
+#include "gfx/FontTestSupport.h"
 #include "gfx/TextLayoutFixture.h"
 
 #include "gfx/VEXODebugLines.h"
 #include "scene/VEXOTextBox.h"
+#include "scene/VXHScene.h"
+#include "scene/VXHScene.h"
 #include "sim/VEXOActionMgr.h"
 #include "sim/VEXONodeMgr.h"
 
@@ -14,6 +17,10 @@ class VEXOTextBoxTest : public TextLayoutFixture {
 protected:
 
 	VEXOTextBox* mBox = nullptr;
+
+	void StartLayers () override {
+		VXHSceneContextInit ();
+	}
 
 	void SetUp () override {
 		TextLayoutFixture::SetUp ();
@@ -70,6 +77,25 @@ TEST_F ( VEXOTextBoxTest, SpoolRevealsAtItsSpeedAndPagesCycle ) {
 	EXPECT_TRUE ( this->mBox->IsActive ()) << "speed 0 never finishes";
 	this->ExpectLua ( "box:stop ()" );
 
+	// Spool counts saturate; speeds that are not finite leave the speed as it was.
+	struct Case { const char* mSpeed; uint32_t mReveal; };
+	const Case cases [] = {
+		{ "-100",	0 },
+		{ "1e30",	VEXOTextLayout::REVEAL_ALL },
+		{ "0/0",	27 },
+		{ "1/0",	27 },
+		{ "-1e300",	27 },
+	};
+	for ( const Case& c : cases ) {
+		SCOPED_TRACE ( c.mSpeed );
+		this->ExpectLua ( "box:setSpeed ( 24 )" );
+		this->ExpectLua (( std::string ( "box:setSpeed ( " ) + c.mSpeed + " ) box:spool ( 3 )" ).c_str ());
+		actions->Update ( 0.0f );
+		actions->Update ( 1.0f );
+		EXPECT_EQ ( this->mBox->GetReveal (), c.mReveal );
+		this->ExpectLua ( "box:stop ()" );
+	}
+
 	// Two pages of two lines; nextPage after the last returns to the first.
 	this->ExpectLua ( "box:setRect ( 0, 0, 1000, 30 ) box:setString ( 'a\\nb\\nc' )" );
 	this->mBox->LayoutText ();
@@ -82,6 +108,19 @@ TEST_F ( VEXOTextBoxTest, SpoolRevealsAtItsSpeedAndPagesCycle ) {
 	this->mBox->LayoutText ();
 	EXPECT_EQ ( this->Shown ( this->mBox ), "ab" );
 	EXPECT_EQ ( this->mBox->GetReveal (), VEXOTextLayout::REVEAL_ALL );
+}
+
+//----------------------------------------------------------------//
+// Counts that are negative or past the reserve limit change nothing.
+TEST_F ( VEXOTextBoxTest, RefusedCurveReservesAreLoggedAndKeepTheCurves ) {
+
+	this->ExpectLua ( "box:reserveCurves ( 2 ) box:setCurve ( 1, VEXOAnimCurve.new ())" );
+	for ( const char* count : { "2^28", "-1" }) {
+		this->ExpectLua (( std::string ( "box:reserveCurves ( " ) + count + " )" ).c_str ());
+		EXPECT_NE ( this->TakeLog ().find ( "elements; nothing was changed" ), std::string::npos ) << count;
+	}
+	EXPECT_EQ ( this->mBox->GetCurveCount (), 2u );
+	EXPECT_NE ( this->mBox->GetCurve ( 0 ), nullptr );
 }
 
 //----------------------------------------------------------------//
@@ -142,6 +181,33 @@ TEST_F ( VEXOTextBoxTest, StringBoundsAndStylesHeldOnce ) {
 		"expectEq ( box:getStyle (), style )\n"
 		"box:setStyle ( 'red', style ) box:setStyle ( 'red' )\n"
 		"expectEq ( box:getStyle ( 'red' ), style, 'removed name falls back' )\n"
+	);
+}
+
+//----------------------------------------------------------------//
+// A box at the default size looks 'A' up in the set of size 16 before any
+// style has asked for it there; the box at 16 still gets it rendered.
+TEST_F ( VEXOTextBoxTest, AGlyphLookedUpFirstIsStillRenderedWhenAskedFor ) {
+
+	VEXOLuaState state ( this->L );
+	RegisterFactory < ScriptedFontReader >( state );
+	RegisterFactory < CountingGlyphCache >( state );
+	this->ExpectLua (
+		"local font = VEXOFont.new ()\n"
+		"font:setReader ( ScriptedFontReader.new ()) font:setCache ( CountingGlyphCache.new ())\n"
+		"font:preloadGlyphs ( 'B', 16 )\n"
+		"local function show ( size )\n"
+		"	local style = VEXOTextStyle.new ()\n"
+		"	style:setFont ( font )\n"
+		"	if size then style:setSize ( size ) end\n"
+		"	local box = VEXOTextBox.new ()\n"
+		"	box:setStyle ( style ) box:setRect ( 0, 0, 100, 100 ) box:setString ( 'A' )\n"
+		"	box:forceUpdate ()\n"
+		"	return box\n"
+		"end\n"
+		"local atDefault = show ()\n"
+		"local atSixteen = show ( 16 )\n"
+		"expectEq ( atSixteen:getStringBounds ( 1, 1 ) ~= nil, true, 'A at size 16' )\n"
 	);
 }
 

@@ -6,18 +6,6 @@
 
 #include <string>
 
-namespace {
-
-size_t CountOf ( const std::string& text, const char* piece ) {
-	size_t count = 0;
-	for ( size_t at = text.find ( piece ); at != std::string::npos; at = text.find ( piece, at + 1 )) {
-		count++;
-	}
-	return count;
-}
-
-} // namespace
-
 class ScriptNodeTest : public SimFixture {};
 
 //----------------------------------------------------------------//

@@ -110,6 +110,30 @@ TEST_F ( VEXOSimTest, GapCarriesOverToLaterFrames ) {
 }
 
 //----------------------------------------------------------------//
+// A clock the host moves on by exactly one sixtieth per frame, as headless
+// runs do, gives one step of a sixtieth in every frame, although the sums
+// of sixtieths round; the device clock is not read meanwhile.
+TEST_F ( VEXOSimTest, FramesOfOneStepOnTheirOwnClockTakeOneStepEach ) {
+
+	static uint64_t frames;
+	frames = 0;
+	this->mSim->SetStep ( 1.0 / 60.0 );
+	this->mSim->SetClock ([]() { return ( double )frames / 60.0; });
+	this->mRecorder->mSteps.clear ();
+	for ( int frame = 0; frame < 10000; ++frame ) {
+		++frames;
+		sClockTime += ( frame % 7 ) * 0.5;
+		VXHSimUpdate ();
+	}
+	EXPECT_EQ ( this->mRecorder->mSteps.size (), 10000u );
+
+	this->mSim->SetClock ( nullptr );
+	this->mRecorder->mSteps.clear ();
+	this->Frame ( 2.0 / 60.0 );
+	EXPECT_EQ ( this->mRecorder->mSteps.size (), 2u ) << "back on device time";
+}
+
+//----------------------------------------------------------------//
 TEST_F ( VEXOSimTest, TimerErrorSnapsElapsedTimeToWholeSteps ) {
 
 	struct SnapCase {

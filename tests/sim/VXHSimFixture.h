@@ -6,7 +6,7 @@
 
 #include "core/VEXOLuaFixture.h"
 #include "foundation/TQDeviceTime.h"
-#include "scene/VXHSim.h"
+#include "sim/VXHSim.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOInputMgr.h"
 #include "sim/VEXOSim.h"

@@ -1,15 +1,17 @@
 // Data-buffer streams: in-place reads and writes within the buffer's bytes,
-// and the buffer's lock held from open to close.
+// and the buffer held from open to close: read by anyone, replaced by no one.
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaFixture.h"
+#include "foundation/ScratchDir.h"
 #include "util/VEXODataBuffer.h"
 #include "util/VEXODataBufferStream.h"
 #include "util/VXHUtil.h"
 
 #include <chrono>
+#include <fstream>
 #include <future>
+#include <memory>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -25,38 +27,33 @@ public:
 	}
 };
 
-//================================================================//
-// LockProbe
-//================================================================//
-// Another thread taking the buffer's lock, as a background load would; it
-// is joined once the test has let the lock go.
-class LockProbe {
-public:
-	explicit LockProbe ( VEXODataBuffer& buffer ) :
-		mLocked ( mPromise.get_future ()),
-		mThread ([ this, &buffer ]() {
-			buffer.Lock ( nullptr, nullptr );
-			buffer.Unlock ();
-			this->mPromise.set_value ();
-		}) {
-	}
-
-	~LockProbe () {
-		this->mThread.join ();
-	}
-
-	bool GotLock ( std::chrono::milliseconds wait ) {
-		return this->mLocked.wait_for ( wait ) == std::future_status::ready;
-	}
-
-private:
-	std::promise < void >	mPromise;
-	std::future < void >	mLocked;
-	std::thread				mThread;
+//----------------------------------------------------------------//
+// On another thread, as a background load would: reads the buffer, then
+// replaces it by the file's bytes. The bytes read, or "<blocked>" when the
+// thread waited on the buffer, and whether the load replaced them.
+struct Probe {
+	std::string	mRead;
+	bool		mLoaded = false;
 };
 
-const std::chrono::milliseconds SHORT_WAIT ( 100 );
-const std::chrono::milliseconds LONG_WAIT ( 5000 );
+Probe ProbeFromAnotherThread ( VEXODataBuffer& buffer, const std::string& fileName ) {
+
+	std::shared_ptr < Probe > probe = std::make_shared < Probe >();
+	std::future < void > done = std::async ( std::launch::async, [ probe, &buffer, fileName ]() {
+		const void* bytes;
+		uint32_t size;
+		buffer.Lock ( &bytes, &size );
+		probe->mRead.assign ( static_cast < const char* >( bytes ), size );
+		buffer.Unlock ();
+		probe->mLoaded = buffer.LoadFile ( fileName.c_str ());
+	});
+	// A thread that never got the buffer is left waiting; the test has failed.
+	if ( done.wait_for ( std::chrono::seconds ( 5 )) != std::future_status::ready ) {
+		new std::future < void >( std::move ( done ));
+		return Probe { "<blocked>", false };
+	}
+	return *probe;
+}
 
 class VEXODataBufferStreamTest : public VEXOLuaFixture {
 protected:
@@ -96,11 +93,14 @@ protected:
 		return text;
 	}
 
-	static bool IsUnlocked ( VEXODataBuffer& buffer ) {
-		LockProbe probe ( buffer );
-		return probe.GotLock ( LONG_WAIT );
+	// A file of the text, for loads into a buffer.
+	std::string FileOf ( const std::string& text ) {
+		std::string path = this->mScratch.Path () + "/load.bin";
+		std::ofstream ( path, std::ios::binary ) << text;
+		return path;
 	}
 
+	ScratchDir						mScratch;
 	VEXODataBufferStream*			mStream = nullptr;
 	std::vector < VEXODataBuffer* >	mBuffers;
 };
@@ -127,15 +127,51 @@ TEST_F ( VEXODataBufferStreamTest, WritesOverwriteTheBufferInPlaceAndNeverGrowIt
 		"stream:seek ( 7 )\n"
 		"expectEq ( stream:getCursor (), 6, 'no cursor past the end' )\n"
 	));
-	{
-		LockProbe probe ( *buffer );
-		EXPECT_FALSE ( probe.GotLock ( SHORT_WAIT )) << "the stream holds the lock while open";
-		EXPECT_TRUE ( this->RunLua ( "stream:close () stream:close ()" ));
-		EXPECT_TRUE ( probe.GotLock ( LONG_WAIT )) << "a waiting thread gets it once the stream closes";
-	}
+	std::string file = this->FileOf ( "from the file" );
+	Probe probe = ProbeFromAnotherThread ( *buffer, file );
+	EXPECT_EQ ( probe.mRead, "XYcd01" ) << "another thread reads the held bytes";
+	EXPECT_FALSE ( probe.mLoaded ) << "but never replaces them";
+	EXPECT_TRUE ( this->RunLua ( "stream:close () stream:close ()" ));
 	EXPECT_EQ ( this->mStream->GetDataBuffer (), nullptr );
 	EXPECT_EQ ( Contents ( *buffer ), "XYcd01" );
 	EXPECT_TRUE ( this->RunLua ( "expectEq ( stream:getLength (), nil ) expectEq ( stream:write ( 'a' ), nil )" ));
+	EXPECT_TRUE ( ProbeFromAnotherThread ( *buffer, file ).mLoaded ) << "once closed, the buffer loads again";
+	EXPECT_EQ ( Contents ( *buffer ), "from the file" );
+}
+
+//----------------------------------------------------------------//
+// The buffer's own methods on the main thread while a stream holds it:
+// reads see the bytes, replacements are refused with a message, and all of
+// it returns instead of waiting on the stream.
+TEST_F ( VEXODataBufferStreamTest, TheBuffersMethodsGoThroughWhileAStreamHoldsIt ) {
+
+	EXPECT_TRUE ( this->RunLua (
+		"buffer = VEXODataBuffer.new ()\n"
+		"buffer:setString ( 'abcdef' )\n"
+		"stream:open ( buffer )\n"
+		"expectEq ( buffer:getSize (), 6, 'size' )\n"
+		"expectEq ( buffer:getString (), 'abcdef', 'bytes' )\n"
+		"expectEq ( type ( VEXODataBuffer.toCppHeader ( buffer, 'B' )), 'string', 'header' )\n"
+		"buffer:setString ( 'a much longer text than the buffer holds' )\n"
+		"buffer:clear ()\n"
+		"buffer:base64Encode ()\n"
+		"buffer:hexDecode ( 'ff' )\n"
+		"buffer:deflate ()\n"
+		"expectEq ( buffer:load ( 'main.lua' ), false, 'load' )\n"
+		"expectEq ( select ( '#', buffer:loadAsync ( 'main.lua', VEXOTaskThread.new (), function () end )), 0, 'loadAsync' )\n"
+		"expectEq ( buffer:getString (), 'abcdef', 'nothing replaced' )\n"
+		"stream:seek ( 2 )\n"
+		"expectEq (( stream:read ()), 'cdef', 'the stream still reads the buffer' )\n"
+	));
+	std::string log = this->TakeLog ();
+	EXPECT_EQ ( CountOf ( log, "VEXODataBufferStream holds" ), 7u ) << log;
+	EXPECT_NE ( log.find ( "stack traceback" ), std::string::npos ) << "the script's trace comes with it";
+
+	EXPECT_TRUE ( this->RunLua (
+		"stream:close ()\n"
+		"buffer:setString ( 'after' )\n"
+		"expectEq ( buffer:getString (), 'after' )\n"
+	));
 }
 
 TEST_F ( VEXODataBufferStreamTest, OpeningAnotherBufferUnlocksAndReleasesTheFirst ) {
@@ -148,15 +184,14 @@ TEST_F ( VEXODataBufferStreamTest, OpeningAnotherBufferUnlocksAndReleasesTheFirs
 	this->mStream->Open ( *second );
 	EXPECT_EQ ( first->GetRefCount (), 1u );
 	EXPECT_EQ ( second->GetRefCount (), 2u );
-	EXPECT_TRUE ( IsUnlocked ( *first ));
+	EXPECT_TRUE ( first->Load ( "one", 3 )) << "the first buffer is let go";
+	EXPECT_FALSE ( second->Load ( "two", 3 ));
 	EXPECT_TRUE ( this->RunLua ( "expectEq (( stream:read ()), '2nd' )" ));
 
 	// Anything but a data buffer closes the stream and returns nothing.
-	LockProbe probe ( *second );
-	EXPECT_FALSE ( probe.GotLock ( SHORT_WAIT ));
 	EXPECT_TRUE ( this->RunLua ( "expectEq ( select ( '#', stream:open ( VEXOMemStream.new ())), 0 )" ));
 	EXPECT_NE ( this->TakeLog ().find ( "Bad cast" ), std::string::npos );
-	EXPECT_TRUE ( probe.GotLock ( LONG_WAIT ));
+	EXPECT_TRUE ( second->Load ( "two", 3 ));
 	EXPECT_EQ ( second->GetRefCount (), 1u );
 }
 
@@ -171,7 +206,7 @@ TEST_F ( VEXODataBufferStreamTest, AnEmptyBufferReadsAndTakesNothing ) {
 	));
 }
 
-TEST_F ( VEXODataBufferStreamTest, StreamsOnOneThreadShareTheBuffersLock ) {
+TEST_F ( VEXODataBufferStreamTest, StreamsOnOneBufferHoldItUntilTheLastCloses ) {
 
 	VEXODataBuffer* buffer = this->MakeBuffer ( "shared" );
 	VEXODataBufferStream* other = new VEXODataBufferStream ();
@@ -190,9 +225,8 @@ TEST_F ( VEXODataBufferStreamTest, StreamsOnOneThreadShareTheBuffersLock ) {
 		"expectEq (( other:read ()), 'Shared', 'the same bytes' )\n"
 	));
 
-	LockProbe probe ( *buffer );
 	EXPECT_TRUE ( this->RunLua ( "stream:close ()" ));
-	EXPECT_FALSE ( probe.GotLock ( SHORT_WAIT )) << "the other stream still holds it";
+	EXPECT_FALSE ( buffer->Load ( "x", 1 )) << "the other stream still holds it";
 	EXPECT_TRUE ( this->RunLua ( "expectEq (( other:read ( 1 )), nil ) other:seek ( 0 ) expectEq (( other:read ( 1 )), 'S' ) other:close ()" ));
-	EXPECT_TRUE ( probe.GotLock ( LONG_WAIT ));
+	EXPECT_TRUE ( buffer->Load ( "x", 1 ));
 }

@@ -59,29 +59,33 @@ TEST_F ( VEXOParsersTest, JsonConversions ) {
 		{ "( J.decode ( '\"text\"' ))",											"nil" },
 		{ "( J.encode ( 'text' ))",												"nil" },
 		{ "( J.decode ( 5 ))",														"nil" },
+		// Text that is not JSON gives no result at all.
+		{ "select ( '#', J.decode ( '5' ))",										"0" },
+		{ "select ( '#', J.decode ( '[1, 2' ))",									"0" },
+		{ "select ( '#', J.decode ( '' ))",										"0" },
 	};
 	for ( const Case& test : cases ) {
 		EXPECT_EQ ( this->Eval ( test.expression ), test.text ) << test.expression;
 	}
-	EXPECT_NE ( this->TakeLog ().find ( "JSON decode" ), std::string::npos );
+	EXPECT_EQ ( this->TakeLog ().find ( "JSON decode" ), std::string::npos ) << "and no message";
 }
 
 //----------------------------------------------------------------//
 // A table met again on the way down fails the conversion; met again beside
-// itself it is written twice.
+// itself it is written twice. A table that cannot be written gives no
+// result at all, and neither function logs.
 TEST_F ( VEXOParsersTest, JsonSelfReferenceAndNesting ) {
 
 	EXPECT_TRUE ( this->RunLua (
 		"local a = { b = { c = {} } }\n"
 		"a.b.c.back = a\n"
-		"expectEq ( J.encode ( a ), nil, 'cycle' )\n"
+		"expectEq ( select ( '#', J.encode ( a )), 0, 'cycle' )\n"
 		"local list = { 7 }\n"
 		"list [ 2 ] = list\n"
-		"expectEq ( J.encode ( list ), nil, 'array cycle' )\n"
+		"expectEq ( select ( '#', J.encode ( list )), 0, 'array cycle' )\n"
 		"local shared = { 1 }\n"
 		"expectEq ( J.encode ({ shared, shared }, J.JSON_COMPACT ), '[[1],[1]]', 'shared' )\n"
 	));
-	EXPECT_NE ( this->TakeLog ().find ( "a table contains itself" ), std::string::npos );
 
 	// The reader's depth limit is the writer's, and both hold at the limit.
 	EXPECT_TRUE ( this->RunLua (
@@ -93,12 +97,11 @@ TEST_F ( VEXOParsersTest, JsonSelfReferenceAndNesting ) {
 		"local limit = J.encode ( nested ( 2048 ))\n"
 		"expectEq ( #limit, 2047 * 2 + 2, 'at the limit' )\n"
 		"expectEq ( type ( J.decode ( limit )), 'table', 'read back' )\n"
-		"expectEq ( J.encode ( nested ( 2049 )), nil, 'past the limit' )\n"
+		"expectEq ( select ( '#', J.encode ( nested ( 2049 ))), 0, 'past the limit' )\n"
 		"expectEq ( J.decode ( string.rep ( '[', 2049 ) .. string.rep ( ']', 2049 )), nil, 'past the reader limit' )\n"
 		"expectEq ( J.decode ( string.rep ( '[', 100000 )), nil, 'unclosed' )\n"
 	));
-	std::string log = this->TakeLog ();
-	EXPECT_NE ( log.find ( "tables nested too deeply" ), std::string::npos );
+	EXPECT_EQ ( this->TakeLog ().find ( "JSON" ), std::string::npos ) << "no message";
 }
 
 //----------------------------------------------------------------//
@@ -125,7 +128,7 @@ TEST_F ( VEXOParsersTest, XmlTables ) {
 		"expectEq ( X.parseString ( string.rep ( '<a>', 1001 ) .. string.rep ( '</a>', 1001 )), nil, 'past the depth limit' )\n"
 	));
 	std::string log = this->TakeLog ();
-	EXPECT_NE ( log.find ( "nested deeper than 1000" ), std::string::npos );
+	EXPECT_NE ( log.find ( "nested deeper than 1000 levels (line 1, column 3001)" ), std::string::npos ) << log;
 
 	this->SetGlobal ( "FILE", this->SaveFile ( "doc.xml", "<doc><item n=\"1\"/></doc>" ));
 	this->SetGlobal ( "MISSING", this->mScratch.Path () + "/missing.xml" );
@@ -134,6 +137,55 @@ TEST_F ( VEXOParsersTest, XmlTables ) {
 		"expectEq ( X.parseFile ( MISSING ), nil, 'missing file' )\n"
 	));
 	EXPECT_NE ( this->TakeLog ().find ( "missing.xml" ), std::string::npos );
+}
+
+//----------------------------------------------------------------//
+// Real catalogues declare their elements in the doctype; the reader skips
+// the declarations and expands only the predefined entities.
+TEST_F ( VEXOParsersTest, XmlDoctypeSubsetsAreSkipped ) {
+
+	this->SetGlobal ( "DOC",
+		"\xEF\xBB\xBF<?xml version=\"1.0\"?>\n"
+		"<!-- the types -->\n"
+		"<!DOCTYPE mime-info SYSTEM \"odd[name].dtd\" [\n"
+		"  <!ELEMENT mime-info (mime-type)+>\n"
+		"  <!ATTLIST mime-type type CDATA #REQUIRED>\n"
+		"  <!ENTITY tricky \"a > b ] c\">\n"
+		"  <!-- a ] comment > -->\n"
+		"  <?pi ] > ?>\n"
+		"]>\n"
+		"<mime-info><mime-type type=\"text/x\">&amp;&lt;&tricky;</mime-type></mime-info>\n" );
+	EXPECT_TRUE ( this->RunLua (
+		"local doc = X.parseString ( DOC )\n"
+		"expectEq ( doc.type, 'mime-info', 'root' )\n"
+		"local entry = doc.children [ 'mime-type' ][ 1 ]\n"
+		"expectEq ( entry.attributes.type, 'text/x', 'attribute' )\n"
+		"expectEq ( entry.value:sub ( 1, 2 ), '&<', 'the predefined entities' )\n"
+		"expectEq ( entry.value:find ( 'a > b', 1, true ), nil, 'not the declared one' )\n"
+		"expectEq ( X.parseString ( '<!DOCTYPE a [<!ELEMENT a ANY>]><a/>' ).type, 'a', 'on one line' )\n"
+	));
+	EXPECT_EQ ( this->TakeLog (), "" );
+}
+
+//----------------------------------------------------------------//
+// Every document that gives no table says why and where.
+TEST_F ( VEXOParsersTest, XmlFailuresAreLoggedWithTheirPosition ) {
+
+	struct Case { const char* text; const char* message; };
+	const Case cases [] = {
+		{ "<a><b></a>",											"(line 1, column " },
+		{ "<!DOCTYPE a [\n<!ELEMENT a ANY>\n]>\n<a><b></a>",	"(line 4, column " },
+		{ "<!-- only a comment -->",							"no root element (line 1, column 24)" },
+		{ "<?xml version=\"1.0\"?>\n<!-- c -->\ntext",		"no root element (line 3, column 1)" },
+		{ "",													"XML: " },
+		{ "plain text",											"XML: " },
+	};
+	for ( const Case& test : cases ) {
+		this->SetGlobal ( "TEXT", test.text );
+		EXPECT_EQ ( this->Eval ( "X.parseString ( TEXT )" ), "nil" ) << test.text;
+		std::string log = this->TakeLog ();
+		EXPECT_NE ( log.find ( test.message ), std::string::npos ) << test.text << "\n" << log;
+	}
 }
 
 //----------------------------------------------------------------//

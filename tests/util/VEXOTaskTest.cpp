@@ -3,7 +3,7 @@
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaFixture.h"
 #include "foundation/TQDeviceTime.h"
-#include "scene/VXHSim.h"
+#include "sim/VXHSim.h"
 #include "util/VEXOMainThreadTaskSubscriber.h"
 #include "util/VEXOTask.h"
 #include "util/VEXOTaskQueue.h"

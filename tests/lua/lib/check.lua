@@ -78,6 +78,35 @@ function check.readFile ( path )
 	return bytes
 end
 
+-- Writes a zip archive of stored entries, { name, data } each, with the
+-- engine's own streams.
+function check.writeZip ( path, entries )
+	local file = VEXOFileStream.new ()
+	check.equal ( file:open ( path, VEXOFileStream.READ_WRITE_NEW ), true )
+	local crc = VEXOHashWriter.new ()
+	local central = {}
+	for _, entry in ipairs ( entries ) do
+		local name, data = entry [ 1 ], entry [ 2 ]
+		crc:openCRC32 ()
+		crc:write ( data )
+		local offset = file:getCursor ()
+		file:writeFormat ( "u32 u16 u16 u16 u16 u16 u32 u32 u32 u16 u16",
+			0x04034b50, 20, 0, 0, 0, 0, crc:getChecksum (), #data, #data, #name, 0 )
+		file:write ( name )
+		file:write ( data )
+		central [ #central + 1 ] = { name, #data, crc:getChecksum (), offset }
+	end
+	local directory = file:getCursor ()
+	for _, entry in ipairs ( central ) do
+		file:writeFormat ( "u32 u16 u16 u16 u16 u16 u16 u32 u32 u32 u16 u16 u16 u16 u16 u32 u32",
+			0x02014b50, 20, 20, 0, 0, 0, 0, entry [ 3 ], entry [ 2 ], entry [ 2 ], #entry [ 1 ], 0, 0, 0, 0, 0, entry [ 4 ])
+		file:write ( entry [ 1 ])
+	end
+	local size = file:getCursor () - directory
+	file:writeFormat ( "u32 u16 u16 u16 u16 u32 u32 u16", 0x06054b50, 0, 0, #central, #central, size, directory, 0 )
+	file:close ()
+end
+
 -- Path of the running vexo program, so a test can start another run of it.
 function check.host ()
 	-- The shell that popen starts is a child of this process.
@@ -87,12 +116,14 @@ function check.host ()
 	return path
 end
 
--- Runs vexo with the arguments (a shell-quoted string) and returns its exit
--- status, standard output and standard error.
-function check.runHost ( args )
+-- Runs vexo with the arguments (a shell-quoted string), and the environment
+-- variables ("NAME=value ...") when given, and returns its exit status,
+-- standard output and standard error. A run that has not ended after a
+-- minute is killed (status 137), so a host that hangs fails the case.
+function check.runHost ( args, environment )
 	local out = os.tmpname ()
 	local err = os.tmpname ()
-	local status = os.execute ( string.format ( "'%s' %s >%s 2>%s", check.host (), args, out, err ))
+	local status = os.execute ( string.format ( "%stimeout -s KILL 60 '%s' %s >%s 2>%s", environment and ( "env " .. environment .. " " ) or "", check.host (), args, out, err ))
 	local function slurp ( name )
 		local text = check.readFile ( name )
 		os.remove ( name )

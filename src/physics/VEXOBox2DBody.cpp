@@ -1,0 +1,390 @@
+// VEXOBox2DBody: fixtures made from shapes in units, the body's motion and
+// mass in script units, and the node update that follows the library body.
+#include "physics/VEXOBox2DBody.h"
+
+#include "core/VEXOLog.h"
+#include "physics/VEXOBox2DFixture.h"
+#include "physics/VEXOBox2DWorld.h"
+#include "sim/VEXOTransform.h"
+
+#include <box2d/b2_chain_shape.h>
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_edge_shape.h>
+#include <box2d/b2_polygon_shape.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+//----------------------------------------------------------------//
+b2Vec2 ToMeters ( const TQVec2D& units, float unitsToMeters ) {
+	return b2Vec2 ( units.mX * unitsToMeters, units.mY * unitsToMeters );
+}
+
+//----------------------------------------------------------------//
+TQVec2D ToUnits ( const b2Vec2& meters, float unitsToMeters ) {
+	TQVec2D units;
+	units.Init ( meters.x / unitsToMeters, meters.y / unitsToMeters );
+	return units;
+}
+
+//----------------------------------------------------------------//
+// The library takes for granted that neighbouring chain points lie further
+// apart than its slop; closer ones would make edges of next to no length.
+bool HasWeldedNeighbours ( const std::vector < b2Vec2 >& points, bool closed ) {
+
+	size_t count = points.size ();
+	size_t pairs = closed ? count : count - 1;
+	for ( size_t i = 0; i < pairs; ++i ) {
+		if ( b2DistanceSquared ( points [ i ], points [( i + 1 ) % count ]) <= b2_linearSlop * b2_linearSlop ) return true;
+	}
+	return false;
+}
+
+//----------------------------------------------------------------//
+// The library's hull keeps input points as they are; when it finds fewer
+// than three it puts a 2 m box in their place, whose corners are not among them.
+bool IsHullOf ( const b2PolygonShape& polygon, const b2Vec2* points, int32 count ) {
+
+	for ( int32 i = 0; i < polygon.m_count; ++i ) {
+		const b2Vec2& vertex = polygon.m_vertices [ i ];
+		bool found = std::any_of ( points, points + count, [ & ]( const b2Vec2& point ) {
+			return point.x == vertex.x && point.y == vertex.y;
+		});
+		if ( !found ) return false;
+	}
+	return true;
+}
+
+} // namespace
+
+//================================================================//
+// VEXOBox2DBody
+//================================================================//
+
+//----------------------------------------------------------------//
+VEXOBox2DFixture* VEXOBox2DBody::AddChain ( const TQVec2D* vertices, uint32_t count, bool closeChain, lua_State* L ) {
+
+	if ( count < ( closeChain ? 3u : 2u )) {
+		VEXOLog ( L, VEXOBox2DBody_InvalidVertexCount_D, ( int )count );
+		return nullptr;
+	}
+
+	float unitsToMeters = this->GetUnitsToMeters ();
+	std::vector < b2Vec2 > points ( count );
+	for ( uint32_t i = 0; i < count; ++i ) {
+		points [ i ] = ToMeters ( vertices [ i ], unitsToMeters );
+	}
+	if ( HasWeldedNeighbours ( points, closeChain )) {
+		VEXOLog ( L, VEXOBox2DBody_InvalidVertexCount_D, ( int )count );
+		return nullptr;
+	}
+
+	b2ChainShape chain;
+	if ( closeChain ) {
+		chain.CreateLoop ( points.data (), ( int32 )count );
+	}
+	else {
+		// Chain edges collide on both sides, so the ghost vertices at the
+		// ends are the end points themselves.
+		chain.CreateChain ( points.data (), ( int32 )count, points.front (), points.back ());
+	}
+	return this->AddFixture ( chain, L );
+}
+
+//----------------------------------------------------------------//
+VEXOBox2DFixture* VEXOBox2DBody::AddCircle ( float x, float y, float radius, lua_State* L ) {
+
+	float unitsToMeters = this->GetUnitsToMeters ();
+	b2CircleShape circle;
+	circle.m_p.Set ( x * unitsToMeters, y * unitsToMeters );
+	circle.m_radius = radius * unitsToMeters;
+	return this->AddFixture ( circle, L );
+}
+
+//----------------------------------------------------------------//
+VEXOBox2DFixture* VEXOBox2DBody::AddEdge ( const TQVec2D& from, const TQVec2D& to, lua_State* L ) {
+
+	float unitsToMeters = this->GetUnitsToMeters ();
+	b2EdgeShape edge;
+	edge.SetTwoSided ( ToMeters ( from, unitsToMeters ), ToMeters ( to, unitsToMeters ));
+	return this->AddFixture ( edge, L );
+}
+
+//----------------------------------------------------------------//
+VEXOBox2DFixture* VEXOBox2DBody::AddFixture ( const b2Shape& shape, lua_State* L ) {
+
+	if ( this->IsLocked ( L )) return nullptr;
+
+	// The library's defaults: friction 0.2, no restitution, density 0 (no
+	// mass until a script sets a density and resets the mass), category 1.
+	b2FixtureDef definition;
+	definition.shape = &shape;
+
+	VEXOBox2DFixture* fixture = new VEXOBox2DFixture ();
+	fixture->SetFixture ( this->mBody->CreateFixture ( &definition ));
+	this->GetWorld ()->Adopt ( *fixture );
+	return fixture;
+}
+
+//----------------------------------------------------------------//
+VEXOBox2DFixture* VEXOBox2DBody::AddPolygon ( const TQVec2D* vertices, uint32_t count, lua_State* L ) {
+
+	count = std::min < uint32_t >( count, b2_maxPolygonVertices );
+	if ( count < 3 ) {
+		VEXOLog ( L, VEXOBox2DBody_InvalidVertexCount_D, ( int )count );
+		return nullptr;
+	}
+
+	float unitsToMeters = this->GetUnitsToMeters ();
+	b2Vec2 points [ b2_maxPolygonVertices ];
+	for ( uint32_t i = 0; i < count; ++i ) {
+		points [ i ] = ToMeters ( vertices [ i ], unitsToMeters );
+	}
+
+	b2PolygonShape polygon;
+	polygon.Set ( points, ( int32 )count );
+	if ( !IsHullOf ( polygon, points, ( int32 )count )) {
+		VEXOLog ( L, VEXOBox2DBody_InvalidVertexCount_D, ( int )count );
+		return nullptr;
+	}
+	return this->AddFixture ( polygon, L );
+}
+
+//----------------------------------------------------------------//
+VEXOBox2DFixture* VEXOBox2DBody::AddRect ( float xMin, float yMin, float xMax, float yMax, float radians, lua_State* L ) {
+
+	if ( xMin > xMax ) std::swap ( xMin, xMax );
+	if ( yMin > yMax ) std::swap ( yMin, yMax );
+
+	float unitsToMeters = this->GetUnitsToMeters ();
+	float halfWidth = unitsToMeters * ( xMax - xMin ) * 0.5f;
+	float halfHeight = unitsToMeters * ( yMax - yMin ) * 0.5f;
+	b2Vec2 center ( unitsToMeters * xMin + halfWidth, unitsToMeters * yMin + halfHeight );
+
+	b2PolygonShape box;
+	box.SetAsBox ( halfWidth, halfHeight, center, radians );
+	return this->AddFixture ( box, L );
+}
+
+//----------------------------------------------------------------//
+void VEXOBox2DBody::ApplyAngularImpulse ( float impulse ) {
+
+	float unitsToMeters = this->GetUnitsToMeters ();
+	this->mBody->ApplyAngularImpulse ( impulse * unitsToMeters * unitsToMeters, true );
+}
+
+//----------------------------------------------------------------//
+bool VEXOBox2DBody::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) {
+
+	uint32_t index = VEXOAttrOp::IndexOf ( attrID );
+	bool own = ( VEXOAttrOp::ClassOf ( attrID ) == TQTypeID < VEXOTransform >::GetID ()) &&
+		(( index == VEXOTransform::ATTR_X_LOC ) || ( index == VEXOTransform::ATTR_Y_LOC ) || ( index == VEXOTransform::ATTR_Z_ROT ));
+	if ( !own || !this->mBody ) {
+		return VEXOTransformBase::ApplyAttrOp ( attrID, attrOp, op );
+	}
+
+	float unitsToMeters = this->GetUnitsToMeters ();
+	b2Vec2 position = this->mBody->GetPosition ();
+	float angle = this->mBody->GetAngle ();
+
+	float value = ( index == VEXOTransform::ATTR_X_LOC ) ? position.x / unitsToMeters :
+		( index == VEXOTransform::ATTR_Y_LOC ) ? position.y / unitsToMeters : angle * VEXOBox2DWorld::RAD_TO_DEG;
+	attrOp.Apply ( value, op, VEXOAttrOp::ATTR_READ_WRITE );
+	if (( op != VEXOAttrOp::SET ) && ( op != VEXOAttrOp::ADD )) return true;
+
+	switch ( index ) {
+		case VEXOTransform::ATTR_X_LOC:	position.x = value * unitsToMeters; break;
+		case VEXOTransform::ATTR_Y_LOC:	position.y = value * unitsToMeters; break;
+		default:						angle = value * VEXOBox2DWorld::DEG_TO_RAD; break;
+	}
+	this->mBody->SetTransform ( position, angle );
+	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXOBox2DBody::ApplyForce ( float forceX, float forceY, float x, float y ) {
+
+	float unitsToMeters = this->GetUnitsToMeters ();
+	this->mBody->ApplyForce ( unitsToMeters * b2Vec2 ( forceX, forceY ), unitsToMeters * b2Vec2 ( x, y ), true );
+}
+
+//----------------------------------------------------------------//
+void VEXOBox2DBody::ApplyLinearImpulse ( float impulseX, float impulseY, float x, float y ) {
+
+	float unitsToMeters = this->GetUnitsToMeters ();
+	this->mBody->ApplyLinearImpulse ( unitsToMeters * b2Vec2 ( impulseX, impulseY ), unitsToMeters * b2Vec2 ( x, y ), true );
+}
+
+//----------------------------------------------------------------//
+void VEXOBox2DBody::ApplyTorque ( float torque ) {
+
+	float unitsToMeters = this->GetUnitsToMeters ();
+	this->mBody->ApplyTorque ( torque * unitsToMeters * unitsToMeters, true );
+}
+
+//----------------------------------------------------------------//
+// The library reports the body's fixtures and joints to the world as it goes.
+void VEXOBox2DBody::Destroy () {
+
+	if ( this->mBody ) {
+		this->GetWorld ()->GetPhysicsWorld ().DestroyBody ( this->mBody );
+		this->mBody = nullptr;
+	}
+}
+
+//----------------------------------------------------------------//
+float VEXOBox2DBody::GetAngle () const {
+	return this->mBody->GetAngle () * VEXOBox2DWorld::RAD_TO_DEG;
+}
+
+//----------------------------------------------------------------//
+float VEXOBox2DBody::GetAngularVelocity () const {
+	return this->mBody->GetAngularVelocity () * VEXOBox2DWorld::RAD_TO_DEG;
+}
+
+//----------------------------------------------------------------//
+float VEXOBox2DBody::GetInertia () const {
+
+	float unitsToMeters = this->GetUnitsToMeters ();
+	return this->mBody->GetInertia () / ( unitsToMeters * unitsToMeters );
+}
+
+//----------------------------------------------------------------//
+TQVec2D VEXOBox2DBody::GetLinearVelocity () const {
+	return ToUnits ( this->mBody->GetLinearVelocity (), this->GetUnitsToMeters ());
+}
+
+//----------------------------------------------------------------//
+TQVec2D VEXOBox2DBody::GetLocalCenter () const {
+	return ToUnits ( this->mBody->GetLocalCenter (), this->GetUnitsToMeters ());
+}
+
+//----------------------------------------------------------------//
+TQVec2D VEXOBox2DBody::GetPosition () const {
+	return ToUnits ( this->mBody->GetPosition (), this->GetUnitsToMeters ());
+}
+
+//----------------------------------------------------------------//
+TQVec2D VEXOBox2DBody::GetWorldCenter () const {
+	return ToUnits ( this->mBody->GetWorldCenter (), this->GetUnitsToMeters ());
+}
+
+//----------------------------------------------------------------//
+bool VEXOBox2DBody::IsLocked ( lua_State* L ) {
+	return this->GetWorld ()->IsLocked ( L );
+}
+
+//----------------------------------------------------------------//
+void VEXOBox2DBody::OnNodeUpdate () {
+
+	if ( !this->mBody ) return;
+
+	const b2Transform& transform = this->mBody->GetTransform ();
+	float unitsToMeters = this->GetUnitsToMeters ();
+	float c = transform.q.c;
+	float s = transform.q.s;
+	float x = transform.p.x / unitsToMeters;
+	float y = transform.p.y / unitsToMeters;
+
+	// Only the x-y rotation and the translation ever change; the rest stays identity.
+	float* m = this->mLocalToWorldMtx.m;
+	m [ 0 ] = c;
+	m [ 1 ] = s;
+	m [ 3 ] = -s;
+	m [ 4 ] = c;
+	m [ 9 ] = x;
+	m [ 10 ] = y;
+
+	// A rotation's inverse is its transpose.
+	float* inverse = this->WorldToLocalToFill ().m;
+	inverse [ 0 ] = c;
+	inverse [ 1 ] = -s;
+	inverse [ 3 ] = s;
+	inverse [ 4 ] = c;
+	inverse [ 9 ] = -( c * x + s * y );
+	inverse [ 10 ] = s * x - c * y;
+}
+
+//----------------------------------------------------------------//
+// Turning a body off ends its contacts, which reports them to the handlers.
+bool VEXOBox2DBody::SetActive ( bool active, lua_State* L ) {
+
+	if ( this->IsLocked ( L )) return false;
+	this->GetWorld ()->RunLocked ([ & ]() { this->mBody->SetEnabled ( active ); });
+	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXOBox2DBody::SetAngularVelocity ( float degreesPerSecond ) {
+	this->mBody->SetAngularVelocity ( degreesPerSecond * VEXOBox2DWorld::DEG_TO_RAD );
+}
+
+//----------------------------------------------------------------//
+void VEXOBox2DBody::SetBody ( b2Body* body ) {
+
+	this->mBody = body;
+	if ( body ) {
+		body->GetUserData ().pointer = reinterpret_cast < uintptr_t >( this );
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOBox2DBody::SetLinearVelocity ( float x, float y ) {
+	this->mBody->SetLinearVelocity ( this->GetUnitsToMeters () * b2Vec2 ( x, y ));
+}
+
+//----------------------------------------------------------------//
+bool VEXOBox2DBody::SetMassData ( float mass, float inertia, float centerX, float centerY, lua_State* L ) {
+
+	if ( this->IsLocked ( L )) return false;
+
+	float unitsToMeters = this->GetUnitsToMeters ();
+	b2MassData massData;
+	massData.mass = mass;
+	massData.I = inertia * unitsToMeters * unitsToMeters;
+	massData.center.Set ( centerX * unitsToMeters, centerY * unitsToMeters );
+	this->mBody->SetMassData ( &massData );
+	return true;
+}
+
+//----------------------------------------------------------------//
+bool VEXOBox2DBody::SetTransform ( float x, float y, float degrees, lua_State* L ) {
+
+	if ( this->IsLocked ( L )) return false;
+
+	float unitsToMeters = this->GetUnitsToMeters ();
+	this->mBody->SetTransform ( b2Vec2 ( x * unitsToMeters, y * unitsToMeters ), degrees * VEXOBox2DWorld::DEG_TO_RAD );
+	this->ScheduleUpdate ();
+	return true;
+}
+
+//----------------------------------------------------------------//
+// A new type ends the body's contacts, which reports them to the handlers.
+bool VEXOBox2DBody::SetBodyType ( uint32_t type, lua_State* L ) {
+
+	if ( this->IsLocked ( L )) return false;
+	if ( type > DYNAMIC ) {
+		// No body of that type can exist.
+		VEXOLog ( L, VEXOBox2DBody_MissingInstance );
+		return false;
+	}
+	// First: what the handlers destroy goes before this returns.
+	this->ScheduleUpdate ();
+	this->GetWorld ()->RunLocked ([ & ]() { this->mBody->SetType (( b2BodyType )type ); });
+	return true;
+}
+
+//----------------------------------------------------------------//
+VEXOBox2DBody::VEXOBox2DBody () {
+
+	this->SetType < VEXOBox2DBody, VEXOTransformBase >( this );
+}
+
+//----------------------------------------------------------------//
+VEXOBox2DBody::~VEXOBox2DBody () {
+
+	this->Destroy ();
+}

@@ -1,0 +1,100 @@
+// VEXOBox2DBody: one rigid body of a physics world, and a transform node
+// whose matrix follows the body after every step of its world, so props
+// parented or linked to it move with the simulation. It makes the body's
+// fixtures and forwards forces, velocities, mass and flags in script units
+// (units, degrees) to the library.
+#pragma once
+
+#include "core/VEXOLuaFactoryClass.h"
+#include "foundation/TQMetaVec2D.h"
+#include "physics/VEXOBox2DWorldItem.h"
+#include "sim/VEXOTransformBase.h"
+
+#include <box2d/b2_body.h>
+
+class b2Shape;
+class VEXOBox2DFixture;
+
+class VEXOBox2DBody : public VEXOBox2DWorldItem, public VEXOTransformBase {
+public:
+
+	enum {
+		STATIC		= b2_staticBody,
+		KINEMATIC	= b2_kinematicBody,
+		DYNAMIC		= b2_dynamicBody,
+	};
+
+	//----------------------------------------------------------------//
+					VEXOBox2DBody		();
+					~VEXOBox2DBody		() override;
+
+	bool			ApplyAttrOp			( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) override;
+	void			Destroy				() override;
+	// The engine body a library body is bound to.
+	static VEXOBox2DBody* FromPhysics	( b2Body* body ) { return reinterpret_cast < VEXOBox2DBody* >( body->GetUserData ().pointer ); }
+	b2Body*			GetBody				() { return this->mBody; }
+	bool			HasBody				() const { return this->mBody != nullptr; }
+	// Binds the library body, which then leads back to this one.
+	void			SetBody				( b2Body* body );
+
+	// Everything below requires a library body. The fixture factories return
+	// null, with the reason logged, while the world is locked or for a shape
+	// the library cannot hold.
+	VEXOBox2DFixture* AddChain			( const TQVec2D* vertices, uint32_t count, bool closeChain, lua_State* L );
+	VEXOBox2DFixture* AddCircle			( float x, float y, float radius, lua_State* L );
+	VEXOBox2DFixture* AddEdge			( const TQVec2D& from, const TQVec2D& to, lua_State* L );
+	// Up to the library's 8 vertices; the fixture is their convex hull.
+	VEXOBox2DFixture* AddPolygon		( const TQVec2D* vertices, uint32_t count, lua_State* L );
+	// The corners in either order; the angle is in radians.
+	VEXOBox2DFixture* AddRect			( float xMin, float yMin, float xMax, float yMax, float radians, lua_State* L );
+
+	void			ApplyAngularImpulse	( float impulse );
+	// At the world point (x, y); every apply wakes the body.
+	void			ApplyForce			( float forceX, float forceY, float x, float y );
+	void			ApplyLinearImpulse	( float impulseX, float impulseY, float x, float y );
+	void			ApplyTorque			( float torque );
+	float			GetAngle			() const;
+	float			GetAngularVelocity	() const;
+	// About the body's origin; the inverse of SetMassData's.
+	float			GetInertia			() const;
+	TQVec2D			GetLinearVelocity	() const;
+	TQVec2D			GetLocalCenter		() const;
+	float			GetMass				() const { return this->mBody->GetMass (); }
+	TQVec2D			GetPosition			() const;
+	TQVec2D			GetWorldCenter		() const;
+	bool			IsActive			() const { return this->mBody->IsEnabled (); }
+	bool			IsAwake				() const { return this->mBody->IsAwake (); }
+	bool			IsBullet			() const { return this->mBody->IsBullet (); }
+	bool			IsFixedRotation		() const { return this->mBody->IsFixedRotation (); }
+	void			ResetMassData		() { this->mBody->ResetMassData (); }
+	// False, with message 14, while the world is locked.
+	bool			SetActive			( bool active, lua_State* L );
+	void			SetAngularDamping	( float damping ) { this->mBody->SetAngularDamping ( damping ); }
+	void			SetAngularVelocity	( float degreesPerSecond );
+	void			SetAwake			( bool awake ) { this->mBody->SetAwake ( awake ); }
+	void			SetBullet			( bool bullet ) { this->mBody->SetBullet ( bullet ); }
+	void			SetFixedRotation	( bool fixedRotation ) { this->mBody->SetFixedRotation ( fixedRotation ); }
+	void			SetLinearDamping	( float damping ) { this->mBody->SetLinearDamping ( damping ); }
+	void			SetLinearVelocity	( float x, float y );
+	// Inertia about the body's origin, centre in body coordinates. False,
+	// with message 14, while the world is locked.
+	bool			SetMassData			( float mass, float inertia, float centerX, float centerY, lua_State* L );
+	// False, with message 14, while the world is locked.
+	bool			SetTransform		( float x, float y, float degrees, lua_State* L );
+	// False, with message 14 while the world is locked and message 11 for a
+	// type above DYNAMIC.
+	bool			SetBodyType			( uint32_t type, lua_State* L );
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOBox2DBody > >(); }
+	const char*		TypeName			() const override { return "VEXOBox2DBody"; }
+
+protected:
+	void			OnNodeUpdate		() override;
+
+private:
+	VEXOBox2DFixture* AddFixture		( const b2Shape& shape, lua_State* L );
+	bool			IsLocked			( lua_State* L );
+
+	b2Body*			mBody = nullptr;
+};

@@ -1,0 +1,150 @@
+// VEXOBox2DFixture: collision handlers, the shape's material and filter, and
+// the vertex tables the body's fixture methods read.
+#include "physics/VEXOBox2DFixture.h"
+
+#include "core/VEXOLog.h"
+#include "core/VEXOLuaRuntime.h"
+#include "physics/VEXOBox2DArbiter.h"
+#include "physics/VEXOBox2DBody.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_polygon_shape.h>
+
+#include <cmath>
+
+namespace {
+
+//----------------------------------------------------------------//
+// Twice the area of the polygon, as the library would divide by it.
+float DoubleArea ( const b2PolygonShape& polygon ) {
+
+	float area = 0.0f;
+	for ( int32 i = 0; i < polygon.m_count; ++i ) {
+		const b2Vec2& a = polygon.m_vertices [ i ];
+		const b2Vec2& b = polygon.m_vertices [( i + 1 ) % polygon.m_count ];
+		area += b2Cross ( a, b );
+	}
+	return fabsf ( area );
+}
+
+} // namespace
+
+//================================================================//
+// VEXOBox2DFixture
+//================================================================//
+
+//----------------------------------------------------------------//
+void VEXOBox2DFixture::Destroy () {
+
+	if ( this->mFixture ) {
+		this->mFixture->GetBody ()->DestroyFixture ( this->mFixture );
+		this->mFixture = nullptr;
+	}
+}
+
+//----------------------------------------------------------------//
+VEXOBox2DBody* VEXOBox2DFixture::GetBody () {
+	return this->mFixture ? VEXOBox2DBody::FromPhysics ( this->mFixture->GetBody ()) : nullptr;
+}
+
+//----------------------------------------------------------------//
+void VEXOBox2DFixture::CallHandler ( uint32_t phase, VEXOBox2DFixture& other, VEXOBox2DArbiter& arbiter ) {
+
+	if ( !other.mFixture || !( other.mFixture->GetFilterData ().categoryBits & this->mCategoryMask )) return;
+	if ( this->mHandler.IsEmpty ()) return;
+
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	if ( !runtime || !runtime->IsOpen ()) return;
+
+	VEXOScopedLuaState state = runtime->State ();
+	if ( !this->PushLocal ( state, this->mHandler ) || !lua_isfunction ( state, -1 )) return;
+	state.Push ( phase );
+	this->PushLuaUserdata ( state );
+	other.PushLuaUserdata ( state );
+	arbiter.PushLuaUserdata ( state );
+	state.DebugCall ( 4, 0 );
+}
+
+//----------------------------------------------------------------//
+uint32_t VEXOBox2DFixture::LoadVerts ( VEXOLuaState& state, int idx, TQVec2D* vertices, uint32_t max ) {
+
+	lua_State* L = state;
+	idx = state.AbsIndex ( idx );
+	if ( !lua_istable ( L, idx ) || max == 0 ) return 0;
+
+	int top = lua_gettop ( L );
+	uint32_t count = 0;
+	bool haveX = false;
+
+	lua_pushnil ( L );
+	while ( lua_next ( L, idx )) {
+		float value = state.GetValue < float >( -1, 0.0f );
+		lua_pop ( L, 1 );
+		if ( !haveX ) {
+			vertices [ count ].mX = value;
+			haveX = true;
+			continue;
+		}
+		vertices [ count++ ].mY = value;
+		haveX = false;
+		if ( count == max ) break;
+	}
+	lua_settop ( L, top );
+	return count;
+}
+
+//----------------------------------------------------------------//
+void VEXOBox2DFixture::SetCollisionHandler ( VEXOLuaState& state, int idx, uint32_t phaseMask, uint32_t categoryMask ) {
+
+	this->SetLocal ( state, idx, this->mHandler );
+	this->mPhaseMask = phaseMask;
+	this->mCategoryMask = categoryMask;
+}
+
+//----------------------------------------------------------------//
+bool VEXOBox2DFixture::SetDensity ( float density, lua_State* L ) {
+
+	float unitsToMeters = this->GetUnitsToMeters ();
+	float physicsDensity = density / ( unitsToMeters * unitsToMeters );
+
+	// The library divides by a shape's area when it weighs one with a density.
+	const b2Shape* shape = this->mFixture->GetShape ();
+	bool noArea = ( shape->GetType () == b2Shape::e_polygon ) && ( DoubleArea ( *static_cast < const b2PolygonShape* >( shape )) <= 2.0f * b2_epsilon );
+	if ( !( physicsDensity >= 0.0f ) || ( noArea && physicsDensity > 0.0f )) {
+		VEXOLog ( L, VEXOBox2DFixture_MissingInstance );
+		return false;
+	}
+	this->mFixture->SetDensity ( physicsDensity );
+	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXOBox2DFixture::SetFilter ( uint16_t categoryBits, uint16_t maskBits, int16_t groupIndex ) {
+
+	b2Filter filter;
+	filter.categoryBits = categoryBits;
+	filter.maskBits = maskBits;
+	filter.groupIndex = groupIndex;
+	this->mFixture->SetFilterData ( filter );
+}
+
+//----------------------------------------------------------------//
+void VEXOBox2DFixture::SetFixture ( b2Fixture* fixture ) {
+
+	this->mFixture = fixture;
+	if ( fixture ) {
+		fixture->GetUserData ().pointer = reinterpret_cast < uintptr_t >( this );
+	}
+}
+
+//----------------------------------------------------------------//
+VEXOBox2DFixture::VEXOBox2DFixture () {
+
+	this->SetType < VEXOBox2DFixture, VEXOLuaObject >( this );
+}
+
+//----------------------------------------------------------------//
+VEXOBox2DFixture::~VEXOBox2DFixture () {
+
+	this->Destroy ();
+}

@@ -1,0 +1,62 @@
+// VEXOBox2DFixture: a shape attached to a body with its material, sensor flag
+// and collision filter, and the Lua handler its contacts are reported to,
+// selected by the phase and by the category of the fixture touched.
+#pragma once
+
+#include "core/VEXOLuaFactoryClass.h"
+#include "foundation/TQMetaVec2D.h"
+#include "physics/VEXOBox2DWorldItem.h"
+
+#include <box2d/b2_fixture.h>
+
+class VEXOBox2DArbiter;
+class VEXOBox2DBody;
+
+class VEXOBox2DFixture : public VEXOBox2DWorldItem {
+public:
+
+	//----------------------------------------------------------------//
+					VEXOBox2DFixture	();
+					~VEXOBox2DFixture	() override;
+
+	void			Destroy				() override;
+	// The engine fixture a library fixture is bound to.
+	static VEXOBox2DFixture* FromPhysics ( b2Fixture* fixture ) { return reinterpret_cast < VEXOBox2DFixture* >( fixture->GetUserData ().pointer ); }
+	// Null without a library fixture.
+	VEXOBox2DBody*	GetBody				();
+	b2Fixture*		GetFixture			() { return this->mFixture; }
+	// Calls the handler for one phase of a contact with other when the masks
+	// select it: (phase, this fixture, the other fixture, the arbiter). The
+	// phase is tested here, as most contacts of most steps are not handled.
+	void			HandleCollision		( uint32_t phase, VEXOBox2DFixture& other, VEXOBox2DArbiter& arbiter ) {
+		if ( phase & this->mPhaseMask ) this->CallHandler ( phase, other, arbiter );
+	}
+	bool			HasFixture			() const { return this->mFixture != nullptr; }
+	// Reads up to max vertices in units from the numbers of the table at idx,
+	// x then y, in the table's iteration order (a number missing or of
+	// another type counts as 0); returns the count of vertices read whole.
+	static uint32_t	LoadVerts			( VEXOLuaState& state, int idx, TQVec2D* vertices, uint32_t max );
+	// The function at idx; the masks are of the arbiter's phases and of the
+	// other fixture's category bits.
+	void			SetCollisionHandler	( VEXOLuaState& state, int idx, uint32_t phaseMask, uint32_t categoryMask );
+	// Binds the library fixture, which then leads back to this one.
+	void			SetFixture			( b2Fixture* fixture );
+
+	// These require a library fixture.
+	// Mass per square unit; the body's mass changes at its next reset. False,
+	// with message 12, for a negative density or one given to a shape with no area.
+	bool			SetDensity			( float density, lua_State* L );
+	void			SetFilter			( uint16_t categoryBits, uint16_t maskBits, int16_t groupIndex );
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOBox2DFixture > >(); }
+	const char*		TypeName			() const override { return "VEXOBox2DFixture"; }
+
+private:
+	void			CallHandler			( uint32_t phase, VEXOBox2DFixture& other, VEXOBox2DArbiter& arbiter );
+
+	b2Fixture*		mFixture = nullptr;
+	VEXOLuaLocal	mHandler;
+	uint32_t		mPhaseMask = 0;
+	uint32_t		mCategoryMask = 0;
+};

@@ -1,0 +1,126 @@
+// VEXOBox2DWorld: one physics world, stepped as an action with the
+// simulation. Scripts make bodies only through it (and fixtures through the
+// bodies); it retains what it made until that is destroyed, holds back
+// destruction asked for during a step until the step ends, and owns the one
+// unit conversion of the physics classes: metres = units x units-to-meters.
+#pragma once
+
+#include "core/VEXOLuaFactoryClass.h"
+#include "foundation/TQMetaVec2D.h"
+#include "scene/VEXOLayerDebugDraw.h"
+#include "sim/VEXOAction.h"
+
+#include <box2d/b2_draw.h>
+#include <box2d/b2_world.h>
+#include <box2d/b2_world_callbacks.h>
+
+#include <memory>
+
+class VEXOBox2DArbiter;
+class VEXOBox2DBody;
+class VEXOBox2DFixture;
+class VEXOBox2DWorldItem;
+
+class VEXOBox2DWorld : public VEXOAction, public b2DestructionListener, public VEXOLayerDebugDraw {
+public:
+
+	enum {
+		DEBUG_DRAW_SHAPES	= b2Draw::e_shapeBit,
+		DEBUG_DRAW_JOINTS	= b2Draw::e_jointBit,
+		DEBUG_DRAW_BOUNDS	= b2Draw::e_aabbBit,
+		DEBUG_DRAW_PAIRS	= b2Draw::e_pairBit,
+		DEBUG_DRAW_CENTERS	= b2Draw::e_centerOfMassBit,
+		DEBUG_DRAW_DEFAULT	= DEBUG_DRAW_SHAPES | DEBUG_DRAW_JOINTS | DEBUG_DRAW_CENTERS,
+	};
+
+	static constexpr float DEG_TO_RAD = 0.017453292f;
+	static constexpr float RAD_TO_DEG = 57.29578f;
+
+	//----------------------------------------------------------------//
+					VEXOBox2DWorld		();
+					~VEXOBox2DWorld		() override;
+
+	// A body of type STATIC, KINEMATIC or DYNAMIC at (x, y) units; null, with
+	// the reason logged, while the world is locked or for another type.
+	VEXOBox2DBody*	AddBody				( uint32_t type, float x, float y, lua_State* L );
+	// Takes in an item made for this world: sets its world and retains it
+	// until it is destroyed.
+	void			Adopt				( VEXOBox2DWorldItem& item );
+	void			DrawDebug			() override;
+	// Destroys what is queued: fixtures, then bodies, each queue latest first.
+	void			FlushDestroyQueues	();
+	VEXOBox2DArbiter& GetArbiter		() { return *this->mArbiter; }
+	// Whether the library clears the forces applied to bodies after each step.
+	bool			GetAutoClearForces	() const { return this->mWorld->GetAutoClearForces (); }
+	uint32_t		GetDebugDrawFlags	() const { return this->mDebugDrawFlags; }
+	TQVec2D			GetGravity			() const;
+	b2World&		GetPhysicsWorld		() { return *this->mWorld; }
+	float			GetUnitsToMeters	() const { return this->mUnitsToMeters; }
+	bool			IsDone				() override { return false; }
+	// True while the library steps or this world destroys what it queued,
+	// when nothing may be made, changed in type or destroyed; logs message 14.
+	bool			IsLocked			( lua_State* L );
+	// Runs a library call that may end contacts (and so call the collision
+	// handlers) outside a step, with the world locked as during one: what
+	// the handlers destroy waits for the flush that follows.
+	template < typename CALL >
+	void			RunLocked			( CALL call );
+	void			ScheduleDestruction	( VEXOBox2DBody& body );
+	void			ScheduleDestruction	( VEXOBox2DFixture& fixture );
+	void			SetAutoClearForces	( bool clear ) { this->mWorld->SetAutoClearForces ( clear ); }
+	void			SetDebugDrawEnabled	( bool enabled ) { this->mDebugDrawFlags = enabled ? DEBUG_DRAW_DEFAULT : 0; }
+	void			SetDebugDrawFlags	( uint32_t flags ) { this->mDebugDrawFlags = flags; }
+	void			SetGravity			( float x, float y );
+	void			SetIterations		( uint32_t velocityIterations, uint32_t positionIterations );
+	// False, with the value logged, for a factor that is not above 0.
+	bool			SetUnitsToMeters	( float factor, lua_State* L );
+
+	// Sleep parameters, in units per second and degrees per second.
+	float			GetAngularSleepTolerance	() const { return this->mWorld->GetAngularSleepTolerance () * RAD_TO_DEG; }
+	float			GetLinearSleepTolerance		() const { return this->mWorld->GetLinearSleepTolerance () / this->mUnitsToMeters; }
+	float			GetTimeToSleep				() const { return this->mWorld->GetTimeToSleep (); }
+	void			SetAngularSleepTolerance	( float degrees ) { this->mWorld->SetAngularSleepTolerance ( degrees * DEG_TO_RAD ); }
+	void			SetLinearSleepTolerance		( float tolerance ) { this->mWorld->SetLinearSleepTolerance ( tolerance * this->mUnitsToMeters ); }
+	void			SetTimeToSleep				( float seconds ) { this->mWorld->SetTimeToSleep ( seconds ); }
+
+	// The library's reports of what it destroys along with a body.
+	void			SayGoodbye			( b2Fixture* fixture ) override;
+	void			SayGoodbye			( b2Joint* joint ) override;
+
+	// Lua-facing
+	VEXOLuaClass*	GetLuaClass			() override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOBox2DWorld > >(); }
+	const char*		TypeName			() const override { return "VEXOBox2DWorld"; }
+
+protected:
+	void			OnUpdate			( float step ) override;
+
+private:
+	// Queues are singly linked through the items; each queued item holds one
+	// strong reference of its own until the flush takes it out, so it stays
+	// valid in the queue even when the library destroyed it with its body.
+	void			Drain				( VEXOBox2DWorldItem*& queue );
+	void			Schedule			( VEXOBox2DWorldItem*& queue, VEXOBox2DWorldItem& item );
+
+	bool							mLock = false;
+	std::unique_ptr < b2World >		mWorld;
+	VEXOBox2DArbiter*				mArbiter = nullptr;
+	uint32_t						mDebugDrawFlags = DEBUG_DRAW_DEFAULT;
+	uint32_t						mVelocityIterations = 10;
+	uint32_t						mPositionIterations = 10;
+	float							mUnitsToMeters = 1.0f;
+	VEXOBox2DWorldItem*				mBodyQueue = nullptr;
+	VEXOBox2DWorldItem*				mFixtureQueue = nullptr;
+};
+
+//----------------------------------------------------------------//
+template < typename CALL >
+void VEXOBox2DWorld::RunLocked ( CALL call ) {
+
+	// A handler may drop every other hold on this world.
+	this->Retain ();
+	this->mLock = true;
+	call ();
+	this->mLock = false;
+	this->FlushDestroyQueues ();
+	this->Release ();
+}

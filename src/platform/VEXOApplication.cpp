@@ -1,0 +1,258 @@
+// VEXOApplication: the life-cycle state, its callbacks in order, and the
+// signal watcher. Signals are read from a signal fd on a thread of their
+// own and handed to the run loop, so nothing is finalized inside a handler
+// and a script that never returns can still be ended (by a second signal).
+#include "platform/VEXOApplication.h"
+
+#include <cerrno>
+#include <csignal>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+namespace {
+
+VEXOApplication* sShared = nullptr;
+
+//----------------------------------------------------------------//
+sigset_t TerminationSignals () {
+
+	sigset_t signals;
+	sigemptyset ( &signals );
+	sigaddset ( &signals, SIGINT );
+	sigaddset ( &signals, SIGTERM );
+	return signals;
+}
+
+} // namespace
+
+//----------------------------------------------------------------//
+void VEXOApplication::BecomeActive () {
+
+	if ( this->mState != INACTIVE ) return;
+	this->mState = ACTIVE;
+	this->mDelegate->DidBecomeActive ( *this );
+}
+
+//----------------------------------------------------------------//
+std::unique_ptr < VEXODisplayLink > VEXOApplication::CreateDisplayLink ( bool surfacePacedByDisplay ) {
+
+	double interval = REFRESH_INTERVAL;
+	if ( this->mConfig.mManualFrames ) {
+		interval = VEXODisplayLink::MANUAL;
+	}
+	else if ( surfacePacedByDisplay || ( this->mConfig.mHeadless && this->mConfig.mUnpaced )) {
+		interval = 0.0;
+	}
+	return std::unique_ptr < VEXODisplayLink >( new VEXODisplayLink ( this->mRunLoop, interval ));
+}
+
+//----------------------------------------------------------------//
+std::unique_ptr < VEXOPlatformSurface > VEXOApplication::CreateSurface () {
+
+	if ( this->mConfig.mMakeSurface ) {
+		return this->mConfig.mMakeSurface ();
+	}
+	return std::unique_ptr < VEXOPlatformSurface >( VEXOPlatformSurface::CreateSDL ());
+}
+
+//----------------------------------------------------------------//
+void VEXOApplication::Deliver ( std::function < void ( VEXOApplicationDelegate& )> call ) {
+
+	this->mRunLoop.Post ([ this, call ]() {
+		if ( this->mState != NOT_RUNNING && this->mState != TERMINATED ) {
+			call ( *this->mDelegate );
+		}
+	}, 0.0, this );
+}
+
+//----------------------------------------------------------------//
+void VEXOApplication::DeliverRemoteNotification ( const VEXOPlatformValue& userInfo ) {
+
+	this->Deliver ([ this, userInfo ]( VEXOApplicationDelegate& delegate ) {
+		delegate.DidReceiveRemoteNotification ( *this, userInfo );
+	});
+}
+
+//----------------------------------------------------------------//
+void VEXOApplication::DeliverRemoteRegistration ( const VEXOPlatformValue& deviceToken ) {
+
+	this->Deliver ([ this, deviceToken ]( VEXOApplicationDelegate& delegate ) {
+		delegate.DidRegisterForRemoteNotifications ( *this, deviceToken );
+	});
+}
+
+//----------------------------------------------------------------//
+void VEXOApplication::DeliverRemoteRegistrationFailure ( const VEXOPlatformValue& error ) {
+
+	this->Deliver ([ this, error ]( VEXOApplicationDelegate& delegate ) {
+		delegate.DidFailToRegisterForRemoteNotifications ( *this, error );
+	});
+}
+
+//----------------------------------------------------------------//
+void VEXOApplication::DeliverURL ( const std::string& url, const std::string& sourceApplication ) {
+
+	this->Deliver ([ this, url, sourceApplication ]( VEXOApplicationDelegate& delegate ) {
+		delegate.OpenURL ( *this, url, sourceApplication );
+	});
+}
+
+//----------------------------------------------------------------//
+// Minimising resigns first and restoring becomes active after, so the
+// delegate always hears the pairs in order whatever order the window
+// system sends its events in.
+void VEXOApplication::HandleEvent ( const VEXOSurfaceEvent& event ) {
+
+	if ( this->mState == NOT_RUNNING || this->mState == TERMINATED ) return;
+
+	switch ( event.mType ) {
+		case VEXOSurfaceEvent::FOCUS_LOST:
+			this->ResignActive ();
+			break;
+		case VEXOSurfaceEvent::MINIMIZED:
+			this->ResignActive ();
+			if ( this->mState == INACTIVE ) {
+				this->mState = BACKGROUND;
+				this->mDelegate->DidEnterBackground ( *this );
+			}
+			break;
+		// Some window managers give a restored window its focus without
+		// saying it was restored.
+		case VEXOSurfaceEvent::FOCUS_GAINED:
+		case VEXOSurfaceEvent::RESTORED:
+			if ( this->mState == BACKGROUND ) {
+				this->mState = INACTIVE;
+				this->mDelegate->WillEnterForeground ( *this );
+			}
+			this->BecomeActive ();
+			break;
+		case VEXOSurfaceEvent::QUIT:
+			this->Terminate ();
+			break;
+		default:
+			break;
+	}
+}
+
+//----------------------------------------------------------------//
+// A device becomes active after launching even when no window gains focus
+// (no window manager, or headless).
+bool VEXOApplication::Launch ( VEXOApplicationDelegate& delegate, const VEXOLaunchOptions& options ) {
+
+	if ( this->mState != NOT_RUNNING ) return false;
+	this->mDelegate = &delegate;
+	this->mState = INACTIVE;
+
+	if ( !delegate.DidFinishLaunching ( *this, options )) {
+		this->mState = TERMINATED;
+		this->mRunLoop.Stop ();
+		return false;
+	}
+	if ( !options.mURL.empty ()) {
+		this->DeliverURL ( options.mURL, options.mSourceApplication );
+	}
+	this->mRunLoop.Post ([ this ]() { this->BecomeActive (); }, 0.0, this );
+	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXOApplication::ResignActive () {
+
+	if ( this->mState != ACTIVE ) return;
+	this->mState = INACTIVE;
+	this->mDelegate->WillResignActive ( *this );
+}
+
+//----------------------------------------------------------------//
+VEXOApplication* VEXOApplication::Shared () {
+	return sShared;
+}
+
+//----------------------------------------------------------------//
+void VEXOApplication::StopWatchingSignals () {
+
+	if ( this->mSignalFD < 0 ) return;
+
+	uint64_t one = 1;
+	ssize_t written = write ( this->mStopFD, &one, sizeof ( one ));
+	( void )written;
+	this->mSignalWatcher.join ();
+	close ( this->mSignalFD );
+	close ( this->mStopFD );
+	this->mSignalFD = -1;
+	this->mStopFD = -1;
+
+	sigset_t signals = TerminationSignals ();
+	pthread_sigmask ( SIG_UNBLOCK, &signals, nullptr );
+}
+
+//----------------------------------------------------------------//
+void VEXOApplication::Terminate () {
+
+	if ( this->mState == NOT_RUNNING || this->mState == TERMINATED ) return;
+	this->ResignActive ();
+	this->mState = TERMINATED;
+	this->mDelegate->WillTerminate ( *this );
+	this->mRunLoop.Stop ();
+}
+
+//----------------------------------------------------------------//
+void VEXOApplication::WatchTerminationSignals () {
+
+	if ( this->mSignalFD >= 0 ) return;
+
+	sigset_t signals = TerminationSignals ();
+	pthread_sigmask ( SIG_BLOCK, &signals, nullptr );
+	this->mSignalFD = signalfd ( -1, &signals, SFD_CLOEXEC );
+	this->mStopFD = eventfd ( 0, EFD_CLOEXEC );
+	if ( this->mSignalFD < 0 || this->mStopFD < 0 ) {
+		if ( this->mSignalFD >= 0 ) close ( this->mSignalFD );
+		if ( this->mStopFD >= 0 ) close ( this->mStopFD );
+		this->mSignalFD = -1;
+		this->mStopFD = -1;
+		pthread_sigmask ( SIG_UNBLOCK, &signals, nullptr );
+		return;
+	}
+
+	this->mSignalWatcher = std::thread ([ this ]() {
+		for ( ;; ) {
+			pollfd fds [ 2 ] = {{ this->mSignalFD, POLLIN, 0 }, { this->mStopFD, POLLIN, 0 }};
+			if ( poll ( fds, 2, -1 ) < 0 ) {
+				if ( errno == EINTR ) continue;
+				return;
+			}
+			if ( fds [ 1 ].revents ) return;
+			if ( !( fds [ 0 ].revents & POLLIN )) continue;
+
+			signalfd_siginfo info;
+			if ( read ( this->mSignalFD, &info, sizeof ( info )) != ( ssize_t )sizeof ( info )) continue;
+			if ( this->mSignalsHeard++ > 0 ) {
+				_exit ( 128 + ( int )info.ssi_signo );
+			}
+			this->mRunLoop.Post ([ this ]() { this->Terminate (); }, 0.0, this );
+		}
+	});
+}
+
+//----------------------------------------------------------------//
+VEXOApplication::VEXOApplication ( VEXORunLoop& runLoop, VEXODeviceProfile profile, std::unique_ptr < VEXOReachability > reachability, Config config ) :
+	mRunLoop ( runLoop ),
+	mProfile ( std::move ( profile )),
+	mReachability ( std::move ( reachability )),
+	mConfig ( std::move ( config )),
+	mPresenter ( runLoop ) {
+
+	sShared = this;
+}
+
+//----------------------------------------------------------------//
+VEXOApplication::~VEXOApplication () {
+
+	this->StopWatchingSignals ();
+	this->mRunLoop.CancelOwner ( this );
+	if ( sShared == this ) {
+		sShared = nullptr;
+	}
+}

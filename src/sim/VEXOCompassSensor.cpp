@@ -1,0 +1,14 @@
+// VEXOCompassSensor: its binding block; the values are the value sensor's.
+#include "sim/VEXOCompassSensor.h"
+
+//----------------------------------------------------------------//
+VEXO_LUA_FACTORY ( VEXOCompassSensor, VEXOSensor ) {
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( QUERY, _getValues ),
+	};
+};
+
+//----------------------------------------------------------------//
+VEXOCompassSensor::VEXOCompassSensor () {
+	LuaBinding::SetType ( this );
+}

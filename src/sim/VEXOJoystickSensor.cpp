@@ -1,0 +1,14 @@
+// VEXOJoystickSensor: its binding block; the values are the value sensor's.
+#include "sim/VEXOJoystickSensor.h"
+
+//----------------------------------------------------------------//
+VEXO_LUA_FACTORY ( VEXOJoystickSensor, VEXOSensor ) {
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( QUERY, _getValues ),
+	};
+};
+
+//----------------------------------------------------------------//
+VEXOJoystickSensor::VEXOJoystickSensor () {
+	LuaBinding::SetType ( this );
+}

@@ -1,0 +1,14 @@
+// VEXOLocationSensor: its binding block; the values are the value sensor's.
+#include "sim/VEXOLocationSensor.h"
+
+//----------------------------------------------------------------//
+VEXO_LUA_FACTORY ( VEXOLocationSensor, VEXOSensor ) {
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( QUERY, _getValues ),
+	};
+};
+
+//----------------------------------------------------------------//
+VEXOLocationSensor::VEXOLocationSensor () {
+	LuaBinding::SetType ( this );
+}

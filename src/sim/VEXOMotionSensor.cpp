@@ -1,0 +1,14 @@
+// VEXOMotionSensor: its binding block; the values are the value sensor's.
+#include "sim/VEXOMotionSensor.h"
+
+//----------------------------------------------------------------//
+VEXO_LUA_FACTORY ( VEXOMotionSensor, VEXOSensor ) {
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( QUERY, _getValues ),
+	};
+};
+
+//----------------------------------------------------------------//
+VEXOMotionSensor::VEXOMotionSensor () {
+	LuaBinding::SetType ( this );
+}

@@ -1,0 +1,14 @@
+// VEXOPointerSensor: its binding block; the values are the value sensor's.
+#include "sim/VEXOPointerSensor.h"
+
+//----------------------------------------------------------------//
+VEXO_LUA_FACTORY ( VEXOPointerSensor, VEXOSensor ) {
+	static constexpr VEXOLuaRow METHODS [] = {
+		Handler ( QUERY, _getValues ),
+	};
+};
+
+//----------------------------------------------------------------//
+VEXOPointerSensor::VEXOPointerSensor () {
+	LuaBinding::SetType ( this );
+}

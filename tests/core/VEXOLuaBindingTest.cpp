@@ -1,0 +1,301 @@
+// Binding blocks: the tables a block builds, bound members with their
+// checks, defaults and results, hand-written handlers, singletons' class
+// functions and the bases' rows a derived class inherits.
+#include "VEXOLuaFixture.h"
+
+#include "core/VEXOLuaBinding.h"
+#include "foundation/TQMetaVec3D.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+namespace {
+
+//================================================================//
+// Lamp
+//================================================================//
+class Lamp : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
+public:
+	enum {
+		OFF,
+		DIM,
+		BRIGHT,
+	};
+
+	float		mBrightness = 1.0f;
+
+				Lamp			();
+	uint32_t	GetLevel		() const { return this->mLevel; }
+	TQVec3D		GetColor		() const { TQVec3D color; color.Init ( 1.0f, 0.5f, 0.25f ); return color; }
+	std::tuple < uint32_t, bool > GetState () const { return { this->mLevel, this->mLevel != OFF }; }
+	Lamp*		GetOwner		() const { return this->mOwner; }
+	void		SetLevel		( uint32_t level ) { this->mLevel = level; }
+	void		SetOwner		( Lamp* owner ) { this->mOwner = owner; }
+	void		SetTint			( float r, float g, float b ) { this->mTint.Init ( r, g, b ); }
+	static double Scale			( double value, double factor ) { return value * factor; }
+
+private:
+	uint32_t	mLevel = OFF;
+	Lamp*		mOwner = nullptr;
+	TQVec3D		mTint;
+	STLString	mName;
+};
+
+VEXO_LUA_FACTORY ( Lamp, VEXOLuaObject ) {
+
+	// lamp:toggle ()
+	static int _toggle ( lua_State* L ) {
+		VEXO_LUA_SETUP ( Lamp, "U" )
+		self->mLevel = self->mLevel == OFF ? BRIGHT : OFF;
+		return 0;
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( BRIGHT ),
+		VEXO_CONST ( DIM ),
+		VEXO_CONST ( OFF ),
+	};
+
+	static constexpr VEXOLuaRow CLASS_FUNCTIONS [] = {
+		Method < &Lamp::Scale >( "scale", 2.0 ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Get < &Lamp::mBrightness >( "getBrightness" ),
+		Method < &Lamp::GetColor >( "getColor" ),
+		Method < &Lamp::GetLevel >( "getLevel" ),
+		Get < &Lamp::mName >( "getName" ),
+		Method < &Lamp::GetOwner >( "getOwner" ),
+		Method < &Lamp::GetState >( "getState" ),
+		Get < &Lamp::mTint >( "getTint" ),
+		Set < &Lamp::mBrightness >( "setBrightness", 1.0f ),
+		Method < &Lamp::SetLevel >( "setLevel", DIM ),
+		Set < &Lamp::mName >( "setName", "lamp" ).Signature ( "U" ),
+		Method < &Lamp::SetOwner >( "setOwner" ),
+		Method < &Lamp::SetTint >( "setTint", 1.0f, 1.0f ),
+		Handler ( "toggle", _toggle ),
+	};
+};
+
+Lamp::Lamp () {
+	LuaBinding::SetType ( this );
+}
+
+//================================================================//
+// Spotlight
+//================================================================//
+// Adds its own rows to a lamp's and overrides one of them.
+class Spotlight : public Lamp {
+	VEXO_LUA_CLASS
+public:
+	enum {
+		NARROW = 10,
+	};
+
+				Spotlight		();
+	float		GetAngle		() const { return this->mAngle; }
+	void		SetAngle		( float angle ) { this->mAngle = angle; }
+
+private:
+	float		mAngle = 30.0f;
+};
+
+VEXO_LUA_FACTORY ( Spotlight, Lamp ) {
+
+	// spotlight:toggle (): a spotlight only dims
+	static int _toggle ( lua_State* L ) {
+		VEXO_LUA_SETUP ( Spotlight, "U" )
+		self->SetLevel ( self->GetLevel () == Lamp::OFF ? Lamp::DIM : Lamp::OFF );
+		return 0;
+	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( NARROW ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Method < &Spotlight::GetAngle >( "getAngle" ),
+		Method < &Spotlight::SetAngle >( "setAngle" ),
+		Handler ( "toggle", _toggle ),
+	};
+};
+
+Spotlight::Spotlight () {
+	LuaBinding::SetType ( this );
+}
+
+//================================================================//
+// Switchboard
+//================================================================//
+class Switchboard : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
+public:
+	enum {
+		MAX_LAMPS = 8,
+	};
+
+	uint32_t	mCount = 0;
+
+				Switchboard		();
+	void		Add				( uint32_t count ) { this->mCount += count; }
+};
+
+VEXO_LUA_SINGLETON ( Switchboard, VEXOLuaObject ) {
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		VEXO_CONST ( MAX_LAMPS ),
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Method < &Switchboard::Add >( "add", 1 ),
+		Get < &Switchboard::mCount >( "getCount" ),
+		Set < &Switchboard::mCount >( "setCount", 0 ).Signature ( "" ),
+	};
+};
+
+Switchboard::Switchboard () {
+	LuaBinding::SetType ( this );
+}
+
+//================================================================//
+// VEXOLuaBindingFixture
+//================================================================//
+class VEXOLuaBindingFixture : public VEXOLuaFixture {
+protected:
+	void SetUp () override {
+		VEXOLuaFixture::SetUp ();
+		VEXOScopedLuaState state = GetGlobal < VEXOLuaRuntime >()->State ();
+		Lamp::AffirmLuaClass ()->RegisterLuaClass ( state );
+		Spotlight::AffirmLuaClass ()->RegisterLuaClass ( state );
+		Switchboard::AffirmLuaClass ()->RegisterLuaClass ( state );
+		ASSERT_TRUE ( this->DefineExpectEq ());
+	}
+};
+
+} // namespace
+
+TEST_F ( VEXOLuaBindingFixture, BlocksBuildTheTablesAndTheTypeRecord ) {
+
+	this->ExpectLua (
+		"expectEq ( Lamp.BRIGHT, 2, 'constant' )\n"
+		"expectEq ( Lamp.new ().BRIGHT, nil, 'constants stay in the class table' )\n"
+		"expectEq ( type ( Lamp.scale ), 'function', 'class function' )\n"
+		"expectEq ( Lamp.new ().scale, nil, 'class functions stay in the class table' )\n"
+		"expectEq ( Lamp.getInterfaceTable ().setLevel ~= nil, true, 'method' )\n"
+		"expectEq ( Lamp.new ():getClassName (), 'Lamp', 'the base class methods' )\n"
+		"expectEq ( Spotlight.BRIGHT, 2, 'a base class constant' )\n"
+		"expectEq ( Spotlight.NARROW, 10, 'its own constant' )\n"
+		"expectEq ( Spotlight.scale ( 2 ), 4, 'a base class function' )\n"
+		"expectEq ( Switchboard.MAX_LAMPS, 8, 'singleton constant' )\n"
+	);
+	Spotlight spotlight;
+	EXPECT_STREQ ( spotlight.TypeName (), "Spotlight" );
+	RTTIRecord& record = RTTIRecord::Get < Spotlight >();
+	EXPECT_STREQ ( record.GetName (), "Spotlight" );
+	EXPECT_EQ ( record.GetBase ( 0 ), &RTTIRecord::Get < Lamp >());
+	EXPECT_EQ ( record.GetBase ( 1 ), nullptr );
+	EXPECT_EQ ( spotlight.GetLuaClass (), GetGlobal < VEXOLuaFactoryClass < Spotlight > >());
+}
+
+TEST_F ( VEXOLuaBindingFixture, BoundMembersReadArgumentsAndPushResults ) {
+
+	this->ExpectLua (
+		"local lamp = Lamp.new ()\n"
+		"lamp:setLevel ( Lamp.BRIGHT )\n"
+		"expectEq ( lamp:getLevel (), 2, 'bound setter and getter' )\n"
+		"lamp:setLevel ()\n"
+		"expectEq ( lamp:getLevel (), Lamp.DIM, 'the row default' )\n"
+		"local r, g, b = lamp:getColor ()\n"
+		"expectEq ( r + g + b, 1.75, 'a vector result pushes its components' )\n"
+		"local level, on = lamp:getState ()\n"
+		"expectEq ( level, 1, 'first of several results' )\n"
+		"expectEq ( on, true, 'second of several results' )\n"
+		"lamp:setBrightness ( 0.5 )\n"
+		"expectEq ( lamp:getBrightness (), 0.5, 'field setter and getter' )\n"
+		"lamp:setBrightness ()\n"
+		"expectEq ( lamp:getBrightness (), 1, 'the field setter default' )\n"
+		"lamp:setName ( 'desk' )\n"
+		"expectEq ( lamp:getName (), 'desk', 'string field' )\n"
+		"lamp:setName ( 5 )\n"
+		"expectEq ( lamp:getName (), 'lamp', 'a wrong type reads the default' )\n"
+		"lamp:setTint ( 0.5 )\n"
+		"local tr, tg, tb = lamp:getTint ()\n"
+		"expectEq ( tr + tg + tb, 2.5, 'defaults of the last parameters' )\n"
+		"local owner = Lamp.new ()\n"
+		"lamp:setOwner ( owner )\n"
+		"expectEq ( lamp:getOwner (), owner, 'an object argument and result' )\n"
+		"lamp:toggle ()\n"
+		"expectEq ( lamp:getLevel (), Lamp.OFF, 'a handler' )\n"
+		"expectEq ( Lamp.scale ( 3 ), 6, 'a class function with its default' )\n"
+		"expectEq ( Lamp.scale ( 3, 3 ), 9, 'a class function' )\n"
+		"local spotlight = Spotlight.new ()\n"
+		"spotlight:toggle ()\n"
+		"expectEq ( spotlight:getLevel (), Lamp.DIM, 'the derived class overrides a row' )\n"
+		"spotlight:setAngle ( 12 )\n"
+		"expectEq ( spotlight:getAngle (), 12, 'its own rows' )\n"
+		"spotlight:setLevel ( 2 )\n"
+		"expectEq ( spotlight:getLevel (), 2, 'a base row on a derived object' )\n"
+	);
+	EXPECT_EQ ( this->TakeLog (), "" );
+}
+
+TEST_F ( VEXOLuaBindingFixture, SingletonFunctionsTakeADotOrAColon ) {
+
+	this->ExpectLua (
+		"Switchboard.add ( 2 )\n"
+		"Switchboard:add ( 3 )\n"
+		"Switchboard.add ()\n"
+		"expectEq ( Switchboard.getCount (), 6, 'dot and colon calls' )\n"
+		"expectEq ( Switchboard:getCount (), 6, 'a colon getter' )\n"
+		"Switchboard.setCount ( 'x' )\n"
+		"expectEq ( Switchboard.getCount (), 0, 'an unchecked setter reads its default' )\n"
+	);
+	EXPECT_EQ ( GetGlobal < Switchboard >()->mCount, 0u );
+	EXPECT_EQ ( this->TakeLog (), "" );
+}
+
+TEST_F ( VEXOLuaBindingFixture, ChecksLogTheFirstMismatch ) {
+
+	struct Case {
+		const char*		mCall;
+		const char*		mMessage;	// null: nothing logged
+	};
+	const Case cases [] = {
+		{ "lamp:setLevel ( 'x' )",			"Param type mismatch at position 2: expected a 'number' but got a 'string'" },
+		{ "lamp:setLevel ( nil )",			nullptr },
+		{ "lamp.getLevel ( 5 )",			"Param type mismatch at position 1: expected a 'userdata' but got a 'number'" },
+		{ "lamp:setOwner ()",				"Param type mismatch at position 2: expected a 'userdata' but got a 'nil'" },
+		{ "lamp:setOwner ( Spotlight.new ())", nullptr },
+		{ "lamp:setTint ( 1, 'g' )",		"Param type mismatch at position 3: expected a 'number' but got a 'string'" },
+		{ "lamp:setName ( 5 )",				nullptr },
+		{ "Lamp.scale ( 'x' )",				"Param type mismatch at position 1: expected a 'number' but got a 'string'" },
+		{ "Lamp.scale ( 1, 'x' )",			"Param type mismatch at position 2: expected a 'number' but got a 'string'" },
+		{ "Switchboard.add ( true )",		"Param type mismatch at position 1: expected a 'number' but got a 'boolean'" },
+		{ "Switchboard:add ( true )",		"Param type mismatch at position 1: expected a 'number' but got a 'boolean'" },
+	};
+	for ( const Case& test : cases ) {
+		std::string code = std::string ( "local lamp = Lamp.new ()\n" ) + test.mCall;
+		this->ExpectLua ( code.c_str ());
+		std::string log = this->TakeLog ();
+		if ( test.mMessage ) {
+			EXPECT_NE ( log.find ( test.mMessage ), std::string::npos ) << test.mCall << "\n" << log;
+		}
+		else {
+			EXPECT_EQ ( log, "" ) << test.mCall;
+		}
+	}
+}
+
+TEST_F ( VEXOLuaBindingFixture, WithoutTypeCheckingARequiredArgumentReadsItsFallback ) {
+
+	GetGlobal < VEXOLuaRuntime >()->SetTypeChecking ( false );
+	this->ExpectLua (
+		"local lamp = Lamp.new ()\n"
+		"lamp:setLevel ( 2 )\n"
+		"lamp:setLevel ( 'x' )\n"
+		"expectEq ( lamp:getLevel (), Lamp.DIM, 'the default' )\n"
+	);
+	EXPECT_EQ ( this->TakeLog (), "" );
+}

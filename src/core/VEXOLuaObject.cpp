@@ -445,11 +445,14 @@ void VEXOLuaObject::ReleaseUserdataAt ( lua_State* L, int idx, bool keepTables )
 			}
 			lua_pop ( L, 1 );
 		}
-		return;
 	}
-	object->ClearLocal ( object->mContain );
-	object->mMemberTable.Clear ();
-	if ( strongCount == 0 ) {
+	else {
+		object->ClearLocal ( object->mContain );
+		object->mMemberTable.Clear ();
+	}
+	// Nothing else counted holds it: it goes now, or, held by a walk alone
+	// (a queued node), once the walk lets it go.
+	if ( !object->HasStrongRefs ()) {
 		object->Free ();
 	}
 }

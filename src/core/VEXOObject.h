@@ -15,7 +15,9 @@ public:
 	VEXOObject& operator= ( const VEXOObject& ) = delete;
 
 	VEXOCanary*		AffirmCanary		();
-	uint32_t		GetRefCount			() const { return this->mRefCount; }
+	// The object's holders: its strong references and a walk that keeps it
+	// without counting (a queued node).
+	uint32_t		GetRefCount			() const { return this->mRefCount + this->CountWalkHolds (); }
 	const char*		TypeName			() const override;
 
 	// An unmatched release does nothing. Retains and releases run per node
@@ -32,11 +34,13 @@ public:
 	}
 
 protected:
+	virtual uint32_t CountWalkHolds		() const { return 0; }
 	// Destroys the object once nothing holds it. An object the engine still
 	// walks (a queued node) defers this until the walk lets it go.
 	virtual void	Free				();
 	// Called when the strong count falls to 0; the default frees the object.
 	virtual void	OnLastRelease		();
+	bool			HasStrongRefs		() const { return this->mRefCount != 0; }
 
 private:
 	friend class VEXOCanary;

@@ -318,6 +318,12 @@ void VEXONode::ForceUpdate () {
 }
 
 //----------------------------------------------------------------//
+uint32_t VEXONode::CountWalkHolds () const {
+
+	return VEXONodeMgr::QueueOf ( *this ) ? 1 : 0;
+}
+
+//----------------------------------------------------------------//
 // Nothing may hold it any more, but the queue still walks it: it stays until
 // the pass is over, as it would if the queue held it.
 void VEXONode::Free () {
@@ -614,4 +620,3 @@ VEXONode::~VEXONode () {
 		delete link;
 	}
 }
-

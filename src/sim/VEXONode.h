@@ -63,6 +63,8 @@ public:
 	static void		SetAttrEaser		( AttrEaser easer );
 
 protected:
+	// The queue holds a queued node without counting it.
+	uint32_t		CountWalkHolds		() const override;
 	// A queued node is freed at the end of the pass.
 	void			Free				() override;
 	// The class's own recomputation, after the pulls and the update listener.

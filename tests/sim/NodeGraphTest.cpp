@@ -424,7 +424,8 @@ TEST_F ( NodeGraphTest, ANodeScheduledBehindTheWalkIsUpdatedInTheNextPass ) {
 // lives until the pass it is queued for is over, as the walk may still reach
 // it: dropped and collected by the callback of a node ahead of it, dropped
 // between passes, or scheduled again behind the walk and then dropped (it
-// lives through the next pass too).
+// lives through the next pass too). Its callback still runs, with the fresh
+// userdata that gets its kept tables; once that is collected, it goes.
 TEST_F ( NodeGraphTest, AQueuedNodeNothingHoldsIsFreedWhenItsPassEnds ) {
 
 	struct Case {
@@ -467,6 +468,7 @@ TEST_F ( NodeGraphTest, AQueuedNodeNothingHoldsIsFreedWhenItsPassEnds ) {
 			EXPECT_TRUE ( victim.Get ()) << "alive after step " << i + 1;
 		}
 		this->Step ( 0.1f );
+		ASSERT_TRUE ( this->RunLua ( "collectgarbage ()\n" ));
 		EXPECT_FALSE ( victim.Get ()) << "freed once its pass is over";
 		this->Step ( 0.1f );
 	}

@@ -1,16 +1,27 @@
 #!/usr/bin/env bash
-# The sprite benchmark beside its floor: builds the engine in Release and the
-# floor program, runs both headless for each case and prints a table of
-# ms per frame, their ratio and the engine's draw calls per frame.
-# Run by hand from anywhere: bash bench/sprites.sh
-# FRAMES (300) frames per run; each case runs REPEAT (3) times, engine and
-# floor in turn, and the fastest run of each counts, as other work on the
+# The sprite benchmark beside its floor and its peer: builds the engine in
+# Release and the floor program, runs both headless for each case, and the
+# peer engine's scene (bench/love-sprites) too when `love` is installed, and
+# prints a table of ms per frame, the ratios to the floor and draw calls per
+# frame. Run by hand from anywhere: bash bench/sprites.sh
+# FRAMES (300) frames per run; each case runs REPEAT (3) times, engine, floor
+# and peer in turn, and the fastest run of each counts, as other work on the
 # machine only ever slows a run down.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build-bench"
-FLOOR_SOURCE="$ROOT/../shared/bench/floor-sprites.c"
+# The floor program sits in the shared folder beside the checkout, or beside
+# the folder of worktrees; FLOOR_SOURCE names another.
+FLOOR_SOURCE="${FLOOR_SOURCE:-}"
+if [ -z "$FLOOR_SOURCE" ]; then
+	for candidate in "$ROOT/../shared" "$ROOT/../../shared"; do
+		if [ -f "$candidate/bench/floor-sprites.c" ]; then
+			FLOOR_SOURCE="$candidate/bench/floor-sprites.c"
+			break
+		fi
+	done
+fi
 FLOOR="$BUILD/floor-sprites"
 FRAMES="${FRAMES:-300}"
 JOBS="${JOBS:-3}"
@@ -20,8 +31,8 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$ROOT")}"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXO_SANITIZE=OFF -DVEXO_BUILD_TESTS=OFF >/dev/null
 cmake --build "$BUILD" -j"$JOBS" --target vexo >/dev/null
 
-if [ ! -f "$FLOOR_SOURCE" ]; then
-	echo "sprites.sh: no floor program at $FLOOR_SOURCE" >&2
+if [ -z "$FLOOR_SOURCE" ] || [ ! -f "$FLOOR_SOURCE" ]; then
+	echo "sprites.sh: no floor program (shared/bench/floor-sprites.c beside the checkout; FLOOR_SOURCE names it)" >&2
 	exit 1
 fi
 cc -O2 "$FLOOR_SOURCE" -o "$FLOOR" -lSDL2 -lGLESv2 -lm
@@ -31,15 +42,26 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 # Prints the number after "key=" in the line.
 field () { sed -n "s|.*$1=\([0-9.]*\).*|\1|p" <<<"$2"; }
 
-printf "%-8s %-6s %12s %12s %7s %12s\n" "N" "size" "engine ms" "floor ms" "ratio" "draws/frame"
+# The peer engine runs the same scene (bench/love-sprites) when it is installed.
+PEER=""
+if command -v love >/dev/null 2>&1; then
+	PEER="love"
+fi
+
 # The smaller of two numbers; an empty one is not counted.
 fastest () { awk -v a="$1" -v b="$2" 'BEGIN { if ( a == "" || ( b != "" && b + 0 < a + 0 )) print b; else print a }'; }
+# a / b to two places, or "-" without a.
+ratio () { awk -v a="$1" -v b="$2" 'BEGIN { if ( a == "" ) print "-"; else printf "%.2fx", a / b }'; }
+
+printf "%-8s %-6s %10s %10s %10s %8s %8s %7s %7s\n" "N" "size" "engine ms" "love ms" "floor ms" "eng/flr" "love/flr" "draws" "love dr"
 
 # N, engine scale, floor half size, label
 while read -r count scale half label; do
 	engineMs=""
+	peerMs=""
 	floorMs=""
 	draws=""
+	peerDraws=""
 	for _ in $(seq "$REPEAT"); do
 		engine="$(BENCH_SPRITES="$count" BENCH_SCALE="$scale" BENCH_FRAMES="$FRAMES" \
 			"$BUILD/src/host/vexo" --headless --unpaced --log-level error "$ROOT/samples/bench-sprites")"
@@ -47,13 +69,19 @@ while read -r count scale half label; do
 		engineMs="$(fastest "$engineMs" "$(field ms/frame "$engine")")"
 		floorMs="$(fastest "$floorMs" "$(field ms/frame "$floor")")"
 		draws="$(field draws/frame "$engine")"
+		if [ -n "$PEER" ]; then
+			peer="$(BENCH_SPRITES="$count" BENCH_SCALE="$scale" BENCH_FRAMES="$FRAMES" \
+				"$PEER" "$ROOT/bench/love-sprites" 2>/dev/null || true)"
+			peerMs="$(fastest "$peerMs" "$(field ms/frame "$peer")")"
+			peerDraws="$(field draws/frame "$peer")"
+		fi
 	done
 	if [ -z "$engineMs" ] || [ -z "$floorMs" ]; then
 		echo "sprites.sh: no figure for N=$count ($label): engine '$engine', floor '$floor'" >&2
 		exit 1
 	fi
-	ratio="$(awk -v e="$engineMs" -v f="$floorMs" 'BEGIN { printf "%.2f", e / f }')"
-	printf "%-8s %-6s %12s %12s %6sx %12s\n" "$count" "$label" "$engineMs" "$floorMs" "$ratio" "$draws"
+	printf "%-8s %-6s %10s %10s %10s %8s %8s %7s %7s\n" "$count" "$label" "$engineMs" "${peerMs:--}" "$floorMs" \
+		"$(ratio "$engineMs" "$floorMs")" "$(ratio "$peerMs" "$floorMs")" "$draws" "${peerDraws:--}"
 done <<'CASES'
 10000 1 16 32px
 10000 0.1 1.6 3px

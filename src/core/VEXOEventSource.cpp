@@ -56,6 +56,7 @@ void VEXOEventSource::SetListener ( lua_State* L, int idx ) {
 
 	this->AffirmListenerTable ( state );
 	if ( this->PushListenerTable ( state )) {
+		this->mHasListenerTable = true;
 		lua_pushvalue ( L, idx );
 		lua_pushvalue ( L, idx + 1 );
 		lua_settable ( L, -3 );

@@ -37,12 +37,17 @@ protected:
 private:
 	// The runtime's main state, or null when the runtime is closed.
 	static lua_State* GetRaiseState			();
+
+	// Set once a listener table has been made: most objects never get one,
+	// and events are raised per node every step.
+	bool			mHasListenerTable = false;
 };
 
 //----------------------------------------------------------------//
 template < typename... ARGS >
 void VEXOEventSource::Raise ( uint32_t eventID, const ARGS&... args ) {
 
+	if ( !this->mHasListenerTable ) return;
 	lua_State* L = GetRaiseState ();
 	if ( !L ) return;
 

@@ -7,9 +7,10 @@
 namespace {
 
 std::set < VEXOGlobals* >*	sRegistries = nullptr;
-VEXOGlobals*				sCurrent = nullptr;
 
 } // namespace
+
+VEXOGlobals* VEXOGlobals::sCurrent = nullptr;
 
 //================================================================//
 // VEXOGlobalIDCounter
@@ -95,18 +96,6 @@ void VEXOGlobals::Delete ( VEXOGlobals* globals ) {
 	if ( sCurrent == globals ) {
 		sCurrent = nullptr;
 	}
-}
-
-//----------------------------------------------------------------//
-VEXOGlobals* VEXOGlobals::GetCurrent () {
-
-	return sCurrent;
-}
-
-//----------------------------------------------------------------//
-const VEXOGlobalPair* VEXOGlobals::GetPair ( uint32_t id ) const {
-
-	return id < this->mGlobals.Size () ? &this->mGlobals [ id ] : nullptr;
 }
 
 //----------------------------------------------------------------//

@@ -68,11 +68,12 @@ public:
 
 	static VEXOGlobals*	Create				();
 	static void			Delete				( VEXOGlobals* globals );
-	static VEXOGlobals*	GetCurrent			();
+	// Inline, as every global lookup goes through both.
+	static VEXOGlobals*	GetCurrent			() { return sCurrent; }
 	static void			SetCurrent			( VEXOGlobals* globals );
 
 	uint32_t			GetCapacity			() const { return this->mGlobals.Size (); }
-	const VEXOGlobalPair* GetPair			( uint32_t id ) const;
+	const VEXOGlobalPair* GetPair			( uint32_t id ) const { return id < this->mGlobals.Size () ? &this->mGlobals [ id ] : nullptr; }
 	// While the registry is being released no global may be created in it.
 	bool				IsReleasing			() const { return this->mReleasing; }
 	// Takes the registry's one strong hold on the object.
@@ -103,6 +104,8 @@ private:
 	void				ReleaseGlobals		();
 
 	friend class VEXOGlobalsFinalizer;
+
+	static VEXOGlobals*				sCurrent;
 
 	TQLeanArray < VEXOGlobalPair >	mGlobals;
 	VEXOGlobalsFinalizer*			mFinalizers = nullptr;

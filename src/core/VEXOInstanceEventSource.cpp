@@ -3,6 +3,20 @@
 #include "core/VEXOInstanceEventSource.h"
 
 #include "core/VEXOLuaBinding.h"
+#include "foundation/TQBlockPool.h"
+
+// Under AddressSanitizer objects come from the global allocator, whose
+// quarantine catches a use after free that a reused block would hide.
+#if defined ( __SANITIZE_ADDRESS__ )
+	#define VEXO_POOL_OBJECTS 0
+#elif defined ( __has_feature )
+	#if __has_feature ( address_sanitizer )
+		#define VEXO_POOL_OBJECTS 0
+	#endif
+#endif
+#ifndef VEXO_POOL_OBJECTS
+	#define VEXO_POOL_OBJECTS 1
+#endif
 
 //================================================================//
 // Lua
@@ -43,6 +57,26 @@ void VEXOInstanceEventSource::AffirmListenerTable ( VEXOLuaState& state ) {
 	lua_newtable ( state );
 	this->SetLocal ( state, -1, this->mListenerTable );
 	lua_pop ( state, 1 );
+}
+
+//----------------------------------------------------------------//
+void VEXOInstanceEventSource::operator delete ( void* block, size_t size ) {
+
+#if VEXO_POOL_OBJECTS
+	TQBlockPool::Free ( block, size );
+#else
+	::operator delete ( block );
+#endif
+}
+
+//----------------------------------------------------------------//
+void* VEXOInstanceEventSource::operator new ( size_t size ) {
+
+#if VEXO_POOL_OBJECTS
+	return TQBlockPool::Allocate ( size );
+#else
+	return ::operator new ( size );
+#endif
 }
 
 //----------------------------------------------------------------//

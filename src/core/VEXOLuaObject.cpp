@@ -36,7 +36,7 @@ VEXO_LUA_BASE ( VEXOLuaObject, VEXOObject ) {
 
 	//----------------------------------------------------------------//
 	// "__gc" of the userdata. An object that still has strong references
-	// survives without a userdata; OnRelease destroys it later. Until then it
+	// survives without a userdata; OnLastRelease frees it later. Until then it
 	// keeps its member table: what it holds for Lua there (the script's fields,
 	// its callbacks and retained objects in the local table) is still in use,
 	// and a later push gives it back to the new userdata.
@@ -313,14 +313,10 @@ void VEXOLuaObject::LuaRetain ( VEXOLuaObject* object ) {
 // goes last destroys it. A userdata that awaits its "__gc" still points
 // here, so it counts until that runs, in whatever order a collection's
 // finalizers come.
-void VEXOLuaObject::OnRelease ( uint32_t strongCount ) {
-	if ( strongCount == 0 && this->mUserdata.IsNil ()) {
-		delete this;
+void VEXOLuaObject::OnLastRelease () {
+	if ( this->mUserdata.IsNil ()) {
+		this->Free ();
 	}
-}
-
-//----------------------------------------------------------------//
-void VEXOLuaObject::OnRetain ( uint32_t strongCount ) {
 }
 
 //----------------------------------------------------------------//
@@ -449,12 +445,15 @@ void VEXOLuaObject::ReleaseUserdataAt ( lua_State* L, int idx, bool keepTables )
 			}
 			lua_pop ( L, 1 );
 		}
-		return;
 	}
-	object->ClearLocal ( object->mContain );
-	object->mMemberTable.Clear ();
-	if ( strongCount == 0 ) {
-		delete object;
+	else {
+		object->ClearLocal ( object->mContain );
+		object->mMemberTable.Clear ();
+	}
+	// Nothing else counted holds it: it goes now, or, held by a walk alone
+	// (a queued node), once the walk lets it go.
+	if ( !object->HasStrongRefs ()) {
+		object->Free ();
 	}
 }
 

@@ -108,8 +108,7 @@ public:
 	static void		ReleaseUserdataAt	( lua_State* L, int idx, bool keepTables );
 
 protected:
-	void			OnRelease			( uint32_t strongCount ) override;
-	void			OnRetain			( uint32_t strongCount ) override;
+	void			OnLastRelease		() override;
 
 	//----------------------------------------------------------------//
 	// Records TYPE as RTTIBase::SetType does, with TYPE's own registration

@@ -36,15 +36,15 @@ VEXOCanary* VEXOObject::AffirmCanary () {
 }
 
 //----------------------------------------------------------------//
-void VEXOObject::OnRelease ( uint32_t strongCount ) {
+void VEXOObject::Free () {
 
-	if ( strongCount == 0 ) {
-		delete this;
-	}
+	delete this;
 }
 
 //----------------------------------------------------------------//
-void VEXOObject::OnRetain ( uint32_t strongCount ) {
+void VEXOObject::OnLastRelease () {
+
+	this->Free ();
 }
 
 //----------------------------------------------------------------//

@@ -15,23 +15,32 @@ public:
 	VEXOObject& operator= ( const VEXOObject& ) = delete;
 
 	VEXOCanary*		AffirmCanary		();
-	uint32_t		GetRefCount			() const { return this->mRefCount; }
+	// The object's holders: its strong references and a walk that keeps it
+	// without counting (a queued node).
+	uint32_t		GetRefCount			() const { return this->mRefCount + this->CountWalkHolds (); }
 	const char*		TypeName			() const override;
 
-	// An unmatched release does nothing.
+	// An unmatched release does nothing. Retains and releases run per node
+	// and per action every step, so only the last release makes a call.
 	void Release () {
 		if ( this->mRefCount == 0 ) return;
-		this->OnRelease ( --this->mRefCount );
+		if ( --this->mRefCount == 0 ) {
+			this->OnLastRelease ();
+		}
 	}
 
 	void Retain () {
-		this->OnRetain ( ++this->mRefCount );
+		++this->mRefCount;
 	}
 
 protected:
-	// Called with the new strong count; the default destroys the object at 0.
-	virtual void	OnRelease			( uint32_t strongCount );
-	virtual void	OnRetain			( uint32_t strongCount );
+	virtual uint32_t CountWalkHolds		() const { return 0; }
+	// Destroys the object once nothing holds it. An object the engine still
+	// walks (a queued node) defers this until the walk lets it go.
+	virtual void	Free				();
+	// Called when the strong count falls to 0; the default frees the object.
+	virtual void	OnLastRelease		();
+	bool			HasStrongRefs		() const { return this->mRefCount != 0; }
 
 private:
 	friend class VEXOCanary;

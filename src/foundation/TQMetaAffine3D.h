@@ -101,14 +101,16 @@ public:
 	//----------------------------------------------------------------//
 	// translation * Rz * Ry * Rx * scale: scaled first, then rotated about
 	// x, y and z (radians), then translated.
+	// An angle of 0 (most transforms turn about z alone) takes no sine or
+	// cosine: they are exactly the zero itself, sign and all, and 1.
 	void ScRoTr ( T sx, T sy, T sz, T rx, T ry, T rz, T tx, T ty, T tz ) {
 
-		T cx = TQFloat::Cos ( rx );
-		T sinX = TQFloat::Sin ( rx );
-		T cy = TQFloat::Cos ( ry );
-		T sinY = TQFloat::Sin ( ry );
-		T cz = TQFloat::Cos ( rz );
-		T sinZ = TQFloat::Sin ( rz );
+		T cx = ( rx == 0 ) ? 1 : TQFloat::Cos ( rx );
+		T sinX = ( rx == 0 ) ? rx : TQFloat::Sin ( rx );
+		T cy = ( ry == 0 ) ? 1 : TQFloat::Cos ( ry );
+		T sinY = ( ry == 0 ) ? ry : TQFloat::Sin ( ry );
+		T cz = ( rz == 0 ) ? 1 : TQFloat::Cos ( rz );
+		T sinZ = ( rz == 0 ) ? rz : TQFloat::Sin ( rz );
 
 		m [ 0 ] = sx * ( cy * cz );
 		m [ 1 ] = sx * ( cy * sinZ );

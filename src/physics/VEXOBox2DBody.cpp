@@ -503,7 +503,7 @@ void VEXOBox2DBody::OnNodeUpdate () {
 	m [ 10 ] = y;
 
 	// A rotation's inverse is its transpose.
-	float* inverse = this->mWorldToLocalMtx.m;
+	float* inverse = this->WorldToLocalToFill ().m;
 	inverse [ 0 ] = c;
 	inverse [ 1 ] = -s;
 	inverse [ 3 ] = s;

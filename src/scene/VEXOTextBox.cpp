@@ -463,7 +463,7 @@ void VEXOTextBox::OnNodeUpdate () {
 		mirror.m [ 10 ] = this->mFrame.mYMin + this->mFrame.mYMax;
 		TQAffine3D localToWorld = this->mLocalToWorldMtx;
 		this->mLocalToWorldMtx.Multiply ( mirror, localToWorld );
-		this->mWorldToLocalMtx.Inverse ( this->mLocalToWorldMtx );
+		this->LocalToWorldChanged ();
 	}
 }
 

@@ -188,7 +188,7 @@ VEXO_LUA_FACTORY ( VEXONode, VEXOInstanceEventSource ) {
 //----------------------------------------------------------------//
 void VEXONode::Activate ( VEXONodeMgr& mgr, VEXONode& dependent ) {
 
-	if ( this->mState != STATE_IDLE ) return;
+	if ( this->StateIn ( mgr ) != STATE_IDLE ) return;
 	this->mState = STATE_ACTIVE;
 	mgr.InsertBefore ( dependent, *this );
 	this->ActivateSources ( mgr );
@@ -200,11 +200,10 @@ void VEXONode::Activate ( VEXONodeMgr& mgr, VEXONode& dependent ) {
 // dependents of a moved node are not moved with it.
 void VEXONode::ActivateAfter ( VEXONode& source ) {
 
-	if ( this->mState == STATE_IDLE ) return;
 	VEXONodeMgr* mgr = GetGlobal < VEXONodeMgr >();
-	if ( !mgr ) return;
+	if ( !mgr || ( this->StateIn ( *mgr ) == STATE_IDLE )) return;
 
-	if ( source.mState == STATE_IDLE ) {
+	if ( source.StateIn ( *mgr ) == STATE_IDLE ) {
 		source.Activate ( *mgr, *this );
 		return;
 	}
@@ -212,10 +211,8 @@ void VEXONode::ActivateAfter ( VEXONode& source ) {
 	for ( VEXONode* node = source.mPrev; node; node = node->mPrev ) {
 		if ( node == this ) {
 			if ( this->mState != STATE_UPDATING ) {
-				this->Retain ();
 				mgr->Remove ( *this );
 				mgr->InsertAfter ( source, *this );
-				this->Release ();
 			}
 			return;
 		}
@@ -233,7 +230,7 @@ void VEXONode::ActivateSources ( VEXONodeMgr& mgr ) {
 	for ( VEXONode* node = this; node != stop; node = node->mPrev ) {
 		for ( VEXONodeLink* link = node->mPullLinks; link; link = link->mNextInTarget ) {
 			VEXONode* source = link->mSourceNode;
-			if ( source->mState == STATE_IDLE ) {
+			if ( source->StateIn ( mgr ) == STATE_IDLE ) {
 				source->mState = STATE_ACTIVE;
 				mgr.InsertBefore ( *node, *source );
 			}
@@ -321,6 +318,32 @@ void VEXONode::ForceUpdate () {
 }
 
 //----------------------------------------------------------------//
+uint32_t VEXONode::CountWalkHolds () const {
+
+	return VEXONodeMgr::QueueOf ( *this ) ? 1 : 0;
+}
+
+//----------------------------------------------------------------//
+// Nothing may hold it any more, but the queue still walks it: it stays until
+// the pass is over, as it would if the queue held it.
+void VEXONode::Free () {
+
+	VEXONodeMgr* queue = VEXONodeMgr::QueueOf ( *this );
+	if ( queue ) {
+		queue->DeferFree ( *this );
+		return;
+	}
+	VEXOInstanceEventSource::Free ();
+}
+
+//----------------------------------------------------------------//
+uint32_t VEXONode::GetState () const {
+
+	VEXONodeMgr* mgr = GetGlobal < VEXONodeMgr >();
+	return mgr ? this->StateIn ( *mgr ) : ( uint32_t )STATE_IDLE;
+}
+
+//----------------------------------------------------------------//
 bool VEXONode::HasAttr ( uint32_t attrID ) {
 
 	if (( attrID & ATTR_ID_MASK ) == NULL_ATTR ) return false;
@@ -334,11 +357,14 @@ bool VEXONode::HasAttr ( uint32_t attrID ) {
 // back here finds this node queued already.
 void VEXONode::MarkScheduled ( VEXONodeMgr& mgr ) {
 
-	uint32_t previous = this->mState;
+	uint32_t previous = this->StateIn ( mgr );
 	this->mState = STATE_SCHEDULED;
 	if ( previous == STATE_IDLE ) {
 		mgr.PushBack ( *this );
 		this->ActivateSources ( mgr );
+	}
+	else if ( mgr.mUpdating && !mgr.mRescheduled.Push ( this )) {
+		mgr.mRescheduledLost = true;
 	}
 }
 
@@ -411,7 +437,7 @@ void VEXONode::RemovePushLink ( VEXONodeLink& link ) {
 // the link's value. Listeners and OnNodeUpdate may run Lua that changes
 // links or drops nodes, so a frame whose node's pull list changed meanwhile
 // starts its list over instead of following a link that may be gone; the
-// nodes themselves are held by the queue.
+// nodes themselves are queued, so none is freed before the pass ends.
 void VEXONode::RunUpdate ( VEXONodeMgr& mgr ) {
 
 	TQLeanStack < VEXONodeWalkFrame, 64 >& stack = mgr.mWalkStack;
@@ -442,7 +468,7 @@ void VEXONode::RunUpdate ( VEXONodeMgr& mgr ) {
 
 		// A source in a cycle is updating already and is read as it stands.
 		VEXONode* source = link->mSourceNode;
-		if ( source->mState == STATE_SCHEDULED ) {
+		if ( source->StateIn ( mgr ) == STATE_SCHEDULED ) {
 			source->mState = STATE_UPDATING;
 			if ( stack.Push ({ source, source->mPullLinks, source->mPullVersion })) continue;
 			source->mState = STATE_SCHEDULED;
@@ -463,14 +489,16 @@ void VEXONode::RunUpdate ( VEXONodeMgr& mgr ) {
 // Queues this node and, depth first, every node that depends on it.
 void VEXONode::ScheduleUpdate () {
 
-	if ( this->mState == STATE_SCHEDULED || this->mState == STATE_UPDATING ) return;
 	VEXONodeMgr* mgr = GetGlobal < VEXONodeMgr >();
 	if ( !mgr ) return;
+	uint32_t state = this->StateIn ( *mgr );
+	if ( state == STATE_SCHEDULED || state == STATE_UPDATING ) return;
 
 	TQLeanStack < VEXONodeWalkFrame, 64 >& stack = mgr->mWalkStack;
 	uint32_t base = stack.GetTop ();
 
 	this->MarkScheduled ( *mgr );
+	if ( !this->mPushLinks ) return;
 	stack.Push ({ this, this->mPushLinks, 0 });
 
 	while ( stack.GetTop () > base ) {
@@ -484,7 +512,8 @@ void VEXONode::ScheduleUpdate () {
 		frame.mLink = link->mNextInSource;
 
 		VEXONode* target = link->mTargetNode;
-		if ( target->mState == STATE_SCHEDULED || target->mState == STATE_UPDATING ) continue;
+		uint32_t targetState = target->StateIn ( *mgr );
+		if ( targetState == STATE_SCHEDULED || targetState == STATE_UPDATING ) continue;
 		target->MarkScheduled ( *mgr );
 		stack.Push ({ target, target->mPushLinks, 0 });
 	}
@@ -563,9 +592,8 @@ void VEXONode::SetNodeLink ( VEXONode& source ) {
 // for good.
 void VEXONode::Update () {
 
-	if ( this->mState != STATE_SCHEDULED ) return;
 	VEXONodeMgr* mgr = GetGlobal < VEXONodeMgr >();
-	if ( mgr ) {
+	if ( mgr && ( this->StateIn ( *mgr ) == STATE_SCHEDULED )) {
 		this->RunUpdate ( *mgr );
 	}
 }
@@ -577,8 +605,8 @@ VEXONode::VEXONode () {
 }
 
 //----------------------------------------------------------------//
-// A queued node is held by the queue, so a dying node is never queued.
-// Its dependents are not scheduled.
+// A queued node is freed only once the pass is over, so a dying node is
+// never queued. Its dependents are not scheduled.
 VEXONode::~VEXONode () {
 
 	while ( VEXONodeLink* link = this->mPullLinks ) {
@@ -592,4 +620,3 @@ VEXONode::~VEXONode () {
 		delete link;
 	}
 }
-

@@ -8,10 +8,9 @@
 #include "core/VEXOWeakPtr.h"
 #include "sim/VEXOAttrOp.h"
 #include "sim/VEXONodeLink.h"
+#include "sim/VEXONodeMgr.h"
 
 #include <cstdint>
-
-class VEXONodeMgr;
 
 class VEXONode : public virtual VEXOInstanceEventSource {
 	VEXO_LUA_CLASS
@@ -37,7 +36,7 @@ public:
 	void			ClearAttrLink		( uint32_t attrID );
 	void			ClearNodeLink		( VEXONode& source );
 	void			ForceUpdate			();
-	uint32_t		GetState			() const { return this->mState; }
+	uint32_t		GetState			() const;
 	bool			HasAttr				( uint32_t attrID );
 	// Reads the source of the first readable link on attrID into op.
 	bool			PullLinkedAttr		( uint32_t attrID, VEXOAttrOp& op );
@@ -64,6 +63,10 @@ public:
 	static void		SetAttrEaser		( AttrEaser easer );
 
 protected:
+	// The queue holds a queued node without counting it.
+	uint32_t		CountWalkHolds		() const override;
+	// A queued node is freed at the end of the pass.
+	void			Free				() override;
 	// The class's own recomputation, after the pulls and the update listener.
 	virtual void	OnNodeUpdate		();
 
@@ -79,16 +82,28 @@ private:
 	void			RemovePullLink		( VEXONodeLink& link );
 	void			RemovePushLink		( VEXONodeLink& link );
 	void			RunUpdate			( VEXONodeMgr& mgr );
+	uint32_t		StateIn				( const VEXONodeMgr& mgr ) const;
 
 	VEXONodeLink*	mPullLinks = nullptr;	// links whose target is this node
 	VEXONodeLink*	mPushLinks = nullptr;	// links whose source is this node
+	// The state holds while the queue pass is the queue's; the node is idle
+	// otherwise.
 	uint32_t		mState = STATE_IDLE;
-	VEXONode*		mPrev = nullptr;		// neighbours in the update queue
-	VEXONode*		mNext = nullptr;
 	// Bumped whenever the pull list changes, so an update walking it across a
 	// Lua callback knows to start over rather than follow a deleted link.
 	uint32_t		mPullVersion = 0;
+	uint64_t		mQueuePass = 0;
+	VEXONode*		mPrev = nullptr;		// neighbours in the update queue
+	VEXONode*		mNext = nullptr;
+	VEXONode*		mNextDeferredFree = nullptr;
+	bool			mFreeDeferred = false;
 };
+
+//----------------------------------------------------------------//
+inline uint32_t VEXONode::StateIn ( const VEXONodeMgr& mgr ) const {
+
+	return ( this->mQueuePass == mgr.mPass ) ? this->mState : ( uint32_t )STATE_IDLE;
+}
 
 //----------------------------------------------------------------//
 template < typename TYPE >

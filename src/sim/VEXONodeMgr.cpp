@@ -1,7 +1,80 @@
-// VEXONodeMgr: the intrusive update queue and the per-step update.
+// VEXONodeMgr: the intrusive update queue, its passes and the per-step update.
 #include "sim/VEXONodeMgr.h"
 
 #include "sim/VEXONode.h"
+
+namespace {
+
+// Pass numbers are unique across every context's queue, so that a node's
+// number names the one queue it is in; 0 is never one.
+uint64_t		sLastPass = 0;
+VEXONodeMgr*	sQueues = nullptr;
+
+} // namespace
+
+//----------------------------------------------------------------//
+void VEXONodeMgr::DeferFree ( VEXONode& node ) {
+
+	if ( node.mFreeDeferred ) return;
+	node.mFreeDeferred = true;
+	node.mNextDeferredFree = this->mDeferredFrees;
+	this->mDeferredFrees = &node;
+}
+
+//----------------------------------------------------------------//
+// A node scheduled again by a callback once the walk had passed it is still
+// due: it is scheduled again, with its dependents, for the next pass, in
+// queue order. Frees run after the queue is idle, so nodes that destructors
+// schedule start the next queue.
+void VEXONodeMgr::EndPass () {
+
+	bool stillDue = this->mRescheduledLost;
+	for ( uint32_t i = 0; ( i < this->mRescheduled.GetTop ()) && !stillDue; ++i ) {
+		VEXONode* node = this->mRescheduled [ i ];
+		stillDue = this->IsQueued ( *node ) && ( node->mState == VEXONode::STATE_SCHEDULED );
+	}
+	this->mRescheduled.Reset ();
+	this->mRescheduledLost = false;
+
+	TQLeanStack < VEXONode*, 16 > due;
+	if ( stillDue ) {
+		for ( VEXONode* node = this->mUpdateListHead; node; node = node->mNext ) {
+			if (( node->mState == VEXONode::STATE_SCHEDULED ) && due.Push ( node )) {
+				node->Retain ();
+			}
+		}
+	}
+
+	this->mPass = ++sLastPass;
+	this->mUpdateListHead = nullptr;
+	this->mUpdateListTail = nullptr;
+	this->FreeDeferred ();
+	this->mUpdating = false;
+
+	for ( uint32_t i = 0; i < due.GetTop (); ++i ) {
+		due [ i ]->ScheduleUpdate ();
+		due [ i ]->Release ();
+	}
+}
+
+//----------------------------------------------------------------//
+// Taken off first: a destructor may free nodes of the next queue, which wait
+// for its end.
+void VEXONodeMgr::FreeDeferred () {
+
+	VEXONode* node = this->mDeferredFrees;
+	this->mDeferredFrees = nullptr;
+
+	while ( node ) {
+		VEXONode* next = node->mNextDeferredFree;
+		node->mNextDeferredFree = nullptr;
+		node->mFreeDeferred = false;
+		// Whatever took a hold on it meanwhile keeps it.
+		node->Retain ();
+		node->Release ();
+		node = next;
+	}
+}
 
 //----------------------------------------------------------------//
 void VEXONodeMgr::InsertAfter ( VEXONode& anchor, VEXONode& node ) {
@@ -10,7 +83,7 @@ void VEXONodeMgr::InsertAfter ( VEXONode& anchor, VEXONode& node ) {
 		this->PushBack ( node );
 		return;
 	}
-	node.Retain ();
+	node.mQueuePass = this->mPass;
 	node.mPrev = &anchor;
 	node.mNext = anchor.mNext;
 	anchor.mNext->mPrev = &node;
@@ -24,7 +97,7 @@ void VEXONodeMgr::InsertBefore ( VEXONode& anchor, VEXONode& node ) {
 		this->PushFront ( node );
 		return;
 	}
-	node.Retain ();
+	node.mQueuePass = this->mPass;
 	node.mNext = &anchor;
 	node.mPrev = anchor.mPrev;
 	anchor.mPrev->mNext = &node;
@@ -32,9 +105,15 @@ void VEXONodeMgr::InsertBefore ( VEXONode& anchor, VEXONode& node ) {
 }
 
 //----------------------------------------------------------------//
+bool VEXONodeMgr::IsQueued ( const VEXONode& node ) const {
+
+	return node.mQueuePass == this->mPass;
+}
+
+//----------------------------------------------------------------//
 void VEXONodeMgr::PushBack ( VEXONode& node ) {
 
-	node.Retain ();
+	node.mQueuePass = this->mPass;
 	node.mPrev = this->mUpdateListTail;
 	node.mNext = nullptr;
 	if ( this->mUpdateListTail ) {
@@ -49,7 +128,7 @@ void VEXONodeMgr::PushBack ( VEXONode& node ) {
 //----------------------------------------------------------------//
 void VEXONodeMgr::PushFront ( VEXONode& node ) {
 
-	node.Retain ();
+	node.mQueuePass = this->mPass;
 	node.mPrev = nullptr;
 	node.mNext = this->mUpdateListHead;
 	if ( this->mUpdateListHead ) {
@@ -62,28 +141,12 @@ void VEXONodeMgr::PushFront ( VEXONode& node ) {
 }
 
 //----------------------------------------------------------------//
-// Takes the whole queue off first, so that nodes scheduled by destructors
-// that the releases run start a queue of their own. With keepDue, a node
-// scheduled again once the walk had passed it keeps the queue's reference and
-// goes on the still-due list instead; one walk does both, as a second pass
-// over a long queue costs a cache miss per node.
-void VEXONodeMgr::ReleaseQueue ( bool keepDue ) {
+VEXONodeMgr* VEXONodeMgr::QueueOf ( const VEXONode& node ) {
 
-	VEXONode* node = this->mUpdateListHead;
-	this->mUpdateListHead = nullptr;
-	this->mUpdateListTail = nullptr;
-
-	while ( node ) {
-		VEXONode* next = node->mNext;
-		node->mPrev = nullptr;
-		node->mNext = nullptr;
-		bool due = keepDue && ( node->mState == VEXONode::STATE_SCHEDULED ) && this->mStillDue.Push ( node );
-		node->mState = VEXONode::STATE_IDLE;
-		if ( !due ) {
-			node->Release ();
-		}
-		node = next;
+	for ( VEXONodeMgr* queue = sQueues; queue; queue = queue->mNextQueue ) {
+		if ( queue->IsQueued ( node )) return queue;
 	}
+	return nullptr;
 }
 
 //----------------------------------------------------------------//
@@ -103,15 +166,15 @@ void VEXONodeMgr::Remove ( VEXONode& node ) {
 	}
 	node.mPrev = nullptr;
 	node.mNext = nullptr;
-	node.Release ();
+	node.mQueuePass = 0;
 }
 
 //----------------------------------------------------------------//
 // Nodes queued behind the current one during the walk are visited in the
 // same walk. The node being updated cannot leave the queue (it is updating,
-// so it is never moved), which keeps its next pointer good. A second update
-// started from a callback (a forced collection, say) would release the queue
-// under this walk, freeing nodes only the queue held and leaving the node
+// so it is never moved, and a queued node is never freed), which keeps its
+// next pointer good. A second update started from a callback (a forced
+// collection, say) would end the pass under this walk, leaving the node
 // being updated marked active outside the queue; it is refused, and this
 // walk covers its nodes.
 void VEXONodeMgr::Update () {
@@ -124,27 +187,28 @@ void VEXONodeMgr::Update () {
 			node->RunUpdate ( *this );
 		}
 	}
-
-	// A node scheduled by a callback once the walk had passed it is still
-	// due: it is scheduled again, with its dependents, for the next update.
-	this->ReleaseQueue ( true );
-	this->mUpdating = false;
-
-	for ( uint32_t i = 0; i < this->mStillDue.GetTop (); ++i ) {
-		this->mStillDue [ i ]->ScheduleUpdate ();
-		this->mStillDue [ i ]->Release ();
-	}
-	this->mStillDue.Reset ();
+	this->EndPass ();
 }
 
 //----------------------------------------------------------------//
-VEXONodeMgr::VEXONodeMgr () {
+VEXONodeMgr::VEXONodeMgr () :
+	mPass ( ++sLastPass ) {
 
 	this->SetType < VEXONodeMgr, VEXOObject >( this );
+	this->mNextQueue = sQueues;
+	sQueues = this;
 }
 
 //----------------------------------------------------------------//
+// Out of the list of queues first, so that its nodes are idle when the frees
+// it held run.
 VEXONodeMgr::~VEXONodeMgr () {
 
-	this->ReleaseQueue ( false );
+	for ( VEXONodeMgr** link = &sQueues; *link; link = &( *link )->mNextQueue ) {
+		if ( *link == this ) {
+			*link = this->mNextQueue;
+			break;
+		}
+	}
+	this->FreeDeferred ();
 }

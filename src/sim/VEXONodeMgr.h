@@ -24,16 +24,22 @@ struct VEXONodeWalkFrame {
 //================================================================//
 // VEXONodeMgr
 //================================================================//
+// A node is queued while its queue pass is the manager's: the end of a pass
+// takes a new number, which returns every node of the queue to idle without
+// touching one. Nor does the queue count as a reference: a queued node that
+// loses its last holder is freed at the end of the pass instead, so nodes
+// live exactly as long as if the queue held them.
 class VEXONodeMgr : public virtual VEXOObject {
 public:
 					VEXONodeMgr			();
 					~VEXONodeMgr		() override;
 
-	// Each insertion retains the node, Remove releases it.
 	void			InsertAfter			( VEXONode& anchor, VEXONode& node );
 	void			InsertBefore		( VEXONode& anchor, VEXONode& node );
+	bool			IsQueued			( const VEXONode& node ) const;
 	void			PushBack			( VEXONode& node );
 	void			PushFront			( VEXONode& node );
+	// Takes the node out of the queue; it is idle until queued again.
 	void			Remove				( VEXONode& node );
 	const char*		TypeName			() const override { return "VEXONodeMgr"; }
 	// Updates every scheduled node, then returns the whole queue to idle.
@@ -42,14 +48,27 @@ public:
 private:
 	friend class VEXONode;
 
-	void			ReleaseQueue		( bool keepDue );
+	// Holds a queued node's free until the pass is over.
+	void			DeferFree			( VEXONode& node );
+	// Idles the queue, runs the deferred frees and queues the nodes still due.
+	void			EndPass				();
+	void			FreeDeferred		();
+	// The queue a node is in, among every context's.
+	static VEXONodeMgr* QueueOf			( const VEXONode& node );
 
 	VEXONode*		mUpdateListHead = nullptr;
 	VEXONode*		mUpdateListTail = nullptr;
+	uint64_t		mPass;
 	// Scheduling and pulling walk the graph with this stack instead of the
 	// C stack, so long chains cannot overflow it; it keeps its storage.
 	TQLeanStack < VEXONodeWalkFrame, 64 > mWalkStack;
-	// Nodes still due when a walk ends, held until they are queued again.
-	TQLeanStack < VEXONode*, 16 > mStillDue;
+	// Nodes scheduled again during the walk once they had been updated, or
+	// true when one could not be listed: the pass's end looks for the nodes
+	// still due then.
+	TQLeanStack < VEXONode*, 16 > mRescheduled;
+	bool			mRescheduledLost = false;
+	// Queued nodes nothing holds any more, linked through the nodes.
+	VEXONode*		mDeferredFrees = nullptr;
 	bool			mUpdating = false;
+	VEXONodeMgr*	mNextQueue = nullptr;
 };

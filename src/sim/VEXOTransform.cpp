@@ -75,7 +75,7 @@ VEXO_LUA_FACTORY ( VEXOTransform, VEXOTransformBase ) {
 
 		TQVec3D point;
 		point.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ));
-		( toWorld ? self->mLocalToWorldMtx : self->mWorldToLocalMtx ).Transform ( point );
+		( toWorld ? self->mLocalToWorldMtx : self->GetWorldToLocalMtx ()).Transform ( point );
 		return state.Push ( point );
 	}
 
@@ -331,7 +331,7 @@ void VEXOTransform::BuildTransforms () {
 		this->mLocalToWorldMtx.m [ 11 ] -= offset.mZ;
 	}
 
-	this->mWorldToLocalMtx.Inverse ( this->mLocalToWorldMtx );
+	this->LocalToWorldChanged ();
 }
 
 //----------------------------------------------------------------//

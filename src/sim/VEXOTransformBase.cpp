@@ -111,6 +111,16 @@ bool VEXOTransformBase::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint3
 }
 
 //----------------------------------------------------------------//
+const TQAffine3D& VEXOTransformBase::GetWorldToLocalMtx () const {
+
+	if ( this->mWorldToLocalStale ) {
+		this->mWorldToLocalMtx.Inverse ( this->mLocalToWorldMtx );
+		this->mWorldToLocalStale = false;
+	}
+	return this->mWorldToLocalMtx;
+}
+
+//----------------------------------------------------------------//
 float VEXOTransformBase::GetWorldRot () const {
 
 	const float* m = this->mLocalToWorldMtx.m;

@@ -28,13 +28,23 @@ public:
 
 	bool			ApplyAttrOp			( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) override;
 	const TQAffine3D& GetLocalToWorldMtx () const { return this->mLocalToWorldMtx; }
-	const TQAffine3D& GetWorldToLocalMtx () const { return this->mWorldToLocalMtx; }
+	// The inverse of the local-to-world matrix, worked out when first read
+	// after a change: most transforms are never asked for it.
+	const TQAffine3D& GetWorldToLocalMtx () const;
 	// The world z rotation in degrees, ( -180, 180 ].
 	float			GetWorldRot			() const;
 
 protected:
+	// Every change of mLocalToWorldMtx is followed by this, or by writing
+	// its inverse through WorldToLocalToFill.
+	void			LocalToWorldChanged	() { this->mWorldToLocalStale = true; }
+	// For a class that works the inverse out itself (a rotation's is its
+	// transpose): what it writes there is the inverse until the next change.
+	TQAffine3D&		WorldToLocalToFill	() { this->mWorldToLocalStale = false; return this->mWorldToLocalMtx; }
+
 	TQAffine3D		mLocalToWorldMtx;
-	TQAffine3D		mWorldToLocalMtx;
 
 private:
+	mutable TQAffine3D	mWorldToLocalMtx;
+	mutable bool		mWorldToLocalStale = false;
 };

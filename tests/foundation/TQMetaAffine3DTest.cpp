@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 const float HALF_PI = TQFloat::PI * 0.5f;
@@ -39,6 +41,10 @@ TEST ( TQFloat, RightAnglesAreExact ) {
 		EXPECT_EQ ( TQFloat::Sin ( c.radians ), c.sine ) << c.radians;
 		EXPECT_EQ ( TQFloat::Cos ( c.radians ), c.cosine ) << c.radians;
 	}
+	// What ScRoTr takes for a zero angle without calling them.
+	EXPECT_TRUE ( std::signbit ( TQFloat::Sin ( -0.0f )));
+	EXPECT_FALSE ( std::signbit ( TQFloat::Sin ( 0.0f )));
+	EXPECT_EQ ( TQFloat::Cos ( -0.0f ), 1.0f );
 	EXPECT_NEAR ( TQFloat::Cot ( TQFloat::PI * 0.25f ), 1.0f, 1e-6f );
 	EXPECT_EQ ( TQFloat::Sqrt ( 16.0f ), 4.0f );
 }

@@ -418,3 +418,58 @@ TEST_F ( NodeGraphTest, ANodeScheduledBehindTheWalkIsUpdatedInTheNextPass ) {
 		"expectEq ( takeLog (), '', 'then idle' )\n"
 	));
 }
+
+//----------------------------------------------------------------//
+// The queue holds no reference, yet a queued node whose last holder lets go
+// lives until the pass it is queued for is over, as the walk may still reach
+// it: dropped and collected by the callback of a node ahead of it, dropped
+// between passes, or scheduled again behind the walk and then dropped (it
+// lives through the next pass too). Its callback still runs, with the fresh
+// userdata that gets its kept tables; once that is collected, it goes.
+TEST_F ( NodeGraphTest, AQueuedNodeNothingHoldsIsFreedWhenItsPassEnds ) {
+
+	struct Case {
+		const char*	mName;
+		const char*	mPrepare;
+		const char*	mDrop;
+		uint32_t	mStepsAlive;
+	};
+	const Case cases [] = {
+		{ "dropped by a callback ahead of it",
+			"victim = named ( 'v' )\n"
+			"local a = named ( 'a' )\n"
+			"a:setCallback ( function () victim = nil collectgarbage () end )\n"
+			"a:scheduleUpdate ()\n"
+			"victim:scheduleUpdate ()\n",
+			"", 0 },
+		{ "dropped between passes",
+			"victim = named ( 'v' )\n"
+			"victim:scheduleUpdate ()\n",
+			"victim = nil collectgarbage ()\n", 0 },
+		{ "scheduled behind the walk, then dropped",
+			"victim = named ( 'v' )\n"
+			"local b = named ( 'b' )\n"
+			"b:setCallback ( function () victim:scheduleUpdate () victim = nil collectgarbage () end )\n"
+			"victim:scheduleUpdate ()\n"
+			"b:scheduleUpdate ()\n",
+			"", 1 },
+	};
+
+	for ( const Case& test : cases ) {
+		SCOPED_TRACE ( test.mName );
+		ASSERT_TRUE ( this->RunLua ( test.mPrepare ));
+		VEXOWeakPtr < VEXOScriptNode > victim ( this->Global < VEXOScriptNode >( "victim" ));
+		ASSERT_TRUE ( victim.Get ());
+		ASSERT_TRUE ( this->RunLua ( test.mDrop ));
+		EXPECT_TRUE ( victim.Get ()) << "alive while queued";
+
+		for ( uint32_t i = 0; i < test.mStepsAlive; ++i ) {
+			this->Step ( 0.1f );
+			EXPECT_TRUE ( victim.Get ()) << "alive after step " << i + 1;
+		}
+		this->Step ( 0.1f );
+		ASSERT_TRUE ( this->RunLua ( "collectgarbage ()\n" ));
+		EXPECT_FALSE ( victim.Get ()) << "freed once its pass is over";
+		this->Step ( 0.1f );
+	}
+}

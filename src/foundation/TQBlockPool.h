@@ -1,0 +1,20 @@
+// TQBlockPool: memory for objects that are made and walked in bulk. Blocks of
+// one size come from chunks laid out one block after another and are reused
+// last freed first; chunks are never given back. Objects of one class made
+// one after another thus lie one after another, and a walk over them in the
+// order they were made reads memory in order. Not thread-safe: its users live
+// on the main thread.
+#pragma once
+
+#include <cstddef>
+
+class TQBlockPool {
+public:
+	// Sizes above this go to the global allocator.
+	static const size_t MAX_BLOCK = 2048;
+
+	// Throws std::bad_alloc when no memory is left, as operator new does.
+	static void*	Allocate			( size_t size );
+	// size is the one the block was allocated with.
+	static void		Free				( void* block, size_t size );
+};

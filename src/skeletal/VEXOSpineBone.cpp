@@ -155,7 +155,7 @@ void VEXOSpineBone::OnNodeUpdate () {
 		TQAffine3D inSkeleton = matrix;
 		matrix.Multiply ( inSkeleton, this->mOwnerSkeleton->GetLocalToWorldMtx ());
 	}
-	this->mWorldToLocalMtx.Inverse ( this->mLocalToWorldMtx );
+	this->LocalToWorldChanged ();
 }
 
 //----------------------------------------------------------------//

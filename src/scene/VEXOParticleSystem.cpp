@@ -179,12 +179,7 @@ void VEXOParticleSystem::Draw ( VEXODrawContext& context, int subPrimID ) {
 
 	VEXOGfxDevice& device = context.GetDevice ();
 
-	if ( this->mUVTransform ) {
-		device.SetUVTransform ( this->mUVTransform->GetLocalToWorldMtx ());
-	}
-	else {
-		device.SetUVTransform ();
-	}
+	this->LoadUVTransform ( device );
 	this->LoadGfxState ( device );
 
 	// A script deck's callback may drop the system, its deck or its remapper,

@@ -475,12 +475,7 @@ void VEXOProp::Draw ( VEXODrawContext& context, int subPrimID ) {
 
 	VEXOGfxDevice& device = context.GetDevice ();
 	this->LoadGfxState ( device );
-	if ( this->mUVTransform ) {
-		device.SetUVTransform ( this->mUVTransform->GetLocalToWorldMtx ());
-	}
-	else {
-		device.SetUVTransform ();
-	}
+	this->LoadUVTransform ( device );
 
 	if ( this->mGrid ) {
 		this->DrawGrid ( device, subPrimID );
@@ -685,6 +680,18 @@ void VEXOProp::LoadGfxState ( VEXOGfxDevice& device ) {
 	}
 	else {
 		device.SetScissorRect ();
+	}
+}
+
+//----------------------------------------------------------------//
+// The prop's UV transform, or none.
+void VEXOProp::LoadUVTransform ( VEXOGfxDevice& device ) {
+
+	if ( this->mUVTransform ) {
+		device.SetUVTransform ( this->mUVTransform->GetLocalToWorldMtx ());
+	}
+	else {
+		device.SetUVTransform ();
 	}
 }
 

@@ -83,6 +83,7 @@ public:
 	bool			IsVisible			() const { return ( this->mFlags & ( FLAG_LOCAL_VISIBLE | FLAG_VISIBLE )) == ( FLAG_LOCAL_VISIBLE | FLAG_VISIBLE ); }
 	// Loads the shader, texture, colour, depth, cull, blend and scissor.
 	void			LoadGfxState		( VEXOGfxDevice& device );
+	void			LoadUVTransform		( VEXOGfxDevice& device );
 	void			SetDeck				( VEXODeck* deck );
 	void			SetIndex			( uint32_t index ) { this->mIndex = index; }
 	// Null takes the prop out of its partition.

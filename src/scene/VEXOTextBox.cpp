@@ -321,12 +321,7 @@ void VEXOTextBox::Draw ( VEXODrawContext& context, int subPrimID ) {
 
 	this->LayoutText ();
 
-	if ( this->mUVTransform ) {
-		device.SetUVTransform ( this->mUVTransform->GetLocalToWorldMtx ());
-	}
-	else {
-		device.SetUVTransform ();
-	}
+	this->LoadUVTransform ( device );
 	this->LoadGfxState ( device );
 	if ( !this->mShader ) {
 		device.SetShaderPreset ( VEXOShaderMgr::FONT_SHADER );

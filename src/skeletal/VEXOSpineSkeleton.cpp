@@ -356,12 +356,7 @@ void VEXOSpineSkeleton::Draw ( VEXODrawContext& context, int subPrimID ) {
 	VEXOGfxDevice& device = context.GetDevice ();
 	if ( !this->IsVisible () || !skeleton ) return;
 
-	if ( this->mUVTransform ) {
-		device.SetUVTransform ( this->mUVTransform->GetLocalToWorldMtx ());
-	}
-	else {
-		device.SetUVTransform ();
-	}
+	this->LoadUVTransform ( device );
 	this->LoadGfxState ( device );
 	if ( !this->mShader ) {
 		device.SetShaderPreset ( VEXOShaderMgr::DECK2D_SHADER );

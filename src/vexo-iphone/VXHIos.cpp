@@ -24,6 +24,20 @@
 
 namespace {
 
+// In the order the platform's scripts expect, not by name.
+const VEXOLuaClassRow BRIDGES [] = {
+	VEXO_LUA_CLASS_ROW ( VEXOAppIOS ),
+	VEXO_LUA_CLASS_ROW ( VEXODialogIOS ),
+	VEXO_LUA_CLASS_ROW ( VEXOGameCenterIOS ),
+	VEXO_LUA_CLASS_ROW ( VEXOKeyboardIOS ),
+	VEXO_LUA_CLASS_ROW ( VEXOMoviePlayerIOS ),
+	VEXO_LUA_CLASS_ROW ( VEXOBrowserIOS ),
+	VEXO_LUA_CLASS_ROW ( VEXOWebViewIOS ),
+	VEXO_LUA_CLASS_ROW ( VEXOTwitterIOS ),
+	VEXO_LUA_CLASS_ROW ( VEXONotificationsIOS ),
+	VEXO_LUA_CLASS_ROW ( VEXOFacebookIOS ),
+};
+
 //----------------------------------------------------------------//
 // A value the device does not have is stored as nil.
 const char* OrNil ( const std::string& text ) {
@@ -103,19 +117,10 @@ void VXHIosContextInit ( VEXOApplication* application ) {
 
 	// The platform classes, each bridge's class in its turn; the platform's
 	// HTTP task is the last, and its URL manager follows it.
+	VEXOBrowserIOS::RegisterLogMessages ();
 	{
-		VEXOScopedLuaState state = GetGlobal < VEXOLuaRuntime >()->State ();
-		VEXOBrowserIOS::RegisterLogMessages ();
-		RegisterSingleton < VEXOAppIOS >( state );
-		RegisterSingleton < VEXODialogIOS >( state );
-		RegisterSingleton < VEXOGameCenterIOS >( state );
-		RegisterSingleton < VEXOKeyboardIOS >( state );
-		RegisterSingleton < VEXOMoviePlayerIOS >( state );
-		RegisterSingleton < VEXOBrowserIOS >( state );
-		RegisterFactory < VEXOWebViewIOS >( state );
-		RegisterSingleton < VEXOTwitterIOS >( state );
-		RegisterSingleton < VEXONotificationsIOS >( state );
-		RegisterSingleton < VEXOFacebookIOS >( state );
+		VEXOLuaStartup startup;
+		startup.Add ( BRIDGES );
 	}
 	VXHHttpPlatformContextInit ();
 

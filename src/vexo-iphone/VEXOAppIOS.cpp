@@ -97,20 +97,6 @@ VEXO_LUA_SINGLETON ( VEXOAppIOS, VEXOLuaObject ) {
 	}
 
 	//----------------------------------------------------------------//
-	// VEXOAppIOS.setListener ( event, listener ): events past SESSION_END
-	// are ignored
-	static int _setListener ( lua_State* L ) {
-
-		VEXOLuaState state ( L );
-		VEXOAppIOS* self = GetGlobal < VEXOAppIOS >();
-		uint32_t event = state.GetValue < uint32_t >( 1, TOTAL_EVENTS );
-		if ( self && event < TOTAL_EVENTS ) {
-			self->mListeners [ event ].SetStrongRef ( L, 2 );
-		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// VEXOAppIOS.takeCamera ( callback [, sourceType, x, y, width, height ] ):
 	// a callback that is not a function keeps the one given before
 	static int _takeCamera ( lua_State* L ) {
@@ -144,7 +130,7 @@ VEXO_LUA_SINGLETON ( VEXOAppIOS, VEXOLuaObject ) {
 		Handler ( "getInterfaceOrientation", _getInterfaceOrientation ),
 		Handler ( "getUTCTime", _getUTCTime ),
 		Handler ( "sendMail", _sendMail ),
-		Handler ( "setListener", _setListener ),
+		Handler ( "setListener", &VEXOBridgeSetListener < VEXOAppIOS, &VEXOAppIOS::mListeners > ),
 		Handler ( "takeCamera", _takeCamera ),
 	};
 };
@@ -152,18 +138,6 @@ VEXO_LUA_SINGLETON ( VEXOAppIOS, VEXOLuaObject ) {
 //================================================================//
 // VEXOAppIOS
 //================================================================//
-
-//----------------------------------------------------------------//
-template < typename... ARGS >
-void VEXOAppIOS::CallListener ( uint32_t event, const ARGS&... args ) {
-
-	VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
-	if ( !runtime ) return;
-	VEXOScopedLuaState state = runtime->State ();
-	if ( !this->mListeners [ event ].PushRef ( state )) return;
-	( state.Push ( args ), ... );
-	state.DebugCall (( int )sizeof... ( ARGS ), 0 );
-}
 
 //----------------------------------------------------------------//
 std::string VEXOAppIOS::GetDirectoryInDomain ( uint32_t domain ) {
@@ -210,7 +184,10 @@ std::string VEXOAppIOS::GetIPAddress ( const std::vector < VEXOInterfaceAddresse
 
 //----------------------------------------------------------------//
 void VEXOAppIOS::OpenedFromURL ( const char* url ) {
-	this->CallListener ( APP_OPENED_FROM_URL, url ? url : "" );
+	this->mListeners.Call ( APP_OPENED_FROM_URL, [ url ]( VEXOLuaState& state ) {
+		state.Push ( url ? url : "" );
+		return 1;
+	});
 }
 
 //----------------------------------------------------------------//
@@ -261,12 +238,15 @@ bool VEXOAppIOS::SavePicture ( const VEXOPickedImage& image, std::string& path )
 
 //----------------------------------------------------------------//
 void VEXOAppIOS::SessionEnd () {
-	this->CallListener ( SESSION_END );
+	this->mListeners.Call ( SESSION_END );
 }
 
 //----------------------------------------------------------------//
 void VEXOAppIOS::SessionStart ( bool resumed ) {
-	this->CallListener ( SESSION_START, resumed );
+	this->mListeners.Call ( SESSION_START, [ resumed ]( VEXOLuaState& state ) {
+		state.Push ( resumed );
+		return 1;
+	});
 }
 
 //----------------------------------------------------------------//

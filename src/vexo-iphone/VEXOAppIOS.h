@@ -10,11 +10,10 @@
 #include "core/VEXOLuaRef.h"
 #include "platform/VEXOImagePicker.h"
 #include "platform/VEXOInterfaceAddresses.h"
+#include "vexo-iphone/VEXOBridgeEvents.h"
 
 #include <string>
 #include <vector>
-
-class VEXOApplication;
 
 enum {
 	VEXOAppIOS_DirectoryNotCreated_SS	= 40,
@@ -54,18 +53,14 @@ public:
 	static void		RegisterLogMessages		();
 	void			SessionEnd				();
 	void			SessionStart			( bool resumed );
-	void			SetApplication			( VEXOApplication* application ) { this->mApplication = application; }
 
 private:
-	template < typename... ARGS >
-	void			CallListener			( uint32_t event, const ARGS&... args );
 	// The picture in the documents folder under a fresh name; false when it
 	// could not be written there.
 	static bool		SavePicture				( const VEXOPickedImage& image, std::string& path );
 	void			TakeCamera				( uint32_t source, float x, float y );
 	void			TookPicture				( const VEXOPickedImage& image, const std::string& error );
 
-	VEXOApplication*	mApplication = nullptr;		// not read: the bridge finds the shared one
-	VEXOLuaRef			mListeners [ TOTAL_EVENTS ];
+	VEXOBridgeListeners < TOTAL_EVENTS >	mListeners;
 	VEXOLuaRef			mPhotoCallback;
 };

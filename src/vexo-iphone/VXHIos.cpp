@@ -113,7 +113,7 @@ void VXHIosContextInit ( VEXOApplication* application ) {
 
 	// The application bridge's global comes first, with the reachability
 	// listener it starts.
-	AffirmGlobal < VEXOAppIOS >()->SetApplication ( application );
+	AffirmGlobal < VEXOAppIOS >();
 
 	// The platform classes, each bridge's class in its turn; the platform's
 	// HTTP task is the last, and its URL manager follows it.

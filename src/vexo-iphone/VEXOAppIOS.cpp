@@ -267,8 +267,8 @@ void VEXOAppIOS::TakeCamera ( uint32_t source, float x, float y ) {
 		if ( application ) {
 			application->GetPresenter ().Dismiss ( shown );
 		}
-		if ( bridge ) {
-			bridge->TookPicture ( image, error );
+		if ( VEXOAppIOS* self = VEXOLiveBridge ( bridge )) {
+			self->TookPicture ( image, error );
 		}
 	});
 }

@@ -7,6 +7,7 @@
 #include "core/VEXOLuaRuntime.h"
 #include "core/VEXOWeakPtr.h"
 #include "platform/VEXOApplication.h"
+#include "vexo-iphone/VEXOBridgeEvents.h"
 #include "vexo-iphone/VEXOAppIOS.h"
 
 //================================================================//
@@ -55,8 +56,8 @@ VEXO_LUA_SINGLETON ( VEXODialogIOS, VEXOLuaObject ) {
 
 		VEXOWeakPtr < VEXODialogIOS > bridge ( self );
 		application->GetAlertPresenter ().Show ( alert, [ bridge, alertID ]( int buttonIndex, const std::string& error ) mutable {
-			if ( bridge ) {
-				bridge->Dismissed ( alertID, buttonIndex, error );
+			if ( VEXODialogIOS* self = VEXOLiveBridge ( bridge )) {
+				self->Dismissed ( alertID, buttonIndex, error );
 			}
 		});
 		return 0;

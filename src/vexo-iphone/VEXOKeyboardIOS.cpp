@@ -7,6 +7,7 @@
 #include "core/VEXOLuaRuntime.h"
 #include "core/VEXOWeakPtr.h"
 #include "platform/VEXOApplication.h"
+#include "vexo-iphone/VEXOBridgeEvents.h"
 
 namespace {
 
@@ -137,8 +138,8 @@ bool VEXOKeyboardIOS::ShouldChangeCharacters ( size_t location, size_t length, c
 
 	VEXOWeakPtr < VEXOKeyboardIOS > bridge ( this );
 	application->GetRunLoop ().Post ([ bridge, location, length, replacement ]() mutable {
-		if ( bridge ) {
-			bridge->Raise ( EVENT_INPUT, ( double )location, ( double )length, STLString ( replacement ));
+		if ( VEXOKeyboardIOS* self = VEXOLiveBridge ( bridge )) {
+			self->Raise ( EVENT_INPUT, ( double )location, ( double )length, STLString ( replacement ));
 		}
 	});
 	return true;

@@ -126,24 +126,24 @@ void VEXOFrameBuffer::GrabImage ( VEXOImage& image ) {
 // reaches the next one or its clear.
 void VEXOFrameBuffer::Render ( VEXODrawContext& context ) {
 
-	VEXOGfxDevice* device = &context.GetDevice ();
+	VEXOGfxDevice& device = context.GetDevice ();
 
-	uint32_t drawCount = device->GetDrawCount ();
-	device->SetFrameBuffer ( this );
-	device->ResetState ();
-	device->SetScissorRect ();
+	uint32_t drawCount = device.GetDrawCount ();
+	device.SetFrameBuffer ( this );
+	device.ResetState ();
+	device.SetScissorRect ();
 	this->ClearSurface ();
 
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( !this->mRenderTable.IsNil () && runtime && runtime->IsOpen ()) {
+	VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
+	if ( !this->mRenderTable.IsNil () && runtime ) {
 		VEXOScopedLuaState state = runtime->State ();
 		this->mRenderTable.PushRef ( state );
 		RenderTable ( state, -1, context );
 	}
 
-	device->Flush ();
-	device->ProcessDeleters ();
-	this->mLastDrawCount = device->GetDrawCount () - drawCount;
+	device.Flush ();
+	device.ProcessDeleters ();
+	this->mLastDrawCount = device.GetDrawCount () - drawCount;
 
 	if ( this->mGrabNextFrame ) {
 		this->FinishFrame ();

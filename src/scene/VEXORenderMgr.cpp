@@ -63,8 +63,8 @@ void VEXORenderMgr::Render () {
 	device->ResetDrawCount ();
 	VEXODrawContext context ( *device );
 
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( !this->mBufferTable.IsNil () && runtime && runtime->IsOpen ()) {
+	VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
+	if ( !this->mBufferTable.IsNil () && runtime ) {
 		VEXOScopedLuaState state = runtime->State ();
 		this->mBufferTable.PushRef ( state );
 		RenderTable ( state, -1, context );

@@ -77,8 +77,8 @@ void VEXOScriptDeck::DrawIndex ( VEXOGfxDevice& device, uint32_t item, float xOf
 
 	if ( this->mOnDraw.IsEmpty ()) return;
 
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( !runtime || !runtime->IsOpen ()) return;
+	VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
+	if ( !runtime ) return;
 
 	device.SetVertexPreset ( 0 );
 	device.SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ );

@@ -305,8 +305,8 @@ void VEXOHttpTaskBase::Finish () {
 	this->mBusy = false;
 	if ( this->mCallback.IsEmpty ()) return;
 
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( !runtime || !runtime->IsOpen ()) return;
+	VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
+	if ( !runtime ) return;
 
 	VEXOScopedLuaState state = runtime->State ();
 	this->PushLocal ( state, this->mCallback );

@@ -148,8 +148,8 @@ void VEXOBox2DFixture::CallHandler ( uint32_t phase, VEXOBox2DFixture& other, VE
 	if ( !other.mFixture || !( other.mFixture->GetFilterData ().categoryBits & this->mCategoryMask )) return;
 	if ( this->mHandler.IsEmpty ()) return;
 
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( !runtime || !runtime->IsOpen ()) return;
+	VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
+	if ( !runtime ) return;
 
 	VEXOScopedLuaState state = runtime->State ();
 	if ( !this->PushLocal ( state, this->mHandler ) || !lua_isfunction ( state, -1 )) return;

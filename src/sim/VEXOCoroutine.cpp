@@ -163,8 +163,8 @@ void VEXOCoroutine::OnStop () {
 void VEXOCoroutine::OnUpdate ( float step ) {
 
 	if ( !this->mThreadState ) return;
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( !runtime || !runtime->IsOpen ()) return;
+	VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
+	if ( !runtime ) return;
 
 	// The thread stays on the main stack while it runs: its own function may
 	// stop the coroutine or run another function on it, which lets go of the

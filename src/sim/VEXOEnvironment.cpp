@@ -80,8 +80,8 @@ void VEXOEnvironment::SetValue ( VEXOLuaState& state ) {
 template < typename TYPE >
 void VEXOEnvironment::SetHostValue ( const char* key, TYPE value ) {
 
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( !runtime || !runtime->IsOpen ()) return;
+	VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
+	if ( !runtime ) return;
 	VEXOScopedLuaState state = runtime->State ();
 	state.Push ( key );
 	state.Push ( value );

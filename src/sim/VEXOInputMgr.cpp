@@ -130,8 +130,8 @@ void VEXOInputMgr::SetClassField ( VEXOLuaState& state, const char* key ) {
 //----------------------------------------------------------------//
 void VEXOInputMgr::SetConfigurationName ( const char* name ) {
 
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( !runtime || !runtime->IsOpen ()) return;
+	VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
+	if ( !runtime ) return;
 	VEXOScopedLuaState state = runtime->State ();
 	state.Push ( name );
 	this->SetClassField ( state, "configuration" );

@@ -59,8 +59,8 @@ bool VEXOScriptNode::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& op, uint32_t opC
 void VEXOScriptNode::OnNodeUpdate () {
 
 	if ( this->mCallback.IsEmpty ()) return;
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( !runtime || !runtime->IsOpen ()) return;
+	VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
+	if ( !runtime ) return;
 
 	VEXOScopedLuaState state = runtime->State ();
 	if ( this->PushLocal ( state, this->mCallback ) && lua_isfunction ( state, -1 )) {

@@ -89,8 +89,8 @@ VEXO_LUA_FACTORY ( VEXOParser, VEXOLuaObject ) {
 	static int _traverse ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOParser, "U" )
 
-		VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-		if ( !runtime || !runtime->IsOpen ()) return 0;
+		VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
+		if ( !runtime ) return 0;
 		VEXOScopedLuaState mainState = runtime->State ();
 		self->Traverse ( mainState, self->mSyntaxTree );
 		return 0;

@@ -63,8 +63,7 @@ void VXHUtilContextInit () {
 		sIsInitialized = true;
 	}
 
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( !runtime || !runtime->IsOpen ()) return;
+	if ( !VEXOLuaRuntime::GetOpen ()) return;
 
 	AffirmGlobal < VEXOMainThreadTaskSubscriber >();
 	AffirmGlobal < VEXOMath >();

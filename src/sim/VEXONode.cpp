@@ -244,6 +244,18 @@ bool VEXONode::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& op, uint32_t opCode ) 
 }
 
 //----------------------------------------------------------------//
+void VEXONode::AffirmListenerTable ( VEXOLuaState& state ) {
+
+	VEXOInstanceEventSource::AffirmListenerTable ( state );
+	this->mMayListen = true;
+	VEXONodeMgr* mgr = GetGlobal < VEXONodeMgr >();
+	if ( mgr && ( this->mOwedPass == mgr->mPass )) {
+		this->mOwedPass = 0;
+		this->ScheduleUpdate ();
+	}
+}
+
+//----------------------------------------------------------------//
 // The links kept are pushed back in turn, so their order is reversed.
 void VEXONode::ClearAttrLink ( uint32_t attrID ) {
 
@@ -516,6 +528,21 @@ void VEXONode::ScheduleUpdate () {
 		if ( targetState == STATE_SCHEDULED || targetState == STATE_UPDATING ) continue;
 		target->MarkScheduled ( *mgr );
 		stack.Push ({ target, target->mPushLinks, 0 });
+	}
+}
+
+//----------------------------------------------------------------//
+// Links made later in the pass need no owed update: a new source is read as
+// it stands, and a script that links this node's attribute schedules it.
+void VEXONode::ScheduleUpdateIfSeen () {
+
+	if ( this->mPullLinks || this->mPushLinks || this->mMayListen ) {
+		this->ScheduleUpdate ();
+		return;
+	}
+	VEXONodeMgr* mgr = GetGlobal < VEXONodeMgr >();
+	if ( mgr ) {
+		this->mOwedPass = mgr->mPass;
 	}
 }
 

@@ -452,10 +452,16 @@ void VEXONode::RemovePushLink ( VEXONodeLink& link ) {
 // nodes themselves are queued, so none is freed before the pass ends.
 void VEXONode::RunUpdate ( VEXONodeMgr& mgr ) {
 
+	this->mState = STATE_UPDATING;
+	// Most nodes pull nothing: they need no walk.
+	if ( !this->mPullLinks ) {
+		this->FinishUpdate ();
+		return;
+	}
+
 	TQLeanStack < VEXONodeWalkFrame, 64 >& stack = mgr.mWalkStack;
 	uint32_t base = stack.GetTop ();
 
-	this->mState = STATE_UPDATING;
 	if ( !stack.Push ({ this, this->mPullLinks, this->mPullVersion })) {
 		this->FinishUpdate ();
 		return;

@@ -373,7 +373,9 @@ void VEXONode::MarkScheduled ( VEXONodeMgr& mgr ) {
 	this->mState = STATE_SCHEDULED;
 	if ( previous == STATE_IDLE ) {
 		mgr.PushBack ( *this );
-		this->ActivateSources ( mgr );
+		if ( this->mPullLinks ) {
+			this->ActivateSources ( mgr );
+		}
 	}
 	else if ( mgr.mUpdating && !mgr.mRescheduled.Push ( this )) {
 		mgr.mRescheduledLost = true;

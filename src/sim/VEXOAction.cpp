@@ -306,9 +306,11 @@ void VEXOAction::Update ( VEXOActionMgr& mgr, float step, bool checkPass ) {
 			action->mChildCursor->Data ()->Retain ();
 		}
 
+		// A child without children of its own is left at once, as its frame
+		// would be on the next turn.
 		VEXOActionWalkFrame childFrame;
 		if ( child->mParent && child->Visit ( mgr, frame.mStep, frame.mCheckPass, childFrame )) {
-			if ( stack.Push ( childFrame )) continue;
+			if ( child->mChildCursor && stack.Push ( childFrame )) continue;
 			child->Leave ();
 		}
 		child->Release ();

@@ -244,6 +244,18 @@ bool VEXONode::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& op, uint32_t opCode ) 
 }
 
 //----------------------------------------------------------------//
+void VEXONode::AffirmListenerTable ( VEXOLuaState& state ) {
+
+	VEXOInstanceEventSource::AffirmListenerTable ( state );
+	this->mMayListen = true;
+	VEXONodeMgr* mgr = GetGlobal < VEXONodeMgr >();
+	if ( mgr && ( this->mOwedPass == mgr->mPass )) {
+		this->mOwedPass = 0;
+		this->ScheduleUpdate ();
+	}
+}
+
+//----------------------------------------------------------------//
 // The links kept are pushed back in turn, so their order is reversed.
 void VEXONode::ClearAttrLink ( uint32_t attrID ) {
 
@@ -361,7 +373,9 @@ void VEXONode::MarkScheduled ( VEXONodeMgr& mgr ) {
 	this->mState = STATE_SCHEDULED;
 	if ( previous == STATE_IDLE ) {
 		mgr.PushBack ( *this );
-		this->ActivateSources ( mgr );
+		if ( this->mPullLinks ) {
+			this->ActivateSources ( mgr );
+		}
 	}
 	else if ( mgr.mUpdating && !mgr.mRescheduled.Push ( this )) {
 		mgr.mRescheduledLost = true;
@@ -440,10 +454,16 @@ void VEXONode::RemovePushLink ( VEXONodeLink& link ) {
 // nodes themselves are queued, so none is freed before the pass ends.
 void VEXONode::RunUpdate ( VEXONodeMgr& mgr ) {
 
+	this->mState = STATE_UPDATING;
+	// Most nodes pull nothing: they need no walk.
+	if ( !this->mPullLinks ) {
+		this->FinishUpdate ();
+		return;
+	}
+
 	TQLeanStack < VEXONodeWalkFrame, 64 >& stack = mgr.mWalkStack;
 	uint32_t base = stack.GetTop ();
 
-	this->mState = STATE_UPDATING;
 	if ( !stack.Push ({ this, this->mPullLinks, this->mPullVersion })) {
 		this->FinishUpdate ();
 		return;
@@ -516,6 +536,21 @@ void VEXONode::ScheduleUpdate () {
 		if ( targetState == STATE_SCHEDULED || targetState == STATE_UPDATING ) continue;
 		target->MarkScheduled ( *mgr );
 		stack.Push ({ target, target->mPushLinks, 0 });
+	}
+}
+
+//----------------------------------------------------------------//
+// Links made later in the pass need no owed update: a new source is read as
+// it stands, and a script that links this node's attribute schedules it.
+void VEXONode::ScheduleUpdateIfSeen () {
+
+	if ( this->mPullLinks || this->mPushLinks || this->mMayListen ) {
+		this->ScheduleUpdate ();
+		return;
+	}
+	VEXONodeMgr* mgr = GetGlobal < VEXONodeMgr >();
+	if ( mgr ) {
+		this->mOwedPass = mgr->mPass;
 	}
 }
 

@@ -41,6 +41,11 @@ public:
 	// Reads the source of the first readable link on attrID into op.
 	bool			PullLinkedAttr		( uint32_t attrID, VEXOAttrOp& op );
 	void			ScheduleUpdate		();
+	// For a node whose own update only pulls its links and raises its update
+	// event: after a change that nothing could see but through them, it is
+	// queued only when it has links or listeners. Otherwise the update is
+	// owed for the pass, and a listener set later in it queues the node.
+	void			ScheduleUpdateIfSeen	();
 	// Does not schedule this node; callers that change values do.
 	void			SetAttrLink			( uint32_t attrID, VEXONode* source, uint32_t sourceAttrID );
 	void			SetNodeLink			( VEXONode& source );
@@ -63,6 +68,8 @@ public:
 	static void		SetAttrEaser		( AttrEaser easer );
 
 protected:
+	// A listener set while an update is owed queues the node.
+	void			AffirmListenerTable	( VEXOLuaState& state ) override;
 	// The queue holds a queued node without counting it.
 	uint32_t		CountWalkHolds		() const override;
 	// A queued node is freed at the end of the pass.
@@ -93,6 +100,10 @@ private:
 	// Lua callback knows to start over rather than follow a deleted link.
 	uint32_t		mPullVersion = 0;
 	uint64_t		mQueuePass = 0;
+	// The pass that owes this node an update ScheduleUpdateIfSeen left out.
+	uint64_t		mOwedPass = 0;
+	// Set once a listener table may exist: an update could then be seen.
+	bool			mMayListen = false;
 	VEXONode*		mPrev = nullptr;		// neighbours in the update queue
 	VEXONode*		mNext = nullptr;
 	VEXONode*		mNextDeferredFree = nullptr;

@@ -116,7 +116,7 @@ void VEXOTimer::DoStep ( float step ) {
 		if ( this->mMode == NORMAL ) this->mCycle = 1.0f;
 		if ( this->mMode == REVERSE ) this->mCycle = -1.0f;
 		this->Stop ();
-		this->ScheduleUpdate ();
+		this->ScheduleUpdateIfSeen ();
 		return;
 	}
 
@@ -171,7 +171,7 @@ void VEXOTimer::DoStep ( float step ) {
 			break;
 	}
 
-	this->ScheduleUpdate ();
+	this->ScheduleUpdateIfSeen ();
 }
 
 //----------------------------------------------------------------//

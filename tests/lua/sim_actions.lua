@@ -186,6 +186,54 @@ frames.run ( check, "sim_actions", {
 		check.equal ( timer:getTimesExecuted (), 1 )
 	end },
 
+	{ "a timer's update listener set after it moved in a step runs in that step", function ()
+		-- The timer has no listener or link while it moves, so its node
+		-- update is owed rather than queued; the listener set later in the
+		-- same step still sees that step's update, and every one after it.
+		local timer = VEXOTimer.new ()
+		timer:setSpan ( 100 )
+		timer:start ()
+		local setIn
+		local seen = {}
+		local late = VEXOCoroutine.new ()
+		late:run ( function ()
+			coroutine.yield ()
+			setIn = steps.now ()
+			timer:setListener ( VEXOTimer.EVENT_UPDATE, function ( self )
+				seen [ #seen + 1 ] = steps.now () - setIn .. ":" .. self:getTime ()
+			end )
+		end )
+		frames.waitSteps ( 4 )
+		timer:stop ()
+		check.equal ( table.concat ( seen, "," , 1, 3 ), "0:0.25,1:0.5,2:0.75" )
+	end },
+
+	{ "drivers stopped, replaced and collected by a coroutine walked beside them", function ()
+		-- The coroutine runs between the drivers in the action walk: it stops
+		-- the one due next, replaces the first with a new one and lets both
+		-- be collected while the walk and the node pass are at them.
+		local prop = VEXOProp.new ()
+		local first = prop:moveRot ( 0, 0, 100, 1, VEXOEaseType.LINEAR )
+		local second
+		local meddler = VEXOCoroutine.new ()
+		meddler:run ( function ()
+			coroutine.yield ()
+			second:stop ()
+			first:stop ()
+			first = prop:moveRot ( 0, 0, -20, 1, VEXOEaseType.LINEAR )
+			second = nil
+			collectgarbage ( "collect" )
+		end )
+		second = prop:moveRot ( 0, 0, 100, 1, VEXOEaseType.LINEAR )
+		frames.waitSteps ( 6 )
+		collectgarbage ( "collect" )
+		local _, _, rot = prop:getRot ()
+		-- The first turned one step (25) before the coroutine stopped both,
+		-- the second none; the new one then turned back all of its way.
+		check.equal ( string.format ( "%.3f", rot ), "5.000" )
+		check.equal ( first:isActive (), false )
+	end },
+
 	{ "timer modes step the time across the span", function ()
 		for _, case in ipairs {
 			{ "NORMAL", "0,0.25,0.5" },

@@ -4,10 +4,9 @@
 #include "core/VEXOLuaBinding.h"
 //----------------------------------------------------------------//
 VEXO_LUA_FACTORY ( VEXOAnimCurveQuat, VEXOAnimCurveBase ) {
-	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "getValueAtTime", _getValueAtTime ),
-		Handler ( "setKey", _setKey ),
-	};
+	static void AddToInterface ( VEXOLuaState& state ) {
+		AddSampleMethods ( state );
+	}
 };
 
 //----------------------------------------------------------------//

@@ -5,10 +5,9 @@
 
 //----------------------------------------------------------------//
 VEXO_LUA_FACTORY ( VEXOAnimCurveVec, VEXOAnimCurveBase ) {
-	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "getValueAtTime", _getValueAtTime ),
-		Handler ( "setKey", _setKey ),
-	};
+	static void AddToInterface ( VEXOLuaState& state ) {
+		AddSampleMethods ( state );
+	}
 };
 
 //----------------------------------------------------------------//

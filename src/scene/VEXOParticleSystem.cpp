@@ -121,24 +121,6 @@ VEXO_LUA_FACTORY ( VEXOParticleSystem, VEXOProp, VEXOAction ) {
 		return 0;
 	}
 
-	//----------------------------------------------------------------//
-	// system:surge ( total [, x, y, dx, dy ] )
-	static int _surge ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOParticleSystem, "UN" )
-
-		uint32_t total = state.GetValue < uint32_t >( 2, 0 );
-		float x = state.GetValue < float >( 3, 0.0f );
-		float y = state.GetValue < float >( 4, 0.0f );
-		float dx = state.GetValue < float >( 5, 0.0f );
-		float dy = state.GetValue < float >( 6, 0.0f );
-
-		for ( uint32_t i = 0; i < total; ++i ) {
-			// Once a push fails the rest would too: nothing changes in between.
-			if ( !self->PushParticle ( x, y, dx, dy )) break;
-		}
-		return 0;
-	}
-
 	static constexpr VEXOLuaRow METHODS [] = {
 		Set < &VEXOParticleSystem::mCapParticles >( "capParticles", true ).Signature ( "U" ),
 		Set < &VEXOParticleSystem::mCapSprites >( "capSprites", true ).Signature ( "U" ),
@@ -154,7 +136,7 @@ VEXO_LUA_FACTORY ( VEXOParticleSystem, VEXOProp, VEXOAction ) {
 		Handler ( "setSpriteColor", _setSpriteColor ),
 		Handler ( "setSpriteDeckIdx", _setSpriteDeckIdx ),
 		Handler ( "setState", _setState ),
-		Handler ( "surge", _surge ),
+		Method < &VEXOParticleSystem::Surge >( "surge", 0.0f, 0.0f, 0.0f, 0.0f ).Signature ( "UN" ),
 	};
 };
 
@@ -476,6 +458,15 @@ void VEXOParticleSystem::SetState ( uint32_t slot, VEXOParticleState* state ) {
 	this->LuaRetain ( state );
 	this->LuaRelease ( this->mStates [ slot ]);
 	this->mStates [ slot ] = state;
+}
+
+//----------------------------------------------------------------//
+void VEXOParticleSystem::Surge ( uint32_t total, float x, float y, float dx, float dy ) {
+
+	for ( uint32_t i = 0; i < total; ++i ) {
+		// Once a push fails the rest would too: nothing changes in between.
+		if ( !this->PushParticle ( x, y, dx, dy )) break;
+	}
 }
 
 //----------------------------------------------------------------//

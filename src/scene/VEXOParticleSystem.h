@@ -53,6 +53,9 @@ public:
 	void			ReserveSprites		( uint32_t count );
 	void			ReserveStates		( uint32_t count );
 	void			SetState			( uint32_t slot, VEXOParticleState* state );
+	// Pushes total particles at one place and velocity, fewer when the
+	// particles run out.
+	void			Surge				( uint32_t total, float x, float y, float dx, float dy );
 
 	void			Draw				( VEXODrawContext& context, int subPrimID ) override;
 	uint32_t		GetPropBounds		( TQBox& bounds ) override;

@@ -448,6 +448,21 @@ TEST_F ( VEXOParticleTest, EmittersCarryShapesThroughTheirTransform ) {
 }
 
 //----------------------------------------------------------------//
+TEST_F ( VEXOParticleTest, SurgesPushAtOnePlaceUntilTheParticlesRunOut ) {
+
+	this->ExpectLua (
+		"makeSystem ( 4 ) st:setTerm ( 100 ) st:setPlugin ( recorder )\n"
+		"sys:surge ( 10, 3, 4, 1, 2 )\n"
+	);
+	VEXOParticleSystem* system = this->System ();
+	this->Step ( 0.0f );
+	this->Step ( 0.0f );
+	ASSERT_EQ ( gRendered.size (), 6u );
+	EXPECT_EQ ( std::vector < float >( gRendered.begin (), gRendered.begin () + 4 ), std::vector < float >({ 3.0f, 4.0f, 1.0f, 2.0f }));
+	EXPECT_EQ ( system->GetSpriteCount (), 4u ) << "four particles in the pool, four sprites";
+}
+
+//----------------------------------------------------------------//
 TEST_F ( VEXOParticleTest, PluginRegistersFollowTheCoreRegisters ) {
 
 	this->ExpectLua (

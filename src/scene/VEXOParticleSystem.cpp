@@ -86,31 +86,6 @@ VEXO_LUA_FACTORY ( VEXOParticleSystem, VEXOProp, VEXOAction ) {
 	}
 
 	//----------------------------------------------------------------//
-	// system:setSpriteColor ( r, g, b, a )
-	static int _setSpriteColor ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOParticleSystem, "UNNNN" )
-		VXHParticleSprite* sprite = self->GetTopSprite ();
-		if ( sprite ) {
-			sprite->mRed	= state.GetValue < float >( 2, 1.0f );
-			sprite->mGreen	= state.GetValue < float >( 3, 1.0f );
-			sprite->mBlue	= state.GetValue < float >( 4, 1.0f );
-			sprite->mAlpha	= state.GetValue < float >( 5, 1.0f );
-		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// system:setSpriteDeckIdx ( index )
-	static int _setSpriteDeckIdx ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOParticleSystem, "UN" )
-		VXHParticleSprite* sprite = self->GetTopSprite ();
-		if ( sprite ) {
-			sprite->mIdx = state.GetValue < int >( 2, 1 );
-		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// system:setState ( index, state )
 	static int _setState ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOParticleSystem, "UNU" )
@@ -133,8 +108,8 @@ VEXO_LUA_FACTORY ( VEXOParticleSystem, VEXOProp, VEXOAction ) {
 		Method < &VEXOParticleSystem::ReserveSprites >( "reserveSprites" ),
 		Method < &VEXOParticleSystem::ReserveStates >( "reserveStates" ),
 		Set < &VEXOParticleSystem::mComputeBounds >( "setComputeBounds", false ).Signature ( "U" ),
-		Handler ( "setSpriteColor", _setSpriteColor ),
-		Handler ( "setSpriteDeckIdx", _setSpriteDeckIdx ),
+		Method < &VEXOParticleSystem::SetTopSpriteColor >( "setSpriteColor", 1.0f, 1.0f, 1.0f, 1.0f ).Signature ( "UNNNN" ),
+		Method < &VEXOParticleSystem::SetTopSpriteDeckIdx >( "setSpriteDeckIdx", 1 ).Signature ( "UN" ),
 		Handler ( "setState", _setState ),
 		Method < &VEXOParticleSystem::Surge >( "surge", 0.0f, 0.0f, 0.0f, 0.0f ).Signature ( "UN" ),
 	};
@@ -458,6 +433,27 @@ void VEXOParticleSystem::SetState ( uint32_t slot, VEXOParticleState* state ) {
 	this->LuaRetain ( state );
 	this->LuaRelease ( this->mStates [ slot ]);
 	this->mStates [ slot ] = state;
+}
+
+//----------------------------------------------------------------//
+void VEXOParticleSystem::SetTopSpriteColor ( float red, float green, float blue, float alpha ) {
+
+	VXHParticleSprite* sprite = this->GetTopSprite ();
+	if ( sprite ) {
+		sprite->mRed	= red;
+		sprite->mGreen	= green;
+		sprite->mBlue	= blue;
+		sprite->mAlpha	= alpha;
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOParticleSystem::SetTopSpriteDeckIdx ( int idx ) {
+
+	VXHParticleSprite* sprite = this->GetTopSprite ();
+	if ( sprite ) {
+		sprite->mIdx = idx;
+	}
 }
 
 //----------------------------------------------------------------//

@@ -53,6 +53,10 @@ public:
 	void			ReserveSprites		( uint32_t count );
 	void			ReserveStates		( uint32_t count );
 	void			SetState			( uint32_t slot, VEXOParticleState* state );
+	// The colour and deck item of the sprite pushed last this step; nothing
+	// without one.
+	void			SetTopSpriteColor	( float red, float green, float blue, float alpha );
+	void			SetTopSpriteDeckIdx	( int idx );
 	// Pushes total particles at one place and velocity, fewer when the
 	// particles run out.
 	void			Surge				( uint32_t total, float x, float y, float dx, float dy );

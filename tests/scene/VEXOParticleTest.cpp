@@ -234,13 +234,15 @@ TEST_F ( VEXOParticleTest, TheSpriteRingKeepsTheNewestOldestFirst ) {
 	this->ExpectLua (
 		"makeSystem () sys:reserveSprites ( 2 )\n"
 		"for i = 1, 3 do sys:pushSprite ( i, 0 ) end\n"
-		"sys:setSpriteColor ( 0.5, 0.5, 0.5, 0.5 )\n"
+		"sys:setSpriteColor ( 0.5, 0.5, 0.5, 0.5 ) sys:setSpriteDeckIdx ( 3 )\n"
 	);
 	VEXOParticleSystem* system = this->System ();
 	ASSERT_EQ ( system->GetSpriteCount (), 2u );
 	EXPECT_FLOAT_EQ ( system->GetSprite ( 0 ).mXLoc, 2.0f );
 	EXPECT_FLOAT_EQ ( system->GetSprite ( 1 ).mXLoc, 3.0f );
 	EXPECT_FLOAT_EQ ( system->GetSprite ( 1 ).mAlpha, 0.5f );
+	EXPECT_EQ ( system->GetSprite ( 1 ).mIdx, 3 );
+	EXPECT_EQ ( system->GetSprite ( 0 ).mIdx, 1 ) << "only the newest sprite changes";
 
 	this->ExpectLua ( "sys:capSprites () expectEq ( sys:pushSprite ( 4, 0 ), false, 'capped' )" );
 	this->ExpectLua ( "sys:reserveSprites ( 1 )" );

@@ -120,6 +120,19 @@ VEXO_LUA_FACTORY ( VEXOParticleSystem, VEXOProp, VEXOAction ) {
 //================================================================//
 
 //----------------------------------------------------------------//
+void VEXOParticleSystem::AppendLive ( VEXOParticle* particle ) {
+
+	particle->mNext = nullptr;
+	if ( this->mTail ) {
+		this->mTail->mNext = particle;
+	}
+	else {
+		this->mHead = particle;
+	}
+	this->mTail = particle;
+}
+
+//----------------------------------------------------------------//
 void VEXOParticleSystem::ClearStates () {
 
 	for ( VEXOParticleState* state : this->mStates ) {
@@ -244,14 +257,7 @@ void VEXOParticleSystem::OnUpdate ( float step ) {
 		}
 
 		if ( particle->mState ) {
-			particle->mNext = nullptr;
-			if ( this->mTail ) {
-				this->mTail->mNext = particle;
-			}
-			else {
-				this->mHead = particle;
-			}
-			this->mTail = particle;
+			this->AppendLive ( particle );
 		}
 		else {
 			particle->mNext = this->mFree;
@@ -297,14 +303,7 @@ bool VEXOParticleSystem::PushParticle ( float x, float y, float dx, float dy ) {
 	this->RetainStateInUse ( state );
 	state->InitParticle ( *this, *particle );
 
-	particle->mNext = nullptr;
-	if ( this->mTail ) {
-		this->mTail->mNext = particle;
-	}
-	else {
-		this->mHead = particle;
-	}
-	this->mTail = particle;
+	this->AppendLive ( particle );
 	return true;
 }
 

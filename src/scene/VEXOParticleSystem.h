@@ -72,6 +72,8 @@ protected:
 	void			OnUpdate			( float step ) override;
 
 private:
+	// Puts a particle at the tail of the live list, the order steps run in.
+	void			AppendLive			( VEXOParticle* particle );
 	// The deck's box of a sprite's item, remembered through one step.
 	const TQBox&	GetItemBounds		( int32_t idx );
 	// The most recently pushed sprite of this step, or null.

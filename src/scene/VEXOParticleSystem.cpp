@@ -48,31 +48,6 @@ VEXO_LUA_FACTORY ( VEXOParticleSystem, VEXOProp, VEXOAction ) {
 	}
 
 	//----------------------------------------------------------------//
-	// system:pushSprite ( x, y [, rot, xScl, yScl ] )
-	static int _pushSprite ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOParticleSystem, "UNN" )
-
-		VXHParticleSprite sprite;
-		sprite.mXLoc	= state.GetValue < float >( 2, 0.0f );
-		sprite.mYLoc	= state.GetValue < float >( 3, 0.0f );
-		sprite.mRot		= state.GetValue < float >( 4, 0.0f );
-		sprite.mXScl	= state.GetValue < float >( 5, 1.0f );
-		sprite.mYScl	= state.GetValue < float >( 6, 1.0f );
-		sprite.mRed		= 1.0f;
-		sprite.mGreen	= 1.0f;
-		sprite.mBlue	= 1.0f;
-		sprite.mAlpha	= 1.0f;
-		sprite.mIdx		= 1;
-
-		bool pushed = self->PushSprite ( sprite );
-		if ( pushed ) {
-			self->ScheduleUpdate ();
-		}
-		state.Push ( pushed );
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
 	// system:reserveParticles ( count [, size ] )
 	static int _reserveParticles ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOParticleSystem, "UN" )
@@ -103,7 +78,7 @@ VEXO_LUA_FACTORY ( VEXOParticleSystem, VEXOProp, VEXOAction ) {
 		Handler ( "getState", _getState ),
 		Method < &VEXOParticleSystem::IsIdle >( "isIdle" ),
 		Method < &VEXOParticleSystem::PushParticle >( "pushParticle", 0.0f, 0.0f, 0.0f, 0.0f ).Signature ( "U" ),
-		Handler ( "pushSprite", _pushSprite ),
+		Method < &VEXOParticleSystem::PushSpriteAt >( "pushSprite", 0.0f, 1.0f, 1.0f ).Signature ( "UNN" ),
 		Handler ( "reserveParticles", _reserveParticles ),
 		Method < &VEXOParticleSystem::ReserveSprites >( "reserveSprites" ),
 		Method < &VEXOParticleSystem::ReserveStates >( "reserveStates" ),
@@ -338,6 +313,28 @@ bool VEXOParticleSystem::PushSprite ( const VXHParticleSprite& sprite ) {
 		bounds.mMax.mZ = std::max ( bounds.mMax.mZ, extent );
 	}
 	return true;
+}
+
+//----------------------------------------------------------------//
+bool VEXOParticleSystem::PushSpriteAt ( float x, float y, float rot, float xScl, float yScl ) {
+
+	VXHParticleSprite sprite;
+	sprite.mXLoc	= x;
+	sprite.mYLoc	= y;
+	sprite.mRot		= rot;
+	sprite.mXScl	= xScl;
+	sprite.mYScl	= yScl;
+	sprite.mRed		= 1.0f;
+	sprite.mGreen	= 1.0f;
+	sprite.mBlue	= 1.0f;
+	sprite.mAlpha	= 1.0f;
+	sprite.mIdx		= 1;
+
+	bool pushed = this->PushSprite ( sprite );
+	if ( pushed ) {
+		this->ScheduleUpdate ();
+	}
+	return pushed;
 }
 
 //----------------------------------------------------------------//

@@ -48,6 +48,9 @@ public:
 	bool			IsIdle				() const { return this->mHead == nullptr; }
 	bool			PushParticle		( float x, float y, float dx, float dy );
 	bool			PushSprite			( const VXHParticleSprite& sprite );
+	// A white sprite of the deck's first item, as scripts push them; once
+	// pushed it schedules the update that brings the bounds up to date.
+	bool			PushSpriteAt		( float x, float y, float rot, float xScl, float yScl );
 	// More than MAX_EXTRA_REGISTERS extra registers are capped, with a log.
 	void			ReserveParticles	( uint32_t count, uint32_t size );
 	void			ReserveSprites		( uint32_t count );

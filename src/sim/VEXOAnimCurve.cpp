@@ -41,7 +41,3 @@ float VEXOAnimCurve::ReadSample ( VEXOLuaState& state, int idx ) {
 VEXOAnimCurve::VEXOAnimCurve () {
 	LuaBinding::SetType ( this );
 }
-
-//----------------------------------------------------------------//
-VEXOAnimCurve::~VEXOAnimCurve () {
-}

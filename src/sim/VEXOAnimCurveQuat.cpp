@@ -49,7 +49,3 @@ VEXOAnimCurveQuat::VEXOAnimCurveQuat () {
 	LuaBinding::SetType ( this );
 	this->mValue.Identity ();
 }
-
-//----------------------------------------------------------------//
-VEXOAnimCurveQuat::~VEXOAnimCurveQuat () {
-}

@@ -12,6 +12,19 @@ namespace {
 template < typename CURVE >
 struct VEXOAnimCurveSampleMethods {
 
+	// setKey's check: self, index, time and all of a sample's numbers but
+	// its last ("UNN" for a float).
+	struct KeySignature {
+		char mText [ CURVE::SAMPLE_ARGS + 3 ] = {};
+		constexpr KeySignature () {
+			mText [ 0 ] = 'U';
+			for ( int i = 1; i < CURVE::SAMPLE_ARGS + 2; ++i ) {
+				mText [ i ] = 'N';
+			}
+		}
+	};
+	static constexpr KeySignature KEY_SIGNATURE {};
+
 	//----------------------------------------------------------------//
 	// curve:getValueAtTime ( [ time ] ) -> the sample's numbers
 	static int _getValueAtTime ( lua_State* L ) {
@@ -22,7 +35,7 @@ struct VEXOAnimCurveSampleMethods {
 	//----------------------------------------------------------------//
 	// curve:setKey ( index, time, <the sample's numbers> [, mode, weight ] )
 	static int _setKey ( lua_State* L ) {
-		VEXO_LUA_SETUP ( CURVE, CURVE::KEY_SIGNATURE )
+		VEXO_LUA_SETUP ( CURVE, KEY_SIGNATURE.mText )
 
 		uint32_t id = state.GetValue < uint32_t >( 2, 1 ) - 1;
 		if ( !VEXOLogMgr::CheckIndex ( id, self->Size (), L )) return 0;

@@ -3,7 +3,6 @@
 // instances of it; each supplies only what its sample type does differently:
 //
 //	static const int SAMPLE_ARGS;			numbers one sample takes in Lua
-//	static const char* KEY_SIGNATURE;		checked by setKey: "UNN" and one "N" per further number
 //	static int PushSample ( VEXOLuaState&, const SAMPLE& );		returns the count pushed
 //	static SAMPLE ReadSample ( VEXOLuaState&, int idx );
 //

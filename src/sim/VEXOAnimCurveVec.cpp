@@ -27,7 +27,3 @@ TQVec3D VEXOAnimCurveVec::ReadSample ( VEXOLuaState& state, int idx ) {
 VEXOAnimCurveVec::VEXOAnimCurveVec () {
 	LuaBinding::SetType ( this );
 }
-
-//----------------------------------------------------------------//
-VEXOAnimCurveVec::~VEXOAnimCurveVec () {
-}

@@ -11,13 +11,11 @@
 
 namespace {
 
-const float DEG_TO_RAD = 0.017453292f;
-
 //----------------------------------------------------------------//
 // The angle is drawn before the length.
 void PolarDraw ( const TQVec2D& angleRange, const TQVec2D& lengthRange, TQVec3D& vec ) {
 
-	float angle = VEXOParticleRandom::Range ( angleRange.mX, angleRange.mY ) * DEG_TO_RAD;
+	float angle = VEXOParticleRandom::Range ( angleRange.mX, angleRange.mY ) * TQFloat::DEG_TO_RAD;
 	float length = VEXOParticleRandom::Range ( lengthRange.mX, lengthRange.mY );
 	vec.Init ( length * TQFloat::Cos ( angle ), length * TQFloat::Sin ( angle ), 0.0f );
 }

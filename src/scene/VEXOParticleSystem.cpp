@@ -3,6 +3,7 @@
 
 #include "core/VEXOLuaBinding.h"
 #include "core/VEXOScopedRetain.h"
+#include "foundation/TQFloat.h"
 #include "gfx/VEXODeck.h"
 #include "gfx/VEXODeckRemapper.h"
 #include "gfx/VEXODrawContext.h"
@@ -13,8 +14,6 @@
 #include <cmath>
 
 namespace {
-
-const float DEG_TO_RAD = 0.017453292f;
 
 // A sprite's box is a cube around its largest extent, grown so that any
 // rotation of the item stays inside.
@@ -143,7 +142,7 @@ void VEXOParticleSystem::Draw ( VEXODrawContext& context, int subPrimID ) {
 		// The sprite's own colour replaces the prop's.
 		device.SetPenColor ( sprite.mRed, sprite.mGreen, sprite.mBlue, sprite.mAlpha );
 
-		spriteMtx.ScRoTr ( sprite.mXScl, sprite.mYScl, 1.0f, 0.0f, 0.0f, sprite.mRot * DEG_TO_RAD, sprite.mXLoc, sprite.mYLoc, 0.0f );
+		spriteMtx.ScRoTr ( sprite.mXScl, sprite.mYScl, 1.0f, 0.0f, 0.0f, sprite.mRot * TQFloat::DEG_TO_RAD, sprite.mXLoc, sprite.mYLoc, 0.0f );
 		drawingMtx.Multiply ( spriteMtx, localToWorld );
 		device.SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, drawingMtx );
 

@@ -81,25 +81,24 @@ void VEXOAudioOutputSDL::RenderThrough ( void* unit, uint32_t frames, uint32_t c
 }
 
 //----------------------------------------------------------------//
-void VEXOAudioOutputSDL::Start () {
+// The device, or the null sink in its place, pauses and resumes with the unit.
+void VEXOAudioOutputSDL::SetRunning ( bool running ) {
 
 	if ( this->mDevice ) {
-		SDL_PauseAudioDevice ( this->mDevice, 0 );
+		SDL_PauseAudioDevice ( this->mDevice, running ? 0 : 1 );
 	}
 	if ( this->mNullSink ) {
-		this->mNullSink->Start ();
+		running ? this->mNullSink->Start () : this->mNullSink->Stop ();
 	}
-	this->mRunning = true;
+	this->mRunning = running;
+}
+
+//----------------------------------------------------------------//
+void VEXOAudioOutputSDL::Start () {
+	this->SetRunning ( true );
 }
 
 //----------------------------------------------------------------//
 void VEXOAudioOutputSDL::Stop () {
-
-	if ( this->mDevice ) {
-		SDL_PauseAudioDevice ( this->mDevice, 1 );
-	}
-	if ( this->mNullSink ) {
-		this->mNullSink->Stop ();
-	}
-	this->mRunning = false;
+	this->SetRunning ( false );
 }

@@ -27,6 +27,7 @@ private:
 	std::unique_ptr < VEXOAudioOutputNull >	mNullSink;
 
 	void			FallBack				();
+	void			SetRunning				( bool running );
 
 	static void		FillDevice				( void* unit, Uint8* stream, int bytes );
 	static void		RenderThrough			( void* unit, uint32_t frames, uint32_t channels, int16_t* out );

@@ -173,8 +173,6 @@ void VEXOGridPathGraph::PushNeighbors ( VEXOPathFinder& finder, int32_t node ) {
 
 //----------------------------------------------------------------//
 void VEXOGridPathGraph::SetGrid ( VEXOGrid* grid ) {
-
-	if ( grid == this->mGrid ) return;
 	this->LuaReplace ( this->mGrid, grid );
 }
 

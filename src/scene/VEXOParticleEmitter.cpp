@@ -11,13 +11,11 @@
 
 namespace {
 
-const float DEG_TO_RAD = 0.017453292f;
-
 //----------------------------------------------------------------//
 // The angle is drawn before the length.
 void PolarDraw ( const TQVec2D& angleRange, const TQVec2D& lengthRange, TQVec3D& vec ) {
 
-	float angle = VEXOParticleRandom::Range ( angleRange.mX, angleRange.mY ) * DEG_TO_RAD;
+	float angle = VEXOParticleRandom::Range ( angleRange.mX, angleRange.mY ) * TQFloat::DEG_TO_RAD;
 	float length = VEXOParticleRandom::Range ( lengthRange.mX, lengthRange.mY );
 	vec.Init ( length * TQFloat::Cos ( angle ), length * TQFloat::Sin ( angle ), 0.0f );
 }
@@ -63,35 +61,6 @@ VEXO_LUA_BASE ( VEXOParticleEmitter, VEXOTransform, VEXOAction ) {
 	}
 
 	//----------------------------------------------------------------//
-	// emitter:setRect ( x0, y0, x1, y1 )
-	static int _setRect ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOParticleEmitter, "UNNNN" )
-		float x0 = state.GetValue < float >( 2, 0.0f );
-		float y0 = state.GetValue < float >( 3, 0.0f );
-		float x1 = state.GetValue < float >( 4, 0.0f );
-		float y1 = state.GetValue < float >( 5, 0.0f );
-		self->mShape = RECT;
-		self->mRect [ 0 ] = std::min ( x0, x1 );
-		self->mRect [ 1 ] = std::max ( x0, x1 );
-		self->mRect [ 2 ] = std::min ( y0, y1 );
-		self->mRect [ 3 ] = std::max ( y0, y1 );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// emitter:setSystem ( system )
-	static int _setSystem ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOParticleEmitter, "UU" )
-		VEXOParticleSystem* system = state.GetLuaObject < VEXOParticleSystem >( 2, true );
-		if ( system != self->mSystem ) {
-			self->LuaRetain ( system );
-			self->LuaRelease ( self->mSystem );
-			self->mSystem = system;
-		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// emitter:surge ( [ total ] )
 	// The batch size is drawn even when total is given, which keeps the random
 	// sequence the same either way.
@@ -107,8 +76,8 @@ VEXO_LUA_BASE ( VEXOParticleEmitter, VEXOTransform, VEXOAction ) {
 		Handler ( "setEmission", _setEmission ),
 		SetRange < &VEXOParticleEmitter::mMagnitudeRange >( "setMagnitude" ),
 		Handler ( "setRadius", _setRadius ),
-		Handler ( "setRect", _setRect ),
-		Handler ( "setSystem", _setSystem ),
+		Method < &VEXOParticleEmitter::SetRect >( "setRect" ),
+		Method < &VEXOParticleEmitter::SetSystem >( "setSystem" ),
 		Handler ( "surge", _surge ),
 	};
 };
@@ -180,6 +149,22 @@ void VEXOParticleEmitter::SerializeOut ( VEXOLuaState& state, VEXOSerializer& se
 
 	VEXOTransform::SerializeOut ( state, serializer );
 	VEXOLuaObject::SerializeOut ( state, serializer );
+}
+
+//----------------------------------------------------------------//
+// The corners in either order.
+void VEXOParticleEmitter::SetRect ( float x0, float y0, float x1, float y1 ) {
+
+	this->mShape = RECT;
+	this->mRect [ 0 ] = std::min ( x0, x1 );
+	this->mRect [ 1 ] = std::max ( x0, x1 );
+	this->mRect [ 2 ] = std::min ( y0, y1 );
+	this->mRect [ 3 ] = std::max ( y0, y1 );
+}
+
+//----------------------------------------------------------------//
+void VEXOParticleEmitter::SetSystem ( VEXOParticleSystem* system ) {
+	this->LuaReplace ( this->mSystem, system );
 }
 
 //----------------------------------------------------------------//

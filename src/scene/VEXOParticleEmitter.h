@@ -34,6 +34,8 @@ public:
 	// drawn first.
 	void			GetRandomParticle	( TQVec3D& loc, TQVec3D& velocity );
 	bool			IsDone				() override { return false; }
+	void			SetRect				( float x0, float y0, float x1, float y1 );
+	void			SetSystem			( VEXOParticleSystem* system );
 	// Queues count particles for the next node update.
 	void			Surge				( uint32_t count );
 

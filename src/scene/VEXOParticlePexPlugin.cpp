@@ -20,7 +20,6 @@
 
 namespace {
 
-const float DEG_TO_RAD = 0.017453292f;
 const double RAD_TO_DEG = 57.29577951308232;
 
 // Batches never come more often than this, in seconds.
@@ -166,8 +165,8 @@ void VEXOParticlePexPlugin::OnInit ( float* particle, float* registers ) {
 			// pushed with, turned by the file's angle.
 			angle = ( float )( atan2 (( double )particle [ 3 ], ( double )particle [ 2 ]) * RAD_TO_DEG ) + this->mAngle.mValue;
 		}
-		particle [ 2 ] = TQFloat::Cos ( angle * DEG_TO_RAD );
-		particle [ 3 ] = TQFloat::Sin ( angle * DEG_TO_RAD );
+		particle [ 2 ] = TQFloat::Cos ( angle * TQFloat::DEG_TO_RAD );
+		particle [ 3 ] = TQFloat::Sin ( angle * TQFloat::DEG_TO_RAD );
 
 		DrawValue ( this->mSpeed, registers, false );
 		float speed = ReadValue ( this->mSpeed, registers );
@@ -183,8 +182,8 @@ void VEXOParticlePexPlugin::OnInit ( float* particle, float* registers ) {
 	else {
 
 		float angle = VEXOParticleRandom::Range ( this->mAngle.mValue - this->mAngle.mVariance, this->mAngle.mValue + this->mAngle.mVariance );
-		particle [ 2 ] = TQFloat::Cos ( angle * DEG_TO_RAD );
-		particle [ 3 ] = TQFloat::Sin ( angle * DEG_TO_RAD );
+		particle [ 2 ] = TQFloat::Cos ( angle * TQFloat::DEG_TO_RAD );
+		particle [ 3 ] = TQFloat::Sin ( angle * TQFloat::DEG_TO_RAD );
 
 		mode [ 0 ] = VEXOParticleRandom::Range ( this->mRotatePerSecond.mValue - this->mRotatePerSecond.mVariance, this->mRotatePerSecond.mValue + this->mRotatePerSecond.mVariance );
 
@@ -193,8 +192,8 @@ void VEXOParticlePexPlugin::OnInit ( float* particle, float* registers ) {
 
 		DrawValue ( this->mMaxRadius, registers, false );
 		float radius = ReadValue ( this->mMaxRadius, registers );
-		particle [ 0 ] += radius * TQFloat::Cos ( angle * DEG_TO_RAD );
-		particle [ 1 ] += radius * TQFloat::Sin ( angle * DEG_TO_RAD );
+		particle [ 0 ] += radius * TQFloat::Cos ( angle * TQFloat::DEG_TO_RAD );
+		particle [ 1 ] += radius * TQFloat::Sin ( angle * TQFloat::DEG_TO_RAD );
 
 		mode [ 1 ] = angle;
 	}
@@ -252,7 +251,7 @@ bool VEXOParticlePexPlugin::OnRender ( float* particle, float* registers, VXHPar
 
 		mode [ 1 ] += dt * mode [ 0 ];
 		float radius = Linear ( ReadValue ( this->mMaxRadius, registers ), this->mMinRadius, t1 );
-		float angle = mode [ 1 ] * DEG_TO_RAD;
+		float angle = mode [ 1 ] * TQFloat::DEG_TO_RAD;
 		particle [ 0 ] = emissionPoint [ 0 ] - ( radius * TQFloat::Cos ( angle ));
 		particle [ 1 ] = emissionPoint [ 1 ] - ( radius * TQFloat::Sin ( angle ));
 	}

@@ -13,7 +13,6 @@
 
 namespace {
 
-const float DEG_TO_RAD = 0.017453292f;
 const double RAD_TO_DEG = 57.29577951308232;
 
 // Operand formats by opcode: R a destination register, V a value (register
@@ -385,7 +384,7 @@ void VEXOParticleScript::Run ( VEXOParticleSystem& system, VEXOParticle& particl
 			case ANGLE_VEC: {
 				float* rx = machine.Dest ( pc );
 				float* ry = machine.Dest ( pc );
-				float angle = machine.Value ( pc ) * DEG_TO_RAD;
+				float angle = machine.Value ( pc ) * TQFloat::DEG_TO_RAD;
 				if ( !( rx && ry )) break;
 				*rx = TQFloat::Cos ( angle );
 				*ry = TQFloat::Sin ( angle );
@@ -443,7 +442,7 @@ void VEXOParticleScript::Run ( VEXOParticleSystem& system, VEXOParticle& particl
 				float b = machine.Value ( pc );
 				// Both draws happen whatever the destinations, which keeps the
 				// random sequence independent of them.
-				float angle = VEXOParticleRandom::Unit () * 360.0f * DEG_TO_RAD;
+				float angle = VEXOParticleRandom::Unit () * 360.0f * TQFloat::DEG_TO_RAD;
 				float length = VEXOParticleRandom::Range ( a, b );
 				if ( rx ) *rx = length * TQFloat::Cos ( angle );
 				if ( ry ) *ry = -( length * TQFloat::Sin ( angle ));

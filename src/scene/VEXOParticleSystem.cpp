@@ -3,6 +3,7 @@
 
 #include "core/VEXOLuaBinding.h"
 #include "core/VEXOScopedRetain.h"
+#include "foundation/TQFloat.h"
 #include "gfx/VEXODeck.h"
 #include "gfx/VEXODeckRemapper.h"
 #include "gfx/VEXODrawContext.h"
@@ -13,8 +14,6 @@
 #include <cmath>
 
 namespace {
-
-const float DEG_TO_RAD = 0.017453292f;
 
 // A sprite's box is a cube around its largest extent, grown so that any
 // rotation of the item stays inside.
@@ -48,31 +47,6 @@ VEXO_LUA_FACTORY ( VEXOParticleSystem, VEXOProp, VEXOAction ) {
 	}
 
 	//----------------------------------------------------------------//
-	// system:pushSprite ( x, y [, rot, xScl, yScl ] )
-	static int _pushSprite ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOParticleSystem, "UNN" )
-
-		VXHParticleSprite sprite;
-		sprite.mXLoc	= state.GetValue < float >( 2, 0.0f );
-		sprite.mYLoc	= state.GetValue < float >( 3, 0.0f );
-		sprite.mRot		= state.GetValue < float >( 4, 0.0f );
-		sprite.mXScl	= state.GetValue < float >( 5, 1.0f );
-		sprite.mYScl	= state.GetValue < float >( 6, 1.0f );
-		sprite.mRed		= 1.0f;
-		sprite.mGreen	= 1.0f;
-		sprite.mBlue	= 1.0f;
-		sprite.mAlpha	= 1.0f;
-		sprite.mIdx		= 1;
-
-		bool pushed = self->PushSprite ( sprite );
-		if ( pushed ) {
-			self->ScheduleUpdate ();
-		}
-		state.Push ( pushed );
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
 	// system:reserveParticles ( count [, size ] )
 	static int _reserveParticles ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOParticleSystem, "UN" )
@@ -82,31 +56,6 @@ VEXO_LUA_FACTORY ( VEXOParticleSystem, VEXOProp, VEXOAction ) {
 			VEXOLog ( L, VEXOParticleSystem_RegisterCap_DD, ( int )std::min < uint32_t >( size, 0x7fffffff ), ( int )MAX_EXTRA_REGISTERS );
 		}
 		self->ReserveParticles ( state.GetValue < uint32_t >( 2, 0 ), size );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// system:setSpriteColor ( r, g, b, a )
-	static int _setSpriteColor ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOParticleSystem, "UNNNN" )
-		VXHParticleSprite* sprite = self->GetTopSprite ();
-		if ( sprite ) {
-			sprite->mRed	= state.GetValue < float >( 2, 1.0f );
-			sprite->mGreen	= state.GetValue < float >( 3, 1.0f );
-			sprite->mBlue	= state.GetValue < float >( 4, 1.0f );
-			sprite->mAlpha	= state.GetValue < float >( 5, 1.0f );
-		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// system:setSpriteDeckIdx ( index )
-	static int _setSpriteDeckIdx ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOParticleSystem, "UN" )
-		VXHParticleSprite* sprite = self->GetTopSprite ();
-		if ( sprite ) {
-			sprite->mIdx = state.GetValue < int >( 2, 1 );
-		}
 		return 0;
 	}
 
@@ -121,24 +70,6 @@ VEXO_LUA_FACTORY ( VEXOParticleSystem, VEXOProp, VEXOAction ) {
 		return 0;
 	}
 
-	//----------------------------------------------------------------//
-	// system:surge ( total [, x, y, dx, dy ] )
-	static int _surge ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOParticleSystem, "UN" )
-
-		uint32_t total = state.GetValue < uint32_t >( 2, 0 );
-		float x = state.GetValue < float >( 3, 0.0f );
-		float y = state.GetValue < float >( 4, 0.0f );
-		float dx = state.GetValue < float >( 5, 0.0f );
-		float dy = state.GetValue < float >( 6, 0.0f );
-
-		for ( uint32_t i = 0; i < total; ++i ) {
-			// Once a push fails the rest would too: nothing changes in between.
-			if ( !self->PushParticle ( x, y, dx, dy )) break;
-		}
-		return 0;
-	}
-
 	static constexpr VEXOLuaRow METHODS [] = {
 		Set < &VEXOParticleSystem::mCapParticles >( "capParticles", true ).Signature ( "U" ),
 		Set < &VEXOParticleSystem::mCapSprites >( "capSprites", true ).Signature ( "U" ),
@@ -146,21 +77,34 @@ VEXO_LUA_FACTORY ( VEXOParticleSystem, VEXOProp, VEXOAction ) {
 		Handler ( "getState", _getState ),
 		Method < &VEXOParticleSystem::IsIdle >( "isIdle" ),
 		Method < &VEXOParticleSystem::PushParticle >( "pushParticle", 0.0f, 0.0f, 0.0f, 0.0f ).Signature ( "U" ),
-		Handler ( "pushSprite", _pushSprite ),
+		Method < &VEXOParticleSystem::PushSpriteAt >( "pushSprite", 0.0f, 1.0f, 1.0f ).Signature ( "UNN" ),
 		Handler ( "reserveParticles", _reserveParticles ),
 		Method < &VEXOParticleSystem::ReserveSprites >( "reserveSprites" ),
 		Method < &VEXOParticleSystem::ReserveStates >( "reserveStates" ),
 		Set < &VEXOParticleSystem::mComputeBounds >( "setComputeBounds", false ).Signature ( "U" ),
-		Handler ( "setSpriteColor", _setSpriteColor ),
-		Handler ( "setSpriteDeckIdx", _setSpriteDeckIdx ),
+		Method < &VEXOParticleSystem::SetTopSpriteColor >( "setSpriteColor", 1.0f, 1.0f, 1.0f, 1.0f ).Signature ( "UNNNN" ),
+		Method < &VEXOParticleSystem::SetTopSpriteDeckIdx >( "setSpriteDeckIdx", 1 ).Signature ( "UN" ),
 		Handler ( "setState", _setState ),
-		Handler ( "surge", _surge ),
+		Method < &VEXOParticleSystem::Surge >( "surge", 0.0f, 0.0f, 0.0f, 0.0f ).Signature ( "UN" ),
 	};
 };
 
 //================================================================//
 // VEXOParticleSystem
 //================================================================//
+
+//----------------------------------------------------------------//
+void VEXOParticleSystem::AppendLive ( VEXOParticle* particle ) {
+
+	particle->mNext = nullptr;
+	if ( this->mTail ) {
+		this->mTail->mNext = particle;
+	}
+	else {
+		this->mHead = particle;
+	}
+	this->mTail = particle;
+}
 
 //----------------------------------------------------------------//
 void VEXOParticleSystem::ClearStates () {
@@ -198,7 +142,7 @@ void VEXOParticleSystem::Draw ( VEXODrawContext& context, int subPrimID ) {
 		// The sprite's own colour replaces the prop's.
 		device.SetPenColor ( sprite.mRed, sprite.mGreen, sprite.mBlue, sprite.mAlpha );
 
-		spriteMtx.ScRoTr ( sprite.mXScl, sprite.mYScl, 1.0f, 0.0f, 0.0f, sprite.mRot * DEG_TO_RAD, sprite.mXLoc, sprite.mYLoc, 0.0f );
+		spriteMtx.ScRoTr ( sprite.mXScl, sprite.mYScl, 1.0f, 0.0f, 0.0f, sprite.mRot * TQFloat::DEG_TO_RAD, sprite.mXLoc, sprite.mYLoc, 0.0f );
 		drawingMtx.Multiply ( spriteMtx, localToWorld );
 		device.SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, drawingMtx );
 
@@ -287,14 +231,7 @@ void VEXOParticleSystem::OnUpdate ( float step ) {
 		}
 
 		if ( particle->mState ) {
-			particle->mNext = nullptr;
-			if ( this->mTail ) {
-				this->mTail->mNext = particle;
-			}
-			else {
-				this->mHead = particle;
-			}
-			this->mTail = particle;
+			this->AppendLive ( particle );
 		}
 		else {
 			particle->mNext = this->mFree;
@@ -340,14 +277,7 @@ bool VEXOParticleSystem::PushParticle ( float x, float y, float dx, float dy ) {
 	this->RetainStateInUse ( state );
 	state->InitParticle ( *this, *particle );
 
-	particle->mNext = nullptr;
-	if ( this->mTail ) {
-		this->mTail->mNext = particle;
-	}
-	else {
-		this->mHead = particle;
-	}
-	this->mTail = particle;
+	this->AppendLive ( particle );
 	return true;
 }
 
@@ -382,6 +312,28 @@ bool VEXOParticleSystem::PushSprite ( const VXHParticleSprite& sprite ) {
 		bounds.mMax.mZ = std::max ( bounds.mMax.mZ, extent );
 	}
 	return true;
+}
+
+//----------------------------------------------------------------//
+bool VEXOParticleSystem::PushSpriteAt ( float x, float y, float rot, float xScl, float yScl ) {
+
+	VXHParticleSprite sprite;
+	sprite.mXLoc	= x;
+	sprite.mYLoc	= y;
+	sprite.mRot		= rot;
+	sprite.mXScl	= xScl;
+	sprite.mYScl	= yScl;
+	sprite.mRed		= 1.0f;
+	sprite.mGreen	= 1.0f;
+	sprite.mBlue	= 1.0f;
+	sprite.mAlpha	= 1.0f;
+	sprite.mIdx		= 1;
+
+	bool pushed = this->PushSprite ( sprite );
+	if ( pushed ) {
+		this->ScheduleUpdate ();
+	}
+	return pushed;
 }
 
 //----------------------------------------------------------------//
@@ -476,6 +428,36 @@ void VEXOParticleSystem::SetState ( uint32_t slot, VEXOParticleState* state ) {
 	this->LuaRetain ( state );
 	this->LuaRelease ( this->mStates [ slot ]);
 	this->mStates [ slot ] = state;
+}
+
+//----------------------------------------------------------------//
+void VEXOParticleSystem::SetTopSpriteColor ( float red, float green, float blue, float alpha ) {
+
+	VXHParticleSprite* sprite = this->GetTopSprite ();
+	if ( sprite ) {
+		sprite->mRed	= red;
+		sprite->mGreen	= green;
+		sprite->mBlue	= blue;
+		sprite->mAlpha	= alpha;
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOParticleSystem::SetTopSpriteDeckIdx ( int idx ) {
+
+	VXHParticleSprite* sprite = this->GetTopSprite ();
+	if ( sprite ) {
+		sprite->mIdx = idx;
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOParticleSystem::Surge ( uint32_t total, float x, float y, float dx, float dy ) {
+
+	for ( uint32_t i = 0; i < total; ++i ) {
+		// Once a push fails the rest would too: nothing changes in between.
+		if ( !this->PushParticle ( x, y, dx, dy )) break;
+	}
 }
 
 //----------------------------------------------------------------//

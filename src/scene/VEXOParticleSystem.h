@@ -48,11 +48,21 @@ public:
 	bool			IsIdle				() const { return this->mHead == nullptr; }
 	bool			PushParticle		( float x, float y, float dx, float dy );
 	bool			PushSprite			( const VXHParticleSprite& sprite );
+	// A white sprite of the deck's first item, as scripts push them; once
+	// pushed it schedules the update that brings the bounds up to date.
+	bool			PushSpriteAt		( float x, float y, float rot, float xScl, float yScl );
 	// More than MAX_EXTRA_REGISTERS extra registers are capped, with a log.
 	void			ReserveParticles	( uint32_t count, uint32_t size );
 	void			ReserveSprites		( uint32_t count );
 	void			ReserveStates		( uint32_t count );
 	void			SetState			( uint32_t slot, VEXOParticleState* state );
+	// The colour and deck item of the sprite pushed last this step; nothing
+	// without one.
+	void			SetTopSpriteColor	( float red, float green, float blue, float alpha );
+	void			SetTopSpriteDeckIdx	( int idx );
+	// Pushes total particles at one place and velocity, fewer when the
+	// particles run out.
+	void			Surge				( uint32_t total, float x, float y, float dx, float dy );
 
 	void			Draw				( VEXODrawContext& context, int subPrimID ) override;
 	uint32_t		GetPropBounds		( TQBox& bounds ) override;
@@ -65,6 +75,8 @@ protected:
 	void			OnUpdate			( float step ) override;
 
 private:
+	// Puts a particle at the tail of the live list, the order steps run in.
+	void			AppendLive			( VEXOParticle* particle );
 	// The deck's box of a sprite's item, remembered through one step.
 	const TQBox&	GetItemBounds		( int32_t idx );
 	// The most recently pushed sprite of this step, or null.

@@ -88,15 +88,6 @@ VEXO_LUA_FACTORY ( VEXOPathFinder, VEXOLuaObject ) {
 	}
 
 	//----------------------------------------------------------------//
-	// finder:setTerrainDeck ( [ deck ] )
-	static int _setTerrainDeck ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOPathFinder, "U" )
-		VEXOPathTerrainDeck* deck = state.GetLuaObject < VEXOPathTerrainDeck >( 2, true );
-		self->LuaReplace ( self->mTerrainDeck, deck );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// finder:setTerrainWeight ( index, deltaScale, penaltyScale )
 	static int _setTerrainWeight ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOPathFinder, "UNNN" )
@@ -126,7 +117,7 @@ VEXO_LUA_FACTORY ( VEXOPathFinder, VEXOLuaObject ) {
 		Set < &VEXOPathFinder::mFlags >( "setFlags", 0 ).Signature ( "U" ),
 		Handler ( "setGraph", _setGraph ),
 		Set < &VEXOPathFinder::mHeuristic >( "setHeuristic", MANHATTAN_DISTANCE ).Signature ( "U" ),
-		Handler ( "setTerrainDeck", _setTerrainDeck ),
+		Method < &VEXOPathFinder::SetTerrainDeck >( "setTerrainDeck", nullptr ).Signature ( "U" ),
 		Set < &VEXOPathFinder::mTerrainMask >( "setTerrainMask", 0xFFFFFFFF ).Signature ( "U" ),
 		Handler ( "setTerrainWeight", _setTerrainWeight ),
 		Handler ( "setWeight", _setWeight ),
@@ -258,9 +249,12 @@ void VEXOPathFinder::PushState ( int32_t node, float cost, float estimate ) {
 
 //----------------------------------------------------------------//
 void VEXOPathFinder::SetGraph ( VEXOPathGraph* graph ) {
-
-	if ( graph == this->mGraph ) return;
 	this->LuaReplace ( this->mGraph, graph );
+}
+
+//----------------------------------------------------------------//
+void VEXOPathFinder::SetTerrainDeck ( VEXOPathTerrainDeck* deck ) {
+	this->LuaReplace ( this->mTerrainDeck, deck );
 }
 
 //----------------------------------------------------------------//

@@ -62,6 +62,7 @@ public:
 	bool			IsVisited			( int32_t node ) const { return this->mVisited.count ( node ) != 0; }
 	void			PushState			( int32_t node, float cost, float estimate );
 	void			SetGraph			( VEXOPathGraph* graph );
+	void			SetTerrainDeck		( VEXOPathTerrainDeck* deck );
 
 private:
 	struct State {

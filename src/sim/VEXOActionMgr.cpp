@@ -2,8 +2,6 @@
 // singleton's class functions.
 #include "sim/VEXOActionMgr.h"
 
-#include "core/VEXOGlobals.h"
-#include "core/VEXOLog.h"
 #include "core/VEXOLuaBinding.h"
 #include "sim/VEXOAction.h"
 
@@ -12,57 +10,11 @@
 //================================================================//
 
 VEXO_LUA_SINGLETON ( VEXOActionMgr, VEXOLuaObject ) {
-
-	//----------------------------------------------------------------//
-	// VEXOActionMgr.getRoot ()
-	static int _getRoot ( lua_State* L ) {
-
-		VEXOLuaState state ( L );
-		VEXOActionMgr* mgr = AffirmGlobal < VEXOActionMgr >();
-		if ( !mgr ) return 0;
-		state.Push ( mgr->AffirmRoot ());
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
-	// VEXOActionMgr.setProfilingEnabled ( [ enabled ] )
-	static int _setProfilingEnabled ( lua_State* L ) {
-
-		VEXOLuaState state ( L );
-		VEXOActionMgr* mgr = AffirmGlobal < VEXOActionMgr >();
-		if ( !mgr ) return 0;
-		mgr->mProfiling = state.GetValue < bool >( lua_gettop ( L ), false );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// VEXOActionMgr.setRoot ( [ action ] )
-	static int _setRoot ( lua_State* L ) {
-
-		VEXOLuaState state ( L );
-		VEXOActionMgr* mgr = AffirmGlobal < VEXOActionMgr >();
-		if ( !mgr ) return 0;
-		int top = lua_gettop ( L );
-		mgr->SetRoot ( top ? state.GetLuaObject < VEXOAction >( top, true ) : nullptr );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// VEXOActionMgr.setThreadInfoEnabled ( [ enabled ] )
-	static int _setThreadInfoEnabled ( lua_State* L ) {
-
-		VEXOLuaState state ( L );
-		VEXOActionMgr* mgr = AffirmGlobal < VEXOActionMgr >();
-		if ( !mgr ) return 0;
-		mgr->mThreadInfo = state.GetValue < bool >( lua_gettop ( L ), false );
-		return 0;
-	}
-
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "getRoot", _getRoot ),
-		Handler ( "setProfilingEnabled", _setProfilingEnabled ),
-		Handler ( "setRoot", _setRoot ),
-		Handler ( "setThreadInfoEnabled", _setThreadInfoEnabled ),
+		Method < &VEXOActionMgr::AffirmRoot >( "getRoot" ),
+		Method < &VEXOActionMgr::SetProfilingEnabled >( "setProfilingEnabled", false ).Signature ( "" ),
+		Method < &VEXOActionMgr::SetRoot >( "setRoot", nullptr ).Signature ( "" ),
+		Method < &VEXOActionMgr::SetThreadInfoEnabled >( "setThreadInfoEnabled", false ).Signature ( "" ),
 	};
 };
 

@@ -6,10 +6,9 @@
 
 //----------------------------------------------------------------//
 VEXO_LUA_FACTORY ( VEXOAnimCurve, VEXOAnimCurveBase ) {
-	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "getValueAtTime", _getValueAtTime ),
-		Handler ( "setKey", _setKey ),
-	};
+	static void AddToInterface ( VEXOLuaState& state ) {
+		AddSampleMethods ( state );
+	}
 };
 
 //----------------------------------------------------------------//
@@ -41,8 +40,4 @@ float VEXOAnimCurve::ReadSample ( VEXOLuaState& state, int idx ) {
 //----------------------------------------------------------------//
 VEXOAnimCurve::VEXOAnimCurve () {
 	LuaBinding::SetType ( this );
-}
-
-//----------------------------------------------------------------//
-VEXOAnimCurve::~VEXOAnimCurve () {
 }

@@ -8,11 +8,9 @@ class VEXOAnimCurve : public VEXOAnimCurveSampled < VEXOAnimCurve, float > {
 	VEXO_LUA_CLASS
 public:
 	static const int			SAMPLE_ARGS		= 1;
-	static constexpr const char* KEY_SIGNATURE	= "UNN";
 
 	//----------------------------------------------------------------//
 					VEXOAnimCurve		();
-					~VEXOAnimCurve		() override;
 
 	void			Draw				( uint32_t resolution, const std::function < void ( float x, float y )>& sink ) override;
 	static int		PushSample			( VEXOLuaState& state, float sample );

@@ -4,10 +4,9 @@
 #include "core/VEXOLuaBinding.h"
 //----------------------------------------------------------------//
 VEXO_LUA_FACTORY ( VEXOAnimCurveQuat, VEXOAnimCurveBase ) {
-	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "getValueAtTime", _getValueAtTime ),
-		Handler ( "setKey", _setKey ),
-	};
+	static void AddToInterface ( VEXOLuaState& state ) {
+		AddSampleMethods ( state );
+	}
 };
 
 //----------------------------------------------------------------//
@@ -49,8 +48,4 @@ VEXOAnimCurveQuat::VEXOAnimCurveQuat () {
 
 	LuaBinding::SetType ( this );
 	this->mValue.Identity ();
-}
-
-//----------------------------------------------------------------//
-VEXOAnimCurveQuat::~VEXOAnimCurveQuat () {
 }

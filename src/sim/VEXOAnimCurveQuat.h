@@ -9,11 +9,9 @@ class VEXOAnimCurveQuat : public VEXOAnimCurveSampled < VEXOAnimCurveQuat, TQQua
 	VEXO_LUA_CLASS
 public:
 	static const int			SAMPLE_ARGS		= 3;
-	static constexpr const char* KEY_SIGNATURE	= "UNNNN";
 
 	//----------------------------------------------------------------//
 					VEXOAnimCurveQuat	();
-					~VEXOAnimCurveQuat	() override;
 
 	static TQQuaternion	Interpolate		( const TQQuaternion& from, const TQQuaternion& to, float position );
 	// Angles in degrees about the x, y and z axes.

@@ -3,16 +3,13 @@
 // instances of it; each supplies only what its sample type does differently:
 //
 //	static const int SAMPLE_ARGS;			numbers one sample takes in Lua
-//	static const char* KEY_SIGNATURE;		checked by setKey: "UNN" and one "N" per further number
 //	static int PushSample ( VEXOLuaState&, const SAMPLE& );		returns the count pushed
 //	static SAMPLE ReadSample ( VEXOLuaState&, int idx );
 //
 // and, to blend other than linearly, its own static Interpolate.
 #pragma once
 
-#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaBinding.h"
-#include "foundation/TQInterpolate.h"
 #include "sim/VEXOAnimCurveBase.h"
 
 //================================================================//
@@ -144,6 +141,12 @@ public:
 		}
 	}
 
+	//----------------------------------------------------------------//
+	// Adds the methods every curve has over its samples (getValueAtTime,
+	// setKey) to the interface table on top of the stack; each curve's
+	// block calls it from its AddToInterface.
+	static void AddSampleMethods ( VEXOLuaState& state );
+
 protected:
 
 	//----------------------------------------------------------------//
@@ -152,30 +155,6 @@ protected:
 	}
 
 	SAMPLE					mValue {};
-
-	// The two methods every curve class's block lists.
-
-
-	//----------------------------------------------------------------//
-	// curve:getValueAtTime ( [ time ] ) -> the sample's numbers
-	static int _getValueAtTime ( lua_State* L ) {
-		VEXO_LUA_SETUP ( CURVE, "UN" )
-		return CURVE::PushSample ( state, self->GetValue ( state.GetValue < float >( 2, 0.0f )));
-	}
-
-	//----------------------------------------------------------------//
-	// curve:setKey ( index, time, <the sample's numbers> [, mode, weight ] )
-	static int _setKey ( lua_State* L ) {
-		VEXO_LUA_SETUP ( CURVE, CURVE::KEY_SIGNATURE )
-
-		uint32_t id = state.GetValue < uint32_t >( 2, 1 ) - 1;
-		if ( !VEXOLogMgr::CheckIndex ( id, self->Size (), L )) return 0;
-
-		const int modeIdx = 4 + CURVE::SAMPLE_ARGS;
-		self->SetKey ( id, state.GetValue < float >( 3, 0.0f ), state.GetValue < uint32_t >( modeIdx, TQInterpolate::SMOOTH ), state.GetValue < float >( modeIdx + 1, 1.0f ));
-		self->SetSample ( id, CURVE::ReadSample ( state, 4 ));
-		return 0;
-	}
 
 private:
 	TQLeanArray < SAMPLE >	mSamples;

@@ -5,10 +5,9 @@
 
 //----------------------------------------------------------------//
 VEXO_LUA_FACTORY ( VEXOAnimCurveVec, VEXOAnimCurveBase ) {
-	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "getValueAtTime", _getValueAtTime ),
-		Handler ( "setKey", _setKey ),
-	};
+	static void AddToInterface ( VEXOLuaState& state ) {
+		AddSampleMethods ( state );
+	}
 };
 
 //----------------------------------------------------------------//
@@ -27,8 +26,4 @@ TQVec3D VEXOAnimCurveVec::ReadSample ( VEXOLuaState& state, int idx ) {
 //----------------------------------------------------------------//
 VEXOAnimCurveVec::VEXOAnimCurveVec () {
 	LuaBinding::SetType ( this );
-}
-
-//----------------------------------------------------------------//
-VEXOAnimCurveVec::~VEXOAnimCurveVec () {
 }

@@ -9,11 +9,9 @@ class VEXOAnimCurveVec : public VEXOAnimCurveSampled < VEXOAnimCurveVec, TQVec3D
 	VEXO_LUA_CLASS
 public:
 	static const int			SAMPLE_ARGS		= 3;
-	static constexpr const char* KEY_SIGNATURE	= "UNNNN";
 
 	//----------------------------------------------------------------//
 					VEXOAnimCurveVec	();
-					~VEXOAnimCurveVec	() override;
 
 	// x, y, z
 	static int		PushSample			( VEXOLuaState& state, const TQVec3D& sample );

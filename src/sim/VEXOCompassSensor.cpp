@@ -4,7 +4,7 @@
 //----------------------------------------------------------------//
 VEXO_LUA_FACTORY ( VEXOCompassSensor, VEXOSensor ) {
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( QUERY, _getValues ),
+		Method < &VEXOCompassSensor::GetValues >( QUERY ),
 	};
 };
 

@@ -60,9 +60,7 @@ VEXOSensor* VEXOInputDevice::GetSensor ( uint8_t sensorID ) const {
 void VEXOInputDevice::ReleaseSensors () {
 
 	for ( uint32_t i = 0; i < this->mSensors.Size (); ++i ) {
-		VEXOSensor* sensor = this->mSensors [ i ];
-		this->mSensors [ i ] = nullptr;
-		this->LuaRelease ( sensor );
+		this->LuaReplace < VEXOSensor, VEXOSensor >( this->mSensors [ i ], nullptr );
 	}
 }
 

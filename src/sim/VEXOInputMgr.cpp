@@ -83,9 +83,7 @@ VEXOSensor* VEXOInputMgr::GetSensor ( uint8_t deviceID, uint8_t sensorID ) const
 void VEXOInputMgr::ReleaseDevices () {
 
 	for ( uint32_t i = 0; i < this->mDevices.Size (); ++i ) {
-		VEXOInputDevice* device = this->mDevices [ i ];
-		this->mDevices [ i ] = nullptr;
-		this->LuaRelease ( device );
+		this->LuaReplace < VEXOInputDevice, VEXOInputDevice >( this->mDevices [ i ], nullptr );
 	}
 }
 

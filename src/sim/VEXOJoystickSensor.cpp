@@ -4,7 +4,7 @@
 //----------------------------------------------------------------//
 VEXO_LUA_FACTORY ( VEXOJoystickSensor, VEXOSensor ) {
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( QUERY, _getValues ),
+		Method < &VEXOJoystickSensor::GetValues >( QUERY ),
 	};
 };
 

@@ -14,7 +14,11 @@
 VEXO_LUA_FACTORY ( VEXOKeyboardSensor, VEXOSensor ) {
 
 	//----------------------------------------------------------------//
-	static int PushKeyFlags ( lua_State* L, uint32_t mask, bool wanted ) {
+	// keyboard:keyDown ( keys ), and keyIsDown, keyIsUp, keyUp alike: for
+	// each key of a string, or for one key code, whether its MASK flag is
+	// WANTED
+	template < uint32_t MASK, bool WANTED >
+	static int _keyFlags ( lua_State* L ) {
 
 		VEXO_LUA_SETUP ( VEXOKeyboardSensor, "U" )
 
@@ -25,7 +29,7 @@ VEXO_LUA_FACTORY ( VEXOKeyboardSensor, VEXOSensor ) {
 			if ( length > INT32_MAX || !lua_checkstack ( L, ( int )length )) return 0;
 			for ( size_t i = 0; i < length; ++i ) {
 				uint32_t flags = self->mKeys [( uint8_t )keys [ i ]];
-				state.Push ((( flags & mask ) != 0 ) == wanted );
+				state.Push ((( flags & MASK ) != 0 ) == WANTED );
 			}
 			return ( int )length;
 		}
@@ -34,34 +38,10 @@ VEXO_LUA_FACTORY ( VEXOKeyboardSensor, VEXOSensor ) {
 			uint32_t keyCode = state.GetValue < uint32_t >( 2, 0 );
 			bool known = keyCode < TOTAL_KEYS;
 			uint32_t flags = known ? self->mKeys [ keyCode ] : 0;
-			state.Push ( known && ((( flags & mask ) != 0 ) == wanted ));
+			state.Push ( known && ((( flags & MASK ) != 0 ) == WANTED ));
 			return 1;
 		}
 		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// keyboard:keyDown ( keys ): per key, went down in this step
-	static int _keyDown ( lua_State* L ) {
-		return PushKeyFlags ( L, DOWN, true );
-	}
-
-	//----------------------------------------------------------------//
-	// keyboard:keyIsDown ( keys )
-	static int _keyIsDown ( lua_State* L ) {
-		return PushKeyFlags ( L, IS_DOWN, true );
-	}
-
-	//----------------------------------------------------------------//
-	// keyboard:keyIsUp ( keys )
-	static int _keyIsUp ( lua_State* L ) {
-		return PushKeyFlags ( L, IS_DOWN, false );
-	}
-
-	//----------------------------------------------------------------//
-	// keyboard:keyUp ( keys ): per key, went up in this step
-	static int _keyUp ( lua_State* L ) {
-		return PushKeyFlags ( L, UP, true );
 	}
 
 	static constexpr VEXOLuaConst CONSTANTS [] = {
@@ -71,10 +51,10 @@ VEXO_LUA_FACTORY ( VEXOKeyboardSensor, VEXOSensor ) {
 	};
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "keyDown", _keyDown ),
-		Handler ( "keyIsDown", _keyIsDown ),
-		Handler ( "keyIsUp", _keyIsUp ),
-		Handler ( "keyUp", _keyUp ),
+		Handler ( "keyDown", _keyFlags < DOWN, true > ),			// went down in this step
+		Handler ( "keyIsDown", _keyFlags < IS_DOWN, true > ),
+		Handler ( "keyIsUp", _keyFlags < IS_DOWN, false > ),
+		Handler ( "keyUp", _keyFlags < UP, true > ),				// went up in this step
 	};
 };
 

@@ -4,7 +4,7 @@
 //----------------------------------------------------------------//
 VEXO_LUA_FACTORY ( VEXOLocationSensor, VEXOSensor ) {
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( QUERY, _getValues ),
+		Method < &VEXOLocationSensor::GetValues >( QUERY ),
 	};
 };
 

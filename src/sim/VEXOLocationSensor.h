@@ -14,8 +14,8 @@ public:
 
 	// The third double comes after the first float: the order the host's fix
 	// has always been handed to scripts in.
-	int PushValues ( VEXOLuaState& state ) override {
+	std::tuple < double, double, float, double, float, float > GetValues () const {
 		const auto& [ double1, double2, double3, float1, float2, float3 ] = this->mValues;
-		return state.Push ( double1, double2, float1, double3, float2, float3 );
+		return { double1, double2, float1, double3, float2, float3 };
 	}
 };

@@ -4,7 +4,7 @@
 //----------------------------------------------------------------//
 VEXO_LUA_FACTORY ( VEXOMotionSensor, VEXOSensor ) {
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( QUERY, _getValues ),
+		Method < &VEXOMotionSensor::GetValues >( QUERY ),
 	};
 };
 

@@ -4,7 +4,7 @@
 //----------------------------------------------------------------//
 VEXO_LUA_FACTORY ( VEXOPointerSensor, VEXOSensor ) {
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( QUERY, _getValues ),
+		Method < &VEXOPointerSensor::GetValues >( QUERY ),
 	};
 };
 

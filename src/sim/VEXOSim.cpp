@@ -94,18 +94,6 @@ VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
 	}
 
 	//----------------------------------------------------------------//
-	// VEXOSim.framesToTime ( frames )
-	static int _framesToTime ( lua_State* L ) {
-
-		VEXO_LUA_SETUP_STATIC ( "N" )
-		VEXOSim* sim = GetSim ();
-		if ( !sim ) return 0;
-		float frames = state.GetValue < float >( 1, 0.0f );
-		state.Push ( frames * sim->mStep );
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
 	// VEXOSim.getElapsedFrames ()
 	static int _getElapsedFrames ( lua_State* L ) {
 
@@ -297,18 +285,6 @@ VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
 		return 0;
 	}
 
-	//----------------------------------------------------------------//
-	// VEXOSim.timeToFrames ( seconds )
-	static int _timeToFrames ( lua_State* L ) {
-
-		VEXO_LUA_SETUP_STATIC ( "N" )
-		VEXOSim* sim = GetSim ();
-		if ( !sim ) return 0;
-		float seconds = state.GetValue < float >( 1, 0.0f );
-		state.Push ( seconds / sim->mStep );
-		return 1;
-	}
-
 	static constexpr VEXOLuaConst CONSTANTS [] = {
 		VEXO_CONST ( DEFAULT_BOOST_THRESHOLD ),
 		VEXO_CONST ( DEFAULT_CPU_BUDGET ),
@@ -337,7 +313,7 @@ VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
 		Handler ( "enterFullscreenMode", _ignore ),
 		Handler ( "exitFullscreenMode", _ignore ),
 		Handler ( "forceGarbageCollection", _forceGarbageCollection ),
-		Handler ( "framesToTime", _framesToTime ),
+		Method < &VEXOSim::FramesToTime >( "framesToTime" ),
 		Method < &TQGetDeviceTime >( "getDeviceTime" ),
 		Handler ( "getElapsedFrames", _getElapsedFrames ),
 		Get < &VEXOSim::mSimTime >( "getElapsedTime" ),
@@ -364,7 +340,7 @@ VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
 		Handler ( "setStepMultiplier", _setStepMultiplier ),
 		Method < &VEXOSim::SetTimerError >( "setTimerError", 0.0 ).Signature ( "" ),
 		Handler ( "setTraceback", _setTraceback ),
-		Handler ( "timeToFrames", _timeToFrames ),
+		Method < &VEXOSim::TimeToFrames >( "timeToFrames" ),
 	};
 };
 

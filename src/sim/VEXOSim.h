@@ -60,6 +60,7 @@ public:
 					VEXOSim				();
 					~VEXOSim			() override;
 
+	double			FramesToTime		( float frames ) const { return frames * this->mStep; }
 	float			GetFrameRate		() const { return this->mFrameRate; }
 	uint32_t		GetLoopFlags		() const { return this->mLoopFlags; }
 	double			GetSimTime			() const { return this->mSimTime; }
@@ -83,6 +84,7 @@ public:
 	void			SetStep				( double step );
 	void			SetStepMultiplier	( uint32_t count ) { this->mStepMultiplier = count; }
 	void			SetTimerError		( double fraction ) { this->mTimerError = fraction; }
+	double			TimeToFrames		( float seconds ) const { return seconds / this->mStep; }
 	// One host frame.
 	void			Update				();
 

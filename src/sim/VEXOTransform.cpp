@@ -3,15 +3,13 @@
 
 #include "core/VEXOLog.h"
 #include "core/VEXOLuaBinding.h"
+#include "foundation/TQFloat.h"
 #include "sim/VEXOAnimCurveQuat.h"
 #include "sim/VEXOEaseDriver.h"
 
 #include <cmath>
 
 namespace {
-
-// pi / 180 in single precision.
-const float DEG_TO_RAD = 0.017453292f;
 
 const uint32_t LOC_ROT_SCL [] = { VEXOTransform::ATTR_X_LOC, VEXOTransform::ATTR_X_ROT, VEXOTransform::ATTR_X_SCL };
 const uint32_t LOC [] = { VEXOTransform::ATTR_X_LOC };
@@ -285,7 +283,7 @@ void VEXOTransform::BuildTransforms () {
 	TQAffine3D local;
 	local.ScRoTr (
 		this->mScale.mX, this->mScale.mY, this->mScale.mZ,
-		this->mRot.mX * DEG_TO_RAD, this->mRot.mY * DEG_TO_RAD, zRot * DEG_TO_RAD,
+		this->mRot.mX * TQFloat::DEG_TO_RAD, this->mRot.mY * TQFloat::DEG_TO_RAD, zRot * TQFloat::DEG_TO_RAD,
 		this->mLoc.mX, this->mLoc.mY, this->mLoc.mZ
 	);
 

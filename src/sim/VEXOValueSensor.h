@@ -1,6 +1,7 @@
 // VEXOValueSensor: a sensor that keeps the last values the host reported.
 // Each record holds the values in order; the callback gets them as they
-// arrive and one query (SENSOR::QUERY) returns them.
+// arrive and one query (SENSOR::QUERY, bound to GetValues in each sensor's
+// block) returns them.
 #pragma once
 
 #include "core/VEXOLuaBinding.h"
@@ -14,29 +15,21 @@ class VEXOValueSensor : public VEXOSensor {
 public:
 
 	//----------------------------------------------------------------//
+	// The values in the order scripts get them. A sensor that hands them on
+	// in another order hides this with a GetValues of its own.
+	const std::tuple < VALUES... >& GetValues () const {
+		return this->mValues;
+	}
+
+	//----------------------------------------------------------------//
 	void HandleEvent ( VEXOLuaState& state, TQStream& eventStream ) override {
 		// Braced initialisation reads the values in the record's order.
 		this->mValues = std::tuple < VALUES... >{ eventStream.Read < VALUES >( VALUES ())... };
 		if ( this->PushCallback ( state )) {
-			state.DebugCall ( this->PushValues ( state ), 0 );
+			state.DebugCall ( VEXOLuaBinder::Push ( state, static_cast < const SENSOR* >( this )->GetValues ()), 0 );
 		}
-	}
-
-	//----------------------------------------------------------------//
-	// The values in the order scripts get them; returns their count.
-	virtual int PushValues ( VEXOLuaState& state ) {
-		int top = state.GetTop ();
-		std::apply ([ &state ]( const VALUES&... values ) { ( state.Push ( values ), ... ); }, this->mValues );
-		return state.GetTop () - top;
 	}
 
 protected:
 	std::tuple < VALUES... >	mValues;
-
-	// Each sensor's block lists it as its one method, named SENSOR::QUERY.
-	// sensor:QUERY ()
-	static int _getValues ( lua_State* L ) {
-		VEXO_LUA_SETUP ( SENSOR, "U" )
-		return self->PushValues ( state );
-	}
 };

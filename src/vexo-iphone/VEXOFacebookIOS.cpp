@@ -221,35 +221,6 @@ VEXO_LUA_SINGLETON ( VEXOFacebookIOS, VEXOGlobalEventSource ) {
 		return 1;
 	}
 
-	//----------------------------------------------------------------//
-	// VEXOFacebookIOS.setExpirationDate ( [ date ] ): text that is not a
-	// date gives the client no date, and is kept as it is.
-	static int _setExpirationDate ( lua_State* L ) {
-
-		VEXOLuaState state ( L );
-		VEXOFacebookIOS* self = Self ();
-		if ( !self ) return 0;
-		self->mExpirationDate = state.GetValue < STLString >( 1, "" );
-		if ( self->mFacebook ) {
-			self->mFacebook->SetExpirationDate ( ParseDate ( self->mExpirationDate.c_str ()));
-		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// VEXOFacebookIOS.setToken ( [ token ] )
-	static int _setToken ( lua_State* L ) {
-
-		VEXOLuaState state ( L );
-		VEXOFacebookIOS* self = Self ();
-		if ( !self ) return 0;
-		self->mAccessToken = state.GetValue < STLString >( 1, "" );
-		if ( self->mFacebook ) {
-			self->mFacebook->SetAccessToken ( self->mAccessToken );
-		}
-		return 0;
-	}
-
 	static constexpr VEXOLuaConst CONSTANTS [] = {
 		VEXO_CONST ( DIALOG_DID_COMPLETE ),
 		VEXO_CONST ( DIALOG_DID_NOT_COMPLETE ),
@@ -272,9 +243,9 @@ VEXO_LUA_SINGLETON ( VEXOFacebookIOS, VEXOGlobalEventSource ) {
 		Handler ( "postToFeed", _postToFeed ),
 		Handler ( "sendRequest", _sendRequest ),
 		Handler ( "sessionValid", _sessionValid ),
-		Handler ( "setExpirationDate", _setExpirationDate ),
+		Method < &VEXOFacebookIOS::SetExpirationDate >( "setExpirationDate", "" ).Signature ( "" ),
 		Handler ( "setListener", &VEXOGlobalEventSource::_setListener < VEXOFacebookIOS > ),
-		Handler ( "setToken", _setToken ),
+		Method < &VEXOFacebookIOS::SetToken >( "setToken", "" ).Signature ( "" ),
 	};
 };
 
@@ -324,6 +295,24 @@ void VEXOFacebookIOS::RaiseIfCurrent ( uint32_t eventID, const ARGS&... args ) {
 
 	if ( GetGlobal < VEXOFacebookIOS >() == this ) {
 		this->Raise ( eventID, args... );
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOFacebookIOS::SetExpirationDate ( const STLString& date ) {
+
+	this->mExpirationDate = date;
+	if ( this->mFacebook ) {
+		this->mFacebook->SetExpirationDate ( ParseDate ( date.c_str ()));
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOFacebookIOS::SetToken ( const STLString& token ) {
+
+	this->mAccessToken = token;
+	if ( this->mFacebook ) {
+		this->mFacebook->SetAccessToken ( token );
 	}
 }
 

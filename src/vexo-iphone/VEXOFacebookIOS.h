@@ -35,6 +35,9 @@ public:
 	static bool					HandleOpenURL		( const char* url );
 	// NONE for text that is not such a date.
 	static VEXOPlatformValue	ParseDate			( const char* text );
+	// Text that is not a date gives the client no date, and is kept as it is.
+	void						SetExpirationDate	( const STLString& date );
+	void						SetToken			( const STLString& token );
 
 private:
 

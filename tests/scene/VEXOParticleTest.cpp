@@ -234,13 +234,15 @@ TEST_F ( VEXOParticleTest, TheSpriteRingKeepsTheNewestOldestFirst ) {
 	this->ExpectLua (
 		"makeSystem () sys:reserveSprites ( 2 )\n"
 		"for i = 1, 3 do sys:pushSprite ( i, 0 ) end\n"
-		"sys:setSpriteColor ( 0.5, 0.5, 0.5, 0.5 )\n"
+		"sys:setSpriteColor ( 0.5, 0.5, 0.5, 0.5 ) sys:setSpriteDeckIdx ( 3 )\n"
 	);
 	VEXOParticleSystem* system = this->System ();
 	ASSERT_EQ ( system->GetSpriteCount (), 2u );
 	EXPECT_FLOAT_EQ ( system->GetSprite ( 0 ).mXLoc, 2.0f );
 	EXPECT_FLOAT_EQ ( system->GetSprite ( 1 ).mXLoc, 3.0f );
 	EXPECT_FLOAT_EQ ( system->GetSprite ( 1 ).mAlpha, 0.5f );
+	EXPECT_EQ ( system->GetSprite ( 1 ).mIdx, 3 );
+	EXPECT_EQ ( system->GetSprite ( 0 ).mIdx, 1 ) << "only the newest sprite changes";
 
 	this->ExpectLua ( "sys:capSprites () expectEq ( sys:pushSprite ( 4, 0 ), false, 'capped' )" );
 	this->ExpectLua ( "sys:reserveSprites ( 1 )" );
@@ -445,6 +447,21 @@ TEST_F ( VEXOParticleTest, EmittersCarryShapesThroughTheirTransform ) {
 	EXPECT_NEAR ( gRendered [ 1 ], 10.0f, 1e-4f );
 	EXPECT_NEAR ( gRendered [ 2 ], 0.0f, 1e-4f );
 	EXPECT_NEAR ( gRendered [ 3 ], 2.0f, 1e-4f );
+}
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOParticleTest, SurgesPushAtOnePlaceUntilTheParticlesRunOut ) {
+
+	this->ExpectLua (
+		"makeSystem ( 4 ) st:setTerm ( 100 ) st:setPlugin ( recorder )\n"
+		"sys:surge ( 10, 3, 4, 1, 2 )\n"
+	);
+	VEXOParticleSystem* system = this->System ();
+	this->Step ( 0.0f );
+	this->Step ( 0.0f );
+	ASSERT_EQ ( gRendered.size (), 6u );
+	EXPECT_EQ ( std::vector < float >( gRendered.begin (), gRendered.begin () + 4 ), std::vector < float >({ 3.0f, 4.0f, 1.0f, 2.0f }));
+	EXPECT_EQ ( system->GetSpriteCount (), 4u ) << "four particles in the pool, four sprites";
 }
 
 //----------------------------------------------------------------//

@@ -67,13 +67,6 @@ bool IsHullOf ( const b2PolygonShape& polygon, const b2Vec2* points, int32 count
 VEXO_LUA_FACTORY ( VEXOBox2DBody, VEXOTransformBase ) {
 
 	//----------------------------------------------------------------//
-	static bool Guard ( VEXOLuaState& state, VEXOBox2DBody& self ) {
-		if ( self.mBody ) return true;
-		VEXOLog ( state, VEXOBox2DBody_MissingInstance );
-		return false;
-	}
-
-	//----------------------------------------------------------------//
 	static int PushFixture ( VEXOLuaState& state, VEXOBox2DFixture* fixture ) {
 		if ( !fixture ) return 0;
 		state.Push ( fixture );
@@ -479,6 +472,14 @@ TQVec2D VEXOBox2DBody::GetWorldCenter () const {
 //----------------------------------------------------------------//
 bool VEXOBox2DBody::IsLocked ( lua_State* L ) {
 	return this->GetWorld ()->IsLocked ( L );
+}
+
+//----------------------------------------------------------------//
+bool VEXOBox2DBody::IsLuaReady ( lua_State* L ) const {
+
+	if ( this->mBody ) return true;
+	VEXOLog ( L, VEXOBox2DBody_MissingInstance );
+	return false;
 }
 
 //----------------------------------------------------------------//

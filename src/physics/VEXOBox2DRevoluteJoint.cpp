@@ -11,11 +11,6 @@
 VEXO_LUA_FACTORY ( VEXOBox2DRevoluteJoint, VEXOBox2DJoint ) {
 
 	//----------------------------------------------------------------//
-	static bool Guard ( VEXOLuaState& state, VEXOBox2DJoint& self ) {
-		return self.IsBound ( state );
-	}
-
-	//----------------------------------------------------------------//
 	// revolute:setLimit ( [ lower, upper ] ): in degrees
 	static int _setLimit ( lua_State* L ) {
 		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DRevoluteJoint, "U" )

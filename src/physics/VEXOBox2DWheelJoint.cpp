@@ -1,5 +1,4 @@
-// VEXOBox2DWheelJoint: the motor in degrees, the suspension kept in
-// frequency and damping ratio.
+// VEXOBox2DWheelJoint: the motor in degrees.
 #include "physics/VEXOBox2DWheelJoint.h"
 
 #include "physics/VEXOBox2DWorld.h"
@@ -10,26 +9,21 @@
 
 VEXO_LUA_FACTORY ( VEXOBox2DWheelJoint, VEXOBox2DJoint ) {
 
-	//----------------------------------------------------------------//
-	static bool Guard ( VEXOLuaState& state, VEXOBox2DJoint& self ) {
-		return self.IsBound ( state );
-	}
-
 	static constexpr VEXOLuaRow METHODS [] = {
 		Method < &VEXOBox2DWheelJoint::GetJointSpeed >( "getJointSpeed" ),
 		Method < &VEXOBox2DWheelJoint::GetJointTranslation >( "getJointTranslation" ),
 		Method < &VEXOBox2DWheelJoint::GetMaxMotorTorque >( "getMaxMotorTorque" ),
 		Method < &VEXOBox2DWheelJoint::GetMotorSpeed >( "getMotorSpeed" ),
 		Method < &VEXOBox2DWheelJoint::GetMotorTorque >( "getMotorTorque" ),
-		Get < &VEXOBox2DWheelJoint::mSpringDampingRatio >( "getSpringDampingRatio" ),
-		Get < &VEXOBox2DWheelJoint::mSpringFrequency >( "getSpringFrequencyHz" ),
+		Get < &VEXOBox2DWheelJoint::mDampingRatio >( "getSpringDampingRatio" ),
+		Get < &VEXOBox2DWheelJoint::mFrequency >( "getSpringFrequencyHz" ),
 		Method < &VEXOBox2DWheelJoint::IsMotorEnabled >( "isMotorEnabled" ),
 		Method < &VEXOBox2DWheelJoint::SetMaxMotorTorque >( "setMaxMotorTorque", 0.0f ).Signature ( "U" ),
 		Method < &VEXOBox2DWheelJoint::SetMotor >( "setMotor", 0.0f, 0.0f, false ).Signature ( "U" ),
 		Method < &VEXOBox2DWheelJoint::SetMotorEnabled >( "setMotorEnabled", true ).Signature ( "U" ),
 		Method < &VEXOBox2DWheelJoint::SetMotorSpeed >( "setMotorSpeed", 0.0f ).Signature ( "U" ),
-		Method < &VEXOBox2DWheelJoint::SetSpringDampingRatio >( "setSpringDampingRatio", 0.0f ).Signature ( "U" ),
-		Method < &VEXOBox2DWheelJoint::SetSpringFrequencyHz >( "setSpringFrequencyHz", 0.0f ).Signature ( "U" ),
+		Method < &VEXOBox2DWheelJoint::SetDampingRatio >( "setSpringDampingRatio", 0.0f ).Signature ( "U" ),
+		Method < &VEXOBox2DWheelJoint::SetFrequency >( "setSpringFrequencyHz", 0.0f ).Signature ( "U" ),
 	};
 };
 
@@ -77,30 +71,8 @@ void VEXOBox2DWheelJoint::SetMotorSpeed ( float speed ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOBox2DWheelJoint::SetSpringDampingRatio ( float ratio ) {
-
-	this->mSpringDampingRatio = ratio;
-	this->UpdateSpring ();
-}
-
-//----------------------------------------------------------------//
-void VEXOBox2DWheelJoint::SetSpringFrequencyHz ( float hertz ) {
-
-	this->mSpringFrequency = hertz;
-	this->UpdateSpring ();
-}
-
-//----------------------------------------------------------------//
-void VEXOBox2DWheelJoint::UpdateSpring () {
-
-	b2WheelJoint* joint = this->Physics < b2WheelJoint >();
-	if ( joint ) {
-		SetSpring ( *joint, this->mSpringFrequency, this->mSpringDampingRatio );
-	}
-}
-
-//----------------------------------------------------------------//
-VEXOBox2DWheelJoint::VEXOBox2DWheelJoint () {
+VEXOBox2DWheelJoint::VEXOBox2DWheelJoint () :
+	VEXOBox2DSpringJoint ( 2.0f, 0.7f ) {
 
 	LuaBinding::SetType ( this );
 }

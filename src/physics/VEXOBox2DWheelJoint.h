@@ -2,11 +2,12 @@
 // along an axis of body A and turns freely or by a motor.
 #pragma once
 
-#include "physics/VEXOBox2DJoint.h"
+#include "physics/VEXOBox2DSpringJoint.h"
 
 #include <box2d/b2_wheel_joint.h>
 
-class VEXOBox2DWheelJoint : public VEXOBox2DJoint {
+// The spring is the suspension's.
+class VEXOBox2DWheelJoint : public VEXOBox2DSpringJoint < b2WheelJoint > {
 	VEXO_LUA_CLASS
 public:
 
@@ -25,11 +26,4 @@ public:
 	void			SetMotor				( float speed, float maxTorque, bool forceEnable );
 	void			SetMotorEnabled			( bool enabled ) { this->Physics < b2WheelJoint >()->EnableMotor ( enabled ); }
 	void			SetMotorSpeed			( float speed );
-	void			SetSpringDampingRatio	( float ratio );
-	void			SetSpringFrequencyHz	( float hertz );
-	void			UpdateSpring			() override;
-
-private:
-	float			mSpringFrequency = 2.0f;
-	float			mSpringDampingRatio = 0.7f;
 };

@@ -139,11 +139,8 @@ VEXO_LUA_FACTORY ( VEXOBox2DBody, VEXOTransformBase ) {
 	static int _addRect ( lua_State* L ) {
 		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DBody, "UNNNN" )
 
-		float xMin = state.GetValue < float >( 2, 0.0f );
-		float yMin = state.GetValue < float >( 3, 0.0f );
-		float xMax = state.GetValue < float >( 4, 0.0f );
-		float yMax = state.GetValue < float >( 5, 0.0f );
-		return PushFixture ( state, self->AddRect ( xMin, yMin, xMax, yMax, state.GetValue < float >( 6, 0.0f ), L ));
+		TQRect rect = state.GetRect ( 2 );
+		return PushFixture ( state, self->AddRect ( rect.mXMin, rect.mYMin, rect.mXMax, rect.mYMax, state.GetValue < float >( 6, 0.0f ), L ));
 	}
 
 	//----------------------------------------------------------------//

@@ -1,7 +1,6 @@
-// VEXOBox2DWheelJoint: the motor in degrees.
+// VEXOBox2DWheelJoint: the wheel's Lua face; its motor and its suspension
+// are its bases'.
 #include "physics/VEXOBox2DWheelJoint.h"
-
-#include "physics/VEXOBox2DWorld.h"
 
 //================================================================//
 // Lua
@@ -32,47 +31,8 @@ VEXO_LUA_FACTORY ( VEXOBox2DWheelJoint, VEXOBox2DJoint ) {
 //================================================================//
 
 //----------------------------------------------------------------//
-float VEXOBox2DWheelJoint::GetMaxMotorTorque () const {
-
-	float unitsToMeters = this->GetUnitsToMeters ();
-	return this->Physics < b2WheelJoint >()->GetMaxMotorTorque () / ( unitsToMeters * unitsToMeters );
-}
-
-//----------------------------------------------------------------//
-float VEXOBox2DWheelJoint::GetMotorSpeed () const {
-	return this->Physics < b2WheelJoint >()->GetMotorSpeed () * VEXOBox2DWorld::RAD_TO_DEG;
-}
-
-//----------------------------------------------------------------//
-float VEXOBox2DWheelJoint::GetMotorTorque () const {
-
-	float unitsToMeters = this->GetUnitsToMeters ();
-	return this->Physics < b2WheelJoint >()->GetMotorTorque ( GetInverseStep ()) / ( unitsToMeters * unitsToMeters );
-}
-
-//----------------------------------------------------------------//
-void VEXOBox2DWheelJoint::SetMaxMotorTorque ( float torque ) {
-
-	float unitsToMeters = this->GetUnitsToMeters ();
-	this->Physics < b2WheelJoint >()->SetMaxMotorTorque ( torque * unitsToMeters * unitsToMeters );
-}
-
-//----------------------------------------------------------------//
-void VEXOBox2DWheelJoint::SetMotor ( float speed, float maxTorque, bool forceEnable ) {
-
-	this->SetMotorSpeed ( speed );
-	this->SetMaxMotorTorque ( maxTorque );
-	this->SetMotorEnabled ( forceEnable || ( speed != 0.0f ));
-}
-
-//----------------------------------------------------------------//
-void VEXOBox2DWheelJoint::SetMotorSpeed ( float speed ) {
-	this->Physics < b2WheelJoint >()->SetMotorSpeed ( speed * VEXOBox2DWorld::DEG_TO_RAD );
-}
-
-//----------------------------------------------------------------//
 VEXOBox2DWheelJoint::VEXOBox2DWheelJoint () :
-	VEXOBox2DSpringJoint ( 2.0f, 0.7f ) {
+	VEXOBox2DRotaryMotorJoint ( 2.0f, 0.7f ) {
 
 	LuaBinding::SetType ( this );
 }

@@ -30,24 +30,30 @@ private:
 	// The calls the rows make, given the context's singleton (or null).
 	static int		GetListenerOf				( lua_State* L, VEXOGlobalEventSource* global );
 	static int		SetListenerOf				( lua_State* L, VEXOGlobalEventSource* global );
+
+	// A row whose function calls CALL with the context's TYPE.
+	template < typename TYPE, int ( *CALL )( lua_State*, VEXOGlobalEventSource* ) >
+	static constexpr VEXOLuaRow	ListenerRow			( const char* name );
 };
 
 //----------------------------------------------------------------//
 template < typename TYPE >
 constexpr VEXOLuaRow VEXOGlobalEventSource::GetListenerRow () {
+	return ListenerRow < TYPE, &GetListenerOf >( "getListener" );
+}
+
+//----------------------------------------------------------------//
+template < typename TYPE, int ( *CALL )( lua_State*, VEXOGlobalEventSource* ) >
+constexpr VEXOLuaRow VEXOGlobalEventSource::ListenerRow ( const char* name ) {
 
 	VEXOLuaRow row;
-	row.mName = "getListener";
-	row.mFunction = []( lua_State* L ) { return GetListenerOf ( L, GetGlobal < TYPE >()); };
+	row.mName = name;
+	row.mFunction = []( lua_State* L ) { return CALL ( L, GetGlobal < TYPE >()); };
 	return row;
 }
 
 //----------------------------------------------------------------//
 template < typename TYPE >
 constexpr VEXOLuaRow VEXOGlobalEventSource::SetListenerRow () {
-
-	VEXOLuaRow row;
-	row.mName = "setListener";
-	row.mFunction = []( lua_State* L ) { return SetListenerOf ( L, GetGlobal < TYPE >()); };
-	return row;
+	return ListenerRow < TYPE, &SetListenerOf >( "setListener" );
 }

@@ -1,6 +1,6 @@
 // VEXOGlobalEventSource: an event source for a singleton class, whose one
-// listener table lives as long as the singleton. Each such singleton
-// registers _getListener<T> and _setListener<T> as its class functions.
+// listener table lives as long as the singleton. Each such singleton lists
+// GetListenerRow < T >() and SetListenerRow < T >() in its block.
 #pragma once
 
 #include "core/VEXOEventSource.h"
@@ -13,12 +13,12 @@ public:
 					VEXOGlobalEventSource		();
 					~VEXOGlobalEventSource		() override;
 
-	// Class.getListener ( eventID )
+	// The singleton TYPE's class functions "getListener" ( eventID ) and
+	// "setListener" ( eventID, function or nil ).
 	template < typename TYPE >
-	static int		_getListener				( lua_State* L );
-	// Class.setListener ( eventID, function or nil )
+	static constexpr VEXOLuaRow	GetListenerRow		();
 	template < typename TYPE >
-	static int		_setListener				( lua_State* L );
+	static constexpr VEXOLuaRow	SetListenerRow		();
 
 protected:
 	void			AffirmListenerTable			( VEXOLuaState& state ) override;
@@ -26,27 +26,34 @@ protected:
 
 private:
 	VEXOLuaRef		mListenerTable;
+
+	// The calls the rows make, given the context's singleton (or null).
+	static int		GetListenerOf				( lua_State* L, VEXOGlobalEventSource* global );
+	static int		SetListenerOf				( lua_State* L, VEXOGlobalEventSource* global );
+
+	// A row whose function calls CALL with the context's TYPE.
+	template < typename TYPE, int ( *CALL )( lua_State*, VEXOGlobalEventSource* ) >
+	static constexpr VEXOLuaRow	ListenerRow			( const char* name );
 };
 
 //----------------------------------------------------------------//
 template < typename TYPE >
-int VEXOGlobalEventSource::_getListener ( lua_State* L ) {
+constexpr VEXOLuaRow VEXOGlobalEventSource::GetListenerRow () {
+	return ListenerRow < TYPE, &GetListenerOf >( "getListener" );
+}
 
-	VEXOLuaState state ( L );
-	TYPE* global = lua_type ( L, 1 ) == LUA_TNUMBER ? GetGlobal < TYPE >() : nullptr;
-	if ( !global || !global->PushListener ( state.GetValue < uint32_t >( 1, 0 ), state )) {
-		lua_pushnil ( L );
-	}
-	return 1;
+//----------------------------------------------------------------//
+template < typename TYPE, int ( *CALL )( lua_State*, VEXOGlobalEventSource* ) >
+constexpr VEXOLuaRow VEXOGlobalEventSource::ListenerRow ( const char* name ) {
+
+	VEXOLuaRow row;
+	row.mName = name;
+	row.mFunction = []( lua_State* L ) { return CALL ( L, GetGlobal < TYPE >()); };
+	return row;
 }
 
 //----------------------------------------------------------------//
 template < typename TYPE >
-int VEXOGlobalEventSource::_setListener ( lua_State* L ) {
-
-	TYPE* global = lua_type ( L, 1 ) == LUA_TNUMBER ? GetGlobal < TYPE >() : nullptr;
-	if ( global ) {
-		global->SetListener ( L, 1 );
-	}
-	return 0;
+constexpr VEXOLuaRow VEXOGlobalEventSource::SetListenerRow () {
+	return ListenerRow < TYPE, &SetListenerOf >( "setListener" );
 }

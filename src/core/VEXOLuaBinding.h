@@ -110,11 +110,11 @@
 #define VEXO_LUA_BASE(TYPE, ...) \
 	VEXO_LUA_BLOCK ( TYPE, VEXOLuaKind::BASE, __VA_ARGS__ )
 
-// The prologue of a hand-written handler of a block with a Guard: the
-// checks its bound rows make, the guard's after the signature's.
+// The prologue of a hand-written handler of a class with IsLuaReady ( L ):
+// the checks its bound rows make, the guard's after the signature's.
 #define VEXO_LUA_SETUP_GUARDED(type, signature) \
 	VEXO_LUA_SETUP ( type, signature ) \
-	if ( !type::LuaBinding::Guard ( state, *self )) return 0;
+	if ( !VEXOLuaBinder::Guard ( state, *self )) return 0;
 
 // A constant of the class table named as the C++ constant.
 #define VEXO_CONST(NAME) VEXOLuaConst { #NAME, NAME }
@@ -441,18 +441,20 @@ bool Prologue ( VEXOLuaState& state, const char* signature, TYPE*& self, int& fi
 }
 
 //----------------------------------------------------------------//
-// A block's Guard ( state, self ), when it has one, runs before each of its
-// bound rows: a false answer (the guard logs why) returns no results.
-template < typename BINDING, typename TYPE, typename = void >
+// A class whose methods all need something of self first (an object it
+// wraps) says so once in a member bool IsLuaReady ( lua_State* L ) const,
+// which logs and answers false when it is missing; the classes derived
+// from it inherit it. It runs before each bound row of its block and of
+// its derived classes' blocks: a false answer returns no results.
+template < typename TYPE, typename = void >
 struct HasGuard : std::false_type {};
-template < typename BINDING, typename TYPE >
-struct HasGuard < BINDING, TYPE, std::void_t < decltype ( BINDING::Guard ( std::declval < VEXOLuaState& >(), std::declval < TYPE& >()))> > : std::true_type {};
+template < typename TYPE >
+struct HasGuard < TYPE, std::void_t < decltype ( std::declval < const TYPE& >().IsLuaReady ( std::declval < lua_State* >()))> > : std::true_type {};
 
 template < typename TYPE >
 bool Guard ( VEXOLuaState& state, TYPE& self ) {
-	typedef typename TYPE::LuaBinding Binding;
-	if constexpr ( HasGuard < Binding, TYPE >::value ) {
-		return Binding::Guard ( state, self );
+	if constexpr ( HasGuard < TYPE >::value ) {
+		return self.IsLuaReady ( state );
 	}
 	else {
 		( void )state;
@@ -646,10 +648,9 @@ void RegisterConstants ( VEXOLuaState& state, const VEXOLuaConst ( &constants )[
 // class: a block has those it needs. What no row can say (values the
 // engine computes, a hook installed when the class is published) a block
 // adds in AddToClassTable or AddToInterface ( state ), with the table on
-// top of the stack. A block whose methods all need something of self first
-// (an object it wraps) says so once in static bool Guard ( state, self ),
-// which logs and answers false when it is missing; its handlers begin with
-// VEXO_LUA_SETUP_GUARDED, or with VEXO_LUA_SETUP where they need nothing.
+// top of the stack. The bound rows of a class with IsLuaReady ( L ) run it
+// first; its handlers begin with VEXO_LUA_SETUP_GUARDED, or with
+// VEXO_LUA_SETUP where they need nothing.
 template < typename TYPE, VEXOLuaKind KIND, typename... BASES >
 struct VEXOLuaBlock {
 

@@ -265,6 +265,15 @@ void* VEXOLuaState::GetPtrUserData ( int idx ) const {
 }
 
 //----------------------------------------------------------------//
+TQRect VEXOLuaState::GetRect ( int idx ) {
+
+	idx = this->AbsIndex ( idx );
+	TQRect rect;
+	rect.Init ( this->GetValue < float >( idx, 0.0f ), this->GetValue < float >( idx + 1, 0.0f ), this->GetValue < float >( idx + 2, 0.0f ), this->GetValue < float >( idx + 3, 0.0f ));
+	return rect;
+}
+
+//----------------------------------------------------------------//
 STLString VEXOLuaState::GetStackTrace ( int level ) {
 
 	lua_State* L = this->mState;

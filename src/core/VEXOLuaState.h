@@ -8,6 +8,7 @@
 #include "foundation/STLString.h"
 #include "foundation/TQBox.h"
 #include "foundation/TQColorVec.h"
+#include "foundation/TQMetaRect.h"
 #include "foundation/TQMetaVec2D.h"
 #include "foundation/TQMetaVec3D.h"
 #include "foundation/TQMetaVec4D.h"
@@ -80,6 +81,9 @@ public:
 	TYPE			GetField			( int idx, const char* key, TYPE value );
 	bool			GetFieldWithType	( int idx, const char* key, int type );
 	bool			GetFieldWithType	( int idx, int key, int type );
+	// Four numbers from idx: minimum x, y, then maximum x, y (each 0 by
+	// default), taken as they stand.
+	TQRect			GetRect				( int idx );
 
 	// Defined with VEXOLuaObject, which the cast needs complete.
 	template < typename TYPE >

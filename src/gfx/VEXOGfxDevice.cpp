@@ -172,12 +172,12 @@ VEXO_LUA_SINGLETON ( VEXOGfxDevice, VEXOGlobalEventSource ) {
 
 	static constexpr VEXOLuaRow METHODS [] = {
 		Handler ( "getFrameBuffer", _getFrameBuffer ),
-		Handler ( "getListener", &VEXOGlobalEventSource::_getListener < VEXOGfxDevice > ),
+		VEXOGlobalEventSource::GetListenerRow < VEXOGfxDevice >(),
 		Handler ( "getMaxTextureUnits", _getMaxTextureUnits ),
 		Handler ( "getViewSize", _getViewSize ),
 		Handler ( "isProgrammable", _isProgrammable ),
 		Handler ( "setDefaultTexture", _setDefaultTexture ),
-		Handler ( "setListener", &VEXOGlobalEventSource::_setListener < VEXOGfxDevice > ),
+		VEXOGlobalEventSource::SetListenerRow < VEXOGfxDevice >(),
 		Handler ( "setPenColor", _setPenColor ),
 		Handler ( "setPenWidth", _setPenWidth ),
 		Handler ( "setPointSize", _setPointSize ),

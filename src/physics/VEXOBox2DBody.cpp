@@ -67,13 +67,6 @@ bool IsHullOf ( const b2PolygonShape& polygon, const b2Vec2* points, int32 count
 VEXO_LUA_FACTORY ( VEXOBox2DBody, VEXOTransformBase ) {
 
 	//----------------------------------------------------------------//
-	static bool Guard ( VEXOLuaState& state, VEXOBox2DBody& self ) {
-		if ( self.mBody ) return true;
-		VEXOLog ( state, VEXOBox2DBody_MissingInstance );
-		return false;
-	}
-
-	//----------------------------------------------------------------//
 	static int PushFixture ( VEXOLuaState& state, VEXOBox2DFixture* fixture ) {
 		if ( !fixture ) return 0;
 		state.Push ( fixture );
@@ -146,11 +139,8 @@ VEXO_LUA_FACTORY ( VEXOBox2DBody, VEXOTransformBase ) {
 	static int _addRect ( lua_State* L ) {
 		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DBody, "UNNNN" )
 
-		float xMin = state.GetValue < float >( 2, 0.0f );
-		float yMin = state.GetValue < float >( 3, 0.0f );
-		float xMax = state.GetValue < float >( 4, 0.0f );
-		float yMax = state.GetValue < float >( 5, 0.0f );
-		return PushFixture ( state, self->AddRect ( xMin, yMin, xMax, yMax, state.GetValue < float >( 6, 0.0f ), L ));
+		TQRect rect = state.GetRect ( 2 );
+		return PushFixture ( state, self->AddRect ( rect.mXMin, rect.mYMin, rect.mXMax, rect.mYMax, state.GetValue < float >( 6, 0.0f ), L ));
 	}
 
 	//----------------------------------------------------------------//
@@ -479,6 +469,14 @@ TQVec2D VEXOBox2DBody::GetWorldCenter () const {
 //----------------------------------------------------------------//
 bool VEXOBox2DBody::IsLocked ( lua_State* L ) {
 	return this->GetWorld ()->IsLocked ( L );
+}
+
+//----------------------------------------------------------------//
+bool VEXOBox2DBody::IsLuaReady ( lua_State* L ) const {
+
+	if ( this->mBody ) return true;
+	VEXOLog ( L, VEXOBox2DBody_MissingInstance );
+	return false;
 }
 
 //----------------------------------------------------------------//

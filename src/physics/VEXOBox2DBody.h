@@ -35,6 +35,9 @@ public:
 	static VEXOBox2DBody* FromPhysics	( b2Body* body ) { return reinterpret_cast < VEXOBox2DBody* >( body->GetUserData ().pointer ); }
 	b2Body*			GetBody				() { return this->mBody; }
 	bool			HasBody				() const { return this->mBody != nullptr; }
+	// True with a library body; logs message 11 without one. It guards the
+	// body's Lua methods.
+	bool			IsLuaReady			( lua_State* L ) const;
 	// Binds the library body, which then leads back to this one.
 	void			SetBody				( b2Body* body );
 

@@ -26,6 +26,18 @@ void SetFillPen ( VEXOGfxDevice& device, const b2Color& color ) {
 	device.SetPenColor ( color.r * 0.5f, color.g * 0.5f, color.b * 0.5f, 0.5f );
 }
 
+//----------------------------------------------------------------//
+// A solid shape: write ( primType ) fills it as a fan with the fill pen,
+// then outlines it as a loop with the pen.
+template < typename WRITE >
+void WriteSolid ( VEXOGfxDevice& device, const b2Color& color, WRITE write ) {
+	SetFillPen ( device, color );
+	write ( TQGL_TRIANGLE_FAN );
+	device.SetBlendMode ();
+	SetPen ( device, color );
+	write ( TQGL_LINE_LOOP );
+}
+
 } // namespace
 
 //================================================================//
@@ -80,11 +92,7 @@ void VEXOBox2DDebugDraw::DrawSolidCircle ( const b2Vec2& center, float radius, c
 	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
 	if ( !device ) return;
 
-	SetFillPen ( *device, color );
-	this->WriteCircle ( *device, TQGL_TRIANGLE_FAN, center, radius );
-	device->SetBlendMode ();
-	SetPen ( *device, color );
-	this->WriteCircle ( *device, TQGL_LINE_LOOP, center, radius );
+	WriteSolid ( *device, color, [ & ]( uint32_t primType ) { this->WriteCircle ( *device, primType, center, radius ); });
 	this->WriteSegment ( *device, center, center + radius * axis );
 }
 
@@ -94,11 +102,7 @@ void VEXOBox2DDebugDraw::DrawSolidPolygon ( const b2Vec2* vertices, int32 vertex
 	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
 	if ( !device ) return;
 
-	SetFillPen ( *device, color );
-	this->WritePolygon ( *device, TQGL_TRIANGLE_FAN, vertices, vertexCount );
-	device->SetBlendMode ();
-	SetPen ( *device, color );
-	this->WritePolygon ( *device, TQGL_LINE_LOOP, vertices, vertexCount );
+	WriteSolid ( *device, color, [ & ]( uint32_t primType ) { this->WritePolygon ( *device, primType, vertices, vertexCount ); });
 }
 
 //----------------------------------------------------------------//

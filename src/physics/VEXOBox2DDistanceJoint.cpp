@@ -1,4 +1,5 @@
-// VEXOBox2DDistanceJoint: the spring kept in frequency and damping ratio.
+// VEXOBox2DDistanceJoint: the length, and the spring set between the
+// joint's lower and upper lengths.
 #include "physics/VEXOBox2DDistanceJoint.h"
 
 namespace {
@@ -15,11 +16,6 @@ const float SPRING_MAX_LENGTH = 1.0e5f;
 
 VEXO_LUA_FACTORY ( VEXOBox2DDistanceJoint, VEXOBox2DJoint ) {
 
-	//----------------------------------------------------------------//
-	static bool Guard ( VEXOLuaState& state, VEXOBox2DJoint& self ) {
-		return self.IsBound ( state );
-	}
-
 	static constexpr VEXOLuaRow METHODS [] = {
 		Get < &VEXOBox2DDistanceJoint::mDampingRatio >( "getDampingRatio" ),
 		Get < &VEXOBox2DDistanceJoint::mFrequency >( "getFrequency" ),
@@ -33,20 +29,6 @@ VEXO_LUA_FACTORY ( VEXOBox2DDistanceJoint, VEXOBox2DJoint ) {
 //================================================================//
 // VEXOBox2DDistanceJoint
 //================================================================//
-
-//----------------------------------------------------------------//
-void VEXOBox2DDistanceJoint::SetDampingRatio ( float ratio ) {
-
-	this->mDampingRatio = ratio;
-	this->UpdateSpring ();
-}
-
-//----------------------------------------------------------------//
-void VEXOBox2DDistanceJoint::SetFrequency ( float hertz ) {
-
-	this->mFrequency = hertz;
-	this->UpdateSpring ();
-}
 
 //----------------------------------------------------------------//
 void VEXOBox2DDistanceJoint::SetLength ( float length ) {
@@ -80,7 +62,8 @@ void VEXOBox2DDistanceJoint::UpdateSpring () {
 }
 
 //----------------------------------------------------------------//
-VEXOBox2DDistanceJoint::VEXOBox2DDistanceJoint () {
+VEXOBox2DDistanceJoint::VEXOBox2DDistanceJoint () :
+	VEXOBox2DSpringJoint ( 0.0f, 0.0f ) {
 
 	LuaBinding::SetType ( this );
 }

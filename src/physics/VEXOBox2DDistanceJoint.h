@@ -2,11 +2,12 @@
 // spring of a frequency and damping ratio.
 #pragma once
 
-#include "physics/VEXOBox2DJoint.h"
+#include "physics/VEXOBox2DSpringJoint.h"
 
 #include <box2d/b2_distance_joint.h>
 
-class VEXOBox2DDistanceJoint : public VEXOBox2DJoint {
+// A frequency of 0 makes the joint rigid.
+class VEXOBox2DDistanceJoint : public VEXOBox2DSpringJoint < b2DistanceJoint > {
 	VEXO_LUA_CLASS
 public:
 
@@ -14,13 +15,6 @@ public:
 					VEXOBox2DDistanceJoint	();
 
 	float			GetLength				() const { return this->Physics < b2DistanceJoint >()->GetLength () / this->GetUnitsToMeters (); }
-	void			SetDampingRatio			( float ratio );
-	// In hertz; 0 makes the joint rigid.
-	void			SetFrequency			( float hertz );
 	void			SetLength				( float length );
 	void			UpdateSpring			() override;
-
-private:
-	float			mFrequency = 0.0f;
-	float			mDampingRatio = 0.0f;
 };

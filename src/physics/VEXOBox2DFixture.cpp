@@ -38,15 +38,6 @@ float DoubleArea ( const b2PolygonShape& polygon ) {
 VEXO_LUA_FACTORY ( VEXOBox2DFixture, VEXOLuaObject ) {
 
 	//----------------------------------------------------------------//
-	// The setters' guard; destroy, getBody, getFilter and
-	// setCollisionHandler need no library fixture.
-	static bool Guard ( VEXOLuaState& state, VEXOBox2DFixture& self ) {
-		if ( self.mFixture ) return true;
-		VEXOLog ( state, VEXOBox2DFixture_MissingInstance );
-		return false;
-	}
-
-	//----------------------------------------------------------------//
 	// fixture:destroy ()
 	static int _destroy ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOBox2DFixture, "U" )
@@ -158,6 +149,14 @@ void VEXOBox2DFixture::CallHandler ( uint32_t phase, VEXOBox2DFixture& other, VE
 	other.PushLuaUserdata ( state );
 	arbiter.PushLuaUserdata ( state );
 	state.DebugCall ( 4, 0 );
+}
+
+//----------------------------------------------------------------//
+bool VEXOBox2DFixture::IsLuaReady ( lua_State* L ) const {
+
+	if ( this->mFixture ) return true;
+	VEXOLog ( L, VEXOBox2DFixture_MissingInstance );
+	return false;
 }
 
 //----------------------------------------------------------------//

@@ -33,6 +33,10 @@ public:
 		if ( phase & this->mPhaseMask ) this->CallHandler ( phase, other, arbiter );
 	}
 	bool			HasFixture			() const { return this->mFixture != nullptr; }
+	// True with a library fixture; logs message 12 without one. It guards
+	// the setters; destroy, getBody, getFilter and setCollisionHandler need
+	// no library fixture.
+	bool			IsLuaReady			( lua_State* L ) const;
 	// Reads up to max vertices in units from the numbers of the table at idx,
 	// x then y, in the table's iteration order (a number missing or of
 	// another type counts as 0); returns the count of vertices read whole.

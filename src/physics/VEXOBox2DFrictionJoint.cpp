@@ -7,11 +7,6 @@
 
 VEXO_LUA_FACTORY ( VEXOBox2DFrictionJoint, VEXOBox2DJoint ) {
 
-	//----------------------------------------------------------------//
-	static bool Guard ( VEXOLuaState& state, VEXOBox2DJoint& self ) {
-		return self.IsBound ( state );
-	}
-
 	static constexpr VEXOLuaRow METHODS [] = {
 		Method < &VEXOBox2DFrictionJoint::GetMaxForce >( "_getMaxForce" ),
 		Method < &VEXOBox2DFrictionJoint::GetMaxTorque >( "_getMaxTorque" ),

@@ -8,11 +8,6 @@
 VEXO_LUA_FACTORY ( VEXOBox2DGearJoint, VEXOBox2DJoint ) {
 
 	//----------------------------------------------------------------//
-	static bool Guard ( VEXOLuaState& state, VEXOBox2DJoint& self ) {
-		return self.IsBound ( state );
-	}
-
-	//----------------------------------------------------------------//
 	// Nothing for a gear joint made with new.
 	static int PushJoint ( VEXOLuaState& state, VEXOBox2DJoint* joint ) {
 		if ( !joint ) return 0;

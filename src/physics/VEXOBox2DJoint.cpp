@@ -13,11 +13,6 @@
 VEXO_LUA_BASE ( VEXOBox2DJoint, VEXOLuaObject ) {
 
 	//----------------------------------------------------------------//
-	static bool Guard ( VEXOLuaState& state, VEXOBox2DJoint& self ) {
-		return self.IsBound ( state );
-	}
-
-	//----------------------------------------------------------------//
 	// joint:destroy ()
 	static int _destroy ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOBox2DJoint, "U" )
@@ -111,7 +106,7 @@ float VEXOBox2DJoint::GetReactionTorque () const {
 }
 
 //----------------------------------------------------------------//
-bool VEXOBox2DJoint::IsBound ( lua_State* L ) const {
+bool VEXOBox2DJoint::IsLuaReady ( lua_State* L ) const {
 
 	if ( this->mJoint ) return true;
 	VEXOLog ( L, VEXOBox2DJoint_MissingInstance );

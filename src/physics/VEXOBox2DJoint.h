@@ -24,8 +24,9 @@ public:
 	static VEXOBox2DJoint* FromPhysics	( b2Joint* joint ) { return reinterpret_cast < VEXOBox2DJoint* >( joint->GetUserData ().pointer ); }
 	b2Joint*		GetJoint			() { return this->mJoint; }
 	bool			HasJoint			() const { return this->mJoint != nullptr; }
-	// True with a library joint; logs message 13 without one.
-	bool			IsBound				( lua_State* L ) const;
+	// True with a library joint; logs message 13 without one. It guards the
+	// Lua methods of every joint kind.
+	bool			IsLuaReady			( lua_State* L ) const;
 	// Binds the library joint, which then leads back to this one.
 	void			SetJoint			( b2Joint* joint );
 	// Sets the library's spring stiffness and damping from what the kind

@@ -1,5 +1,4 @@
-// VEXOBox2DMouseJoint: the target and the spring kept in frequency and
-// damping ratio.
+// VEXOBox2DMouseJoint: the target in units.
 #include "physics/VEXOBox2DMouseJoint.h"
 
 #include "physics/VEXOBox2DWorld.h"
@@ -9,11 +8,6 @@
 //================================================================//
 
 VEXO_LUA_FACTORY ( VEXOBox2DMouseJoint, VEXOBox2DJoint ) {
-
-	//----------------------------------------------------------------//
-	static bool Guard ( VEXOLuaState& state, VEXOBox2DJoint& self ) {
-		return self.IsBound ( state );
-	}
 
 	static constexpr VEXOLuaRow METHODS [] = {
 		Get < &VEXOBox2DMouseJoint::mDampingRatio >( "getDampingRatio" ),
@@ -37,35 +31,13 @@ TQVec2D VEXOBox2DMouseJoint::GetTarget () const {
 }
 
 //----------------------------------------------------------------//
-void VEXOBox2DMouseJoint::SetDampingRatio ( float ratio ) {
-
-	this->mDampingRatio = ratio;
-	this->UpdateSpring ();
-}
-
-//----------------------------------------------------------------//
-void VEXOBox2DMouseJoint::SetFrequency ( float hertz ) {
-
-	this->mFrequency = hertz;
-	this->UpdateSpring ();
-}
-
-//----------------------------------------------------------------//
 void VEXOBox2DMouseJoint::SetTarget ( float x, float y ) {
 	this->Physics < b2MouseJoint >()->SetTarget ( VEXOBox2DWorld::ToMeters ( x, y, this->GetUnitsToMeters ()));
 }
 
 //----------------------------------------------------------------//
-void VEXOBox2DMouseJoint::UpdateSpring () {
-
-	b2MouseJoint* joint = this->Physics < b2MouseJoint >();
-	if ( joint ) {
-		SetSpring ( *joint, this->mFrequency, this->mDampingRatio );
-	}
-}
-
-//----------------------------------------------------------------//
-VEXOBox2DMouseJoint::VEXOBox2DMouseJoint () {
+VEXOBox2DMouseJoint::VEXOBox2DMouseJoint () :
+	VEXOBox2DSpringJoint ( 5.0f, 0.7f ) {
 
 	LuaBinding::SetType ( this );
 }

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "foundation/TQMetaVec2D.h"
-#include "physics/VEXOBox2DJoint.h"
+#include "physics/VEXOBox2DSpringJoint.h"
 
 #include <box2d/b2_mouse_joint.h>
 
-class VEXOBox2DMouseJoint : public VEXOBox2DJoint {
+class VEXOBox2DMouseJoint : public VEXOBox2DSpringJoint < b2MouseJoint > {
 	VEXO_LUA_CLASS
 public:
 
@@ -16,13 +16,6 @@ public:
 
 	float			GetMaxForce				() const { return this->Physics < b2MouseJoint >()->GetMaxForce () / this->GetUnitsToMeters (); }
 	TQVec2D			GetTarget				() const;
-	void			SetDampingRatio			( float ratio );
-	void			SetFrequency			( float hertz );
 	void			SetMaxForce				( float force ) { this->Physics < b2MouseJoint >()->SetMaxForce ( force * this->GetUnitsToMeters ()); }
 	void			SetTarget				( float x, float y );
-	void			UpdateSpring			() override;
-
-private:
-	float			mFrequency = 5.0f;
-	float			mDampingRatio = 0.7f;
 };

@@ -10,11 +10,6 @@
 VEXO_LUA_FACTORY ( VEXOBox2DPrismaticJoint, VEXOBox2DJoint ) {
 
 	//----------------------------------------------------------------//
-	static bool Guard ( VEXOLuaState& state, VEXOBox2DJoint& self ) {
-		return self.IsBound ( state );
-	}
-
-	//----------------------------------------------------------------//
 	// prismatic:setLimit ( [ lower, upper ] )
 	static int _setLimit ( lua_State* L ) {
 		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DPrismaticJoint, "U" )

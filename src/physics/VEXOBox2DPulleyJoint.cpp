@@ -9,11 +9,6 @@
 
 VEXO_LUA_FACTORY ( VEXOBox2DPulleyJoint, VEXOBox2DJoint ) {
 
-	//----------------------------------------------------------------//
-	static bool Guard ( VEXOLuaState& state, VEXOBox2DJoint& self ) {
-		return self.IsBound ( state );
-	}
-
 	static constexpr VEXOLuaRow METHODS [] = {
 		Method < &VEXOBox2DPulleyJoint::GetGroundAnchorA >( "getGroundAnchorA" ),
 		Method < &VEXOBox2DPulleyJoint::GetGroundAnchorB >( "getGroundAnchorB" ),

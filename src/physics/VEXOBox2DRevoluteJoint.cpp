@@ -11,11 +11,6 @@
 VEXO_LUA_FACTORY ( VEXOBox2DRevoluteJoint, VEXOBox2DJoint ) {
 
 	//----------------------------------------------------------------//
-	static bool Guard ( VEXOLuaState& state, VEXOBox2DJoint& self ) {
-		return self.IsBound ( state );
-	}
-
-	//----------------------------------------------------------------//
 	// revolute:setLimit ( [ lower, upper ] ): in degrees
 	static int _setLimit ( lua_State* L ) {
 		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DRevoluteJoint, "U" )
@@ -61,18 +56,6 @@ float VEXOBox2DRevoluteJoint::GetLowerLimit () const {
 }
 
 //----------------------------------------------------------------//
-float VEXOBox2DRevoluteJoint::GetMotorSpeed () const {
-	return this->Physics < b2RevoluteJoint >()->GetMotorSpeed () * VEXOBox2DWorld::RAD_TO_DEG;
-}
-
-//----------------------------------------------------------------//
-float VEXOBox2DRevoluteJoint::GetMotorTorque () const {
-
-	float unitsToMeters = this->GetUnitsToMeters ();
-	return this->Physics < b2RevoluteJoint >()->GetMotorTorque ( GetInverseStep ()) / ( unitsToMeters * unitsToMeters );
-}
-
-//----------------------------------------------------------------//
 float VEXOBox2DRevoluteJoint::GetUpperLimit () const {
 	return this->Physics < b2RevoluteJoint >()->GetUpperLimit () * VEXOBox2DWorld::RAD_TO_DEG;
 }
@@ -88,26 +71,6 @@ bool VEXOBox2DRevoluteJoint::SetLimit ( float lower, float upper, lua_State* L )
 	joint->SetLimits ( lower * VEXOBox2DWorld::DEG_TO_RAD, upper * VEXOBox2DWorld::DEG_TO_RAD );
 	joint->EnableLimit ( true );
 	return true;
-}
-
-//----------------------------------------------------------------//
-void VEXOBox2DRevoluteJoint::SetMaxMotorTorque ( float torque ) {
-
-	float unitsToMeters = this->GetUnitsToMeters ();
-	this->Physics < b2RevoluteJoint >()->SetMaxMotorTorque ( torque * unitsToMeters * unitsToMeters );
-}
-
-//----------------------------------------------------------------//
-void VEXOBox2DRevoluteJoint::SetMotor ( float speed, float maxTorque, bool forceEnable ) {
-
-	this->SetMotorSpeed ( speed );
-	this->SetMaxMotorTorque ( maxTorque );
-	this->SetMotorEnabled ( forceEnable || ( speed != 0.0f ));
-}
-
-//----------------------------------------------------------------//
-void VEXOBox2DRevoluteJoint::SetMotorSpeed ( float speed ) {
-	this->Physics < b2RevoluteJoint >()->SetMotorSpeed ( speed * VEXOBox2DWorld::DEG_TO_RAD );
 }
 
 //----------------------------------------------------------------//

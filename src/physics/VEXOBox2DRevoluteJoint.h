@@ -2,11 +2,11 @@
 // with optional limits and a motor, in degrees.
 #pragma once
 
-#include "physics/VEXOBox2DJoint.h"
+#include "physics/VEXOBox2DRotaryMotorJoint.h"
 
 #include <box2d/b2_revolute_joint.h>
 
-class VEXOBox2DRevoluteJoint : public VEXOBox2DJoint {
+class VEXOBox2DRevoluteJoint : public VEXOBox2DRotaryMotorJoint < b2RevoluteJoint, VEXOBox2DJoint > {
 	VEXO_LUA_CLASS
 public:
 
@@ -16,17 +16,9 @@ public:
 	float			GetJointAngle			() const;
 	float			GetJointSpeed			() const;
 	float			GetLowerLimit			() const;
-	float			GetMotorSpeed			() const;
-	float			GetMotorTorque			() const;
 	float			GetUpperLimit			() const;
 	bool			IsLimitEnabled			() const { return this->Physics < b2RevoluteJoint >()->IsLimitEnabled (); }
-	bool			IsMotorEnabled			() const { return this->Physics < b2RevoluteJoint >()->IsMotorEnabled (); }
 	// In degrees. False, with the limits logged, for a lower limit above the upper.
 	bool			SetLimit				( float lower, float upper, lua_State* L );
 	void			SetLimitEnabled			( bool enabled ) { this->Physics < b2RevoluteJoint >()->EnableLimit ( enabled ); }
-	void			SetMaxMotorTorque		( float torque );
-	// In degrees per second; a speed other than 0 always turns the motor on.
-	void			SetMotor				( float speed, float maxTorque, bool forceEnable );
-	void			SetMotorEnabled			( bool enabled ) { this->Physics < b2RevoluteJoint >()->EnableMotor ( enabled ); }
-	void			SetMotorSpeed			( float speed );
 };

@@ -7,11 +7,6 @@
 
 VEXO_LUA_FACTORY ( VEXOBox2DRopeJoint, VEXOBox2DJoint ) {
 
-	//----------------------------------------------------------------//
-	static bool Guard ( VEXOLuaState& state, VEXOBox2DJoint& self ) {
-		return self.IsBound ( state );
-	}
-
 	static constexpr VEXOLuaRow METHODS [] = {
 		Method < &VEXOBox2DRopeJoint::GetLimitState >( "getLimitState" ),
 		Method < &VEXOBox2DRopeJoint::GetMaxLength >( "getMaxLength" ),

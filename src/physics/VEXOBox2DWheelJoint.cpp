@@ -1,8 +1,6 @@
-// VEXOBox2DWheelJoint: the motor in degrees, the suspension kept in
-// frequency and damping ratio.
+// VEXOBox2DWheelJoint: the wheel's Lua face; its motor and its suspension
+// are its bases'.
 #include "physics/VEXOBox2DWheelJoint.h"
-
-#include "physics/VEXOBox2DWorld.h"
 
 //================================================================//
 // Lua
@@ -10,26 +8,21 @@
 
 VEXO_LUA_FACTORY ( VEXOBox2DWheelJoint, VEXOBox2DJoint ) {
 
-	//----------------------------------------------------------------//
-	static bool Guard ( VEXOLuaState& state, VEXOBox2DJoint& self ) {
-		return self.IsBound ( state );
-	}
-
 	static constexpr VEXOLuaRow METHODS [] = {
 		Method < &VEXOBox2DWheelJoint::GetJointSpeed >( "getJointSpeed" ),
 		Method < &VEXOBox2DWheelJoint::GetJointTranslation >( "getJointTranslation" ),
 		Method < &VEXOBox2DWheelJoint::GetMaxMotorTorque >( "getMaxMotorTorque" ),
 		Method < &VEXOBox2DWheelJoint::GetMotorSpeed >( "getMotorSpeed" ),
 		Method < &VEXOBox2DWheelJoint::GetMotorTorque >( "getMotorTorque" ),
-		Get < &VEXOBox2DWheelJoint::mSpringDampingRatio >( "getSpringDampingRatio" ),
-		Get < &VEXOBox2DWheelJoint::mSpringFrequency >( "getSpringFrequencyHz" ),
+		Get < &VEXOBox2DWheelJoint::mDampingRatio >( "getSpringDampingRatio" ),
+		Get < &VEXOBox2DWheelJoint::mFrequency >( "getSpringFrequencyHz" ),
 		Method < &VEXOBox2DWheelJoint::IsMotorEnabled >( "isMotorEnabled" ),
 		Method < &VEXOBox2DWheelJoint::SetMaxMotorTorque >( "setMaxMotorTorque", 0.0f ).Signature ( "U" ),
 		Method < &VEXOBox2DWheelJoint::SetMotor >( "setMotor", 0.0f, 0.0f, false ).Signature ( "U" ),
 		Method < &VEXOBox2DWheelJoint::SetMotorEnabled >( "setMotorEnabled", true ).Signature ( "U" ),
 		Method < &VEXOBox2DWheelJoint::SetMotorSpeed >( "setMotorSpeed", 0.0f ).Signature ( "U" ),
-		Method < &VEXOBox2DWheelJoint::SetSpringDampingRatio >( "setSpringDampingRatio", 0.0f ).Signature ( "U" ),
-		Method < &VEXOBox2DWheelJoint::SetSpringFrequencyHz >( "setSpringFrequencyHz", 0.0f ).Signature ( "U" ),
+		Method < &VEXOBox2DWheelJoint::SetDampingRatio >( "setSpringDampingRatio", 0.0f ).Signature ( "U" ),
+		Method < &VEXOBox2DWheelJoint::SetFrequency >( "setSpringFrequencyHz", 0.0f ).Signature ( "U" ),
 	};
 };
 
@@ -38,69 +31,8 @@ VEXO_LUA_FACTORY ( VEXOBox2DWheelJoint, VEXOBox2DJoint ) {
 //================================================================//
 
 //----------------------------------------------------------------//
-float VEXOBox2DWheelJoint::GetMaxMotorTorque () const {
-
-	float unitsToMeters = this->GetUnitsToMeters ();
-	return this->Physics < b2WheelJoint >()->GetMaxMotorTorque () / ( unitsToMeters * unitsToMeters );
-}
-
-//----------------------------------------------------------------//
-float VEXOBox2DWheelJoint::GetMotorSpeed () const {
-	return this->Physics < b2WheelJoint >()->GetMotorSpeed () * VEXOBox2DWorld::RAD_TO_DEG;
-}
-
-//----------------------------------------------------------------//
-float VEXOBox2DWheelJoint::GetMotorTorque () const {
-
-	float unitsToMeters = this->GetUnitsToMeters ();
-	return this->Physics < b2WheelJoint >()->GetMotorTorque ( GetInverseStep ()) / ( unitsToMeters * unitsToMeters );
-}
-
-//----------------------------------------------------------------//
-void VEXOBox2DWheelJoint::SetMaxMotorTorque ( float torque ) {
-
-	float unitsToMeters = this->GetUnitsToMeters ();
-	this->Physics < b2WheelJoint >()->SetMaxMotorTorque ( torque * unitsToMeters * unitsToMeters );
-}
-
-//----------------------------------------------------------------//
-void VEXOBox2DWheelJoint::SetMotor ( float speed, float maxTorque, bool forceEnable ) {
-
-	this->SetMotorSpeed ( speed );
-	this->SetMaxMotorTorque ( maxTorque );
-	this->SetMotorEnabled ( forceEnable || ( speed != 0.0f ));
-}
-
-//----------------------------------------------------------------//
-void VEXOBox2DWheelJoint::SetMotorSpeed ( float speed ) {
-	this->Physics < b2WheelJoint >()->SetMotorSpeed ( speed * VEXOBox2DWorld::DEG_TO_RAD );
-}
-
-//----------------------------------------------------------------//
-void VEXOBox2DWheelJoint::SetSpringDampingRatio ( float ratio ) {
-
-	this->mSpringDampingRatio = ratio;
-	this->UpdateSpring ();
-}
-
-//----------------------------------------------------------------//
-void VEXOBox2DWheelJoint::SetSpringFrequencyHz ( float hertz ) {
-
-	this->mSpringFrequency = hertz;
-	this->UpdateSpring ();
-}
-
-//----------------------------------------------------------------//
-void VEXOBox2DWheelJoint::UpdateSpring () {
-
-	b2WheelJoint* joint = this->Physics < b2WheelJoint >();
-	if ( joint ) {
-		SetSpring ( *joint, this->mSpringFrequency, this->mSpringDampingRatio );
-	}
-}
-
-//----------------------------------------------------------------//
-VEXOBox2DWheelJoint::VEXOBox2DWheelJoint () {
+VEXOBox2DWheelJoint::VEXOBox2DWheelJoint () :
+	VEXOBox2DRotaryMotorJoint ( 2.0f, 0.7f ) {
 
 	LuaBinding::SetType ( this );
 }

@@ -109,6 +109,32 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 	}
 
 	//----------------------------------------------------------------//
+	// world:addRevoluteJoint ( bodyA, bodyB, anchorX, anchorY ), and
+	// addWeldJoint, of the joint kinds made at one anchor
+	template < typename DEFINITION, typename JOINT >
+	static int _addJointAtAnchor ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOBox2DWorld, "UUUNN" )
+
+		DEFINITION definition;
+		if ( !ReadBodies ( state, *self, definition )) return 0;
+		definition.Initialize ( definition.bodyA, definition.bodyB, ReadMeters ( state, 4, self->mUnitsToMeters ));
+		return PushJoint ( state, *self, new JOINT (), definition );
+	}
+
+	//----------------------------------------------------------------//
+	// world:addPrismaticJoint ( bodyA, bodyB, anchorX, anchorY, axisX, axisY ),
+	// and addWheelJoint, of the joint kinds made at an anchor on an axis
+	template < typename DEFINITION, typename JOINT >
+	static int _addJointOnAxis ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOBox2DWorld, "UUUNNNN" )
+
+		DEFINITION definition;
+		if ( !ReadBodies ( state, *self, definition )) return 0;
+		definition.Initialize ( definition.bodyA, definition.bodyB, ReadMeters ( state, 4, self->mUnitsToMeters ), ReadMeters ( state, 6, 1.0f ));
+		return PushJoint ( state, *self, new JOINT (), definition );
+	}
+
+	//----------------------------------------------------------------//
 	// world:addDistanceJoint ( bodyA, bodyB, anchorAX, anchorAY, anchorBX,
 	//		anchorBY [, frequencyHz, dampingRatio, collideConnected ] )
 	static int _addDistanceJoint ( lua_State* L ) {
@@ -205,17 +231,6 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 	}
 
 	//----------------------------------------------------------------//
-	// world:addPrismaticJoint ( bodyA, bodyB, anchorX, anchorY, axisX, axisY )
-	static int _addPrismaticJoint ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOBox2DWorld, "UUUNNNN" )
-
-		b2PrismaticJointDef definition;
-		if ( !ReadBodies ( state, *self, definition )) return 0;
-		definition.Initialize ( definition.bodyA, definition.bodyB, ReadMeters ( state, 4, self->mUnitsToMeters ), ReadMeters ( state, 6, 1.0f ));
-		return PushJoint ( state, *self, new VEXOBox2DPrismaticJoint (), definition );
-	}
-
-	//----------------------------------------------------------------//
 	// world:addPulleyJoint ( bodyA, bodyB, groundAnchorAX, groundAnchorAY,
 	//		groundAnchorBX, groundAnchorBY, anchorAX, anchorAY, anchorBX,
 	//		anchorBY, ratio, lengthA, lengthB )
@@ -240,17 +255,6 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 	}
 
 	//----------------------------------------------------------------//
-	// world:addRevoluteJoint ( bodyA, bodyB, anchorX, anchorY )
-	static int _addRevoluteJoint ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOBox2DWorld, "UUUNN" )
-
-		b2RevoluteJointDef definition;
-		if ( !ReadBodies ( state, *self, definition )) return 0;
-		definition.Initialize ( definition.bodyA, definition.bodyB, ReadMeters ( state, 4, self->mUnitsToMeters ));
-		return PushJoint ( state, *self, new VEXOBox2DRevoluteJoint (), definition );
-	}
-
-	//----------------------------------------------------------------//
 	// world:addRopeJoint ( bodyA, bodyB [, maxLength, localAnchorAX,
 	//		localAnchorAY, localAnchorBX, localAnchorBY, collideConnected ] )
 	static int _addRopeJoint ( lua_State* L ) {
@@ -267,28 +271,6 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 		definition.localAnchorB = ReadMeters ( state, 7, unitsToMeters );
 		definition.collideConnected = state.GetValue < bool >( 9, false );
 		return PushJoint ( state, *self, new VEXOBox2DRopeJoint (), definition );
-	}
-
-	//----------------------------------------------------------------//
-	// world:addWeldJoint ( bodyA, bodyB, anchorX, anchorY )
-	static int _addWeldJoint ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOBox2DWorld, "UUUNN" )
-
-		b2WeldJointDef definition;
-		if ( !ReadBodies ( state, *self, definition )) return 0;
-		definition.Initialize ( definition.bodyA, definition.bodyB, ReadMeters ( state, 4, self->mUnitsToMeters ));
-		return PushJoint ( state, *self, new VEXOBox2DWeldJoint (), definition );
-	}
-
-	//----------------------------------------------------------------//
-	// world:addWheelJoint ( bodyA, bodyB, anchorX, anchorY, axisX, axisY )
-	static int _addWheelJoint ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOBox2DWorld, "UUUNNNN" )
-
-		b2WheelJointDef definition;
-		if ( !ReadBodies ( state, *self, definition )) return 0;
-		definition.Initialize ( definition.bodyA, definition.bodyB, ReadMeters ( state, 4, self->mUnitsToMeters ), ReadMeters ( state, 6, 1.0f ));
-		return PushJoint ( state, *self, new VEXOBox2DWheelJoint (), definition );
 	}
 
 	//----------------------------------------------------------------//
@@ -324,12 +306,12 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 		Handler ( "addFrictionJoint", _addFrictionJoint ),
 		Handler ( "addGearJoint", _addGearJoint ),
 		Handler ( "addMouseJoint", _addMouseJoint ),
-		Handler ( "addPrismaticJoint", _addPrismaticJoint ),
+		Handler ( "addPrismaticJoint", _addJointOnAxis < b2PrismaticJointDef, VEXOBox2DPrismaticJoint > ),
 		Handler ( "addPulleyJoint", _addPulleyJoint ),
-		Handler ( "addRevoluteJoint", _addRevoluteJoint ),
+		Handler ( "addRevoluteJoint", _addJointAtAnchor < b2RevoluteJointDef, VEXOBox2DRevoluteJoint > ),
 		Handler ( "addRopeJoint", _addRopeJoint ),
-		Handler ( "addWeldJoint", _addWeldJoint ),
-		Handler ( "addWheelJoint", _addWheelJoint ),
+		Handler ( "addWeldJoint", _addJointAtAnchor < b2WeldJointDef, VEXOBox2DWeldJoint > ),
+		Handler ( "addWheelJoint", _addJointOnAxis < b2WheelJointDef, VEXOBox2DWheelJoint > ),
 		Method < &VEXOBox2DWorld::GetAngularSleepTolerance >( "getAngularSleepTolerance" ),
 		Method < &VEXOBox2DWorld::GetAutoClearForces >( "getAutoClearForces" ),
 		Method < &VEXOBox2DWorld::GetGravity >( "getGravity" ),

@@ -41,9 +41,9 @@ VEXO_LUA_SINGLETON ( VEXOEnvironment, VEXOGlobalEventSource ) {
 
 	static constexpr VEXOLuaRow METHODS [] = {
 		Method < &TQGenerateGUID >( "generateGUID" ),
-		Handler ( "getListener", &VEXOGlobalEventSource::_getListener < VEXOEnvironment > ),
+		VEXOGlobalEventSource::GetListenerRow < VEXOEnvironment >(),
 		Method < &TQGetMACAddress >( "getMACAddress" ),
-		Handler ( "setListener", &VEXOGlobalEventSource::_setListener < VEXOEnvironment > ),
+		VEXOGlobalEventSource::SetListenerRow < VEXOEnvironment >(),
 		Handler ( "setValue", _setValue ),
 	};
 };

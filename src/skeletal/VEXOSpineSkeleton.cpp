@@ -133,26 +133,16 @@ VEXO_LUA_FACTORY ( VEXOSpineSkeleton, VEXOProp, VEXOAction ) {
 	}
 
 	//----------------------------------------------------------------//
-	// skeleton:getBone ( name )
-	static int _getBone ( lua_State* L ) {
+	// skeleton:getBone ( name ), and getSlot: the object of the named part,
+	// nothing for none
+	template < typename PART, PART* ( VEXOSpineSkeleton::*AFFIRM )( const char* ) >
+	static int _getPart ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOSpineSkeleton, "US" )
 		if ( !self->mSkeleton ) return 0;
 
-		VEXOSpineBone* bone = self->AffirmBone ( state.GetValue < const char* >( 2, "" ));
-		if ( !bone ) return 0;
-		state.Push ( bone );
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
-	// skeleton:getSlot ( name )
-	static int _getSlot ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOSpineSkeleton, "US" )
-		if ( !self->mSkeleton ) return 0;
-
-		VEXOSpineSlot* slot = self->AffirmSlot ( state.GetValue < const char* >( 2, "" ));
-		if ( !slot ) return 0;
-		state.Push ( slot );
+		PART* part = ( self->*AFFIRM )( state.GetValue < const char* >( 2, "" ));
+		if ( !part ) return 0;
+		state.Push ( part );
 		return 1;
 	}
 
@@ -267,8 +257,8 @@ VEXO_LUA_FACTORY ( VEXOSpineSkeleton, VEXOProp, VEXOAction ) {
 		Handler ( "addAnimation", _addAnimation ),
 		Handler ( "clearAllTracks", _clearAllTracks ),
 		Handler ( "clearTrack", _clearTrack ),
-		Handler ( "getBone", _getBone ),
-		Handler ( "getSlot", _getSlot ),
+		Handler ( "getBone", _getPart < VEXOSpineBone, &VEXOSpineSkeleton::AffirmBone > ),
+		Handler ( "getSlot", _getPart < VEXOSpineSlot, &VEXOSpineSkeleton::AffirmSlot > ),
 		Handler ( "init", _init ),
 		Handler ( "initAnimationState", _initAnimationState ),
 		Handler ( "setAnimation", _setAnimation ),

@@ -40,18 +40,15 @@ VEXO_LUA_FACTORY ( VEXOSpineSlot, VEXOColor ) {
 	static int _setColor ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOSpineSlot, "UNNN" )
 
-		float r = state.GetValue < float >( 2, 1.0f );
-		float g = state.GetValue < float >( 3, 1.0f );
-		float b = state.GetValue < float >( 4, 1.0f );
-		float a = state.GetValue < float >( 5, 1.0f );
+		TQColorVec color = state.GetColor ( 2, 1.0f, 1.0f, 1.0f, 1.0f );
 		spSlot* slot = self->mSlot;
 		if ( slot ) {
-			slot->r = r;
-			slot->g = g;
-			slot->b = b;
-			slot->a = a;
+			slot->r = color.mR;
+			slot->g = color.mG;
+			slot->b = color.mB;
+			slot->a = color.mA;
 		}
-		self->SetColor ( r, g, b, a );
+		self->SetColor ( color.mR, color.mG, color.mB, color.mA );
 		self->ScheduleUpdate ();
 		return 0;
 	}

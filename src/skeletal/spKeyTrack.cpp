@@ -371,9 +371,10 @@ spCurveKeyTrack* NewCurveKeyTrack ( int kind, const spKeyTrackOps* operations, i
 }
 
 //----------------------------------------------------------------//
-// The record with frameCount times; its own arrays are the caller's.
-template < typename RECORD >
-RECORD* NewTimedKeyTrack ( int kind, const spKeyTrackOps* operations, int frameCount ) {
+// The record with frameCount times and frameCount values in its array
+// values; null, with what it had freed, without the memory.
+template < typename RECORD, typename VALUE >
+RECORD* NewTimedKeyTrack ( int kind, const spKeyTrackOps* operations, int frameCount, VALUE* RECORD::*values ) {
 
 	if ( frameCount < 1 ) return nullptr;
 	RECORD* track = spNewRecord < RECORD >();
@@ -382,6 +383,11 @@ RECORD* NewTimedKeyTrack ( int kind, const spKeyTrackOps* operations, int frameC
 	track->head.operations = operations;
 	track->frameCount = frameCount;
 	track->frames = NewValues < float >(( size_t )frameCount );
+	track->*values = NewValues < VALUE >(( size_t )frameCount );
+	if ( !track->frames || !( track->*values )) {
+		operations->dispose ( &track->head );
+		return nullptr;
+	}
 	return track;
 }
 
@@ -433,40 +439,20 @@ spCurveKeyTrack* spNewColorKeyTrack ( int frameCount ) {
 
 //----------------------------------------------------------------//
 spAttachmentKeyTrack* spNewAttachmentKeyTrack ( int frameCount ) {
-
-	spAttachmentKeyTrack* track = NewTimedKeyTrack < spAttachmentKeyTrack >( SP_TIMELINE_ATTACHMENT, &ATTACHMENT_OPS, frameCount );
-	if ( !track ) return nullptr;
-	track->attachmentNames = NewValues < char* >(( size_t )frameCount );
-	if ( !track->frames || !track->attachmentNames ) {
-		DisposeAttachment ( &track->head );
-		return nullptr;
-	}
-	return track;
+	return NewTimedKeyTrack ( SP_TIMELINE_ATTACHMENT, &ATTACHMENT_OPS, frameCount, &spAttachmentKeyTrack::attachmentNames );
 }
 
 //----------------------------------------------------------------//
 spEventKeyTrack* spNewEventKeyTrack ( int frameCount ) {
-
-	spEventKeyTrack* track = NewTimedKeyTrack < spEventKeyTrack >( SP_TIMELINE_EVENT, &EVENT_OPS, frameCount );
-	if ( !track ) return nullptr;
-	track->events = NewValues < spEventInstance* >(( size_t )frameCount );
-	if ( !track->frames || !track->events ) {
-		DisposeEvent ( &track->head );
-		return nullptr;
-	}
-	return track;
+	return NewTimedKeyTrack ( SP_TIMELINE_EVENT, &EVENT_OPS, frameCount, &spEventKeyTrack::events );
 }
 
 //----------------------------------------------------------------//
 spDrawOrderKeyTrack* spNewDrawOrderKeyTrack ( int frameCount, int slotCount ) {
 
-	spDrawOrderKeyTrack* track = NewTimedKeyTrack < spDrawOrderKeyTrack >( SP_TIMELINE_DRAW_ORDER, &DRAW_ORDER_OPS, frameCount );
-	if ( !track ) return nullptr;
-	track->drawOrders = NewValues < int* >(( size_t )frameCount );
-	track->slotCount = ( slotCount > 0 ) ? slotCount : 0;
-	if ( !track->frames || !track->drawOrders ) {
-		DisposeDrawOrder ( &track->head );
-		return nullptr;
+	spDrawOrderKeyTrack* track = NewTimedKeyTrack ( SP_TIMELINE_DRAW_ORDER, &DRAW_ORDER_OPS, frameCount, &spDrawOrderKeyTrack::drawOrders );
+	if ( track ) {
+		track->slotCount = ( slotCount > 0 ) ? slotCount : 0;
 	}
 	return track;
 }

@@ -234,7 +234,7 @@ VEXO_LUA_SINGLETON ( VEXOFacebookIOS, VEXOGlobalEventSource ) {
 	static constexpr VEXOLuaRow METHODS [] = {
 		Handler ( "extendToken", _extendToken ),
 		Handler ( "getExpirationDate", _getExpirationDate ),
-		Handler ( "getListener", &VEXOGlobalEventSource::_getListener < VEXOFacebookIOS > ),
+		VEXOGlobalEventSource::GetListenerRow < VEXOFacebookIOS >(),
 		Handler ( "getToken", _getToken ),
 		Handler ( "graphRequest", _graphRequest ),
 		Handler ( "init", _init ),
@@ -244,7 +244,7 @@ VEXO_LUA_SINGLETON ( VEXOFacebookIOS, VEXOGlobalEventSource ) {
 		Handler ( "sendRequest", _sendRequest ),
 		Handler ( "sessionValid", _sessionValid ),
 		Method < &VEXOFacebookIOS::SetExpirationDate >( "setExpirationDate", "" ).Signature ( "" ),
-		Handler ( "setListener", &VEXOGlobalEventSource::_setListener < VEXOFacebookIOS > ),
+		VEXOGlobalEventSource::SetListenerRow < VEXOFacebookIOS >(),
 		Method < &VEXOFacebookIOS::SetToken >( "setToken", "" ).Signature ( "" ),
 	};
 };

@@ -109,10 +109,10 @@ VEXO_LUA_SINGLETON ( VEXOKeyboardIOS, VEXOGlobalEventSource ) {
 	};
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "getListener", &VEXOGlobalEventSource::_getListener < VEXOKeyboardIOS > ),
+		VEXOGlobalEventSource::GetListenerRow < VEXOKeyboardIOS >(),
 		Handler ( "getText", _getText ),
 		Handler ( "hideKeyboard", _hideKeyboard ),
-		Handler ( "setListener", &VEXOGlobalEventSource::_setListener < VEXOKeyboardIOS > ),
+		VEXOGlobalEventSource::SetListenerRow < VEXOKeyboardIOS >(),
 		Handler ( "showKeyboard", _showKeyboard ),
 	};
 };

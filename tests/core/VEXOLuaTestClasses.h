@@ -94,8 +94,8 @@ public:
 		state.SetField ( -1, "EVENT_TICK", 1 );
 		luaL_Reg regTable [] = {
 			{ "echo",			_echo },
-			{ "getListener",	&VEXOGlobalEventSource::_getListener < TestGlobal > },
-			{ "setListener",	&VEXOGlobalEventSource::_setListener < TestGlobal > },
+			{ "getListener",	VEXOGlobalEventSource::GetListenerRow < TestGlobal >().mFunction },
+			{ "setListener",	VEXOGlobalEventSource::SetListenerRow < TestGlobal >().mFunction },
 			{ nullptr, nullptr }
 		};
 		luaL_register ( state, nullptr, regTable );

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -25,7 +26,48 @@ typedef std::unique_ptr < spKeyTrack, TrackDeleter > Track;
 
 const int HIP = 1;
 
+// The allocation hook that refuses the allocation numbered gRefusedAt
+// (from 0) and makes the others.
+int gRefusedAt = 0;
+void* RefusingAllocate ( size_t size ) {
+	return ( gRefusedAt-- == 0 ) ? nullptr : std::malloc ( size );
+}
+
+template < typename RECORD >
+spKeyTrack* HeadOf ( RECORD* track ) {
+	return track ? &track->head : nullptr;
+}
+
 } // namespace
+
+//----------------------------------------------------------------//
+// The record, its times and its values are three allocations: whichever is
+// refused, the track is null and what was made is freed (the leak check
+// of the sanitizer build sees the rest).
+TEST ( spKeyTrack, ATimedTrackShortOfMemoryIsNullAndFreed ) {
+
+	struct Case {
+		const char*		mName;
+		spKeyTrack*		( *mMake )();
+	};
+	const Case cases [] = {
+		{ "attachment", []() { return HeadOf ( spNewAttachmentKeyTrack ( 4 )); }},
+		{ "draw order", []() { return HeadOf ( spNewDrawOrderKeyTrack ( 4, 3 )); }},
+		{ "event", []() { return HeadOf ( spNewEventKeyTrack ( 4 )); }},
+	};
+	void* ( *allocate )( size_t ) = spAllocate;
+	for ( const Case& test : cases ) {
+		for ( int refused = 0; refused < 3; ++refused ) {
+			gRefusedAt = refused;
+			spAllocate = RefusingAllocate;
+			Track track ( test.mMake ());
+			spAllocate = allocate;
+			EXPECT_EQ ( nullptr, track.get ()) << test.mName << ", allocation " << refused << " refused";
+		}
+		Track track ( test.mMake ());
+		EXPECT_NE ( nullptr, track.get ()) << test.mName;
+	}
+}
 
 class spKeyTrackTest : public SkeletalFixture {
 protected:

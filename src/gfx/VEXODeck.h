@@ -74,6 +74,16 @@ protected:
 	static bool		ReserveLua			( VEXOLuaState& state, int idx, TQLeanArray < TYPE >& array ) {
 		return VEXOLuaReserve ( state, idx, sizeof ( TYPE ), [ &array ]( uint32_t count ) { return array.TryInit ( count ); });
 	}
+	// What the decks' bound reserves share: the array made anew of count
+	// copies of value; false, with the array as it was, when they cannot be had.
+	template < typename TYPE >
+	static bool		ReserveFilled		( TQLeanArray < TYPE >& array, uint32_t count, const TYPE& value ) {
+		if ( !array.TryInit ( count )) return false;
+		for ( TYPE& element : array ) {
+			element = value;
+		}
+		return true;
+	}
 
 	// Deck classes set their own in their constructors.
 	uint32_t		mContentMask = 0xFFFFFFFF;

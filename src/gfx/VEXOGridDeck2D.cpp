@@ -20,14 +20,6 @@
 VEXO_LUA_FACTORY ( VEXOGridDeck2D, VEXODeck ) {
 
 	//----------------------------------------------------------------//
-	// deck:reserveBrushes ( count )
-	static int _reserveBrushes ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOGridDeck2D, "UN" )
-		ReserveLua ( state, 2, self->mBrushes );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// deck:setBrush ( index, x, y, width, height [, xOff, yOff ] )
 	// x and y are 1-based cells; an index past the brushes changes nothing.
 	static int _setBrush ( lua_State* L ) {
@@ -86,7 +78,7 @@ VEXO_LUA_FACTORY ( VEXOGridDeck2D, VEXODeck ) {
 	}
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "reserveBrushes", _reserveBrushes ),
+		Reserve < &VEXOGridDeck2D::ReserveBrushes, sizeof ( VEXOGridDeckBrush ) >( "reserveBrushes" ),
 		Handler ( "setBrush", _setBrush ),
 		Handler ( "setDeck", _setDeck ),
 		Handler ( "setGrid", _setGrid ),

@@ -38,6 +38,7 @@ public:
 	bool			Reaches				( const VEXODeck& deck ) const override;
 
 private:
+	bool			ReserveBrushes		( uint32_t count ) { return this->mBrushes.TryInit ( count ); }
 	static bool		ClipToView			( const VEXOGrid& grid, VEXODeck& deck, const TQMatrix4x4& gridToModel, VEXOGridCoord& c0, VEXOGridCoord& c1 );
 
 	TQLeanArray < VEXOGridDeckBrush >	mBrushes;

@@ -17,37 +17,6 @@
 VEXO_LUA_FACTORY ( VEXOStretchPatch2D, VEXODeck ) {
 
 	//----------------------------------------------------------------//
-	// patch:reserveColumns ( count )
-	static int _reserveColumns ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOStretchPatch2D, "UN" )
-		ReserveLua ( state, 2, self->mCols );
-		self->mNeedsUpdate = true;
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// patch:reserveRows ( count )
-	static int _reserveRows ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOStretchPatch2D, "UN" )
-		ReserveLua ( state, 2, self->mRows );
-		self->mNeedsUpdate = true;
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// patch:reserveUVRects ( count )
-	// Each starts as the whole texture, with v 0 at the patch's top edge.
-	static int _reserveUVRects ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOStretchPatch2D, "UN" )
-
-		if ( !ReserveLua ( state, 2, self->mUVRects )) return 0;
-		for ( TQMetaRect < float >& rect : self->mUVRects ) {
-			rect.Init ( 0.0f, 1.0f, 1.0f, 0.0f );
-		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// patch:setColumn ( index, share, canStretch )
 	static int _setColumn ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOStretchPatch2D, "UNNB" )
@@ -95,9 +64,9 @@ VEXO_LUA_FACTORY ( VEXOStretchPatch2D, VEXODeck ) {
 	}
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "reserveColumns", _reserveColumns ),
-		Handler ( "reserveRows", _reserveRows ),
-		Handler ( "reserveUVRects", _reserveUVRects ),
+		Reserve < &VEXOStretchPatch2D::ReserveSpans < &VEXOStretchPatch2D::mCols >, sizeof ( VEXOStretchPatchSpan ) >( "reserveColumns" ),
+		Reserve < &VEXOStretchPatch2D::ReserveSpans < &VEXOStretchPatch2D::mRows >, sizeof ( VEXOStretchPatchSpan ) >( "reserveRows" ),
+		Reserve < &VEXOStretchPatch2D::ReserveUVRects, sizeof ( TQMetaRect < float >) >( "reserveUVRects" ),
 		Handler ( "setColumn", _setColumn ),
 		Handler ( "setRect", _setRect ),
 		Handler ( "setRow", _setRow ),
@@ -237,6 +206,14 @@ VEXOStretchPatchSpan* VEXOStretchPatch2D::GetLuaSpan ( VEXOLuaState& state, TQLe
 	uint32_t index = state.GetValue < uint32_t >( 2, 1 ) - 1;
 	if ( !VEXOLogMgr::CheckIndex ( index, spans.Size (), state )) return nullptr;
 	return &spans [ index ];
+}
+
+//----------------------------------------------------------------//
+bool VEXOStretchPatch2D::ReserveUVRects ( uint32_t count ) {
+
+	TQMetaRect < float > wholeTexture;
+	wholeTexture.Init ( 0.0f, 1.0f, 1.0f, 0.0f );
+	return ReserveFilled ( this->mUVRects, count, wholeTexture );
 }
 
 //----------------------------------------------------------------//

@@ -37,6 +37,13 @@ private:
 	// The span a setter's 1-based index at 2 names; null, logged, past the count.
 	static VEXOStretchPatchSpan* GetLuaSpan ( VEXOLuaState& state, TQLeanArray < VEXOStretchPatchSpan >& spans );
 	static void		SetLuaSpan			( VEXOLuaState& state, TQLeanArray < VEXOStretchPatchSpan >& spans );
+	template < auto SPANS >
+	bool			ReserveSpans		( uint32_t count ) {
+		this->mNeedsUpdate = true;
+		return ( this->*SPANS ).TryInit ( count );
+	}
+	// Each starts as the whole texture, with v 0 at the patch's top edge.
+	bool			ReserveUVRects		( uint32_t count );
 	void			UpdateTotals		();
 
 	TQLeanArray < VEXOStretchPatchSpan >	mRows;

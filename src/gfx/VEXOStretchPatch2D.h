@@ -30,6 +30,8 @@ public:
 	// world transform itself.
 	void			DrawIndex			( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override;
 	TQBox			GetItemBounds		( uint32_t item ) override;
+	// Kept as given: the layout starts from the rect's first corner.
+	void			SetRect				( float xMin, float yMin, float xMax, float yMax );
 
 private:
 	// Writes the quads of item with the stretch factors xStretch, yStretch.

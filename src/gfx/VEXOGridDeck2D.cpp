@@ -35,12 +35,11 @@ VEXO_LUA_FACTORY ( VEXOGridDeck2D, VEXODeck ) {
 		int64_t yMax = yMin + ( int64_t )state.GetValue < uint32_t >( 6, 0 ) - 1;
 
 		VEXOGridDeckBrush& brush = self->mBrushes [ index ];
-		brush.mXMin = ( int )std::max < int64_t >( xMin, INT32_MIN );
-		brush.mYMin = ( int )std::max < int64_t >( yMin, INT32_MIN );
-		brush.mXMax = ( int )std::min < int64_t >( xMax, INT32_MAX );
-		brush.mYMax = ( int )std::min < int64_t >( yMax, INT32_MAX );
-		brush.mXOff = state.GetValue < float >( 7, 0.0f );
-		brush.mYOff = state.GetValue < float >( 8, 0.0f );
+		brush.mMin.mX = ( int32_t )std::max < int64_t >( xMin, INT32_MIN );
+		brush.mMin.mY = ( int32_t )std::max < int64_t >( yMin, INT32_MIN );
+		brush.mMax.mX = ( int32_t )std::min < int64_t >( xMax, INT32_MAX );
+		brush.mMax.mY = ( int32_t )std::min < int64_t >( yMax, INT32_MAX );
+		brush.mOffset.Init ( state.GetValue < float >( 7, 0.0f ), state.GetValue < float >( 8, 0.0f ));
 		self->SetBoundsDirty ();
 		return 0;
 	}
@@ -154,8 +153,8 @@ void VEXOGridDeck2D::DrawIndex ( VEXOGfxDevice& device, uint32_t item, float xOf
 
 	float tileWidth = grid->GetTileWidth ();
 	float tileHeight = grid->GetTileHeight ();
-	float xBase = xOff + brush.mXOff - ( xScale * ( float )brush.mXMin * tileWidth );
-	float yBase = yOff + brush.mYOff - ( yScale * ( float )brush.mYMin * tileHeight );
+	float xBase = xOff + brush.mOffset.mX - ( xScale * ( float )brush.mMin.mX * tileWidth );
+	float yBase = yOff + brush.mOffset.mY - ( yScale * ( float )brush.mMin.mY * tileHeight );
 
 	TQMatrix4x4 gridToModel;
 	gridToModel.Ident ();
@@ -165,8 +164,8 @@ void VEXOGridDeck2D::DrawIndex ( VEXOGfxDevice& device, uint32_t item, float xOf
 	gridToModel.m [ 13 ] = yBase;
 	gridToModel.m [ 14 ] = zOff;
 
-	VEXOGridCoord c0 ( brush.mXMin, brush.mYMin );
-	VEXOGridCoord c1 ( brush.mXMax, brush.mYMax );
+	VEXOGridCoord c0 = brush.mMin;
+	VEXOGridCoord c1 = brush.mMax;
 	if ( !ClipToView ( *grid, *deck, gridToModel, c0, c1 )) return;
 
 	for ( int64_t y = c0.mY; y <= c1.mY; ++y ) {
@@ -199,11 +198,11 @@ TQBox VEXOGridDeck2D::GetItemBounds ( uint32_t item ) {
 	if ( !count || !this->mGrid ) return TQBox::Origin ();
 
 	const VEXOGridDeckBrush& brush = this->mBrushes [( item - 1 ) % count ];
-	TQRect rect = this->mGrid->GetBounds ( VEXOGridCoord ( brush.mXMin, brush.mYMin ), VEXOGridCoord ( brush.mXMax, brush.mYMax ));
+	TQRect rect = this->mGrid->GetBounds ( brush.mMin, brush.mMax );
 
 	TQBox box;
-	box.mMin.Init ( brush.mXOff, brush.mYOff, 0.0f );
-	box.mMax.Init ( brush.mXOff + ( rect.mXMax - rect.mXMin ), brush.mYOff + ( rect.mYMax - rect.mYMin ), 0.0f );
+	box.mMin.Init ( brush.mOffset.mX, brush.mOffset.mY, 0.0f );
+	box.mMax.Init ( brush.mOffset.mX + ( rect.mXMax - rect.mXMin ), brush.mOffset.mY + ( rect.mYMax - rect.mYMin ), 0.0f );
 	return box;
 }
 

@@ -65,6 +65,9 @@ public:
 	// Whether the deck is this one or one this deck draws or measures
 	// through. Links that would close a loop are refused, so the walk ends.
 	virtual bool	Reaches				( const VEXODeck& deck ) const;
+	// True, logged, when this deck drawing or measuring through deck would
+	// close a loop.
+	bool			RefusesLink			( VEXOLuaState& state, const VEXODeck* deck ) const;
 
 protected:
 	// What the decks' reserve setters share: the count at idx, checked, makes

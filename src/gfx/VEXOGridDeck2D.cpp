@@ -50,10 +50,7 @@ VEXO_LUA_FACTORY ( VEXOGridDeck2D, VEXODeck ) {
 		VEXO_LUA_SETUP ( VEXOGridDeck2D, "U" )
 
 		VEXODeck* deck = state.GetLuaObject < VEXODeck >( 2, true );
-		if ( deck && deck->Reaches ( *self )) {
-			VEXOLog ( L, VEXODeck_DeckLoop );
-			return 0;
-		}
+		if ( self->RefusesLink ( state, deck )) return 0;
 		self->LuaReplace ( self->mDeck, deck );
 		self->SetBoundsDirty ();
 		return 0;

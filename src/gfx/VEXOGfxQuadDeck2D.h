@@ -19,7 +19,7 @@ public:
 	void			DrawIndex			( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override;
 	uint32_t		GetBrushCount		() const { return this->mBrushes.Size (); }
 	TQBox			GetItemBounds		( uint32_t item ) override;
-	// Brush index's corners or UV points, for the quad setters.
+	// The corners or UV points of brush index, for the quad setters.
 	TQQuad&			GetQuad				( uint32_t index, bool uvs ) { return this->mBrushes [ index ].GetQuad ( uvs ); }
 	uint32_t		GetQuadCount		( bool uvs ) const { return this->mBrushes.Size (); }
 	// Default brushes; false, and the deck as it was, when they cannot be had.

@@ -38,7 +38,7 @@ public:
 	TQBox			ComputeMaxBounds	() override;
 	void			DrawIndex			( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override;
 	TQBox			GetItemBounds		( uint32_t item ) override;
-	// Pool quad index, for the quad setters: the UV quads' or the quads'.
+	// Quad index of the UV quad pool or of the quad pool, for the quad setters.
 	TQQuad&			GetQuad				( uint32_t index, bool uvs ) { return ( uvs ? this->mUVQuads : this->mQuads )[ index ]; }
 	uint32_t		GetQuadCount		( bool uvs ) const { return ( uvs ? this->mUVQuads : this->mQuads ).Size (); }
 	bool			Inside				( uint32_t index, VEXODeckRemapper* remapper, const TQVec3D& point ) override;

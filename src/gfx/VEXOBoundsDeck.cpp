@@ -12,33 +12,6 @@
 VEXO_LUA_FACTORY ( VEXOBoundsDeck, VEXODeck ) {
 
 	//----------------------------------------------------------------//
-	// deck:reserveBounds ( count )
-	// Each box starts as the unit cube about the origin.
-	static int _reserveBounds ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOBoundsDeck, "UN" )
-
-		if ( !ReserveLua ( state, 2, self->mBoundsArray )) return 0;
-		for ( TQBox& box : self->mBoundsArray ) {
-			box.mMin.Init ( -0.5f, -0.5f, -0.5f );
-			box.mMax.Init ( 0.5f, 0.5f, 0.5f );
-		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// deck:reserveIndices ( count )
-	// Item i + 1 starts on box i.
-	static int _reserveIndices ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOBoundsDeck, "UN" )
-
-		if ( !ReserveLua ( state, 2, self->mIndexMap )) return 0;
-		for ( uint32_t i = 0; i < self->mIndexMap.Size (); ++i ) {
-			self->mIndexMap [ i ] = i;
-		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// deck:setBounds ( index [, xMin, yMin, zMin, xMax, yMax, zMax ] )
 	static int _setBounds ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOBoundsDeck, "UNnnnnnn" )
@@ -66,8 +39,8 @@ VEXO_LUA_FACTORY ( VEXOBoundsDeck, VEXODeck ) {
 	}
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "reserveBounds", _reserveBounds ),
-		Handler ( "reserveIndices", _reserveIndices ),
+		Reserve < &VEXOBoundsDeck::ReserveBounds, sizeof ( TQBox ) >( "reserveBounds" ),
+		Reserve < &VEXOBoundsDeck::ReserveIndices, sizeof ( uint32_t ) >( "reserveIndices" ),
 		Handler ( "setBounds", _setBounds ),
 		Handler ( "setIndex", _setIndex ),
 	};
@@ -100,6 +73,25 @@ TQBox VEXOBoundsDeck::GetItemBounds ( uint32_t item ) {
 
 	uint32_t entry = this->mIndexMap [( item - 1 ) % tableSize ];
 	return this->mBoundsArray [ entry % total ];
+}
+
+//----------------------------------------------------------------//
+bool VEXOBoundsDeck::ReserveBounds ( uint32_t count ) {
+
+	TQBox unitCube;
+	unitCube.mMin.Init ( -0.5f, -0.5f, -0.5f );
+	unitCube.mMax.Init ( 0.5f, 0.5f, 0.5f );
+	return ReserveFilled ( this->mBoundsArray, count, unitCube );
+}
+
+//----------------------------------------------------------------//
+bool VEXOBoundsDeck::ReserveIndices ( uint32_t count ) {
+
+	if ( !this->mIndexMap.TryInit ( count )) return false;
+	for ( uint32_t i = 0; i < count; ++i ) {
+		this->mIndexMap [ i ] = i;
+	}
+	return true;
 }
 
 //----------------------------------------------------------------//

@@ -19,6 +19,11 @@ public:
 	TQBox			GetItemBounds		( uint32_t item ) override;
 
 private:
+	// Each box starts as the unit cube about the origin.
+	bool			ReserveBounds		( uint32_t count );
+	// Item i + 1 starts on box i.
+	bool			ReserveIndices		( uint32_t count );
+
 	TQLeanArray < TQBox >		mBoundsArray;
 	TQLeanArray < uint32_t >	mIndexMap;	// entry i: the box of item i + 1
 };

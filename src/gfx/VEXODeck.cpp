@@ -23,10 +23,7 @@ VEXO_LUA_BASE ( VEXODeck, VEXOLuaObject ) {
 		VEXO_LUA_SETUP ( VEXODeck, "U" )
 
 		VEXOBoundsDeck* boundsDeck = state.GetLuaObject < VEXOBoundsDeck >( 2, true );
-		if ( boundsDeck && boundsDeck->Reaches ( *self )) {
-			VEXOLog ( L, VEXODeck_DeckLoop );
-			return 0;
-		}
+		if ( self->RefusesLink ( state, boundsDeck )) return 0;
 		self->LuaReplace ( self->mBoundsDeck, boundsDeck );
 		return 0;
 	}
@@ -156,6 +153,14 @@ TQBox VEXODeck::GetMaxBounds () {
 //----------------------------------------------------------------//
 bool VEXODeck::Reaches ( const VEXODeck& deck ) const {
 	return ( this == &deck ) || ( this->mBoundsDeck && this->mBoundsDeck->Reaches ( deck ));
+}
+
+//----------------------------------------------------------------//
+bool VEXODeck::RefusesLink ( VEXOLuaState& state, const VEXODeck* deck ) const {
+
+	if ( !deck || !deck->Reaches ( *this )) return false;
+	VEXOLog ( state, VEXODeck_DeckLoop );
+	return true;
 }
 
 //----------------------------------------------------------------//

@@ -65,6 +65,9 @@ public:
 	// Whether the deck is this one or one this deck draws or measures
 	// through. Links that would close a loop are refused, so the walk ends.
 	virtual bool	Reaches				( const VEXODeck& deck ) const;
+	// True, logged, when this deck drawing or measuring through deck would
+	// close a loop.
+	bool			RefusesLink			( VEXOLuaState& state, const VEXODeck* deck ) const;
 
 protected:
 	// What the decks' reserve setters share: the count at idx, checked, makes
@@ -73,6 +76,16 @@ protected:
 	template < typename TYPE >
 	static bool		ReserveLua			( VEXOLuaState& state, int idx, TQLeanArray < TYPE >& array ) {
 		return VEXOLuaReserve ( state, idx, sizeof ( TYPE ), [ &array ]( uint32_t count ) { return array.TryInit ( count ); });
+	}
+	// What the decks' bound reserves share: the array made anew of count
+	// copies of value; false, with the array as it was, when they cannot be had.
+	template < typename TYPE >
+	static bool		ReserveFilled		( TQLeanArray < TYPE >& array, uint32_t count, const TYPE& value ) {
+		if ( !array.TryInit ( count )) return false;
+		for ( TYPE& element : array ) {
+			element = value;
+		}
+		return true;
 	}
 
 	// Deck classes set their own in their constructors.

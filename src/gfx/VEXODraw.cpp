@@ -51,6 +51,41 @@ TQVec2D Transform2D ( const TQMetaMatrix4x4 < float >& mtx, const TQVec2D& vec, 
 VEXO_LUA_SINGLETON ( VEXODraw, VEXOLuaObject ) {
 
 	//----------------------------------------------------------------//
+	// VEXODraw.drawCircle ( [ x, y, radius [, steps ]] ), and fillCircle;
+	// VEXODraw.drawEllipse ( [ x, y, xRad, yRad [, steps ]] ), and fillEllipse
+	template < bool CIRCLE, bool FILL >
+	static int _ellipse ( lua_State* L ) {
+		VEXO_LUA_SETUP_STATIC ( "" )
+
+		float xRad = state.GetValue < float >( 3, 0.0f );
+		float yRad = CIRCLE ? xRad : state.GetValue < float >( 4, 0.0f );
+		uint32_t steps = ClampVertexCount ( L, state.GetValue < uint32_t >( CIRCLE ? 4 : 5, 64 ));
+		DrawEllipse ( state.GetValue < float >( 1, 0.0f ), state.GetValue < float >( 2, 0.0f ), xRad, yRad, steps, FILL );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXODraw.drawRay ( [ x, y, dx, dy ] ), drawRect ( [ x0, y0, x1, y1 ] ),
+	// fillRect ( [ x0, y0, x1, y1 ] ): four numbers, 0 where missing.
+	template < void ( *DRAW )( float, float, float, float ) >
+	static int _fourNumbers ( lua_State* L ) {
+		VEXO_LUA_SETUP_STATIC ( "" )
+
+		DRAW ( state.GetValue < float >( 1, 0.0f ), state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ));
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXODraw.drawLine, drawPoints and fillFan
+	// ( { x0, y0, x1, y1, ... } | x0, y0, x1, y1, ... )
+	template < uint32_t PRIM_TYPE >
+	static int _vertices ( lua_State* L ) {
+		VEXO_LUA_SETUP_STATIC ( "" )
+		DrawLuaVertices ( state, PRIM_TYPE );
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
 	// VEXODraw.drawAnimCurve ( curve [, resolution ] )
 	static int _drawAnimCurve ( lua_State* L ) {
 		VEXO_LUA_SETUP_STATIC ( "" )
@@ -81,52 +116,6 @@ VEXO_LUA_SINGLETON ( VEXODraw, VEXOLuaObject ) {
 		box.mMin.Init ( x0, y0, z0 );
 		box.mMax.Init ( state.GetValue < float >( 4, x0 ), state.GetValue < float >( 5, y0 ), state.GetValue < float >( 6, z0 ));
 		DrawBoxOutline ( box );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// VEXODraw.drawCircle ( [ x, y, radius [, steps ]] )
-	static int _drawCircle ( lua_State* L ) {
-		return DrawLuaEllipse ( L, true, false );
-	}
-
-	//----------------------------------------------------------------//
-	// VEXODraw.drawEllipse ( [ x, y, xRad, yRad [, steps ]] )
-	static int _drawEllipse ( lua_State* L ) {
-		return DrawLuaEllipse ( L, false, false );
-	}
-
-	//----------------------------------------------------------------//
-	// VEXODraw.drawLine ( { x0, y0, x1, y1, ... } | x0, y0, x1, y1, ... )
-	static int _drawLine ( lua_State* L ) {
-		VEXO_LUA_SETUP_STATIC ( "" )
-		DrawLuaVertices ( state, TQGL_LINE_STRIP );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// VEXODraw.drawPoints ( { x0, y0, x1, y1, ... } | x0, y0, x1, y1, ... )
-	static int _drawPoints ( lua_State* L ) {
-		VEXO_LUA_SETUP_STATIC ( "" )
-		DrawLuaVertices ( state, TQGL_POINTS );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// VEXODraw.drawRay ( [ x, y, dx, dy ] )
-	static int _drawRay ( lua_State* L ) {
-		VEXO_LUA_SETUP_STATIC ( "" )
-
-		DrawRay ( state.GetValue < float >( 1, 0.0f ), state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ));
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// VEXODraw.drawRect ( [ x0, y0, x1, y1 ] )
-	static int _drawRect ( lua_State* L ) {
-		VEXO_LUA_SETUP_STATIC ( "" )
-
-		DrawRectOutline ( state.GetValue < float >( 1, 0.0f ), state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ));
 		return 0;
 	}
 
@@ -168,50 +157,21 @@ VEXO_LUA_SINGLETON ( VEXODraw, VEXOLuaObject ) {
 		return 0;
 	}
 
-	//----------------------------------------------------------------//
-	// VEXODraw.fillCircle ( [ x, y, radius [, steps ]] )
-	static int _fillCircle ( lua_State* L ) {
-		return DrawLuaEllipse ( L, true, true );
-	}
-
-	//----------------------------------------------------------------//
-	// VEXODraw.fillEllipse ( [ x, y, xRad, yRad [, steps ]] )
-	static int _fillEllipse ( lua_State* L ) {
-		return DrawLuaEllipse ( L, false, true );
-	}
-
-	//----------------------------------------------------------------//
-	// VEXODraw.fillFan ( { x0, y0, x1, y1, ... } | x0, y0, x1, y1, ... )
-	static int _fillFan ( lua_State* L ) {
-		VEXO_LUA_SETUP_STATIC ( "" )
-		DrawLuaVertices ( state, TQGL_TRIANGLE_FAN );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// VEXODraw.fillRect ( [ x0, y0, x1, y1 ] )
-	static int _fillRect ( lua_State* L ) {
-		VEXO_LUA_SETUP_STATIC ( "" )
-
-		DrawRectFill ( state.GetValue < float >( 1, 0.0f ), state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ));
-		return 0;
-	}
-
 	static constexpr VEXOLuaRow METHODS [] = {
 		Handler ( "drawAnimCurve", _drawAnimCurve ),
 		Handler ( "drawBoxOutline", _drawBoxOutline ),
-		Handler ( "drawCircle", _drawCircle ),
-		Handler ( "drawEllipse", _drawEllipse ),
-		Handler ( "drawLine", _drawLine ),
-		Handler ( "drawPoints", _drawPoints ),
-		Handler ( "drawRay", _drawRay ),
-		Handler ( "drawRect", _drawRect ),
+		Handler ( "drawCircle", _ellipse < true, false > ),
+		Handler ( "drawEllipse", _ellipse < false, false > ),
+		Handler ( "drawLine", _vertices < TQGL_LINE_STRIP > ),
+		Handler ( "drawPoints", _vertices < TQGL_POINTS > ),
+		Handler ( "drawRay", _fourNumbers < &DrawRay > ),
+		Handler ( "drawRect", _fourNumbers < &DrawRectOutline > ),
 		Handler ( "drawText", _drawText ),
 		Handler ( "drawTexture", _drawTexture ),
-		Handler ( "fillCircle", _fillCircle ),
-		Handler ( "fillEllipse", _fillEllipse ),
-		Handler ( "fillFan", _fillFan ),
-		Handler ( "fillRect", _fillRect ),
+		Handler ( "fillCircle", _ellipse < true, true > ),
+		Handler ( "fillEllipse", _ellipse < false, true > ),
+		Handler ( "fillFan", _vertices < TQGL_TRIANGLE_FAN > ),
+		Handler ( "fillRect", _fourNumbers < &DrawRectFill > ),
 	};
 };
 
@@ -303,17 +263,6 @@ void VEXODraw::DrawLine ( float x0, float y0, float x1, float y1 ) {
 	WriteVertex ( *device, x0, y0 );
 	WriteVertex ( *device, x1, y1 );
 	device->EndPrim ();
-}
-
-//----------------------------------------------------------------//
-int VEXODraw::DrawLuaEllipse ( lua_State* L, bool circle, bool fill ) {
-	VEXO_LUA_SETUP_STATIC ( "" )
-
-	float xRad = state.GetValue < float >( 3, 0.0f );
-	float yRad = circle ? xRad : state.GetValue < float >( 4, 0.0f );
-	uint32_t steps = ClampVertexCount ( L, state.GetValue < uint32_t >( circle ? 4 : 5, 64 ));
-	DrawEllipse ( state.GetValue < float >( 1, 0.0f ), state.GetValue < float >( 2, 0.0f ), xRad, yRad, steps, fill );
-	return 0;
 }
 
 //----------------------------------------------------------------//

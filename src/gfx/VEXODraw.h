@@ -39,8 +39,5 @@ public:
 private:
 	// Begins a primitive of that type and writes the vertices the arguments
 	// give, as a table at 1 or as number pairs from 1.
-	// The circle and ellipse handlers: ( x, y, radius [, steps ] ) for a
-	// circle, ( x, y, xRad, yRad [, steps ] ) for an ellipse.
-	static int		DrawLuaEllipse		( lua_State* L, bool circle, bool fill );
 	static void		DrawLuaVertices		( VEXOLuaState& state, uint32_t primType );
 };

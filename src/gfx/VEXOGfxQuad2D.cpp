@@ -2,7 +2,7 @@
 #include "gfx/VEXOGfxQuad2D.h"
 
 #include "core/VEXOLuaBinding.h"
-#include "gfx/VEXOQuadBrushSetters.h"
+#include "gfx/VEXOQuadSetters.h"
 
 #include <lauxlib.h>
 
@@ -12,7 +12,7 @@
 
 VEXO_LUA_FACTORY ( VEXOGfxQuad2D, VEXODeck ) {
 
-	typedef VEXOQuadBrushSetters < VEXOGfxQuad2D, &VEXOGfxQuad2D::mQuad > Setters;
+	typedef VEXOQuadSetters < VEXOGfxQuad2D, false > QuadSetters;
 
 	static constexpr VEXOLuaConst CONSTANTS [] = {
 		VEXO_CONST ( FILTER_BILERP ),
@@ -20,12 +20,12 @@ VEXO_LUA_FACTORY ( VEXOGfxQuad2D, VEXODeck ) {
 	};
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "setQuad", Setters::_setQuad ),
-		Handler ( "setRect", Setters::_setRect ),
-		Handler ( "setUVQuad", Setters::_setUVQuad ),
-		Handler ( "setUVRect", Setters::_setUVRect ),
-		Handler ( "transform", Setters::_transform ),
-		Handler ( "transformUV", Setters::_transformUV ),
+		QuadSetters::SetQuad ( "setQuad" ),
+		QuadSetters::SetRect ( "setRect" ),
+		QuadSetters::SetUVQuad ( "setUVQuad" ),
+		QuadSetters::SetUVRect ( "setUVRect" ),
+		QuadSetters::Transform ( "transform" ),
+		QuadSetters::TransformUV ( "transformUV" ),
 	};
 };
 

@@ -25,6 +25,9 @@ public:
 	void			DrawIndex			( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override;
 	const VEXOQuadBrush& GetBrush		() const { return this->mQuad; }
 	TQBox			GetItemBounds		( uint32_t item ) override;
+	// The one quad's corners or UV points, for the quad setters.
+	TQQuad&			GetQuad				( uint32_t index, bool uvs ) { return this->mQuad.GetQuad ( uvs ); }
+	uint32_t		GetQuadCount		( bool uvs ) const { return 1; }
 	// The brush every quad deck starts from: corners (-0.5, 0.5) to
 	// (-0.5, -0.5), texture point (0, 0) at the left-top corner.
 	static void		InitDefaultBrush	( VEXOQuadBrush& brush );

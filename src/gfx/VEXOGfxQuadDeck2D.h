@@ -19,13 +19,12 @@ public:
 	void			DrawIndex			( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override;
 	uint32_t		GetBrushCount		() const { return this->mBrushes.Size (); }
 	TQBox			GetItemBounds		( uint32_t item ) override;
+	// The corners or UV points of brush index, for the quad setters.
+	TQQuad&			GetQuad				( uint32_t index, bool uvs ) { return this->mBrushes [ index ].GetQuad ( uvs ); }
+	uint32_t		GetQuadCount		( bool uvs ) const { return this->mBrushes.Size (); }
 	// Default brushes; false, and the deck as it was, when they cannot be had.
 	bool			Reserve				( uint32_t count );
 
 private:
-	// The quad setters: the brush a script's 1-based index names (logged past
-	// the count) takes corners or UV points from a quad or a rect.
-	static int		SetBrush			( lua_State* L, bool uvs, bool fromRect );
-
 	TQLeanArray < VEXOQuadBrush >	mBrushes;
 };

@@ -7,6 +7,7 @@
 #include "gfx/VEXODeckRemapper.h"
 #include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOQuadBrush.h"
+#include "gfx/VEXOQuadSetters.h"
 
 #include <lauxlib.h>
 
@@ -27,29 +28,7 @@ TQBox ToBox ( const TQMetaRect < float >& rect ) {
 
 VEXO_LUA_FACTORY ( VEXOGfxQuadListDeck2D, VEXODeck ) {
 
-	//----------------------------------------------------------------//
-	// deck:reserveLists ( count )
-	static int _reserveLists ( lua_State* L ) {
-		return ReservePool ( L, &VEXOGfxQuadListDeck2D::mLists );
-	}
-
-	//----------------------------------------------------------------//
-	// deck:reservePairs ( count )
-	static int _reservePairs ( lua_State* L ) {
-		return ReservePool ( L, &VEXOGfxQuadListDeck2D::mPairs );
-	}
-
-	//----------------------------------------------------------------//
-	// deck:reserveQuads ( count )
-	static int _reserveQuads ( lua_State* L ) {
-		return ReservePool ( L, &VEXOGfxQuadListDeck2D::mQuads );
-	}
-
-	//----------------------------------------------------------------//
-	// deck:reserveUVQuads ( count )
-	static int _reserveUVQuads ( lua_State* L ) {
-		return ReservePool ( L, &VEXOGfxQuadListDeck2D::mUVQuads );
-	}
+	typedef VEXOQuadSetters < VEXOGfxQuadListDeck2D, true > QuadSetters;
 
 	//----------------------------------------------------------------//
 	// deck:setList ( list, firstPair, pairCount ): numbers wrap round the lists
@@ -84,72 +63,19 @@ VEXO_LUA_FACTORY ( VEXOGfxQuadListDeck2D, VEXODeck ) {
 		return 0;
 	}
 
-	//----------------------------------------------------------------//
-	// deck:setQuad ( quad, x0, y0, x1, y1, x2, y2, x3, y3 )
-	static int _setQuad ( lua_State* L ) {
-		return SetPoolQuad ( L, false, false );
-	}
-
-	//----------------------------------------------------------------//
-	// deck:setRect ( quad, xMin, yMin, xMax, yMax )
-	static int _setRect ( lua_State* L ) {
-		return SetPoolQuad ( L, false, true );
-	}
-
-	//----------------------------------------------------------------//
-	// deck:setUVQuad ( uvQuad, x0, y0, x1, y1, x2, y2, x3, y3 )
-	static int _setUVQuad ( lua_State* L ) {
-		return SetPoolQuad ( L, true, false );
-	}
-
-	//----------------------------------------------------------------//
-	// deck:setUVRect ( uvQuad, uMin, vMin, uMax, vMax )
-	static int _setUVRect ( lua_State* L ) {
-		return SetPoolQuad ( L, true, true );
-	}
-
-	//----------------------------------------------------------------//
-	// deck:transform ( transform )
-	static int _transform ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOGfxQuadListDeck2D, "UU" )
-
-		TQAffine3D mtx;
-		if ( VEXOQuadBrush::GetLuaTransform ( state, 2, mtx )) {
-			for ( TQQuad& quad : self->mQuads ) {
-				quad.Transform ( mtx );
-			}
-			self->SetBoundsDirty ();
-		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// deck:transformUV ( transform )
-	static int _transformUV ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOGfxQuadListDeck2D, "UU" )
-
-		TQAffine3D mtx;
-		if ( VEXOQuadBrush::GetLuaTransform ( state, 2, mtx )) {
-			for ( TQQuad& uvQuad : self->mUVQuads ) {
-				uvQuad.Transform ( mtx );
-			}
-		}
-		return 0;
-	}
-
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "reserveLists", _reserveLists ),
-		Handler ( "reservePairs", _reservePairs ),
-		Handler ( "reserveQuads", _reserveQuads ),
-		Handler ( "reserveUVQuads", _reserveUVQuads ),
+		Reserve < &VEXOGfxQuadListDeck2D::ReservePool < &VEXOGfxQuadListDeck2D::mLists >, sizeof ( TQSprite ) >( "reserveLists" ),
+		Reserve < &VEXOGfxQuadListDeck2D::ReservePool < &VEXOGfxQuadListDeck2D::mPairs >, sizeof ( TQSpritePair ) >( "reservePairs" ),
+		Reserve < &VEXOGfxQuadListDeck2D::ReservePool < &VEXOGfxQuadListDeck2D::mQuads >, sizeof ( TQQuad ) >( "reserveQuads" ),
+		Reserve < &VEXOGfxQuadListDeck2D::ReservePool < &VEXOGfxQuadListDeck2D::mUVQuads >, sizeof ( TQQuad ) >( "reserveUVQuads" ),
 		Handler ( "setList", _setList ),
 		Handler ( "setPair", _setPair ),
-		Handler ( "setQuad", _setQuad ),
-		Handler ( "setRect", _setRect ),
-		Handler ( "setUVQuad", _setUVQuad ),
-		Handler ( "setUVRect", _setUVRect ),
-		Handler ( "transform", _transform ),
-		Handler ( "transformUV", _transformUV ),
+		QuadSetters::SetQuad ( "setQuad" ),
+		QuadSetters::SetRect ( "setRect" ),
+		QuadSetters::SetUVQuad ( "setUVQuad" ),
+		QuadSetters::SetUVRect ( "setUVRect" ),
+		QuadSetters::Transform ( "transform" ),
+		QuadSetters::TransformUV ( "transformUV" ),
 	};
 };
 
@@ -234,30 +160,6 @@ bool VEXOGfxQuadListDeck2D::Inside ( uint32_t index, VEXODeckRemapper* remapper,
 		if ( pair && this->mQuads [ pair->mQuadID ].Contains ( point.mX, point.mY )) return true;
 	}
 	return false;
-}
-
-//----------------------------------------------------------------//
-template < typename TYPE >
-int VEXOGfxQuadListDeck2D::ReservePool ( lua_State* L, TQLeanArray < TYPE > VEXOGfxQuadListDeck2D::*pool ) {
-	VEXO_LUA_SETUP ( VEXOGfxQuadListDeck2D, "UN" )
-
-	ReserveLua ( state, 2, self->*pool );
-	return 0;
-}
-
-//----------------------------------------------------------------//
-int VEXOGfxQuadListDeck2D::SetPoolQuad ( lua_State* L, bool uvPool, bool fromRect ) {
-	VEXO_LUA_SETUP ( VEXOGfxQuadListDeck2D, fromRect ? "UNNNNN" : "UNNNNNNNNN" )
-
-	TQLeanArray < TQQuad >& pool = uvPool ? self->mUVQuads : self->mQuads;
-	uint32_t index = state.GetValue < uint32_t >( 2, 1 ) - 1;
-	if ( !VEXOLogMgr::CheckIndex ( index, pool.Size (), L )) return 0;
-
-	pool [ index ] = VEXOQuadBrush::GetLuaQuad ( state, 3, fromRect );
-	if ( !uvPool ) {
-		self->SetBoundsDirty ();
-	}
-	return 0;
 }
 
 //----------------------------------------------------------------//

@@ -38,6 +38,9 @@ public:
 	TQBox			ComputeMaxBounds	() override;
 	void			DrawIndex			( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override;
 	TQBox			GetItemBounds		( uint32_t item ) override;
+	// Quad index of the UV quad pool or of the quad pool, for the quad setters.
+	TQQuad&			GetQuad				( uint32_t index, bool uvs ) { return ( uvs ? this->mUVQuads : this->mQuads )[ index ]; }
+	uint32_t		GetQuadCount		( bool uvs ) const { return ( uvs ? this->mUVQuads : this->mQuads ).Size (); }
 	bool			Inside				( uint32_t index, VEXODeckRemapper* remapper, const TQVec3D& point ) override;
 
 private:
@@ -47,12 +50,10 @@ private:
 	// when the pair names a quad the pools no longer hold (they may have
 	// been reserved anew since).
 	const TQSpritePair* GetPair			( const TQSprite& list, uint32_t k ) const;
-	// Handlers of the four pool setters: the 1-based index at 2 checked
-	// against the pool, then the quad or rect from 3.
-	static int		SetPoolQuad			( lua_State* L, bool uvPool, bool fromRect );
-	// Handlers of the four reserve methods.
-	template < typename TYPE >
-	static int		ReservePool			( lua_State* L, TQLeanArray < TYPE > VEXOGfxQuadListDeck2D::*pool );
+	// A pool made anew of count default elements; false, and the pool as
+	// it was, when they cannot be had.
+	template < auto POOL >
+	bool			ReservePool			( uint32_t count ) { return ( this->*POOL ).TryInit ( count ); }
 
 	TQLeanArray < TQQuad >			mUVQuads;
 	TQLeanArray < TQQuad >			mQuads;

@@ -15,6 +15,7 @@ namespace {
 uint32_t ClearFlags ( uint32_t tile, uint32_t mask ) { return tile & ~mask; }
 uint32_t SetFlags ( uint32_t tile, uint32_t mask ) { return tile | mask; }
 uint32_t ToggleFlags ( uint32_t tile, uint32_t mask ) { return tile ^ mask; }
+uint32_t ReplaceTile ( uint32_t tile, uint32_t value ) { return value; }
 
 //----------------------------------------------------------------//
 // The foundation stream behind a script's stream argument; null when the
@@ -34,9 +35,9 @@ VEXO_LUA_FACTORY ( VEXOGrid, VEXOGridSpace ) {
 
 	//----------------------------------------------------------------//
 	// grid:clearTileFlags ( x, y, mask ), grid:setTileFlags ( x, y, mask ),
-	// grid:toggleTileFlags ( x, y, mask )
+	// grid:toggleTileFlags ( x, y, mask ), grid:setTile ( x, y, value )
 	template < uint32_t ( *EDIT )( uint32_t, uint32_t ) >
-	static int _editTileFlags ( lua_State* L ) {
+	static int _editTile ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOGrid, "UNNN" )
 		uint32_t* tile = self->GetLuaTile ( state, 2 );
 		if ( tile ) {
@@ -79,17 +80,6 @@ VEXO_LUA_FACTORY ( VEXOGrid, VEXOGridSpace ) {
 	}
 
 	//----------------------------------------------------------------//
-	// grid:setTile ( x, y, value )
-	static int _setTile ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOGrid, "UNNN" )
-		uint32_t* tile = self->GetLuaTile ( state, 2 );
-		if ( tile ) {
-			*tile = state.GetValue < uint32_t >( 4, 0 );
-		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// grid:streamTilesIn ( stream )
 	static int _streamTilesIn ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOGrid, "UU" )
@@ -108,16 +98,16 @@ VEXO_LUA_FACTORY ( VEXOGrid, VEXOGridSpace ) {
 	}
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "clearTileFlags", _editTileFlags < ClearFlags > ),
+		Handler ( "clearTileFlags", _editTile < ClearFlags > ),
 		Method < &VEXOGrid::Fill >( "fill" ),
 		Handler ( "getTile", _getTile ),
 		Handler ( "getTileFlags", _getTileFlags ),
 		Handler ( "setRow", _setRow ),
-		Handler ( "setTile", _setTile ),
-		Handler ( "setTileFlags", _editTileFlags < SetFlags > ),
+		Handler ( "setTile", _editTile < ReplaceTile > ),
+		Handler ( "setTileFlags", _editTile < SetFlags > ),
 		Handler ( "streamTilesIn", _streamTilesIn ),
 		Handler ( "streamTilesOut", _streamTilesOut ),
-		Handler ( "toggleTileFlags", _editTileFlags < ToggleFlags > ),
+		Handler ( "toggleTileFlags", _editTile < ToggleFlags > ),
 	};
 };
 

@@ -20,14 +20,6 @@
 VEXO_LUA_FACTORY ( VEXOGridDeck2D, VEXODeck ) {
 
 	//----------------------------------------------------------------//
-	// deck:reserveBrushes ( count )
-	static int _reserveBrushes ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOGridDeck2D, "UN" )
-		ReserveLua ( state, 2, self->mBrushes );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// deck:setBrush ( index, x, y, width, height [, xOff, yOff ] )
 	// x and y are 1-based cells; an index past the brushes changes nothing.
 	static int _setBrush ( lua_State* L ) {
@@ -43,12 +35,11 @@ VEXO_LUA_FACTORY ( VEXOGridDeck2D, VEXODeck ) {
 		int64_t yMax = yMin + ( int64_t )state.GetValue < uint32_t >( 6, 0 ) - 1;
 
 		VEXOGridDeckBrush& brush = self->mBrushes [ index ];
-		brush.mXMin = ( int )std::max < int64_t >( xMin, INT32_MIN );
-		brush.mYMin = ( int )std::max < int64_t >( yMin, INT32_MIN );
-		brush.mXMax = ( int )std::min < int64_t >( xMax, INT32_MAX );
-		brush.mYMax = ( int )std::min < int64_t >( yMax, INT32_MAX );
-		brush.mXOff = state.GetValue < float >( 7, 0.0f );
-		brush.mYOff = state.GetValue < float >( 8, 0.0f );
+		brush.mMin.mX = ( int32_t )std::max < int64_t >( xMin, INT32_MIN );
+		brush.mMin.mY = ( int32_t )std::max < int64_t >( yMin, INT32_MIN );
+		brush.mMax.mX = ( int32_t )std::min < int64_t >( xMax, INT32_MAX );
+		brush.mMax.mY = ( int32_t )std::min < int64_t >( yMax, INT32_MAX );
+		brush.mOffset.Init ( state.GetValue < float >( 7, 0.0f ), state.GetValue < float >( 8, 0.0f ));
 		self->SetBoundsDirty ();
 		return 0;
 	}
@@ -59,10 +50,7 @@ VEXO_LUA_FACTORY ( VEXOGridDeck2D, VEXODeck ) {
 		VEXO_LUA_SETUP ( VEXOGridDeck2D, "U" )
 
 		VEXODeck* deck = state.GetLuaObject < VEXODeck >( 2, true );
-		if ( deck && deck->Reaches ( *self )) {
-			VEXOLog ( L, VEXODeck_DeckLoop );
-			return 0;
-		}
+		if ( self->RefusesLink ( state, deck )) return 0;
 		self->LuaReplace ( self->mDeck, deck );
 		self->SetBoundsDirty ();
 		return 0;
@@ -86,7 +74,7 @@ VEXO_LUA_FACTORY ( VEXOGridDeck2D, VEXODeck ) {
 	}
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "reserveBrushes", _reserveBrushes ),
+		Reserve < &VEXOGridDeck2D::ReserveBrushes, sizeof ( VEXOGridDeckBrush ) >( "reserveBrushes" ),
 		Handler ( "setBrush", _setBrush ),
 		Handler ( "setDeck", _setDeck ),
 		Handler ( "setGrid", _setGrid ),
@@ -162,8 +150,8 @@ void VEXOGridDeck2D::DrawIndex ( VEXOGfxDevice& device, uint32_t item, float xOf
 
 	float tileWidth = grid->GetTileWidth ();
 	float tileHeight = grid->GetTileHeight ();
-	float xBase = xOff + brush.mXOff - ( xScale * ( float )brush.mXMin * tileWidth );
-	float yBase = yOff + brush.mYOff - ( yScale * ( float )brush.mYMin * tileHeight );
+	float xBase = xOff + brush.mOffset.mX - ( xScale * ( float )brush.mMin.mX * tileWidth );
+	float yBase = yOff + brush.mOffset.mY - ( yScale * ( float )brush.mMin.mY * tileHeight );
 
 	TQMatrix4x4 gridToModel;
 	gridToModel.Ident ();
@@ -173,8 +161,8 @@ void VEXOGridDeck2D::DrawIndex ( VEXOGfxDevice& device, uint32_t item, float xOf
 	gridToModel.m [ 13 ] = yBase;
 	gridToModel.m [ 14 ] = zOff;
 
-	VEXOGridCoord c0 ( brush.mXMin, brush.mYMin );
-	VEXOGridCoord c1 ( brush.mXMax, brush.mYMax );
+	VEXOGridCoord c0 = brush.mMin;
+	VEXOGridCoord c1 = brush.mMax;
 	if ( !ClipToView ( *grid, *deck, gridToModel, c0, c1 )) return;
 
 	for ( int64_t y = c0.mY; y <= c1.mY; ++y ) {
@@ -207,11 +195,11 @@ TQBox VEXOGridDeck2D::GetItemBounds ( uint32_t item ) {
 	if ( !count || !this->mGrid ) return TQBox::Origin ();
 
 	const VEXOGridDeckBrush& brush = this->mBrushes [( item - 1 ) % count ];
-	TQRect rect = this->mGrid->GetBounds ( VEXOGridCoord ( brush.mXMin, brush.mYMin ), VEXOGridCoord ( brush.mXMax, brush.mYMax ));
+	TQRect rect = this->mGrid->GetBounds ( brush.mMin, brush.mMax );
 
 	TQBox box;
-	box.mMin.Init ( brush.mXOff, brush.mYOff, 0.0f );
-	box.mMax.Init ( brush.mXOff + ( rect.mXMax - rect.mXMin ), brush.mYOff + ( rect.mYMax - rect.mYMin ), 0.0f );
+	box.mMin.Init ( brush.mOffset.mX, brush.mOffset.mY, 0.0f );
+	box.mMax.Init ( brush.mOffset.mX + ( rect.mXMax - rect.mXMin ), brush.mOffset.mY + ( rect.mYMax - rect.mYMin ), 0.0f );
 	return box;
 }
 

@@ -11,15 +11,12 @@
 
 class VEXOGrid;
 
-// Cells xMin..xMax, yMin..yMax (0-based, inclusive); the block's minimum
-// corner is placed at (mXOff, mYOff).
+// Cells mMin to mMax (0-based, inclusive); the block's minimum corner is
+// placed at mOffset.
 struct VEXOGridDeckBrush {
-	int			mXMin = 0;
-	int			mYMin = 0;
-	int			mXMax = 0;
-	int			mYMax = 0;
-	float		mXOff = 0.0f;
-	float		mYOff = 0.0f;
+	VEXOGridCoord	mMin { 0, 0 };
+	VEXOGridCoord	mMax { 0, 0 };
+	TQVec2D			mOffset { 0.0f, 0.0f };
 };
 
 class VEXOGridDeck2D : public VEXODeck {
@@ -38,6 +35,7 @@ public:
 	bool			Reaches				( const VEXODeck& deck ) const override;
 
 private:
+	bool			ReserveBrushes		( uint32_t count ) { return this->mBrushes.TryInit ( count ); }
 	static bool		ClipToView			( const VEXOGrid& grid, VEXODeck& deck, const TQMatrix4x4& gridToModel, VEXOGridCoord& c0, VEXOGridCoord& c1 );
 
 	TQLeanArray < VEXOGridDeckBrush >	mBrushes;

@@ -46,29 +46,6 @@ int GetFieldPair ( lua_State* L ) {
 	return state.Push ( self->*FIRST, self->*SECOND );
 }
 
-//----------------------------------------------------------------//
-// What the rect, oblique and diamond initialisers take after self.
-struct TileArgs {
-	uint32_t	mWidth;
-	uint32_t	mHeight;
-	float		mTileWidth;
-	float		mTileHeight;
-	float		mXGutter;
-	float		mYGutter;
-};
-
-//----------------------------------------------------------------//
-TileArgs GetTileArgs ( VEXOLuaState& state ) {
-	TileArgs args;
-	args.mWidth			= state.GetValue < uint32_t >( 2, 0 );
-	args.mHeight		= state.GetValue < uint32_t >( 3, 0 );
-	args.mTileWidth		= state.GetValue < float >( 4, 1.0f );
-	args.mTileHeight	= state.GetValue < float >( 5, 1.0f );
-	args.mXGutter		= state.GetValue < float >( 6, 0.0f );
-	args.mYGutter		= state.GetValue < float >( 7, 0.0f );
-	return args;
-}
-
 } // namespace
 
 //================================================================//
@@ -98,65 +75,6 @@ VEXO_LUA_FACTORY ( VEXOGridSpace, VEXOLuaObject ) {
 		VEXO_LUA_SETUP ( VEXOGridSpace, "UNN" )
 		uint32_t position = state.GetValue < uint32_t >( 4, TILE_CENTER );
 		return state.Push ( self->GetTileLoc ( ReadLuaCoord ( state, 2 ), position ));
-	}
-
-	//----------------------------------------------------------------//
-	// grid:initDiamondGrid ( width, height [, tileWidth, tileHeight, xGutter, yGutter ] )
-	static int _initDiamondGrid ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOGridSpace, "UNN" )
-		TileArgs args = GetTileArgs ( state );
-		// Rows overlap by half: each row steps half a tile down.
-		self->Init ( DIAMOND_SHAPE, args.mWidth, args.mHeight,
-			args.mTileWidth, args.mTileHeight * 0.5f,
-			args.mXGutter * 0.5f, ( args.mTileHeight * -0.25f ) + ( args.mYGutter * 0.5f ),
-			args.mTileWidth - args.mXGutter, args.mTileHeight - args.mYGutter );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// grid:initHexGrid ( width, height [, radius, xGutter, yGutter ] )
-	static int _initHexGrid ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOGridSpace, "UNN" )
-
-		uint32_t width		= state.GetValue < uint32_t >( 2, 0 );
-		uint32_t height		= state.GetValue < uint32_t >( 3, 0 );
-		float radius		= state.GetValue < float >( 4, 1.0f );
-		float xGutter		= state.GetValue < float >( 5, 0.0f );
-		float yGutter		= state.GetValue < float >( 6, 0.0f );
-
-		// a is a quarter of the hexagon's width, d its height (a times 2 root 3).
-		float a = radius * 0.5f;
-		float d = a * 3.4641016f;
-		self->Init ( HEX_SHAPE, width, height,
-			a * 6.0f, d * 0.5f,
-			a + ( xGutter * 0.5f ), ( d * -0.25f ) + ( yGutter * 0.5f ),
-			( a * 4.0f ) - xGutter, d - yGutter );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// grid:initObliqueGrid ( width, height [, tileWidth, tileHeight, xGutter, yGutter ] )
-	static int _initObliqueGrid ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOGridSpace, "UNN" )
-		TileArgs args = GetTileArgs ( state );
-		// Each tile leans over the next cell, so it is two cells wide.
-		self->Init ( OBLIQUE_SHAPE, args.mWidth, args.mHeight,
-			args.mTileWidth, args.mTileHeight,
-			args.mXGutter * 0.5f, args.mYGutter * 0.5f,
-			( args.mTileWidth * 2.0f ) - args.mXGutter, args.mTileHeight - args.mYGutter );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// grid:initRectGrid ( width, height [, tileWidth, tileHeight, xGutter, yGutter ] )
-	static int _initRectGrid ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOGridSpace, "UNN" )
-		TileArgs args = GetTileArgs ( state );
-		self->Init ( RECT_SHAPE, args.mWidth, args.mHeight,
-			args.mTileWidth, args.mTileHeight,
-			args.mXGutter * 0.5f, args.mYGutter * 0.5f,
-			args.mTileWidth - args.mXGutter, args.mTileHeight - args.mYGutter );
-		return 0;
 	}
 
 	//----------------------------------------------------------------//
@@ -235,10 +153,12 @@ VEXO_LUA_FACTORY ( VEXOGridSpace, VEXOLuaObject ) {
 		Handler ( "getSize", GetFieldPair < &VEXOGridSpace::mWidth, &VEXOGridSpace::mHeight > ),
 		Handler ( "getTileLoc", _getTileLoc ),
 		Handler ( "getTileSize", GetFieldPair < &VEXOGridSpace::mTileWidth, &VEXOGridSpace::mTileHeight > ),
-		Handler ( "initDiamondGrid", _initDiamondGrid ),
-		Handler ( "initHexGrid", _initHexGrid ),
-		Handler ( "initObliqueGrid", _initObliqueGrid ),
-		Handler ( "initRectGrid", _initRectGrid ),
+		// ( width, height [, tileWidth, tileHeight, xGutter, yGutter ] ), the hex
+		// grid's ( width, height [, radius, xGutter, yGutter ] )
+		Method < &VEXOGridSpace::InitDiamondGrid >( "initDiamondGrid", 1.0f, 1.0f, 0.0f, 0.0f ).Signature ( "UNN" ),
+		Method < &VEXOGridSpace::InitHexGrid >( "initHexGrid", 1.0f, 0.0f, 0.0f ).Signature ( "UNN" ),
+		Method < &VEXOGridSpace::InitObliqueGrid >( "initObliqueGrid", 1.0f, 1.0f, 0.0f, 0.0f ).Signature ( "UNN" ),
+		Method < &VEXOGridSpace::InitRectGrid >( "initRectGrid", 1.0f, 1.0f, 0.0f, 0.0f ).Signature ( "UNN" ),
 		Handler ( "locToCellAddr", _locToCellAddr ),
 		Handler ( "locToCoord", _locToCoord ),
 		Handler ( "setRepeat", _setRepeat ),
@@ -500,6 +420,39 @@ void VEXOGridSpace::Init ( uint32_t shape, uint32_t width, uint32_t height, floa
 
 	this->mShape = shape;
 	this->SetSize ( width, height, cellWidth, cellHeight, xOff, yOff, tileWidth, tileHeight );
+}
+
+//----------------------------------------------------------------//
+// Rows overlap by half: each row steps half a tile down.
+void VEXOGridSpace::InitDiamondGrid ( uint32_t width, uint32_t height, float tileWidth, float tileHeight, float xGutter, float yGutter ) {
+
+	this->Init ( DIAMOND_SHAPE, width, height, tileWidth, tileHeight * 0.5f,
+		xGutter * 0.5f, ( tileHeight * -0.25f ) + ( yGutter * 0.5f ), tileWidth - xGutter, tileHeight - yGutter );
+}
+
+//----------------------------------------------------------------//
+// a is a quarter of the hexagon's width, d its height (a times 2 root 3).
+void VEXOGridSpace::InitHexGrid ( uint32_t width, uint32_t height, float radius, float xGutter, float yGutter ) {
+
+	float a = radius * 0.5f;
+	float d = a * 3.4641016f;
+	this->Init ( HEX_SHAPE, width, height, a * 6.0f, d * 0.5f,
+		a + ( xGutter * 0.5f ), ( d * -0.25f ) + ( yGutter * 0.5f ), ( a * 4.0f ) - xGutter, d - yGutter );
+}
+
+//----------------------------------------------------------------//
+// Each tile leans over the next cell, so it is two cells wide.
+void VEXOGridSpace::InitObliqueGrid ( uint32_t width, uint32_t height, float tileWidth, float tileHeight, float xGutter, float yGutter ) {
+
+	this->Init ( OBLIQUE_SHAPE, width, height, tileWidth, tileHeight,
+		xGutter * 0.5f, yGutter * 0.5f, ( tileWidth * 2.0f ) - xGutter, tileHeight - yGutter );
+}
+
+//----------------------------------------------------------------//
+void VEXOGridSpace::InitRectGrid ( uint32_t width, uint32_t height, float tileWidth, float tileHeight, float xGutter, float yGutter ) {
+
+	this->Init ( RECT_SHAPE, width, height, tileWidth, tileHeight,
+		xGutter * 0.5f, yGutter * 0.5f, tileWidth - xGutter, tileHeight - yGutter );
 }
 
 //----------------------------------------------------------------//

@@ -108,6 +108,12 @@ public:
 	bool			IsValidCoord		( const VEXOGridCoord& coord ) const;
 	bool			IsValidCoord		( int x, int y ) const { return this->IsValidCoord ( VEXOGridCoord ( x, y )); }
 	void			SetRepeat			( bool repeatX, bool repeatY );
+	// A shape's layout from its tiles and the gutters between them; a hex
+	// grid's tiles from their radius.
+	void			InitDiamondGrid		( uint32_t width, uint32_t height, float tileWidth, float tileHeight, float xGutter, float yGutter );
+	void			InitHexGrid			( uint32_t width, uint32_t height, float radius, float xGutter, float yGutter );
+	void			InitObliqueGrid		( uint32_t width, uint32_t height, float tileWidth, float tileHeight, float xGutter, float yGutter );
+	void			InitRectGrid		( uint32_t width, uint32_t height, float tileWidth, float tileHeight, float xGutter, float yGutter );
 	// Sets the shape only; the cell layout stays as it is.
 	void			SetShape			( uint32_t shape ) { this->mShape = shape; }
 	// Sets count, pitch, offset and tile size (the shape stays), then OnResize.

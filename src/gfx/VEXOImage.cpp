@@ -307,10 +307,11 @@ VEXO_LUA_FACTORY ( VEXOImage, VEXOLuaObject ) {
 	}
 
 	//----------------------------------------------------------------//
-	// image:copy ()
-	static int _copy ( lua_State* L ) {
+	// image:copy (), image:padToPow2 (): a new image made from this one
+	template < void ( VEXOImage::*MAKE )( const VEXOImage& ) >
+	static int _makeFrom ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOImage, "U" )
-		PushNewImage ( state )->Copy ( *self );
+		( PushNewImage ( state )->*MAKE )( *self );
 		return 1;
 	}
 
@@ -436,14 +437,6 @@ VEXO_LUA_FACTORY ( VEXOImage, VEXOLuaObject ) {
 	}
 
 	//----------------------------------------------------------------//
-	// image:padToPow2 ()
-	static int _padToPow2 ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOImage, "U" )
-		PushNewImage ( state )->PadToPow2 ( *self );
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
 	// image:resize ( width, height [, filter ] )
 	static int _resize ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOImage, "UNN" )
@@ -543,7 +536,7 @@ VEXO_LUA_FACTORY ( VEXOImage, VEXOLuaObject ) {
 		Handler ( "compare", _compare ),
 		Handler ( "convertColors", _convertColors ),
 		Method < &VEXOImage::ConvertToGrayScale >( "convertToGrayScale" ),
-		Handler ( "copy", _copy ),
+		Handler ( "copy", _makeFrom < &VEXOImage::Copy > ),
 		Handler ( "copyBits", _copyBits ),
 		Handler ( "copyRect", _copyRect ),
 		Handler ( "fillCircle", _fillCircle ),
@@ -555,7 +548,7 @@ VEXO_LUA_FACTORY ( VEXOImage, VEXOLuaObject ) {
 		Handler ( "init", _init ),
 		Handler ( "load", _load ),
 		Handler ( "loadFromBuffer", _loadFromBuffer ),
-		Handler ( "padToPow2", _padToPow2 ),
+		Handler ( "padToPow2", _makeFrom < &VEXOImage::PadToPow2 > ),
 		Handler ( "resize", _resize ),
 		Handler ( "resizeCanvas", _resizeCanvas ),
 		Handler ( "setColor32", _setColor32 ),

@@ -53,18 +53,6 @@ bool VEXOQuadBrush::GetLuaTransform ( VEXOLuaState& state, int idx, TQMetaAffine
 }
 
 //----------------------------------------------------------------//
-void VEXOQuadBrush::SetLua ( VEXOLuaState& state, int idx, bool uvs, bool fromRect ) {
-
-	TQQuad quad = GetLuaQuad ( state, idx, fromRect );
-	if ( uvs ) {
-		this->mUVQuad = quad;
-	}
-	else {
-		this->mModelQuad = quad;
-	}
-}
-
-//----------------------------------------------------------------//
 void VEXOQuadBrush::PrepareDeckDraw ( VEXOGfxDevice& device ) {
 
 	PrepareGfxDevice ( device );

@@ -35,6 +35,7 @@ public:
 	static bool		GetLuaTransform		( VEXOLuaState& state, int idx, TQMetaAffine3D < float >& mtx );
 
 	TQMetaRect < float > GetModelBounds	() const { return this->mModelQuad.GetBounds (); }
+	TQQuad&			GetQuad				( bool uvs ) { return uvs ? this->mUVQuad : this->mModelQuad; }
 	// From two opposite corners: (x0, y1), (x1, y1), (x1, y0), (x0, y0).
 	void			SetUVs				( float x0, float y0, float x1, float y1 );
 	void			SetUVs				( const TQMetaVec2D < float >& v0, const TQMetaVec2D < float >& v1, const TQMetaVec2D < float >& v2, const TQMetaVec2D < float >& v3 );
@@ -42,9 +43,6 @@ public:
 	void			SetVerts			( float x0, float y0, float x1, float y1 );
 	void			SetVerts			( const TQMetaVec2D < float >& v0, const TQMetaVec2D < float >& v1, const TQMetaVec2D < float >& v2, const TQMetaVec2D < float >& v3 );
 	void			SetVerts			( const TQQuad& quad ) { this->mModelQuad = quad; }
-	// A quad setter's arguments from idx (see GetLuaQuad), as the UV points
-	// or the corners.
-	void			SetLua				( VEXOLuaState& state, int idx, bool uvs, bool fromRect );
 	// The x and y part of the affine; z is ignored.
 	void			TransformUVs		( const TQMetaAffine3D < float >& mtx ) { this->mUVQuad.Transform ( mtx ); }
 	void			TransformVerts		( const TQMetaAffine3D < float >& mtx ) { this->mModelQuad.Transform ( mtx ); }

@@ -17,46 +17,24 @@ VEXO_LUA_FACTORY ( VEXOScriptDeck, VEXODeck ) {
 
 	//----------------------------------------------------------------//
 	// deck:setDrawCallback ( function ( index, xOff, yOff, xScale, yScale ))
-	static int _setDrawCallback ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOScriptDeck, "UF" )
-		self->SetLocal ( state, 2, self->mOnDraw );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// deck:setRect ( xMin, yMin, xMax, yMax )
-	static int _setRect ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOScriptDeck, "UNNNN" )
-
-		self->mRect.mXMin = state.GetValue < float >( 2, 0.0f );
-		self->mRect.mYMin = state.GetValue < float >( 3, 0.0f );
-		self->mRect.mXMax = state.GetValue < float >( 4, 0.0f );
-		self->mRect.mYMax = state.GetValue < float >( 5, 0.0f );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// deck:setRectCallback ( function ( index ) return xMin, yMin, xMax, yMax end )
-	static int _setRectCallback ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOScriptDeck, "UF" )
-		self->SetLocal ( state, 2, self->mOnRect );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// deck:setTotalRectCallback ( function () return xMin, yMin, xMax, yMax end )
-	static int _setTotalRectCallback ( lua_State* L ) {
+	// The total rect is the deck's bounds, so setting its callback dirties them.
+	template < VEXOLuaLocal VEXOScriptDeck::*CALLBACK >
+	static int _setCallback ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOScriptDeck, "UF" )
-		self->SetLocal ( state, 2, self->mOnTotalRect );
-		self->SetBoundsDirty ();
+		self->SetLocal ( state, 2, self->*CALLBACK );
+		if ( CALLBACK == &VEXOScriptDeck::mOnTotalRect ) {
+			self->SetBoundsDirty ();
+		}
 		return 0;
 	}
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "setDrawCallback", _setDrawCallback ),
-		Handler ( "setRect", _setRect ),
-		Handler ( "setRectCallback", _setRectCallback ),
-		Handler ( "setTotalRectCallback", _setTotalRectCallback ),
+		Handler ( "setDrawCallback", _setCallback < &VEXOScriptDeck::mOnDraw > ),
+		Method < &VEXOScriptDeck::SetRect >( "setRect" ),
+		Handler ( "setRectCallback", _setCallback < &VEXOScriptDeck::mOnRect > ),
+		Handler ( "setTotalRectCallback", _setCallback < &VEXOScriptDeck::mOnTotalRect > ),
 	};
 };
 

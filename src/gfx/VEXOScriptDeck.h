@@ -18,6 +18,8 @@ public:
 	TQBox			ComputeMaxBounds	() override;
 	void			DrawIndex			( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override;
 	TQBox			GetItemBounds		( uint32_t item ) override;
+	// The rect of items without a rect callback, kept as given.
+	void			SetRect				( float xMin, float yMin, float xMax, float yMax ) { this->mRect.Init ( xMin, yMin, xMax, yMax ); }
 
 private:
 	// The callback's four results as a box, sorted per axis; the stored rect

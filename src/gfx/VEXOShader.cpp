@@ -161,6 +161,19 @@ VEXO_LUA_FACTORY ( VEXOShader, VEXOGfxResource, VEXONode ) {
 	}
 
 	//----------------------------------------------------------------//
+	// shader:declareUniformInt ( [ index, name, value ] ), and
+	// shader:declareUniformSampler ( [ index, name, textureUnit ] ): units count from 1.
+	template < uint32_t TYPE, int FALLBACK >
+	static int _declareUniformInt ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOShader, "U" )
+
+		uint32_t index = state.GetValue < uint32_t >( 2, 1 ) - 1;
+		STLString name = state.GetValue < STLString >( 3, "" );
+		self->DeclareUniformInt ( index, name.c_str (), TYPE, state.GetValue < int >( 4, FALLBACK ));
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
 	// shader:declareUniformFloat ( [ index, name, value ] )
 	static int _declareUniformFloat ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOShader, "U" )
@@ -168,28 +181,6 @@ VEXO_LUA_FACTORY ( VEXOShader, VEXOGfxResource, VEXONode ) {
 		uint32_t index = state.GetValue < uint32_t >( 2, 1 ) - 1;
 		STLString name = state.GetValue < STLString >( 3, "" );
 		self->DeclareUniformFloat ( index, name.c_str (), state.GetValue < float >( 4, 0.0f ));
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// shader:declareUniformInt ( [ index, name, value ] )
-	static int _declareUniformInt ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOShader, "U" )
-
-		uint32_t index = state.GetValue < uint32_t >( 2, 1 ) - 1;
-		STLString name = state.GetValue < STLString >( 3, "" );
-		self->DeclareUniformInt ( index, name.c_str (), VEXOShaderUniform::UNIFORM_INT, state.GetValue < int >( 4, 0 ));
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// shader:declareUniformSampler ( [ index, name, textureUnit ] ): units count from 1.
-	static int _declareUniformSampler ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOShader, "U" )
-
-		uint32_t index = state.GetValue < uint32_t >( 2, 1 ) - 1;
-		STLString name = state.GetValue < STLString >( 3, "" );
-		self->DeclareUniformInt ( index, name.c_str (), VEXOShaderUniform::UNIFORM_SAMPLER, state.GetValue < int >( 4, 1 ));
 		return 0;
 	}
 
@@ -232,8 +223,8 @@ VEXO_LUA_FACTORY ( VEXOShader, VEXOGfxResource, VEXONode ) {
 		Handler ( "clearUniform", _clearUniform ),
 		Handler ( "declareUniform", _declareUniform ),
 		Handler ( "declareUniformFloat", _declareUniformFloat ),
-		Handler ( "declareUniformInt", _declareUniformInt ),
-		Handler ( "declareUniformSampler", _declareUniformSampler ),
+		Handler ( "declareUniformInt", _declareUniformInt < VEXOShaderUniform::UNIFORM_INT, 0 > ),
+		Handler ( "declareUniformSampler", _declareUniformInt < VEXOShaderUniform::UNIFORM_SAMPLER, 1 > ),
 		Handler ( "load", _load ),
 		Reserve < &VEXOShader::ReserveUniforms, sizeof ( VEXOShaderUniform ) >( "reserveUniforms" ).Signature ( "U" ),
 		Handler ( "setVertexAttribute", _setVertexAttribute ),

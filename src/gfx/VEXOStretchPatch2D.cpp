@@ -17,64 +17,11 @@
 VEXO_LUA_FACTORY ( VEXOStretchPatch2D, VEXODeck ) {
 
 	//----------------------------------------------------------------//
-	// patch:reserveColumns ( count )
-	static int _reserveColumns ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOStretchPatch2D, "UN" )
-		ReserveLua ( state, 2, self->mCols );
-		self->mNeedsUpdate = true;
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// patch:reserveRows ( count )
-	static int _reserveRows ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOStretchPatch2D, "UN" )
-		ReserveLua ( state, 2, self->mRows );
-		self->mNeedsUpdate = true;
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// patch:reserveUVRects ( count )
-	// Each starts as the whole texture, with v 0 at the patch's top edge.
-	static int _reserveUVRects ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOStretchPatch2D, "UN" )
-
-		if ( !ReserveLua ( state, 2, self->mUVRects )) return 0;
-		for ( TQMetaRect < float >& rect : self->mUVRects ) {
-			rect.Init ( 0.0f, 1.0f, 1.0f, 0.0f );
-		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// patch:setColumn ( index, share, canStretch )
-	static int _setColumn ( lua_State* L ) {
+	// patch:setColumn ( index, share, canStretch ), and setRow
+	template < TQLeanArray < VEXOStretchPatchSpan > VEXOStretchPatch2D::*SPANS >
+	static int _setSpan ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOStretchPatch2D, "UNNB" )
-		SetLuaSpan ( state, self->mCols );
-		self->mNeedsUpdate = true;
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// patch:setRect ( xMin, yMin, xMax, yMax )
-	static int _setRect ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOStretchPatch2D, "UNNNN" )
-
-		// Kept as given: the layout starts from the rect's first corner.
-		self->mRect.mXMin = state.GetValue < float >( 2, 0.0f );
-		self->mRect.mYMin = state.GetValue < float >( 3, 0.0f );
-		self->mRect.mXMax = state.GetValue < float >( 4, 0.0f );
-		self->mRect.mYMax = state.GetValue < float >( 5, 0.0f );
-		self->SetBoundsDirty ();
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// patch:setRow ( index, share, canStretch )
-	static int _setRow ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOStretchPatch2D, "UNNB" )
-		SetLuaSpan ( state, self->mRows );
+		SetLuaSpan ( state, self->*SPANS );
 		self->mNeedsUpdate = true;
 		return 0;
 	}
@@ -86,21 +33,17 @@ VEXO_LUA_FACTORY ( VEXOStretchPatch2D, VEXODeck ) {
 
 		uint32_t index = state.GetValue < uint32_t >( 2, 1 ) - 1;
 		if ( !VEXOLogMgr::CheckIndex ( index, self->mUVRects.Size (), L )) return 0;
-		TQMetaRect < float >& rect = self->mUVRects [ index ];
-		rect.mXMin = state.GetValue < float >( 3, 0.0f );
-		rect.mYMin = state.GetValue < float >( 4, 0.0f );
-		rect.mXMax = state.GetValue < float >( 5, 0.0f );
-		rect.mYMax = state.GetValue < float >( 6, 0.0f );
+		self->mUVRects [ index ].Init ( state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ), state.GetValue < float >( 5, 0.0f ), state.GetValue < float >( 6, 0.0f ));
 		return 0;
 	}
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "reserveColumns", _reserveColumns ),
-		Handler ( "reserveRows", _reserveRows ),
-		Handler ( "reserveUVRects", _reserveUVRects ),
-		Handler ( "setColumn", _setColumn ),
-		Handler ( "setRect", _setRect ),
-		Handler ( "setRow", _setRow ),
+		Reserve < &VEXOStretchPatch2D::ReserveSpans < &VEXOStretchPatch2D::mCols >, sizeof ( VEXOStretchPatchSpan ) >( "reserveColumns" ),
+		Reserve < &VEXOStretchPatch2D::ReserveSpans < &VEXOStretchPatch2D::mRows >, sizeof ( VEXOStretchPatchSpan ) >( "reserveRows" ),
+		Reserve < &VEXOStretchPatch2D::ReserveUVRects, sizeof ( TQMetaRect < float >) >( "reserveUVRects" ),
+		Handler ( "setColumn", _setSpan < &VEXOStretchPatch2D::mCols > ),
+		Method < &VEXOStretchPatch2D::SetRect >( "setRect" ),
+		Handler ( "setRow", _setSpan < &VEXOStretchPatch2D::mRows > ),
 		Handler ( "setUVRect", _setUVRect ),
 	};
 };
@@ -240,6 +183,14 @@ VEXOStretchPatchSpan* VEXOStretchPatch2D::GetLuaSpan ( VEXOLuaState& state, TQLe
 }
 
 //----------------------------------------------------------------//
+bool VEXOStretchPatch2D::ReserveUVRects ( uint32_t count ) {
+
+	TQMetaRect < float > wholeTexture;
+	wholeTexture.Init ( 0.0f, 1.0f, 1.0f, 0.0f );
+	return ReserveFilled ( this->mUVRects, count, wholeTexture );
+}
+
+//----------------------------------------------------------------//
 // index at 2, share at 3, can stretch at 4.
 void VEXOStretchPatch2D::SetLuaSpan ( VEXOLuaState& state, TQLeanArray < VEXOStretchPatchSpan >& spans ) {
 
@@ -247,6 +198,13 @@ void VEXOStretchPatch2D::SetLuaSpan ( VEXOLuaState& state, TQLeanArray < VEXOStr
 	if ( !span ) return;
 	span->mShare = state.GetValue < float >( 3, 0.0f );
 	span->mCanStretch = state.GetValue < bool >( 4, false );
+}
+
+//----------------------------------------------------------------//
+void VEXOStretchPatch2D::SetRect ( float xMin, float yMin, float xMax, float yMax ) {
+
+	this->mRect.Init ( xMin, yMin, xMax, yMax );
+	this->SetBoundsDirty ();
 }
 
 //----------------------------------------------------------------//

@@ -30,6 +30,8 @@ public:
 	// world transform itself.
 	void			DrawIndex			( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override;
 	TQBox			GetItemBounds		( uint32_t item ) override;
+	// Kept as given: the layout starts from the rect's first corner.
+	void			SetRect				( float xMin, float yMin, float xMax, float yMax );
 
 private:
 	// Writes the quads of item with the stretch factors xStretch, yStretch.
@@ -37,6 +39,13 @@ private:
 	// The span a setter's 1-based index at 2 names; null, logged, past the count.
 	static VEXOStretchPatchSpan* GetLuaSpan ( VEXOLuaState& state, TQLeanArray < VEXOStretchPatchSpan >& spans );
 	static void		SetLuaSpan			( VEXOLuaState& state, TQLeanArray < VEXOStretchPatchSpan >& spans );
+	template < auto SPANS >
+	bool			ReserveSpans		( uint32_t count ) {
+		this->mNeedsUpdate = true;
+		return ( this->*SPANS ).TryInit ( count );
+	}
+	// Each starts as the whole texture, with v 0 at the patch's top edge.
+	bool			ReserveUVRects		( uint32_t count );
 	void			UpdateTotals		();
 
 	TQLeanArray < VEXOStretchPatchSpan >	mRows;

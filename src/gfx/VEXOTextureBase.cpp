@@ -123,10 +123,7 @@ bool VEXOTextureBase::CreateTextureFromImage ( const VEXOImage& image ) {
 	this->mGLPixelType = type;
 	tqglTexImage2D ( 0, format, this->mWidth, this->mHeight, format, type, image.GetBitmap ());
 	this->mTextureSize = image.GetBitmapSize ();
-	if ( device->LogErrors ()) {
-		this->DropFailedTexture ();
-		return false;
-	}
+	if ( this->DropOnError ( *device )) return false;
 
 	if ( IsMipmapFilter ( this->mMinFilter )) {
 		VEXOImage mipmap;
@@ -134,16 +131,11 @@ bool VEXOTextureBase::CreateTextureFromImage ( const VEXOImage& image ) {
 		for ( int level = 1; mipmap.MipReduce (); ++level ) {
 			tqglTexImage2D ( level, format, mipmap.GetWidth (), mipmap.GetHeight (), format, type, mipmap.GetBitmap ());
 			this->mTextureSize += mipmap.GetBitmapSize ();
-			if ( device->LogErrors ()) {
-				this->DropFailedTexture ();
-				return false;
-			}
+			if ( this->DropOnError ( *device )) return false;
 		}
 	}
 
-	device->ReportTextureAlloc ( this->mDebugName.c_str (), this->mTextureSize );
-	this->mIsDirty = true;
-	return true;
+	return this->FinishTexture ( *device );
 }
 
 //----------------------------------------------------------------//
@@ -180,24 +172,29 @@ bool VEXOTextureBase::CreateTextureFromPVR ( const void* data, uint32_t size ) {
 			tqglTexImage2D (( int )i, this->mGLPixelFormat, level.mWidth, level.mHeight, this->mGLPixelFormat, this->mGLPixelType, bytes + level.mOffset );
 		}
 		this->mTextureSize += level.mSize;
-		if ( device->LogErrors ()) {
-			this->DropFailedTexture ();
-			return false;
-		}
+		if ( this->DropOnError ( *device )) return false;
 	}
 
-	device->ReportTextureAlloc ( this->mDebugName.c_str (), this->mTextureSize );
-	this->mIsDirty = true;
-	return true;
+	return this->FinishTexture ( *device );
 }
 
 //----------------------------------------------------------------//
-void VEXOTextureBase::DropFailedTexture () {
+bool VEXOTextureBase::DropOnError ( VEXOGfxDevice& device ) {
 
+	if ( !device.LogErrors ()) return false;
 	tqglDeleteTexture ( this->mGLTexID );
 	this->mGLTexID = 0;
 	this->mTextureSize = 0;
 	this->Clear ();
+	return true;
+}
+
+//----------------------------------------------------------------//
+bool VEXOTextureBase::FinishTexture ( VEXOGfxDevice& device ) {
+
+	device.ReportTextureAlloc ( this->mDebugName.c_str (), this->mTextureSize );
+	this->mIsDirty = true;
+	return true;
 }
 
 //----------------------------------------------------------------//

@@ -10,6 +10,7 @@
 #include "foundation/TQMetaRect.h"
 #include "gfx/VEXOGfxResource.h"
 
+class VEXOGfxDevice;
 class VEXOImage;
 
 class VEXOTextureBase : public VEXOGfxResource {
@@ -64,6 +65,10 @@ protected:
 	bool			mIsDirty = false;
 
 private:
-	// Deletes a texture whose upload failed at once and clears the resource.
-	void			DropFailedTexture		();
+	// After an upload: true when GL reported an error (logged), the texture
+	// then deleted at once and the resource cleared.
+	bool			DropOnError				( VEXOGfxDevice& device );
+	// The upload done: its memory reported, its parameters set at the next
+	// bind; true.
+	bool			FinishTexture			( VEXOGfxDevice& device );
 };

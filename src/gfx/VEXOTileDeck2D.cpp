@@ -4,9 +4,9 @@
 
 #include "core/VEXODeserializer.h"
 #include "core/VEXOLuaBinding.h"
-#include "gfx/VEXOQuadBrushSetters.h"
 #include "core/VEXOSerializer.h"
 #include "gfx/VEXOGfxQuad2D.h"
+#include "gfx/VEXOQuadSetters.h"
 #include "gfx/VEXOTextureBase.h"
 
 #include <lauxlib.h>
@@ -17,7 +17,7 @@
 
 VEXO_LUA_FACTORY ( VEXOTileDeck2D, VEXODeck, VEXOGridSpace ) {
 
-	typedef VEXOQuadBrushSetters < VEXOTileDeck2D, &VEXOTileDeck2D::mQuad > Setters;
+	typedef VEXOQuadSetters < VEXOTileDeck2D, false > QuadSetters;
 
 	//----------------------------------------------------------------//
 	// deck:setSize ( width, height [, cellWidth, cellHeight, xOff, yOff, tileWidth, tileHeight ] )
@@ -40,13 +40,13 @@ VEXO_LUA_FACTORY ( VEXOTileDeck2D, VEXODeck, VEXOGridSpace ) {
 	}
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "setQuad", Setters::_setQuad ),
-		Handler ( "setRect", Setters::_setRect ),
+		QuadSetters::SetQuad ( "setQuad" ),
+		QuadSetters::SetRect ( "setRect" ),
 		Handler ( "setSize", _setSize ),
-		Handler ( "setUVQuad", Setters::_setUVQuad ),
-		Handler ( "setUVRect", Setters::_setUVRect ),
-		Handler ( "transform", Setters::_transform ),
-		Handler ( "transformUV", Setters::_transformUV ),
+		QuadSetters::SetUVQuad ( "setUVQuad" ),
+		QuadSetters::SetUVRect ( "setUVRect" ),
+		QuadSetters::Transform ( "transform" ),
+		QuadSetters::TransformUV ( "transformUV" ),
 	};
 };
 

@@ -19,6 +19,9 @@ public:
 	TQBox			ComputeMaxBounds	() override;
 	void			DrawIndex			( VEXOGfxDevice& device, uint32_t item, float xOff, float yOff, float zOff, float xScale, float yScale, float zScale ) override;
 	TQBox			GetItemBounds		( uint32_t item ) override;
+	// The one quad's corners or UV points, for the quad setters.
+	TQQuad&			GetQuad				( uint32_t index, bool uvs ) { return this->mQuad.GetQuad ( uvs ); }
+	uint32_t		GetQuadCount		( bool uvs ) const { return 1; }
 
 	// Lua-facing
 	void			SerializeIn			( VEXOLuaState& state, VEXODeserializer& serializer ) override;

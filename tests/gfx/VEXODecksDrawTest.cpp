@@ -5,6 +5,7 @@
 
 #include "gfx/VEXODeck.h"
 
+#include <algorithm>
 #include <cstring>
 
 class VEXODecksDrawTest : public VEXOGfxFixture {
@@ -254,6 +255,39 @@ TEST_F ( VEXODecksDrawTest, NinePatchStretchesOnlyItsStretchingColumns ) {
 	flat.m [ 0 ] = 0.0f;
 	this->mDevice->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, flat );
 	EXPECT_TRUE ( this->DrawItem ( "patch", 1 ).empty ());
+}
+
+//----------------------------------------------------------------//
+// A reserved UV rect shows the whole texture until it is set.
+TEST_F ( VEXODecksDrawTest, NinePatchUVRectsStartAsTheWholeTexture ) {
+
+	this->ExpectLua (
+		"patch = VEXOStretchPatch2D.new ()\n"
+		"patch:setRect ( -0.5, -0.5, 0.5, 0.5 )\n"
+		"patch:reserveRows ( 1 ) patch:reserveColumns ( 1 )\n"
+		"patch:setRow ( 1, 1, true ) patch:setColumn ( 1, 1, true )\n"
+		"patch:reserveUVRects ( 2 ) patch:setUVRect ( 1, 0, 0, 0.5, 0.5 )\n"
+	);
+	struct Case { uint32_t mItem; float mUVMax; } cases [] = {
+		{ 1, 0.5f },
+		{ 2, 1.0f },
+	};
+	for ( const Case& test : cases ) {
+		SCOPED_TRACE ( test.mItem );
+		std::vector < Vertex > vertices = this->DrawItem ( "patch", test.mItem );
+		ASSERT_EQ ( vertices.size (), 6u );
+		float uMin = 1e9f, uMax = -1e9f, vMin = 1e9f, vMax = -1e9f;
+		for ( const Vertex& vertex : vertices ) {
+			uMin = std::min ( uMin, vertex.mU );
+			uMax = std::max ( uMax, vertex.mU );
+			vMin = std::min ( vMin, vertex.mV );
+			vMax = std::max ( vMax, vertex.mV );
+		}
+		EXPECT_FLOAT_EQ ( uMin, 0.0f );
+		EXPECT_FLOAT_EQ ( vMin, 0.0f );
+		EXPECT_FLOAT_EQ ( uMax, test.mUVMax );
+		EXPECT_FLOAT_EQ ( vMax, test.mUVMax );
+	}
 }
 
 //----------------------------------------------------------------//

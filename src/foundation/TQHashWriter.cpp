@@ -43,8 +43,8 @@ void TQHashWriter::Close () {
 		}
 	}
 	this->FreeKey ();
-	this->mDestination = nullptr;
 	this->mIsOpen = false;
+	TQStreamWriter::Close ();
 }
 
 //----------------------------------------------------------------//

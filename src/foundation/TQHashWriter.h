@@ -45,7 +45,6 @@ public:
 
 private:
 	bool				mIsOpen = false;
-	TQStream*			mDestination = nullptr;
 	// The key zero-padded to the block size; wiped before it is freed.
 	uint8_t*			mKeyBlock = nullptr;
 

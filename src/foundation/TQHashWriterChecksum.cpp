@@ -3,6 +3,7 @@
 
 //----------------------------------------------------------------//
 TQHashWriterChecksum::TQHashWriterChecksum ( uint32_t initialValue, Update update ) :
+	TQHashWriter ( 1, 4 ),
 	mInitialValue ( initialValue ),
 	mUpdate ( update ),
 	mValue ( initialValue ) {
@@ -28,27 +29,9 @@ void TQHashWriterChecksum::HashInit () {
 }
 
 //----------------------------------------------------------------//
-uint32_t TQHashWriterChecksum::GetBlockSize () {
-
-	return 1;
-}
-
-//----------------------------------------------------------------//
 uint32_t TQHashWriterChecksum::GetChecksum () {
 
 	return this->mValue;
-}
-
-//----------------------------------------------------------------//
-const uint8_t* TQHashWriterChecksum::GetHash () {
-
-	return this->mResult;
-}
-
-//----------------------------------------------------------------//
-uint32_t TQHashWriterChecksum::GetHashSize () {
-
-	return 4;
 }
 
 //----------------------------------------------------------------//

@@ -14,10 +14,7 @@ public:
 
 	void				HashFinal				() override;
 	void				HashInit				() override;
-	uint32_t			GetBlockSize			() override;
 	uint32_t			GetChecksum				() override;
-	const uint8_t*		GetHash					() override;
-	uint32_t			GetHashSize				() override;
 	void				HashBytes				( const void* buffer, uint32_t size ) override;
 
 protected:
@@ -31,5 +28,4 @@ private:
 	uint32_t			mInitialValue;
 	Update				mUpdate;
 	uint32_t			mValue;
-	uint8_t				mResult [ 4 ];
 };

@@ -6,8 +6,8 @@
 
 class TQStreamReader : public TQStream {
 public:
-	// Finishes and detaches from the source; a reader that holds something
-	// calls this last.
+	// Finishes and detaches from the source; an override releases what its
+	// reader holds, then calls this.
 	virtual void	Close		();
 	// True once the source turned out to be malformed (a corrupt or truncated
 	// stream), so that a short read is not mistaken for the whole data.

@@ -6,8 +6,8 @@
 
 class TQStreamWriter : public TQStream {
 public:
-	// Writes out whatever the encoding still holds, then detaches; a writer
-	// that holds something calls this last.
+	// Writes out whatever the encoding still holds, then detaches; an override
+	// releases what its writer holds, then calls this.
 	virtual void	Close		();
 	// Closes first, then attaches to the destination; false when it cannot.
 	virtual bool	Open		( TQStream& destination );

@@ -34,6 +34,15 @@ VEXO_LUA_FACTORY ( VEXOKwobSound, VEXONode ) {
 	}
 
 	//----------------------------------------------------------------//
+	// sound:pause (), sound:play (), sound:stop ()
+	template < void ( KWOB::Sound::*CONTROL )()>
+	static int _control ( lua_State* L ) {
+		VEXO_KWOB_SOUND_SETUP ( "U" )
+		( sound->*CONTROL )();
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
 	// sound:getLength ()
 	static int _getLength ( lua_State* L ) {
 		VEXO_KWOB_SOUND_SETUP ( "U" )
@@ -42,42 +51,11 @@ VEXO_LUA_FACTORY ( VEXOKwobSound, VEXONode ) {
 	}
 
 	//----------------------------------------------------------------//
-	// sound:getPosition ()
-	static int _getPosition ( lua_State* L ) {
+	// sound:getPosition (), sound:getVolume (), sound:isLooping (), sound:isPaused (), sound:isPlaying ()
+	template < auto GET >
+	static int _getSound ( lua_State* L ) {
 		VEXO_KWOB_SOUND_SETUP ( "U" )
-		state.Push ( sound->getPosition ());
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
-	// sound:getVolume ()
-	static int _getVolume ( lua_State* L ) {
-		VEXO_KWOB_SOUND_SETUP ( "U" )
-		state.Push ( sound->getVolume ());
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
-	// sound:isLooping ()
-	static int _isLooping ( lua_State* L ) {
-		VEXO_KWOB_SOUND_SETUP ( "U" )
-		state.Push ( sound->isLooping ());
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
-	// sound:isPaused ()
-	static int _isPaused ( lua_State* L ) {
-		VEXO_KWOB_SOUND_SETUP ( "U" )
-		state.Push ( sound->isPaused ());
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
-	// sound:isPlaying ()
-	static int _isPlaying ( lua_State* L ) {
-		VEXO_KWOB_SOUND_SETUP ( "U" )
-		state.Push ( sound->isPlaying ());
+		state.Push (( sound->*GET )());
 		return 1;
 	}
 
@@ -107,32 +85,18 @@ VEXO_LUA_FACTORY ( VEXOKwobSound, VEXONode ) {
 	}
 
 	//----------------------------------------------------------------//
-	// sound:pause ()
-	static int _pause ( lua_State* L ) {
-		VEXO_KWOB_SOUND_SETUP ( "U" )
-		sound->pause ();
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// sound:play ()
-	static int _play ( lua_State* L ) {
-		VEXO_KWOB_SOUND_SETUP ( "U" )
-		sound->play ();
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// sound:seekVolume ( target, length [, mode ] )
 	static int _seekVolume ( lua_State* L ) {
 		return EaseVolume ( L, true );
 	}
 
 	//----------------------------------------------------------------//
-	// sound:setLooping ( [ looping ] )
-	static int _setLooping ( lua_State* L ) {
+	// sound:setLooping ( [ looping ] ), sound:setPosition ( [ seconds ] ),
+	// sound:setVolume ( [ volume ] ): each value defaults to zero
+	template < typename TYPE, void ( KWOB::Sound::*SET )( TYPE )>
+	static int _setSound ( lua_State* L ) {
 		VEXO_KWOB_SOUND_SETUP ( "U" )
-		sound->setLooping ( state.GetValue < bool >( 2, false ));
+		( sound->*SET )( state.GetValue < TYPE >( 2, TYPE ()));
 		return 0;
 	}
 
@@ -144,51 +108,27 @@ VEXO_LUA_FACTORY ( VEXOKwobSound, VEXONode ) {
 		return 0;
 	}
 
-	//----------------------------------------------------------------//
-	// sound:setPosition ( [ seconds ] )
-	static int _setPosition ( lua_State* L ) {
-		VEXO_KWOB_SOUND_SETUP ( "U" )
-		sound->setPosition ( state.GetValue < double >( 2, 0.0 ));
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// sound:setVolume ( [ volume ] )
-	static int _setVolume ( lua_State* L ) {
-		VEXO_KWOB_SOUND_SETUP ( "U" )
-		sound->setVolume ( state.GetValue < float >( 2, 0.0f ));
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// sound:stop ()
-	static int _stop ( lua_State* L ) {
-		VEXO_KWOB_SOUND_SETUP ( "U" )
-		sound->stop ();
-		return 0;
-	}
-
 	static constexpr VEXOLuaConst CONSTANTS [] = {
 		VEXO_ATTR ( ATTR_VOLUME ),
 	};
 
 	static constexpr VEXOLuaRow METHODS [] = {
 		Handler ( "getLength", _getLength ),
-		Handler ( "getPosition", _getPosition ),
-		Handler ( "getVolume", _getVolume ),
-		Handler ( "isLooping", _isLooping ),
-		Handler ( "isPaused", _isPaused ),
-		Handler ( "isPlaying", _isPlaying ),
+		Handler ( "getPosition", _getSound < &KWOB::Sound::getPosition > ),
+		Handler ( "getVolume", _getSound < &KWOB::Sound::getVolume > ),
+		Handler ( "isLooping", _getSound < &KWOB::Sound::isLooping > ),
+		Handler ( "isPaused", _getSound < &KWOB::Sound::isPaused > ),
+		Handler ( "isPlaying", _getSound < &KWOB::Sound::isPlaying > ),
 		Handler ( "load", _load ),
 		Handler ( "moveVolume", _moveVolume ),
-		Handler ( "pause", _pause ),
-		Handler ( "play", _play ),
+		Handler ( "pause", _control < &KWOB::Sound::pause > ),
+		Handler ( "play", _control < &KWOB::Sound::play > ),
 		Handler ( "seekVolume", _seekVolume ),
 		Handler ( "setLoopPoints", _setLoopPoints ),
-		Handler ( "setLooping", _setLooping ),
-		Handler ( "setPosition", _setPosition ),
-		Handler ( "setVolume", _setVolume ),
-		Handler ( "stop", _stop ),
+		Handler ( "setLooping", _setSound < bool, &KWOB::Sound::setLooping > ),
+		Handler ( "setPosition", _setSound < double, &KWOB::Sound::setPosition > ),
+		Handler ( "setVolume", _setSound < float, &KWOB::Sound::setVolume > ),
+		Handler ( "stop", _control < &KWOB::Sound::stop > ),
 	};
 };
 

@@ -14,25 +14,28 @@
 VEXO_LUA_SINGLETON ( VEXOKwobSystem, VEXOLuaObject ) {
 
 	//----------------------------------------------------------------//
-	// VEXOKwobSystem.getSampleRate ()
-	static int _getSampleRate ( lua_State* L ) {
+	// Pushes what the system's getter gives; nothing (logged as the operation)
+	// before the system is initialized.
+	template < auto GET >
+	static int PushFromSystem ( lua_State* L, const char* operation ) {
 
-		KWOB::System* system = KWOB::System::require ( "VEXOKwobSystem.getSampleRate" );
+		KWOB::System* system = KWOB::System::require ( operation );
 		if ( !system ) return 0;
 		VEXOLuaState state ( L );
-		state.Push ( system->getSampleRate ());
+		state.Push (( system->*GET )());
 		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOKwobSystem.getSampleRate ()
+	static int _getSampleRate ( lua_State* L ) {
+		return PushFromSystem < &KWOB::System::getSampleRate >( L, "VEXOKwobSystem.getSampleRate" );
 	}
 
 	//----------------------------------------------------------------//
 	// VEXOKwobSystem.getVolume ()
 	static int _getVolume ( lua_State* L ) {
-
-		KWOB::System* system = KWOB::System::require ( "VEXOKwobSystem.getVolume" );
-		if ( !system ) return 0;
-		VEXOLuaState state ( L );
-		state.Push ( system->getVolume ());
-		return 1;
+		return PushFromSystem < &KWOB::System::getVolume >( L, "VEXOKwobSystem.getVolume" );
 	}
 
 	//----------------------------------------------------------------//

@@ -8,19 +8,9 @@ TQBase64Reader::~TQBase64Reader () {
 }
 
 void TQBase64Reader::Close () {
-	this->mSource = nullptr;
-	this->mBase = 0;
-	this->mCursor = 0;
 	this->mGroupIndex = -1;
 	this->mGroupSize = 0;
-}
-
-uint32_t TQBase64Reader::GetCaps () {
-	return this->mSource ? ( CAN_READ | CAN_SEEK ) : 0;
-}
-
-uint32_t TQBase64Reader::GetCursor () {
-	return this->mCursor;
+	TQStreamReader::Close ();
 }
 
 uint32_t TQBase64Reader::GetLength () {
@@ -45,13 +35,6 @@ bool TQBase64Reader::LoadGroup ( uint32_t group ) {
 	this->mSource->ReadBytes ( characters, 4 );
 	this->mGroupSize = this->mCodec.DecodeBlock ( characters, this->mGroup );
 	this->mGroupIndex = group;
-	return true;
-}
-
-bool TQBase64Reader::Open ( TQStream& source ) {
-	this->Close ();
-	this->mSource = &source;
-	this->mBase = source.GetCursor ();
 	return true;
 }
 

@@ -8,14 +8,11 @@
 
 class TQBase64Reader : public TQStreamReader {
 public:
-					TQBase64Reader		() = default;
+					TQBase64Reader		() : TQStreamReader ( CAN_READ | CAN_SEEK ) {}
 					~TQBase64Reader		() override;
 
 	void			Close				() override;
-	bool			Open				( TQStream& source ) override;
 
-	uint32_t		GetCaps				() override;
-	uint32_t		GetCursor			() override;
 	// The decoded length is not tracked: 0, and never at the end. The end of the
 	// data shows as a short read.
 	uint32_t		GetLength			() override;
@@ -26,9 +23,6 @@ public:
 private:
 	bool			LoadGroup			( uint32_t group );
 
-	TQStream*		mSource = nullptr;
-	uint32_t		mBase = 0;
-	uint32_t		mCursor = 0;
 	TQBase64Codec	mCodec;
 	uint8_t			mGroup [ 3 ] = {};
 	int64_t			mGroupIndex = -1;

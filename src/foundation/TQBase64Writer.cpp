@@ -13,27 +13,8 @@ void TQBase64Writer::Close () {
 		this->mCodec.EncodeBlock ( this->mPending, this->mPendingCount, characters );
 		this->mDestination->WriteBytes ( characters, 4 );
 	}
-	this->mDestination = nullptr;
-	this->mTotal = 0;
 	this->mPendingCount = 0;
-}
-
-uint32_t TQBase64Writer::GetCaps () {
-	return this->mDestination ? CAN_WRITE : 0;
-}
-
-uint32_t TQBase64Writer::GetCursor () {
-	return this->mTotal;
-}
-
-uint32_t TQBase64Writer::GetLength () {
-	return this->mTotal;
-}
-
-bool TQBase64Writer::Open ( TQStream& destination ) {
-	this->Close ();
-	this->mDestination = &destination;
-	return true;
+	TQStreamWriter::Close ();
 }
 
 uint32_t TQBase64Writer::WriteBytes ( const void* buffer, uint32_t size ) {
@@ -63,6 +44,6 @@ uint32_t TQBase64Writer::WriteBytes ( const void* buffer, uint32_t size ) {
 		consumed += take;
 		this->mPendingCount = 0;
 	}
-	this->mTotal += consumed;
+	this->mAccepted += consumed;
 	return consumed;
 }

@@ -7,7 +7,8 @@
 #include <cstring>
 #include <new>
 
-TQDeflateReader::TQDeflateReader () {
+TQDeflateReader::TQDeflateReader () :
+	TQStreamReader ( CAN_READ | CAN_SEEK ) {
 	memset ( &this->mZStream, 0, sizeof ( this->mZStream ));
 	for ( Chunk& chunk : this->mChunks ) {
 		chunk = Chunk { -1, 0, 0, nullptr };
@@ -52,9 +53,6 @@ void TQDeflateReader::Close () {
 	delete[] this->mCache;
 	this->mInput = nullptr;
 	this->mCache = nullptr;
-	this->mSource = nullptr;
-	this->mBase = 0;
-	this->mCursor = 0;
 	this->mKnownLength = 0;
 	this->mAtEndOfOutput = false;
 	this->mFurthest = 0;
@@ -63,14 +61,7 @@ void TQDeflateReader::Close () {
 	for ( Chunk& chunk : this->mChunks ) {
 		chunk = Chunk { -1, 0, 0, nullptr };
 	}
-}
-
-uint32_t TQDeflateReader::GetCaps () {
-	return this->mSource ? ( CAN_READ | CAN_SEEK ) : 0;
-}
-
-uint32_t TQDeflateReader::GetCursor () {
-	return this->mCursor;
+	TQStreamReader::Close ();
 }
 
 uint32_t TQDeflateReader::GetLength () {
@@ -127,8 +118,7 @@ bool TQDeflateReader::Open ( TQStream& source ) {
 		this->Close ();
 		return false;
 	}
-	this->mSource = &source;
-	this->mBase = source.GetCursor ();
+	this->Attach ( source );
 	this->mChunks [ 0 ].mData = this->mCache;
 	this->mChunks [ 1 ].mData = this->mCache + CHUNK_SIZE;
 	return true;

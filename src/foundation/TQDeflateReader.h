@@ -26,8 +26,6 @@ public:
 	// False when zlib cannot start with the window bits; the reader stays closed.
 	bool			Open				( TQStream& source ) override;
 
-	uint32_t		GetCaps				() override;
-	uint32_t		GetCursor			() override;
 	// How far the output is known: its whole length once the end was met.
 	uint32_t		GetLength			() override;
 	bool			IsAtEnd				() override;
@@ -48,9 +46,6 @@ private:
 	void			InflateChunk		( Chunk& chunk, uint32_t index );
 	void			SetError			( int code );
 
-	TQStream*		mSource = nullptr;
-	uint32_t		mBase = 0;
-	uint32_t		mCursor = 0;
 	uint32_t		mKnownLength = 0;
 	bool			mAtEndOfOutput = false;
 	uint32_t		mFurthest = 0;

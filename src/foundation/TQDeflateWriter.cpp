@@ -22,7 +22,7 @@ void TQDeflateWriter::Close () {
 		deflateEnd ( &this->mZStream );
 		memset ( &this->mZStream, 0, sizeof ( this->mZStream ));
 	}
-	this->mDestination = nullptr;
+	TQStreamWriter::Close ();
 }
 
 // An empty buffer finishes the compressed stream.
@@ -52,18 +52,6 @@ uint32_t TQDeflateWriter::Deflate ( const void* buffer, uint32_t size ) {
 	return consumed;
 }
 
-uint32_t TQDeflateWriter::GetCaps () {
-	return this->mDestination ? CAN_WRITE : 0;
-}
-
-uint32_t TQDeflateWriter::GetCursor () {
-	return ( uint32_t )this->mZStream.total_in;
-}
-
-uint32_t TQDeflateWriter::GetLength () {
-	return ( uint32_t )this->mZStream.total_in;
-}
-
 bool TQDeflateWriter::Open ( TQStream& destination ) {
 	this->Close ();
 	memset ( &this->mZStream, 0, sizeof ( this->mZStream ));
@@ -77,5 +65,7 @@ bool TQDeflateWriter::Open ( TQStream& destination ) {
 
 uint32_t TQDeflateWriter::WriteBytes ( const void* buffer, uint32_t size ) {
 	if ( !this->mDestination || size == 0 ) return 0;
-	return this->Deflate ( buffer, size );
+	uint32_t consumed = this->Deflate ( buffer, size );
+	this->mAccepted += consumed;
+	return consumed;
 }

@@ -23,17 +23,11 @@ public:
 	void			Close				() override;
 	// False when zlib cannot start with the level and window bits; the writer stays closed.
 	bool			Open				( TQStream& destination ) override;
-
-	uint32_t		GetCaps				() override;
-	// Both count the input bytes accepted, so callers can measure what a write took.
-	uint32_t		GetCursor			() override;
-	uint32_t		GetLength			() override;
 	uint32_t		WriteBytes			( const void* buffer, uint32_t size ) override;
 
 private:
 	uint32_t		Deflate				( const void* buffer, uint32_t size );
 
-	TQStream*		mDestination = nullptr;
 	z_stream		mZStream;
 	int				mCompressionLevel = DEFAULT_LEVEL;
 	int				mWindowBits = DEFAULT_WBITS;

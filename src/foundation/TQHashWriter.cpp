@@ -7,6 +7,12 @@
 #include <cstring>
 
 //----------------------------------------------------------------//
+TQHashWriter::TQHashWriter ( uint32_t blockSize, uint32_t hashSize ) :
+	mBlockSize ( blockSize ),
+	mHashSize ( hashSize ) {
+}
+
+//----------------------------------------------------------------//
 TQHashWriter::~TQHashWriter () {
 
 	// The subclass's algorithm is gone by now, so there is no result to finish:
@@ -43,8 +49,8 @@ void TQHashWriter::Close () {
 		}
 	}
 	this->FreeKey ();
-	this->mDestination = nullptr;
 	this->mIsOpen = false;
+	TQStreamWriter::Close ();
 }
 
 //----------------------------------------------------------------//

@@ -13,7 +13,6 @@ public:
 	static const uint32_t MAX_BLOCK_SIZE	= 128;
 	static const uint32_t MAX_HASH_SIZE		= 64;
 
-						TQHashWriter	() = default;
 						~TQHashWriter	() override;
 						TQHashWriter	( const TQHashWriter& ) = delete;
 	TQHashWriter&		operator=		( const TQHashWriter& ) = delete;
@@ -28,13 +27,16 @@ public:
 	// Only while open, before any data: bytes written earlier are hashed ahead of the key.
 	void				SetHMACKey		( const void* key, uint32_t size );
 
+	uint32_t			GetBlockSize	() const { return this->mBlockSize; }
+	// The result of the last finished hash.
+	const uint8_t*		GetHash			() const { return this->mResult; }
+	uint32_t			GetHashSize		() const { return this->mHashSize; }
+
+	// Each algorithm finishes into mResult.
 	virtual void			HashFinal		() = 0;
 	virtual void			HashInit		() = 0;
-	virtual uint32_t		GetBlockSize	() = 0;
 	// The result as a number for the checksum algorithms; 0 for the digests.
 	virtual uint32_t		GetChecksum		();
-	virtual const uint8_t*	GetHash			() = 0;
-	virtual uint32_t		GetHashSize		() = 0;
 	virtual void			HashBytes		( const void* buffer, uint32_t size ) = 0;
 
 	uint32_t			GetCaps			() override;
@@ -43,9 +45,15 @@ public:
 	// With a destination, only the bytes it accepted are hashed and counted.
 	uint32_t			WriteBytes		( const void* buffer, uint32_t size ) override;
 
+protected:
+						TQHashWriter	( uint32_t blockSize, uint32_t hashSize );
+
+	uint8_t				mResult [ MAX_HASH_SIZE ] = {};
+
 private:
+	uint32_t			mBlockSize;
+	uint32_t			mHashSize;
 	bool				mIsOpen = false;
-	TQStream*			mDestination = nullptr;
 	// The key zero-padded to the block size; wiped before it is freed.
 	uint8_t*			mKeyBlock = nullptr;
 

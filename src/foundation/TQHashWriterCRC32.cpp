@@ -30,62 +30,20 @@ uint32_t UpdateCRC32 ( uint32_t crc, const uint8_t* bytes, uint32_t size ) {
 	return ~crc;
 }
 
+uint32_t UpdateZlibCRC32 ( uint32_t crc, const uint8_t* bytes, uint32_t size ) {
+
+	return ( uint32_t )crc32 ( crc, bytes, size );
+}
+
 } // namespace
 
 //----------------------------------------------------------------//
-TQHashWriterCRC32::~TQHashWriterCRC32 () {
-
-	this->Close ();
+TQHashWriterCRC32::TQHashWriterCRC32 () :
+	TQHashWriterChecksum ( 0, UpdateCRC32 ) {
 }
 
 //----------------------------------------------------------------//
-void TQHashWriterCRC32::HashFinal () {
-}
+void TQHashWriterCRC32::SetMode ( uint32_t mode ) {
 
-//----------------------------------------------------------------//
-void TQHashWriterCRC32::HashInit () {
-
-	this->mValue = 0;
-	for ( uint8_t& byte : this->mResult ) {
-		byte = 0;
-	}
-}
-
-//----------------------------------------------------------------//
-uint32_t TQHashWriterCRC32::GetBlockSize () {
-
-	return 1;
-}
-
-//----------------------------------------------------------------//
-uint32_t TQHashWriterCRC32::GetChecksum () {
-
-	return this->mValue;
-}
-
-//----------------------------------------------------------------//
-const uint8_t* TQHashWriterCRC32::GetHash () {
-
-	return this->mResult;
-}
-
-//----------------------------------------------------------------//
-uint32_t TQHashWriterCRC32::GetHashSize () {
-
-	return 4;
-}
-
-//----------------------------------------------------------------//
-void TQHashWriterCRC32::HashBytes ( const void* buffer, uint32_t size ) {
-
-	if ( this->mMode == MODE_ZLIB ) {
-		this->mValue = ( uint32_t )crc32 ( this->mValue, ( const Bytef* )buffer, size );
-	}
-	else {
-		this->mValue = UpdateCRC32 ( this->mValue, ( const uint8_t* )buffer, size );
-	}
-	this->mResult [ 0 ] = ( uint8_t )( this->mValue >> 24 );
-	this->mResult [ 1 ] = ( uint8_t )( this->mValue >> 16 );
-	this->mResult [ 2 ] = ( uint8_t )( this->mValue >> 8 );
-	this->mResult [ 3 ] = ( uint8_t )this->mValue;
+	this->SetUpdate ( mode == MODE_ZLIB ? UpdateZlibCRC32 : UpdateCRC32 );
 }

@@ -6,8 +6,8 @@
 
 //----------------------------------------------------------------//
 TQHashWriterDigest::TQHashWriterDigest ( const EVP_MD* digest, uint32_t blockSize ) :
+	TQHashWriter ( blockSize, ( uint32_t )EVP_MD_get_size ( digest )),
 	mDigest ( digest ),
-	mBlockSize ( blockSize ),
 	mContext ( EVP_MD_CTX_new ()) {
 }
 
@@ -30,24 +30,6 @@ void TQHashWriterDigest::HashInit () {
 
 	memset ( this->mResult, 0, sizeof ( this->mResult ));
 	EVP_DigestInit_ex ( this->mContext, this->mDigest, nullptr );
-}
-
-//----------------------------------------------------------------//
-uint32_t TQHashWriterDigest::GetBlockSize () {
-
-	return this->mBlockSize;
-}
-
-//----------------------------------------------------------------//
-const uint8_t* TQHashWriterDigest::GetHash () {
-
-	return this->mResult;
-}
-
-//----------------------------------------------------------------//
-uint32_t TQHashWriterDigest::GetHashSize () {
-
-	return ( uint32_t )EVP_MD_get_size ( this->mDigest );
 }
 
 //----------------------------------------------------------------//

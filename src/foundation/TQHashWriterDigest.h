@@ -14,9 +14,6 @@ public:
 
 	void				HashFinal				() override;
 	void				HashInit				() override;
-	uint32_t			GetBlockSize			() override;
-	const uint8_t*		GetHash					() override;
-	uint32_t			GetHashSize				() override;
 	void				HashBytes				( const void* buffer, uint32_t size ) override;
 
 protected:
@@ -24,9 +21,7 @@ protected:
 
 private:
 	const EVP_MD*		mDigest;
-	uint32_t			mBlockSize;
 	EVP_MD_CTX*			mContext;
-	uint8_t				mResult [ MAX_HASH_SIZE ] = {};
 };
 
 class TQHashWriterMD5 : public TQHashWriterDigest {

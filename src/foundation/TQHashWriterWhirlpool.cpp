@@ -6,6 +6,11 @@
 #include <cstring>
 
 //----------------------------------------------------------------//
+TQHashWriterWhirlpool::TQHashWriterWhirlpool () :
+	TQHashWriter ( TQWhirlpool::BLOCK_SIZE, TQWhirlpool::DIGEST_SIZE ) {
+}
+
+//----------------------------------------------------------------//
 TQHashWriterWhirlpool::~TQHashWriterWhirlpool () {
 
 	this->Close ();
@@ -24,24 +29,6 @@ void TQHashWriterWhirlpool::HashInit () {
 
 	memset ( this->mResult, 0, sizeof ( this->mResult ));
 	this->mState.Init ();
-}
-
-//----------------------------------------------------------------//
-uint32_t TQHashWriterWhirlpool::GetBlockSize () {
-
-	return TQWhirlpool::BLOCK_SIZE;
-}
-
-//----------------------------------------------------------------//
-const uint8_t* TQHashWriterWhirlpool::GetHash () {
-
-	return this->mResult;
-}
-
-//----------------------------------------------------------------//
-uint32_t TQHashWriterWhirlpool::GetHashSize () {
-
-	return TQWhirlpool::DIGEST_SIZE;
 }
 
 //----------------------------------------------------------------//

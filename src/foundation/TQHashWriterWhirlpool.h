@@ -6,16 +6,13 @@
 
 class TQHashWriterWhirlpool : public TQHashWriter {
 public:
+						TQHashWriterWhirlpool	();
 						~TQHashWriterWhirlpool	() override;
 
 	void				HashFinal				() override;
 	void				HashInit				() override;
-	uint32_t			GetBlockSize			() override;
-	const uint8_t*		GetHash					() override;
-	uint32_t			GetHashSize				() override;
 	void				HashBytes				( const void* buffer, uint32_t size ) override;
 
 private:
 	TQWhirlpool			mState;
-	uint8_t				mResult [ TQWhirlpool::DIGEST_SIZE ] = {};
 };

@@ -3,31 +3,8 @@
 
 #include "foundation/STLString.h"
 
-TQHexReader::~TQHexReader () {
-	this->Close ();
-}
-
-void TQHexReader::Close () {
-	this->mSource = nullptr;
-	this->mCount = 0;
-}
-
-uint32_t TQHexReader::GetCaps () {
-	return this->mSource ? CAN_READ : 0;
-}
-
-uint32_t TQHexReader::GetCursor () {
-	return this->mCount;
-}
-
 uint32_t TQHexReader::GetLength () {
-	return this->mCount;
-}
-
-bool TQHexReader::Open ( TQStream& source ) {
-	this->Close ();
-	this->mSource = &source;
-	return true;
+	return this->mCursor;
 }
 
 uint32_t TQHexReader::ReadBytes ( void* buffer, uint32_t size ) {
@@ -47,6 +24,6 @@ uint32_t TQHexReader::ReadBytes ( void* buffer, uint32_t size ) {
 		}
 		if ( read < want ) break;
 	}
-	this->mCount += count;
+	this->mCursor += count;
 	return count;
 }

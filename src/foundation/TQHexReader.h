@@ -7,19 +7,9 @@
 
 class TQHexReader : public TQStreamReader {
 public:
-					TQHexReader		() = default;
-					~TQHexReader	() override;
+					TQHexReader		() : TQStreamReader ( CAN_READ ) {}
 
-	void			Close			() override;
-	bool			Open			( TQStream& source ) override;
-
-	uint32_t		GetCaps			() override;
-	// Both count the bytes decoded.
-	uint32_t		GetCursor		() override;
+	// Like the cursor, counts the bytes decoded.
 	uint32_t		GetLength		() override;
 	uint32_t		ReadBytes		( void* buffer, uint32_t size ) override;
-
-private:
-	TQStream*		mSource = nullptr;
-	uint32_t		mCount = 0;
 };

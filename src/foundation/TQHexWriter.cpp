@@ -1,33 +1,6 @@
 // TQHexWriter: bytes to hex text, high nibble first.
 #include "foundation/TQHexWriter.h"
 
-TQHexWriter::~TQHexWriter () {
-	this->Close ();
-}
-
-void TQHexWriter::Close () {
-	this->mDestination = nullptr;
-	this->mCount = 0;
-}
-
-uint32_t TQHexWriter::GetCaps () {
-	return this->mDestination ? CAN_WRITE : 0;
-}
-
-uint32_t TQHexWriter::GetCursor () {
-	return this->mCount;
-}
-
-uint32_t TQHexWriter::GetLength () {
-	return this->mCount;
-}
-
-bool TQHexWriter::Open ( TQStream& destination ) {
-	this->Close ();
-	this->mDestination = &destination;
-	return true;
-}
-
 uint32_t TQHexWriter::WriteBytes ( const void* buffer, uint32_t size ) {
 	if ( !this->mDestination || size == 0 ) return 0;
 
@@ -46,6 +19,6 @@ uint32_t TQHexWriter::WriteBytes ( const void* buffer, uint32_t size ) {
 		done += written / 2;
 		if ( written < block * 2 ) break;
 	}
-	this->mCount += done;
+	this->mAccepted += done;
 	return done;
 }

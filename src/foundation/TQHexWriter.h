@@ -6,19 +6,5 @@
 
 class TQHexWriter : public TQStreamWriter {
 public:
-					TQHexWriter		() = default;
-					~TQHexWriter	() override;
-
-	void			Close			() override;
-	bool			Open			( TQStream& destination ) override;
-
-	uint32_t		GetCaps			() override;
-	// Both count the bytes encoded.
-	uint32_t		GetCursor		() override;
-	uint32_t		GetLength		() override;
 	uint32_t		WriteBytes		( const void* buffer, uint32_t size ) override;
-
-private:
-	TQStream*		mDestination = nullptr;
-	uint32_t		mCount = 0;
 };

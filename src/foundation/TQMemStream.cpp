@@ -4,6 +4,19 @@
 #include <cstring>
 #include <new>
 
+template < typename COPY >
+void TQMemStream::WalkChunks ( uint32_t size, COPY copy ) {
+	uint32_t done = 0;
+	while ( done < size ) {
+		uint32_t offset = this->mCursor % this->mChunkSize;
+		uint32_t span = this->mChunkSize - offset;
+		if ( span > size - done ) span = size - done;
+		copy ( this->mChunks [ this->mCursor / this->mChunkSize ] + offset, done, span );
+		done += span;
+		this->mCursor += span;
+	}
+}
+
 TQMemStream::~TQMemStream () {
 	this->Clear ();
 }
@@ -37,17 +50,10 @@ uint32_t TQMemStream::ReadBytes ( void* buffer, uint32_t size ) {
 	if ( size > available ) size = available;
 
 	uint8_t* out = static_cast < uint8_t* >( buffer );
-	uint32_t done = 0;
-	while ( done < size ) {
-		uint32_t chunk = this->mCursor / this->mChunkSize;
-		uint32_t offset = this->mCursor % this->mChunkSize;
-		uint32_t span = this->mChunkSize - offset;
-		if ( span > size - done ) span = size - done;
-		memcpy ( out + done, this->mChunks [ chunk ] + offset, span );
-		done += span;
-		this->mCursor += span;
-	}
-	return done;
+	this->WalkChunks ( size, [ out ]( uint8_t* chunkBytes, uint32_t done, uint32_t span ) {
+		memcpy ( out + done, chunkBytes, span );
+	});
+	return size;
 }
 
 bool TQMemStream::Reserve ( uint32_t length ) {
@@ -106,18 +112,11 @@ uint32_t TQMemStream::WriteBytes ( const void* buffer, uint32_t size ) {
 	}
 
 	const uint8_t* in = static_cast < const uint8_t* >( buffer );
-	uint32_t done = 0;
-	while ( done < size ) {
-		uint32_t chunk = this->mCursor / this->mChunkSize;
-		uint32_t offset = this->mCursor % this->mChunkSize;
-		uint32_t span = this->mChunkSize - offset;
-		if ( span > size - done ) span = size - done;
-		memcpy ( this->mChunks [ chunk ] + offset, in + done, span );
-		done += span;
-		this->mCursor += span;
-	}
+	this->WalkChunks ( size, [ in ]( uint8_t* chunkBytes, uint32_t done, uint32_t span ) {
+		memcpy ( chunkBytes, in + done, span );
+	});
 	if ( this->mCursor > this->mLength ) {
 		this->mLength = this->mCursor;
 	}
-	return done;
+	return size;
 }

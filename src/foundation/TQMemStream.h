@@ -32,6 +32,11 @@ public:
 	uint32_t		WriteBytes		( const void* buffer, uint32_t size ) override;
 
 private:
+	// Moves the cursor size bytes on, handing copy each chunk's part in turn
+	// (the chunk bytes at the cursor, the bytes done so far, the span).
+	template < typename COPY >
+	void			WalkChunks		( uint32_t size, COPY copy );
+
 	uint32_t		mChunkSize = DEFAULT_CHUNK_SIZE;
 	uint32_t		mChunkCount = 0;
 	uint8_t**		mChunks = nullptr;

@@ -29,6 +29,17 @@ public:
 	}
 
 	//----------------------------------------------------------------//
+	// A rect of the given size centred on a point.
+	void InitCentered ( T centerX, T centerY, T width, T height ) {
+		T halfWidth = width / 2;
+		T halfHeight = height / 2;
+		mXMin = centerX - halfWidth;
+		mXMax = centerX + halfWidth;
+		mYMin = centerY - halfHeight;
+		mYMax = centerY + halfHeight;
+	}
+
+	//----------------------------------------------------------------//
 	// Swaps the edges of each axis whose minimum is above its maximum.
 	void Bless () {
 		if ( mXMin > mXMax ) {
@@ -108,15 +119,7 @@ public:
 			bool relativelyWider = ( rectWidth * height ) > ( width * rectHeight );
 			T scale = relativelyWider ? ( width / rectWidth ) : ( height / rectHeight );
 
-			T centerX = rect.mXMin + ( rectWidth / 2 );
-			T centerY = rect.mYMin + ( rectHeight / 2 );
-			T halfWidth = ( rectWidth * scale ) / 2;
-			T halfHeight = ( rectHeight * scale ) / 2;
-
-			rect.mXMin = centerX - halfWidth;
-			rect.mXMax = centerX + halfWidth;
-			rect.mYMin = centerY - halfHeight;
-			rect.mYMax = centerY + halfHeight;
+			rect.InitCentered ( rect.mXMin + ( rectWidth / 2 ), rect.mYMin + ( rectHeight / 2 ), rectWidth * scale, rectHeight * scale );
 		}
 		this->Constrain ( rect );
 	}
@@ -141,15 +144,7 @@ public:
 			return;
 		}
 
-		T centerX = mXMin + ( width / 2 );
-		T centerY = mYMin + ( height / 2 );
-		T halfWidth = ( rectWidth * scale ) / 2;
-		T halfHeight = ( rectHeight * scale ) / 2;
-
-		rect.mXMin = centerX - halfWidth;
-		rect.mXMax = centerX + halfWidth;
-		rect.mYMin = centerY - halfHeight;
-		rect.mYMax = centerY + halfHeight;
+		rect.InitCentered ( mXMin + ( width / 2 ), mYMin + ( height / 2 ), rectWidth * scale, rectHeight * scale );
 	}
 
 	//----------------------------------------------------------------//

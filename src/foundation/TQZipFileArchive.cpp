@@ -105,6 +105,23 @@ int TQZipArchiveHeader::FindAndRead ( FILE* file, uint64_t fileSize, uint64_t* r
 }
 
 //================================================================//
+// TQZipSharedHeader
+//================================================================//
+
+void TQZipSharedHeader::ReadShared ( const uint8_t* fields ) {
+	mVersionNeeded		= ReadLE16 ( &fields [ 0 ]);
+	mFlag				= ReadLE16 ( &fields [ 2 ]);
+	mCompression		= ReadLE16 ( &fields [ 4 ]);
+	mLastModTime		= ReadLE16 ( &fields [ 6 ]);
+	mLastModDate		= ReadLE16 ( &fields [ 8 ]);
+	mCrc32				= ReadLE32 ( &fields [ 10 ]);
+	mCompressedSize		= ReadLE32 ( &fields [ 14 ]);
+	mUncompressedSize	= ReadLE32 ( &fields [ 18 ]);
+	mNameLength			= ReadLE16 ( &fields [ 22 ]);
+	mExtraFieldLength	= ReadLE16 ( &fields [ 24 ]);
+}
+
+//================================================================//
 // TQZipEntryHeader
 //================================================================//
 
@@ -114,16 +131,7 @@ int TQZipEntryHeader::Read ( FILE* file ) {
 
 	mSignature			= ReadLE32 ( &record [ 0 ]);
 	mByVersion			= ReadLE16 ( &record [ 4 ]);
-	mVersionNeeded		= ReadLE16 ( &record [ 6 ]);
-	mFlag				= ReadLE16 ( &record [ 8 ]);
-	mCompression		= ReadLE16 ( &record [ 10 ]);
-	mLastModTime		= ReadLE16 ( &record [ 12 ]);
-	mLastModDate		= ReadLE16 ( &record [ 14 ]);
-	mCrc32				= ReadLE32 ( &record [ 16 ]);
-	mCompressedSize		= ReadLE32 ( &record [ 20 ]);
-	mUncompressedSize	= ReadLE32 ( &record [ 24 ]);
-	mNameLength			= ReadLE16 ( &record [ 28 ]);
-	mExtraFieldLength	= ReadLE16 ( &record [ 30 ]);
+	this->ReadShared ( &record [ 6 ]);
 	mCommentLength		= ReadLE16 ( &record [ 32 ]);
 	mDiskNumber			= ReadLE16 ( &record [ 34 ]);
 	mInternalAttributes	= ReadLE16 ( &record [ 36 ]);
@@ -142,16 +150,7 @@ int TQZipFileHeader::Read ( FILE* file ) {
 	if ( fread ( record, 1, SIZE, file ) != SIZE ) return -1;
 
 	mSignature			= ReadLE32 ( &record [ 0 ]);
-	mVersionNeeded		= ReadLE16 ( &record [ 4 ]);
-	mFlag				= ReadLE16 ( &record [ 6 ]);
-	mCompression		= ReadLE16 ( &record [ 8 ]);
-	mLastModTime		= ReadLE16 ( &record [ 10 ]);
-	mLastModDate		= ReadLE16 ( &record [ 12 ]);
-	mCrc32				= ReadLE32 ( &record [ 14 ]);
-	mCompressedSize		= ReadLE32 ( &record [ 18 ]);
-	mUncompressedSize	= ReadLE32 ( &record [ 22 ]);
-	mNameLength			= ReadLE16 ( &record [ 26 ]);
-	mExtraFieldLength	= ReadLE16 ( &record [ 28 ]);
+	this->ReadShared ( &record [ 4 ]);
 
 	return mSignature == SIGNATURE ? 0 : -1;
 }

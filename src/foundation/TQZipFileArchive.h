@@ -25,13 +25,9 @@ struct TQZipArchiveHeader {
 	int			FindAndRead			( FILE* file, uint64_t fileSize, uint64_t* recordAddr );
 };
 
-// Central directory file header; the name, extra field and comment follow it.
-struct TQZipEntryHeader {
-	static constexpr uint32_t SIGNATURE	= 0x02014b50;
-	static constexpr uint32_t SIZE		= 46;
-
-	uint32_t	mSignature;
-	uint16_t	mByVersion;
+// The fields a central directory header and a local file header both carry,
+// in the same order.
+struct TQZipSharedHeader {
 	uint16_t	mVersionNeeded;
 	uint16_t	mFlag;
 	uint16_t	mCompression;
@@ -42,6 +38,18 @@ struct TQZipEntryHeader {
 	uint32_t	mUncompressedSize;
 	uint16_t	mNameLength;
 	uint16_t	mExtraFieldLength;
+
+	// Reads the fields from their place in a header record.
+	void		ReadShared			( const uint8_t* fields );
+};
+
+// Central directory file header; the name, extra field and comment follow it.
+struct TQZipEntryHeader : TQZipSharedHeader {
+	static constexpr uint32_t SIGNATURE	= 0x02014b50;
+	static constexpr uint32_t SIZE		= 46;
+
+	uint32_t	mSignature;
+	uint16_t	mByVersion;
 	uint16_t	mCommentLength;
 	uint16_t	mDiskNumber;
 	uint16_t	mInternalAttributes;
@@ -52,21 +60,11 @@ struct TQZipEntryHeader {
 };
 
 // Local file header; the name and extra field follow it, then the entry's data.
-struct TQZipFileHeader {
+struct TQZipFileHeader : TQZipSharedHeader {
 	static constexpr uint32_t SIGNATURE	= 0x04034b50;
 	static constexpr uint32_t SIZE		= 30;
 
 	uint32_t	mSignature;
-	uint16_t	mVersionNeeded;
-	uint16_t	mFlag;
-	uint16_t	mCompression;
-	uint16_t	mLastModTime;
-	uint16_t	mLastModDate;
-	uint32_t	mCrc32;
-	uint32_t	mCompressedSize;
-	uint32_t	mUncompressedSize;
-	uint16_t	mNameLength;
-	uint16_t	mExtraFieldLength;
 
 	int			Read				( FILE* file );
 };

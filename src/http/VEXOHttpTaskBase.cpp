@@ -122,20 +122,12 @@ VEXO_LUA_BASE ( VEXOHttpTaskBase, VEXOLuaObject ) {
 	}
 
 	//----------------------------------------------------------------//
-	// task:setCookieDst ( path )
-	static int _setCookieDst ( lua_State* L ) {
+	// task:setCookieDst ( path ), task:setCookieSrc ( path ), task:setUrl ( url )
+	template < void ( VEXOHttpTaskBase::*SET )( const char* )>
+	static int _setRequestText ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
 		if ( !self->CheckRequestChangeable ( L )) return 0;
-		self->SetCookieDst ( state.GetValue < const char* >( 2, "" ));
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// task:setCookieSrc ( path )
-	static int _setCookieSrc ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
-		if ( !self->CheckRequestChangeable ( L )) return 0;
-		self->SetCookieSrc ( state.GetValue < const char* >( 2, "" ));
+		( self->*SET )( state.GetValue < const char* >( 2, "" ));
 		return 0;
 	}
 
@@ -171,15 +163,6 @@ VEXO_LUA_BASE ( VEXOHttpTaskBase, VEXOLuaObject ) {
 
 		VEXOStream* stream = state.GetLuaObject < VEXOStream >( 2, false );
 		self->LuaReplace ( self->mStream, stream );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// task:setUrl ( url )
-	static int _setUrl ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
-		if ( !self->CheckRequestChangeable ( L )) return 0;
-		self->SetUrl ( state.GetValue < const char* >( 2, "" ));
 		return 0;
 	}
 
@@ -233,14 +216,14 @@ VEXO_LUA_BASE ( VEXOHttpTaskBase, VEXOLuaObject ) {
 		Handler ( "performSync", _performSync ),
 		Handler ( "setBody", _setBody ),
 		Handler ( "setCallback", _setCallback ),
-		Handler ( "setCookieDst", _setCookieDst ),
-		Handler ( "setCookieSrc", _setCookieSrc ),
+		Handler ( "setCookieDst", _setRequestText < &VEXOHttpTaskBase::SetCookieDst > ),
+		Handler ( "setCookieSrc", _setRequestText < &VEXOHttpTaskBase::SetCookieSrc > ),
 		Handler ( "setFailOnError", _setFailOnError ),
 		Set < &VEXOHttpTaskBase::mFollowRedirects >( "setFollowRedirects" ),
 		Handler ( "setHeader", _setHeader ),
 		Handler ( "setStream", _setStream ),
 		Set < &VEXOHttpTaskBase::mTimeout >( "setTimeout", DEFAULT_TIMEOUT ).Signature ( "UN" ),
-		Handler ( "setUrl", _setUrl ),
+		Handler ( "setUrl", _setRequestText < &VEXOHttpTaskBase::SetUrl > ),
 		Handler ( "setUserAgent", _setUserAgent ),
 		Handler ( "setVerb", _setVerb ),
 		Handler ( "setVerbose", _setVerbose ),

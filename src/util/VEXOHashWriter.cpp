@@ -56,17 +56,11 @@ VEXO_LUA_FACTORY ( VEXOHashWriter, VEXOStream ) {
 	}
 
 	//----------------------------------------------------------------//
-	// hashWriter:openAdler32 ( [ destination ] )
-	static int _openAdler32 ( lua_State* L ) {
+	// hashWriter:open<Algorithm> ( [ destination ] ), for each algorithm but CRC32b
+	template < typename WRITER >
+	static int _open ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOHashWriter, "U" )
-		return self->OpenFromLua ( state, new TQHashWriterAdler32 ());
-	}
-
-	//----------------------------------------------------------------//
-	// hashWriter:openCRC32 ( [ destination ] )
-	static int _openCRC32 ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOHashWriter, "U" )
-		return self->OpenFromLua ( state, new TQHashWriterCRC32 ());
+		return self->OpenFromLua ( state, new WRITER ());
 	}
 
 	//----------------------------------------------------------------//
@@ -76,55 +70,6 @@ VEXO_LUA_FACTORY ( VEXOHashWriter, VEXOStream ) {
 		TQHashWriterCRC32* hashWriter = new TQHashWriterCRC32 ();
 		hashWriter->SetMode ( TQHashWriterCRC32::MODE_ZLIB );
 		return self->OpenFromLua ( state, hashWriter );
-	}
-
-	//----------------------------------------------------------------//
-	// hashWriter:openMD5 ( [ destination ] )
-	static int _openMD5 ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOHashWriter, "U" )
-		return self->OpenFromLua ( state, new TQHashWriterMD5 ());
-	}
-
-	//----------------------------------------------------------------//
-	// hashWriter:openSHA1 ( [ destination ] )
-	static int _openSHA1 ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOHashWriter, "U" )
-		return self->OpenFromLua ( state, new TQHashWriterSHA1 ());
-	}
-
-	//----------------------------------------------------------------//
-	// hashWriter:openSHA224 ( [ destination ] )
-	static int _openSHA224 ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOHashWriter, "U" )
-		return self->OpenFromLua ( state, new TQHashWriterSHA224 ());
-	}
-
-	//----------------------------------------------------------------//
-	// hashWriter:openSHA256 ( [ destination ] )
-	static int _openSHA256 ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOHashWriter, "U" )
-		return self->OpenFromLua ( state, new TQHashWriterSHA256 ());
-	}
-
-	//----------------------------------------------------------------//
-	// hashWriter:openSHA384 ( [ destination ] )
-	static int _openSHA384 ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOHashWriter, "U" )
-		return self->OpenFromLua ( state, new TQHashWriterSHA384 ());
-	}
-
-	//----------------------------------------------------------------//
-	// hashWriter:openSHA512 ( [ destination ] )
-	static int _openSHA512 ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOHashWriter, "U" )
-		return self->OpenFromLua ( state, new TQHashWriterSHA512 ());
-	}
-
-	//----------------------------------------------------------------//
-	// hashWriter:openWhirlpool ( [ destination ] )
-	static int _openWhirlpool ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOHashWriter, "U" )
-		return self->OpenFromLua ( state, new TQHashWriterWhirlpool ());
 	}
 
 	//----------------------------------------------------------------//
@@ -143,16 +88,16 @@ VEXO_LUA_FACTORY ( VEXOHashWriter, VEXOStream ) {
 		Handler ( "getHash", _getHash ),
 		Handler ( "getHashBase64", _getHashBase64 ),
 		Handler ( "getHashHex", _getHashHex ),
-		Handler ( "openAdler32", _openAdler32 ),
-		Handler ( "openCRC32", _openCRC32 ),
+		Handler ( "openAdler32", _open < TQHashWriterAdler32 > ),
+		Handler ( "openCRC32", _open < TQHashWriterCRC32 > ),
 		Handler ( "openCRC32b", _openCRC32b ),
-		Handler ( "openMD5", _openMD5 ),
-		Handler ( "openSHA1", _openSHA1 ),
-		Handler ( "openSHA224", _openSHA224 ),
-		Handler ( "openSHA256", _openSHA256 ),
-		Handler ( "openSHA384", _openSHA384 ),
-		Handler ( "openSHA512", _openSHA512 ),
-		Handler ( "openWhirlpool", _openWhirlpool ),
+		Handler ( "openMD5", _open < TQHashWriterMD5 > ),
+		Handler ( "openSHA1", _open < TQHashWriterSHA1 > ),
+		Handler ( "openSHA224", _open < TQHashWriterSHA224 > ),
+		Handler ( "openSHA256", _open < TQHashWriterSHA256 > ),
+		Handler ( "openSHA384", _open < TQHashWriterSHA384 > ),
+		Handler ( "openSHA512", _open < TQHashWriterSHA512 > ),
+		Handler ( "openWhirlpool", _open < TQHashWriterWhirlpool > ),
 		Handler ( "setHMACKey", _setHMACKey ),
 	};
 };

@@ -85,22 +85,13 @@ VEXO_LUA_BASE ( VEXOStream, VEXOLuaObject ) {
 	}
 
 	//----------------------------------------------------------------//
-	// stream:getCursor ()
-	static int _getCursor ( lua_State* L ) {
+	// stream:getCursor (), stream:getLength ()
+	template < uint32_t ( TQStream::*GET )()>
+	static int _getPosition ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOStream, "U" )
 		TQStream* stream = self->GetStream ();
 		if ( !stream ) return 0;
-		state.Push ( stream->GetCursor ());
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
-	// stream:getLength ()
-	static int _getLength ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOStream, "U" )
-		TQStream* stream = self->GetStream ();
-		if ( !stream ) return 0;
-		state.Push ( stream->GetLength ());
+		state.Push (( stream->*GET )());
 		return 1;
 	}
 
@@ -140,38 +131,11 @@ VEXO_LUA_BASE ( VEXOStream, VEXOLuaObject ) {
 	}
 
 	//----------------------------------------------------------------//
-	// stream:read16 ( [ count ] )
-	static int _read16 ( lua_State* L ) {
+	// stream:read8 ( [ count ] ), and the other widths and types (read16, readU32, readFloat ...)
+	template < typename TYPE >
+	static int _readValues ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOStream, "U" )
-		return self->ReadValues < int16_t >( state, 2 );
-	}
-
-	//----------------------------------------------------------------//
-	// stream:read32 ( [ count ] )
-	static int _read32 ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOStream, "U" )
-		return self->ReadValues < int32_t >( state, 2 );
-	}
-
-	//----------------------------------------------------------------//
-	// stream:read8 ( [ count ] )
-	static int _read8 ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOStream, "U" )
-		return self->ReadValues < int8_t >( state, 2 );
-	}
-
-	//----------------------------------------------------------------//
-	// stream:readDouble ( [ count ] )
-	static int _readDouble ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOStream, "U" )
-		return self->ReadValues < double >( state, 2 );
-	}
-
-	//----------------------------------------------------------------//
-	// stream:readFloat ( [ count ] )
-	static int _readFloat ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOStream, "U" )
-		return self->ReadValues < float >( state, 2 );
+		return self->ReadValues < TYPE >( state, 2 );
 	}
 
 	//----------------------------------------------------------------//
@@ -179,27 +143,6 @@ VEXO_LUA_BASE ( VEXOStream, VEXOLuaObject ) {
 	static int _readFormat ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOStream, "US" )
 		return self->ReadFormat ( state, 2 );
-	}
-
-	//----------------------------------------------------------------//
-	// stream:readU16 ( [ count ] )
-	static int _readU16 ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOStream, "U" )
-		return self->ReadValues < uint16_t >( state, 2 );
-	}
-
-	//----------------------------------------------------------------//
-	// stream:readU32 ( [ count ] )
-	static int _readU32 ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOStream, "U" )
-		return self->ReadValues < uint32_t >( state, 2 );
-	}
-
-	//----------------------------------------------------------------//
-	// stream:readU8 ( [ count ] )
-	static int _readU8 ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOStream, "U" )
-		return self->ReadValues < uint8_t >( state, 2 );
 	}
 
 	//----------------------------------------------------------------//
@@ -233,42 +176,11 @@ VEXO_LUA_BASE ( VEXOStream, VEXOLuaObject ) {
 	}
 
 	//----------------------------------------------------------------//
-	// stream:write16 ( value, ... )
-	static int _write16 ( lua_State* L ) {
+	// stream:write8 ( value, ... ), and the other widths and types (write16, writeU32, writeFloat ...)
+	template < typename TYPE >
+	static int _writeValues ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOStream, "U" )
-		state.Push ( self->WriteValues < int16_t >( state, 2 ));
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
-	// stream:write32 ( value, ... )
-	static int _write32 ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOStream, "U" )
-		state.Push ( self->WriteValues < int32_t >( state, 2 ));
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
-	// stream:write8 ( value, ... )
-	static int _write8 ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOStream, "U" )
-		state.Push ( self->WriteValues < int8_t >( state, 2 ));
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
-	// stream:writeDouble ( value, ... )
-	static int _writeDouble ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOStream, "U" )
-		state.Push ( self->WriteValues < double >( state, 2 ));
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
-	// stream:writeFloat ( value, ... )
-	static int _writeFloat ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOStream, "U" )
-		state.Push ( self->WriteValues < float >( state, 2 ));
+		state.Push ( self->WriteValues < TYPE >( state, 2 ));
 		return 1;
 	}
 
@@ -301,30 +213,6 @@ VEXO_LUA_BASE ( VEXOStream, VEXOLuaObject ) {
 		return 1;
 	}
 
-	//----------------------------------------------------------------//
-	// stream:writeU16 ( value, ... )
-	static int _writeU16 ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOStream, "U" )
-		state.Push ( self->WriteValues < uint16_t >( state, 2 ));
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
-	// stream:writeU32 ( value, ... )
-	static int _writeU32 ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOStream, "U" )
-		state.Push ( self->WriteValues < uint32_t >( state, 2 ));
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
-	// stream:writeU8 ( value, ... )
-	static int _writeU8 ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOStream, "U" )
-		state.Push ( self->WriteValues < uint8_t >( state, 2 ));
-		return 1;
-	}
-
 	static constexpr VEXOLuaConst CONSTANTS [] = {
 		VEXO_CONST ( SEEK_CUR ),
 		VEXO_CONST ( SEEK_END ),
@@ -333,30 +221,30 @@ VEXO_LUA_BASE ( VEXOStream, VEXOLuaObject ) {
 
 	static constexpr VEXOLuaRow METHODS [] = {
 		Handler ( "flush", _flush ),
-		Handler ( "getCursor", _getCursor ),
-		Handler ( "getLength", _getLength ),
+		Handler ( "getCursor", _getPosition < &TQStream::GetCursor > ),
+		Handler ( "getLength", _getPosition < &TQStream::GetLength > ),
 		Handler ( "read", _read ),
-		Handler ( "read16", _read16 ),
-		Handler ( "read32", _read32 ),
-		Handler ( "read8", _read8 ),
-		Handler ( "readDouble", _readDouble ),
-		Handler ( "readFloat", _readFloat ),
+		Handler ( "read16", _readValues < int16_t > ),
+		Handler ( "read32", _readValues < int32_t > ),
+		Handler ( "read8", _readValues < int8_t > ),
+		Handler ( "readDouble", _readValues < double > ),
+		Handler ( "readFloat", _readValues < float > ),
 		Handler ( "readFormat", _readFormat ),
-		Handler ( "readU16", _readU16 ),
-		Handler ( "readU32", _readU32 ),
-		Handler ( "readU8", _readU8 ),
+		Handler ( "readU16", _readValues < uint16_t > ),
+		Handler ( "readU32", _readValues < uint32_t > ),
+		Handler ( "readU8", _readValues < uint8_t > ),
 		Handler ( "seek", _seek ),
 		Handler ( "write", _write ),
-		Handler ( "write16", _write16 ),
-		Handler ( "write32", _write32 ),
-		Handler ( "write8", _write8 ),
-		Handler ( "writeDouble", _writeDouble ),
-		Handler ( "writeFloat", _writeFloat ),
+		Handler ( "write16", _writeValues < int16_t > ),
+		Handler ( "write32", _writeValues < int32_t > ),
+		Handler ( "write8", _writeValues < int8_t > ),
+		Handler ( "writeDouble", _writeValues < double > ),
+		Handler ( "writeFloat", _writeValues < float > ),
 		Handler ( "writeFormat", _writeFormat ),
 		Handler ( "writeStream", _writeStream ),
-		Handler ( "writeU16", _writeU16 ),
-		Handler ( "writeU32", _writeU32 ),
-		Handler ( "writeU8", _writeU8 ),
+		Handler ( "writeU16", _writeValues < uint16_t > ),
+		Handler ( "writeU32", _writeValues < uint32_t > ),
+		Handler ( "writeU8", _writeValues < uint8_t > ),
 	};
 };
 

@@ -36,6 +36,8 @@ protected:
 
 const GLubyte* GL_APIENTRY Version ( GLenum ) { return ( const GLubyte* )"OpenGL ES 2.0"; }
 void GL_APIENTRY Integer ( GLenum, GLint* data ) { *data = 8; }
+// Quads draw through an index buffer, which needs a name.
+void GL_APIENTRY Buffers ( GLsizei count, GLuint* names ) { for ( GLsizei i = 0; i < count; ++i ) names [ i ] = 1; }
 
 //----------------------------------------------------------------//
 void DrawQuads ( benchmark::State& benchState, int textureCount ) {
@@ -44,6 +46,7 @@ void DrawQuads ( benchmark::State& benchState, int textureCount ) {
 	TQGLRecorder recorder;
 	recorder.mFunctions.GetString = &Version;
 	recorder.mFunctions.GetIntegerv = &Integer;
+	recorder.mFunctions.GenBuffers = &Buffers;
 	// Without a shader bound nothing would be drawn.
 	TQGLFakeCompiler::Install ( recorder.mFunctions );
 	recorder.Install ();

@@ -212,6 +212,7 @@ void VEXOGfxDevice::DetectContext () {
 	this->mMaxTextureSize = tqglGetCap ( TQGL_CAPS_MAX_TEXTURE_SIZE );
 
 	this->mDeleterStack.Reset ();
+	this->mQuadIndexBufferID = 0;
 	this->RenewResources ();
 }
 
@@ -256,6 +257,7 @@ void VEXOGfxDevice::ResetState () {
 	this->mCursor = 0;
 	this->mPrimCount = 0;
 	this->mPrimTop = 0;
+	this->mQuadCount = 0;
 	this->mOverflow = false;
 	if ( this->mTextureUnits.Size ()) {
 		this->mTextureUnits [ 0 ] = nullptr;
@@ -614,6 +616,9 @@ void VEXOGfxDevice::BeginPrim () {
 		VEXOLog ( nullptr, VEXOGfxDevice_NoVertexFormat );
 		return;
 	}
+	if ( this->mQuadCount ) {
+		this->Flush ();
+	}
 	if ( this->mPrimSize ) {
 		uint32_t primBytes = this->mPrimSize * this->mVertexFormat->GetVertexSize ();
 		this->mMaxPrims = primBytes ? this->mSize / primBytes : 0;
@@ -629,10 +634,45 @@ void VEXOGfxDevice::BeginPrim ( uint32_t primType ) {
 }
 
 //----------------------------------------------------------------//
+// Corners 0 3 2, then 0 2 1 of each quad, the order quads were always drawn
+// in. Other code binds its own element buffers, so this one is bound for
+// each draw.
+bool VEXOGfxDevice::BindQuadIndices () {
+
+	if ( this->mQuadIndexBufferID ) {
+		tqglBindBuffer ( TQGL_ELEMENT_ARRAY_BUFFER, this->mQuadIndexBufferID );
+		return true;
+	}
+
+	this->mQuadIndexBufferID = tqglCreateBuffer ();
+	if ( !this->mQuadIndexBufferID ) return false;
+
+	static const uint16_t CORNERS [ 6 ] = { 0, 3, 2, 0, 2, 1 };
+	TQLeanArray < uint16_t > indices;
+	indices.Init ( MAX_BATCHED_QUADS * 6 );
+	for ( uint32_t quad = 0; quad < MAX_BATCHED_QUADS; ++quad ) {
+		for ( uint32_t i = 0; i < 6; ++i ) {
+			indices [( quad * 6 ) + i ] = ( uint16_t )(( quad * 4 ) + CORNERS [ i ]);
+		}
+	}
+	tqglBindBuffer ( TQGL_ELEMENT_ARRAY_BUFFER, this->mQuadIndexBufferID );
+	tqglBufferData ( TQGL_ELEMENT_ARRAY_BUFFER, ( size_t )indices.Size () * sizeof ( uint16_t ), indices.Data (), TQGL_STATIC_DRAW );
+	return true;
+}
+
+//----------------------------------------------------------------//
 void VEXOGfxDevice::DrawPrims () {
 
 	uint32_t vertexSize = this->mVertexFormat ? this->mVertexFormat->GetVertexSize () : 0;
 	if ( !vertexSize || !this->CanDraw ()) return;
+
+	if ( this->mQuadCount ) {
+		if ( this->BindQuadIndices ()) {
+			tqglDrawElements ( TQGL_TRIANGLES, this->mQuadCount * 6, TQGL_TYPE_UNSIGNED_SHORT, nullptr );
+			this->mDrawCount++;
+		}
+		return;
+	}
 
 	if ( this->mOverflow ) {
 		VEXOLog ( nullptr, VEXOGfxDevice_BatchOverflow_D, ( int )this->mSize );
@@ -672,6 +712,7 @@ void VEXOGfxDevice::Flush () {
 	this->mCursor = 0;
 	this->mPrimTop = 0;
 	this->mPrimCount = 0;
+	this->mQuadCount = 0;
 }
 
 //----------------------------------------------------------------//
@@ -789,34 +830,38 @@ void VEXOGfxDevice::WriteQuad ( const TQMetaVec2D < float >* vtx, const TQMetaVe
 }
 
 //----------------------------------------------------------------//
-// Two triangles, corners 0 3 2 and 0 2 1, each its own primitive so that a
-// full batch can flush between them.
+// Four vertices, corners 0 to 3; the index buffer makes the two triangles.
 void VEXOGfxDevice::WriteQuadVertices ( const TQMetaVec4D < float >* vtx, const TQMetaVec2D < float >* uv ) {
 
-	TQMetaVec4D < float > corners [ 4 ] = { vtx [ 0 ], vtx [ 1 ], vtx [ 2 ], vtx [ 3 ]};
-	TQMetaVec2D < float > uvs [ 4 ] = { uv [ 0 ], uv [ 1 ], uv [ 2 ], uv [ 3 ]};
+	static_assert (( sizeof ( TQMetaVec4D < float >) + sizeof ( TQMetaVec2D < float >) + sizeof ( uint32_t )) == QUAD_VERTEX_SIZE, "a quad vertex is position, UV and colour" );
+	static constexpr uint32_t QUAD_SIZE = 4 * QUAD_VERTEX_SIZE;
 
-	if ( this->mCpuVertexTransform ) {
-		for ( TQMetaVec4D < float >& corner : corners ) {
+	if ( !this->mVertexFormat ) {
+		VEXOLog ( nullptr, VEXOGfxDevice_NoVertexFormat );
+		return;
+	}
+	if ( this->mPrimCount || ( this->mCursor != ( this->mQuadCount * QUAD_SIZE ))) {
+		this->Flush ();
+	}
+
+	uint8_t* vertex = this->mBuffer + this->mCursor;
+	for ( uint32_t i = 0; i < 4; ++i, vertex += QUAD_VERTEX_SIZE ) {
+		TQMetaVec4D < float > corner = vtx [ i ];
+		if ( this->mCpuVertexTransform ) {
 			this->mCpuVertexTransformMtx.Transform ( corner );
 		}
-	}
-	if ( this->mCpuUVTransform ) {
-		const float* m = this->mUVTransform.m;
-		for ( TQMetaVec2D < float >& point : uvs ) {
-			point.Init (( point.mX * m [ 0 ]) + ( point.mY * m [ 4 ]) + m [ 12 ], ( point.mX * m [ 1 ]) + ( point.mY * m [ 5 ]) + m [ 13 ]);
+		TQMetaVec2D < float > point = uv [ i ];
+		if ( this->mCpuUVTransform ) {
+			const float* m = this->mUVTransform.m;
+			point.Init (( uv [ i ].mX * m [ 0 ]) + ( uv [ i ].mY * m [ 4 ]) + m [ 12 ], ( uv [ i ].mX * m [ 1 ]) + ( uv [ i ].mY * m [ 5 ]) + m [ 13 ]);
 		}
+		memcpy ( vertex, &corner, sizeof ( corner ));
+		memcpy ( vertex + sizeof ( corner ), &point, sizeof ( point ));
+		memcpy ( vertex + sizeof ( corner ) + sizeof ( point ), &this->mFinalColor32, sizeof ( uint32_t ));
 	}
-
-	static const uint32_t ORDER [ 2 ][ 3 ] = {{ 0, 3, 2 }, { 0, 2, 1 }};
-	for ( const uint32_t* triangle : ORDER ) {
-		this->BeginPrim ();
-		for ( uint32_t i = 0; i < 3; ++i ) {
-			this->Write ( corners [ triangle [ i ]]);
-			this->Write ( uvs [ triangle [ i ]]);
-			this->Write < uint32_t >( this->mFinalColor32 );
-		}
-		this->EndPrim ();
+	this->mCursor += QUAD_SIZE;
+	if ( ++this->mQuadCount >= MAX_BATCHED_QUADS ) {
+		this->Flush ();
 	}
 }
 
@@ -1073,7 +1118,8 @@ VEXOGfxDevice::VEXOGfxDevice () {
 
 	LuaBinding::SetType ( this );
 
-	this->mBuffer = new uint8_t [ DEFAULT_BUFFER_SIZE ];
+	static_assert (( MAX_BATCHED_QUADS * 4 * QUAD_VERTEX_SIZE ) >= DEFAULT_BUFFER_SIZE, "quads take the whole buffer" );
+	this->mBuffer = new uint8_t [ MAX_BATCHED_QUADS * 4 * QUAD_VERTEX_SIZE ];
 
 	for ( uint32_t i = 0; i < TOTAL_VTX_TRANSFORMS; ++i ) {
 		this->mVertexTransforms [ i ].Ident ();
@@ -1103,6 +1149,9 @@ VEXOGfxDevice::~VEXOGfxDevice () {
 	this->SetDefaultTexture ( nullptr );
 	if ( this->mHasContext ) {
 		this->ProcessDeleters ();
+		if ( this->mQuadIndexBufferID ) {
+			tqglDeleteBuffer ( this->mQuadIndexBufferID );
+		}
 	}
 	delete[] this->mBuffer;
 	this->mResources.Clear ();

@@ -1,7 +1,8 @@
 // VEXOGfxDevice: the context's one door to OpenGL ES. It mirrors the GL state
 // the engine changes so that a call is issued only for a real change (which
-// first draws what is batched), batches transformed vertices into one 32 KB
-// buffer drawn with one call per batch, keeps the vertex and UV transforms
+// first draws what is batched), batches transformed vertices drawn with one
+// call per batch (quads as four vertices each through one static index
+// buffer, other primitives within 32 KB), keeps the vertex and UV transforms
 // and the pen colour, and owns the default frame buffer, the list of live
 // graphics resources and the queue of deferred GL deletions.
 #pragma once
@@ -83,7 +84,13 @@ public:
 		UV_STAGE_TEXTURE,
 	};
 
+	// The batch's room for primitives other than quads, in bytes.
 	static constexpr uint32_t DEFAULT_BUFFER_SIZE = 32768;
+	// Quads batch apart from other primitives, four vertices each: 16-bit
+	// indices reach 16,384 of them.
+	static constexpr uint32_t MAX_BATCHED_QUADS = 16384;
+	// Position (x, y, z, w), UV and the packed colour.
+	static constexpr uint32_t QUAD_VERTEX_SIZE = 28;
 	static constexpr uint32_t NO_PRIM = 0xFFFFFFFF;
 	// A lost context can report errors for ever; one report stops after this many.
 	static constexpr uint32_t MAX_LOGGED_ERRORS = 64;
@@ -181,6 +188,8 @@ public:
 
 	// Vertex writes: each advances the cursor. A write that would pass the
 	// batch's end is dropped and the primitive reported as cut at EndPrim.
+	// A quad is a batch entry of its own (no BeginPrim or EndPrim): other
+	// primitives batched before it draw first, and the other way round.
 	void			WriteFinalColor4b		() { this->Write < uint32_t >( this->mFinalColor32 ); }
 	void			WriteQuad				( const TQMetaVec4D < float >* vtx, const TQMetaVec2D < float >* uv );
 	void			WriteQuad				( const TQMetaVec2D < float >* vtx, const TQMetaVec2D < float >* uv );
@@ -222,8 +231,11 @@ public:
 	void			SetPenColor				( uint32_t color );
 
 private:
+	// Binds the index buffer every quad batch draws through, made at the
+	// first draw of a context; false when GL gives no buffer.
+	bool			BindQuadIndices			();
 	void			DrawPrims				();
-	// Each vertex of the quad: position, UV and the packed final colour.
+	// Each corner of the quad: position, UV and the packed final colour.
 	void			WriteQuadVertices		( const TQMetaVec4D < float >* vtx, const TQMetaVec2D < float >* uv );
 	void			UpdateCpuVertexMtx		();
 	void			UpdateFinalColor		();
@@ -272,6 +284,8 @@ private:
 	uint32_t			mPrimTop = 0;
 	uint32_t			mPrimType = NO_PRIM;
 	bool				mOverflow = false;
+	uint32_t			mQuadCount = 0;
+	uint32_t			mQuadIndexBufferID = 0;
 
 	TQLeanList < VEXOGfxResource* > mResources;
 	TQMetaRect < float > mScissorRect;

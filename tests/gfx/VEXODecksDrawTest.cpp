@@ -34,14 +34,13 @@ protected:
 		deck->Draw ( *this->mDevice, index, nullptr );
 		this->mDevice->Flush ();
 		std::vector < double > pointer = this->ArgsOf ( "VertexAttribPointer" );
-		std::vector < double > draw = this->ArgsOf ( "DrawArrays" );
-		if ( pointer.empty () || draw.empty ()) return {};
+		if ( pointer.empty ()) return {};
 		const uint8_t* base = reinterpret_cast < const uint8_t* >(( uintptr_t )pointer [ 5 ]);
-		std::vector < Vertex > vertices (( size_t )draw [ 2 ]);
-		for ( size_t i = 0; i < vertices.size (); ++i ) {
+		std::vector < Vertex > vertices;
+		for ( uint32_t i : this->DrawnVertices ()) {
 			float values [ 6 ];
 			memcpy ( values, base + ( i * 28 ), sizeof ( values ));
-			vertices [ i ] = { values [ 0 ], values [ 1 ], values [ 4 ], values [ 5 ]};
+			vertices.push_back ({ values [ 0 ], values [ 1 ], values [ 4 ], values [ 5 ]});
 		}
 		return vertices;
 	}

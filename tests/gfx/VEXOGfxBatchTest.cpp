@@ -1,18 +1,31 @@
 // The vertex batch: flush points of each layout, unsized primitives, the
 // guard at the batch's end, packed colours, the transform chain, UVs,
-// quads and blend presets.
+// quads through their shared indices and blend presets.
 #include "VEXOGfxFixture.h"
 
 #include <cstring>
+#include <string>
 
 class VEXOGfxBatchTest : public VEXOGfxFixture {
 protected:
 
-	// Batches draw only under a shader.
+	// Batches draw only under a shader. Buffer uploads are recorded, and
+	// the indices of the last upload to an element-array buffer kept.
 	void SetUp () override {
 		VEXOGfxFixture::SetUp ();
+		this->mRecorder->mFunctions.BufferData = &BufferData;
+		this->mRecorder->Install ();
+		sIndices.clear ();
+		sRecorder = this->mRecorder.get ();
 		this->mDevice->SetShaderPreset ( VEXOShaderMgr::DECK2D_SHADER );
 		this->mRecorder->mCalls.clear ();
+	}
+
+	static void GL_APIENTRY BufferData ( GLenum target, GLsizeiptr size, const void* data, GLenum ) {
+		sRecorder->mCalls.push_back ({ "BufferData", {}});
+		if ( target != GL_ELEMENT_ARRAY_BUFFER ) return;
+		const uint16_t* indices = static_cast < const uint16_t* >( data );
+		sIndices.assign ( indices, indices + ( size / sizeof ( uint16_t )));
 	}
 
 	// The floats of the vertex the draw call will read at index.
@@ -23,6 +36,9 @@ protected:
 		memcpy ( values.data (), base + ( index * vertexSize ), floats * sizeof ( float ));
 		return values;
 	}
+
+	static inline std::vector < uint16_t > sIndices;
+	static inline TQGLRecorder* sRecorder = nullptr;
 };
 
 //----------------------------------------------------------------//
@@ -195,8 +211,9 @@ TEST_F ( VEXOGfxBatchTest, UVTransformAppliesOnlyIntoTextureSpace ) {
 }
 
 //----------------------------------------------------------------//
-// Corners 0 3 2, then 0 2 1, each with its UV and the pen colour.
-TEST_F ( VEXOGfxBatchTest, QuadIsTwoTrianglesWithScaledCornersAndUVs ) {
+// Corners 0 to 3, each with its UV and the pen colour; the shared indices
+// make triangles 0 3 2 and 0 2 1 of every quad.
+TEST_F ( VEXOGfxBatchTest, QuadIsFourVerticesDrawnThroughSharedIndices ) {
 
 	TQMetaVec2D < float > vtx [ 4 ], uv [ 4 ];
 	for ( int i = 0; i < 4; ++i ) {
@@ -207,21 +224,80 @@ TEST_F ( VEXOGfxBatchTest, QuadIsTwoTrianglesWithScaledCornersAndUVs ) {
 	this->mDevice->SetPrimType ( TQGL_TRIANGLES );
 	this->mDevice->SetPenColor ( 0xFF0000FFu );
 	this->mDevice->WriteQuad ( vtx, uv, 10.0f, 20.0f, 0.5f, 2.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.5f );
+	this->mDevice->WriteQuad ( vtx, uv );
 	this->mDevice->Flush ();
-	EXPECT_EQ ( this->ArgsOf ( "DrawArrays" ), std::vector < double >({ GL_TRIANGLES, 0, 6 }));
+	EXPECT_EQ ( this->ArgsOf ( "DrawElements" ), std::vector < double >({ GL_TRIANGLES, 12, GL_UNSIGNED_SHORT, 0 }));
+	EXPECT_EQ ( this->mRecorder->Count ( "DrawArrays" ), 0u );
+	EXPECT_EQ ( this->mDevice->GetDrawCount (), 1u );
 
-	const float corners [ 6 ] = { 0, 3, 2, 0, 2, 1 };
-	for ( uint32_t i = 0; i < 6; ++i ) {
+	for ( uint32_t i = 0; i < 4; ++i ) {
 		SCOPED_TRACE ( i );
 		std::vector < float > vertex = this->VertexAt ( i, 28, 7 );
-		EXPECT_FLOAT_EQ ( vertex [ 0 ], 10.0f + 2.0f * corners [ i ]);
+		EXPECT_FLOAT_EQ ( vertex [ 0 ], 10.0f + 2.0f * ( float )i );
 		EXPECT_FLOAT_EQ ( vertex [ 1 ], 20.0f );
 		EXPECT_FLOAT_EQ ( vertex [ 2 ], 0.5f );
-		EXPECT_FLOAT_EQ ( vertex [ 5 ], 1.0f + 0.5f * corners [ i ]);
+		EXPECT_FLOAT_EQ ( vertex [ 3 ], 1.0f );
+		EXPECT_FLOAT_EQ ( vertex [ 5 ], 1.0f + 0.5f * ( float )i );
 		uint32_t color;
 		memcpy ( &color, &vertex [ 6 ], 4 );
 		EXPECT_EQ ( color, 0xFF0000FFu );
+		EXPECT_FLOAT_EQ ( this->VertexAt ( 4 + i, 28, 1 )[ 0 ], ( float )i ) << "the second quad follows the first";
 	}
+
+	ASSERT_EQ ( sIndices.size (), VEXOGfxDevice::MAX_BATCHED_QUADS * 6u );
+	EXPECT_EQ ( std::vector < uint16_t >( sIndices.begin (), sIndices.begin () + 12 ), std::vector < uint16_t >({ 0, 3, 2, 0, 2, 1, 4, 7, 6, 4, 6, 5 }));
+	EXPECT_EQ ( sIndices.back (), 65533 );
+
+	// The indices are uploaded once per context and bound for every draw.
+	this->mDevice->WriteQuad ( vtx, uv );
+	this->mDevice->Flush ();
+	EXPECT_EQ ( this->mRecorder->Count ( "BufferData" ), 1u );
+	EXPECT_EQ ( this->mRecorder->Count ( "BindBuffer" ), 2u );
+	VXHGfxDetectContext ();
+	this->mDevice->SetVertexPreset ( 1 );
+	this->mDevice->SetShaderPreset ( VEXOShaderMgr::DECK2D_SHADER );
+	this->mDevice->WriteQuad ( vtx, uv );
+	this->mDevice->Flush ();
+	EXPECT_EQ ( this->mRecorder->Count ( "BufferData" ), 2u ) << "a new context has the indices made again";
+}
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOGfxBatchTest, FullQuadBatchFlushesAtItsLastQuad ) {
+
+	TQMetaVec2D < float > vtx [ 4 ], uv [ 4 ];
+	this->mDevice->SetVertexPreset ( 1 );
+	this->mDevice->SetPrimType ( TQGL_TRIANGLES );
+	for ( uint32_t quad = 0; quad < VEXOGfxDevice::MAX_BATCHED_QUADS; ++quad ) {
+		this->mDevice->WriteQuad ( vtx, uv );
+	}
+	EXPECT_EQ ( this->ArgsOf ( "DrawElements" ), std::vector < double >({ GL_TRIANGLES, VEXOGfxDevice::MAX_BATCHED_QUADS * 6.0, GL_UNSIGNED_SHORT, 0 }));
+	this->mDevice->WriteQuad ( vtx, uv );
+	this->mDevice->Flush ();
+	EXPECT_EQ ( this->ArgsOf ( "DrawElements", 1 ), std::vector < double >({ GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, 0 }));
+	EXPECT_EQ ( this->mDevice->GetDrawCount (), 2u );
+	EXPECT_EQ ( this->TakeLog (), "" );
+}
+
+//----------------------------------------------------------------//
+// Triangles written one by one and quads share the type and the layout but
+// not a batch: what came first draws first.
+TEST_F ( VEXOGfxBatchTest, QuadsAndSingleTrianglesDrawInTheOrderWritten ) {
+
+	TQMetaVec2D < float > vtx [ 4 ], uv [ 4 ];
+	this->WriteTriangle ();
+	this->mDevice->WriteQuad ( vtx, uv );
+	this->mDevice->WriteQuad ( vtx, uv );
+	this->WriteTriangle ();
+	this->mDevice->Flush ();
+	std::string draws;
+	for ( const TQGLRecorder::Call& call : this->mRecorder->mCalls ) {
+		if ( call.mName.compare ( 0, 4, "Draw" ) == 0 ) draws += call.mName + " ";
+	}
+	EXPECT_EQ ( draws, "DrawArrays DrawElements DrawArrays " );
+	EXPECT_EQ ( this->ArgsOf ( "DrawArrays", 0 ), std::vector < double >({ GL_TRIANGLES, 0, 3 }));
+	EXPECT_EQ ( this->ArgsOf ( "DrawElements" ), std::vector < double >({ GL_TRIANGLES, 12, GL_UNSIGNED_SHORT, 0 }));
+	EXPECT_EQ ( this->ArgsOf ( "DrawArrays", 1 ), std::vector < double >({ GL_TRIANGLES, 0, 3 }));
+	EXPECT_EQ ( this->mDevice->GetDrawCount (), 3u );
 }
 
 //----------------------------------------------------------------//

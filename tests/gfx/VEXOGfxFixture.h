@@ -2,7 +2,8 @@
 // host's entry points, over a GL call recorder that answers as an OpenGL ES
 // 2.0 context (or, with sVersion changed before SetUp, as a 1.1 one) with 8
 // texture units, whose shaders compile and link (unless a test says they do
-// not). The view is 100 by 100 pixels; recorded calls start empty.
+// not) and which hands out buffer names. The view is 100 by 100 pixels;
+// recorded calls start empty.
 #pragma once
 
 #include "gfx/VEXODeck.h"
@@ -27,6 +28,7 @@ protected:
 		this->mRecorder = std::make_unique < TQGLRecorder >();
 		this->mRecorder->mFunctions.GetString = &GetString;
 		this->mRecorder->mFunctions.GetIntegerv = &GetIntegerv;
+		this->mRecorder->mFunctions.GenBuffers = &GenBuffers;
 		TQGLFakeCompiler::Install ( this->mRecorder->mFunctions );
 		this->mRecorder->Install ();
 
@@ -51,6 +53,25 @@ protected:
 			if (( call.mName == name ) && ( index-- == 0 )) return call.mArgs;
 		}
 		return {};
+	}
+
+	// The batch vertices the last draw call read, by their place in the
+	// batch, in the order drawn. A quad batch draws corners 0 3 2 and 0 2 1
+	// of each quad through the device's shared indices.
+	std::vector < uint32_t > DrawnVertices () const {
+		std::vector < uint32_t > drawn;
+		for ( auto call = this->mRecorder->mCalls.rbegin (); call != this->mRecorder->mCalls.rend (); ++call ) {
+			if ( call->mName == "DrawArrays" ) {
+				for ( uint32_t i = 0; i < ( uint32_t )call->mArgs [ 2 ]; ++i ) drawn.push_back ( i );
+				break;
+			}
+			if ( call->mName == "DrawElements" ) {
+				static const uint32_t CORNERS [ 6 ] = { 0, 3, 2, 0, 2, 1 };
+				for ( uint32_t i = 0; i < ( uint32_t )call->mArgs [ 1 ]; ++i ) drawn.push_back ((( i / 6 ) * 4 ) + CORNERS [ i % 6 ]);
+				break;
+			}
+		}
+		return drawn;
 	}
 
 	// Binds the shader a prop would draw the deck's items with: nothing is
@@ -81,6 +102,10 @@ protected:
 
 	static void GL_APIENTRY GetIntegerv ( GLenum name, GLint* data ) {
 		*data = ( name == GL_MAX_TEXTURE_IMAGE_UNITS ) ? TEXTURE_UNITS : 2048;
+	}
+
+	static void GL_APIENTRY GenBuffers ( GLsizei count, GLuint* buffers ) {
+		for ( GLsizei i = 0; i < count; ++i ) buffers [ i ] = 3;
 	}
 
 	static inline const char* sVersion = "OpenGL ES 2.0 Mesa";

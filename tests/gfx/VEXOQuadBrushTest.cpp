@@ -88,7 +88,7 @@ TEST_F ( VEXOQuadBrushTest, TransformsMoveTheCornersIn2D ) {
 //----------------------------------------------------------------//
 // Two triangles, corners 0 3 2 and 0 2 1; a negative x scale mirrors the
 // corners about the offset, and the UV form moves and scales the UVs.
-TEST_F ( VEXOQuadBrushTest, DrawsWriteSixVerticesOfPresetOne ) {
+TEST_F ( VEXOQuadBrushTest, DrawsWriteTwoTrianglesOfPresetOne ) {
 
 	VEXOQuadBrush brush;
 	brush.SetVerts ( 0.0f, 0.0f, 2.0f, 1.0f );
@@ -98,13 +98,16 @@ TEST_F ( VEXOQuadBrushTest, DrawsWriteSixVerticesOfPresetOne ) {
 	VEXOQuadBrush::PrepareGfxDevice ( *this->mDevice );
 	EXPECT_EQ ( this->mDevice->GetPrimType (), ( uint32_t )TQGL_TRIANGLES );
 	brush.Draw ( *this->mDevice, 10.0f, 20.0f, 0.5f, -1.0f, 2.0f, 0.25f, 0.0f, 0.5f, -1.0f );
+	this->mDevice->Flush ();
 
 	const uint32_t order [ 6 ] = { 0, 3, 2, 0, 2, 1 };
+	const std::vector < uint32_t > drawn = this->DrawnVertices ();
+	ASSERT_EQ ( drawn.size (), 6u );
 	for ( uint32_t i = 0; i < 6; ++i ) {
 		SCOPED_TRACE ( i );
 		const TQMetaVec2D < float >& corner = brush.mModelQuad.mV [ order [ i ]];
 		const TQMetaVec2D < float >& uv = brush.mUVQuad.mV [ order [ i ]];
-		std::vector < float > vertex = this->VertexAt ( i );
+		std::vector < float > vertex = this->VertexAt ( drawn [ i ]);
 		EXPECT_EQ ( vertex [ 0 ], 10.0f - corner.mX );
 		EXPECT_EQ ( vertex [ 1 ], 20.0f + ( 2.0f * corner.mY ));
 		EXPECT_EQ ( vertex [ 2 ], 0.5f );
@@ -113,9 +116,8 @@ TEST_F ( VEXOQuadBrushTest, DrawsWriteSixVerticesOfPresetOne ) {
 		EXPECT_EQ ( vertex [ 5 ], -uv.mY );
 	}
 
-	this->mDevice->Flush ();
 	brush.Draw ( *this->mDevice );
-	EXPECT_EQ ( this->VertexAt ( 2 ), std::vector < float >({ 2.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f }));
 	this->mDevice->Flush ();
-	EXPECT_EQ ( this->ArgsOf ( "DrawArrays", 1 ), std::vector < double >({ GL_TRIANGLES, 0, 6 }));
+	EXPECT_EQ ( this->VertexAt ( this->DrawnVertices ()[ 2 ]), std::vector < float >({ 2.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f }));
+	EXPECT_EQ ( this->ArgsOf ( "DrawElements", 1 ), std::vector < double >({ GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, 0 }));
 }

@@ -28,9 +28,7 @@ protected:
 		if ( pointer.size () < 6 ) return vertices;
 		const uint8_t* base = reinterpret_cast < const uint8_t* >(( uintptr_t )pointer [ 5 ]);
 		this->mDevice->Flush ();
-		std::vector < double > draw = this->ArgsOf ( "DrawArrays" );
-		uint32_t count = draw.size () == 3 ? ( uint32_t )draw [ 2 ] : 0;
-		for ( uint32_t i = 0; i < count; ++i ) {
+		for ( uint32_t i : this->DrawnVertices ()) {
 			float values [ 6 ];
 			memcpy ( values, base + ( i * 28 ), sizeof ( values ));
 			vertices.push_back ({ values [ 0 ], values [ 1 ], values [ 4 ], values [ 5 ]});

@@ -35,15 +35,6 @@ ReadFormat ReadFormatOf ( const char* name ) {
 VEXO_LUA_FACTORY ( VEXOAudioSampler, VEXONode ) {
 
 	//----------------------------------------------------------------//
-	// sampler:pause ()
-	// The queue keeps running; what it records meanwhile is dropped.
-	static int _pause ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOAudioSampler, "U" )
-		self->mRecording = false;
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// sampler:prepareBuffer ( [ duration [, count ]] )
 	static int _prepareBuffer ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOAudioSampler, "U" )
@@ -88,48 +79,15 @@ VEXO_LUA_FACTORY ( VEXOAudioSampler, VEXONode ) {
 		return 1;
 	}
 
-	//----------------------------------------------------------------//
-	// sampler:resume ()
-	static int _resume ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOAudioSampler, "U" )
-		self->mRecording = true;
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// sampler:start ()
-	static int _start ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOAudioSampler, "U" )
-
-		if ( !self->mQueue || !self->mQueue->Start ()) {
-			VEXOPrint ( "AudioQueueStart failed\n" );
-			return 0;
-		}
-		self->mRecording = true;
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// sampler:stop ()
-	static int _stop ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOAudioSampler, "U" )
-
-		self->mRecording = false;
-		if ( self->mQueue ) {
-			self->mQueue->Stop ();
-		}
-		return 0;
-	}
-
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "pause", _pause ),
+		Method < &VEXOAudioSampler::Pause >( "pause" ),
 		Handler ( "prepareBuffer", _prepareBuffer ),
 		Handler ( "read", _read ),
-		Handler ( "resume", _resume ),
+		Method < &VEXOAudioSampler::Resume >( "resume" ),
 		Set < &VEXOAudioSampler::mFrequency >( "setFrequency" ),
 		Set < &VEXOAudioSampler::mNumChannels >( "setNumChannels" ),
-		Handler ( "start", _start ),
-		Handler ( "stop", _stop ),
+		Method < &VEXOAudioSampler::Start >( "start" ),
+		Method < &VEXOAudioSampler::Stop >( "stop" ),
 	};
 };
 
@@ -190,6 +148,11 @@ void VEXOAudioSampler::OnInput ( void* sampler, VEXOAudioInputQueue& queue, VEXO
 }
 
 //----------------------------------------------------------------//
+void VEXOAudioSampler::Pause () {
+	this->mRecording = false;
+}
+
+//----------------------------------------------------------------//
 // A call with bad arguments changes nothing; once they pass, the old queue
 // and ring go before the new ones are made.
 void VEXOAudioSampler::PrepareBuffer ( VEXOLuaState& state, double duration, uint32_t count ) {
@@ -247,6 +210,30 @@ void VEXOAudioSampler::PrepareBuffer ( VEXOLuaState& state, double duration, uin
 		}
 	}
 	this->mPrepared = true;
+}
+
+//----------------------------------------------------------------//
+void VEXOAudioSampler::Resume () {
+	this->mRecording = true;
+}
+
+//----------------------------------------------------------------//
+void VEXOAudioSampler::Start () {
+
+	if ( !this->mQueue || !this->mQueue->Start ()) {
+		VEXOPrint ( "AudioQueueStart failed\n" );
+		return;
+	}
+	this->mRecording = true;
+}
+
+//----------------------------------------------------------------//
+void VEXOAudioSampler::Stop () {
+
+	this->mRecording = false;
+	if ( this->mQueue ) {
+		this->mQueue->Stop ();
+	}
 }
 
 //----------------------------------------------------------------//

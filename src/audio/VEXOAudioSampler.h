@@ -29,6 +29,12 @@ public:
 	VEXOAudioInputQueue*	GetQueue	() const { return this->mQueue.get (); }
 	// Whether the last prepareBuffer made its queue and enqueued every buffer.
 	bool			IsPrepared			() const { return this->mPrepared; }
+	// The queue keeps running while paused; what it records meanwhile is dropped.
+	void			Pause				();
+	void			Resume				();
+	// Starts the queue made by prepareBuffer and records from it.
+	void			Start				();
+	void			Stop				();
 	// The bytes of the oldest recorded buffer, still big-endian, and its
 	// slot emptied; false when nothing is recorded.
 	bool			TakeOldest			( std::vector < uint8_t >& bytes );

@@ -335,6 +335,16 @@ const InfoName INFO_NAMES [] = {
 };
 
 //----------------------------------------------------------------//
+// A numeric info, of the type its id says, pushed when libcurl has it.
+template < typename VALUE >
+CURLcode PushNumberInfo ( lua_State* L, CURL* easy, CURLINFO info ) {
+	VALUE value = 0;
+	CURLcode code = curl_easy_getinfo ( easy, info, &value );
+	if ( code == CURLE_OK ) lua_pushnumber ( L, ( lua_Number )value );
+	return code;
+}
+
+//----------------------------------------------------------------//
 // c:getinfo ( info )
 int _getinfo ( lua_State* L ) {
 	LuaCurl* self = CheckHandle ( L );
@@ -359,24 +369,15 @@ int _getinfo ( lua_State* L ) {
 			}
 			break;
 		}
-		case CURLINFO_LONG: {
-			long value = 0;
-			code = curl_easy_getinfo ( self->mEasy, info, &value );
-			if ( code == CURLE_OK ) lua_pushnumber ( L, ( lua_Number )value );
+		case CURLINFO_LONG:
+			code = PushNumberInfo < long >( L, self->mEasy, info );
 			break;
-		}
-		case CURLINFO_DOUBLE: {
-			double value = 0;
-			code = curl_easy_getinfo ( self->mEasy, info, &value );
-			if ( code == CURLE_OK ) lua_pushnumber ( L, value );
+		case CURLINFO_DOUBLE:
+			code = PushNumberInfo < double >( L, self->mEasy, info );
 			break;
-		}
-		case CURLINFO_OFF_T: {
-			curl_off_t value = 0;
-			code = curl_easy_getinfo ( self->mEasy, info, &value );
-			if ( code == CURLE_OK ) lua_pushnumber ( L, ( lua_Number )value );
+		case CURLINFO_OFF_T:
+			code = PushNumberInfo < curl_off_t >( L, self->mEasy, info );
 			break;
-		}
 		case CURLINFO_SLIST: {
 			curl_slist* list = nullptr;
 			code = curl_easy_getinfo ( self->mEasy, info, &list );

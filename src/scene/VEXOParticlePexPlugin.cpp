@@ -4,7 +4,6 @@
 #include "core/VEXOConvert.h"
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaBinding.h"
-#include "foundation/TQFileStream.h"
 #include "foundation/TQFileSys.h"
 #include "foundation/TQFloat.h"
 #include "foundation/TQGL.h"
@@ -75,19 +74,14 @@ VEXO_LUA_FACTORY ( VEXOParticlePexPlugin, VEXOParticlePlugin ) {
 
 	//----------------------------------------------------------------//
 	// VEXOParticlePexPlugin.load ( fileName )
-	// Read through the virtual file system, so files in mounted archives load.
+	// Files in mounted archives load too.
 	static int _load ( lua_State* L ) {
 		VEXO_LUA_SETUP_STATIC ( "S" )
 
 		const char* fileName = state.GetValue < const char* >( 1, "" );
-		if ( !VEXOLogMgr::CheckFileExists ( fileName, L )) return 0;
-
-		TQFileStream file;
-		if ( !file.OpenRead ( fileName )) {
-			VEXOLog ( L, VEXO_FileOpenError_S, fileName );
-			return 0;
-		}
-		VEXOParticlePexPlugin* plugin = LoadText ( L, fileName, file.ReadString ( file.GetLength ()));
+		STLString text;
+		if ( !VEXOXmlParser::ReadFile ( L, fileName, text )) return 0;
+		VEXOParticlePexPlugin* plugin = LoadText ( L, fileName, text );
 		if ( !plugin ) return 0;
 		plugin->PushLuaUserdata ( state );
 		return 1;

@@ -64,14 +64,14 @@ VEXO_LUA_FACTORY ( VEXODataBuffer, VEXOLockableBuffer ) {
 
 	//----------------------------------------------------------------//
 	// VEXODataBuffer.base64Decode ( text ) or buffer:base64Decode ( [ text ] )
-	static int _base64Decode ( lua_State* L ) {
-		return RunTransform ( L, BASE64_DECODE );
-	}
-
-	//----------------------------------------------------------------//
 	// VEXODataBuffer.base64Encode ( text ) or buffer:base64Encode ( [ text ] )
-	static int _base64Encode ( lua_State* L ) {
-		return RunTransform ( L, BASE64_ENCODE );
+	// VEXODataBuffer.deflate ( text [, level [, windowBits ]] ) or buffer:deflate ( [ level [, windowBits ]] )
+	// VEXODataBuffer.hexDecode ( text ) or buffer:hexDecode ( [ text ] )
+	// VEXODataBuffer.hexEncode ( text ) or buffer:hexEncode ( [ text ] )
+	// VEXODataBuffer.inflate ( bytes [, windowBits ] ) or buffer:inflate ( [ windowBits ] )
+	template < Transform TRANSFORM >
+	static int _transform ( lua_State* L ) {
+		return RunTransform ( L, TRANSFORM );
 	}
 
 	//----------------------------------------------------------------//
@@ -81,12 +81,6 @@ VEXO_LUA_FACTORY ( VEXODataBuffer, VEXOLockableBuffer ) {
 		if ( !self->CheckReplaceable ( L )) return 0;
 		self->Clear ();
 		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// VEXODataBuffer.deflate ( text [, level [, windowBits ]] ) or buffer:deflate ( [ level [, windowBits ]] )
-	static int _deflate ( lua_State* L ) {
-		return RunTransform ( L, DEFLATE );
 	}
 
 	//----------------------------------------------------------------//
@@ -110,24 +104,6 @@ VEXO_LUA_FACTORY ( VEXODataBuffer, VEXOLockableBuffer ) {
 		lua_pushlstring ( state, size ? static_cast < const char* >( bytes ) : "", size );
 		self->Unlock ();
 		return 1;
-	}
-
-	//----------------------------------------------------------------//
-	// VEXODataBuffer.hexDecode ( text ) or buffer:hexDecode ( [ text ] )
-	static int _hexDecode ( lua_State* L ) {
-		return RunTransform ( L, HEX_DECODE );
-	}
-
-	//----------------------------------------------------------------//
-	// VEXODataBuffer.hexEncode ( text ) or buffer:hexEncode ( [ text ] )
-	static int _hexEncode ( lua_State* L ) {
-		return RunTransform ( L, HEX_ENCODE );
-	}
-
-	//----------------------------------------------------------------//
-	// VEXODataBuffer.inflate ( bytes [, windowBits ] ) or buffer:inflate ( [ windowBits ] )
-	static int _inflate ( lua_State* L ) {
-		return RunTransform ( L, INFLATE );
 	}
 
 	//----------------------------------------------------------------//
@@ -235,25 +211,25 @@ VEXO_LUA_FACTORY ( VEXODataBuffer, VEXOLockableBuffer ) {
 	};
 
 	static constexpr VEXOLuaRow CLASS_FUNCTIONS [] = {
-		Handler ( "base64Decode", _base64Decode ),
-		Handler ( "base64Encode", _base64Encode ),
-		Handler ( "deflate", _deflate ),
-		Handler ( "hexDecode", _hexDecode ),
-		Handler ( "hexEncode", _hexEncode ),
-		Handler ( "inflate", _inflate ),
+		Handler ( "base64Decode", _transform < BASE64_DECODE > ),
+		Handler ( "base64Encode", _transform < BASE64_ENCODE > ),
+		Handler ( "deflate", _transform < DEFLATE > ),
+		Handler ( "hexDecode", _transform < HEX_DECODE > ),
+		Handler ( "hexEncode", _transform < HEX_ENCODE > ),
+		Handler ( "inflate", _transform < INFLATE > ),
 		Handler ( "toCppHeader", _toCppHeader ),
 	};
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "base64Decode", _base64Decode ),
-		Handler ( "base64Encode", _base64Encode ),
+		Handler ( "base64Decode", _transform < BASE64_DECODE > ),
+		Handler ( "base64Encode", _transform < BASE64_ENCODE > ),
 		Handler ( "clear", _clear ),
-		Handler ( "deflate", _deflate ),
+		Handler ( "deflate", _transform < DEFLATE > ),
 		Handler ( "getSize", _getSize ),
 		Handler ( "getString", _getString ),
-		Handler ( "hexDecode", _hexDecode ),
-		Handler ( "hexEncode", _hexEncode ),
-		Handler ( "inflate", _inflate ),
+		Handler ( "hexDecode", _transform < HEX_DECODE > ),
+		Handler ( "hexEncode", _transform < HEX_ENCODE > ),
+		Handler ( "inflate", _transform < INFLATE > ),
 		Handler ( "load", _load ),
 		Handler ( "loadAsync", _loadAsync ),
 		Method < &VEXODataBuffer::Save >( "save" ),

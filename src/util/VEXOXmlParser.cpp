@@ -408,6 +408,20 @@ int VEXOXmlParser::PushDocument ( VEXOLuaState& state, const STLString& text ) {
 }
 
 //----------------------------------------------------------------//
+bool VEXOXmlParser::ReadFile ( lua_State* L, const char* fileName, STLString& text ) {
+
+	if ( !VEXOLogMgr::CheckFileExists ( fileName, L )) return false;
+
+	TQFileStream file;
+	if ( !file.OpenRead ( fileName )) {
+		VEXOLog ( L, VEXO_FileOpenError_S, fileName );
+		return false;
+	}
+	text = file.ReadString ( file.GetLength ());
+	return true;
+}
+
+//----------------------------------------------------------------//
 // Children are grouped by name, the names in byte order. The caller's
 // stack reserve leaves room for the nil of a level the Lua stack cannot hold.
 void VEXOXmlParser::PushElement ( VEXOLuaState& state, const TiXmlNode* node ) {
@@ -462,19 +476,11 @@ VEXO_LUA_SINGLETON ( VEXOXmlParser, VEXOLuaObject ) {
 
 	//----------------------------------------------------------------//
 	// VEXOXmlParser.parseFile ( filename )
-	// Read through the virtual file system, so files in mounted archives parse.
 	static int _parseFile ( lua_State* L ) {
 		VEXO_LUA_SETUP_STATIC ( "S" )
 
-		const char* fileName = state.GetValue < const char* >( 1, "" );
-		if ( !VEXOLogMgr::CheckFileExists ( fileName, L )) return 0;
-
-		TQFileStream file;
-		if ( !file.OpenRead ( fileName )) {
-			VEXOLog ( L, VEXO_FileOpenError_S, fileName );
-			return 0;
-		}
-		STLString text = file.ReadString ( file.GetLength ());
+		STLString text;
+		if ( !ReadFile ( L, state.GetValue < const char* >( 1, "" ), text )) return 0;
 		return PushDocument ( state, text );
 	}
 

@@ -30,4 +30,8 @@ public:
 	static void		PushElement			( VEXOLuaState& state, const TiXmlNode* node );
 	// Parses the text and pushes its root element's table, or nil; one result.
 	static int		PushDocument		( VEXOLuaState& state, const STLString& text );
+	// The whole text of a file, read through the virtual file system so files
+	// in mounted archives read too; false, logged, when the file is missing or
+	// cannot be opened.
+	static bool		ReadFile			( lua_State* L, const char* fileName, STLString& text );
 };

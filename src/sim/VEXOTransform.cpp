@@ -56,14 +56,6 @@ VEXO_LUA_FACTORY ( VEXOTransform, VEXOTransformBase ) {
 	}
 
 	//----------------------------------------------------------------//
-	// transform:setParent ( [ parent ] )
-	static int _setParent ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOTransform, "U" )
-		self->SetParent ( state.GetLuaObject < VEXONode >( 2, true ));
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// transform:setShearByX ( [ yByX, zByX ] ), setShearByY ( [ xByY, zByY ] ),
 	// setShearByZ ( [ xByZ, yByZ ] )
 	template < uint32_t FIRST >
@@ -142,7 +134,7 @@ VEXO_LUA_FACTORY ( VEXOTransform, VEXOTransformBase ) {
 		Handler ( "seekRot", _moveVectors < ROT, 1, true > ),
 		Handler ( "seekScl", _moveVectors < SCL, 1, true > ),
 		Handler ( "setLoc", _setVector < &VEXOTransform::mLoc, false > ),
-		Handler ( "setParent", _setParent ),
+		Method < &VEXOTransform::SetParent >( "setParent" ).Signature ( "U" ),
 		Handler ( "setPiv", _setVector < &VEXOTransform::mPiv, false > ),
 		Handler ( "setRot", _setVector < &VEXOTransform::mRot, false > ),
 		Handler ( "setScl", _setVector < &VEXOTransform::mScale, true > ),

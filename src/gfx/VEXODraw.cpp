@@ -13,6 +13,8 @@
 #include "gfx/VEXOTextureBase.h"
 #include "sim/VEXOAnimCurve.h"
 
+#include <initializer_list>
+
 #include <lauxlib.h>
 #include <lua.h>
 
@@ -22,6 +24,19 @@ namespace {
 void WriteVertex ( VEXOGfxDevice& device, float x, float y, float z = 0.0f ) {
 	device.WriteVtx ( x, y, z );
 	device.WriteFinalColor4b ();
+}
+
+//----------------------------------------------------------------//
+// One primitive through the points given as x, y pairs.
+void DrawPrim2D ( uint32_t primType, std::initializer_list < float > xy ) {
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	if ( !device ) return;
+
+	device->BeginPrim ( primType );
+	for ( const float* point = xy.begin (); point != xy.end (); point += 2 ) {
+		WriteVertex ( *device, point [ 0 ], point [ 1 ]);
+	}
+	device->EndPrim ();
 }
 
 //----------------------------------------------------------------//
@@ -256,13 +271,7 @@ void VEXODraw::DrawEllipse ( float x, float y, float xRad, float yRad, uint32_t 
 //----------------------------------------------------------------//
 void VEXODraw::DrawLine ( float x0, float y0, float x1, float y1 ) {
 
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	if ( !device ) return;
-
-	device->BeginPrim ( TQGL_LINES );
-	WriteVertex ( *device, x0, y0 );
-	WriteVertex ( *device, x1, y1 );
-	device->EndPrim ();
+	DrawPrim2D ( TQGL_LINES, { x0, y0, x1, y1 });
 }
 
 //----------------------------------------------------------------//
@@ -345,27 +354,11 @@ void VEXODraw::DrawRay ( float x, float y, float dx, float dy ) {
 //----------------------------------------------------------------//
 void VEXODraw::DrawRectFill ( float x0, float y0, float x1, float y1 ) {
 
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	if ( !device ) return;
-
-	device->BeginPrim ( TQGL_TRIANGLE_STRIP );
-	WriteVertex ( *device, x0, y0 );
-	WriteVertex ( *device, x1, y0 );
-	WriteVertex ( *device, x0, y1 );
-	WriteVertex ( *device, x1, y1 );
-	device->EndPrim ();
+	DrawPrim2D ( TQGL_TRIANGLE_STRIP, { x0, y0, x1, y0, x0, y1, x1, y1 });
 }
 
 //----------------------------------------------------------------//
 void VEXODraw::DrawRectOutline ( float x0, float y0, float x1, float y1 ) {
 
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	if ( !device ) return;
-
-	device->BeginPrim ( TQGL_LINE_LOOP );
-	WriteVertex ( *device, x0, y0 );
-	WriteVertex ( *device, x1, y0 );
-	WriteVertex ( *device, x1, y1 );
-	WriteVertex ( *device, x0, y1 );
-	device->EndPrim ();
+	DrawPrim2D ( TQGL_LINE_LOOP, { x0, y0, x1, y0, x1, y1, x0, y1 });
 }

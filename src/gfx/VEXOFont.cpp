@@ -163,18 +163,6 @@ VEXO_LUA_FACTORY ( VEXOFont, VEXOLuaObject ) {
 	}
 
 	//----------------------------------------------------------------//
-	// font:load ( filename )
-	static int _load ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOFont, "US" )
-
-		const char* filename = state.GetValue < const char* >( 2, "" );
-		if ( TQFileSys::CheckFileExists ( filename )) {
-			self->mFilename = TQFileSys::GetAbsoluteFilePath ( filename );
-		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// font:loadFromBMFont ( filename [, textures ] )
 	static int _loadFromBMFont ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOFont, "USt" )
@@ -190,24 +178,6 @@ VEXO_LUA_FACTORY ( VEXOFont, VEXOLuaObject ) {
 			}
 		}
 		self->LoadFromBMFont ( state.GetValue < const char* >( 2, "" ), textures, L );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// font:preloadGlyphs ( charCodes, points [, dpi ] )
-	static int _preloadGlyphs ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOFont, "USN" )
-
-		const char* charCodes = state.GetValue < const char* >( 2, "" );
-		float points = state.GetValue < float >( 3, 0.0f );
-		float dpi = state.GetValue < float >( 4, 72.0f );
-		float size = points * dpi / 72.0f;
-
-		uint32_t index = 0;
-		while ( uint32_t code = UTF8NextChar ( charCodes, index )) {
-			self->AffirmGlyph ( size, code );
-		}
-		self->ProcessGlyphs ();
 		return 0;
 	}
 
@@ -228,17 +198,6 @@ VEXO_LUA_FACTORY ( VEXOFont, VEXOLuaObject ) {
 		else {
 			self->RebuildKerningTables ( -1.0f );
 		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// font:setDefaultSize ( points [, dpi ] )
-	static int _setDefaultSize ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOFont, "UN" )
-
-		float points = state.GetValue < float >( 2, 0.0f );
-		float dpi = state.GetValue < float >( 3, 72.0f );
-		self->mDefaultSize = points * dpi / 72.0f;
 		return 0;
 	}
 
@@ -266,12 +225,12 @@ VEXO_LUA_FACTORY ( VEXOFont, VEXOLuaObject ) {
 		Get < &VEXOFont::mFilename >( "getFilename" ),
 		Get < &VEXOFont::mFlags >( "getFlags" ),
 		Handler ( "getImage", _getImage ),
-		Handler ( "load", _load ),
+		Method < &VEXOFont::Load >( "load", "" ).Signature ( "US" ),
 		Handler ( "loadFromBMFont", _loadFromBMFont ),
-		Handler ( "preloadGlyphs", _preloadGlyphs ),
+		Method < &VEXOFont::PreloadGlyphs >( "preloadGlyphs", "", 0.0f, 72.0f ).Signature ( "USN" ),
 		Handler ( "rebuildKerningTables", _rebuildKerningTables ),
 		Method < &VEXOFont::SetCache >( "setCache" ).Signature ( "U" ),
-		Handler ( "setDefaultSize", _setDefaultSize ),
+		Method < &VEXOFont::SetDefaultSize >( "setDefaultSize", 0.0f, 72.0f ).Signature ( "UN" ),
 		Set < &VEXOFont::mFlags >( "setFlags", DEFAULT_FLAGS ),
 		Handler ( "setImage", _setImage ),
 		Method < &VEXOFont::SetReader >( "setReader" ).Signature ( "U" ),
@@ -364,6 +323,15 @@ bool VEXOFont::IsControl ( uint32_t code ) {
 //----------------------------------------------------------------//
 bool VEXOFont::IsWhitespace ( uint32_t code ) {
 	return code == ' ';
+}
+
+//----------------------------------------------------------------//
+// A file that does not exist leaves the font's file as it was.
+void VEXOFont::Load ( const char* filename ) {
+
+	if ( TQFileSys::CheckFileExists ( filename )) {
+		this->mFilename = TQFileSys::GetAbsoluteFilePath ( filename );
+	}
 }
 
 //----------------------------------------------------------------//
@@ -531,6 +499,17 @@ void VEXOFont::LoadFromBMFontText ( const char* text, size_t length, const STLSt
 }
 
 //----------------------------------------------------------------//
+void VEXOFont::PreloadGlyphs ( const char* charCodes, float points, float dpi ) {
+
+	float size = points * dpi / 72.0f;
+	uint32_t index = 0;
+	while ( uint32_t code = UTF8NextChar ( charCodes, index )) {
+		this->AffirmGlyph ( size, code );
+	}
+	this->ProcessGlyphs ();
+}
+
+//----------------------------------------------------------------//
 void VEXOFont::ProcessGlyphs () {
 
 	if ( !this->mReader ) return;
@@ -608,6 +587,12 @@ void VEXOFont::SetCache ( VEXOGlyphCacheBase* cache ) {
 
 	if ( cache == this->mCache ) return;
 	this->LuaReplace ( this->mCache, cache );
+}
+
+//----------------------------------------------------------------//
+void VEXOFont::SetDefaultSize ( float points, float dpi ) {
+
+	this->mDefaultSize = points * dpi / 72.0f;
 }
 
 //----------------------------------------------------------------//

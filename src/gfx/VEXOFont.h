@@ -46,17 +46,23 @@ public:
 	VEXOFontReader*	GetReader			() { return this->mReader; }
 	static bool		IsControl			( uint32_t code );
 	static bool		IsWhitespace		( uint32_t code );
+	// The file glyphs are read from, when it exists.
+	void			Load				( const char* filename );
 	// False when the file cannot be read; page textures missing from the
 	// list (null or beyond its end) load from the file's own folder.
 	bool			LoadFromBMFont		( const char* filename, const std::vector < VEXOTexture* >& textures, lua_State* L = nullptr );
 	// The description itself; 'name' only goes into messages and 'directory'
 	// (ending in '/') is where page files are looked for.
 	void			LoadFromBMFontText	( const char* text, size_t length, const STLString& directory, const std::vector < VEXOTexture* >& textures, const char* name, lua_State* L = nullptr );
+	// Every glyph of the UTF-8 text at that size, rendered now.
+	void			PreloadGlyphs		( const char* charCodes, float points, float dpi );
 	// Renders every pending glyph of every set.
 	void			ProcessGlyphs		();
 	// One size, or every size when size is negative.
 	void			RebuildKerningTables ( float size );
 	void			SetCache			( VEXOGlyphCacheBase* cache );
+	// The size in pixels of points at dpi.
+	void			SetDefaultSize		( float points, float dpi );
 	void			SetFilename			( const char* filename ) { this->mFilename = filename; }
 	void			SetReader			( VEXOFontReader* reader );
 

@@ -58,18 +58,6 @@ VEXOSim* GetSim () {
 VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
 
 	//----------------------------------------------------------------//
-	// VEXOSim.clearLoopFlags ( [ mask ] ): without a mask, every flag
-	static int _clearLoopFlags ( lua_State* L ) {
-
-		VEXOLuaState state ( L );
-		VEXOSim* sim = GetSim ();
-		if ( sim ) {
-			sim->mLoopFlags &= ~state.GetValue < uint32_t >( 1, 0xffffffff );
-		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// VEXOSim.crash (), VEXOSim.enterFullscreenMode (),
 	// VEXOSim.exitFullscreenMode (): nothing to do, as the engine never ends
 	// the process for a script and the host's window is always full screen.
@@ -91,17 +79,6 @@ VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
 			runtime->ForceGarbageCollection ();
 		}
 		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// VEXOSim.getElapsedFrames ()
-	static int _getElapsedFrames ( lua_State* L ) {
-
-		VEXOLuaState state ( L );
-		VEXOSim* sim = GetSim ();
-		if ( !sim ) return 0;
-		state.Push ( sim->mSimTime / sim->mStep );
-		return 1;
 	}
 
 	//----------------------------------------------------------------//
@@ -171,22 +148,6 @@ VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
 	}
 
 	//----------------------------------------------------------------//
-	// VEXOSim.pauseTimer ( [ pause ] )
-	static int _pauseTimer ( lua_State* L ) {
-
-		VEXOLuaState state ( L );
-		VEXOSim* sim = GetSim ();
-		if ( !sim ) return 0;
-		if ( state.GetValue < bool >( 1, true )) {
-			sim->Pause ();
-		}
-		else {
-			sim->Resume ();
-		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// VEXOSim.reportHistogram ()
 	static int _reportHistogram ( lua_State* L ) {
 
@@ -224,18 +185,6 @@ VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
 		VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
 		if ( runtime ) {
 			( runtime->*SET_ENABLED )( state.GetValue < bool >( 1, false ));
-		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// VEXOSim.setLoopFlags ( [ mask ] ): adds the mask's flags
-	static int _setLoopFlags ( lua_State* L ) {
-
-		VEXOLuaState state ( L );
-		VEXOSim* sim = GetSim ();
-		if ( sim ) {
-			sim->mLoopFlags |= state.GetValue < uint32_t >( 1, 0 );
 		}
 		return 0;
 	}
@@ -308,14 +257,14 @@ VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
 	};
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "clearLoopFlags", _clearLoopFlags ),
+		Method < &VEXOSim::ClearLoopFlags >( "clearLoopFlags", 0xffffffff ).Signature ( "" ),
 		Handler ( "crash", _ignore ),
 		Handler ( "enterFullscreenMode", _ignore ),
 		Handler ( "exitFullscreenMode", _ignore ),
 		Handler ( "forceGarbageCollection", _forceGarbageCollection ),
 		Method < &VEXOSim::FramesToTime >( "framesToTime" ),
 		Method < &TQGetDeviceTime >( "getDeviceTime" ),
-		Handler ( "getElapsedFrames", _getElapsedFrames ),
+		Method < &VEXOSim::GetElapsedFrames >( "getElapsedFrames" ),
 		Get < &VEXOSim::mSimTime >( "getElapsedTime" ),
 		Handler ( "getHistogram", _getHistogram ),
 		VEXOGlobalEventSource::GetListenerRow < VEXOSim >(),
@@ -325,7 +274,7 @@ VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
 		Get < &VEXOSim::mFrameRate >( "getPerformance" ),
 		Get < &VEXOSim::mStep >( "getStep" ),
 		Handler ( "openWindow", _openWindow ),
-		Handler ( "pauseTimer", _pauseTimer ),
+		Method < &VEXOSim::SetPaused >( "pauseTimer", true ).Signature ( "" ),
 		Handler ( "reportHistogram", _reportHistogram ),
 		Handler ( "reportLeaks", _reportLeaks ),
 		Method < &VEXOSim::SetBoostThreshold >( "setBoostThreshold", DEFAULT_BOOST_THRESHOLD ).Signature ( "" ),
@@ -334,7 +283,7 @@ VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
 		Handler ( "setLeakTrackingEnabled", _setRuntimeSwitch < &VEXOLuaRuntime::SetLeakTrackingEnabled > ),
 		VEXOGlobalEventSource::SetListenerRow < VEXOSim >(),
 		Method < &VEXOSim::SetLongDelayThreshold >( "setLongDelayThreshold", DEFAULT_LONG_DELAY_THRESHOLD ).Signature ( "" ),
-		Handler ( "setLoopFlags", _setLoopFlags ),
+		Method < &VEXOSim::AddLoopFlags >( "setLoopFlags", 0 ).Signature ( "" ),
 		Handler ( "setLuaAllocLogEnabled", _setRuntimeSwitch < &VEXOLuaRuntime::SetAllocLogEnabled > ),
 		Handler ( "setStep", _setStep ),
 		Handler ( "setStepMultiplier", _setStepMultiplier ),
@@ -387,6 +336,17 @@ void VEXOSim::Resume () {
 	if ( this->mState != PAUSED ) return;
 	this->Raise ( EVENT_RESUME );
 	this->mState = RESUMING;
+}
+
+//----------------------------------------------------------------//
+void VEXOSim::SetPaused ( bool paused ) {
+
+	if ( paused ) {
+		this->Pause ();
+	}
+	else {
+		this->Resume ();
+	}
 }
 
 //----------------------------------------------------------------//

@@ -60,7 +60,10 @@ public:
 					VEXOSim				();
 					~VEXOSim			() override;
 
+	void			AddLoopFlags		( uint32_t mask ) { this->mLoopFlags |= mask; }
+	void			ClearLoopFlags		( uint32_t mask ) { this->mLoopFlags &= ~mask; }
 	double			FramesToTime		( float frames ) const { return frames * this->mStep; }
+	double			GetElapsedFrames	() const { return this->mSimTime / this->mStep; }
 	float			GetFrameRate		() const { return this->mFrameRate; }
 	uint32_t		GetLoopFlags		() const { return this->mLoopFlags; }
 	double			GetSimTime			() const { return this->mSimTime; }
@@ -79,6 +82,8 @@ public:
 	void			SetCpuBudget		( uint32_t steps ) { this->mCpuBudget = steps; }
 	void			SetLongDelayThreshold	( double steps ) { this->mLongDelayThreshold = steps; }
 	void			SetLoopFlags		( uint32_t flags ) { this->mLoopFlags = flags; }
+	// Pause, or Resume.
+	void			SetPaused			( bool paused );
 	// Ignores lengths that are not positive: the loop divides by the step
 	// and counts in it.
 	void			SetStep				( double step );

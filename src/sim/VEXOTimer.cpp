@@ -23,17 +23,6 @@ const float TIME_SNAP = 0.00001f;
 VEXO_LUA_FACTORY ( VEXOTimer, VEXOAction, VEXONode ) {
 
 	//----------------------------------------------------------------//
-	// timer:setCurve ( [ curve ] )
-	static int _setCurve ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOTimer, "U" )
-
-		VEXOAnimCurve* curve = state.GetLuaObject < VEXOAnimCurve >( 2, true );
-		self->LuaReplace ( self->mCurve, curve );
-		self->ScheduleUpdate ();
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// timer:setSpan ( [ start, ] end )
 	static int _setSpan ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOTimer, "UN" )
@@ -43,18 +32,6 @@ VEXO_LUA_FACTORY ( VEXOTimer, VEXOAction, VEXONode ) {
 		}
 		else {
 			self->SetSpan ( 0.0f, state.GetValue < float >( 2, 1.0f ));
-		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// timer:setSpeed ( [ speed ] )
-	static int _setSpeed ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOTimer, "Un" )
-		// A non-finite speed would make the time NaN for good.
-		float speed = state.GetValue < float >( 2, 1.0f );
-		if ( std::isfinite ( speed )) {
-			self->mSpeed = speed;
 		}
 		return 0;
 	}
@@ -78,10 +55,10 @@ VEXO_LUA_FACTORY ( VEXOTimer, VEXOAction, VEXONode ) {
 		Get < &VEXOTimer::mSpeed >( "getSpeed" ),
 		Method < &VEXOTimer::GetTime >( "getTime" ),
 		Get < &VEXOTimer::mTimesExecuted >( "getTimesExecuted" ),
-		Handler ( "setCurve", _setCurve ),
+		Method < &VEXOTimer::SetCurve >( "setCurve" ).Signature ( "U" ),
 		Method < &VEXOTimer::SetMode >( "setMode", NORMAL ),
 		Handler ( "setSpan", _setSpan ),
-		Handler ( "setSpeed", _setSpeed ),
+		Method < &VEXOTimer::SetSpeed >( "setSpeed", 1.0f ),
 		Method < &VEXOTimer::SetTime >( "setTime", 0.0f ).Signature ( "U" ),
 	};
 };
@@ -308,6 +285,13 @@ void VEXOTimer::RaiseSpanEvents () {
 }
 
 //----------------------------------------------------------------//
+void VEXOTimer::SetCurve ( VEXOAnimCurve* curve ) {
+
+	this->LuaReplace ( this->mCurve, curve );
+	this->ScheduleUpdate ();
+}
+
+//----------------------------------------------------------------//
 void VEXOTimer::SetMode ( uint32_t mode ) {
 
 	this->mMode = mode;
@@ -324,6 +308,14 @@ void VEXOTimer::SetSpan ( float length ) {
 void VEXOTimer::SetSpan ( float start, float end ) {
 	this->mSpanStart = start;
 	this->mSpanEnd = end;
+}
+
+//----------------------------------------------------------------//
+void VEXOTimer::SetSpeed ( float speed ) {
+
+	if ( std::isfinite ( speed )) {
+		this->mSpeed = speed;
+	}
 }
 
 //----------------------------------------------------------------//

@@ -57,9 +57,12 @@ public:
 	void			OnEndSpan			();
 	void			OnKeyframe			( uint32_t keyID, float time, float value );
 	void			OnLoop				();
+	void			SetCurve			( VEXOAnimCurve* curve );
 	void			SetMode				( uint32_t mode );
 	void			SetSpan				( float length );
 	void			SetSpan				( float start, float end );
+	// A speed that is not finite is ignored: it would make the time NaN for good.
+	void			SetSpeed			( float speed );
 	void			SetTime				( float time );
 
 protected:

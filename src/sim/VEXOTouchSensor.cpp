@@ -37,15 +37,6 @@ VEXO_LUA_FACTORY ( VEXOTouchSensor, VEXOSensor ) {
 	}
 
 	//----------------------------------------------------------------//
-	// touch:hasTouches ()
-	static int _hasTouches ( lua_State* L ) {
-
-		VEXO_LUA_SETUP ( VEXOTouchSensor, "U" )
-		state.Push ( self->mActiveCount != 0 );
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
 	// touch:setAcceptCancel ( accept ): whether a cancel calls the callback
 	static int _setAcceptCancel ( lua_State* L ) {
 
@@ -78,7 +69,7 @@ VEXO_LUA_FACTORY ( VEXOTouchSensor, VEXOSensor ) {
 		Handler ( "down", _flag < DOWN > ),
 		Handler ( "getActiveTouches", _getActiveTouches ),
 		Handler ( "getTouch", _getTouch ),
-		Handler ( "hasTouches", _hasTouches ),
+		Method < &VEXOTouchSensor::HasTouches >( "hasTouches" ),
 		Handler ( "isDown", _flag < IS_DOWN > ),
 		Handler ( "setAcceptCancel", _setAcceptCancel ),
 		Set < &VEXOTouchSensor::mTapMargin >( "setTapMargin", 50.0f ).Signature ( "UN" ),

@@ -50,6 +50,7 @@ public:
 					~VEXOTouchSensor	() override;
 
 	void			HandleEvent			( VEXOLuaState& state, TQStream& eventStream ) override;
+	bool			HasTouches			() const { return this->mActiveCount != 0; }
 	void			Reset				() override;
 	static void		WriteEvent			( TQStream& eventStream, uint32_t touchID, bool down, float x, float y, float time );
 	static void		WriteEventCancel	( TQStream& eventStream );

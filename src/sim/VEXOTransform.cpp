@@ -26,134 +26,73 @@ const uint32_t SCL [] = { VEXOTransform::ATTR_X_SCL };
 VEXO_LUA_FACTORY ( VEXOTransform, VEXOTransformBase ) {
 
 	//----------------------------------------------------------------//
-	static int AddVector ( lua_State* L, TQVec3D VEXOTransform::* vector, float zDefault, bool yFromX ) {
+	// transform:addLoc, addPiv, addRot ( [ dx, dy, dz ] ); transform:addScl
+	// ( [ dx [, dy, dz ] ] ): a scale's dy defaults to dx
+	template < TQVec3D VEXOTransform::* VECTOR, bool SCALE >
+	static int _addVector ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOTransform, "U" )
 
 		float x = state.GetValue < float >( 2, 0.0f );
 		TQVec3D delta;
-		delta.Init ( x, state.GetValue < float >( 3, yFromX ? x : 0.0f ), state.GetValue < float >( 4, zDefault ));
-		( self->*vector ).Add ( delta );
+		delta.Init ( x, state.GetValue < float >( 3, SCALE ? x : 0.0f ), state.GetValue < float >( 4, 0.0f ));
+		( self->*VECTOR ).Add ( delta );
 		self->ScheduleUpdate ();
 		return 0;
 	}
 
 	//----------------------------------------------------------------//
-	static int MoveVectors ( lua_State* L, const uint32_t* firstAttrs, uint32_t vectors, bool seek ) {
+	// transform:move ( [ dx, dy, dz, dxRot, dyRot, dzRot, dxScl, dyScl, dzScl, length, mode ] );
+	// transform:moveLoc, movePiv, moveRot, moveScl ( [ dx, dy, dz, length, mode ] );
+	// transform:seek ( [ x, y, z, xRot, yRot, zRot, xScl, yScl, zScl, length, mode ] );
+	// transform:seekLoc, seekPiv, seekRot, seekScl ( [ x, y, z, length, mode ] ):
+	// a sought scale defaults to 1, 1, 1
+	template < const uint32_t* FIRST_ATTRS, uint32_t VECTORS, bool SEEK >
+	static int _moveVectors ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOTransform, "U" )
 
 		VEXOEaseField fields [ 9 ];
-		uint32_t count = self->GetEaseFields ( fields, firstAttrs, vectors, seek );
-		return VEXOEaseDriver::MoveFields ( state, 2, *self, fields, count, seek );
+		uint32_t count = self->GetEaseFields ( fields, FIRST_ATTRS, VECTORS, SEEK );
+		return VEXOEaseDriver::MoveFields ( state, 2, *self, fields, count, SEEK );
 	}
 
 	//----------------------------------------------------------------//
-	static int SetShear ( lua_State* L, uint32_t first ) {
+	// transform:setShearByX ( [ yByX, zByX ] ), setShearByY ( [ xByY, zByY ] ),
+	// setShearByZ ( [ xByZ, yByZ ] )
+	template < uint32_t FIRST >
+	static int _setShear ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOTransform, "U" )
 
-		self->mShear [ first ] = state.GetValue < float >( 2, 0.0f );
-		self->mShear [ first + 1 ] = state.GetValue < float >( 3, 0.0f );
+		self->mShear [ FIRST ] = state.GetValue < float >( 2, 0.0f );
+		self->mShear [ FIRST + 1 ] = state.GetValue < float >( 3, 0.0f );
 		// Scheduled, so the matrices follow even when nothing else changes.
 		self->ScheduleUpdate ();
 		return 0;
 	}
 
 	//----------------------------------------------------------------//
-	static int SetVector ( lua_State* L, TQVec3D VEXOTransform::* vector, float zDefault, bool yFromX ) {
+	// transform:setLoc, setPiv, setRot ( [ x, y, z ] ); transform:setScl
+	// ( [ x [, y, z ] ] ): a scale's y defaults to x, its z to 1
+	template < TQVec3D VEXOTransform::* VECTOR, bool SCALE >
+	static int _setVector ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOTransform, "U" )
 
 		float x = state.GetValue < float >( 2, 0.0f );
-		( self->*vector ).Init ( x, state.GetValue < float >( 3, yFromX ? x : 0.0f ), state.GetValue < float >( 4, zDefault ));
+		( self->*VECTOR ).Init ( x, state.GetValue < float >( 3, SCALE ? x : 0.0f ), state.GetValue < float >( 4, SCALE ? 1.0f : 0.0f ));
 		self->ScheduleUpdate ();
 		return 0;
 	}
 
 	//----------------------------------------------------------------//
-	static int TransformPoint ( lua_State* L, bool toWorld ) {
+	// transform:modelToWorld ( [ x, y, z ] ), worldToModel ( [ x, y, z ] )
+	template < bool TO_WORLD >
+	static int _transformPoint ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOTransform, "U" )
 
 		TQVec3D point;
 		point.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ));
-		( toWorld ? self->mLocalToWorldMtx : self->GetWorldToLocalMtx ()).Transform ( point );
+		( TO_WORLD ? self->mLocalToWorldMtx : self->GetWorldToLocalMtx ()).Transform ( point );
 		return state.Push ( point );
 	}
-
-	//----------------------------------------------------------------//
-	// transform:addLoc ( [ dx, dy, dz ] )
-	static int _addLoc ( lua_State* L ) { return AddVector ( L, &VEXOTransform::mLoc, 0.0f, false ); }
-
-	// transform:addPiv ( [ dx, dy, dz ] )
-	static int _addPiv ( lua_State* L ) { return AddVector ( L, &VEXOTransform::mPiv, 0.0f, false ); }
-
-	// transform:addRot ( [ dx, dy, dz ] )
-	static int _addRot ( lua_State* L ) { return AddVector ( L, &VEXOTransform::mRot, 0.0f, false ); }
-
-	// transform:addScl ( [ dx [, dy, dz ] ] ): dy defaults to dx
-	static int _addScl ( lua_State* L ) { return AddVector ( L, &VEXOTransform::mScale, 0.0f, true ); }
-
-	// transform:modelToWorld ( [ x, y, z ] )
-	static int _modelToWorld ( lua_State* L ) { return TransformPoint ( L, true ); }
-
-	// transform:move ( [ dx, dy, dz, dxRot, dyRot, dzRot, dxScl, dyScl, dzScl, length, mode ] )
-	static int _move ( lua_State* L ) { return MoveVectors ( L, LOC_ROT_SCL, 3, false ); }
-
-	// transform:moveLoc ( [ dx, dy, dz, length, mode ] )
-	static int _moveLoc ( lua_State* L ) { return MoveVectors ( L, LOC, 1, false ); }
-
-	// transform:movePiv ( [ dx, dy, dz, length, mode ] )
-	static int _movePiv ( lua_State* L ) { return MoveVectors ( L, PIV, 1, false ); }
-
-	// transform:moveRot ( [ dx, dy, dz, length, mode ] )
-	static int _moveRot ( lua_State* L ) { return MoveVectors ( L, ROT, 1, false ); }
-
-	// transform:moveScl ( [ dx, dy, dz, length, mode ] )
-	static int _moveScl ( lua_State* L ) { return MoveVectors ( L, SCL, 1, false ); }
-
-	// transform:seek ( [ x, y, z, xRot, yRot, zRot, xScl, yScl, zScl, length, mode ] )
-	static int _seek ( lua_State* L ) { return MoveVectors ( L, LOC_ROT_SCL, 3, true ); }
-
-	// transform:seekLoc ( [ x, y, z, length, mode ] )
-	static int _seekLoc ( lua_State* L ) { return MoveVectors ( L, LOC, 1, true ); }
-
-	// transform:seekPiv ( [ x, y, z, length, mode ] )
-	static int _seekPiv ( lua_State* L ) { return MoveVectors ( L, PIV, 1, true ); }
-
-	// transform:seekRot ( [ x, y, z, length, mode ] )
-	static int _seekRot ( lua_State* L ) { return MoveVectors ( L, ROT, 1, true ); }
-
-	// transform:seekScl ( [ x, y, z, length, mode ] ): the scale defaults to 1, 1, 1
-	static int _seekScl ( lua_State* L ) { return MoveVectors ( L, SCL, 1, true ); }
-
-	// transform:setLoc ( [ x, y, z ] )
-	static int _setLoc ( lua_State* L ) { return SetVector ( L, &VEXOTransform::mLoc, 0.0f, false ); }
-
-	//----------------------------------------------------------------//
-	// transform:setParent ( [ parent ] )
-	static int _setParent ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOTransform, "U" )
-		self->SetParent ( state.GetLuaObject < VEXONode >( 2, true ));
-		return 0;
-	}
-
-	// transform:setPiv ( [ x, y, z ] )
-	static int _setPiv ( lua_State* L ) { return SetVector ( L, &VEXOTransform::mPiv, 0.0f, false ); }
-
-	// transform:setRot ( [ x, y, z ] )
-	static int _setRot ( lua_State* L ) { return SetVector ( L, &VEXOTransform::mRot, 0.0f, false ); }
-
-	// transform:setScl ( [ x [, y, z ] ] ): y defaults to x, z to 1
-	static int _setScl ( lua_State* L ) { return SetVector ( L, &VEXOTransform::mScale, 1.0f, true ); }
-
-	// transform:setShearByX ( [ yByX, zByX ] )
-	static int _setShearByX ( lua_State* L ) { return SetShear ( L, SHEAR_Y_BY_X ); }
-
-	// transform:setShearByY ( [ xByY, zByY ] )
-	static int _setShearByY ( lua_State* L ) { return SetShear ( L, SHEAR_X_BY_Y ); }
-
-	// transform:setShearByZ ( [ xByZ, yByZ ] )
-	static int _setShearByZ ( lua_State* L ) { return SetShear ( L, SHEAR_X_BY_Z ); }
-
-	// transform:worldToModel ( [ x, y, z ] )
-	static int _worldToModel ( lua_State* L ) { return TransformPoint ( L, false ); }
 
 	static constexpr VEXOLuaConst CONSTANTS [] = {
 		VEXO_ATTR ( ATTR_ROTATE_QUAT ),
@@ -175,34 +114,34 @@ VEXO_LUA_FACTORY ( VEXOTransform, VEXOTransformBase ) {
 	};
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "addLoc", _addLoc ),
-		Handler ( "addPiv", _addPiv ),
-		Handler ( "addRot", _addRot ),
-		Handler ( "addScl", _addScl ),
+		Handler ( "addLoc", _addVector < &VEXOTransform::mLoc, false > ),
+		Handler ( "addPiv", _addVector < &VEXOTransform::mPiv, false > ),
+		Handler ( "addRot", _addVector < &VEXOTransform::mRot, false > ),
+		Handler ( "addScl", _addVector < &VEXOTransform::mScale, true > ),
 		Get < &VEXOTransform::mLoc >( "getLoc" ),
 		Get < &VEXOTransform::mPiv >( "getPiv" ),
 		Get < &VEXOTransform::mRot >( "getRot" ),
 		Get < &VEXOTransform::mScale >( "getScl" ),
-		Handler ( "modelToWorld", _modelToWorld ),
-		Handler ( "move", _move ),
-		Handler ( "moveLoc", _moveLoc ),
-		Handler ( "movePiv", _movePiv ),
-		Handler ( "moveRot", _moveRot ),
-		Handler ( "moveScl", _moveScl ),
-		Handler ( "seek", _seek ),
-		Handler ( "seekLoc", _seekLoc ),
-		Handler ( "seekPiv", _seekPiv ),
-		Handler ( "seekRot", _seekRot ),
-		Handler ( "seekScl", _seekScl ),
-		Handler ( "setLoc", _setLoc ),
-		Handler ( "setParent", _setParent ),
-		Handler ( "setPiv", _setPiv ),
-		Handler ( "setRot", _setRot ),
-		Handler ( "setScl", _setScl ),
-		Handler ( "setShearByX", _setShearByX ),
-		Handler ( "setShearByY", _setShearByY ),
-		Handler ( "setShearByZ", _setShearByZ ),
-		Handler ( "worldToModel", _worldToModel ),
+		Handler ( "modelToWorld", _transformPoint < true > ),
+		Handler ( "move", _moveVectors < LOC_ROT_SCL, 3, false > ),
+		Handler ( "moveLoc", _moveVectors < LOC, 1, false > ),
+		Handler ( "movePiv", _moveVectors < PIV, 1, false > ),
+		Handler ( "moveRot", _moveVectors < ROT, 1, false > ),
+		Handler ( "moveScl", _moveVectors < SCL, 1, false > ),
+		Handler ( "seek", _moveVectors < LOC_ROT_SCL, 3, true > ),
+		Handler ( "seekLoc", _moveVectors < LOC, 1, true > ),
+		Handler ( "seekPiv", _moveVectors < PIV, 1, true > ),
+		Handler ( "seekRot", _moveVectors < ROT, 1, true > ),
+		Handler ( "seekScl", _moveVectors < SCL, 1, true > ),
+		Handler ( "setLoc", _setVector < &VEXOTransform::mLoc, false > ),
+		Method < &VEXOTransform::SetParent >( "setParent" ).Signature ( "U" ),
+		Handler ( "setPiv", _setVector < &VEXOTransform::mPiv, false > ),
+		Handler ( "setRot", _setVector < &VEXOTransform::mRot, false > ),
+		Handler ( "setScl", _setVector < &VEXOTransform::mScale, true > ),
+		Handler ( "setShearByX", _setShear < SHEAR_Y_BY_X > ),
+		Handler ( "setShearByY", _setShear < SHEAR_X_BY_Y > ),
+		Handler ( "setShearByZ", _setShear < SHEAR_X_BY_Z > ),
+		Handler ( "worldToModel", _transformPoint < false > ),
 	};
 };
 

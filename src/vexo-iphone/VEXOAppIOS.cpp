@@ -130,7 +130,7 @@ VEXO_LUA_SINGLETON ( VEXOAppIOS, VEXOLuaObject ) {
 		Handler ( "getInterfaceOrientation", _getInterfaceOrientation ),
 		Handler ( "getUTCTime", _getUTCTime ),
 		Handler ( "sendMail", _sendMail ),
-		Handler ( "setListener", &VEXOBridgeSetListener < VEXOAppIOS, &VEXOAppIOS::mListeners > ),
+		VEXOBridgeListenerSlots::SetListenerRow < VEXOAppIOS, &VEXOAppIOS::mListeners >(),
 		Handler ( "takeCamera", _takeCamera ),
 	};
 };

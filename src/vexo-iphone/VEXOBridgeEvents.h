@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/VEXOGlobals.h"
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaRef.h"
 #include "core/VEXOLuaRuntime.h"
 #include "core/VEXOLuaState.h"
@@ -14,11 +15,17 @@
 #include <cstdint>
 
 //================================================================//
-// VEXOBridgeListeners
+// VEXOBridgeListenerSlots
 //================================================================//
-template < uint32_t COUNT >
-class VEXOBridgeListeners {
+// What a bridge's listeners are whatever their count: the row that sets
+// one, and the calls, reach them through this.
+class VEXOBridgeListenerSlots {
 public:
+
+	// Bridge.setListener ( event, listener ), for the context's BRIDGE,
+	// whose listeners are LISTENERS.
+	template < typename BRIDGE, auto LISTENERS >
+	static constexpr VEXOLuaRow	SetListenerRow		();
 
 	//----------------------------------------------------------------//
 	// Calls the event's listener with what push leaves on the stack (push
@@ -26,7 +33,7 @@ public:
 	template < typename PUSH >
 	void Call ( uint32_t eventID, PUSH push ) {
 		VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
-		if ( !runtime || eventID >= COUNT || this->mListeners [ eventID ].IsNil ()) return;
+		if ( !runtime || eventID >= this->mCount || this->mListeners [ eventID ].IsNil ()) return;
 		VEXOScopedLuaState state = runtime->State ();
 		this->mListeners [ eventID ].PushRef ( state );
 		int count = push ( state );
@@ -38,40 +45,52 @@ public:
 		this->Call ( eventID, []( VEXOLuaState& ) { return 0; });
 	}
 
-	//----------------------------------------------------------------//
-	void Clear () {
-		for ( VEXOLuaRef& listener : this->mListeners ) {
-			listener.Clear ();
-		}
-	}
-
-	//----------------------------------------------------------------//
+	void			Clear				();
 	// The event's listener is the value at index + 1 (nil clears it); an
 	// event that is no number, or out of range, is ignored.
-	void Set ( VEXOLuaState& state, int index ) {
-		if ( !state.IsType ( index, LUA_TNUMBER )) return;
-		uint32_t eventID = state.GetValue < uint32_t >( index, COUNT );
-		if ( eventID < COUNT ) {
-			this->mListeners [ eventID ].SetStrongRef ( state, index + 1 );
-		}
+	void			Set					( VEXOLuaState& state, int index );
+
+	VEXOBridgeListenerSlots ( const VEXOBridgeListenerSlots& ) = delete;
+	VEXOBridgeListenerSlots& operator = ( const VEXOBridgeListenerSlots& ) = delete;
+
+protected:
+	VEXOBridgeListenerSlots ( VEXOLuaRef* listeners, uint32_t count ) :
+		mListeners ( listeners ),
+		mCount ( count ) {
 	}
 
 private:
-	VEXOLuaRef		mListeners [ COUNT ];
+	VEXOLuaRef*		mListeners;
+	uint32_t		mCount;
+
+	// The call the row makes, given the context's bridge's listeners (or null).
+	static int		SetListenerOf		( lua_State* L, VEXOBridgeListenerSlots* listeners );
 };
 
 //----------------------------------------------------------------//
-// Bridge.setListener ( event, listener ), for a bridge whose listeners are
-// LISTENERS.
 template < typename BRIDGE, auto LISTENERS >
-int VEXOBridgeSetListener ( lua_State* L ) {
-	VEXOLuaState state ( L );
-	BRIDGE* bridge = GetGlobal < BRIDGE >();
-	if ( bridge ) {
-		( bridge->*LISTENERS ).Set ( state, 1 );
-	}
-	return 0;
+constexpr VEXOLuaRow VEXOBridgeListenerSlots::SetListenerRow () {
+
+	VEXOLuaRow row;
+	row.mName = "setListener";
+	row.mFunction = []( lua_State* L ) {
+		BRIDGE* bridge = GetGlobal < BRIDGE >();
+		return SetListenerOf ( L, bridge ? &( bridge->*LISTENERS ) : nullptr );
+	};
+	return row;
 }
+
+//================================================================//
+// VEXOBridgeListeners
+//================================================================//
+template < uint32_t COUNT >
+class VEXOBridgeListeners : public VEXOBridgeListenerSlots {
+public:
+	VEXOBridgeListeners () : VEXOBridgeListenerSlots ( mStorage, COUNT ) {}
+
+private:
+	VEXOLuaRef		mStorage [ COUNT ];
+};
 
 //----------------------------------------------------------------//
 template < typename BRIDGE >

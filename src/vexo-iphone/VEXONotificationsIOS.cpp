@@ -116,7 +116,7 @@ VEXO_LUA_SINGLETON ( VEXONotificationsIOS, VEXOLuaObject ) {
 		Handler ( "localNotificationInSeconds", _localNotificationInSeconds ),
 		Handler ( "registerForRemoteNotifications", _registerForRemoteNotifications ),
 		Handler ( "setAppIconBadgeNumber", _setAppIconBadgeNumber ),
-		Handler ( "setListener", &VEXOBridgeSetListener < VEXONotificationsIOS, &VEXONotificationsIOS::mListeners > ),
+		VEXOBridgeListenerSlots::SetListenerRow < VEXONotificationsIOS, &VEXONotificationsIOS::mListeners >(),
 		Handler ( "unregisterForRemoteNotifications", _unregisterForRemoteNotifications ),
 	};
 };

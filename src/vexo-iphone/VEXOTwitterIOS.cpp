@@ -66,7 +66,7 @@ VEXO_LUA_SINGLETON ( VEXOTwitterIOS, VEXOLuaObject ) {
 	static constexpr VEXOLuaRow METHODS [] = {
 		Method < &VEXOTwitterIOS::CanTweet >( "canTweet" ),
 		Handler ( "composeTweet", _composeTweet ),
-		Handler ( "setListener", &VEXOBridgeSetListener < VEXOTwitterIOS, &VEXOTwitterIOS::mListeners > ),
+		VEXOBridgeListenerSlots::SetListenerRow < VEXOTwitterIOS, &VEXOTwitterIOS::mListeners >(),
 	};
 };
 

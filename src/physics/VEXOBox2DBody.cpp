@@ -155,15 +155,6 @@ VEXO_LUA_FACTORY ( VEXOBox2DBody, VEXOTransformBase ) {
 	}
 
 	//----------------------------------------------------------------//
-	// body:setActive ( [ flag ] )
-	static int _setActive ( lua_State* L ) {
-		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DBody, "U" )
-
-		self->SetActive ( state.GetValue < bool >( 2, false ), L );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// body:setMassData ( mass [, inertia, centerX, centerY ] ): what is left
 	// out keeps its value
 	static int _setMassData ( lua_State* L ) {
@@ -175,26 +166,6 @@ VEXO_LUA_FACTORY ( VEXOBox2DBody, VEXOTransformBase ) {
 		float centerX = state.GetValue < float >( 4, center.mX );
 		float centerY = state.GetValue < float >( 5, center.mY );
 		self->SetMassData ( mass, inertia, centerX, centerY, L );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// body:setTransform ( [ x, y, degrees ] )
-	static int _setTransform ( lua_State* L ) {
-		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DBody, "U" )
-
-		float x = state.GetValue < float >( 2, 0.0f );
-		float y = state.GetValue < float >( 3, 0.0f );
-		self->SetTransform ( x, y, state.GetValue < float >( 4, 0.0f ), L );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// body:setType ( type )
-	static int _setType ( lua_State* L ) {
-		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DBody, "UN" )
-
-		self->SetBodyType ( state.GetValue < uint32_t >( 2, 0 ), L );
 		return 0;
 	}
 
@@ -228,7 +199,7 @@ VEXO_LUA_FACTORY ( VEXOBox2DBody, VEXOTransformBase ) {
 		Method < &VEXOBox2DBody::IsBullet >( "isBullet" ),
 		Method < &VEXOBox2DBody::IsFixedRotation >( "isFixedRotation" ),
 		Method < &VEXOBox2DBody::ResetMassData >( "resetMassData" ),
-		Handler ( "setActive", _setActive ),
+		Command < &VEXOBox2DBody::SetActive >( "setActive", false ).Signature ( "U" ),
 		Method < &VEXOBox2DBody::SetAngularDamping >( "setAngularDamping" ),
 		Method < &VEXOBox2DBody::SetAngularVelocity >( "setAngularVelocity", 0.0f ).Signature ( "U" ),
 		Method < &VEXOBox2DBody::SetAwake >( "setAwake", true ).Signature ( "U" ),
@@ -237,8 +208,8 @@ VEXO_LUA_FACTORY ( VEXOBox2DBody, VEXOTransformBase ) {
 		Method < &VEXOBox2DBody::SetLinearDamping >( "setLinearDamping" ),
 		Method < &VEXOBox2DBody::SetLinearVelocity >( "setLinearVelocity", 0.0f, 0.0f ).Signature ( "U" ),
 		Handler ( "setMassData", _setMassData ),
-		Handler ( "setTransform", _setTransform ),
-		Handler ( "setType", _setType ),
+		Command < &VEXOBox2DBody::SetTransform >( "setTransform", 0.0f, 0.0f, 0.0f ).Signature ( "U" ),
+		Command < &VEXOBox2DBody::SetBodyType >( "setType" ),
 	};
 };
 

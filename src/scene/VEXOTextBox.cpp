@@ -470,21 +470,6 @@ void VEXOTextBox::OnUpdate ( float step ) {
 }
 
 //----------------------------------------------------------------//
-// The string and styles are not saved.
-void VEXOTextBox::SerializeIn ( VEXOLuaState& state, VEXODeserializer& serializer ) {
-
-	VEXOProp::SerializeIn ( state, serializer );
-	VEXOAction::SerializeIn ( state, serializer );
-}
-
-//----------------------------------------------------------------//
-void VEXOTextBox::SerializeOut ( VEXOLuaState& state, VEXOSerializer& serializer ) {
-
-	VEXOProp::SerializeOut ( state, serializer );
-	VEXOAction::SerializeOut ( state, serializer );
-}
-
-//----------------------------------------------------------------//
 void VEXOTextBox::SetHighlight ( uint32_t base, uint32_t top, uint32_t color ) {
 
 	this->ClearHighlight ( base, top );

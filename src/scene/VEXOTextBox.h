@@ -30,7 +30,10 @@ public:
 	// Lays out when out of date, then colours the highlighted sprites.
 	void			LayoutText			();
 	void			NextPage			( bool reveal );
+	void			RevealAll			() { this->mReveal = REVEAL_ALL; }
 	void			SetHighlight		( uint32_t base, uint32_t top, uint32_t color );
+	// A new text, all of it revealed, without highlights.
+	void			SetString			( const char* text );
 	void			SetYFlip			( bool yFlip ) { this->mYFlip = yFlip; this->ScheduleUpdate (); }
 
 	// Prop and action

@@ -42,7 +42,8 @@
 // the other arguments and get no result. SetRange < &T::mField >( "name", min )
 // sets a pair field from ( min [, max ] ), max defaulting to min. A reserve a
 // script asks for is Reserve < &T::Reserve, sizeof ( ELEMENT ) >( "reserve" ):
-// the count checked and a refusal logged. Tables are sorted by Lua name.
+// the count checked and a refusal logged. GetObject < &T::mField >( "name" )
+// pushes an object field, and nothing while it is null. Tables are sorted by Lua name.
 #pragma once
 
 #include "core/VEXOGlobals.h"
@@ -609,6 +610,25 @@ struct RangeCall {
 };
 
 //----------------------------------------------------------------//
+// A getter of an object field, checked as "U": the object, or no result
+// while the field is null.
+template < typename TYPE, auto FIELD >
+struct ObjectGetCall {
+
+	static int Run ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		TYPE* self = VEXOLuaSetup < TYPE >( state, "U" );
+		if ( !( self && VEXOLuaBinder::Guard ( state, *self ))) return 0;
+
+		VEXOLuaObject* object = self->*FIELD;
+		if ( !object ) return 0;
+		state.Push ( object );
+		return 1;
+	}
+};
+
+//----------------------------------------------------------------//
 // Whether a block has each of its tables.
 template < typename BINDING, typename = void > struct HasConstants : std::false_type {};
 template < typename BINDING > struct HasConstants < BINDING, std::void_t < decltype ( BINDING::CONSTANTS )> > : std::true_type {};
@@ -689,6 +709,18 @@ struct VEXOLuaBlock {
 	static constexpr VEXOLuaRow Get ( const char* name ) {
 		static_assert ( std::is_member_object_pointer_v < decltype ( FIELD )>, "Get binds a field" );
 		return VEXOLuaBinder::MakeRow < TYPE, KIND, FIELD, 0, false >( name );
+	}
+
+	//----------------------------------------------------------------//
+	// A getter that pushes an object field, and nothing while it is null.
+	template < auto FIELD >
+	static constexpr VEXOLuaRow GetObject ( const char* name ) {
+		static_assert ( std::is_member_object_pointer_v < decltype ( FIELD )>, "GetObject binds a field" );
+		static_assert ( KIND != VEXOLuaKind::SINGLETON, "GetObject reads a field of an instance" );
+		VEXOLuaRow row;
+		row.mName = name;
+		row.mFunction = &VEXOLuaBinder::ObjectGetCall < TYPE, FIELD >::Run;
+		return row;
 	}
 
 	//----------------------------------------------------------------//

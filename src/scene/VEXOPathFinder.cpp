@@ -25,15 +25,6 @@ const uint32_t TERRAIN_INDEX_MASK = 0x0FFFFFFF;
 VEXO_LUA_FACTORY ( VEXOPathFinder, VEXOLuaObject ) {
 
 	//----------------------------------------------------------------//
-	// finder:getGraph ()
-	static int _getGraph ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOPathFinder, "U" )
-		if ( !self->mGraph ) return 0;
-		state.Push ( self->mGraph );
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
 	// finder:getPathEntry ( index )
 	static int _getPathEntry ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOPathFinder, "UN" )
@@ -71,7 +62,7 @@ VEXO_LUA_FACTORY ( VEXOPathFinder, VEXOLuaObject ) {
 
 	static constexpr VEXOLuaRow METHODS [] = {
 		Method < &VEXOPathFinder::FindPath >( "findPath", -1 ).Signature ( "U" ),
-		Handler ( "getGraph", _getGraph ),
+		GetObject < &VEXOPathFinder::mGraph >( "getGraph" ),
 		Handler ( "getPathEntry", _getPathEntry ),
 		Method < &VEXOPathFinder::GetPathSize >( "getPathSize" ),
 		Handler ( "init", _init ),

@@ -161,7 +161,7 @@ check.run ( "pathfinding", {
 		check.contains ( check.captureLog ( function () finder:setTerrainWeight ( 2, 1, 1 ) end ), "Index 2 is out of acceptable range [1, 1]" )
 	end },
 
-	{ "refused deck and weight calls log and return nothing", function ()
+	{ "refused deck and weight calls, and a finder without a graph, return nothing", function ()
 		local deck = VEXOPathTerrainDeck.new ()
 		deck:reserve ( 2 )
 		check.contains ( check.captureLog ( function () check.equal ( select ( "#", deck:setMask ( 3, 1 )), 0 ) end ), "Index 3 is out of acceptable range [1, 2]" )
@@ -170,6 +170,7 @@ check.run ( "pathfinding", {
 		check.contains ( check.captureLog ( function () check.equal ( select ( "#", deck:reserve ( 0x10000, 0x10000 )), 0 ) end ), "too large to reserve" )
 		check.equal ( deck:getMask ( 2 ), 5 )
 		local finder = VEXOPathFinder.new ()
+		check.equal ( select ( "#", finder:getGraph ()), 0 )
 		check.equal ( select ( "#", finder:reserveTerrainWeights ( 1 )), 0 )
 		check.equal ( select ( "#", finder:setTerrainWeight ( 1, 1, 1 )), 0 )
 	end },

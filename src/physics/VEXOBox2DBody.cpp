@@ -144,17 +144,6 @@ VEXO_LUA_FACTORY ( VEXOBox2DBody, VEXOTransformBase ) {
 	}
 
 	//----------------------------------------------------------------//
-	// body:destroy ()
-	static int _destroy ( lua_State* L ) {
-		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DBody, "U" )
-
-		if ( self->GetWorld ()) {
-			self->GetWorld ()->ScheduleDestruction ( *self );
-		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// body:setMassData ( mass [, inertia, centerX, centerY ] ): what is left
 	// out keeps its value
 	static int _setMassData ( lua_State* L ) {
@@ -185,7 +174,7 @@ VEXO_LUA_FACTORY ( VEXOBox2DBody, VEXOTransformBase ) {
 		Method < &VEXOBox2DBody::ApplyForce >( "applyForce", 0.0f, 0.0f ).Signature ( "UNN" ),
 		Method < &VEXOBox2DBody::ApplyLinearImpulse >( "applyLinearImpulse", 0.0f, 0.0f ).Signature ( "UNN" ),
 		Method < &VEXOBox2DBody::ApplyTorque >( "applyTorque", 0.0f ).Signature ( "U" ),
-		Handler ( "destroy", _destroy ),
+		Method < &VEXOBox2DBody::ScheduleDestruction >( "destroy" ),
 		Method < &VEXOBox2DBody::GetAngle >( "getAngle" ),
 		Method < &VEXOBox2DBody::GetAngularVelocity >( "getAngularVelocity" ),
 		Method < &VEXOBox2DBody::GetInertia >( "getInertia" ),
@@ -479,6 +468,14 @@ void VEXOBox2DBody::OnNodeUpdate () {
 	inverse [ 4 ] = c;
 	inverse [ 9 ] = -( c * x + s * y );
 	inverse [ 10 ] = s * x - c * y;
+}
+
+//----------------------------------------------------------------//
+void VEXOBox2DBody::ScheduleDestruction () {
+
+	if ( this->GetWorld ()) {
+		this->GetWorld ()->ScheduleDestruction ( *this );
+	}
 }
 
 //----------------------------------------------------------------//

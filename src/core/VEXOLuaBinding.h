@@ -37,10 +37,13 @@
 // instance method has 'U' first for self. A parameter with a default (the
 // row gives the defaults of the last parameters) takes the lower-case
 // letter. Where a method's check is not what its types would give, the row
-// states it with Signature ( "..." ). SetRange < &T::mField >( "name", min )
+// states it with Signature ( "..." ). A member that takes the calling
+// state last, to log why it refuses, is bound as a Command: scripts pass
+// the other arguments and get no result. SetRange < &T::mField >( "name", min )
 // sets a pair field from ( min [, max ] ), max defaulting to min. A reserve a
 // script asks for is Reserve < &T::Reserve, sizeof ( ELEMENT ) >( "reserve" ):
-// the count checked and a refusal logged. Tables are sorted by Lua name.
+// the count checked and a refusal logged. GetObject < &T::mField >( "name" )
+// pushes an object field, and nothing while it is null. Tables are sorted by Lua name.
 #pragma once
 
 #include "core/VEXOGlobals.h"
@@ -332,7 +335,6 @@ struct Function < RESULT ( CLASS::* )( ARGS... )> {
 	static constexpr bool MEMBER = true;
 	static constexpr size_t ARGUMENTS = sizeof... ( ARGS );
 	template < size_t INDEX > using ArgAt = std::tuple_element_t < INDEX, std::tuple < ARGS... > >;
-	static constexpr char LETTERS [] = { Arg < Plain < ARGS > >::LETTER..., 0 };
 };
 
 template < typename RESULT, typename CLASS, typename... ARGS >
@@ -345,7 +347,6 @@ struct Function < RESULT ( * )( ARGS... )> {
 	static constexpr bool MEMBER = false;
 	static constexpr size_t ARGUMENTS = sizeof... ( ARGS );
 	template < size_t INDEX > using ArgAt = std::tuple_element_t < INDEX, std::tuple < ARGS... > >;
-	static constexpr char LETTERS [] = { Arg < Plain < ARGS > >::LETTER..., 0 };
 };
 
 // A field read or written as a function of one parameter.
@@ -356,22 +357,22 @@ struct Function < FIELD CLASS::* > {
 	static constexpr bool MEMBER = true;
 	static constexpr size_t ARGUMENTS = 1;
 	template < size_t INDEX > using ArgAt = FIELD;
-	static constexpr char LETTERS [] = { Arg < Plain < FIELD > >::LETTER, 0 };
 };
 
 //----------------------------------------------------------------//
-// The letters of the arguments a call takes: none for a field read, which
-// may be of a type no argument can be.
-template < typename TRAITS, size_t ARGUMENTS >
-struct Letters {
-	static constexpr const char* VALUE = TRAITS::LETTERS;
+// The letters of the first ARGUMENTS parameters, those a script passes:
+// none for a field read, which may be of a type no argument can be, and
+// not the calling state a command takes last.
+template < typename TRAITS, typename INDICES >
+struct LettersOf;
+
+template < typename TRAITS, size_t... INDEX >
+struct LettersOf < TRAITS, std::index_sequence < INDEX... > > {
+	static constexpr char VALUE [ sizeof... ( INDEX ) + 1 ] = { Arg < Plain < typename TRAITS::template ArgAt < INDEX > > >::LETTER..., 0 };
 };
 
-template < typename TRAITS >
-struct Letters < TRAITS, 0 > {
-	static constexpr char NONE [] = "";
-	static constexpr const char* VALUE = NONE;
-};
+template < typename TRAITS, size_t ARGUMENTS >
+using Letters = LettersOf < TRAITS, std::make_index_sequence < ARGUMENTS > >;
 
 //----------------------------------------------------------------//
 // The signature its types give: 'U' for self, then a letter per
@@ -467,8 +468,9 @@ bool Guard ( VEXOLuaState& state, TYPE& self ) {
 // A call of FUNCTION (a member function, a function, or a field: read with
 // no argument, written with one) bound in TYPE's block, taking ARGUMENTS
 // arguments, the last DEFAULTS of them with defaults. With SIGNED the
-// signature is the first upvalue; the defaults follow it.
-template < typename TYPE, VEXOLuaKind KIND, auto FUNCTION, size_t ARGUMENTS, size_t DEFAULTS, bool SIGNED >
+// signature is the first upvalue; the defaults follow it. A COMMAND is
+// passed the calling state after its arguments and its result is dropped.
+template < typename TYPE, VEXOLuaKind KIND, auto FUNCTION, size_t ARGUMENTS, size_t DEFAULTS, bool SIGNED, bool COMMAND >
 struct Call {
 
 	typedef Function < decltype ( FUNCTION )> Traits;
@@ -499,6 +501,9 @@ struct Call {
 				else {
 					self->*FUNCTION = std::get < 0 >( args );
 				}
+			}
+			else if constexpr ( COMMAND ) {
+				( self->*FUNCTION )( std::get < INDEX >( args )..., ( lua_State* )state );
 			}
 			else if constexpr ( MEMBER ) {
 				return ( self->*FUNCTION )( std::get < INDEX >( args )... );
@@ -557,15 +562,15 @@ constexpr void StoreDefaults ( VEXOLuaRow& row, std::index_sequence < INDEX... >
 }
 
 //----------------------------------------------------------------//
-template < typename TYPE, VEXOLuaKind KIND, auto FUNCTION, size_t ARGUMENTS, typename... DEFAULTS >
+template < typename TYPE, VEXOLuaKind KIND, auto FUNCTION, size_t ARGUMENTS, bool COMMAND, typename... DEFAULTS >
 constexpr VEXOLuaRow MakeRow ( const char* name, DEFAULTS... defaults ) {
 
 	static_assert ( sizeof... ( DEFAULTS ) <= ARGUMENTS, "more defaults than parameters" );
 	static_assert ( sizeof... ( DEFAULTS ) <= VEXOLuaRow::MAX_DEFAULTS, "too many defaults for a row" );
 
 	constexpr size_t COUNT = sizeof... ( DEFAULTS );
-	typedef Call < TYPE, KIND, FUNCTION, ARGUMENTS, COUNT, false > Unsigned;
-	typedef Call < TYPE, KIND, FUNCTION, ARGUMENTS, COUNT, true > Signed;
+	typedef Call < TYPE, KIND, FUNCTION, ARGUMENTS, COUNT, false, COMMAND > Unsigned;
+	typedef Call < TYPE, KIND, FUNCTION, ARGUMENTS, COUNT, true, COMMAND > Signed;
 
 	VEXOLuaRow row;
 	row.mName = name;
@@ -601,6 +606,25 @@ struct RangeCall {
 		Value min = state.GetValue < Value >( 2, state.GetValue < Value >( lua_upvalueindex ( 1 ), Value {}));
 		range.Init ( min, state.GetValue < Value >( 3, min ));
 		return 0;
+	}
+};
+
+//----------------------------------------------------------------//
+// A getter of an object field, checked as "U": the object, or no result
+// while the field is null.
+template < typename TYPE, auto FIELD >
+struct ObjectGetCall {
+
+	static int Run ( lua_State* L ) {
+
+		VEXOLuaState state ( L );
+		TYPE* self = VEXOLuaSetup < TYPE >( state, "U" );
+		if ( !( self && VEXOLuaBinder::Guard ( state, *self ))) return 0;
+
+		VEXOLuaObject* object = self->*FIELD;
+		if ( !object ) return 0;
+		state.Push ( object );
+		return 1;
 	}
 };
 
@@ -664,7 +688,19 @@ struct VEXOLuaBlock {
 	template < auto FUNCTION, typename... DEFAULTS >
 	static constexpr VEXOLuaRow Method ( const char* name, DEFAULTS... defaults ) {
 		typedef VEXOLuaBinder::Function < decltype ( FUNCTION )> Traits;
-		return VEXOLuaBinder::MakeRow < TYPE, KIND, FUNCTION, Traits::ARGUMENTS >( name, defaults... );
+		return VEXOLuaBinder::MakeRow < TYPE, KIND, FUNCTION, Traits::ARGUMENTS, false >( name, defaults... );
+	}
+
+	//----------------------------------------------------------------//
+	// A method bound to a member function whose last parameter is the
+	// calling state, which it logs its refusals on; what it answers is for
+	// C++ callers, and scripts get no result.
+	template < auto FUNCTION, typename... DEFAULTS >
+	static constexpr VEXOLuaRow Command ( const char* name, DEFAULTS... defaults ) {
+		typedef VEXOLuaBinder::Function < decltype ( FUNCTION )> Traits;
+		static_assert ( Traits::MEMBER && Traits::ARGUMENTS > 0, "Command binds a member function" );
+		static_assert ( std::is_same_v < typename Traits::template ArgAt < Traits::ARGUMENTS - 1 >, lua_State* >, "a command takes the calling state last" );
+		return VEXOLuaBinder::MakeRow < TYPE, KIND, FUNCTION, Traits::ARGUMENTS - 1, true >( name, defaults... );
 	}
 
 	//----------------------------------------------------------------//
@@ -672,7 +708,19 @@ struct VEXOLuaBlock {
 	template < auto FIELD >
 	static constexpr VEXOLuaRow Get ( const char* name ) {
 		static_assert ( std::is_member_object_pointer_v < decltype ( FIELD )>, "Get binds a field" );
-		return VEXOLuaBinder::MakeRow < TYPE, KIND, FIELD, 0 >( name );
+		return VEXOLuaBinder::MakeRow < TYPE, KIND, FIELD, 0, false >( name );
+	}
+
+	//----------------------------------------------------------------//
+	// A getter that pushes an object field, and nothing while it is null.
+	template < auto FIELD >
+	static constexpr VEXOLuaRow GetObject ( const char* name ) {
+		static_assert ( std::is_member_object_pointer_v < decltype ( FIELD )>, "GetObject binds a field" );
+		static_assert ( KIND != VEXOLuaKind::SINGLETON, "GetObject reads a field of an instance" );
+		VEXOLuaRow row;
+		row.mName = name;
+		row.mFunction = &VEXOLuaBinder::ObjectGetCall < TYPE, FIELD >::Run;
+		return row;
 	}
 
 	//----------------------------------------------------------------//
@@ -681,7 +729,7 @@ struct VEXOLuaBlock {
 	static constexpr VEXOLuaRow Set ( const char* name, DEFAULT... fallback ) {
 		static_assert ( std::is_member_object_pointer_v < decltype ( FIELD )>, "Set binds a field" );
 		static_assert ( sizeof... ( DEFAULT ) <= 1, "a setter has one default" );
-		return VEXOLuaBinder::MakeRow < TYPE, KIND, FIELD, 1 >( name, fallback... );
+		return VEXOLuaBinder::MakeRow < TYPE, KIND, FIELD, 1, false >( name, fallback... );
 	}
 
 	//----------------------------------------------------------------//

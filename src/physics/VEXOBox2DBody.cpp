@@ -144,26 +144,6 @@ VEXO_LUA_FACTORY ( VEXOBox2DBody, VEXOTransformBase ) {
 	}
 
 	//----------------------------------------------------------------//
-	// body:destroy ()
-	static int _destroy ( lua_State* L ) {
-		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DBody, "U" )
-
-		if ( self->GetWorld ()) {
-			self->GetWorld ()->ScheduleDestruction ( *self );
-		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// body:setActive ( [ flag ] )
-	static int _setActive ( lua_State* L ) {
-		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DBody, "U" )
-
-		self->SetActive ( state.GetValue < bool >( 2, false ), L );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// body:setMassData ( mass [, inertia, centerX, centerY ] ): what is left
 	// out keeps its value
 	static int _setMassData ( lua_State* L ) {
@@ -175,26 +155,6 @@ VEXO_LUA_FACTORY ( VEXOBox2DBody, VEXOTransformBase ) {
 		float centerX = state.GetValue < float >( 4, center.mX );
 		float centerY = state.GetValue < float >( 5, center.mY );
 		self->SetMassData ( mass, inertia, centerX, centerY, L );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// body:setTransform ( [ x, y, degrees ] )
-	static int _setTransform ( lua_State* L ) {
-		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DBody, "U" )
-
-		float x = state.GetValue < float >( 2, 0.0f );
-		float y = state.GetValue < float >( 3, 0.0f );
-		self->SetTransform ( x, y, state.GetValue < float >( 4, 0.0f ), L );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// body:setType ( type )
-	static int _setType ( lua_State* L ) {
-		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DBody, "UN" )
-
-		self->SetBodyType ( state.GetValue < uint32_t >( 2, 0 ), L );
 		return 0;
 	}
 
@@ -214,7 +174,7 @@ VEXO_LUA_FACTORY ( VEXOBox2DBody, VEXOTransformBase ) {
 		Method < &VEXOBox2DBody::ApplyForce >( "applyForce", 0.0f, 0.0f ).Signature ( "UNN" ),
 		Method < &VEXOBox2DBody::ApplyLinearImpulse >( "applyLinearImpulse", 0.0f, 0.0f ).Signature ( "UNN" ),
 		Method < &VEXOBox2DBody::ApplyTorque >( "applyTorque", 0.0f ).Signature ( "U" ),
-		Handler ( "destroy", _destroy ),
+		Method < &VEXOBox2DBody::ScheduleDestruction >( "destroy" ),
 		Method < &VEXOBox2DBody::GetAngle >( "getAngle" ),
 		Method < &VEXOBox2DBody::GetAngularVelocity >( "getAngularVelocity" ),
 		Method < &VEXOBox2DBody::GetInertia >( "getInertia" ),
@@ -228,7 +188,7 @@ VEXO_LUA_FACTORY ( VEXOBox2DBody, VEXOTransformBase ) {
 		Method < &VEXOBox2DBody::IsBullet >( "isBullet" ),
 		Method < &VEXOBox2DBody::IsFixedRotation >( "isFixedRotation" ),
 		Method < &VEXOBox2DBody::ResetMassData >( "resetMassData" ),
-		Handler ( "setActive", _setActive ),
+		Command < &VEXOBox2DBody::SetActive >( "setActive", false ).Signature ( "U" ),
 		Method < &VEXOBox2DBody::SetAngularDamping >( "setAngularDamping" ),
 		Method < &VEXOBox2DBody::SetAngularVelocity >( "setAngularVelocity", 0.0f ).Signature ( "U" ),
 		Method < &VEXOBox2DBody::SetAwake >( "setAwake", true ).Signature ( "U" ),
@@ -237,8 +197,8 @@ VEXO_LUA_FACTORY ( VEXOBox2DBody, VEXOTransformBase ) {
 		Method < &VEXOBox2DBody::SetLinearDamping >( "setLinearDamping" ),
 		Method < &VEXOBox2DBody::SetLinearVelocity >( "setLinearVelocity", 0.0f, 0.0f ).Signature ( "U" ),
 		Handler ( "setMassData", _setMassData ),
-		Handler ( "setTransform", _setTransform ),
-		Handler ( "setType", _setType ),
+		Command < &VEXOBox2DBody::SetTransform >( "setTransform", 0.0f, 0.0f, 0.0f ).Signature ( "U" ),
+		Command < &VEXOBox2DBody::SetBodyType >( "setType" ),
 	};
 };
 
@@ -508,6 +468,14 @@ void VEXOBox2DBody::OnNodeUpdate () {
 	inverse [ 4 ] = c;
 	inverse [ 9 ] = -( c * x + s * y );
 	inverse [ 10 ] = s * x - c * y;
+}
+
+//----------------------------------------------------------------//
+void VEXOBox2DBody::ScheduleDestruction () {
+
+	if ( this->GetWorld ()) {
+		this->GetWorld ()->ScheduleDestruction ( *this );
+	}
 }
 
 //----------------------------------------------------------------//

@@ -38,6 +38,8 @@ public:
 	// True with a library body; logs message 11 without one. It guards the
 	// body's Lua methods.
 	bool			IsLuaReady			( lua_State* L ) const;
+	// Queues the body with its world, to be destroyed once no step runs.
+	void			ScheduleDestruction	();
 	// Binds the library body, which then leads back to this one.
 	void			SetBody				( b2Body* body );
 

@@ -80,15 +80,6 @@ VEXO_LUA_FACTORY ( VEXOBox2DFixture, VEXOLuaObject ) {
 	}
 
 	//----------------------------------------------------------------//
-	// fixture:setDensity ( density )
-	static int _setDensity ( lua_State* L ) {
-		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DFixture, "UN" )
-
-		self->SetDensity ( state.GetValue < float >( 2, 0.0f ), L );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// fixture:setFilter ( categoryBits [, maskBits, groupIndex ] ): the
 	// group stays when left out
 	static int _setFilter ( lua_State* L ) {
@@ -107,7 +98,7 @@ VEXO_LUA_FACTORY ( VEXOBox2DFixture, VEXOLuaObject ) {
 		Handler ( "getBody", _getBody ),
 		Handler ( "getFilter", _getFilter ),
 		Handler ( "setCollisionHandler", _setCollisionHandler ),
-		Handler ( "setDensity", _setDensity ),
+		Command < &VEXOBox2DFixture::SetDensity >( "setDensity" ),
 		Handler ( "setFilter", _setFilter ),
 		Method < &VEXOBox2DFixture::SetFriction >( "setFriction" ),
 		Method < &VEXOBox2DFixture::SetRestitution >( "setRestitution" ),

@@ -9,14 +9,6 @@
 
 VEXO_LUA_FACTORY ( VEXOBox2DPrismaticJoint, VEXOBox2DJoint ) {
 
-	//----------------------------------------------------------------//
-	// prismatic:setLimit ( [ lower, upper ] )
-	static int _setLimit ( lua_State* L ) {
-		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DPrismaticJoint, "U" )
-		self->SetLimit ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), L );
-		return 0;
-	}
-
 	static constexpr VEXOLuaRow METHODS [] = {
 		Method < &VEXOBox2DPrismaticJoint::GetJointSpeed >( "getJointSpeed" ),
 		Method < &VEXOBox2DPrismaticJoint::GetJointTranslation >( "getJointTranslation" ),
@@ -26,7 +18,7 @@ VEXO_LUA_FACTORY ( VEXOBox2DPrismaticJoint, VEXOBox2DJoint ) {
 		Method < &VEXOBox2DPrismaticJoint::GetUpperLimit >( "getUpperLimit" ),
 		Method < &VEXOBox2DPrismaticJoint::IsLimitEnabled >( "isLimitEnabled" ),
 		Method < &VEXOBox2DPrismaticJoint::IsMotorEnabled >( "isMotorEnabled" ),
-		Handler ( "setLimit", _setLimit ),
+		Command < &VEXOBox2DPrismaticJoint::SetLimit >( "setLimit", 0.0f, 0.0f ).Signature ( "U" ),
 		Method < &VEXOBox2DPrismaticJoint::SetLimitEnabled >( "setLimitEnabled", true ).Signature ( "U" ),
 		Method < &VEXOBox2DPrismaticJoint::SetMaxMotorForce >( "setMaxMotorForce", 0.0f ).Signature ( "U" ),
 		Method < &VEXOBox2DPrismaticJoint::SetMotor >( "setMotor", 0.0f, 0.0f, false ).Signature ( "U" ),

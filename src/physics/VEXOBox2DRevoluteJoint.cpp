@@ -10,14 +10,6 @@
 
 VEXO_LUA_FACTORY ( VEXOBox2DRevoluteJoint, VEXOBox2DJoint ) {
 
-	//----------------------------------------------------------------//
-	// revolute:setLimit ( [ lower, upper ] ): in degrees
-	static int _setLimit ( lua_State* L ) {
-		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DRevoluteJoint, "U" )
-		self->SetLimit ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), L );
-		return 0;
-	}
-
 	static constexpr VEXOLuaRow METHODS [] = {
 		Method < &VEXOBox2DRevoluteJoint::GetJointAngle >( "getJointAngle" ),
 		Method < &VEXOBox2DRevoluteJoint::GetJointSpeed >( "getJointSpeed" ),
@@ -27,7 +19,7 @@ VEXO_LUA_FACTORY ( VEXOBox2DRevoluteJoint, VEXOBox2DJoint ) {
 		Method < &VEXOBox2DRevoluteJoint::GetUpperLimit >( "getUpperLimit" ),
 		Method < &VEXOBox2DRevoluteJoint::IsLimitEnabled >( "isLimitEnabled" ),
 		Method < &VEXOBox2DRevoluteJoint::IsMotorEnabled >( "isMotorEnabled" ),
-		Handler ( "setLimit", _setLimit ),
+		Command < &VEXOBox2DRevoluteJoint::SetLimit >( "setLimit", 0.0f, 0.0f ).Signature ( "U" ),
 		Method < &VEXOBox2DRevoluteJoint::SetLimitEnabled >( "setLimitEnabled", true ).Signature ( "U" ),
 		Method < &VEXOBox2DRevoluteJoint::SetMaxMotorTorque >( "setMaxMotorTorque", 0.0f ).Signature ( "U" ),
 		Method < &VEXOBox2DRevoluteJoint::SetMotor >( "setMotor", 0.0f, 0.0f, false ).Signature ( "U" ),

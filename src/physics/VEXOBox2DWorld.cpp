@@ -282,15 +282,6 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 		return 0;
 	}
 
-	//----------------------------------------------------------------//
-	// world:setUnitsToMeters ( [ factor ] )
-	static int _setUnitsToMeters ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOBox2DWorld, "U" )
-
-		self->SetUnitsToMeters ( state.GetValue < float >( 2, 1.0f ), L );
-		return 0;
-	}
-
 	static constexpr VEXOLuaConst CONSTANTS [] = {
 		VEXO_CONST ( DEBUG_DRAW_BOUNDS ),
 		VEXO_CONST ( DEBUG_DRAW_CENTERS ),
@@ -325,7 +316,7 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 		Handler ( "setIterations", _setIterations ),
 		Method < &VEXOBox2DWorld::SetLinearSleepTolerance >( "setLinearSleepTolerance", 0.0f ).Signature ( "U" ),
 		Method < &VEXOBox2DWorld::SetTimeToSleep >( "setTimeToSleep", 0.0f ).Signature ( "U" ),
-		Handler ( "setUnitsToMeters", _setUnitsToMeters ),
+		Command < &VEXOBox2DWorld::SetUnitsToMeters >( "setUnitsToMeters", 1.0f ).Signature ( "U" ),
 	};
 };
 

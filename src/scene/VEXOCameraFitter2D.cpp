@@ -52,14 +52,6 @@ void CentreOf ( const TQRect& rect, TQVec3D& loc ) {
 VEXO_LUA_FACTORY ( VEXOCameraFitter2D, VEXOAction, VEXONode ) {
 
 	//----------------------------------------------------------------//
-	// fitter:clearFitMode ( [ mask ] )
-	static int _clearFitMode ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOCameraFitter2D, "Un" )
-		self->mFitMode &= ~state.GetValue < uint32_t >( 2, FITTING_MODE_MASK );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// fitter:getFitLoc (), fitter:getTargetLoc (): x and y
 	template < TQVec3D VEXOCameraFitter2D::*LOC >
 	static int _getLoc ( lua_State* L ) {
@@ -114,14 +106,6 @@ VEXO_LUA_FACTORY ( VEXOCameraFitter2D, VEXOAction, VEXONode ) {
 	}
 
 	//----------------------------------------------------------------//
-	// fitter:setFitMode ( [ mode ] ): adds the mode's bits
-	static int _setFitMode ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOCameraFitter2D, "Un" )
-		self->mFitMode |= state.GetValue < uint32_t >( 2, FITTING_MODE_DEFAULT );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// fitter:setFitScale ( [ scale, snap ] )
 	static int _setFitScale ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOCameraFitter2D, "Unb" )
@@ -150,7 +134,7 @@ VEXO_LUA_FACTORY ( VEXOCameraFitter2D, VEXOAction, VEXONode ) {
 
 	static constexpr VEXOLuaRow METHODS [] = {
 		Method < &VEXOCameraFitter2D::ClearAnchors >( "clearAnchors" ),
-		Handler ( "clearFitMode", _clearFitMode ),
+		Method < &VEXOCameraFitter2D::ClearFitMode >( "clearFitMode", FITTING_MODE_MASK ),
 		Method < &VEXOCameraFitter2D::GetFitDistance >( "getFitDistance" ),
 		Handler ( "getFitLoc", _getLoc < &VEXOCameraFitter2D::mFitLoc > ),
 		Get < &VEXOCameraFitter2D::mFitMode >( "getFitMode" ),
@@ -163,7 +147,7 @@ VEXO_LUA_FACTORY ( VEXOCameraFitter2D, VEXOAction, VEXONode ) {
 		Method < &VEXOCameraFitter2D::SetCamera >( "setCamera", nullptr ),
 		Set < &VEXOCameraFitter2D::mDamper >( "setDamper", 0.0f ),
 		Handler ( "setFitLoc", _setFitLoc ),
-		Handler ( "setFitMode", _setFitMode ),
+		Method < &VEXOCameraFitter2D::AddFitMode >( "setFitMode", FITTING_MODE_DEFAULT ),
 		Handler ( "setFitScale", _setFitScale ),
 		Set < &VEXOCameraFitter2D::mMin >( "setMin", 0.0f ),
 		Method < &VEXOCameraFitter2D::SetViewport >( "setViewport", nullptr ),

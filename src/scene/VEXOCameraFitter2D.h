@@ -32,7 +32,10 @@ public:
 					VEXOCameraFitter2D	();
 					~VEXOCameraFitter2D	() override;
 
+	// Adds the mode's bits.
+	void			AddFitMode			( uint32_t mode ) { this->mFitMode |= mode; }
 	void			ClearAnchors		();
+	void			ClearFitMode		( uint32_t mask ) { this->mFitMode &= ~mask; }
 	// The distance left between the camera and the target, scale included.
 	float			GetFitDistance		() const;
 	const TQVec3D&	GetFitLoc			() const { return this->mFitLoc; }

@@ -138,20 +138,6 @@ void VEXOParticleEmitter::OnNodeUpdate () {
 }
 
 //----------------------------------------------------------------//
-void VEXOParticleEmitter::SerializeIn ( VEXOLuaState& state, VEXODeserializer& serializer ) {
-
-	VEXOTransform::SerializeIn ( state, serializer );
-	VEXOLuaObject::SerializeIn ( state, serializer );
-}
-
-//----------------------------------------------------------------//
-void VEXOParticleEmitter::SerializeOut ( VEXOLuaState& state, VEXOSerializer& serializer ) {
-
-	VEXOTransform::SerializeOut ( state, serializer );
-	VEXOLuaObject::SerializeOut ( state, serializer );
-}
-
-//----------------------------------------------------------------//
 // The corners in either order.
 void VEXOParticleEmitter::SetRect ( float x0, float y0, float x1, float y1 ) {
 

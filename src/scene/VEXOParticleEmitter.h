@@ -3,7 +3,7 @@
 // (point, ring or rectangle) and a random velocity from its angle and speed
 // ranges, both carried into world space by the emitter's transform. The
 // timed and distance emitters decide when batches leave; this base holds
-// the shape, the ranges and the queue.
+// the shape, the ranges and the queue. Saved: the transform's fields only.
 #pragma once
 
 #include "core/VEXOLuaBinding.h"
@@ -39,9 +39,6 @@ public:
 	// Queues count particles for the next node update.
 	void			Surge				( uint32_t count );
 
-	// The transform's fields only.
-	void			SerializeIn			( VEXOLuaState& state, VEXODeserializer& serializer ) override;
-	void			SerializeOut		( VEXOLuaState& state, VEXOSerializer& serializer ) override;
 
 protected:
 	void			OnNodeUpdate		() override;

@@ -408,20 +408,6 @@ void VEXOParticleSystem::RetainStateInUse ( VEXOParticleState* state ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOParticleSystem::SerializeIn ( VEXOLuaState& state, VEXODeserializer& serializer ) {
-
-	VEXOProp::SerializeIn ( state, serializer );
-	VEXOLuaObject::SerializeIn ( state, serializer );
-}
-
-//----------------------------------------------------------------//
-void VEXOParticleSystem::SerializeOut ( VEXOLuaState& state, VEXOSerializer& serializer ) {
-
-	VEXOProp::SerializeOut ( state, serializer );
-	VEXOLuaObject::SerializeOut ( state, serializer );
-}
-
-//----------------------------------------------------------------//
 void VEXOParticleSystem::SetState ( uint32_t slot, VEXOParticleState* state ) {
 
 	if ( slot >= this->mStates.Size () || this->mStates [ slot ] == state ) return;

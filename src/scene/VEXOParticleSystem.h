@@ -4,6 +4,7 @@
 // step through its deck, each one deck item placed by its own location,
 // rotation, scale and colour inside the prop's transform. Nothing is
 // allocated per particle or per step: the three pools are sized by scripts.
+// Saved: the prop's own fields only; no particle, sprite or state.
 #pragma once
 
 #include "core/VEXOLuaBinding.h"
@@ -67,9 +68,6 @@ public:
 	void			Draw				( VEXODrawContext& context, int subPrimID ) override;
 	uint32_t		GetPropBounds		( TQBox& bounds ) override;
 
-	// The prop's own fields only: no particle, sprite or state is saved.
-	void			SerializeIn			( VEXOLuaState& state, VEXODeserializer& serializer ) override;
-	void			SerializeOut		( VEXOLuaState& state, VEXOSerializer& serializer ) override;
 
 protected:
 	void			OnUpdate			( float step ) override;

@@ -25,15 +25,6 @@ const uint32_t TERRAIN_INDEX_MASK = 0x0FFFFFFF;
 VEXO_LUA_FACTORY ( VEXOPathFinder, VEXOLuaObject ) {
 
 	//----------------------------------------------------------------//
-	// finder:getGraph ()
-	static int _getGraph ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOPathFinder, "U" )
-		if ( !self->mGraph ) return 0;
-		state.Push ( self->mGraph );
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
 	// finder:getPathEntry ( index )
 	static int _getPathEntry ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOPathFinder, "UN" )
@@ -44,28 +35,10 @@ VEXO_LUA_FACTORY ( VEXOPathFinder, VEXOLuaObject ) {
 	}
 
 	//----------------------------------------------------------------//
-	// finder:getPathSize ()
-	static int _getPathSize ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOPathFinder, "U" )
-		state.Push ( self->mPath.Size ());
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
 	// finder:init ( start, target )
 	static int _init ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOPathFinder, "UNN" )
 		self->Init ( VEXOGridSpace::ReadLuaIndex ( state, 2 ), VEXOGridSpace::ReadLuaIndex ( state, 3 ));
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// finder:reserveTerrainWeights ( count )
-	static int _reserveTerrainWeights ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOPathFinder, "UN" )
-		if ( !self->mWeights.TryInit ( state.GetValue < uint32_t >( 2, 0 ))) {
-			VEXOLog ( L, VEXO_ParserError_SS, "VEXOPathFinder", "too many terrain weights to reserve" );
-		}
 		return 0;
 	}
 
@@ -87,40 +60,20 @@ VEXO_LUA_FACTORY ( VEXOPathFinder, VEXOLuaObject ) {
 		return 0;
 	}
 
-	//----------------------------------------------------------------//
-	// finder:setTerrainWeight ( index, deltaScale, penaltyScale )
-	static int _setTerrainWeight ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOPathFinder, "UNNN" )
-		uint32_t index = state.GetValue < uint32_t >( 2, 0 ) - 1;
-		if ( !VEXOLogMgr::CheckIndex ( index, self->mWeights.Size (), L )) return 0;
-		self->mWeights [ index ].mDeltaScale = state.GetValue < float >( 3, 0.0f );
-		self->mWeights [ index ].mPenaltyScale = state.GetValue < float >( 4, 0.0f );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// finder:setWeight ( [ gWeight, hWeight ] )
-	static int _setWeight ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOPathFinder, "U" )
-		self->mGWeight = state.GetValue < float >( 2, 1.0f );
-		self->mHWeight = state.GetValue < float >( 3, 1.0f );
-		return 0;
-	}
-
 	static constexpr VEXOLuaRow METHODS [] = {
 		Method < &VEXOPathFinder::FindPath >( "findPath", -1 ).Signature ( "U" ),
-		Handler ( "getGraph", _getGraph ),
+		GetObject < &VEXOPathFinder::mGraph >( "getGraph" ),
 		Handler ( "getPathEntry", _getPathEntry ),
-		Handler ( "getPathSize", _getPathSize ),
+		Method < &VEXOPathFinder::GetPathSize >( "getPathSize" ),
 		Handler ( "init", _init ),
-		Handler ( "reserveTerrainWeights", _reserveTerrainWeights ),
+		Command < &VEXOPathFinder::ReserveTerrainWeights >( "reserveTerrainWeights" ),
 		Set < &VEXOPathFinder::mFlags >( "setFlags", 0 ).Signature ( "U" ),
 		Handler ( "setGraph", _setGraph ),
 		Set < &VEXOPathFinder::mHeuristic >( "setHeuristic", MANHATTAN_DISTANCE ).Signature ( "U" ),
 		Method < &VEXOPathFinder::SetTerrainDeck >( "setTerrainDeck", nullptr ).Signature ( "U" ),
 		Set < &VEXOPathFinder::mTerrainMask >( "setTerrainMask", 0xFFFFFFFF ).Signature ( "U" ),
-		Handler ( "setTerrainWeight", _setTerrainWeight ),
-		Handler ( "setWeight", _setWeight ),
+		Command < &VEXOPathFinder::SetTerrainWeight >( "setTerrainWeight" ),
+		Method < &VEXOPathFinder::SetWeight >( "setWeight", 1.0f, 1.0f ).Signature ( "U" ),
 	};
 };
 
@@ -248,6 +201,14 @@ void VEXOPathFinder::PushState ( int32_t node, float cost, float estimate ) {
 }
 
 //----------------------------------------------------------------//
+bool VEXOPathFinder::ReserveTerrainWeights ( uint32_t count, lua_State* L ) {
+
+	if ( this->mWeights.TryInit ( count )) return true;
+	VEXOLog ( L, VEXO_ParserError_SS, "VEXOPathFinder", "too many terrain weights to reserve" );
+	return false;
+}
+
+//----------------------------------------------------------------//
 void VEXOPathFinder::SetGraph ( VEXOPathGraph* graph ) {
 	this->LuaReplace ( this->mGraph, graph );
 }
@@ -255,6 +216,16 @@ void VEXOPathFinder::SetGraph ( VEXOPathGraph* graph ) {
 //----------------------------------------------------------------//
 void VEXOPathFinder::SetTerrainDeck ( VEXOPathTerrainDeck* deck ) {
 	this->LuaReplace ( this->mTerrainDeck, deck );
+}
+
+//----------------------------------------------------------------//
+bool VEXOPathFinder::SetTerrainWeight ( uint32_t index, float deltaScale, float penaltyScale, lua_State* L ) {
+
+	uint32_t slot = index - 1;
+	if ( !VEXOLogMgr::CheckIndex ( slot, this->mWeights.Size (), L )) return false;
+	this->mWeights [ slot ].mDeltaScale = deltaScale;
+	this->mWeights [ slot ].mPenaltyScale = penaltyScale;
+	return true;
 }
 
 //----------------------------------------------------------------//

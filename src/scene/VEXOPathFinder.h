@@ -57,12 +57,18 @@ public:
 	float			GetHWeight			() const { return this->mHWeight; }
 	uint32_t		GetHeuristic		() const { return this->mHeuristic; }
 	const TQLeanArray < int32_t >& GetPath () const { return this->mPath; }
+	uint32_t		GetPathSize			() const { return this->mPath.Size (); }
 	int32_t			GetTargetNode		() const { return this->mTargetNode; }
 	void			Init				( int32_t startNode, int32_t targetNode );
 	bool			IsVisited			( int32_t node ) const { return this->mVisited.count ( node ) != 0; }
 	void			PushState			( int32_t node, float cost, float estimate );
+	// False, with a log, when there is not the memory for count weights.
+	bool			ReserveTerrainWeights	( uint32_t count, lua_State* L );
 	void			SetGraph			( VEXOPathGraph* graph );
 	void			SetTerrainDeck		( VEXOPathTerrainDeck* deck );
+	// Index counts from 1; false, with a log, outside the reserved weights.
+	bool			SetTerrainWeight	( uint32_t index, float deltaScale, float penaltyScale, lua_State* L );
+	void			SetWeight			( float gWeight, float hWeight ) { this->mGWeight = gWeight; this->mHWeight = hWeight; }
 
 private:
 	struct State {

@@ -15,7 +15,7 @@ VEXO_LUA_FACTORY ( VEXOPathTerrainDeck, VEXOLuaObject ) {
 	static int _getMask ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOPathTerrainDeck, "UN" )
 		uint32_t slot;
-		if ( !self->CheckLuaIndex ( state, 2, slot )) return 0;
+		if ( !self->CheckLuaIndex ( state.GetValue < uint32_t >( 2, 0 ), slot, L )) return 0;
 		state.Push ( self->mMasks [ slot ]);
 		return 1;
 	}
@@ -25,7 +25,7 @@ VEXO_LUA_FACTORY ( VEXOPathTerrainDeck, VEXOLuaObject ) {
 	static int _getTerrainVec ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOPathTerrainDeck, "UN" )
 		uint32_t slot;
-		if ( !self->CheckLuaIndex ( state, 2, slot )) return 0;
+		if ( !self->CheckLuaIndex ( state.GetValue < uint32_t >( 2, 0 ), slot, L )) return 0;
 		if ( !lua_checkstack ( L, ( int )self->mVectorSize )) return 0;
 		const float* vector = self->GetVector ( slot + 1 );
 		for ( uint32_t i = 0; i < self->mVectorSize; ++i ) {
@@ -35,31 +35,11 @@ VEXO_LUA_FACTORY ( VEXOPathTerrainDeck, VEXOLuaObject ) {
 	}
 
 	//----------------------------------------------------------------//
-	// deck:reserve ( deckSize [, vectorSize ] )
-	static int _reserve ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOPathTerrainDeck, "UN" )
-		if ( !self->Reserve ( state.GetValue < uint32_t >( 2, 0 ), state.GetValue < uint32_t >( 3, 0 ))) {
-			VEXOLog ( L, VEXO_ParserError_SS, "VEXOPathTerrainDeck", "too large to reserve; the deck is left as it was" );
-		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// deck:setMask ( index, mask )
-	static int _setMask ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOPathTerrainDeck, "UNN" )
-		uint32_t slot;
-		if ( !self->CheckLuaIndex ( state, 2, slot )) return 0;
-		self->mMasks [ slot ] = state.GetValue < uint32_t >( 3, 0 );
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// deck:setTerrainVec ( index, values... )
 	static int _setTerrainVec ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOPathTerrainDeck, "UN" )
 		uint32_t slot;
-		if ( !self->CheckLuaIndex ( state, 2, slot )) return 0;
+		if ( !self->CheckLuaIndex ( state.GetValue < uint32_t >( 2, 0 ), slot, L )) return 0;
 		uint32_t given = ( uint32_t )( state.GetTop () - 2 );
 		uint32_t total = given < self->mVectorSize ? given : self->mVectorSize;
 		if ( !total ) return 0;
@@ -73,8 +53,8 @@ VEXO_LUA_FACTORY ( VEXOPathTerrainDeck, VEXOLuaObject ) {
 	static constexpr VEXOLuaRow METHODS [] = {
 		Handler ( "getMask", _getMask ),
 		Handler ( "getTerrainVec", _getTerrainVec ),
-		Handler ( "reserve", _reserve ),
-		Handler ( "setMask", _setMask ),
+		Command < &VEXOPathTerrainDeck::Reserve >( "reserve", 0 ).Signature ( "UN" ),
+		Command < &VEXOPathTerrainDeck::SetMask >( "setMask" ),
 		Handler ( "setTerrainVec", _setTerrainVec ),
 	};
 };
@@ -84,10 +64,10 @@ VEXO_LUA_FACTORY ( VEXOPathTerrainDeck, VEXOLuaObject ) {
 //================================================================//
 
 //----------------------------------------------------------------//
-bool VEXOPathTerrainDeck::CheckLuaIndex ( VEXOLuaState& state, int idx, uint32_t& slot ) {
+bool VEXOPathTerrainDeck::CheckLuaIndex ( uint32_t index, uint32_t& slot, lua_State* L ) const {
 
-	slot = state.GetValue < uint32_t >( idx, 0 ) - 1;
-	return VEXOLogMgr::CheckIndex ( slot, this->mDeckSize, state );
+	slot = index - 1;
+	return VEXOLogMgr::CheckIndex ( slot, this->mDeckSize, L );
 }
 
 //----------------------------------------------------------------//
@@ -106,12 +86,15 @@ const float* VEXOPathTerrainDeck::GetVector ( uint32_t index ) const {
 }
 
 //----------------------------------------------------------------//
-bool VEXOPathTerrainDeck::Reserve ( uint32_t deckSize, uint32_t vectorSize ) {
+bool VEXOPathTerrainDeck::Reserve ( uint32_t deckSize, uint32_t vectorSize, lua_State* L ) {
 
 	uint64_t components = ( uint64_t )deckSize * vectorSize;
 	TQLeanArray < uint32_t > masks;
 	TQLeanArray < float > vectors;
-	if (( components > UINT32_MAX ) || !masks.TryInit ( deckSize ) || !vectors.TryInit (( uint32_t )components )) return false;
+	if (( components > UINT32_MAX ) || !masks.TryInit ( deckSize ) || !vectors.TryInit (( uint32_t )components )) {
+		VEXOLog ( L, VEXO_ParserError_SS, "VEXOPathTerrainDeck", "too large to reserve; the deck is left as it was" );
+		return false;
+	}
 
 	for ( uint32_t& mask : masks ) {
 		mask = 0xFFFFFFFF;
@@ -120,6 +103,15 @@ bool VEXOPathTerrainDeck::Reserve ( uint32_t deckSize, uint32_t vectorSize ) {
 	this->mVectors = std::move ( vectors );
 	this->mDeckSize = deckSize;
 	this->mVectorSize = vectorSize;
+	return true;
+}
+
+//----------------------------------------------------------------//
+bool VEXOPathTerrainDeck::SetMask ( uint32_t index, uint32_t mask, lua_State* L ) {
+
+	uint32_t slot;
+	if ( !this->CheckLuaIndex ( index, slot, L )) return false;
+	this->mMasks [ slot ] = mask;
 	return true;
 }
 

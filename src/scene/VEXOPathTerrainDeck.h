@@ -22,12 +22,14 @@ public:
 	// The vector of an index, or null outside the deck.
 	const float*	GetVector			( uint32_t index ) const;
 	uint32_t		GetVectorSize		() const { return this->mVectorSize; }
-	// False, with the deck left as it was, when the storage cannot be had.
-	bool			Reserve				( uint32_t deckSize, uint32_t vectorSize );
+	// False, with the deck left as it was and a log, when the storage cannot be had.
+	bool			Reserve				( uint32_t deckSize, uint32_t vectorSize, lua_State* L );
+	// False, with a log, outside the deck.
+	bool			SetMask				( uint32_t index, uint32_t mask, lua_State* L );
 
 private:
 	// The 0-based slot of a script's index, or false with a log.
-	bool			CheckLuaIndex		( VEXOLuaState& state, int idx, uint32_t& slot );
+	bool			CheckLuaIndex		( uint32_t index, uint32_t& slot, lua_State* L ) const;
 
 	TQLeanArray < uint32_t >	mMasks;
 	TQLeanArray < float >		mVectors;

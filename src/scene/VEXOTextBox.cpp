@@ -88,24 +88,6 @@ VEXO_LUA_FACTORY ( VEXOTextBox, VEXOProp, VEXOAction, VEXOTextLayout ) {
 	}
 
 	//----------------------------------------------------------------//
-	// textBox:reserveCurves ( count )
-	static int _reserveCurves ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOTextBox, "UN" )
-
-		VEXOLuaReserve ( state, 2, sizeof ( VEXOAnimCurve* ), [ self ]( uint32_t count ) { return self->ReserveCurves ( count ); });
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// textBox:revealAll ()
-	static int _revealAll ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOTextBox, "U" )
-
-		self->mReveal = REVEAL_ALL;
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// textBox:setCurve ( [ index, curve ] )
 	static int _setCurve ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOTextBox, "Unu" )
@@ -171,19 +153,6 @@ VEXO_LUA_FACTORY ( VEXOTextBox, VEXOProp, VEXOAction, VEXOTextLayout ) {
 	}
 
 	//----------------------------------------------------------------//
-	// textBox:setString ( text )
-	static int _setString ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOTextBox, "US" )
-
-		self->SetText ( state.GetValue < const char* >( 2, "" ));
-		self->mReveal = REVEAL_ALL;
-		self->mSpool = 0.0f;
-		self->ClearHighlights ();
-		self->mMore = !self->mString.empty ();
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// textBox:setStyle ( [ name, ] style )
 	static int _setStyle ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOTextBox, "U.." )
@@ -229,8 +198,8 @@ VEXO_LUA_FACTORY ( VEXOTextBox, VEXOProp, VEXOAction, VEXOTextLayout ) {
 		Handler ( "getStyle", _getStyle ),
 		Method < &VEXOTextBox::IsMore >( "more" ),
 		Method < &VEXOTextBox::NextPage >( "nextPage", true ),
-		Handler ( "reserveCurves", _reserveCurves ),
-		Handler ( "revealAll", _revealAll ),
+		Reserve < &VEXOTextBox::ReserveCurves, sizeof ( VEXOAnimCurve* )>( "reserveCurves" ),
+		Method < &VEXOTextBox::RevealAll >( "revealAll" ),
 		Method < &VEXOTextBox::SetAlignment >( "setAlignment", LEFT_JUSTIFY, LEFT_JUSTIFY ),
 		Handler ( "setCurve", _setCurve ),
 		Method < &VEXOTextBox::SetGlyphScale >( "setGlyphScale", 1.0f ),
@@ -239,7 +208,7 @@ VEXO_LUA_FACTORY ( VEXOTextBox, VEXOProp, VEXOAction, VEXOTextLayout ) {
 		Method < &VEXOTextBox::SetFrame >( "setRect" ),
 		Handler ( "setReveal", _setReveal ),
 		Handler ( "setSpeed", _setSpeed ),
-		Handler ( "setString", _setString ),
+		Method < &VEXOTextBox::SetString >( "setString", "" ).Signature ( "US" ),
 		Handler ( "setStyle", _setStyle ),
 		Method < &VEXOTextBox::SetWordBreak >( "setWordBreak", WORD_BREAK_NONE ),
 		Method < &VEXOTextBox::SetYFlip >( "setYFlip" ),
@@ -470,21 +439,6 @@ void VEXOTextBox::OnUpdate ( float step ) {
 }
 
 //----------------------------------------------------------------//
-// The string and styles are not saved.
-void VEXOTextBox::SerializeIn ( VEXOLuaState& state, VEXODeserializer& serializer ) {
-
-	VEXOProp::SerializeIn ( state, serializer );
-	VEXOAction::SerializeIn ( state, serializer );
-}
-
-//----------------------------------------------------------------//
-void VEXOTextBox::SerializeOut ( VEXOLuaState& state, VEXOSerializer& serializer ) {
-
-	VEXOProp::SerializeOut ( state, serializer );
-	VEXOAction::SerializeOut ( state, serializer );
-}
-
-//----------------------------------------------------------------//
 void VEXOTextBox::SetHighlight ( uint32_t base, uint32_t top, uint32_t color ) {
 
 	this->ClearHighlight ( base, top );
@@ -495,6 +449,16 @@ void VEXOTextBox::SetHighlight ( uint32_t base, uint32_t top, uint32_t color ) {
 
 	this->CompactHighlights ();
 	this->ApplyHighlights ();
+}
+
+//----------------------------------------------------------------//
+void VEXOTextBox::SetString ( const char* text ) {
+
+	this->SetText ( text );
+	this->mReveal = REVEAL_ALL;
+	this->mSpool = 0.0f;
+	this->ClearHighlights ();
+	this->mMore = !this->mString.empty ();
 }
 
 //----------------------------------------------------------------//

@@ -2,6 +2,7 @@
 // page, and an action that reveals it character by character. Ranges of
 // the text can be drawn in highlight colours, each line can follow a curve,
 // and the text can be mirrored in y for worlds whose y grows upward.
+// Saved: the prop's own fields; not the string or the styles.
 #pragma once
 
 #include "core/VEXOLuaBinding.h"
@@ -29,7 +30,10 @@ public:
 	// Lays out when out of date, then colours the highlighted sprites.
 	void			LayoutText			();
 	void			NextPage			( bool reveal );
+	void			RevealAll			() { this->mReveal = REVEAL_ALL; }
 	void			SetHighlight		( uint32_t base, uint32_t top, uint32_t color );
+	// A new text, all of it revealed, without highlights.
+	void			SetString			( const char* text );
 	void			SetYFlip			( bool yFlip ) { this->mYFlip = yFlip; this->ScheduleUpdate (); }
 
 	// Prop and action
@@ -39,9 +43,6 @@ public:
 	void			DrawDebug			( VEXODrawContext& context, int subPrimID ) override;
 	uint32_t		GetPropBounds		( TQBox& bounds ) override;
 	bool			IsDone				() override;
-
-	void			SerializeIn			( VEXOLuaState& state, VEXODeserializer& serializer ) override;
-	void			SerializeOut		( VEXOLuaState& state, VEXOSerializer& serializer ) override;
 
 protected:
 

@@ -26,31 +26,6 @@ float Inverse ( float scale ) {
 
 VEXO_LUA_FACTORY ( VEXOSpineBone, VEXOTransform ) {
 
-	//----------------------------------------------------------------//
-	// bone:clearLock ()
-	static int _clearLock ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOSpineBone, "U" )
-		self->mLockFlags = 0;
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
-	// bone:lockTransform ( flags ): the transform takes the bone's whole
-	// current pose, whichever components the flags lock
-	static int _lockTransform ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOSpineBone, "UN" )
-
-		self->mLockFlags |= state.GetValue < uint32_t >( 2, 0 );
-		const spBone* bone = self->mBone;
-		if ( bone ) {
-			self->SetLoc ( bone->x, bone->y, self->GetLoc ().mZ );
-			self->SetRot ( self->GetRot ().mX, self->GetRot ().mY, bone->rotation );
-			self->SetScl ( bone->scaleX, bone->scaleY, self->GetScl ().mZ );
-			self->ScheduleUpdate ();
-		}
-		return 0;
-	}
-
 	static constexpr VEXOLuaConst CONSTANTS [] = {
 		VEXO_CONST ( LOCK_ALL ),
 		VEXO_CONST ( LOCK_LOC ),
@@ -59,8 +34,8 @@ VEXO_LUA_FACTORY ( VEXOSpineBone, VEXOTransform ) {
 	};
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "clearLock", _clearLock ),
-		Handler ( "lockTransform", _lockTransform ),
+		Method < &VEXOSpineBone::ClearLock >( "clearLock" ),
+		Method < &VEXOSpineBone::LockTransform >( "lockTransform" ),
 		Handler ( "new", VEXOAlertNewIsUnsupported ),
 	};
 };
@@ -93,6 +68,19 @@ bool VEXOSpineBone::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t 
 		}
 	}
 	return VEXOTransform::ApplyAttrOp ( attrID, attrOp, op );
+}
+
+//----------------------------------------------------------------//
+void VEXOSpineBone::LockTransform ( uint32_t flags ) {
+
+	this->mLockFlags |= flags;
+	const spBone* bone = this->mBone;
+	if ( bone ) {
+		this->SetLoc ( bone->x, bone->y, this->GetLoc ().mZ );
+		this->SetRot ( this->GetRot ().mX, this->GetRot ().mY, bone->rotation );
+		this->SetScl ( bone->scaleX, bone->scaleY, this->GetScl ().mZ );
+		this->ScheduleUpdate ();
+	}
 }
 
 //----------------------------------------------------------------//

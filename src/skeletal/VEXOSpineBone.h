@@ -28,6 +28,10 @@ public:
 					~VEXOSpineBone		() override;
 
 	bool			ApplyAttrOp			( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) override;
+	void			ClearLock			() { this->mLockFlags = 0; }
+	// Adds to the locks; the transform takes the bone's whole current pose,
+	// whichever components the flags lock.
+	void			LockTransform		( uint32_t flags );
 	// Writes the locked components into the bone; false when nothing is
 	// locked or the object is unbound. The bone's world transform is left
 	// for the caller.

@@ -22,20 +22,6 @@ TQColorVec ColorOf ( const spSlot& slot ) {
 VEXO_LUA_FACTORY ( VEXOSpineSlot, VEXOColor ) {
 
 	//----------------------------------------------------------------//
-	// slot:lockColor ( lock )
-	static int _lockColor ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOSpineSlot, "UB" )
-
-		self->mColorLocked = state.GetValue < bool >( 2, true );
-		if ( self->mSlot ) {
-			TQColorVec color = ColorOf ( *self->mSlot );
-			self->SetColor ( color.mR, color.mG, color.mB, color.mA );
-			self->SetFinalColor ( color );
-		}
-		return 0;
-	}
-
-	//----------------------------------------------------------------//
 	// slot:setColor ( r, g, b [, a ] )
 	static int _setColor ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOSpineSlot, "UNNN" )
@@ -54,7 +40,7 @@ VEXO_LUA_FACTORY ( VEXOSpineSlot, VEXOColor ) {
 	}
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Handler ( "lockColor", _lockColor ),
+		Method < &VEXOSpineSlot::LockColor >( "lockColor", true ).Signature ( "UB" ),
 		Handler ( "new", VEXOAlertNewIsUnsupported ),
 		Handler ( "setColor", _setColor ),
 	};
@@ -79,6 +65,17 @@ bool VEXOSpineSlot::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t 
 		}
 	}
 	return VEXOColor::ApplyAttrOp ( attrID, attrOp, op );
+}
+
+//----------------------------------------------------------------//
+void VEXOSpineSlot::LockColor ( bool locked ) {
+
+	this->mColorLocked = locked;
+	if ( this->mSlot ) {
+		TQColorVec color = ColorOf ( *this->mSlot );
+		this->SetColor ( color.mR, color.mG, color.mB, color.mA );
+		this->SetFinalColor ( color );
+	}
 }
 
 //----------------------------------------------------------------//

@@ -18,6 +18,9 @@ public:
 					~VEXOSpineSlot		() override;
 
 	bool			ApplyAttrOp			( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) override;
+	// Locked, the node's own colour drives the slot; it starts from the
+	// slot's colour.
+	void			LockColor			( bool locked );
 	void			SetSlot				( spSlot* slot );
 
 protected:

@@ -161,6 +161,20 @@ check.run ( "pathfinding", {
 		check.contains ( check.captureLog ( function () finder:setTerrainWeight ( 2, 1, 1 ) end ), "Index 2 is out of acceptable range [1, 1]" )
 	end },
 
+	{ "refused deck and weight calls, and a finder without a graph, return nothing", function ()
+		local deck = VEXOPathTerrainDeck.new ()
+		deck:reserve ( 2 )
+		check.contains ( check.captureLog ( function () check.equal ( select ( "#", deck:setMask ( 3, 1 )), 0 ) end ), "Index 3 is out of acceptable range [1, 2]" )
+		check.equal ( select ( "#", deck:setMask ( 2, 5 )), 0 )
+		check.equal ( deck:getMask ( 2 ), 5 )
+		check.contains ( check.captureLog ( function () check.equal ( select ( "#", deck:reserve ( 0x10000, 0x10000 )), 0 ) end ), "too large to reserve" )
+		check.equal ( deck:getMask ( 2 ), 5 )
+		local finder = VEXOPathFinder.new ()
+		check.equal ( select ( "#", finder:getGraph ()), 0 )
+		check.equal ( select ( "#", finder:reserveTerrainWeights ( 1 )), 0 )
+		check.equal ( select ( "#", finder:setTerrainWeight ( 1, 1, 1 )), 0 )
+	end },
+
 	{ "diamond and hex grids step between staggered rows", function ()
 		local finder = VEXOPathFinder.new ()
 		local diamond = makeGrid ({ "...", "...", "...", "..." }, VEXOGridSpace.DIAMOND_SHAPE )

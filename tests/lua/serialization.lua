@@ -86,6 +86,19 @@ check.run ( "serialization", {
 		check.equal ( copy.slot.scores [ 2 ], 20 )
 	end },
 
+	{ "an emitter comes back with its transform, particle systems and text boxes as their classes", function ()
+		local emitter = VEXOParticleTimedEmitter.new ()
+		emitter:setLoc ( 3, 4 )
+		local objects = { emitter, VEXOParticleSystem.new (), VEXOTextBox.new () }
+		local copy = reload ( VEXOSerializer.serializeToString ( objects ))
+		for i, object in ipairs ( objects ) do
+			check.equal ( copy [ i ]:getClassName (), object:getClassName ())
+		end
+		local x, y = copy [ 1 ]:getLoc ()
+		check.equal ( x, 3 )
+		check.equal ( y, 4 )
+	end },
+
 	{ "roots come back in the order they were added, also through a file", function ()
 		local serializer = VEXOSerializer.new ()
 		serializer:serialize ( { "first" } )

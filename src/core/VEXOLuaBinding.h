@@ -424,6 +424,11 @@ template < typename TYPE, VEXOLuaKind KIND, bool MEMBER >
 bool Prologue ( VEXOLuaState& state, const char* signature, TYPE*& self, int& first ) {
 
 	if constexpr ( !MEMBER ) {
+		// A singleton's rows are never wrapped to drop the singleton a colon
+		// call passes first (see MakeRow), so they drop it here.
+		if constexpr ( KIND == VEXOLuaKind::SINGLETON ) {
+			VEXOLuaClass::DropSingletonArgument ( state, GetGlobal < TYPE >());
+		}
 		first = 1;
 		return VEXOLuaSetupStatic ( state, signature );
 	}
@@ -580,8 +585,9 @@ constexpr VEXOLuaRow MakeRow ( const char* name, DEFAULTS... defaults ) {
 
 	// A singleton's bound functions keep their signature as an upvalue: the
 	// class object wraps only the plain functions of a class table to drop
-	// a leading singleton, and these drop it themselves.
-	if ( KIND == VEXOLuaKind::SINGLETON && Unsigned::MEMBER ) {
+	// a leading singleton (a closure's upvalues would be the wrapper's), and
+	// these drop it themselves, whether they have defaults or not.
+	if ( KIND == VEXOLuaKind::SINGLETON ) {
 		row.mSignature = Unsigned::Derived::TEXT.mText;
 		row.mFunction = row.mSignedFunction;
 	}

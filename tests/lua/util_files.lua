@@ -65,6 +65,8 @@ check.run ( "util_files", {
 		writeFile ( folder .. "sub/f.txt", "text" )
 		check.equal ( fs.checkFileExists ( folder .. "sub/f.txt" ), true )
 		check.equal ( fs.checkFileExists ( folder .. "sub" ), false, "a folder is no file" )
+		check.equal ( fs:checkFileExists ( folder .. "sub/f.txt" ), true, "a colon call passes the singleton first" )
+		check.equal ( fs:getRelativePath ( folder .. "sub/f.txt", folder ), fs.getRelativePath ( folder .. "sub/f.txt", folder ), "a colon call" )
 		check.equal ( fs.checkPathExists ( folder .. "sub" ), true )
 		check.equal ( fs.checkPathExists ( folder .. "sub/f.txt" ), false )
 		check.isTrue ( fs.getAbsoluteDirectoryPath ( folder .. "sub" ):sub ( -1 ) == "/", "folders end in /" )

@@ -5,12 +5,10 @@
 #include "core/VEXOLog.h"
 #include "skeletal/VEXOSpineSkeleton.h"
 #include "skeletal/spSkeletonInstance.h"
+#include "foundation/TQFloat.h"
 #include "skeletal/spSkeletonTemplate.h"
 
 namespace {
-
-// pi / 180 in single precision.
-const float DEG_TO_RAD = 0.017453292f;
 
 //----------------------------------------------------------------//
 // 1 / scale, or 1 for a scale of 0, which leaves nothing to undo.
@@ -110,7 +108,7 @@ void VEXOSpineBone::OnNodeUpdate () {
 	TQAffine3D local;
 	local.ScRoTr (
 		scaleX * bone->scaleX, scaleY * bone->scaleY, 1.0f,
-		0.0f, 0.0f, ( rotation + bone->rotation ) * DEG_TO_RAD,
+		0.0f, 0.0f, ( rotation + bone->rotation ) * TQFloat::DEG_TO_RAD,
 		bone->x, bone->y, 0.0f
 	);
 

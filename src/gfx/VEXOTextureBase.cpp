@@ -135,7 +135,8 @@ bool VEXOTextureBase::CreateTextureFromImage ( const VEXOImage& image ) {
 		}
 	}
 
-	return this->FinishTexture ( *device );
+	this->FinishTexture ( *device );
+	return true;
 }
 
 //----------------------------------------------------------------//
@@ -175,7 +176,8 @@ bool VEXOTextureBase::CreateTextureFromPVR ( const void* data, uint32_t size ) {
 		if ( this->DropOnError ( *device )) return false;
 	}
 
-	return this->FinishTexture ( *device );
+	this->FinishTexture ( *device );
+	return true;
 }
 
 //----------------------------------------------------------------//
@@ -190,11 +192,10 @@ bool VEXOTextureBase::DropOnError ( VEXOGfxDevice& device ) {
 }
 
 //----------------------------------------------------------------//
-bool VEXOTextureBase::FinishTexture ( VEXOGfxDevice& device ) {
+void VEXOTextureBase::FinishTexture ( VEXOGfxDevice& device ) {
 
 	device.ReportTextureAlloc ( this->mDebugName.c_str (), this->mTextureSize );
 	this->mIsDirty = true;
-	return true;
 }
 
 //----------------------------------------------------------------//

@@ -70,5 +70,5 @@ private:
 	bool			DropOnError				( VEXOGfxDevice& device );
 	// The upload done: its memory reported, its parameters set at the next
 	// bind; true.
-	bool			FinishTexture			( VEXOGfxDevice& device );
+	void			FinishTexture			( VEXOGfxDevice& device );
 };

@@ -16,27 +16,19 @@ class VEXOQuadSetters {
 public:
 
 	// deck:setQuad ( [ index, ] x0, y0, x1, y1, x2, y2, x3, y3 )
-	static constexpr VEXOLuaRow SetQuad ( const char* name ) { return Row ( name, &SetQuadHandler); }
+	static constexpr VEXOLuaRow SetQuad ( const char* name ) { return VEXOLuaRow { name, &SetQuadHandler }; }
 	// deck:setRect ( [ index, ] xMin, yMin, xMax, yMax )
-	static constexpr VEXOLuaRow SetRect ( const char* name ) { return Row ( name, &SetRectHandler); }
+	static constexpr VEXOLuaRow SetRect ( const char* name ) { return VEXOLuaRow { name, &SetRectHandler }; }
 	// deck:setUVQuad ( [ index, ] u0, v0, u1, v1, u2, v2, u3, v3 )
-	static constexpr VEXOLuaRow SetUVQuad ( const char* name ) { return Row ( name, &SetUVQuadHandler); }
+	static constexpr VEXOLuaRow SetUVQuad ( const char* name ) { return VEXOLuaRow { name, &SetUVQuadHandler }; }
 	// deck:setUVRect ( [ index, ] uMin, vMin, uMax, vMax )
-	static constexpr VEXOLuaRow SetUVRect ( const char* name ) { return Row ( name, &SetUVRectHandler); }
+	static constexpr VEXOLuaRow SetUVRect ( const char* name ) { return VEXOLuaRow { name, &SetUVRectHandler }; }
 	// deck:transform ( transform )
-	static constexpr VEXOLuaRow Transform ( const char* name ) { return Row ( name, &TransformHandler); }
+	static constexpr VEXOLuaRow Transform ( const char* name ) { return VEXOLuaRow { name, &TransformHandler }; }
 	// deck:transformUV ( transform )
-	static constexpr VEXOLuaRow TransformUV ( const char* name ) { return Row ( name, &TransformUVHandler); }
+	static constexpr VEXOLuaRow TransformUV ( const char* name ) { return VEXOLuaRow { name, &TransformUVHandler }; }
 
 private:
-
-	//----------------------------------------------------------------//
-	static constexpr VEXOLuaRow Row ( const char* name, lua_CFunction function ) {
-		VEXOLuaRow row;
-		row.mName = name;
-		row.mFunction = function;
-		return row;
-	}
 
 	// The handlers, in VEXOQuadSetters.cpp, made there for each deck.
 	static int		SetQuadHandler			( lua_State* L );

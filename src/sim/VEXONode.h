@@ -131,6 +131,8 @@ TYPE VEXONode::GetAttributeValue ( uint32_t attrID, TYPE value ) {
 template < typename TYPE >
 TYPE VEXONode::GetLinkedValue ( uint32_t attrID, const TYPE& value ) {
 
+	// Most nodes pull nothing: answered here, without a call or an op.
+	if ( !this->mPullLinks ) return value;
 	VEXOAttrOp op;
 	if ( !this->PullLinkedAttr ( attrID, op )) return value;
 	return op.GetValue < TYPE >( value );

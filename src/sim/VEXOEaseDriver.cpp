@@ -157,8 +157,13 @@ void VEXOEaseDriver::OnUpdate ( float step ) {
 		}
 
 		if ( change == 0.0f ) continue;
-		attrOp.SetValue < float >( change );
-		target->ApplyAttrOp ( link.mTargetAttrID, attrOp, VEXOAttrOp::ADD );
+		if ( link.mTargetField ) {
+			*link.mTargetField += change;
+		}
+		else {
+			attrOp.SetValue < float >( change );
+			target->ApplyAttrOp ( link.mTargetAttrID, attrOp, VEXOAttrOp::ADD );
+		}
 		target->ScheduleUpdate ();
 	}
 }
@@ -191,6 +196,7 @@ void VEXOEaseDriver::SetLink ( uint32_t idx, VEXONode* target, uint32_t targetAt
 	link.mSourceAttrID = VEXOAttrOp::NULL_ATTR;
 	link.mTarget.Set ( target );
 	link.mTargetAttrID = targetAttrID;
+	link.mTargetField = target ? target->FindFloatField ( targetAttrID ) : nullptr;
 	link.mStart = 0.0f;
 	link.mEnd = amount;
 	link.mMode = mode;
@@ -206,6 +212,7 @@ void VEXOEaseDriver::SetLinkToNodeAttr ( uint32_t idx, VEXONode* target, uint32_
 	link.mSourceAttrID = sourceAttrID;
 	link.mTarget.Set ( target );
 	link.mTargetAttrID = targetAttrID;
+	link.mTargetField = target ? target->FindFloatField ( targetAttrID ) : nullptr;
 	link.mStart = target ? target->GetAttributeValue < float >( targetAttrID, 0.0f ) : 0.0f;
 	link.mEnd = source ? source->GetAttributeValue < float >( sourceAttrID, 0.0f ) : 0.0f;
 	link.mMode = mode;

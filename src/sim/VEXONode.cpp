@@ -315,6 +315,11 @@ VEXONodeLink* VEXONode::FindPullLink ( uint32_t attrID ) {
 }
 
 //----------------------------------------------------------------//
+float* VEXONode::FindFloatField ( uint32_t attrID ) {
+	return nullptr;
+}
+
+//----------------------------------------------------------------//
 void VEXONode::FinishUpdate () {
 
 	this->Raise ( EVENT_UPDATE );

@@ -60,6 +60,11 @@ public:
 	// Answers the attribute contract for the ids this class owns; false for
 	// any other id. Overrides pass ids they do not own to their base class.
 	virtual bool	ApplyAttrOp			( uint32_t attrID, VEXOAttrOp& op, uint32_t opCode );
+	// The float attrID is stored in, where adding to it in place does, for the
+	// node's whole life, all that an ADD of a float through ApplyAttrOp does
+	// (no clamp, no write-through, no other effect); null otherwise. Ease
+	// drivers look it up once, when a link is made.
+	virtual float*	FindFloatField		( uint32_t attrID );
 
 	// Starts an action that moves attrID by delta over length, pushes it and
 	// returns 1. The ease driver sets it when its class is published: the

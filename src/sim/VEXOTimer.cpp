@@ -155,11 +155,11 @@ void VEXOTimer::DoStep ( float step ) {
 // Keys fire over [ t0, t1 ) in the direction of travel; with the end flag
 // the first key at or past t1 fires too. The walk reads the curve again after
 // every listener, which may edit it.
-void VEXOTimer::GenerateKeyframeCallbacks ( float t0, float t1, bool end ) {
+void VEXOTimer::ReportKeyframes ( float t0, float t1, bool end ) {
 
 	if ( t0 == t1 ) return;
 	VEXOAnimCurve* curve = this->mCurve;
-	if ( !curve || !curve->Size ()) return;
+	if ( !curve->Size ()) return;
 
 	// A listener may drop the curve from the timer: keep it alive for the walk.
 	curve->Retain ();
@@ -199,30 +199,6 @@ void VEXOTimer::GenerateKeyframeCallbacks ( float t0, float t1, bool end ) {
 	}
 
 	curve->Release ();
-}
-
-//----------------------------------------------------------------//
-float VEXOTimer::GetLength () const {
-
-	float length = this->mSpanEnd - this->mSpanStart;
-	return ( length > 0.0f ) ? length : 0.0f;
-}
-
-//----------------------------------------------------------------//
-float VEXOTimer::GetNormalizedTime () const {
-
-	float length = this->GetLength ();
-	if ( length <= 0.0f ) return 0.0f;
-	return this->GetTime () / length;
-}
-
-//----------------------------------------------------------------//
-float VEXOTimer::GetTime () const {
-
-	if (( this->mMode == CONTINUE ) || ( this->mMode == CONTINUE_REVERSE )) {
-		return this->mTime + ( this->mCycle * this->GetLength ());
-	}
-	return this->mTime;
 }
 
 //----------------------------------------------------------------//

@@ -519,11 +519,17 @@ void VEXONode::ScheduleUpdate () {
 	uint32_t state = this->StateIn ( *mgr );
 	if ( state == STATE_SCHEDULED || state == STATE_UPDATING ) return;
 
-	TQLeanStack < VEXONodeWalkFrame, 64 >& stack = mgr->mWalkStack;
-	uint32_t base = stack.GetTop ();
-
 	this->MarkScheduled ( *mgr );
-	if ( !this->mPushLinks ) return;
+	if ( this->mPushLinks ) {
+		this->ScheduleDependents ( *mgr );
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXONode::ScheduleDependents ( VEXONodeMgr& mgr ) {
+
+	TQLeanStack < VEXONodeWalkFrame, 64 >& stack = mgr.mWalkStack;
+	uint32_t base = stack.GetTop ();
 	stack.Push ({ this, this->mPushLinks, 0 });
 
 	while ( stack.GetTop () > base ) {
@@ -537,9 +543,9 @@ void VEXONode::ScheduleUpdate () {
 		frame.mLink = link->mNextInSource;
 
 		VEXONode* target = link->mTargetNode;
-		uint32_t targetState = target->StateIn ( *mgr );
+		uint32_t targetState = target->StateIn ( mgr );
 		if ( targetState == STATE_SCHEDULED || targetState == STATE_UPDATING ) continue;
-		target->MarkScheduled ( *mgr );
+		target->MarkScheduled ( mgr );
 		stack.Push ({ target, target->mPushLinks, 0 });
 	}
 }

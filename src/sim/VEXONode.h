@@ -94,6 +94,9 @@ private:
 	void			RemovePullLink		( VEXONodeLink& link );
 	void			RemovePushLink		( VEXONodeLink& link );
 	void			RunUpdate			( VEXONodeMgr& mgr );
+	// Queues, depth first, every node that depends on this scheduled one.
+	// Apart, so that scheduling a node nothing depends on stays a short call.
+	[[ gnu::noinline ]] void ScheduleDependents ( VEXONodeMgr& mgr );
 	uint32_t		StateIn				( const VEXONodeMgr& mgr ) const;
 
 	VEXONodeLink*	mPullLinks = nullptr;	// links whose target is this node

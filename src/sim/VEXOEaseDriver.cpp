@@ -14,9 +14,11 @@ float ClampPosition ( float position ) {
 }
 
 //----------------------------------------------------------------//
-// x0 + ( x1 - x0 ) f ( p ), without weight.
+// x0 + ( x1 - x0 ) f ( p ), without weight. A linear curve, the common
+// case of constant motion, costs no call.
 float Ease ( uint32_t mode, float x0, float x1, float position ) {
-	return x0 + (( x1 - x0 ) * TQInterpolate::Curve ( mode, position ));
+	float curve = ( mode == TQInterpolate::LINEAR ) ? position : TQInterpolate::Curve ( mode, position );
+	return x0 + (( x1 - x0 ) * curve );
 }
 
 } // namespace

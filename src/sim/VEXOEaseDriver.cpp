@@ -2,6 +2,7 @@
 // shape every node class shares.
 #include "sim/VEXOEaseDriver.h"
 
+#include "core/VEXOGlobals.h"
 #include "core/VEXOLog.h"
 #include "core/VEXOLuaBinding.h"
 #include "foundation/TQInterpolate.h"
@@ -124,7 +125,9 @@ void VEXOEaseDriver::OnUpdate ( float step ) {
 	float cycle0 = this->GetCycle ();
 	float position0 = ClampPosition ( this->GetNormalizedTime () - cycle0 );
 
-	this->DoStep ( step );
+	// Looked up once for the timer's step and every target.
+	VEXONodeMgr* nodes = GetGlobal < VEXONodeMgr >();
+	this->DoStep ( step, nodes );
 
 	float cycle1 = this->GetCycle ();
 	// A zero step changes nothing, unless it ended an empty span (which
@@ -166,7 +169,9 @@ void VEXOEaseDriver::OnUpdate ( float step ) {
 			attrOp.SetValue < float >( change );
 			target->ApplyAttrOp ( link.mTargetAttrID, attrOp, VEXOAttrOp::ADD );
 		}
-		target->ScheduleUpdate ();
+		if ( nodes ) {
+			target->ScheduleUpdateIn ( *nodes );
+		}
 	}
 }
 

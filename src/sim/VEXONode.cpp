@@ -511,17 +511,24 @@ void VEXONode::RunUpdate ( VEXONodeMgr& mgr ) {
 }
 
 //----------------------------------------------------------------//
-// Queues this node and, depth first, every node that depends on it.
 void VEXONode::ScheduleUpdate () {
 
 	VEXONodeMgr* mgr = GetGlobal < VEXONodeMgr >();
-	if ( !mgr ) return;
-	uint32_t state = this->StateIn ( *mgr );
+	if ( mgr ) {
+		this->ScheduleUpdateIn ( *mgr );
+	}
+}
+
+//----------------------------------------------------------------//
+// Queues this node and, depth first, every node that depends on it.
+void VEXONode::ScheduleUpdateIn ( VEXONodeMgr& mgr ) {
+
+	uint32_t state = this->StateIn ( mgr );
 	if ( state == STATE_SCHEDULED || state == STATE_UPDATING ) return;
 
-	this->MarkScheduled ( *mgr );
+	this->MarkScheduled ( mgr );
 	if ( this->mPushLinks ) {
-		this->ScheduleDependents ( *mgr );
+		this->ScheduleDependents ( mgr );
 	}
 }
 
@@ -555,14 +562,20 @@ void VEXONode::ScheduleDependents ( VEXONodeMgr& mgr ) {
 // it stands, and a script that links this node's attribute schedules it.
 void VEXONode::ScheduleUpdateIfSeen () {
 
-	if ( this->mPullLinks || this->mPushLinks || this->mMayListen ) {
-		this->ScheduleUpdate ();
-		return;
-	}
 	VEXONodeMgr* mgr = GetGlobal < VEXONodeMgr >();
 	if ( mgr ) {
-		this->mOwedPass = mgr->mPass;
+		this->ScheduleUpdateIfSeenIn ( *mgr );
 	}
+}
+
+//----------------------------------------------------------------//
+void VEXONode::ScheduleUpdateIfSeenIn ( VEXONodeMgr& mgr ) {
+
+	if ( this->mPullLinks || this->mPushLinks || this->mMayListen ) {
+		this->ScheduleUpdateIn ( mgr );
+		return;
+	}
+	this->mOwedPass = mgr.mPass;
 }
 
 //----------------------------------------------------------------//

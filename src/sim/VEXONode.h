@@ -46,6 +46,9 @@ public:
 	// queued only when it has links or listeners. Otherwise the update is
 	// owed for the pass, and a listener set later in it queues the node.
 	void			ScheduleUpdateIfSeen	();
+	// The two above in the queue the caller holds already.
+	void			ScheduleUpdateIfSeenIn	( VEXONodeMgr& mgr );
+	void			ScheduleUpdateIn	( VEXONodeMgr& mgr );
 	// Does not schedule this node; callers that change values do.
 	void			SetAttrLink			( uint32_t attrID, VEXONode* source, uint32_t sourceAttrID );
 	void			SetNodeLink			( VEXONode& source );

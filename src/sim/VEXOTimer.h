@@ -45,6 +45,8 @@ public:
 
 	bool			ApplyAttrOp			( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) override;
 	void			DoStep				( float step );
+	// The same, in the node queue the caller holds already, if any.
+	void			DoStep				( float step, VEXONodeMgr* nodes );
 	float			GetCycle			() const { return this->mCycle; }
 	float			GetDirection		() const { return this->mDirection; }
 	// The span's length; a span that ends before it starts counts as empty.

@@ -24,6 +24,28 @@ bool IsSameMtx ( const TQMetaMatrix4x4 < float >& a, const TQMetaMatrix4x4 < flo
 }
 
 //----------------------------------------------------------------//
+const TQMetaMatrix4x4 < float >& Identity () {
+	static const TQMetaMatrix4x4 < float > identity = [] {
+		TQMetaMatrix4x4 < float > mtx;
+		mtx.Ident ();
+		return mtx;
+	}();
+	return identity;
+}
+
+//----------------------------------------------------------------//
+// As IsSameMtx with the affine widened to a matrix, bit for bit.
+bool IsSameMtx ( const TQMetaMatrix4x4 < float >& a, const TQMetaAffine3D < float >& b ) {
+	static constexpr float BOTTOM_ROW [ 4 ] = { 0.0f, 0.0f, 0.0f, 1.0f };
+	const float row [ 4 ] = { a.m [ 3 ], a.m [ 7 ], a.m [ 11 ], a.m [ 15 ]};
+	if ( memcmp ( row, BOTTOM_ROW, sizeof ( row )) != 0 ) return false;
+	for ( uint32_t column = 0; column < 4; ++column ) {
+		if ( memcmp ( a.m + ( column * 4 ), b.m + ( column * 3 ), 3 * sizeof ( float )) != 0 ) return false;
+	}
+	return true;
+}
+
+//----------------------------------------------------------------//
 // Vertices per primitive of a type that batches; 0 for strips, fans,
 // loops and points, which are drawn one by one.
 uint32_t GetPrimSize ( uint32_t primType ) {
@@ -423,7 +445,12 @@ void VEXOGfxDevice::SetPenWidth ( float penWidth ) {
 }
 
 //----------------------------------------------------------------//
+// Most props draw without a scissor rect: the buffer's rect is already the
+// current one and the test is off.
 void VEXOGfxDevice::SetScissorRect () {
+
+	const TQMetaRect < float >& current = this->mScissorRect;
+	if (( this->mScissorTest == SCISSOR_OFF ) && ( current.mXMin == 0.0f ) && ( current.mYMin == 0.0f ) && ( current.mXMax == ( float )this->mFrameBuffer->GetBufferWidth ()) && ( current.mYMax == ( float )this->mFrameBuffer->GetBufferHeight ())) return;
 
 	this->SetScissorRect ( this->mFrameBuffer->GetBufferRect ());
 	if ( this->mScissorTest != SCISSOR_OFF ) {
@@ -456,9 +483,7 @@ void VEXOGfxDevice::SetScissorRect ( TQMetaRect < float > rect ) {
 //----------------------------------------------------------------//
 // A shader that cannot be bound is forgotten, so that nothing is drawn with
 // whatever program GL still has in use.
-bool VEXOGfxDevice::SetShader ( VEXOShader* shader ) {
-
-	if (( this->mShader == shader ) || !this->mIsProgrammable ) return true;
+bool VEXOGfxDevice::BindShader ( VEXOShader* shader ) {
 
 	this->Flush ();
 	this->mShader = shader;
@@ -497,7 +522,10 @@ void VEXOGfxDevice::SetTexture () {
 }
 
 //----------------------------------------------------------------//
+// The common case first: one unit in use, already holding the texture.
 bool VEXOGfxDevice::SetTexture ( VEXOGfxResource* texture ) {
+
+	if ( texture && ( this->mActiveTextures == 1 ) && this->mTextureUnits.Size () && ( this->mTextureUnits [ 0 ] == texture ) && ( texture->GetResourceState () != VEXOGfxResource::STATE_CLEARED )) return true;
 
 	if ( !texture ) {
 		this->SetActiveTextureCount ( 0 );
@@ -810,13 +838,36 @@ void VEXOGfxDevice::WriteQuad ( const TQMetaVec2D < float >* vtx, const TQMetaVe
 }
 
 //----------------------------------------------------------------//
+// Every quad deck draws through here. The corners have w = 1 and one z, so
+// the product drops the w factor and takes the z column once per quad; the
+// sums run in the order of the full product, giving the same values.
 void VEXOGfxDevice::WriteQuad ( const TQMetaVec2D < float >* vtx, const TQMetaVec2D < float >* uv, float xOff, float yOff, float zOff, float xScale, float yScale ) {
 
 	TQMetaVec4D < float > corners [ 4 ];
-	for ( uint32_t i = 0; i < 4; ++i ) {
-		corners [ i ].Init ( xOff + ( xScale * vtx [ i ].mX ), yOff + ( yScale * vtx [ i ].mY ), zOff, 1.0f );
+	if ( !this->mCpuVertexTransform ) {
+		for ( uint32_t i = 0; i < 4; ++i ) {
+			corners [ i ].Init ( xOff + ( xScale * vtx [ i ].mX ), yOff + ( yScale * vtx [ i ].mY ), zOff, 1.0f );
+		}
+		this->WriteQuadCorners ( corners, uv );
+		return;
 	}
-	this->WriteQuadVertices ( corners, uv );
+
+	float column [ 4 ][ 4 ];
+	memcpy ( column, this->mCpuVertexTransformMtx.m, sizeof ( column ));
+	float zTerm [ 4 ];
+	for ( uint32_t row = 0; row < 4; ++row ) {
+		zTerm [ row ] = column [ 2 ][ row ] * zOff;
+	}
+	for ( uint32_t i = 0; i < 4; ++i ) {
+		float x = xOff + ( xScale * vtx [ i ].mX );
+		float y = yOff + ( yScale * vtx [ i ].mY );
+		float out [ 4 ];
+		for ( uint32_t row = 0; row < 4; ++row ) {
+			out [ row ] = ((( column [ 0 ][ row ] * x ) + ( column [ 1 ][ row ] * y )) + zTerm [ row ]) + column [ 3 ][ row ];
+		}
+		corners [ i ].Init ( out [ 0 ], out [ 1 ], out [ 2 ], out [ 3 ]);
+	}
+	this->WriteQuadCorners ( corners, uv );
 }
 
 //----------------------------------------------------------------//
@@ -830,8 +881,21 @@ void VEXOGfxDevice::WriteQuad ( const TQMetaVec2D < float >* vtx, const TQMetaVe
 }
 
 //----------------------------------------------------------------//
-// Four vertices, corners 0 to 3; the index buffer makes the two triangles.
 void VEXOGfxDevice::WriteQuadVertices ( const TQMetaVec4D < float >* vtx, const TQMetaVec2D < float >* uv ) {
+
+	TQMetaVec4D < float > corners [ 4 ];
+	for ( uint32_t i = 0; i < 4; ++i ) {
+		corners [ i ] = vtx [ i ];
+		if ( this->mCpuVertexTransform ) {
+			this->mCpuVertexTransformMtx.Transform ( corners [ i ]);
+		}
+	}
+	this->WriteQuadCorners ( corners, uv );
+}
+
+//----------------------------------------------------------------//
+// Four vertices, corners 0 to 3; the index buffer makes the two triangles.
+void VEXOGfxDevice::WriteQuadCorners ( const TQMetaVec4D < float >* corners, const TQMetaVec2D < float >* uv ) {
 
 	static_assert (( sizeof ( TQMetaVec4D < float >) + sizeof ( TQMetaVec2D < float >) + sizeof ( uint32_t )) == QUAD_VERTEX_SIZE, "a quad vertex is position, UV and colour" );
 	static constexpr uint32_t QUAD_SIZE = 4 * QUAD_VERTEX_SIZE;
@@ -846,18 +910,14 @@ void VEXOGfxDevice::WriteQuadVertices ( const TQMetaVec4D < float >* vtx, const 
 
 	uint8_t* vertex = this->mBuffer + this->mCursor;
 	for ( uint32_t i = 0; i < 4; ++i, vertex += QUAD_VERTEX_SIZE ) {
-		TQMetaVec4D < float > corner = vtx [ i ];
-		if ( this->mCpuVertexTransform ) {
-			this->mCpuVertexTransformMtx.Transform ( corner );
-		}
 		TQMetaVec2D < float > point = uv [ i ];
 		if ( this->mCpuUVTransform ) {
 			const float* m = this->mUVTransform.m;
 			point.Init (( uv [ i ].mX * m [ 0 ]) + ( uv [ i ].mY * m [ 4 ]) + m [ 12 ], ( uv [ i ].mX * m [ 1 ]) + ( uv [ i ].mY * m [ 5 ]) + m [ 13 ]);
 		}
-		memcpy ( vertex, &corner, sizeof ( corner ));
-		memcpy ( vertex + sizeof ( corner ), &point, sizeof ( point ));
-		memcpy ( vertex + sizeof ( corner ) + sizeof ( point ), &this->mFinalColor32, sizeof ( uint32_t ));
+		memcpy ( vertex, &corners [ i ], sizeof ( corners [ i ]));
+		memcpy ( vertex + sizeof ( corners [ i ]), &point, sizeof ( point ));
+		memcpy ( vertex + sizeof ( corners [ i ]) + sizeof ( point ), &this->mFinalColor32, sizeof ( uint32_t ));
 	}
 	this->mCursor += QUAD_SIZE;
 	if ( ++this->mQuadCount >= MAX_BATCHED_QUADS ) {
@@ -929,9 +989,7 @@ TQMetaMatrix4x4 < float > VEXOGfxDevice::GetWorldToWndMtx () const {
 //----------------------------------------------------------------//
 void VEXOGfxDevice::SetUVTransform () {
 
-	TQMetaMatrix4x4 < float > mtx;
-	mtx.Ident ();
-	this->SetUVTransform ( mtx );
+	this->SetUVTransform ( Identity ());
 }
 
 //----------------------------------------------------------------//
@@ -962,35 +1020,49 @@ void VEXOGfxDevice::SetUVTransformSpaces ( uint32_t input, uint32_t output ) {
 //----------------------------------------------------------------//
 void VEXOGfxDevice::SetVertexTransform ( uint32_t id ) {
 
-	TQMetaMatrix4x4 < float > mtx;
-	mtx.Ident ();
-	this->SetVertexTransform ( id, mtx );
+	this->SetVertexTransform ( id, Identity ());
 }
 
 //----------------------------------------------------------------//
+// Every prop sets its world transform as an affine: it is compared where it
+// stands instead of being widened to a matrix first.
 void VEXOGfxDevice::SetVertexTransform ( uint32_t id, const TQMetaAffine3D < float >& transform ) {
 
-	TQMetaMatrix4x4 < float > mtx;
-	mtx.Init ( transform );
-	this->SetVertexTransform ( id, mtx );
+	if ( id >= TOTAL_VTX_TRANSFORMS ) return;
+
+	if ( !IsSameMtx ( this->mVertexTransforms [ id ], transform )) {
+		this->mVertexTransforms [ id ].Init ( transform );
+		this->OnVertexTransformChanged ( id );
+	}
+	this->UpdateShaderTransforms ();
 }
 
 //----------------------------------------------------------------//
-// Only the composites that start at or below id go stale: with spaces
-// (model, clip), a new world transform costs one product.
 void VEXOGfxDevice::SetVertexTransform ( uint32_t id, const TQMetaMatrix4x4 < float >& transform ) {
 
 	if ( id >= TOTAL_VTX_TRANSFORMS ) return;
 
 	if ( !IsSameMtx ( this->mVertexTransforms [ id ], transform )) {
 		this->mVertexTransforms [ id ] = transform;
-		if ( id < this->mVertexMtxOutput ) {
-			for ( uint32_t i = this->mVertexMtxInput; i <= id; ++i ) {
-				this->mVertexTransformCacheValid [ i ] = false;
-			}
-			this->UpdateCpuVertexMtx ();
-		}
+		this->OnVertexTransformChanged ( id );
 	}
+	this->UpdateShaderTransforms ();
+}
+
+//----------------------------------------------------------------//
+// Only the composites that start at or below id go stale: with spaces
+// (model, clip), a new world transform costs one product.
+void VEXOGfxDevice::OnVertexTransformChanged ( uint32_t id ) {
+
+	if ( id >= this->mVertexMtxOutput ) return;
+	for ( uint32_t i = this->mVertexMtxInput; i <= id; ++i ) {
+		this->mVertexTransformCacheValid [ i ] = false;
+	}
+	this->UpdateCpuVertexMtx ();
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::UpdateShaderTransforms () {
 
 	if ( this->mShader ) {
 		this->mShader->UpdateTransforms ( this->mVertexTransforms [ VTX_WORLD_TRANSFORM ], this->mVertexTransforms [ VTX_VIEW_TRANSFORM ], this->mVertexTransforms [ VTX_PROJ_TRANSFORM ]);
@@ -1018,26 +1090,27 @@ void VEXOGfxDevice::UpdateCpuVertexMtx () {
 	uint32_t input = this->mVertexMtxInput;
 	uint32_t output = this->mVertexMtxOutput < ( uint32_t )TOTAL_VTX_TRANSFORMS ? this->mVertexMtxOutput : ( uint32_t )TOTAL_VTX_TRANSFORMS;
 
-	// Built in place in the cache: this runs for every prop drawn.
-	TQMetaMatrix4x4 < float > identity;
-	identity.Ident ();
-	const TQMetaMatrix4x4 < float >* composite = &identity;
-
-	if ( input < output ) {
-		uint32_t valid = output;
-		while (( valid > input ) && this->mVertexTransformCacheValid [ valid - 1 ]) {
-			--valid;
-		}
-		if ( valid < output ) {
-			composite = &this->mVertexTransformCache [ valid ];
-		}
-		for ( uint32_t i = valid; i-- > input; ) {
-			this->mVertexTransformCache [ i ].Multiply ( this->mVertexTransforms [ i ], *composite );
-			this->mVertexTransformCacheValid [ i ] = true;
-			composite = &this->mVertexTransformCache [ i ];
-		}
+	if ( input >= output ) {
+		this->mCpuVertexTransformMtx.Ident ();
+		this->mCpuVertexTransform = false;
+		return;
 	}
 
+	// Built in place in the cache: this runs for every prop drawn.
+	uint32_t valid = output;
+	while (( valid > input ) && this->mVertexTransformCacheValid [ valid - 1 ]) {
+		--valid;
+	}
+	if ( valid == output ) {
+		--valid;
+		this->mVertexTransformCache [ valid ].Multiply ( this->mVertexTransforms [ valid ], Identity ());
+		this->mVertexTransformCacheValid [ valid ] = true;
+	}
+	for ( uint32_t i = valid; i-- > input; ) {
+		this->mVertexTransformCache [ i ].Multiply ( this->mVertexTransforms [ i ], this->mVertexTransformCache [ i + 1 ]);
+		this->mVertexTransformCacheValid [ i ] = true;
+	}
+	const TQMetaMatrix4x4 < float >* composite = &this->mVertexTransformCache [ input ];
 	this->mCpuVertexTransformMtx = *composite;
 	this->mCpuVertexTransform = !composite->IsIdent ();
 }
@@ -1074,8 +1147,14 @@ void VEXOGfxDevice::SetAmbientColor ( float r, float g, float b, float a ) {
 }
 
 //----------------------------------------------------------------//
+// Props set their colour one after another, most often the one already
+// set: the final colour then stands, and only the shader is told again.
 void VEXOGfxDevice::SetPenColor ( const TQColorVec& color ) {
 
+	if ( memcmp ( &color, &this->mPenColor, sizeof ( TQColorVec )) == 0 ) {
+		this->UpdateShaderPenColor ();
+		return;
+	}
 	this->mPenColor = color;
 	this->UpdateFinalColor ();
 }
@@ -1102,8 +1181,14 @@ void VEXOGfxDevice::UpdateFinalColor () {
 	color.Modulate ( this->mAmbientColor );
 
 	this->mFinalColor32 = color.PackRGBA ();
+	this->UpdateShaderPenColor ();
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::UpdateShaderPenColor () {
 
 	if ( this->mShader ) {
+		const TQColorVec& color = this->mFinalColor;
 		this->mShader->UpdatePenColor ( color.mR, color.mG, color.mB, color.mA );
 	}
 }

@@ -446,13 +446,13 @@ void VEXOGfxDevice::SetPenWidth ( float penWidth ) {
 
 //----------------------------------------------------------------//
 // Most props draw without a scissor rect: the buffer's rect is already the
-// current one and the test is off.
+// current one and the test off.
 void VEXOGfxDevice::SetScissorRect () {
 
 	const TQMetaRect < float >& current = this->mScissorRect;
 	if (( this->mScissorTest == SCISSOR_OFF ) && ( current.mXMin == 0.0f ) && ( current.mYMin == 0.0f ) && ( current.mXMax == ( float )this->mFrameBuffer->GetBufferWidth ()) && ( current.mYMax == ( float )this->mFrameBuffer->GetBufferHeight ())) return;
 
-	this->SetScissorRect ( this->mFrameBuffer->GetBufferRect ());
+	this->LoadScissorBox ( this->mFrameBuffer->GetBufferRect ());
 	if ( this->mScissorTest != SCISSOR_OFF ) {
 		tqglDisable ( TQGL_SCISSOR_TEST );
 		this->mScissorTest = SCISSOR_OFF;
@@ -463,8 +463,18 @@ void VEXOGfxDevice::SetScissorRect () {
 void VEXOGfxDevice::SetScissorRect ( TQMetaRect < float > rect ) {
 
 	rect.Bless ();
+	if ( !this->LoadScissorBox ( rect )) return;
+	if ( this->mScissorTest != SCISSOR_ON ) {
+		tqglEnable ( TQGL_SCISSOR_TEST );
+		this->mScissorTest = SCISSOR_ON;
+	}
+}
+
+//----------------------------------------------------------------//
+bool VEXOGfxDevice::LoadScissorBox ( const TQMetaRect < float >& rect ) {
+
 	const TQMetaRect < float >& current = this->mScissorRect;
-	if (( rect.mXMin == current.mXMin ) && ( rect.mYMin == current.mYMin ) && ( rect.mXMax == current.mXMax ) && ( rect.mYMax == current.mYMax )) return;
+	if (( rect.mXMin == current.mXMin ) && ( rect.mYMin == current.mYMin ) && ( rect.mXMax == current.mXMax ) && ( rect.mYMax == current.mYMax )) return false;
 
 	this->Flush ();
 
@@ -472,12 +482,8 @@ void VEXOGfxDevice::SetScissorRect ( TQMetaRect < float > rect ) {
 	uint32_t width, height;
 	ToPixelBox ( this->mFrameBuffer->WindowRectToDevice ( rect ), x, y, width, height );
 	tqglScissor ( x, y, width, height );
-
 	this->mScissorRect = rect;
-	if ( this->mScissorTest != SCISSOR_ON ) {
-		tqglEnable ( TQGL_SCISSOR_TEST );
-		this->mScissorTest = SCISSOR_ON;
-	}
+	return true;
 }
 
 //----------------------------------------------------------------//

@@ -237,6 +237,9 @@ private:
 	// first draw of a context; false when GL gives no buffer.
 	bool			BindQuadIndices			();
 	bool			BindShader				( VEXOShader* shader );
+	// The box GL scissors to, flushed and set only when it changes; false
+	// when it was the current one.
+	bool			LoadScissorBox			( const TQMetaRect < float >& rect );
 	void			DrawPrims				();
 	// Each corner of the quad: position, UV and the packed final colour;
 	// the corners are given in model space, or already transformed.

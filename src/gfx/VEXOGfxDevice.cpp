@@ -24,28 +24,6 @@ bool IsSameMtx ( const TQMetaMatrix4x4 < float >& a, const TQMetaMatrix4x4 < flo
 }
 
 //----------------------------------------------------------------//
-const TQMetaMatrix4x4 < float >& Identity () {
-	static const TQMetaMatrix4x4 < float > identity = [] {
-		TQMetaMatrix4x4 < float > mtx;
-		mtx.Ident ();
-		return mtx;
-	}();
-	return identity;
-}
-
-//----------------------------------------------------------------//
-// As IsSameMtx with the affine widened to a matrix, bit for bit.
-bool IsSameMtx ( const TQMetaMatrix4x4 < float >& a, const TQMetaAffine3D < float >& b ) {
-	static constexpr float BOTTOM_ROW [ 4 ] = { 0.0f, 0.0f, 0.0f, 1.0f };
-	const float row [ 4 ] = { a.m [ 3 ], a.m [ 7 ], a.m [ 11 ], a.m [ 15 ]};
-	if ( memcmp ( row, BOTTOM_ROW, sizeof ( row )) != 0 ) return false;
-	for ( uint32_t column = 0; column < 4; ++column ) {
-		if ( memcmp ( a.m + ( column * 4 ), b.m + ( column * 3 ), 3 * sizeof ( float )) != 0 ) return false;
-	}
-	return true;
-}
-
-//----------------------------------------------------------------//
 // Vertices per primitive of a type that batches; 0 for strips, fans,
 // loops and points, which are drawn one by one.
 uint32_t GetPrimSize ( uint32_t primType ) {
@@ -995,7 +973,9 @@ TQMetaMatrix4x4 < float > VEXOGfxDevice::GetWorldToWndMtx () const {
 //----------------------------------------------------------------//
 void VEXOGfxDevice::SetUVTransform () {
 
-	this->SetUVTransform ( Identity ());
+	TQMetaMatrix4x4 < float > mtx;
+	mtx.Ident ();
+	this->SetUVTransform ( mtx );
 }
 
 //----------------------------------------------------------------//
@@ -1026,49 +1006,35 @@ void VEXOGfxDevice::SetUVTransformSpaces ( uint32_t input, uint32_t output ) {
 //----------------------------------------------------------------//
 void VEXOGfxDevice::SetVertexTransform ( uint32_t id ) {
 
-	this->SetVertexTransform ( id, Identity ());
+	TQMetaMatrix4x4 < float > mtx;
+	mtx.Ident ();
+	this->SetVertexTransform ( id, mtx );
 }
 
 //----------------------------------------------------------------//
-// Every prop sets its world transform as an affine: it is compared where it
-// stands instead of being widened to a matrix first.
 void VEXOGfxDevice::SetVertexTransform ( uint32_t id, const TQMetaAffine3D < float >& transform ) {
 
-	if ( id >= TOTAL_VTX_TRANSFORMS ) return;
-
-	if ( !IsSameMtx ( this->mVertexTransforms [ id ], transform )) {
-		this->mVertexTransforms [ id ].Init ( transform );
-		this->OnVertexTransformChanged ( id );
-	}
-	this->UpdateShaderTransforms ();
+	TQMetaMatrix4x4 < float > mtx;
+	mtx.Init ( transform );
+	this->SetVertexTransform ( id, mtx );
 }
 
 //----------------------------------------------------------------//
+// Only the composites that start at or below id go stale: with spaces
+// (model, clip), a new world transform costs one product.
 void VEXOGfxDevice::SetVertexTransform ( uint32_t id, const TQMetaMatrix4x4 < float >& transform ) {
 
 	if ( id >= TOTAL_VTX_TRANSFORMS ) return;
 
 	if ( !IsSameMtx ( this->mVertexTransforms [ id ], transform )) {
 		this->mVertexTransforms [ id ] = transform;
-		this->OnVertexTransformChanged ( id );
+		if ( id < this->mVertexMtxOutput ) {
+			for ( uint32_t i = this->mVertexMtxInput; i <= id; ++i ) {
+				this->mVertexTransformCacheValid [ i ] = false;
+			}
+			this->UpdateCpuVertexMtx ();
+		}
 	}
-	this->UpdateShaderTransforms ();
-}
-
-//----------------------------------------------------------------//
-// Only the composites that start at or below id go stale: with spaces
-// (model, clip), a new world transform costs one product.
-void VEXOGfxDevice::OnVertexTransformChanged ( uint32_t id ) {
-
-	if ( id >= this->mVertexMtxOutput ) return;
-	for ( uint32_t i = this->mVertexMtxInput; i <= id; ++i ) {
-		this->mVertexTransformCacheValid [ i ] = false;
-	}
-	this->UpdateCpuVertexMtx ();
-}
-
-//----------------------------------------------------------------//
-void VEXOGfxDevice::UpdateShaderTransforms () {
 
 	if ( this->mShader ) {
 		this->mShader->UpdateTransforms ( this->mVertexTransforms [ VTX_WORLD_TRANSFORM ], this->mVertexTransforms [ VTX_VIEW_TRANSFORM ], this->mVertexTransforms [ VTX_PROJ_TRANSFORM ]);
@@ -1096,27 +1062,26 @@ void VEXOGfxDevice::UpdateCpuVertexMtx () {
 	uint32_t input = this->mVertexMtxInput;
 	uint32_t output = this->mVertexMtxOutput < ( uint32_t )TOTAL_VTX_TRANSFORMS ? this->mVertexMtxOutput : ( uint32_t )TOTAL_VTX_TRANSFORMS;
 
-	if ( input >= output ) {
-		this->mCpuVertexTransformMtx.Ident ();
-		this->mCpuVertexTransform = false;
-		return;
+	// Built in place in the cache: this runs for every prop drawn.
+	TQMetaMatrix4x4 < float > identity;
+	identity.Ident ();
+	const TQMetaMatrix4x4 < float >* composite = &identity;
+
+	if ( input < output ) {
+		uint32_t valid = output;
+		while (( valid > input ) && this->mVertexTransformCacheValid [ valid - 1 ]) {
+			--valid;
+		}
+		if ( valid < output ) {
+			composite = &this->mVertexTransformCache [ valid ];
+		}
+		for ( uint32_t i = valid; i-- > input; ) {
+			this->mVertexTransformCache [ i ].Multiply ( this->mVertexTransforms [ i ], *composite );
+			this->mVertexTransformCacheValid [ i ] = true;
+			composite = &this->mVertexTransformCache [ i ];
+		}
 	}
 
-	// Built in place in the cache: this runs for every prop drawn.
-	uint32_t valid = output;
-	while (( valid > input ) && this->mVertexTransformCacheValid [ valid - 1 ]) {
-		--valid;
-	}
-	if ( valid == output ) {
-		--valid;
-		this->mVertexTransformCache [ valid ].Multiply ( this->mVertexTransforms [ valid ], Identity ());
-		this->mVertexTransformCacheValid [ valid ] = true;
-	}
-	for ( uint32_t i = valid; i-- > input; ) {
-		this->mVertexTransformCache [ i ].Multiply ( this->mVertexTransforms [ i ], this->mVertexTransformCache [ i + 1 ]);
-		this->mVertexTransformCacheValid [ i ] = true;
-	}
-	const TQMetaMatrix4x4 < float >* composite = &this->mVertexTransformCache [ input ];
 	this->mCpuVertexTransformMtx = *composite;
 	this->mCpuVertexTransform = !composite->IsIdent ();
 }

@@ -245,11 +245,9 @@ private:
 	// the corners are given in model space, or already transformed.
 	void			WriteQuadVertices		( const TQMetaVec4D < float >* vtx, const TQMetaVec2D < float >* uv );
 	void			WriteQuadCorners		( const TQMetaVec4D < float >* corners, const TQMetaVec2D < float >* uv );
-	void			OnVertexTransformChanged ( uint32_t id );
 	void			UpdateCpuVertexMtx		();
 	void			UpdateFinalColor		();
 	void			UpdateShaderPenColor	();
-	void			UpdateShaderTransforms	();
 	void			UpdateUVMtx				();
 
 	//----------------------------------------------------------------//

@@ -674,7 +674,9 @@ void VEXOProp::LoadGfxState ( VEXOGfxDevice& device ) {
 	}
 	gfxState.SetShader ( this->mShader );
 	gfxState.SetTexture ( this->mTexture );
-	device.SetGfxState ( gfxState.mShader );
+	if ( gfxState.mShader ) {
+		device.SetShader ( gfxState.mShader );
+	}
 	device.SetGfxState ( gfxState.mTexture );
 
 	device.SetPenColor ( this->GetFinalColor ());

@@ -8,20 +8,21 @@
 namespace {
 
 //----------------------------------------------------------------//
-void SwapIfGreater ( float& min, float& max ) {
-	if ( min > max ) {
-		float swap = min;
-		min = max;
-		max = swap;
-	}
-}
-
-//----------------------------------------------------------------//
 // Each axis component goes to the side of the box it extends.
 void GrowByAxis ( TQBox& box, const TQMetaVec3D < float >& axis ) {
 	( axis.mX > 0.0f ? box.mMax.mX : box.mMin.mX ) += axis.mX;
 	( axis.mY > 0.0f ? box.mMax.mY : box.mMin.mY ) += axis.mY;
 	( axis.mZ > 0.0f ? box.mMax.mZ : box.mMin.mZ ) += axis.mZ;
+}
+
+//----------------------------------------------------------------//
+// Local, so that Transform takes it in whole rather than calling Init.
+void BoundPrism ( TQBox& box, const TQPrism& prism ) {
+	box.mMin = prism.mLoc;
+	box.mMax = prism.mLoc;
+	GrowByAxis ( box, prism.mXAxis );
+	GrowByAxis ( box, prism.mYAxis );
+	GrowByAxis ( box, prism.mZAxis );
 }
 
 //----------------------------------------------------------------//
@@ -35,13 +36,6 @@ void GrowSpan ( float value, float& min, float& max ) {
 }
 
 } // namespace
-
-//----------------------------------------------------------------//
-void TQBox::Bless () {
-	SwapIfGreater ( mMin.mX, mMax.mX );
-	SwapIfGreater ( mMin.mY, mMax.mY );
-	SwapIfGreater ( mMin.mZ, mMax.mZ );
-}
 
 //----------------------------------------------------------------//
 bool TQBox::Contains ( const TQMetaVec3D < float >& point ) const {
@@ -74,24 +68,6 @@ float TQBox::GetMaxExtent () const {
 		}
 	}
 	return extent;
-}
-
-//----------------------------------------------------------------//
-// Any plane other than XZ and ZY reads as XY.
-TQMetaRect < float > TQBox::GetRect ( unsigned int plane ) const {
-	TQMetaRect < float > rect;
-	switch ( plane ) {
-		case PLANE_XZ:
-			rect.Init ( mMin.mX, mMin.mZ, mMax.mX, mMax.mZ );
-			break;
-		case PLANE_ZY:
-			rect.Init ( mMin.mZ, mMin.mY, mMax.mZ, mMax.mY );
-			break;
-		default:
-			rect.Init ( mMin.mX, mMin.mY, mMax.mX, mMax.mY );
-			break;
-	}
-	return rect;
 }
 
 //----------------------------------------------------------------//
@@ -133,31 +109,8 @@ void TQBox::Init ( const TQMetaVec3D < float >& point ) {
 }
 
 //----------------------------------------------------------------//
-void TQBox::Init ( float left, float top, float right, float bottom, float back, float front ) {
-	mMin.Init ( left, bottom, back );
-	mMax.Init ( right, top, front );
-}
-
-//----------------------------------------------------------------//
 void TQBox::Init ( const TQPrism& prism ) {
-	mMin = prism.mLoc;
-	mMax = prism.mLoc;
-	GrowByAxis ( *this, prism.mXAxis );
-	GrowByAxis ( *this, prism.mYAxis );
-	GrowByAxis ( *this, prism.mZAxis );
-}
-
-//----------------------------------------------------------------//
-bool TQBox::IsPoint () const {
-	return mMin == mMax;
-}
-
-//----------------------------------------------------------------//
-TQBox TQBox::Origin () {
-
-	TQBox box;
-	box.Init ( 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );
-	return box;
+	BoundPrism ( *this, prism );
 }
 
 //----------------------------------------------------------------//
@@ -194,7 +147,7 @@ void TQBox::Transform ( const TQMetaAffine3D < float >& mtx ) {
 	TQPrism prism;
 	prism.Init ( *this );
 	prism.Transform ( mtx );
-	this->Init ( prism );
+	BoundPrism ( *this, prism );
 }
 
 //----------------------------------------------------------------//

@@ -43,3 +43,49 @@ public:
 	void			Transform			( const TQMetaAffine3D < float >& mtx );
 	float			Volume				() const;
 };
+
+// The few that every prop's node update calls are inline: a call each would
+// cost more than their work.
+
+//----------------------------------------------------------------//
+inline void TQBox::Bless () {
+	if ( mMin.mX > mMax.mX ) { float swap = mMin.mX; mMin.mX = mMax.mX; mMax.mX = swap; }
+	if ( mMin.mY > mMax.mY ) { float swap = mMin.mY; mMin.mY = mMax.mY; mMax.mY = swap; }
+	if ( mMin.mZ > mMax.mZ ) { float swap = mMin.mZ; mMin.mZ = mMax.mZ; mMax.mZ = swap; }
+}
+
+//----------------------------------------------------------------//
+// Any plane other than XZ and ZY reads as XY.
+inline TQMetaRect < float > TQBox::GetRect ( unsigned int plane ) const {
+	TQMetaRect < float > rect;
+	switch ( plane ) {
+		case PLANE_XZ:
+			rect.Init ( mMin.mX, mMin.mZ, mMax.mX, mMax.mZ );
+			break;
+		case PLANE_ZY:
+			rect.Init ( mMin.mZ, mMin.mY, mMax.mZ, mMax.mY );
+			break;
+		default:
+			rect.Init ( mMin.mX, mMin.mY, mMax.mX, mMax.mY );
+			break;
+	}
+	return rect;
+}
+
+//----------------------------------------------------------------//
+inline void TQBox::Init ( float left, float top, float right, float bottom, float back, float front ) {
+	mMin.Init ( left, bottom, back );
+	mMax.Init ( right, top, front );
+}
+
+//----------------------------------------------------------------//
+inline bool TQBox::IsPoint () const {
+	return mMin == mMax;
+}
+
+//----------------------------------------------------------------//
+inline TQBox TQBox::Origin () {
+	TQBox box;
+	box.Init ( 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );
+	return box;
+}

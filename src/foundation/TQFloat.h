@@ -2,6 +2,8 @@
 // folded back by pi, so right angles give exact zeros and ones.
 #pragma once
 
+#include <cmath>
+
 class TQFloat {
 public:
 
@@ -16,3 +18,20 @@ public:
 	static float Sin ( float radians );
 	static float Sqrt ( float value );
 };
+
+// Sine and cosine are inline: every turned transform takes both each step.
+
+//----------------------------------------------------------------//
+inline float TQFloat::Cos ( float radians ) {
+	return TQFloat::Sin ( radians + ( PI * 0.5f ));
+}
+
+//----------------------------------------------------------------//
+// Meant for angles in [0, 2 pi): sin (pi) computed directly is about -8.7e-8,
+// the fold makes it -sin (0), an exact zero.
+inline float TQFloat::Sin ( float radians ) {
+	if ( radians < PI ) {
+		return sinf ( radians );
+	}
+	return -sinf ( radians - PI );
+}

@@ -17,16 +17,6 @@ bool TQQuad::Contains ( float x, float y ) const {
 }
 
 //----------------------------------------------------------------//
-TQMetaRect < float > TQQuad::GetBounds () const {
-	TQMetaRect < float > bounds;
-	bounds.Init ( mV [ 0 ]);
-	for ( unsigned int i = 1; i < 4; ++i ) {
-		bounds.Grow ( mV [ i ]);
-	}
-	return bounds;
-}
-
-//----------------------------------------------------------------//
 void TQQuad::Init ( const TQMetaRect < float >& rect ) {
 	mV [ 0 ].Init ( rect.mXMin, rect.mYMax );
 	mV [ 1 ].Init ( rect.mXMax, rect.mYMax );

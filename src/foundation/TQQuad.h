@@ -20,3 +20,14 @@ public:
 	// The x and y part of the affine only.
 	void					Transform		( const TQMetaAffine3D < float >& mtx );
 };
+
+//----------------------------------------------------------------//
+// Inline: a quad deck's prop asks for it at every node update.
+inline TQMetaRect < float > TQQuad::GetBounds () const {
+	TQMetaRect < float > bounds;
+	bounds.Init ( mV [ 0 ]);
+	for ( unsigned int i = 1; i < 4; ++i ) {
+		bounds.Grow ( mV [ i ]);
+	}
+	return bounds;
+}

@@ -4,15 +4,16 @@
 #pragma once
 
 class VEXOGfxState;
+class VEXOShader;
 
 class VEXODeckGfxState {
 public:
 
-	VEXOGfxState*	mShader = nullptr;
+	VEXOShader*		mShader = nullptr;
 	VEXOGfxState*	mTexture = nullptr;
 
 	//----------------------------------------------------------------//
-	void SetShader ( VEXOGfxState* shader ) {
+	void SetShader ( VEXOShader* shader ) {
 		if ( shader ) this->mShader = shader;
 	}
 

@@ -424,9 +424,14 @@ void VEXOGfxDevice::SetPenWidth ( float penWidth ) {
 }
 
 //----------------------------------------------------------------//
+// Most props draw without a scissor rect: the buffer's rect is already the
+// current one and the test off.
 void VEXOGfxDevice::SetScissorRect () {
 
-	this->SetScissorRect ( this->mFrameBuffer->GetBufferRect ());
+	const TQMetaRect < float >& current = this->mScissorRect;
+	if (( this->mScissorTest == SCISSOR_OFF ) && ( current.mXMin == 0.0f ) && ( current.mYMin == 0.0f ) && ( current.mXMax == ( float )this->mFrameBuffer->GetBufferWidth ()) && ( current.mYMax == ( float )this->mFrameBuffer->GetBufferHeight ())) return;
+
+	this->LoadScissorBox ( this->mFrameBuffer->GetBufferRect ());
 	if ( this->mScissorTest != SCISSOR_OFF ) {
 		tqglDisable ( TQGL_SCISSOR_TEST );
 		this->mScissorTest = SCISSOR_OFF;
@@ -437,17 +442,7 @@ void VEXOGfxDevice::SetScissorRect () {
 void VEXOGfxDevice::SetScissorRect ( TQMetaRect < float > rect ) {
 
 	rect.Bless ();
-	const TQMetaRect < float >& current = this->mScissorRect;
-	if (( rect.mXMin == current.mXMin ) && ( rect.mYMin == current.mYMin ) && ( rect.mXMax == current.mXMax ) && ( rect.mYMax == current.mYMax )) return;
-
-	this->Flush ();
-
-	int x, y;
-	uint32_t width, height;
-	ToPixelBox ( this->mFrameBuffer->WindowRectToDevice ( rect ), x, y, width, height );
-	tqglScissor ( x, y, width, height );
-
-	this->mScissorRect = rect;
+	if ( !this->LoadScissorBox ( rect )) return;
 	if ( this->mScissorTest != SCISSOR_ON ) {
 		tqglEnable ( TQGL_SCISSOR_TEST );
 		this->mScissorTest = SCISSOR_ON;
@@ -455,11 +450,25 @@ void VEXOGfxDevice::SetScissorRect ( TQMetaRect < float > rect ) {
 }
 
 //----------------------------------------------------------------//
+bool VEXOGfxDevice::LoadScissorBox ( const TQMetaRect < float >& rect ) {
+
+	const TQMetaRect < float >& current = this->mScissorRect;
+	if (( rect.mXMin == current.mXMin ) && ( rect.mYMin == current.mYMin ) && ( rect.mXMax == current.mXMax ) && ( rect.mYMax == current.mYMax )) return false;
+
+	this->Flush ();
+
+	int x, y;
+	uint32_t width, height;
+	ToPixelBox ( this->mFrameBuffer->WindowRectToDevice ( rect ), x, y, width, height );
+	tqglScissor ( x, y, width, height );
+	this->mScissorRect = rect;
+	return true;
+}
+
+//----------------------------------------------------------------//
 // A shader that cannot be bound is forgotten, so that nothing is drawn with
 // whatever program GL still has in use.
-bool VEXOGfxDevice::SetShader ( VEXOShader* shader ) {
-
-	if (( this->mShader == shader ) || !this->mIsProgrammable ) return true;
+bool VEXOGfxDevice::BindShader ( VEXOShader* shader ) {
 
 	this->Flush ();
 	this->mShader = shader;
@@ -498,7 +507,10 @@ void VEXOGfxDevice::SetTexture () {
 }
 
 //----------------------------------------------------------------//
+// The common case first: one unit in use, already holding the texture.
 bool VEXOGfxDevice::SetTexture ( VEXOGfxResource* texture ) {
+
+	if ( texture && ( this->mActiveTextures == 1 ) && this->mTextureUnits.Size () && ( this->mTextureUnits [ 0 ] == texture ) && ( texture->GetResourceState () != VEXOGfxResource::STATE_CLEARED )) return true;
 
 	if ( !texture ) {
 		this->SetActiveTextureCount ( 0 );
@@ -860,13 +872,36 @@ void VEXOGfxDevice::WriteQuad ( const TQMetaVec2D < float >* vtx, const TQMetaVe
 }
 
 //----------------------------------------------------------------//
+// Every quad deck draws through here. The corners have w = 1 and one z, so
+// the product drops the w factor and takes the z column once per quad; the
+// sums run in the order of the full product, giving the same values.
 void VEXOGfxDevice::WriteQuad ( const TQMetaVec2D < float >* vtx, const TQMetaVec2D < float >* uv, float xOff, float yOff, float zOff, float xScale, float yScale ) {
 
 	TQMetaVec4D < float > corners [ 4 ];
-	for ( uint32_t i = 0; i < 4; ++i ) {
-		corners [ i ].Init ( xOff + ( xScale * vtx [ i ].mX ), yOff + ( yScale * vtx [ i ].mY ), zOff, 1.0f );
+	if ( !this->mCpuVertexTransform ) {
+		for ( uint32_t i = 0; i < 4; ++i ) {
+			corners [ i ].Init ( xOff + ( xScale * vtx [ i ].mX ), yOff + ( yScale * vtx [ i ].mY ), zOff, 1.0f );
+		}
+		this->WriteQuadCorners ( corners, uv );
+		return;
 	}
-	this->WriteQuadVertices ( corners, uv );
+
+	float column [ 4 ][ 4 ];
+	memcpy ( column, this->mCpuVertexTransformMtx.m, sizeof ( column ));
+	float zTerm [ 4 ];
+	for ( uint32_t row = 0; row < 4; ++row ) {
+		zTerm [ row ] = column [ 2 ][ row ] * zOff;
+	}
+	for ( uint32_t i = 0; i < 4; ++i ) {
+		float x = xOff + ( xScale * vtx [ i ].mX );
+		float y = yOff + ( yScale * vtx [ i ].mY );
+		float out [ 4 ];
+		for ( uint32_t row = 0; row < 4; ++row ) {
+			out [ row ] = ((( column [ 0 ][ row ] * x ) + ( column [ 1 ][ row ] * y )) + zTerm [ row ]) + column [ 3 ][ row ];
+		}
+		corners [ i ].Init ( out [ 0 ], out [ 1 ], out [ 2 ], out [ 3 ]);
+	}
+	this->WriteQuadCorners ( corners, uv );
 }
 
 //----------------------------------------------------------------//
@@ -880,8 +915,21 @@ void VEXOGfxDevice::WriteQuad ( const TQMetaVec2D < float >* vtx, const TQMetaVe
 }
 
 //----------------------------------------------------------------//
-// Four vertices, corners 0 to 3; the index buffer makes the two triangles.
 void VEXOGfxDevice::WriteQuadVertices ( const TQMetaVec4D < float >* vtx, const TQMetaVec2D < float >* uv ) {
+
+	TQMetaVec4D < float > corners [ 4 ];
+	for ( uint32_t i = 0; i < 4; ++i ) {
+		corners [ i ] = vtx [ i ];
+		if ( this->mCpuVertexTransform ) {
+			this->mCpuVertexTransformMtx.Transform ( corners [ i ]);
+		}
+	}
+	this->WriteQuadCorners ( corners, uv );
+}
+
+//----------------------------------------------------------------//
+// Four vertices, corners 0 to 3; the index buffer makes the two triangles.
+void VEXOGfxDevice::WriteQuadCorners ( const TQMetaVec4D < float >* corners, const TQMetaVec2D < float >* uv ) {
 
 	static_assert (( sizeof ( TQMetaVec4D < float >) + sizeof ( TQMetaVec2D < float >) + sizeof ( uint32_t )) == QUAD_VERTEX_SIZE, "a quad vertex is position, UV and colour" );
 	static constexpr uint32_t QUAD_SIZE = 4 * QUAD_VERTEX_SIZE;
@@ -896,18 +944,14 @@ void VEXOGfxDevice::WriteQuadVertices ( const TQMetaVec4D < float >* vtx, const 
 
 	uint8_t* vertex = this->mBuffer + this->mCursor;
 	for ( uint32_t i = 0; i < 4; ++i, vertex += QUAD_VERTEX_SIZE ) {
-		TQMetaVec4D < float > corner = vtx [ i ];
-		if ( this->mCpuVertexTransform ) {
-			this->mCpuVertexTransformMtx.Transform ( corner );
-		}
 		TQMetaVec2D < float > point = uv [ i ];
 		if ( this->mCpuUVTransform ) {
 			const float* m = this->mUVTransform.m;
 			point.Init (( uv [ i ].mX * m [ 0 ]) + ( uv [ i ].mY * m [ 4 ]) + m [ 12 ], ( uv [ i ].mX * m [ 1 ]) + ( uv [ i ].mY * m [ 5 ]) + m [ 13 ]);
 		}
-		memcpy ( vertex, &corner, sizeof ( corner ));
-		memcpy ( vertex + sizeof ( corner ), &point, sizeof ( point ));
-		memcpy ( vertex + sizeof ( corner ) + sizeof ( point ), &this->mFinalColor32, sizeof ( uint32_t ));
+		memcpy ( vertex, &corners [ i ], sizeof ( corners [ i ]));
+		memcpy ( vertex + sizeof ( corners [ i ]), &point, sizeof ( point ));
+		memcpy ( vertex + sizeof ( corners [ i ]) + sizeof ( point ), &this->mFinalColor32, sizeof ( uint32_t ));
 	}
 	this->mCursor += QUAD_SIZE;
 	if ( ++this->mQuadCount >= MAX_BATCHED_QUADS ) {
@@ -1124,8 +1168,14 @@ void VEXOGfxDevice::SetAmbientColor ( float r, float g, float b, float a ) {
 }
 
 //----------------------------------------------------------------//
+// Props set their colour one after another, most often the one already
+// set: the final colour then stands, and only the shader is told again.
 void VEXOGfxDevice::SetPenColor ( const TQColorVec& color ) {
 
+	if ( memcmp ( &color, &this->mPenColor, sizeof ( TQColorVec )) == 0 ) {
+		this->UpdateShaderPenColor ();
+		return;
+	}
 	this->mPenColor = color;
 	this->UpdateFinalColor ();
 }
@@ -1152,8 +1202,14 @@ void VEXOGfxDevice::UpdateFinalColor () {
 	color.Modulate ( this->mAmbientColor );
 
 	this->mFinalColor32 = color.PackRGBA ();
+	this->UpdateShaderPenColor ();
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::UpdateShaderPenColor () {
 
 	if ( this->mShader ) {
+		const TQColorVec& color = this->mFinalColor;
 		this->mShader->UpdatePenColor ( color.mR, color.mG, color.mB, color.mA );
 	}
 }

@@ -144,7 +144,9 @@ public:
 	void			SetScissorRect			();
 	void			SetScissorRect			( TQMetaRect < float > rect );
 	// False when the shader could not be bound: the device then has none.
-	bool			SetShader				( VEXOShader* shader );
+	bool			SetShader				( VEXOShader* shader ) {
+		return (( this->mShader == shader ) || !this->mIsProgrammable ) ? true : this->BindShader ( shader );
+	}
 	bool			SetShaderPreset			( uint32_t preset );
 	// A texture's GL texture is going away (deleted, lost, or the texture
 	// itself goes): no unit holds it for bound any longer, and what is
@@ -234,15 +236,22 @@ private:
 	// Binds the index buffer every quad batch draws through, made at the
 	// first draw of a context; false when GL gives no buffer.
 	bool			BindQuadIndices			();
+	bool			BindShader				( VEXOShader* shader );
+	// The box GL scissors to, flushed and set only when it changes; false
+	// when it was the current one.
+	bool			LoadScissorBox			( const TQMetaRect < float >& rect );
 	void			DrawPrims				();
 	// Before a draw of vertexCount vertices from the batch: widens GL's
 	// viewport to twice the frame buffer and halves the batch's clip x and y
 	// when the draw allows it (see the .cpp); true when it did.
 	bool			WidenViewport			( uint32_t vertexCount );
-	// Each corner of the quad: position, UV and the packed final colour.
+	// Each corner of the quad: position, UV and the packed final colour;
+	// the corners are given in model space, or already transformed.
 	void			WriteQuadVertices		( const TQMetaVec4D < float >* vtx, const TQMetaVec2D < float >* uv );
+	void			WriteQuadCorners		( const TQMetaVec4D < float >* corners, const TQMetaVec2D < float >* uv );
 	void			UpdateCpuVertexMtx		();
 	void			UpdateFinalColor		();
+	void			UpdateShaderPenColor	();
 	void			UpdateUVMtx				();
 
 	//----------------------------------------------------------------//

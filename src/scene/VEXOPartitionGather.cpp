@@ -30,17 +30,6 @@ void VEXOPartitionGather::Finish ( const VEXOPartition& partition ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOPartitionGather::Offer ( VEXOProp& prop, uint32_t key, bool pointTest ) {
-
-	bool scripted = ( pointTest && this->mPoint ) || prop.ExpandsForSort ();
-	if ( this->mKept.empty () && !scripted ) {
-		prop.AddToResults ( this->mResults, key );
-		return;
-	}
-	this->mKept.push_back ({ &prop, key, pointTest && this->mPoint });
-}
-
-//----------------------------------------------------------------//
 VEXOPartitionGather::VEXOPartitionGather ( VEXOPartitionResultBuffer& results, const TQMetaVec3D < float >* point ) :
 	mResults ( results ),
 	mPoint ( point ) {

@@ -7,13 +7,13 @@
 #pragma once
 
 #include "foundation/TQMetaVec3D.h"
+#include "scene/VEXOProp.h"
 
 #include <cstdint>
 #include <vector>
 
 class VEXOPartition;
 class VEXOPartitionResultBuffer;
-class VEXOProp;
 
 class VEXOPartitionGather {
 public:
@@ -26,7 +26,15 @@ public:
 	// partition when its turn comes.
 	void			Finish				( const VEXOPartition& partition );
 	// pointTest: the prop holds the point only if its own test says so.
-	void			Offer				( VEXOProp& prop, uint32_t key, bool pointTest );
+	// Inline, as the cells offer every prop they hold.
+	void Offer ( VEXOProp& prop, uint32_t key, bool pointTest ) {
+		bool scripted = ( pointTest && this->mPoint ) || prop.ExpandsForSort ();
+		if ( this->mKept.empty () && !scripted ) {
+			prop.AddToResults ( this->mResults, key );
+			return;
+		}
+		this->mKept.push_back ({ &prop, key, pointTest && this->mPoint });
+	}
 
 private:
 

@@ -136,24 +136,12 @@ void VEXOPartitionResultBuffer::PrepareResults ( uint32_t mode, float xScale, fl
 
 //----------------------------------------------------------------//
 // A result that cannot be stored (no memory for a larger buffer) is dropped.
-void VEXOPartitionResultBuffer::PushResult ( VEXOProp* prop, uint32_t key, int32_t subPrimID, int32_t priority, const TQMetaVec3D < float >& loc, const TQBox& bounds ) {
+bool VEXOPartitionResultBuffer::Grow ( uint32_t index ) {
 
-	uint32_t index = this->mTotalResults;
-	if ( index >= this->mMainBuffer.Size ()) {
-		uint64_t capacity = (( uint64_t )index + BLOCK_SIZE + 1 ) & ~( uint64_t )( BLOCK_SIZE - 1 );
-		if ( capacity > UINT32_MAX ) return;
-		this->mMainBuffer.Resize (( uint32_t )capacity );
-		if ( index >= this->mMainBuffer.Size ()) return;
-	}
-
-	VEXOPartitionResult& result = this->mMainBuffer [ index ];
-	result.mKey = key;
-	result.mProp = prop;
-	result.mSubPrimID = subPrimID;
-	result.mPriority = priority;
-	result.mLoc = loc;
-	result.mBounds = bounds;
-	this->mTotalResults = index + 1;
+	uint64_t capacity = (( uint64_t )index + BLOCK_SIZE + 1 ) & ~( uint64_t )( BLOCK_SIZE - 1 );
+	if ( capacity > UINT32_MAX ) return false;
+	this->mMainBuffer.Resize (( uint32_t )capacity );
+	return index < this->mMainBuffer.Size ();
 }
 
 //----------------------------------------------------------------//

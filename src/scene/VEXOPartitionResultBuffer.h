@@ -63,7 +63,19 @@ public:
 	// True when the results are sorted in place, with no copy made.
 	bool			IsInMainBuffer		() const { return this->GetResults () == this->mMainBuffer.Data (); }
 	void			PrepareResults		( uint32_t mode, float xScale = 0.0f, float yScale = 0.0f, float zScale = 0.0f, float priorityScale = 1.0f );
-	void			PushResult			( VEXOProp* prop, uint32_t key, int32_t subPrimID, int32_t priority, const TQMetaVec3D < float >& loc, const TQBox& bounds );
+	// Every gathered prop passes here: the buffer grows out of line.
+	void			PushResult			( VEXOProp* prop, uint32_t key, int32_t subPrimID, int32_t priority, const TQMetaVec3D < float >& loc, const TQBox& bounds ) {
+		uint32_t index = this->mTotalResults;
+		if (( index >= this->mMainBuffer.Size ()) && !this->Grow ( index )) return;
+		VEXOPartitionResult& result = this->mMainBuffer [ index ];
+		result.mKey = key;
+		result.mProp = prop;
+		result.mSubPrimID = subPrimID;
+		result.mPriority = priority;
+		result.mLoc = loc;
+		result.mBounds = bounds;
+		this->mTotalResults = index + 1;
+	}
 	// Pushes each result's prop in the current order and returns the count;
 	// nothing, with a log, when the Lua stack cannot take them all.
 	int				PushResultProps		( lua_State* L ) const;
@@ -84,6 +96,8 @@ public:
 
 private:
 	bool			AffirmSwapBuffer	();
+	// Room for the result at index; false when there can be none.
+	bool			Grow				( uint32_t index );
 	uint32_t		SortResultsIso		();
 	uint32_t		SortResultsLinear	();
 

@@ -410,10 +410,18 @@ void VEXOProp::AddToResults ( VEXOPartitionResultBuffer& buffer, uint32_t key ) 
 }
 
 //----------------------------------------------------------------//
-// Ids this class does not own go to the colour, then the transform.
+// Ids this class does not own go to the colour, then the transform. The
+// colour answers only its own class's ids, so any other goes straight to the
+// transform: what drivers move each step (location, rotation, scale) takes
+// the short way.
 bool VEXOProp::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) {
 
-	if (( VEXOAttrOp::ClassOf ( attrID ) == TQTypeID < VEXOProp >::GetID ()) && ( VEXOAttrOp::IndexOf ( attrID ) <= ATTR_VISIBLE )) {
+	uint32_t classID = VEXOAttrOp::ClassOf ( attrID );
+	if ( classID == TQTypeID < VEXOTransform >::GetID ()) {
+		return VEXOTransform::ApplyAttrOp ( attrID, attrOp, op );
+	}
+
+	if (( classID == TQTypeID < VEXOProp >::GetID ()) && ( VEXOAttrOp::IndexOf ( attrID ) <= ATTR_VISIBLE )) {
 
 		switch ( VEXOAttrOp::IndexOf ( attrID )) {
 
@@ -666,7 +674,9 @@ void VEXOProp::LoadGfxState ( VEXOGfxDevice& device ) {
 	}
 	gfxState.SetShader ( this->mShader );
 	gfxState.SetTexture ( this->mTexture );
-	device.SetGfxState ( gfxState.mShader );
+	if ( gfxState.mShader ) {
+		device.SetShader ( gfxState.mShader );
+	}
 	device.SetGfxState ( gfxState.mTexture );
 
 	device.SetPenColor ( this->GetFinalColor ());

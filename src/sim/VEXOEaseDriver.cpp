@@ -2,6 +2,7 @@
 // shape every node class shares.
 #include "sim/VEXOEaseDriver.h"
 
+#include "core/VEXOGlobals.h"
 #include "core/VEXOLog.h"
 #include "core/VEXOLuaBinding.h"
 #include "foundation/TQInterpolate.h"
@@ -14,9 +15,11 @@ float ClampPosition ( float position ) {
 }
 
 //----------------------------------------------------------------//
-// x0 + ( x1 - x0 ) f ( p ), without weight.
+// x0 + ( x1 - x0 ) f ( p ), without weight. A linear curve, the common
+// case of constant motion, costs no call.
 float Ease ( uint32_t mode, float x0, float x1, float position ) {
-	return x0 + (( x1 - x0 ) * TQInterpolate::Curve ( mode, position ));
+	float curve = ( mode == TQInterpolate::LINEAR ) ? position : TQInterpolate::Curve ( mode, position );
+	return x0 + (( x1 - x0 ) * curve );
 }
 
 } // namespace
@@ -122,7 +125,9 @@ void VEXOEaseDriver::OnUpdate ( float step ) {
 	float cycle0 = this->GetCycle ();
 	float position0 = ClampPosition ( this->GetNormalizedTime () - cycle0 );
 
-	this->DoStep ( step );
+	// Looked up once for the timer's step and every target.
+	VEXONodeMgr* nodes = GetGlobal < VEXONodeMgr >();
+	this->DoStep ( step, nodes );
 
 	float cycle1 = this->GetCycle ();
 	// A zero step changes nothing, unless it ended an empty span (which
@@ -157,9 +162,16 @@ void VEXOEaseDriver::OnUpdate ( float step ) {
 		}
 
 		if ( change == 0.0f ) continue;
-		attrOp.SetValue < float >( change );
-		target->ApplyAttrOp ( link.mTargetAttrID, attrOp, VEXOAttrOp::ADD );
-		target->ScheduleUpdate ();
+		if ( link.mTargetField ) {
+			*link.mTargetField += change;
+		}
+		else {
+			attrOp.SetValue < float >( change );
+			target->ApplyAttrOp ( link.mTargetAttrID, attrOp, VEXOAttrOp::ADD );
+		}
+		if ( nodes ) {
+			target->ScheduleUpdateIn ( *nodes );
+		}
 	}
 }
 
@@ -191,6 +203,7 @@ void VEXOEaseDriver::SetLink ( uint32_t idx, VEXONode* target, uint32_t targetAt
 	link.mSourceAttrID = VEXOAttrOp::NULL_ATTR;
 	link.mTarget.Set ( target );
 	link.mTargetAttrID = targetAttrID;
+	link.mTargetField = target ? target->FindFloatField ( targetAttrID ) : nullptr;
 	link.mStart = 0.0f;
 	link.mEnd = amount;
 	link.mMode = mode;
@@ -206,6 +219,7 @@ void VEXOEaseDriver::SetLinkToNodeAttr ( uint32_t idx, VEXONode* target, uint32_
 	link.mSourceAttrID = sourceAttrID;
 	link.mTarget.Set ( target );
 	link.mTargetAttrID = targetAttrID;
+	link.mTargetField = target ? target->FindFloatField ( targetAttrID ) : nullptr;
 	link.mStart = target ? target->GetAttributeValue < float >( targetAttrID, 0.0f ) : 0.0f;
 	link.mEnd = source ? source->GetAttributeValue < float >( sourceAttrID, 0.0f ) : 0.0f;
 	link.mMode = mode;

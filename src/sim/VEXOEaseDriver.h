@@ -18,6 +18,9 @@ struct VEXOEaseDriverLink {
 	uint32_t					mSourceAttrID = VEXOAttrOp::NULL_ATTR;
 	VEXOWeakPtr < VEXONode >	mTarget;
 	uint32_t					mTargetAttrID = VEXOAttrOp::NULL_ATTR;
+	// The target's field, where adding to it is the whole of an ADD; changes
+	// go through the target's ApplyAttrOp otherwise.
+	float*						mTargetField = nullptr;
 	float						mStart = 0.0f;
 	float						mEnd = 0.0f;	// the amount of a plain move, the source's latest value otherwise
 	uint32_t					mMode = 0;

@@ -315,6 +315,11 @@ VEXONodeLink* VEXONode::FindPullLink ( uint32_t attrID ) {
 }
 
 //----------------------------------------------------------------//
+float* VEXONode::FindFloatField ( uint32_t attrID ) {
+	return nullptr;
+}
+
+//----------------------------------------------------------------//
 void VEXONode::FinishUpdate () {
 
 	this->Raise ( EVENT_UPDATE );
@@ -506,19 +511,32 @@ void VEXONode::RunUpdate ( VEXONodeMgr& mgr ) {
 }
 
 //----------------------------------------------------------------//
-// Queues this node and, depth first, every node that depends on it.
 void VEXONode::ScheduleUpdate () {
 
 	VEXONodeMgr* mgr = GetGlobal < VEXONodeMgr >();
-	if ( !mgr ) return;
-	uint32_t state = this->StateIn ( *mgr );
+	if ( mgr ) {
+		this->ScheduleUpdateIn ( *mgr );
+	}
+}
+
+//----------------------------------------------------------------//
+// Queues this node and, depth first, every node that depends on it.
+void VEXONode::ScheduleUpdateIn ( VEXONodeMgr& mgr ) {
+
+	uint32_t state = this->StateIn ( mgr );
 	if ( state == STATE_SCHEDULED || state == STATE_UPDATING ) return;
 
-	TQLeanStack < VEXONodeWalkFrame, 64 >& stack = mgr->mWalkStack;
-	uint32_t base = stack.GetTop ();
+	this->MarkScheduled ( mgr );
+	if ( this->mPushLinks ) {
+		this->ScheduleDependents ( mgr );
+	}
+}
 
-	this->MarkScheduled ( *mgr );
-	if ( !this->mPushLinks ) return;
+//----------------------------------------------------------------//
+void VEXONode::ScheduleDependents ( VEXONodeMgr& mgr ) {
+
+	TQLeanStack < VEXONodeWalkFrame, 64 >& stack = mgr.mWalkStack;
+	uint32_t base = stack.GetTop ();
 	stack.Push ({ this, this->mPushLinks, 0 });
 
 	while ( stack.GetTop () > base ) {
@@ -532,9 +550,9 @@ void VEXONode::ScheduleUpdate () {
 		frame.mLink = link->mNextInSource;
 
 		VEXONode* target = link->mTargetNode;
-		uint32_t targetState = target->StateIn ( *mgr );
+		uint32_t targetState = target->StateIn ( mgr );
 		if ( targetState == STATE_SCHEDULED || targetState == STATE_UPDATING ) continue;
-		target->MarkScheduled ( *mgr );
+		target->MarkScheduled ( mgr );
 		stack.Push ({ target, target->mPushLinks, 0 });
 	}
 }
@@ -544,14 +562,20 @@ void VEXONode::ScheduleUpdate () {
 // it stands, and a script that links this node's attribute schedules it.
 void VEXONode::ScheduleUpdateIfSeen () {
 
-	if ( this->mPullLinks || this->mPushLinks || this->mMayListen ) {
-		this->ScheduleUpdate ();
-		return;
-	}
 	VEXONodeMgr* mgr = GetGlobal < VEXONodeMgr >();
 	if ( mgr ) {
-		this->mOwedPass = mgr->mPass;
+		this->ScheduleUpdateIfSeenIn ( *mgr );
 	}
+}
+
+//----------------------------------------------------------------//
+void VEXONode::ScheduleUpdateIfSeenIn ( VEXONodeMgr& mgr ) {
+
+	if ( this->mPullLinks || this->mPushLinks || this->mMayListen ) {
+		this->ScheduleUpdateIn ( mgr );
+		return;
+	}
+	this->mOwedPass = mgr.mPass;
 }
 
 //----------------------------------------------------------------//

@@ -46,6 +46,9 @@ public:
 	// queued only when it has links or listeners. Otherwise the update is
 	// owed for the pass, and a listener set later in it queues the node.
 	void			ScheduleUpdateIfSeen	();
+	// The two above in the queue the caller holds already.
+	void			ScheduleUpdateIfSeenIn	( VEXONodeMgr& mgr );
+	void			ScheduleUpdateIn	( VEXONodeMgr& mgr );
 	// Does not schedule this node; callers that change values do.
 	void			SetAttrLink			( uint32_t attrID, VEXONode* source, uint32_t sourceAttrID );
 	void			SetNodeLink			( VEXONode& source );
@@ -60,6 +63,11 @@ public:
 	// Answers the attribute contract for the ids this class owns; false for
 	// any other id. Overrides pass ids they do not own to their base class.
 	virtual bool	ApplyAttrOp			( uint32_t attrID, VEXOAttrOp& op, uint32_t opCode );
+	// The float attrID is stored in, where adding to it in place does, for the
+	// node's whole life, all that an ADD of a float through ApplyAttrOp does
+	// (no clamp, no write-through, no other effect); null otherwise. Ease
+	// drivers look it up once, when a link is made.
+	virtual float*	FindFloatField		( uint32_t attrID );
 
 	// Starts an action that moves attrID by delta over length, pushes it and
 	// returns 1. The ease driver sets it when its class is published: the
@@ -89,6 +97,9 @@ private:
 	void			RemovePullLink		( VEXONodeLink& link );
 	void			RemovePushLink		( VEXONodeLink& link );
 	void			RunUpdate			( VEXONodeMgr& mgr );
+	// Queues, depth first, every node that depends on this scheduled one.
+	// Apart, so that scheduling a node nothing depends on stays a short call.
+	[[ gnu::noinline ]] void ScheduleDependents ( VEXONodeMgr& mgr );
 	uint32_t		StateIn				( const VEXONodeMgr& mgr ) const;
 
 	VEXONodeLink*	mPullLinks = nullptr;	// links whose target is this node
@@ -131,6 +142,8 @@ TYPE VEXONode::GetAttributeValue ( uint32_t attrID, TYPE value ) {
 template < typename TYPE >
 TYPE VEXONode::GetLinkedValue ( uint32_t attrID, const TYPE& value ) {
 
+	// Most nodes pull nothing: answered here, without a call or an op.
+	if ( !this->mPullLinks ) return value;
 	VEXOAttrOp op;
 	if ( !this->PullLinkedAttr ( attrID, op )) return value;
 	return op.GetValue < TYPE >( value );

@@ -1,6 +1,7 @@
 // VEXOTimer: playback modes, key-frame reports and the timer's Lua methods.
 #include "sim/VEXOTimer.h"
 
+#include "core/VEXOGlobals.h"
 #include "core/VEXOLog.h"
 #include "core/VEXOConvert.h"
 #include "core/VEXOLuaBinding.h"
@@ -83,6 +84,11 @@ bool VEXOTimer::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op )
 
 //----------------------------------------------------------------//
 void VEXOTimer::DoStep ( float step ) {
+	this->DoStep ( step, GetGlobal < VEXONodeMgr >());
+}
+
+//----------------------------------------------------------------//
+void VEXOTimer::DoStep ( float step, VEXONodeMgr* nodes ) {
 
 	float length = this->GetLength ();
 
@@ -93,7 +99,9 @@ void VEXOTimer::DoStep ( float step ) {
 		if ( this->mMode == NORMAL ) this->mCycle = 1.0f;
 		if ( this->mMode == REVERSE ) this->mCycle = -1.0f;
 		this->Stop ();
-		this->ScheduleUpdateIfSeen ();
+		if ( nodes ) {
+			this->ScheduleUpdateIfSeenIn ( *nodes );
+		}
 		return;
 	}
 
@@ -148,81 +156,9 @@ void VEXOTimer::DoStep ( float step ) {
 			break;
 	}
 
-	this->ScheduleUpdateIfSeen ();
-}
-
-//----------------------------------------------------------------//
-// Keys fire over [ t0, t1 ) in the direction of travel; with the end flag
-// the first key at or past t1 fires too. The walk reads the curve again after
-// every listener, which may edit it.
-void VEXOTimer::GenerateKeyframeCallbacks ( float t0, float t1, bool end ) {
-
-	if ( t0 == t1 ) return;
-	VEXOAnimCurve* curve = this->mCurve;
-	if ( !curve || !curve->Size ()) return;
-
-	// A listener may drop the curve from the timer: keep it alive for the walk.
-	curve->Retain ();
-
-	uint32_t keyID = curve->FindKeyID ( t0 );
-
-	if ( t0 < t1 ) {
-
-		if ( keyID == ( uint32_t )-1 ) {
-			keyID = 0;
-		}
-		for ( ; keyID < curve->Size (); ++keyID ) {
-			float keyTime = curve->GetKey ( keyID ).mTime;
-			if ((( t0 <= keyTime ) && ( keyTime < t1 )) || ( end && ( keyTime >= t1 ))) {
-				this->OnKeyframe ( keyID, keyTime, curve->GetSample ( keyID ));
-				if ( keyID >= curve->Size ()) break;
-				keyTime = curve->GetKey ( keyID ).mTime;
-			}
-			if ( !( keyTime < t1 )) break;
-		}
+	if ( nodes ) {
+		this->ScheduleUpdateIfSeenIn ( *nodes );
 	}
-	else {
-
-		if ( keyID == ( uint32_t )-1 ) {
-			// Past the last key the walk starts there; before the first there is nothing.
-			keyID = ( t0 > curve->GetKey ( 0 ).mTime ) ? curve->Size () - 1 : ( uint32_t )-1;
-		}
-		for ( ; keyID < curve->Size (); --keyID ) {
-			float keyTime = curve->GetKey ( keyID ).mTime;
-			if ((( t1 < keyTime ) && ( keyTime <= t0 )) || ( end && ( keyTime <= t1 ))) {
-				this->OnKeyframe ( keyID, keyTime, curve->GetSample ( keyID ));
-				if ( keyID >= curve->Size ()) break;
-				keyTime = curve->GetKey ( keyID ).mTime;
-			}
-			if ( !( keyTime > t1 )) break;
-		}
-	}
-
-	curve->Release ();
-}
-
-//----------------------------------------------------------------//
-float VEXOTimer::GetLength () const {
-
-	float length = this->mSpanEnd - this->mSpanStart;
-	return ( length > 0.0f ) ? length : 0.0f;
-}
-
-//----------------------------------------------------------------//
-float VEXOTimer::GetNormalizedTime () const {
-
-	float length = this->GetLength ();
-	if ( length <= 0.0f ) return 0.0f;
-	return this->GetTime () / length;
-}
-
-//----------------------------------------------------------------//
-float VEXOTimer::GetTime () const {
-
-	if (( this->mMode == CONTINUE ) || ( this->mMode == CONTINUE_REVERSE )) {
-		return this->mTime + ( this->mCycle * this->GetLength ());
-	}
-	return this->mTime;
 }
 
 //----------------------------------------------------------------//
@@ -282,6 +218,56 @@ void VEXOTimer::RaiseSpanEvents () {
 	this->OnEndSpan ();
 	this->OnLoop ();
 	this->OnBeginSpan ();
+}
+
+//----------------------------------------------------------------//
+// Keys fire over [ t0, t1 ) in the direction of travel; with the end flag
+// the first key at or past t1 fires too. The walk reads the curve again after
+// every listener, which may edit it.
+void VEXOTimer::ReportKeyframes ( float t0, float t1, bool end ) {
+
+	if ( t0 == t1 ) return;
+	VEXOAnimCurve* curve = this->mCurve;
+	if ( !curve->Size ()) return;
+
+	// A listener may drop the curve from the timer: keep it alive for the walk.
+	curve->Retain ();
+
+	uint32_t keyID = curve->FindKeyID ( t0 );
+
+	if ( t0 < t1 ) {
+
+		if ( keyID == ( uint32_t )-1 ) {
+			keyID = 0;
+		}
+		for ( ; keyID < curve->Size (); ++keyID ) {
+			float keyTime = curve->GetKey ( keyID ).mTime;
+			if ((( t0 <= keyTime ) && ( keyTime < t1 )) || ( end && ( keyTime >= t1 ))) {
+				this->OnKeyframe ( keyID, keyTime, curve->GetSample ( keyID ));
+				if ( keyID >= curve->Size ()) break;
+				keyTime = curve->GetKey ( keyID ).mTime;
+			}
+			if ( !( keyTime < t1 )) break;
+		}
+	}
+	else {
+
+		if ( keyID == ( uint32_t )-1 ) {
+			// Past the last key the walk starts there; before the first there is nothing.
+			keyID = ( t0 > curve->GetKey ( 0 ).mTime ) ? curve->Size () - 1 : ( uint32_t )-1;
+		}
+		for ( ; keyID < curve->Size (); --keyID ) {
+			float keyTime = curve->GetKey ( keyID ).mTime;
+			if ((( t1 < keyTime ) && ( keyTime <= t0 )) || ( end && ( keyTime <= t1 ))) {
+				this->OnKeyframe ( keyID, keyTime, curve->GetSample ( keyID ));
+				if ( keyID >= curve->Size ()) break;
+				keyTime = curve->GetKey ( keyID ).mTime;
+			}
+			if ( !( keyTime > t1 )) break;
+		}
+	}
+
+	curve->Release ();
 }
 
 //----------------------------------------------------------------//

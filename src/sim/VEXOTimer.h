@@ -45,6 +45,8 @@ public:
 
 	bool			ApplyAttrOp			( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) override;
 	void			DoStep				( float step );
+	// The same, in the node queue the caller holds already, if any.
+	void			DoStep				( float step, VEXONodeMgr* nodes );
 	float			GetCycle			() const { return this->mCycle; }
 	float			GetDirection		() const { return this->mDirection; }
 	// The span's length; a span that ends before it starts counts as empty.
@@ -70,8 +72,10 @@ protected:
 	void			OnUpdate			( float step ) override;
 
 private:
-	void			GenerateKeyframeCallbacks	( float t0, float t1, bool end );
+	// Most timers have no curve: the check costs no call.
+	void			GenerateKeyframeCallbacks	( float t0, float t1, bool end ) { if ( this->mCurve ) this->ReportKeyframes ( t0, t1, end ); }
 	void			RaiseSpanEvents		();
+	void			ReportKeyframes		( float t0, float t1, bool end );
 	void			StepLoop			( float old, float length, bool continuing );
 	void			StepLoopReverse		( float old, float length, bool continuing );
 	void			StepPingPong		( float old, float length );
@@ -86,3 +90,28 @@ private:
 	float			mSpanStart = 0.0f;
 	float			mSpanEnd = 1.0f;
 };
+
+//----------------------------------------------------------------//
+// Inline, as ease drivers read the time twice a step.
+inline float VEXOTimer::GetLength () const {
+
+	float length = this->mSpanEnd - this->mSpanStart;
+	return ( length > 0.0f ) ? length : 0.0f;
+}
+
+//----------------------------------------------------------------//
+inline float VEXOTimer::GetNormalizedTime () const {
+
+	float length = this->GetLength ();
+	if ( length <= 0.0f ) return 0.0f;
+	return this->GetTime () / length;
+}
+
+//----------------------------------------------------------------//
+inline float VEXOTimer::GetTime () const {
+
+	if (( this->mMode == CONTINUE ) || ( this->mMode == CONTINUE_REVERSE )) {
+		return this->mTime + ( this->mCycle * this->GetLength ());
+	}
+	return this->mTime;
+}

@@ -159,11 +159,8 @@ bool VEXOTransform::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t 
 	if ( VEXOAttrOp::ClassOf ( attrID ) == TQTypeID < VEXOTransform >::GetID ()) {
 
 		uint32_t index = VEXOAttrOp::IndexOf ( attrID );
-		TQVec3D* vectors [] = { &this->mPiv, &this->mLoc, &this->mRot, &this->mScale };
-
 		if ( index <= ATTR_Z_SCL ) {
-			float* components = &vectors [ index / 3 ]->mX;
-			return attrOp.Apply ( components [ index % 3 ], op, VEXOAttrOp::ATTR_READ_WRITE );
+			return attrOp.Apply ( *this->GetComponent ( index ), op, VEXOAttrOp::ATTR_READ_WRITE );
 		}
 
 		if ( index == ATTR_TRANSLATE ) {
@@ -206,6 +203,20 @@ bool VEXOTransform::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t 
 		}
 	}
 	return VEXOTransformBase::ApplyAttrOp ( attrID, attrOp, op );
+}
+
+//----------------------------------------------------------------//
+float* VEXOTransform::FindFloatField ( uint32_t attrID ) {
+
+	bool component = ( VEXOAttrOp::ClassOf ( attrID ) == TQTypeID < VEXOTransform >::GetID ()) && ( VEXOAttrOp::IndexOf ( attrID ) <= ATTR_Z_SCL );
+	return component ? this->GetComponent ( VEXOAttrOp::IndexOf ( attrID )) : VEXOTransformBase::FindFloatField ( attrID );
+}
+
+//----------------------------------------------------------------//
+float* VEXOTransform::GetComponent ( uint32_t index ) {
+
+	TQVec3D* vectors [] = { &this->mPiv, &this->mLoc, &this->mRot, &this->mScale };
+	return &vectors [ index / 3 ]->mX + ( index % 3 );
 }
 
 //----------------------------------------------------------------//

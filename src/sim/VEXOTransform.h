@@ -50,6 +50,7 @@ public:
 
 	bool			ApplyAttrOp			( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) override;
 	void			BuildTransforms		();
+	float*			FindFloatField		( uint32_t attrID ) override;
 	// The local-to-world matrix with its linear part turned by billboard
 	// around the pivot, which keeps its world position.
 	TQAffine3D		GetBillboardMtx		( const TQAffine3D& billboard ) const;
@@ -72,6 +73,8 @@ protected:
 	void			OnNodeUpdate		() override;
 
 private:
+	// The float of a pivot, location, rotation or scale attribute index.
+	float*			GetComponent		( uint32_t index );
 	// Fills the table of a move or seek method: x, y, z of each vector, from
 	// the attribute index of its x.
 	uint32_t		GetEaseFields		( VEXOEaseField* fields, const uint32_t* firstAttrs, uint32_t vectors, bool seek );

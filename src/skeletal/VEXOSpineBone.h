@@ -29,6 +29,9 @@ public:
 
 	bool			ApplyAttrOp			( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) override;
 	void			ClearLock			() { this->mLockFlags = 0; }
+	// None: while bound, the pose attributes write through to the bone, and
+	// the bone and the locks can change under a link.
+	float*			FindFloatField		( uint32_t attrID ) override { return nullptr; }
 	// Adds to the locks; the transform takes the bone's whole current pose,
 	// whichever components the flags lock.
 	void			LockTransform		( uint32_t flags );

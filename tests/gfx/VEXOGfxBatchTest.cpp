@@ -264,6 +264,47 @@ TEST_F ( VEXOGfxBatchTest, QuadIsFourVerticesDrawnThroughSharedIndices ) {
 }
 
 //----------------------------------------------------------------//
+// The quad decks' corners take a shorter way through the transform chain:
+// it must give the full product's values, bit for bit, with or without a z.
+TEST_F ( VEXOGfxBatchTest, QuadCornersMatchTheFullTransformExactly ) {
+
+	TQMetaMatrix4x4 < float > world, proj;
+	world.Ident ();
+	world.RotateZ ( 0.3f );
+	world.m [ 12 ] = 7.25f; world.m [ 13 ] = -3.5f;
+	proj.Ident ();
+	proj.m [ 0 ] = 0.00625f; proj.m [ 5 ] = -0.0041666f; proj.m [ 10 ] = -0.01f;
+	proj.m [ 8 ] = 0.1f; proj.m [ 9 ] = 0.3f; proj.m [ 3 ] = 0.001f; proj.m [ 14 ] = 0.2f;
+	this->mDevice->SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ );
+	this->mDevice->SetVertexTransform ( VEXOGfxDevice::VTX_PROJ_TRANSFORM, proj );
+	this->mDevice->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, world );
+	TQMetaMatrix4x4 < float > composite;
+	composite.Multiply ( world, proj );
+
+	TQMetaVec2D < float > vtx [ 4 ], uv [ 4 ];
+	vtx [ 0 ].Init ( -1.5f, 2.25f ); vtx [ 1 ].Init ( 1.5f, 2.25f ); vtx [ 2 ].Init ( 1.5f, -2.25f ); vtx [ 3 ].Init ( -1.5f, -2.25f );
+	for ( TQMetaVec2D < float >& point : uv ) {
+		point.Init ( 0.0f, 0.0f );
+	}
+	this->mDevice->SetVertexPreset ( 1 );
+	this->mDevice->SetPrimType ( TQGL_TRIANGLES );
+
+	const float zOffsets [] = { 0.0f, 0.75f };
+	for ( uint32_t quad = 0; quad < 2; ++quad ) {
+		this->mDevice->WriteQuad ( vtx, uv, 3.0f, -1.0f, zOffsets [ quad ], 2.0f, -0.5f );
+	}
+	for ( uint32_t quad = 0; quad < 2; ++quad ) {
+		for ( uint32_t i = 0; i < 4; ++i ) {
+			SCOPED_TRACE ( testing::Message () << "quad " << quad << " corner " << i );
+			TQMetaVec4D < float > corner;
+			corner.Init ( 3.0f + ( 2.0f * vtx [ i ].mX ), -1.0f + ( -0.5f * vtx [ i ].mY ), zOffsets [ quad ], 1.0f );
+			composite.Transform ( corner );
+			EXPECT_EQ ( this->VertexAt (( quad * 4 ) + i, 28, 4 ), std::vector < float >({ corner.mX, corner.mY, corner.mZ, corner.mW }));
+		}
+	}
+}
+
+//----------------------------------------------------------------//
 TEST_F ( VEXOGfxBatchTest, FullQuadBatchFlushesAtItsLastQuad ) {
 
 	TQMetaVec2D < float > vtx [ 4 ], uv [ 4 ];

@@ -128,6 +128,13 @@ TEST_F ( VEXOGfxDeviceTest, ScissorAndViewportGoThroughTheFrameBuffer ) {
 	rect.Init ( 0.0f, 0.0f, 50.4f, 25.6f );
 	this->mDevice->SetViewport ( rect );
 	EXPECT_EQ ( this->ArgsOf ( "Viewport" ), std::vector < double >({ 0, 74, 50, 26 }));
+
+	// A resized buffer is a new full rect, though the test is already off.
+	this->mDevice->SetBufferSize ( 80, 60 );
+	this->mRecorder->mCalls.clear ();
+	this->mDevice->SetScissorRect ();
+	EXPECT_EQ ( this->mRecorder->Names (), "Scissor" );
+	EXPECT_EQ ( this->ArgsOf ( "Scissor" ), std::vector < double >({ 0, 0, 80, 60 }));
 }
 
 //----------------------------------------------------------------//

@@ -79,7 +79,9 @@ protected:
 	void LoadDeckShader ( VEXODeck& deck ) {
 		VEXODeckGfxState gfxState;
 		deck.GetGfxState ( gfxState );
-		this->mDevice->SetGfxState ( gfxState.mShader );
+		if ( gfxState.mShader ) {
+			this->mDevice->SetShader ( gfxState.mShader );
+		}
 	}
 
 	// Binds the deck shader and the position-UV-colour layout and writes one

@@ -134,6 +134,17 @@ TEST_F ( VEXOShaderTest, CurrentShaderFollowsPenAndTransforms ) {
 	EXPECT_EQ ( this->ArgsOf ( "UniformMatrix4fv" )[ 2 ], GL_FALSE );
 	this->mDevice->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, world );
 	EXPECT_EQ ( this->mRecorder->Count ( "UniformMatrix4fv" ), 1u );
+
+	// A shader bound after the pen was set takes the pen colour at the next
+	// prop's colour, the same colour included.
+	VEXOShader* tinted = this->MakeShader (
+		"shader:reserveUniforms ( 1 )\n"
+		"shader:declareUniform ( 1, 'pen', VEXOShader.UNIFORM_PEN_COLOR )\n"
+	);
+	ASSERT_TRUE ( this->mDevice->SetShader ( tinted ));
+	this->mRecorder->mCalls.clear ();
+	this->mDevice->SetPenColor ( 1.0f, 0.0f, 0.0f, 1.0f );
+	EXPECT_EQ ( this->mRecorder->Count ( "Uniform4fv" ), 1u );
 }
 
 //----------------------------------------------------------------//

@@ -408,6 +408,23 @@ frames.run ( check, "skeletal_skeleton", {
 		check.isTrue ( body:getAttr ( VEXOTransform.ATTR_Z_ROT ) > 0, "animated again" )
 	end ),
 
+	case ( "ease drivers move a bound bone's pose itself, locked or not", function ()
+		local skeleton = makeSkeleton ()
+		local body = skeleton:getBone ( "body" )
+		local x0 = body:getAttr ( VEXOTransform.ATTR_X_LOC )
+		local r0 = body:getAttr ( VEXOTransform.ATTR_Z_ROT )
+		body:lockTransform ( VEXOSpineBone.LOCK_ROT )
+		local slide = body:moveLoc ( 8, 0, 0, 2 * STEP, VEXOEaseType.LINEAR )
+		local turn = body:moveRot ( 0, 0, 30, 2 * STEP, VEXOEaseType.LINEAR )
+		running [ #running + 1 ] = slide
+		running [ #running + 1 ] = turn
+		frames.waitSteps ( 1 )
+		body:clearLock ()
+		frames.waitFor ( function () return not ( slide:isBusy () or turn:isBusy ()) end, "the drivers' end" )
+		near ( body:getAttr ( VEXOTransform.ATTR_X_LOC ), x0 + 8, "the bone's x" )
+		near ( body:getAttr ( VEXOTransform.ATTR_Z_ROT ), r0 + 30, "the bone's rotation, locked for the first half" )
+	end ),
+
 	case ( "slot objects read, write and lock the slot's colour", function ()
 		local skeleton = makeSkeleton ()
 		local slot = skeleton:getSlot ( "hand" )

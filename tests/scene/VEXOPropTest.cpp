@@ -593,3 +593,38 @@ TEST_F ( VEXOGridPropTest, GridLoopHoldsWhatItWalksWhileScriptsDrop ) {
 		EXPECT_GE ( std::stoi ( this->Eval ( "drawn" )), test.mDrawn );
 	}
 }
+
+TEST_F ( VEXOPropTest, AttributeOperationsReachTheirOwnPartOnly ) {
+
+	ASSERT_TRUE ( this->RunLua ( "prop = VEXOProp.new () prop:setLoc ( 3, 4 ) prop:forceUpdate ()\n" ));
+	VEXOProp* prop = this->Global < VEXOProp >( "prop" );
+	ASSERT_TRUE ( prop );
+
+	uint32_t transform = TQTypeID < VEXOTransform >::GetID ();
+	uint32_t color = TQTypeID < VEXOColor >::GetID ();
+	struct Case {
+		uint32_t	mAttrID;
+		uint32_t	mOp;
+		float		mOperand;
+		bool		mHandled;
+		float		mAfter;	// read back with GET when handled
+	};
+	const Case cases [] = {
+		{ VEXOAttrOp::PackID ( transform, VEXOTransform::ATTR_Z_ROT ), VEXOAttrOp::ADD, 90.0f, true, 90.0f },
+		{ VEXOAttrOp::PackID ( transform, VEXOTransform::ATTR_X_LOC ), VEXOAttrOp::SET, 7.0f, true, 7.0f },
+		{ VEXOAttrOp::PackID ( transform, VEXOTransform::INHERIT_LOC ), VEXOAttrOp::GET, 0.0f, false, 0.0f },
+		{ VEXOAttrOp::PackID ( TQTypeID < VEXOTransformBase >::GetID (), VEXOTransformBase::ATTR_WORLD_Y_LOC ), VEXOAttrOp::GET, 0.0f, true, 4.0f },
+		{ VEXOAttrOp::PackID ( color, VEXOColor::ATTR_R_COL ), VEXOAttrOp::SET, 0.25f, true, 0.25f },
+		{ VEXOAttrOp::PackID ( color, VEXOColor::INHERIT_COLOR ), VEXOAttrOp::GET, 0.0f, false, 0.0f },
+		{ VEXOAttrOp::PackID ( TQTypeID < VEXOProp >::GetID (), VEXOProp::INHERIT_VISIBLE ), VEXOAttrOp::GET, 0.0f, false, 0.0f },
+	};
+	for ( const Case& c : cases ) {
+		VEXOAttrOp op;
+		op.SetValue < float >( c.mOperand );
+		EXPECT_EQ ( prop->ApplyAttrOp ( c.mAttrID, op, c.mOp ), c.mHandled ) << std::hex << c.mAttrID;
+		if ( !c.mHandled ) continue;
+		VEXOAttrOp get;
+		prop->ApplyAttrOp ( c.mAttrID, get, VEXOAttrOp::GET );
+		EXPECT_EQ ( get.GetValue < float >( -1.0f ), c.mAfter ) << std::hex << c.mAttrID;
+	}
+}

@@ -78,3 +78,20 @@ TEST_F ( VEXOAnimFixture, DeadTargetIsDropped ) {
 		assert ( not driver:isActive ())
 	)" );
 }
+
+TEST_F ( VEXOAnimFixture, TargetCollectedByTheEndListenerIsLeftAlone ) {
+	this->Expect ( R"(
+		local t = VEXOTransform.new ()
+		local driver = t:moveLoc ( 1, 0, 0, 0.5 )
+		local ended = false
+		driver:setListener ( VEXOTimer.EVENT_TIMER_END_SPAN, function ()
+			ended = true
+			t = nil
+			collectgarbage ()
+			collectgarbage ()
+		end )
+		step ( 0 )
+		step ( 1 )
+		assert ( ended and not driver:isActive ())
+	)" );
+}

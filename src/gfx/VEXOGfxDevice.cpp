@@ -710,7 +710,7 @@ void VEXOGfxDevice::DrawPrims () {
 //----------------------------------------------------------------//
 // The headless driver clips against the viewport itself, with no guard band:
 // one vertex past the frame's edge sends the whole run of vertices around it
-// down a clipping path that costs about a third of the draw again. In a
+// down a clipping path that costs about half the draw again. In a
 // viewport twice the frame buffer's size, about the same centre, halved clip
 // x and y land on the same window positions (both steps scale by a power of
 // two, which is exact), and a vertex up to half a frame past the edge is

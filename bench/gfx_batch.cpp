@@ -1,6 +1,8 @@
 // The vertex batch's CPU cost: 10,000 quads a frame, each under its own
 // world transform as props draw, with one texture, then with two textures
-// alternating quad by quad (every change flushes). GL calls go to a
+// alternating quad by quad (every change flushes), in a viewport over the
+// whole frame as a layer's usually is (so each draw goes through the wider
+// viewport). GL calls go to a
 // recorder, so only the engine's own work is timed; the draw calls per
 // frame are reported as a counter.
 #include "core/VXHCore.h"
@@ -35,7 +37,12 @@ protected:
 };
 
 const GLubyte* GL_APIENTRY Version ( GLenum ) { return ( const GLubyte* )"OpenGL ES 2.0"; }
-void GL_APIENTRY Integer ( GLenum, GLint* data ) { *data = 8; }
+void GL_APIENTRY Integer ( GLenum name, GLint* data ) {
+	*data = 8;
+	if ( name == GL_MAX_VIEWPORT_DIMS ) {
+		data [ 0 ] = data [ 1 ] = 4096;
+	}
+}
 // Quads draw through an index buffer, which needs a name.
 void GL_APIENTRY Buffers ( GLsizei count, GLuint* names ) { for ( GLsizei i = 0; i < count; ++i ) names [ i ] = 1; }
 
@@ -71,11 +78,14 @@ void DrawQuads ( benchmark::State& benchState, int textureCount ) {
 	proj.m [ 0 ] = 2.0f / 1024.0f;
 	proj.m [ 5 ] = 2.0f / 768.0f;
 	world.Ident ();
+	TQMetaRect < float > frame;
+	frame.Init ( 0.0f, 0.0f, 1024.0f, 768.0f );
 
 	uint32_t drawCalls = 0;
 	for ( auto _ : benchState ) {
 		device.ResetDrawCount ();
 		device.ResetState ();
+		device.SetViewport ( frame );
 		device.SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ );
 		device.SetVertexTransform ( VEXOGfxDevice::VTX_VIEW_TRANSFORM, view );
 		device.SetVertexTransform ( VEXOGfxDevice::VTX_PROJ_TRANSFORM, proj );

@@ -173,6 +173,7 @@ TQGLFunctions sGL = TQGLFunctions::System ();
 bool sIsFramebufferSupported = false;
 bool sIsProgrammable = false;
 uint32_t sMaxTextureSize = 0;
+uint32_t sMaxViewportSize = 0;
 uint32_t sMaxTextureUnits = 0;
 
 const char* const ERROR_NAMES [] = {
@@ -228,6 +229,7 @@ uint32_t tqglGetCap ( uint32_t cap ) {
 		case TQGL_CAPS_PROGRAMMABLE:		return sIsProgrammable ? 1 : 0;
 		case TQGL_CAPS_MAX_TEXTURE_SIZE:	return sMaxTextureSize;
 		case TQGL_CAPS_MAX_TEXTURE_UNITS:	return sMaxTextureUnits;
+		case TQGL_CAPS_MAX_VIEWPORT_SIZE:	return sMaxViewportSize;
 		default:							return 0;
 	}
 }
@@ -269,6 +271,12 @@ void tqglInitialize () {
 	sIsProgrammable = ( isdigit (( unsigned char )major ) != 0 ) && ( major != '0' ) && ( major != '1' );
 	sMaxTextureUnits = sIsProgrammable ? GetInteger ( GL_MAX_TEXTURE_IMAGE_UNITS ) : 0;
 	sMaxTextureSize = GetInteger ( GL_MAX_TEXTURE_SIZE );
+
+	// GL writes two values: width, then height.
+	GLint viewport [ 2 ] = { 0, 0 };
+	sGL.GetIntegerv ( GL_MAX_VIEWPORT_DIMS, viewport );
+	GLint smaller = viewport [ 0 ] < viewport [ 1 ] ? viewport [ 0 ] : viewport [ 1 ];
+	sMaxViewportSize = smaller > 0 ? ( uint32_t )smaller : 0;
 }
 
 //----------------------------------------------------------------//

@@ -190,6 +190,7 @@ enum {
 	TQGL_CAPS_PROGRAMMABLE,				// OpenGL ES 2 or later
 	TQGL_CAPS_MAX_TEXTURE_SIZE,
 	TQGL_CAPS_MAX_TEXTURE_UNITS,		// 0 on a 1.x context
+	TQGL_CAPS_MAX_VIEWPORT_SIZE,		// the smaller of the two largest dimensions
 };
 
 // Set-up, errors and the call table.

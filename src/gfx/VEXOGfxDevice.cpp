@@ -210,6 +210,7 @@ void VEXOGfxDevice::DetectContext () {
 	this->mTextureUnits.Init ( tqglGetCap ( TQGL_CAPS_MAX_TEXTURE_UNITS ));
 	this->mActiveTextures = 0;
 	this->mMaxTextureSize = tqglGetCap ( TQGL_CAPS_MAX_TEXTURE_SIZE );
+	this->mMaxViewportSize = tqglGetCap ( TQGL_CAPS_MAX_VIEWPORT_SIZE );
 
 	this->mDeleterStack.Reset ();
 	this->mQuadIndexBufferID = 0;
@@ -680,8 +681,12 @@ void VEXOGfxDevice::DrawPrims () {
 
 	if ( this->mQuadCount ) {
 		if ( this->BindQuadIndices ()) {
+			bool widened = this->WidenViewport ( this->mQuadCount * 4 );
 			tqglDrawElements ( TQGL_TRIANGLES, this->mQuadCount * 6, TQGL_TYPE_UNSIGNED_SHORT, nullptr );
 			this->mDrawCount++;
+			if ( widened ) {
+				this->SetViewport ( this->mViewRect );
+			}
 		}
 		return;
 	}
@@ -693,9 +698,54 @@ void VEXOGfxDevice::DrawPrims () {
 
 	uint32_t count = this->mPrimSize ? this->mPrimSize * this->mPrimCount : this->mCursor / vertexSize;
 	if ( count ) {
+		bool widened = this->WidenViewport ( count );
 		tqglDrawArrays ( this->mPrimType, 0, count );
 		this->mDrawCount++;
+		if ( widened ) {
+			this->SetViewport ( this->mViewRect );
+		}
 	}
+}
+
+//----------------------------------------------------------------//
+// The headless driver clips against the viewport itself, with no guard band:
+// one vertex past the frame's edge sends the whole run of vertices around it
+// down a clipping path that costs about half the draw again. In a
+// viewport twice the frame buffer's size, about the same centre, halved clip
+// x and y land on the same window positions (both steps scale by a power of
+// two, which is exact), and a vertex up to half a frame past the edge is
+// inside the clip volume. Only where nothing past the frame could show:
+// triangles (a point or a wide line kept past the edge would reach into the
+// frame), a shader that takes positions as written, float positions in the
+// batch, and a viewport that is the whole frame buffer, of even size so that
+// the wider one has the same centre.
+bool VEXOGfxDevice::WidenViewport ( uint32_t vertexCount ) {
+
+	bool triangles = this->mQuadCount || ( this->mPrimType == TQGL_TRIANGLES ) || ( this->mPrimType == TQGL_TRIANGLE_STRIP ) || ( this->mPrimType == TQGL_TRIANGLE_FAN );
+	if ( !triangles || !this->mShader || !this->mShader->IsPassThrough () || ( this->mVertexFormatBuffer != this->mBuffer )) return false;
+
+	const VEXOVertexFormat& format = *this->mVertexFormat;
+	const VEXOVertexAttribute* position = format.GetAttribute ( format.GetAttributeForUse ( VEXOVertexFormat::USE_POSITION ));
+	uint32_t stride = format.GetVertexSize ();
+	if ( !position || ( position->mType != TQGL_TYPE_FLOAT ) || ( position->mSize < 2 ) || (( uint64_t )position->mOffset + ( 2 * sizeof ( float )) > stride )) return false;
+	if (( uint64_t )vertexCount * stride > this->mCursor ) return false;
+
+	int x, y;
+	uint32_t width, height;
+	ToPixelBox ( this->mFrameBuffer->WindowRectToDevice ( this->mViewRect ), x, y, width, height );
+	bool wholeFrame = !x && !y && ( width == this->mFrameBuffer->GetBufferWidth ()) && ( height == this->mFrameBuffer->GetBufferHeight ());
+	if ( !wholeFrame || !width || !height || ( width & 1 ) || ( height & 1 ) || ( width > this->mMaxViewportSize / 2 ) || ( height > this->mMaxViewportSize / 2 )) return false;
+
+	uint8_t* vertex = this->mBuffer + position->mOffset;
+	for ( uint32_t i = 0; i < vertexCount; ++i, vertex += stride ) {
+		float xy [ 2 ];
+		memcpy ( xy, vertex, sizeof ( xy ));
+		xy [ 0 ] *= 0.5f;
+		xy [ 1 ] *= 0.5f;
+		memcpy ( vertex, xy, sizeof ( xy ));
+	}
+	tqglViewport ( -( int )( width / 2 ), -( int )( height / 2 ), width * 2, height * 2 );
+	return true;
 }
 
 //----------------------------------------------------------------//

@@ -241,6 +241,10 @@ private:
 	// when it was the current one.
 	bool			LoadScissorBox			( const TQMetaRect < float >& rect );
 	void			DrawPrims				();
+	// Before a draw of vertexCount vertices from the batch: widens GL's
+	// viewport to twice the frame buffer and halves the batch's clip x and y
+	// when the draw allows it (see the .cpp); true when it did.
+	bool			WidenViewport			( uint32_t vertexCount );
 	// Each corner of the quad: position, UV and the packed final colour;
 	// the corners are given in model space, or already transformed.
 	void			WriteQuadVertices		( const TQMetaVec4D < float >* vtx, const TQMetaVec2D < float >* uv );
@@ -308,6 +312,7 @@ private:
 	uint32_t			mActiveTextures = 0;
 	uint32_t			mTextureMemory = 0;
 	uint32_t			mMaxTextureSize = 0;
+	uint32_t			mMaxViewportSize = 0;
 
 	uint32_t			mCursor = 0;
 	uint32_t			mUVMtxInput = UV_STAGE_MODEL;

@@ -485,6 +485,7 @@ bool VEXOShader::ReserveUniforms ( uint32_t count ) {
 void VEXOShader::SetSource ( const char* vertexSource, const char* fragmentSource ) {
 
 	if ( !( vertexSource && fragmentSource )) return;
+	this->mPassThrough = false;
 	this->mVertexSource = vertexSource;
 	this->mFragmentSource = fragmentSource;
 	this->Load ();
@@ -493,6 +494,7 @@ void VEXOShader::SetSource ( const char* vertexSource, const char* fragmentSourc
 //----------------------------------------------------------------//
 void VEXOShader::SetVertexAttribute ( uint32_t location, const char* name ) {
 
+	this->mPassThrough = false;
 	this->mAttributeMap [ location ] = name ? name : "";
 }
 

@@ -79,6 +79,10 @@ public:
 	void			DeclareUniformFloat	( uint32_t index, const char* name, float value );
 	void			DeclareUniformInt	( uint32_t index, const char* name, uint32_t type, int value );
 	uint32_t		GetProgram			() const { return this->mProgram; }
+	// True for a built-in shader whose vertex stage hands GL each position as
+	// the device wrote it; a new source or attribute binding ends that.
+	bool			IsPassThrough		() const { return this->mPassThrough; }
+	void			MarkPassThrough		() { this->mPassThrough = true; }
 	bool			LoadGfxState		() override;
 	// False, with the uniforms left as they were, when the storage cannot be had.
 	bool			ReserveUniforms		( uint32_t count );
@@ -110,6 +114,7 @@ private:
 	uint32_t		mProgram = 0;
 	uint32_t		mVertexShader = 0;
 	uint32_t		mFragmentShader = 0;
+	bool			mPassThrough = false;
 	std::map < uint32_t, STLString > mAttributeMap;
 	TQLeanArray < VEXOShaderUniform > mUniforms;
 };

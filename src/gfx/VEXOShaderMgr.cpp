@@ -137,6 +137,9 @@ VEXOShader* VEXOShaderMgr::GetShader ( uint32_t preset ) {
 			shader->SetSource ( MESH_VSH, MESH_FSH );
 			break;
 	}
+	if ( preset != MESH_SHADER ) {
+		shader->MarkPassThrough ();
+	}
 	return shader;
 }
 

@@ -22,6 +22,11 @@ const GLubyte* GL_APIENTRY GetVersionString ( GLenum name ) {
 
 void GL_APIENTRY GetLimit ( GLenum name, GLint* value ) {
 	sQueried.push_back ( name );
+	if ( name == GL_MAX_VIEWPORT_DIMS ) {
+		value [ 0 ] = 8192;
+		value [ 1 ] = 2048;
+		return;
+	}
 	*value = ( name == GL_MAX_TEXTURE_SIZE ) ? 4096 : 16;
 }
 
@@ -145,8 +150,9 @@ TEST ( TQGL, InitializeParsesTheVersion ) {
 		EXPECT_EQ ( tqglGetCap ( TQGL_CAPS_PROGRAMMABLE ), c.programmable ) << version;
 		EXPECT_EQ ( tqglGetCap ( TQGL_CAPS_MAX_TEXTURE_UNITS ), c.textureUnits ) << version;
 		EXPECT_EQ ( tqglGetCap ( TQGL_CAPS_MAX_TEXTURE_SIZE ), 4096u ) << version;
-		EXPECT_EQ ( sQueried.size (), c.programmable ? 2u : 1u ) << version;
-		EXPECT_EQ ( tqglGetCap ( 4 ), 0u );
+		EXPECT_EQ ( tqglGetCap ( TQGL_CAPS_MAX_VIEWPORT_SIZE ), 2048u ) << version << ": the smaller dimension";
+		EXPECT_EQ ( sQueried.size (), c.programmable ? 3u : 2u ) << version;
+		EXPECT_EQ ( tqglGetCap ( 5 ), 0u );
 	}
 }
 

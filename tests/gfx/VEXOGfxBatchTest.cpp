@@ -3,6 +3,8 @@
 // quads through their shared indices and blend presets.
 #include "VEXOGfxFixture.h"
 
+#include "gfx/VEXOShader.h"
+
 #include <cstring>
 #include <string>
 
@@ -361,4 +363,98 @@ TEST_F ( VEXOGfxBatchTest, BlendPresetsSetFactorsAndResetTheEquation ) {
 		EXPECT_EQ ( mode.mSourceFactor, presets [ preset ][ 0 ]);
 		EXPECT_EQ ( mode.mDestFactor, presets [ preset ][ 1 ]);
 	}
+}
+
+//----------------------------------------------------------------//
+// Triangles a pass-through shader draws over the whole 100-pixel frame go
+// through a viewport twice its size, centred on it, with clip x and y
+// halved, and the viewport comes back after the draw. Anything that could
+// show past the frame's edge, or that would not land on the same pixels,
+// draws as written.
+TEST_F ( VEXOGfxBatchTest, TrianglesOverTheWholeFrameDrawInAViewportTwiceItsSize ) {
+
+	TQMetaRect < float > frame, half;
+	frame.Init ( 0.0f, 0.0f, 100.0f, 100.0f );
+	half.Init ( 0.0f, 0.0f, 50.0f, 100.0f );
+	TQMetaVec2D < float > vtx [ 4 ], uv [ 4 ];
+	for ( int i = 0; i < 4; ++i ) {
+		vtx [ i ].Init ( 2.0f + ( float )i, -4.0f );
+		uv [ i ].Init ( 0.0f, 0.0f );
+	}
+
+	struct Case {
+		const char*	mName;
+		uint32_t	mShader;
+		uint32_t	mPrimType;
+		bool		mQuads;
+		bool		mWholeFrame;
+		int			mFrameSize;
+		bool		mWidened;
+	} cases [] = {
+		{ "quads", VEXOShaderMgr::DECK2D_SHADER, TQGL_TRIANGLES, true, true, 100, true },
+		{ "triangle strip", VEXOShaderMgr::LINE_SHADER, TQGL_TRIANGLE_STRIP, false, true, 100, true },
+		{ "lines", VEXOShaderMgr::LINE_SHADER, TQGL_LINES, false, true, 100, false },
+		{ "points", VEXOShaderMgr::LINE_SHADER, TQGL_POINTS, false, true, 100, false },
+		{ "part of the frame", VEXOShaderMgr::DECK2D_SHADER, TQGL_TRIANGLES, true, false, 100, false },
+		{ "odd frame size", VEXOShaderMgr::DECK2D_SHADER, TQGL_TRIANGLES, true, true, 99, false },
+		{ "wider than GL allows", VEXOShaderMgr::DECK2D_SHADER, TQGL_TRIANGLES, true, true, 1026, false },
+		{ "shader that transforms", VEXOShaderMgr::MESH_SHADER, TQGL_TRIANGLES, true, true, 100, false },
+	};
+
+	for ( const Case& test : cases ) {
+		SCOPED_TRACE ( test.mName );
+		VXHGfxSetViewSize ( test.mFrameSize, test.mFrameSize );
+		frame.mXMax = frame.mYMax = ( float )test.mFrameSize;
+		this->mDevice->SetViewport ( test.mWholeFrame ? frame : half );
+		this->mDevice->SetShaderPreset ( test.mShader );
+		this->mDevice->ClearVertexFormat ();
+		this->mRecorder->mCalls.clear ();
+		this->mDevice->SetVertexPreset ( test.mQuads ? 1 : 0 );
+		this->mDevice->SetPrimType ( test.mPrimType );
+
+		if ( test.mQuads ) {
+			this->mDevice->WriteQuad ( vtx, uv );
+		}
+		else {
+			this->mDevice->BeginPrim ();
+			for ( int i = 0; i < 4; ++i ) {
+				this->mDevice->WriteVtx ( vtx [ i ].mX, vtx [ i ].mY );
+				this->mDevice->WriteFinalColor4b ();
+			}
+			this->mDevice->EndPrim ();
+		}
+		this->mDevice->Flush ();
+
+		std::string calls;
+		for ( const TQGLRecorder::Call& call : this->mRecorder->mCalls ) {
+			if (( call.mName == "Viewport" ) || ( call.mName.compare ( 0, 4, "Draw" ) == 0 )) calls += call.mName + " ";
+		}
+		EXPECT_EQ ( this->mDevice->GetDrawCount (), 1u );
+		this->mDevice->ResetDrawCount ();
+		uint32_t stride = test.mQuads ? 28 : 20;
+		float scale = test.mWidened ? 0.5f : 1.0f;
+		EXPECT_EQ ( this->VertexAt ( 3, stride, 4 ), std::vector < float >({ 5.0f * scale, -4.0f * scale, 0.0f, 1.0f }));
+		if ( !test.mWidened ) {
+			EXPECT_EQ ( calls.find ( "Viewport" ), std::string::npos ) << calls;
+			continue;
+		}
+		EXPECT_EQ ( calls, std::string ( "Viewport " ) + ( test.mQuads ? "DrawElements" : "DrawArrays" ) + " Viewport " );
+		EXPECT_EQ ( this->ArgsOf ( "Viewport", 0 ), std::vector < double >({ -50, -50, 200, 200 }));
+		EXPECT_EQ ( this->ArgsOf ( "Viewport", 1 ), std::vector < double >({ 0, 0, 100, 100 }));
+	}
+
+	// A built-in shader given a source or an attribute binding of a script's
+	// may transform its positions.
+	VXHGfxSetViewSize ( 100, 100 );
+	frame.mXMax = frame.mYMax = 100.0f;
+	this->mDevice->SetViewport ( frame );
+	this->mDevice->SetShaderPreset ( VEXOShaderMgr::DECK2D_SHADER );
+	this->mDevice->ClearVertexFormat ();
+	GetGlobal < VEXOShaderMgr >()->GetShader ( VEXOShaderMgr::DECK2D_SHADER )->SetVertexAttribute ( 0, "position" );
+	this->mRecorder->mCalls.clear ();
+	this->mDevice->SetVertexPreset ( 1 );
+	this->mDevice->WriteQuad ( vtx, uv );
+	this->mDevice->Flush ();
+	EXPECT_EQ ( this->mRecorder->Count ( "Viewport" ), 0u );
+	EXPECT_EQ ( this->VertexAt ( 3, 28, 2 ), std::vector < float >({ 5.0f, -4.0f }));
 }

@@ -1,9 +1,9 @@
 // A fresh context with the simulation and graphics layers set up through the
 // host's entry points, over a GL call recorder that answers as an OpenGL ES
 // 2.0 context (or, with sVersion changed before SetUp, as a 1.1 one) with 8
-// texture units, whose shaders compile and link (unless a test says they do
-// not) and which hands out buffer names. The view is 100 by 100 pixels;
-// recorded calls start empty.
+// texture units and 2048 for its other limits, whose shaders compile and
+// link (unless a test says they do not) and which hands out buffer names.
+// The view is 100 by 100 pixels; recorded calls start empty.
 #pragma once
 
 #include "gfx/VEXODeck.h"
@@ -104,6 +104,9 @@ protected:
 
 	static void GL_APIENTRY GetIntegerv ( GLenum name, GLint* data ) {
 		*data = ( name == GL_MAX_TEXTURE_IMAGE_UNITS ) ? TEXTURE_UNITS : 2048;
+		if ( name == GL_MAX_VIEWPORT_DIMS ) {
+			data [ 1 ] = 2048;
+		}
 	}
 
 	static void GL_APIENTRY GenBuffers ( GLsizei count, GLuint* buffers ) {

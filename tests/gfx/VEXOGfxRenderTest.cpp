@@ -77,3 +77,41 @@ TEST_F ( VEXOGfxRenderTest, ResourcesComeBackAfterTheContextIsRenewed ) {
 	this->DrawColumn ( -1.0f, 1.0f, false );
 	EXPECT_EQ ( this->Pixel ( 8, 8 ), 0xFF00FF00u );
 }
+
+//----------------------------------------------------------------//
+// A triangle reaching past three edges of the frame, its corners red, green
+// and blue, gives the same pixels whether the device draws it in its wider
+// viewport (a built-in shader) or as written, clipped at the frame's edges
+// (the same program once the shader has an attribute binding of its own).
+TEST_F ( VEXOGfxRenderTest, TrianglesPastTheFrameEdgeDrawAsWhenClipped ) {
+
+	const float corners [ 3 ][ 2 ] = {{ -1.6f, -0.3f }, { 0.7f, 1.5f }, { 0.9f, -1.4f }};
+	const uint32_t colors [ 3 ] = { 0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u };
+	auto draw = [ & ]() {
+		tqglClearColor ( 0.0f, 0.0f, 0.0f, 0.0f );
+		tqglClear ( TQGL_CLEAR_COLOR_BUFFER_BIT );
+		this->mDevice->BeginPrim ( TQGL_TRIANGLES );
+		for ( uint32_t i = 0; i < 3; ++i ) {
+			this->mDevice->SetPenColor ( colors [ i ]);
+			this->mDevice->WriteVtx ( corners [ i ][ 0 ], corners [ i ][ 1 ]);
+			this->mDevice->WriteFinalColor4b ();
+		}
+		this->mDevice->EndPrim ();
+		this->mDevice->Flush ();
+		return this->Frame ();
+	};
+
+	ASSERT_TRUE ( this->mDevice->SetShaderPreset ( VEXOShaderMgr::LINE_SHADER ));
+	this->mDevice->SetVertexPreset ( 0 );
+	std::vector < uint32_t > wide = draw ();
+	GetGlobal < VEXOShaderMgr >()->GetShader ( VEXOShaderMgr::LINE_SHADER )->SetVertexAttribute ( 0, "position" );
+	std::vector < uint32_t > clipped = draw ();
+
+	EXPECT_NE ( clipped [ 8 * SIZE ], 0u ) << "the triangle covers the frame's left edge";
+	EXPECT_EQ ( clipped [ 0 ], 0u ) << "and leaves the bottom left corner";
+	for ( uint32_t i = 0; i < SIZE * SIZE; ++i ) {
+		EXPECT_TRUE ( IsNear ( wide [ i ], clipped [ i ])) << i % SIZE << ", " << i / SIZE << ": " << std::hex << wide [ i ] << " " << clipped [ i ];
+	}
+	EXPECT_EQ ( this->mDevice->GetDrawCount (), 2u );
+	EXPECT_EQ ( this->mDevice->LogErrors (), 0u ) << this->TakeLog ();
+}

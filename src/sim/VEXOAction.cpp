@@ -304,6 +304,9 @@ void VEXOAction::Update ( VEXOActionMgr& mgr, float step, bool checkPass ) {
 		action->mChildCursor = cursor->Next ();
 		if ( action->mChildCursor ) {
 			action->mChildCursor->Data ()->Retain ();
+			if ( ChildLink* after = action->mChildCursor->Next ()) {
+				__builtin_prefetch ( after->Data ());
+			}
 		}
 
 		// A child without children of its own is left at once, as its frame

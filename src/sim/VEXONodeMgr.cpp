@@ -183,6 +183,7 @@ void VEXONodeMgr::Update () {
 	this->mUpdating = true;
 
 	for ( VEXONode* node = this->mUpdateListHead; node; node = node->mNext ) {
+		__builtin_prefetch ( node->mNext );
 		if ( node->mState == VEXONode::STATE_SCHEDULED ) {
 			node->RunUpdate ( *this );
 		}

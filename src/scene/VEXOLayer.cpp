@@ -18,6 +18,18 @@
 
 namespace {
 
+// With tens of thousands of props the draw waits on memory more than it
+// computes: the props due a few draws later are asked for ahead.
+const uint32_t PREFETCH_AHEAD = 4;
+
+//----------------------------------------------------------------//
+void PrefetchObject ( const VEXOProp* prop ) {
+	const char* bytes = reinterpret_cast < const char* >( prop );
+	for ( size_t offset = 0; offset < sizeof ( VEXOProp ); offset += 64 ) {
+		__builtin_prefetch ( bytes + offset );
+	}
+}
+
 //================================================================//
 // HeldProps
 //================================================================//
@@ -356,6 +368,10 @@ void VEXOLayer::Draw ( VEXODrawContext& context, int subPrimID ) {
 		const VEXOPartitionResult* results = buffer.GetResults ();
 		HeldProps held ( results, total );
 		for ( uint32_t i = 0; i < total; ++i ) {
+			// A few props ahead, as the draw wants them from memory.
+			if (( i + PREFETCH_AHEAD ) < total ) {
+				PrefetchObject ( results [ i + PREFETCH_AHEAD ].mProp );
+			}
 			uint32_t passes = context.GetLayerPasses ();
 			results [ i ].mProp->Draw ( context, results [ i ].mSubPrimID );
 			if ( passes != context.GetLayerPasses ()) {

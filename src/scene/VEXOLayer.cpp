@@ -4,6 +4,7 @@
 #include "core/VEXOLuaBinding.h"
 #include "core/VEXOScopedRetain.h"
 #include "foundation/TQFloat.h"
+#include "foundation/TQPrefetch.h"
 #include "gfx/VEXODebugLines.h"
 #include "gfx/VEXODraw.h"
 #include "gfx/VEXODrawContext.h"
@@ -21,14 +22,6 @@ namespace {
 // With tens of thousands of props the draw waits on memory more than it
 // computes: the props due a few draws later are asked for ahead.
 const uint32_t PREFETCH_AHEAD = 4;
-
-//----------------------------------------------------------------//
-void PrefetchObject ( const VEXOProp* prop ) {
-	const char* bytes = reinterpret_cast < const char* >( prop );
-	for ( size_t offset = 0; offset < sizeof ( VEXOProp ); offset += 64 ) {
-		__builtin_prefetch ( bytes + offset );
-	}
-}
 
 //================================================================//
 // HeldProps
@@ -370,7 +363,7 @@ void VEXOLayer::Draw ( VEXODrawContext& context, int subPrimID ) {
 		for ( uint32_t i = 0; i < total; ++i ) {
 			// A few props ahead, as the draw wants them from memory.
 			if (( i + PREFETCH_AHEAD ) < total ) {
-				PrefetchObject ( results [ i + PREFETCH_AHEAD ].mProp );
+				TQPrefetch ( results [ i + PREFETCH_AHEAD ].mProp, sizeof ( VEXOProp ));
 			}
 			uint32_t passes = context.GetLayerPasses ();
 			results [ i ].mProp->Draw ( context, results [ i ].mSubPrimID );

@@ -6,6 +6,7 @@
 #include "core/VEXOLog.h"
 #include "core/VEXOLuaBinding.h"
 #include "foundation/TQDeviceTime.h"
+#include "foundation/TQPrefetch.h"
 #include "sim/VEXOActionMgr.h"
 
 #include <cstdint>
@@ -17,6 +18,10 @@ namespace {
 // it releases them one after another, so a deep tree dies without one nested
 // destructor per level.
 std::vector < VEXOAction* >* sOrphans = nullptr;
+
+// What the walk asks for of the action two ahead: about the size of an ease
+// driver, the action most walks hold most of.
+const size_t PREFETCH_SIZE = 384;
 
 } // namespace
 
@@ -305,7 +310,7 @@ void VEXOAction::Update ( VEXOActionMgr& mgr, float step, bool checkPass ) {
 		if ( action->mChildCursor ) {
 			action->mChildCursor->Data ()->Retain ();
 			if ( ChildLink* after = action->mChildCursor->Next ()) {
-				__builtin_prefetch ( after->Data ());
+				TQPrefetch ( after->Data (), PREFETCH_SIZE );
 			}
 		}
 

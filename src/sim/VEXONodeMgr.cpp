@@ -1,6 +1,7 @@
 // VEXONodeMgr: the intrusive update queue, its passes and the per-step update.
 #include "sim/VEXONodeMgr.h"
 
+#include "foundation/TQPrefetch.h"
 #include "sim/VEXONode.h"
 
 namespace {
@@ -9,6 +10,10 @@ namespace {
 // number names the one queue it is in; 0 is never one.
 uint64_t		sLastPass = 0;
 VEXONodeMgr*	sQueues = nullptr;
+
+// What the walk asks for of the node after the current one: the size of a
+// prop, the node most passes hold most of.
+const size_t	PREFETCH_SIZE = 640;
 
 } // namespace
 
@@ -183,7 +188,9 @@ void VEXONodeMgr::Update () {
 	this->mUpdating = true;
 
 	for ( VEXONode* node = this->mUpdateListHead; node; node = node->mNext ) {
-		__builtin_prefetch ( node->mNext );
+		if ( node->mNext ) {
+			TQPrefetch ( node->mNext, PREFETCH_SIZE );
+		}
 		if ( node->mState == VEXONode::STATE_SCHEDULED ) {
 			node->RunUpdate ( *this );
 		}

@@ -1,0 +1,17 @@
+// TQPrefetch: asks the processor for an object's cache lines ahead of use.
+// The passes over tens of thousands of props and actions wait on memory more
+// than they compute; each asks for what it takes a little later. A prefetch
+// never faults, so a span past the object's end only warms what goes unused.
+#pragma once
+
+#include <cstddef>
+
+//----------------------------------------------------------------//
+inline void TQPrefetch ( const void* object, size_t size ) {
+
+	static constexpr size_t LINE_SIZE = 64;
+	const char* bytes = static_cast < const char* >( object );
+	for ( size_t offset = 0; offset < size; offset += LINE_SIZE ) {
+		__builtin_prefetch ( bytes + offset );
+	}
+}

@@ -560,15 +560,6 @@ void VEXONode::ScheduleDependents ( VEXONodeMgr& mgr ) {
 //----------------------------------------------------------------//
 // Links made later in the pass need no owed update: a new source is read as
 // it stands, and a script that links this node's attribute schedules it.
-void VEXONode::ScheduleUpdateIfSeen () {
-
-	VEXONodeMgr* mgr = GetGlobal < VEXONodeMgr >();
-	if ( mgr ) {
-		this->ScheduleUpdateIfSeenIn ( *mgr );
-	}
-}
-
-//----------------------------------------------------------------//
 void VEXONode::ScheduleUpdateIfSeenIn ( VEXONodeMgr& mgr ) {
 
 	if ( this->mPullLinks || this->mPushLinks || this->mMayListen ) {

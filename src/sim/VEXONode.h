@@ -42,12 +42,12 @@ public:
 	bool			PullLinkedAttr		( uint32_t attrID, VEXOAttrOp& op );
 	void			ScheduleUpdate		();
 	// For a node whose own update only pulls its links and raises its update
-	// event: after a change that nothing could see but through them, it is
-	// queued only when it has links or listeners. Otherwise the update is
-	// owed for the pass, and a listener set later in it queues the node.
-	void			ScheduleUpdateIfSeen	();
-	// The two above in the queue the caller holds already.
+	// event, in the queue the caller holds: after a change that nothing could
+	// see but through them, it is queued only when it has links or listeners.
+	// Otherwise the update is owed for the pass, and a listener set later in
+	// it queues the node.
 	void			ScheduleUpdateIfSeenIn	( VEXONodeMgr& mgr );
+	// ScheduleUpdate in the queue the caller holds already.
 	void			ScheduleUpdateIn	( VEXONodeMgr& mgr );
 	// Does not schedule this node; callers that change values do.
 	void			SetAttrLink			( uint32_t attrID, VEXONode* source, uint32_t sourceAttrID );
@@ -111,7 +111,7 @@ private:
 	// Lua callback knows to start over rather than follow a deleted link.
 	uint32_t		mPullVersion = 0;
 	uint64_t		mQueuePass = 0;
-	// The pass that owes this node an update ScheduleUpdateIfSeen left out.
+	// The pass that owes this node an update ScheduleUpdateIfSeenIn left out.
 	uint64_t		mOwedPass = 0;
 	// Set once a listener table may exist: an update could then be seen.
 	bool			mMayListen = false;

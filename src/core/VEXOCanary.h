@@ -4,6 +4,7 @@
 // run per node and per action every step.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class VEXOObject;
@@ -11,6 +12,12 @@ class VEXOObject;
 class VEXOCanary {
 public:
 	explicit VEXOCanary ( VEXOObject* object ) : mObject ( object ) {}
+
+	// Weak holders read the canary at every use (an ease driver, every
+	// step), so canaries come from the block pool: made one after another,
+	// they lie together rather than among the Lua state's small blocks.
+	static void*	operator new		( size_t size );
+	static void		operator delete		( void* block, size_t size );
 
 	uint32_t		GetStrongCount		() const;
 	// Strong and weak holders together.

@@ -5,19 +5,6 @@
 #include "core/VEXOLuaBinding.h"
 #include "foundation/TQBlockPool.h"
 
-// Under AddressSanitizer objects come from the global allocator, whose
-// quarantine catches a use after free that a reused block would hide.
-#if defined ( __SANITIZE_ADDRESS__ )
-	#define VEXO_POOL_OBJECTS 0
-#elif defined ( __has_feature )
-	#if __has_feature ( address_sanitizer )
-		#define VEXO_POOL_OBJECTS 0
-	#endif
-#endif
-#ifndef VEXO_POOL_OBJECTS
-	#define VEXO_POOL_OBJECTS 1
-#endif
-
 //================================================================//
 // Lua
 //================================================================//
@@ -61,22 +48,12 @@ void VEXOInstanceEventSource::AffirmListenerTable ( VEXOLuaState& state ) {
 
 //----------------------------------------------------------------//
 void VEXOInstanceEventSource::operator delete ( void* block, size_t size ) {
-
-#if VEXO_POOL_OBJECTS
-	TQBlockPool::Free ( block, size );
-#else
-	::operator delete ( block );
-#endif
+	TQBlockPool::FreeObject ( block, size );
 }
 
 //----------------------------------------------------------------//
 void* VEXOInstanceEventSource::operator new ( size_t size ) {
-
-#if VEXO_POOL_OBJECTS
-	return TQBlockPool::Allocate ( size );
-#else
-	return ::operator new ( size );
-#endif
+	return TQBlockPool::AllocateObject ( size );
 }
 
 //----------------------------------------------------------------//

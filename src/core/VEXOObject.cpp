@@ -1,9 +1,21 @@
 // VEXOObject and VEXOCanary: strong and weak reference counting.
 #include "core/VEXOObject.h"
 
+#include "foundation/TQBlockPool.h"
+
 //================================================================//
 // VEXOCanary
 //================================================================//
+
+//----------------------------------------------------------------//
+void VEXOCanary::operator delete ( void* block, size_t size ) {
+	TQBlockPool::FreeObject ( block, size );
+}
+
+//----------------------------------------------------------------//
+void* VEXOCanary::operator new ( size_t size ) {
+	return TQBlockPool::AllocateObject ( size );
+}
 
 //----------------------------------------------------------------//
 uint32_t VEXOCanary::GetStrongCount () const {

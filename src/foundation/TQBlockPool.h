@@ -7,6 +7,20 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
+
+// Under AddressSanitizer objects come from the global allocator, whose
+// quarantine catches a use after free that a reused block would hide.
+#if defined ( __SANITIZE_ADDRESS__ )
+	#define TQ_POOL_OBJECTS 0
+#elif defined ( __has_feature )
+	#if __has_feature ( address_sanitizer )
+		#define TQ_POOL_OBJECTS 0
+	#endif
+#endif
+#ifndef TQ_POOL_OBJECTS
+	#define TQ_POOL_OBJECTS 1
+#endif
 
 class TQBlockPool {
 public:
@@ -17,4 +31,22 @@ public:
 	static void*	Allocate			( size_t size );
 	// size is the one the block was allocated with.
 	static void		Free				( void* block, size_t size );
+
+	// What a pooled class's operator new and delete call.
+	static void* AllocateObject ( size_t size ) {
+	#if TQ_POOL_OBJECTS
+		return Allocate ( size );
+	#else
+		return ::operator new ( size );
+	#endif
+	}
+
+	static void FreeObject ( void* block, size_t size ) {
+	#if TQ_POOL_OBJECTS
+		Free ( block, size );
+	#else
+		( void )size;
+		::operator delete ( block );
+	#endif
+	}
 };

@@ -39,6 +39,16 @@ protected:
 		return values;
 	}
 
+	// A quad off centre with zero UVs, and the batch set for quads.
+	void BeginQuads ( TQMetaVec2D < float >* vtx, TQMetaVec2D < float >* uv ) {
+		vtx [ 0 ].Init ( -1.5f, 2.25f ); vtx [ 1 ].Init ( 1.5f, 2.25f ); vtx [ 2 ].Init ( 1.5f, -2.25f ); vtx [ 3 ].Init ( -1.5f, -2.25f );
+		for ( uint32_t i = 0; i < 4; ++i ) {
+			uv [ i ].Init ( 0.0f, 0.0f );
+		}
+		this->mDevice->SetVertexPreset ( 1 );
+		this->mDevice->SetPrimType ( TQGL_TRIANGLES );
+	}
+
 	static inline std::vector < uint16_t > sIndices;
 	static inline TQGLRecorder* sRecorder = nullptr;
 };
@@ -229,12 +239,7 @@ TEST_F ( VEXOGfxBatchTest, TransformChainFollowsEveryChangeOfTransformsAndSpaces
 	uint32_t output = VEXOGfxDevice::VTX_STAGE_MODEL;
 
 	TQMetaVec2D < float > vtx [ 4 ], uv [ 4 ];
-	vtx [ 0 ].Init ( -1.5f, 2.25f ); vtx [ 1 ].Init ( 1.5f, 2.25f ); vtx [ 2 ].Init ( 1.5f, -2.25f ); vtx [ 3 ].Init ( -1.5f, -2.25f );
-	for ( TQMetaVec2D < float >& point : uv ) {
-		point.Init ( 0.0f, 0.0f );
-	}
-	this->mDevice->SetVertexPreset ( 1 );
-	this->mDevice->SetPrimType ( TQGL_TRIANGLES );
+	this->BeginQuads ( vtx, uv );
 
 	std::vector < TQMetaVec4D < float >> expected;
 	for ( const Step& step : steps ) {
@@ -359,12 +364,7 @@ TEST_F ( VEXOGfxBatchTest, QuadCornersMatchTheFullTransformExactly ) {
 	composite.Multiply ( world, proj );
 
 	TQMetaVec2D < float > vtx [ 4 ], uv [ 4 ];
-	vtx [ 0 ].Init ( -1.5f, 2.25f ); vtx [ 1 ].Init ( 1.5f, 2.25f ); vtx [ 2 ].Init ( 1.5f, -2.25f ); vtx [ 3 ].Init ( -1.5f, -2.25f );
-	for ( TQMetaVec2D < float >& point : uv ) {
-		point.Init ( 0.0f, 0.0f );
-	}
-	this->mDevice->SetVertexPreset ( 1 );
-	this->mDevice->SetPrimType ( TQGL_TRIANGLES );
+	this->BeginQuads ( vtx, uv );
 
 	const float zOffsets [] = { 0.0f, 0.75f };
 	for ( uint32_t quad = 0; quad < 2; ++quad ) {

@@ -24,6 +24,12 @@ bool IsSameMtx ( const TQMetaMatrix4x4 < float >& a, const TQMetaMatrix4x4 < flo
 }
 
 //----------------------------------------------------------------//
+// The bits of the stages from first up to end, none when end is not past first.
+uint32_t StageBits ( uint32_t first, uint32_t end ) {
+	return ( first < end ) ? ((( 1u << end ) - 1u ) & ~(( 1u << first ) - 1u )) : 0u;
+}
+
+//----------------------------------------------------------------//
 // Vertices per primitive of a type that batches; 0 for strips, fans,
 // loops and points, which are drawn one by one.
 uint32_t GetPrimSize ( uint32_t primType ) {
@@ -245,10 +251,10 @@ void VEXOGfxDevice::ResetState () {
 
 	for ( uint32_t i = 0; i < TOTAL_VTX_TRANSFORMS; ++i ) {
 		this->mVertexTransforms [ i ].Ident ();
-		this->mVertexTransformCacheValid [ i ] = false;
 	}
+	this->mVertexTransformCacheValid = 0;
 	this->mUVTransform.Ident ();
-	this->mCpuVertexTransformMtx.Ident ();
+	this->mCpuVertexTransformMtx = &this->mIdentityMtx;
 	this->mCpuVertexTransform = false;
 	this->mCpuUVTransform = false;
 	this->mBillboardMtx.Ident ();
@@ -887,7 +893,7 @@ void VEXOGfxDevice::WriteQuad ( const TQMetaVec2D < float >* vtx, const TQMetaVe
 	}
 
 	float column [ 4 ][ 4 ];
-	memcpy ( column, this->mCpuVertexTransformMtx.m, sizeof ( column ));
+	memcpy ( column, this->mCpuVertexTransformMtx->m, sizeof ( column ));
 	float zTerm [ 4 ];
 	for ( uint32_t row = 0; row < 4; ++row ) {
 		zTerm [ row ] = column [ 2 ][ row ] * zOff;
@@ -921,7 +927,7 @@ void VEXOGfxDevice::WriteQuadVertices ( const TQMetaVec4D < float >* vtx, const 
 	for ( uint32_t i = 0; i < 4; ++i ) {
 		corners [ i ] = vtx [ i ];
 		if ( this->mCpuVertexTransform ) {
-			this->mCpuVertexTransformMtx.Transform ( corners [ i ]);
+			this->mCpuVertexTransformMtx->Transform ( corners [ i ]);
 		}
 	}
 	this->WriteQuadCorners ( corners, uv );
@@ -979,7 +985,7 @@ void VEXOGfxDevice::WriteVtx ( float x, float y, float z ) {
 	TQMetaVec4D < float > vtx;
 	vtx.Init ( x, y, z, 1.0f );
 	if ( this->mCpuVertexTransform ) {
-		this->mCpuVertexTransformMtx.Transform ( vtx );
+		this->mCpuVertexTransformMtx->Transform ( vtx );
 	}
 	this->Write ( vtx );
 }
@@ -1023,9 +1029,7 @@ TQMetaMatrix4x4 < float > VEXOGfxDevice::GetWorldToWndMtx () const {
 //----------------------------------------------------------------//
 void VEXOGfxDevice::SetUVTransform () {
 
-	TQMetaMatrix4x4 < float > mtx;
-	mtx.Ident ();
-	this->SetUVTransform ( mtx );
+	this->SetUVTransform ( this->mIdentityMtx );
 }
 
 //----------------------------------------------------------------//
@@ -1056,9 +1060,7 @@ void VEXOGfxDevice::SetUVTransformSpaces ( uint32_t input, uint32_t output ) {
 //----------------------------------------------------------------//
 void VEXOGfxDevice::SetVertexTransform ( uint32_t id ) {
 
-	TQMetaMatrix4x4 < float > mtx;
-	mtx.Ident ();
-	this->SetVertexTransform ( id, mtx );
+	this->SetVertexTransform ( id, this->mIdentityMtx );
 }
 
 //----------------------------------------------------------------//
@@ -1079,9 +1081,7 @@ void VEXOGfxDevice::SetVertexTransform ( uint32_t id, const TQMetaMatrix4x4 < fl
 	if ( !IsSameMtx ( this->mVertexTransforms [ id ], transform )) {
 		this->mVertexTransforms [ id ] = transform;
 		if ( id < this->mVertexMtxOutput ) {
-			for ( uint32_t i = this->mVertexMtxInput; i <= id; ++i ) {
-				this->mVertexTransformCacheValid [ i ] = false;
-			}
+			this->mVertexTransformCacheValid &= ~StageBits ( this->mVertexMtxInput, id + 1 );
 			this->UpdateCpuVertexMtx ();
 		}
 	}
@@ -1098,9 +1098,7 @@ void VEXOGfxDevice::SetVertexTransformSpaces ( uint32_t input, uint32_t output )
 
 	this->mVertexMtxInput = input;
 	this->mVertexMtxOutput = output;
-	for ( uint32_t i = input; ( i < output ) && ( i < TOTAL_VTX_TRANSFORMS ); ++i ) {
-		this->mVertexTransformCacheValid [ i ] = false;
-	}
+	this->mVertexTransformCacheValid &= ~StageBits ( input, output < ( uint32_t )TOTAL_VTX_TRANSFORMS ? output : ( uint32_t )TOTAL_VTX_TRANSFORMS );
 	this->UpdateCpuVertexMtx ();
 }
 
@@ -1113,13 +1111,11 @@ void VEXOGfxDevice::UpdateCpuVertexMtx () {
 	uint32_t output = this->mVertexMtxOutput < ( uint32_t )TOTAL_VTX_TRANSFORMS ? this->mVertexMtxOutput : ( uint32_t )TOTAL_VTX_TRANSFORMS;
 
 	// Built in place in the cache: this runs for every prop drawn.
-	TQMetaMatrix4x4 < float > identity;
-	identity.Ident ();
-	const TQMetaMatrix4x4 < float >* composite = &identity;
+	const TQMetaMatrix4x4 < float >* composite = &this->mIdentityMtx;
 
 	if ( input < output ) {
 		uint32_t valid = output;
-		while (( valid > input ) && this->mVertexTransformCacheValid [ valid - 1 ]) {
+		while (( valid > input ) && (( this->mVertexTransformCacheValid >> ( valid - 1 )) & 1u )) {
 			--valid;
 		}
 		if ( valid < output ) {
@@ -1127,12 +1123,12 @@ void VEXOGfxDevice::UpdateCpuVertexMtx () {
 		}
 		for ( uint32_t i = valid; i-- > input; ) {
 			this->mVertexTransformCache [ i ].Multiply ( this->mVertexTransforms [ i ], *composite );
-			this->mVertexTransformCacheValid [ i ] = true;
+			this->mVertexTransformCacheValid |= 1u << i;
 			composite = &this->mVertexTransformCache [ i ];
 		}
 	}
 
-	this->mCpuVertexTransformMtx = *composite;
+	this->mCpuVertexTransformMtx = composite;
 	this->mCpuVertexTransform = !composite->IsIdent ();
 }
 
@@ -1230,9 +1226,10 @@ VEXOGfxDevice::VEXOGfxDevice () {
 	for ( uint32_t i = 0; i < TOTAL_VTX_TRANSFORMS; ++i ) {
 		this->mVertexTransforms [ i ].Ident ();
 		this->mVertexTransformCache [ i ].Ident ();
-		this->mVertexTransformCacheValid [ i ] = false;
 	}
-	this->mCpuVertexTransformMtx.Ident ();
+	this->mVertexTransformCacheValid = 0;
+	this->mIdentityMtx.Ident ();
+	this->mCpuVertexTransformMtx = &this->mIdentityMtx;
 	this->mUVTransform.Ident ();
 	this->mBillboardMtx.Ident ();
 	this->mViewRect.Init ( 0.0f, 0.0f, 0.0f, 0.0f );

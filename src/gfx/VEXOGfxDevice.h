@@ -275,8 +275,12 @@ private:
 	uint32_t			mSize = DEFAULT_BUFFER_SIZE;
 
 	bool				mCpuVertexTransform = false;
-	TQMetaMatrix4x4 < float > mCpuVertexTransformMtx;
-	bool				mVertexTransformCacheValid [ TOTAL_VTX_TRANSFORMS ];
+	// The composite the CPU applies: an entry of the cache, or the identity.
+	// Pointed at rather than copied, as it changes with every prop drawn.
+	const TQMetaMatrix4x4 < float >* mCpuVertexTransformMtx = &mIdentityMtx;
+	TQMetaMatrix4x4 < float > mIdentityMtx;
+	// Bit i: composite i of the cache is current.
+	uint32_t			mVertexTransformCacheValid = 0;
 	TQMetaMatrix4x4 < float > mVertexTransformCache [ TOTAL_VTX_TRANSFORMS ];
 	bool				mCpuUVTransform = false;
 

@@ -39,6 +39,16 @@ protected:
 		return values;
 	}
 
+	// A quad off centre with zero UVs, and the batch set for quads.
+	void BeginQuads ( TQMetaVec2D < float >* vtx, TQMetaVec2D < float >* uv ) {
+		vtx [ 0 ].Init ( -1.5f, 2.25f ); vtx [ 1 ].Init ( 1.5f, 2.25f ); vtx [ 2 ].Init ( 1.5f, -2.25f ); vtx [ 3 ].Init ( -1.5f, -2.25f );
+		for ( uint32_t i = 0; i < 4; ++i ) {
+			uv [ i ].Init ( 0.0f, 0.0f );
+		}
+		this->mDevice->SetVertexPreset ( 1 );
+		this->mDevice->SetPrimType ( TQGL_TRIANGLES );
+	}
+
 	static inline std::vector < uint16_t > sIndices;
 	static inline TQGLRecorder* sRecorder = nullptr;
 };
@@ -196,6 +206,78 @@ TEST_F ( VEXOGfxBatchTest, WrittenPointsGoThroughWorldViewAndProjection ) {
 }
 
 //----------------------------------------------------------------//
+// The chain keeps the composites it can reuse: after every change of a
+// transform or of the spaces, a quad's corner is the full product's, bit for
+// bit, over the transforms from the input space to the output space.
+TEST_F ( VEXOGfxBatchTest, TransformChainFollowsEveryChangeOfTransformsAndSpaces ) {
+
+	enum { SET_WORLD, SET_VIEW, SET_PROJ, SET_SPACES };
+	struct Step {
+		int			mKind;
+		float		mValue;		// a transform's rotation, or the input space
+		uint32_t	mOutput;	// the output space
+	};
+	const Step steps [] = {
+		{ SET_SPACES, VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ },
+		{ SET_WORLD, 0.3f, 0 },
+		{ SET_VIEW, -1.1f, 0 },
+		{ SET_PROJ, 2.5f, 0 },
+		{ SET_WORLD, 0.7f, 0 },
+		{ SET_SPACES, VEXOGfxDevice::VTX_STAGE_WORLD, VEXOGfxDevice::VTX_STAGE_PROJ },
+		{ SET_VIEW, 0.2f, 0 },
+		{ SET_SPACES, VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_VIEW },
+		{ SET_WORLD, -0.4f, 0 },
+		{ SET_PROJ, 1.3f, 0 },
+		{ SET_SPACES, VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ },
+	};
+
+	TQMetaMatrix4x4 < float > transforms [ VEXOGfxDevice::TOTAL_VTX_TRANSFORMS ];
+	for ( TQMetaMatrix4x4 < float >& transform : transforms ) {
+		transform.Ident ();
+	}
+	uint32_t input = VEXOGfxDevice::VTX_STAGE_MODEL;
+	uint32_t output = VEXOGfxDevice::VTX_STAGE_MODEL;
+
+	TQMetaVec2D < float > vtx [ 4 ], uv [ 4 ];
+	this->BeginQuads ( vtx, uv );
+
+	std::vector < TQMetaVec4D < float >> expected;
+	for ( const Step& step : steps ) {
+		if ( step.mKind == SET_SPACES ) {
+			input = ( uint32_t )step.mValue;
+			output = step.mOutput;
+			this->mDevice->SetVertexTransformSpaces ( input, output );
+		}
+		else {
+			TQMetaMatrix4x4 < float >& transform = transforms [ step.mKind ];
+			transform.Ident ();
+			transform.RotateZ ( step.mValue );
+			transform.m [ 12 ] = step.mValue * 3.0f;
+			transform.m [ 3 ] = step.mValue * 0.01f;
+			this->mDevice->SetVertexTransform (( uint32_t )step.mKind, transform );
+		}
+		// Grouped as the chain groups them, from the output space back.
+		TQMetaMatrix4x4 < float > composite;
+		composite.Ident ();
+		for ( uint32_t i = output; i-- > input; ) {
+			TQMetaMatrix4x4 < float > product;
+			product.Multiply ( transforms [ i ], composite );
+			composite = product;
+		}
+		TQMetaVec4D < float > corner;
+		corner.Init ( vtx [ 0 ].mX, vtx [ 0 ].mY, 0.0f, 1.0f );
+		composite.Transform ( corner );
+		expected.push_back ( corner );
+		this->mDevice->WriteQuad ( vtx, uv, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f );
+	}
+	for ( uint32_t i = 0; i < expected.size (); ++i ) {
+		SCOPED_TRACE ( testing::Message () << "after step " << i );
+		const TQMetaVec4D < float >& corner = expected [ i ];
+		EXPECT_EQ ( this->VertexAt ( i * 4, 28, 4 ), std::vector < float >({ corner.mX, corner.mY, corner.mZ, corner.mW }));
+	}
+}
+
+//----------------------------------------------------------------//
 TEST_F ( VEXOGfxBatchTest, UVTransformAppliesOnlyIntoTextureSpace ) {
 
 	TQMetaMatrix4x4 < float > uv;
@@ -282,12 +364,7 @@ TEST_F ( VEXOGfxBatchTest, QuadCornersMatchTheFullTransformExactly ) {
 	composite.Multiply ( world, proj );
 
 	TQMetaVec2D < float > vtx [ 4 ], uv [ 4 ];
-	vtx [ 0 ].Init ( -1.5f, 2.25f ); vtx [ 1 ].Init ( 1.5f, 2.25f ); vtx [ 2 ].Init ( 1.5f, -2.25f ); vtx [ 3 ].Init ( -1.5f, -2.25f );
-	for ( TQMetaVec2D < float >& point : uv ) {
-		point.Init ( 0.0f, 0.0f );
-	}
-	this->mDevice->SetVertexPreset ( 1 );
-	this->mDevice->SetPrimType ( TQGL_TRIANGLES );
+	this->BeginQuads ( vtx, uv );
 
 	const float zOffsets [] = { 0.0f, 0.75f };
 	for ( uint32_t quad = 0; quad < 2; ++quad ) {

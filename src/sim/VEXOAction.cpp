@@ -302,9 +302,13 @@ void VEXOAction::Update ( VEXOActionMgr& mgr, float step, bool checkPass ) {
 
 	while ( stack.GetTop () > base ) {
 
-		// Copied: a hook may run a walk of its own that moves the storage.
-		frame = stack.Peek ();
-		VEXOAction* action = frame.mAction;
+		// Read out field by field: a hook may run a walk of its own that
+		// moves the storage, and copying the frame whole stores and loads
+		// overlapping words, which stalls.
+		const VEXOActionWalkFrame& top = stack.Peek ();
+		VEXOAction* action = top.mAction;
+		float frameStep = top.mStep;
+		bool frameCheckPass = top.mCheckPass;
 		ChildLink* cursor = action->mChildCursor;
 
 		if ( !cursor ) {
@@ -339,7 +343,7 @@ void VEXOAction::Update ( VEXOActionMgr& mgr, float step, bool checkPass ) {
 		// A child without children of its own is left at once, as its frame
 		// would be on the next turn.
 		VEXOActionWalkFrame childFrame;
-		if ( child->mParent && child->Visit ( mgr, frame.mStep, frame.mCheckPass, childFrame )) {
+		if ( child->mParent && child->Visit ( mgr, frameStep, frameCheckPass, childFrame )) {
 			if ( child->mChildCursor && stack.Push ( childFrame )) continue;
 			child->Leave ();
 		}

@@ -6,6 +6,7 @@
 #include "core/VEXOLog.h"
 #include "core/VEXOLuaBinding.h"
 #include "foundation/TQInterpolate.h"
+#include "sim/VEXOActionMgr.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ void VEXOEaseDriver::OnUpdate ( float step ) {
 	float position0 = ClampPosition ( this->GetNormalizedTime () - cycle0 );
 
 	// Looked up once for the timer's step and every target.
-	VEXONodeMgr* nodes = GetGlobal < VEXONodeMgr >();
+	VEXONodeMgr* nodes = VEXOActionMgr::GetNodeMgr ();
 	this->DoStep ( step, nodes );
 
 	float cycle1 = this->GetCycle ();

@@ -98,7 +98,7 @@ TEST_F ( VEXOAnimFixture, TargetCollectedByTheEndListenerIsLeftAlone ) {
 
 // The end listener runs inside the driver's step, before its links are read:
 // links reserved anew there (none, or more than the driver keeps inline) are
-// the ones the step applies.
+// the ones the step applies, with the eased change from half way to the end.
 TEST_F ( VEXOAnimFixture, LinksReservedAgainByTheEndListenerAreTheOnesApplied ) {
 	this->Expect ( R"(
 		for _, count in ipairs { 0, 1, 5 } do
@@ -114,7 +114,7 @@ TEST_F ( VEXOAnimFixture, LinksReservedAgainByTheEndListenerAreTheOnesApplied ) 
 			step ( 0.25 )
 			step ( 1 )
 			local x, otherX = t:getLoc (), other:getLoc ()
-			assert ( x == 0.5 and otherX == (( count > 0 ) and 4 or 0 ), count .. ": " .. x .. ", " .. otherX )
+			assert ( x == 0.5 and otherX == (( count > 0 ) and 2 or 0 ), count .. ": " .. x .. ", " .. otherX )
 		end
 	)" );
 }

@@ -4,15 +4,16 @@
 // Larger counts go to the heap; both are read through the same pointer.
 #pragma once
 
+#include "foundation/TQLeanArray.h"
+
 #include <cstdint>
 #include <new>
 
 template < typename TYPE, uint32_t INLINE >
 class TQSmallArray {
 public:
-	// The most bytes one array sized from a script's count may take: beyond
-	// it the storage either cannot be had or takes seconds to clear.
-	static constexpr uint64_t RESERVE_BYTE_LIMIT = 256ull << 20;
+	// The most bytes one array sized from a script's count may take.
+	static constexpr uint64_t RESERVE_BYTE_LIMIT = TQLeanArray < TYPE >::RESERVE_BYTE_LIMIT;
 
 	TQSmallArray () = default;
 

@@ -41,6 +41,9 @@ public:
 		return this->mObject;
 	}
 
+	// What Get reads first, for a holder that asks for it ahead.
+	const VEXOCanary* GetCanary () const { return this->mCanary; }
+
 	void Set ( TYPE* object ) {
 		if ( object == this->mObject && ( !object || this->mCanary->IsValid ())) return;
 		this->Drop ();

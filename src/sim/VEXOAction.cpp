@@ -9,6 +9,7 @@
 #include "foundation/TQPrefetch.h"
 #include "sim/VEXOActionMgr.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,9 +20,9 @@ namespace {
 // destructor per level.
 std::vector < VEXOAction* >* sOrphans = nullptr;
 
-// What the walk asks for of the action two ahead: about the size of an ease
-// driver, the action most walks hold most of.
-const size_t PREFETCH_SIZE = 384;
+// What the walk asks for of the action three ahead: about the size of an
+// ease driver, the action most walks hold most of.
+const size_t PREFETCH_SIZE = 640;
 
 } // namespace
 
@@ -257,6 +258,14 @@ void VEXOAction::OnUpdate ( float step ) {
 }
 
 //----------------------------------------------------------------//
+void VEXOAction::SetTouches ( const void* first, const void* second, const void* third ) {
+
+	this->mTouches [ 0 ] = first;
+	this->mTouches [ 1 ] = second;
+	this->mTouches [ 2 ] = third;
+}
+
+//----------------------------------------------------------------//
 void VEXOAction::Start () {
 
 	VEXOActionMgr* mgr = AffirmGlobal < VEXOActionMgr >();
@@ -280,6 +289,10 @@ void VEXOAction::Update ( VEXOActionMgr& mgr, float step, bool checkPass ) {
 	TQLeanStack < VEXOActionWalkFrame, 32 >& stack = mgr.mWalkStack;
 	uint32_t base = stack.GetTop ();
 
+	// Where an action starts, seen from its link: the same for every class,
+	// as every action begins with this one.
+	const ptrdiff_t linkOffset = reinterpret_cast < const char* >( &this->mLink ) - reinterpret_cast < const char* >( this );
+
 	VEXOActionWalkFrame frame;
 	if ( !this->Visit ( mgr, step, checkPass, frame )) return;
 	if ( !stack.Push ( frame )) {
@@ -289,9 +302,13 @@ void VEXOAction::Update ( VEXOActionMgr& mgr, float step, bool checkPass ) {
 
 	while ( stack.GetTop () > base ) {
 
-		// Copied: a hook may run a walk of its own that moves the storage.
-		frame = stack.Peek ();
-		VEXOAction* action = frame.mAction;
+		// Read out field by field: a hook may run a walk of its own that
+		// moves the storage, and copying the frame whole stores and loads
+		// overlapping words, which stalls.
+		const VEXOActionWalkFrame& top = stack.Peek ();
+		VEXOAction* action = top.mAction;
+		float frameStep = top.mStep;
+		bool frameCheckPass = top.mCheckPass;
 		ChildLink* cursor = action->mChildCursor;
 
 		if ( !cursor ) {
@@ -310,14 +327,23 @@ void VEXOAction::Update ( VEXOActionMgr& mgr, float step, bool checkPass ) {
 		if ( action->mChildCursor ) {
 			action->mChildCursor->Data ()->Retain ();
 			if ( ChildLink* after = action->mChildCursor->Next ()) {
-				TQPrefetch ( after->Data (), PREFETCH_SIZE );
+				// The child two ahead came in a turn ago: what it will touch is
+				// asked for now. The one three ahead is found from its link
+				// alone, as loading from it would wait on the very miss the
+				// prefetch is for.
+				for ( const void* touch : after->Data ()->mTouches ) {
+					if ( touch ) TQPrefetch ( touch, 1 );
+				}
+				if ( ChildLink* later = after->Next ()) {
+					TQPrefetch ( reinterpret_cast < const char* >( later ) - linkOffset, PREFETCH_SIZE );
+				}
 			}
 		}
 
 		// A child without children of its own is left at once, as its frame
 		// would be on the next turn.
 		VEXOActionWalkFrame childFrame;
-		if ( child->mParent && child->Visit ( mgr, frame.mStep, frame.mCheckPass, childFrame )) {
+		if ( child->mParent && child->Visit ( mgr, frameStep, frameCheckPass, childFrame )) {
 			if ( child->mChildCursor && stack.Push ( childFrame )) continue;
 			child->Leave ();
 		}

@@ -51,9 +51,14 @@ protected:
 	void			OnUnblock			() override;
 	// step: seconds of this step for this action, throttles applied.
 	virtual void	OnUpdate			( float step );
+	// Memory beyond the action that its next update will touch: the walk
+	// asks for it two turns ahead. Null entries are skipped.
+	void			SetTouches			( const void* first, const void* second, const void* third );
 
 private:
 	typedef TQLeanLink < VEXOAction* > ChildLink;
+
+	static constexpr uint32_t TOUCH_COUNT = 3;
 
 	void			DetachChildren		( uint32_t count );
 	void			Leave				();
@@ -64,6 +69,9 @@ private:
 	VEXOAction*					mParent = nullptr;
 	TQLeanList < VEXOAction* >	mChildren;
 	ChildLink					mLink;
+	// Beside the link, which the walk reads anyway. An address may be stale
+	// (its object died since): it is only ever prefetched, never loaded.
+	const void*					mTouches [ TOUCH_COUNT ] = {};
 	ChildLink*					mChildCursor = nullptr;
 	float						mThrottle = 1.0f;
 	bool						mPaused = false;

@@ -2,8 +2,18 @@
 // singleton's class functions.
 #include "sim/VEXOActionMgr.h"
 
+#include "core/VEXOGlobals.h"
 #include "core/VEXOLuaBinding.h"
 #include "sim/VEXOAction.h"
+#include "sim/VEXONodeMgr.h"
+
+namespace {
+
+// The manager whose walk runs now, if any; a walk inside a hook of another
+// puts the outer one back when it ends.
+VEXOActionMgr* sWalking = nullptr;
+
+} // namespace
 
 //================================================================//
 // Lua
@@ -30,6 +40,17 @@ VEXOAction* VEXOActionMgr::AffirmRoot () {
 		this->LuaRetain ( this->mRoot );
 	}
 	return this->mRoot;
+}
+
+//----------------------------------------------------------------//
+// A hook that makes another registry current meanwhile gets that one's.
+VEXONodeMgr* VEXOActionMgr::GetNodeMgr () {
+
+	VEXOActionMgr* walking = sWalking;
+	if ( walking && walking->mWalkNodes && ( walking->mWalkGlobals == VEXOGlobals::GetCurrent ())) {
+		return walking->mWalkNodes;
+	}
+	return GetGlobal < VEXONodeMgr >();
 }
 
 //----------------------------------------------------------------//
@@ -62,11 +83,21 @@ void VEXOActionMgr::Update ( float step ) {
 	VEXOAction* root = this->mRoot;
 	root->Retain ();
 
+	VEXOActionMgr* outer = sWalking;
+	VEXOGlobals* outerGlobals = this->mWalkGlobals;
+	VEXONodeMgr* outerNodes = this->mWalkNodes;
+	sWalking = this;
+	this->mWalkGlobals = VEXOGlobals::GetCurrent ();
+	this->mWalkNodes = GetGlobal < VEXONodeMgr >();
+
 	for ( uint32_t pass = 0; pass < this->mPassCount; ++pass ) {
 		this->mCurrentPass = ( int32_t )pass;
 		root->Update ( *this, step, true );
 	}
 
+	sWalking = outer;
+	this->mWalkGlobals = outerGlobals;
+	this->mWalkNodes = outerNodes;
 	root->Release ();
 	this->mCurrentPass = -1;
 	this->mCurrentAction = nullptr;

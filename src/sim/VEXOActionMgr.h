@@ -10,6 +10,8 @@
 #include <cstdint>
 
 class VEXOAction;
+class VEXOGlobals;
+class VEXONodeMgr;
 
 //================================================================//
 // VEXOActionWalkFrame
@@ -42,6 +44,9 @@ public:
 	// update runs that pass.
 	uint32_t		GetNextPass			();
 	VEXOAction*		GetRoot				() const { return this->mRoot; }
+	// The node manager, looked up once per step while a walk runs: every ease
+	// driver of the walk schedules its targets there.
+	static VEXONodeMgr*	GetNodeMgr		();
 	bool			IsProfilingEnabled	() const { return this->mProfiling; }
 	bool			IsThreadInfoEnabled	() const { return this->mThreadInfo; }
 	void			SetProfilingEnabled	( bool enabled ) { this->mProfiling = enabled; }
@@ -58,6 +63,9 @@ private:
 	bool			mThreadInfo = false;
 	VEXOAction*		mRoot = nullptr;
 	VEXOAction*		mCurrentAction = nullptr;
+	// The registry and node manager of the walk in progress.
+	VEXOGlobals*	mWalkGlobals = nullptr;
+	VEXONodeMgr*	mWalkNodes = nullptr;
 	// The action walk runs on this stack instead of the C stack, so deep
 	// trees cannot overflow it; it keeps its storage between steps.
 	TQLeanStack < VEXOActionWalkFrame, 32 > mWalkStack;

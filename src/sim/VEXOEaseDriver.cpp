@@ -6,6 +6,7 @@
 #include "core/VEXOLog.h"
 #include "core/VEXOLuaBinding.h"
 #include "foundation/TQInterpolate.h"
+#include "sim/VEXOActionMgr.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ void VEXOEaseDriver::OnUpdate ( float step ) {
 	float position0 = ClampPosition ( this->GetNormalizedTime () - cycle0 );
 
 	// Looked up once for the timer's step and every target.
-	VEXONodeMgr* nodes = GetGlobal < VEXONodeMgr >();
+	VEXONodeMgr* nodes = VEXOActionMgr::GetNodeMgr ();
 	this->DoStep ( step, nodes );
 
 	float cycle1 = this->GetCycle ();
@@ -190,7 +191,10 @@ int VEXOEaseDriver::StartAttrEase ( VEXOLuaState& state, VEXONode& target, uint3
 
 //----------------------------------------------------------------//
 bool VEXOEaseDriver::ReserveLinks ( uint32_t total ) {
-	return this->mLinks.TryInit ( total );
+
+	if ( !this->mLinks.TryInit ( total )) return false;
+	this->SetTouches ( nullptr, nullptr, nullptr );
+	return true;
 }
 
 //----------------------------------------------------------------//
@@ -207,6 +211,7 @@ void VEXOEaseDriver::SetLink ( uint32_t idx, VEXONode* target, uint32_t targetAt
 	link.mStart = 0.0f;
 	link.mEnd = amount;
 	link.mMode = mode;
+	this->TouchFirstLink ( idx, target );
 }
 
 //----------------------------------------------------------------//
@@ -223,6 +228,17 @@ void VEXOEaseDriver::SetLinkToNodeAttr ( uint32_t idx, VEXONode* target, uint32_
 	link.mStart = target ? target->GetAttributeValue < float >( targetAttrID, 0.0f ) : 0.0f;
 	link.mEnd = source ? source->GetAttributeValue < float >( sourceAttrID, 0.0f ) : 0.0f;
 	link.mMode = mode;
+	this->TouchFirstLink ( idx, target );
+}
+
+//----------------------------------------------------------------//
+// A step of the first link reads the target's canary, adds to its field and
+// schedules the node; further links mostly move the same node.
+void VEXOEaseDriver::TouchFirstLink ( uint32_t idx, VEXONode* target ) {
+
+	if ( idx != 0 ) return;
+	const VEXOEaseDriverLink& link = this->mLinks [ 0 ];
+	this->SetTouches ( link.mTarget.GetCanary (), link.mTargetField, target );
 }
 
 //----------------------------------------------------------------//

@@ -7,20 +7,21 @@
 
 #include "core/VEXOLuaBinding.h"
 #include "core/VEXOWeakPtr.h"
-#include "foundation/TQLeanArray.h"
+#include "foundation/TQSmallArray.h"
 #include "sim/VEXOTimer.h"
 
 //================================================================//
 // VEXOEaseDriverLink
 //================================================================//
+// Pointers first, then the 4-byte fields: one link fills one cache line.
 struct VEXOEaseDriverLink {
 	VEXOWeakPtr < VEXONode >	mSource;	// empty for a plain move
-	uint32_t					mSourceAttrID = VEXOAttrOp::NULL_ATTR;
 	VEXOWeakPtr < VEXONode >	mTarget;
-	uint32_t					mTargetAttrID = VEXOAttrOp::NULL_ATTR;
 	// The target's field, where adding to it is the whole of an ADD; changes
 	// go through the target's ApplyAttrOp otherwise.
 	float*						mTargetField = nullptr;
+	uint32_t					mSourceAttrID = VEXOAttrOp::NULL_ATTR;
+	uint32_t					mTargetAttrID = VEXOAttrOp::NULL_ATTR;
 	float						mStart = 0.0f;
 	float						mEnd = 0.0f;	// the amount of a plain move, the source's latest value otherwise
 	uint32_t					mMode = 0;
@@ -66,5 +67,10 @@ protected:
 	void			OnUpdate			( float step ) override;
 
 private:
-	TQLeanArray < VEXOEaseDriverLink >	mLinks;
+	void			TouchFirstLink		( uint32_t idx, VEXONode* target );
+
+	// Most drivers move one to three fields of one node.
+	static constexpr uint32_t INLINE_LINKS = 3;
+
+	TQSmallArray < VEXOEaseDriverLink, INLINE_LINKS >	mLinks;
 };

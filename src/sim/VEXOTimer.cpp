@@ -5,6 +5,7 @@
 #include "core/VEXOLog.h"
 #include "core/VEXOConvert.h"
 #include "core/VEXOLuaBinding.h"
+#include "sim/VEXOActionMgr.h"
 #include "sim/VEXOAnimCurve.h"
 
 #include <cmath>
@@ -84,7 +85,7 @@ bool VEXOTimer::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op )
 
 //----------------------------------------------------------------//
 void VEXOTimer::DoStep ( float step ) {
-	this->DoStep ( step, GetGlobal < VEXONodeMgr >());
+	this->DoStep ( step, VEXOActionMgr::GetNodeMgr ());
 }
 
 //----------------------------------------------------------------//

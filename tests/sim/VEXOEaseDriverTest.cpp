@@ -95,3 +95,52 @@ TEST_F ( VEXOAnimFixture, TargetCollectedByTheEndListenerIsLeftAlone ) {
 		assert ( ended and not driver:isActive ())
 	)" );
 }
+
+// The end listener runs inside the driver's step, before its links are read:
+// links reserved anew there (none, or more than the driver keeps inline) are
+// the ones the step applies, with the eased change from half way to the end.
+TEST_F ( VEXOAnimFixture, LinksReservedAgainByTheEndListenerAreTheOnesApplied ) {
+	this->Expect ( R"(
+		for _, count in ipairs { 0, 1, 5 } do
+			local t = VEXOTransform.new ()
+			local other = VEXOTransform.new ()
+			local driver = t:moveLoc ( 1, 0, 0, 0.5, VEXOEaseType.LINEAR )
+			driver:setListener ( VEXOTimer.EVENT_TIMER_END_SPAN, function ()
+				driver:reserveLinks ( count )
+				if count > 0 then driver:setLink ( count, other, VEXOTransform.ATTR_X_LOC, 4, VEXOEaseType.LINEAR ) end
+				collectgarbage ()
+			end )
+			step ( 0 )
+			step ( 0.25 )
+			step ( 1 )
+			local x, otherX = t:getLoc (), other:getLoc ()
+			assert ( x == 0.5 and otherX == (( count > 0 ) and 2 or 0 ), count .. ": " .. x .. ", " .. otherX )
+		end
+	)" );
+}
+
+// A listener in the walk stops and collects the drivers due next, and the
+// targets of those after them, while the walk has already asked ahead for
+// what they would touch.
+TEST_F ( VEXOAnimFixture, DriversAndTargetsCollectedAheadOfTheWalkAreLeftAlone ) {
+	this->Expect ( R"(
+		local props, drivers = {}, {}
+		for i = 1, 8 do
+			props [ i ] = VEXOTransform.new ()
+			drivers [ i ] = props [ i ]:moveRot ( 0, 0, 90, ( i == 1 ) and 0.5 or 2, VEXOEaseType.LINEAR )
+		end
+		drivers [ 1 ]:setListener ( VEXOTimer.EVENT_TIMER_END_SPAN, function ()
+			for i = 2, 3 do drivers [ i ]:stop (); drivers [ i ] = nil; props [ i ] = nil end
+			for i = 4, 6 do props [ i ] = nil end
+			collectgarbage ()
+			collectgarbage ()
+		end )
+		step ( 0 )
+		step ( 1, 3 )
+		for i = 7, 8 do
+			local _, _, rot = props [ i ]:getRot ()
+			assert ( math.abs ( rot - 90 ) < 1e-4, i .. ": " .. rot )
+		end
+		for i = 4, 8 do assert ( not drivers [ i ]:isActive (), i ) end
+	)" );
+}

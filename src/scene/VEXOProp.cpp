@@ -713,7 +713,6 @@ void VEXOProp::OnNodeUpdate () {
 
 	TQBox bounds = TQBox::Origin ();
 	uint32_t status = this->GetPropBounds ( bounds );
-	bounds.Transform ( this->GetLocalToWorldMtx ());
 	this->UpdateBounds ( bounds, status );
 
 	float inherited = this->GetLinkedValue < float >( PropAttr ( INHERIT_VISIBLE ), 1.0f );
@@ -774,10 +773,13 @@ void VEXOProp::SetParent ( VEXONode* parent ) {
 }
 
 //----------------------------------------------------------------//
-// A finite box that is a single point counts as empty.
-void VEXOProp::UpdateBounds ( const TQBox& worldBounds, uint32_t status ) {
+// A finite box that is a single point counts as empty. The box is turned
+// where it is kept: copied after the transform has written it a float at a
+// time, it would wait for those stores to drain.
+void VEXOProp::UpdateBounds ( const TQBox& modelBounds, uint32_t status ) {
 
-	this->mWorldBounds = worldBounds;
+	this->mWorldBounds = modelBounds;
+	this->mWorldBounds.Transform ( this->GetLocalToWorldMtx ());
 	this->mWorldBounds.Bless ();
 	if (( status == BOUNDS_FINITE ) && this->mWorldBounds.IsPoint ()) {
 		status = BOUNDS_EMPTY;

@@ -144,8 +144,13 @@ void TQBox::Scale ( const TQMetaVec3D < float >& scale ) {
 // Through a prism: transforming the eight corners would cost more for the
 // same bounds.
 void TQBox::Transform ( const TQMetaAffine3D < float >& mtx ) {
+	this->Transform ( *this, mtx );
+}
+
+//----------------------------------------------------------------//
+void TQBox::Transform ( const TQBox& box, const TQMetaAffine3D < float >& mtx ) {
 	TQPrism prism;
-	prism.Init ( *this );
+	prism.Init ( box );
 	prism.Transform ( mtx );
 	BoundPrism ( *this, prism );
 }

@@ -41,6 +41,8 @@ public:
 	void			Scale				( float scale );
 	void			Scale				( const TQMetaVec3D < float >& scale );
 	void			Transform			( const TQMetaAffine3D < float >& mtx );
+	// This box becomes box transformed by mtx; box may be this one.
+	void			Transform			( const TQBox& box, const TQMetaAffine3D < float >& mtx );
 	float			Volume				() const;
 };
 

@@ -24,6 +24,8 @@
 #include "scene/VEXOScissorRect.h"
 #include "scene/VEXOSurfaceSampler2D.h"
 
+#include <new>
+
 namespace {
 
 //----------------------------------------------------------------//
@@ -643,7 +645,9 @@ uint32_t VEXOProp::GetPropBounds ( TQBox& bounds ) {
 		return BOUNDS_FINITE;
 	}
 	if ( this->mDeck ) {
-		bounds = this->mDeck->GetBounds ( this->mIndex, this->mRemapper );
+		// Made in place, so the deck writes the box straight into bounds
+		// rather than into a copy that is then copied whole.
+		new ( &bounds ) TQBox ( this->mDeck->GetBounds ( this->mIndex, this->mRemapper ));
 		return BOUNDS_FINITE;
 	}
 	return BOUNDS_EMPTY;
@@ -713,7 +717,6 @@ void VEXOProp::OnNodeUpdate () {
 
 	TQBox bounds = TQBox::Origin ();
 	uint32_t status = this->GetPropBounds ( bounds );
-	bounds.Transform ( this->GetLocalToWorldMtx ());
 	this->UpdateBounds ( bounds, status );
 
 	float inherited = this->GetLinkedValue < float >( PropAttr ( INHERIT_VISIBLE ), 1.0f );
@@ -774,10 +777,13 @@ void VEXOProp::SetParent ( VEXONode* parent ) {
 }
 
 //----------------------------------------------------------------//
-// A finite box that is a single point counts as empty.
-void VEXOProp::UpdateBounds ( const TQBox& worldBounds, uint32_t status ) {
+// A finite box that is a single point counts as empty. The model bounds are
+// read and the world bounds written a float at a time, as the deck and the
+// transform write boxes: a box copied whole just after being written so
+// waits for those stores to drain.
+void VEXOProp::UpdateBounds ( const TQBox& modelBounds, uint32_t status ) {
 
-	this->mWorldBounds = worldBounds;
+	this->mWorldBounds.Transform ( modelBounds, this->GetLocalToWorldMtx ());
 	this->mWorldBounds.Bless ();
 	if (( status == BOUNDS_FINITE ) && this->mWorldBounds.IsPoint ()) {
 		status = BOUNDS_EMPTY;

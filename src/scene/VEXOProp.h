@@ -90,7 +90,8 @@ public:
 	void			SetPartition		( VEXOPartition* partition );
 	// Links colour, transform and visibility to the parent; null unlinks.
 	void			SetParent			( VEXONode* parent );
-	void			UpdateBounds		( const TQBox& worldBounds, uint32_t status );
+	// The world bounds from the model bounds and the local-to-world matrix.
+	void			UpdateBounds		( const TQBox& modelBounds, uint32_t status );
 
 	// Model-space bounds and their status.
 	virtual uint32_t GetPropBounds		( TQBox& bounds );

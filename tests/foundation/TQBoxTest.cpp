@@ -93,6 +93,15 @@ TEST ( TQBox, TransformBoundsTheRotatedBox ) {
 	box.Transform ( mtx );
 	EXPECT_EQ ( box.mMin, Vec ( 9, 0, 0 ));
 	EXPECT_EQ ( box.mMax, Vec ( 10, 2, 3 ));
+
+	// Into another box, over whatever it held: the same bounds, the source
+	// left as it was.
+	const TQBox source = Box ( 0, 0, 0, 2, 1, 3 );
+	TQBox target = Box ( -5, -5, -5, 5, 5, 5 );
+	target.Transform ( source, mtx );
+	EXPECT_EQ ( target.mMin, box.mMin );
+	EXPECT_EQ ( target.mMax, box.mMax );
+	EXPECT_EQ ( source.mMax, Vec ( 2, 1, 3 ));
 }
 
 TEST ( TQPlane, NormalFollowsTheWindingAndFlips ) {

@@ -6,6 +6,8 @@
 #include "foundation/TQMetaRect.h"
 #include "foundation/TQMetaVec3D.h"
 
+#include <utility>
+
 class TQPrism;
 
 class TQBox {
@@ -51,9 +53,9 @@ public:
 
 //----------------------------------------------------------------//
 inline void TQBox::Bless () {
-	if ( mMin.mX > mMax.mX ) { float swap = mMin.mX; mMin.mX = mMax.mX; mMax.mX = swap; }
-	if ( mMin.mY > mMax.mY ) { float swap = mMin.mY; mMin.mY = mMax.mY; mMax.mY = swap; }
-	if ( mMin.mZ > mMax.mZ ) { float swap = mMin.mZ; mMin.mZ = mMax.mZ; mMax.mZ = swap; }
+	if ( mMin.mX > mMax.mX ) std::swap ( mMin.mX, mMax.mX );
+	if ( mMin.mY > mMax.mY ) std::swap ( mMin.mY, mMax.mY );
+	if ( mMin.mZ > mMax.mZ ) std::swap ( mMin.mZ, mMax.mZ );
 }
 
 //----------------------------------------------------------------//

@@ -37,8 +37,6 @@ public:
 		this->mSize = 0;
 	}
 
-	TYPE* Data () { return this->mData; }
-	const TYPE* Data () const { return this->mData; }
 	bool IsInline () const { return this->mData == this->Inline (); }
 
 	// Sizes the array anew with default-constructed elements, for a count

@@ -2,7 +2,6 @@
 // shape every node class shares.
 #include "sim/VEXOEaseDriver.h"
 
-#include "core/VEXOGlobals.h"
 #include "core/VEXOLog.h"
 #include "core/VEXOLuaBinding.h"
 #include "foundation/TQInterpolate.h"

@@ -1,7 +1,6 @@
 // VEXOTimer: playback modes, key-frame reports and the timer's Lua methods.
 #include "sim/VEXOTimer.h"
 
-#include "core/VEXOGlobals.h"
 #include "core/VEXOLog.h"
 #include "core/VEXOConvert.h"
 #include "core/VEXOLuaBinding.h"

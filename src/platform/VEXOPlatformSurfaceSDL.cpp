@@ -4,7 +4,7 @@
 // path as a window; a window has that buffer copied to it when presented.
 #include "platform/VEXOPlatformSurfaceSDL.h"
 
-#include <GLES2/gl2.h>
+#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <cstdio>
@@ -13,11 +13,9 @@
 
 namespace {
 
-// glBlitFramebuffer belongs to OpenGL ES 3; on a 2.0 context a window shows
-// nothing but the frame still renders and reads back.
-typedef void ( GL_APIENTRY *BlitFramebufferFunc )( GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum );
-const GLenum READ_FRAMEBUFFER = 0x8CA8;
-const GLenum DRAW_FRAMEBUFFER = 0x8CA9;
+// How long a frame may wait for the one before it; a driver that takes
+// longer has hung, and the frame goes on rather than wait for ever.
+const GLuint64 FRAME_WAIT_NS = 1000000000;
 
 //----------------------------------------------------------------//
 // Character keys as their codes, the modifiers after them; -1 for the rest.
@@ -54,6 +52,9 @@ void VEXOPlatformSurfaceSDL::Close () {
 
 	if ( this->mContext ) {
 		this->MakeCurrent ();
+		if ( this->mFrameFence ) {
+			glDeleteSync (( GLsync )this->mFrameFence );
+		}
 		this->DeleteFrameBuffer ();
 		SDL_GL_MakeCurrent (( SDL_Window* )this->mWindow, nullptr );
 		SDL_GL_DeleteContext ( this->mContext );
@@ -65,6 +66,7 @@ void VEXOPlatformSurfaceSDL::Close () {
 		SDL_QuitSubSystem ( SDL_INIT_VIDEO );
 	}
 	this->mContext = nullptr;
+	this->mFrameFence = nullptr;
 	this->mWindow = nullptr;
 	this->mInitialized = false;
 	this->mPacedByDisplay = false;
@@ -177,7 +179,11 @@ bool VEXOPlatformSurfaceSDL::Open ( const Config& config ) {
 	// A window waits for the display when the driver lets it; the offscreen
 	// driver never shows anything, so nothing paces it.
 	this->mPacedByDisplay = !config.mHeadless && SDL_GL_SetSwapInterval ( 1 ) == 0;
-	this->mBlitFramebuffer = SDL_GL_GetProcAddress ( "glBlitFramebuffer" );
+	// Blits and fences came with OpenGL ES 3; a 2.0 context renders and reads
+	// back all the same, but a window shows nothing and frames queue unchecked.
+	int major = 0;
+	const char* version = ( const char* )glGetString ( GL_VERSION );
+	this->mIsES3 = version && ( sscanf ( version, "OpenGL ES %d", &major ) == 1 ) && ( major >= 3 );
 	return true;
 }
 
@@ -274,20 +280,20 @@ bool VEXOPlatformSurfaceSDL::PollEvent ( VEXOSurfaceEvent& event ) {
 // density display may size apart from the scale the engine renders at.
 void VEXOPlatformSurfaceSDL::Present () {
 
-	if ( this->mHeadless || !this->mWindow ) return;
-
-	BlitFramebufferFunc blit = ( BlitFramebufferFunc )this->mBlitFramebuffer;
-	if ( blit ) {
-		int drawableWidth = 0;
-		int drawableHeight = 0;
-		SDL_GL_GetDrawableSize (( SDL_Window* )this->mWindow, &drawableWidth, &drawableHeight );
-		bool sameSize = ( drawableWidth == this->mWidth ) && ( drawableHeight == this->mHeight );
-		glBindFramebuffer ( READ_FRAMEBUFFER, this->mFrameBuffer );
-		glBindFramebuffer ( DRAW_FRAMEBUFFER, 0 );
-		blit ( 0, 0, this->mWidth, this->mHeight, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR );
-		glBindFramebuffer ( GL_FRAMEBUFFER, this->mFrameBuffer );
+	if ( !this->mHeadless && this->mWindow ) {
+		if ( this->mIsES3 ) {
+			int drawableWidth = 0;
+			int drawableHeight = 0;
+			SDL_GL_GetDrawableSize (( SDL_Window* )this->mWindow, &drawableWidth, &drawableHeight );
+			bool sameSize = ( drawableWidth == this->mWidth ) && ( drawableHeight == this->mHeight );
+			glBindFramebuffer ( GL_READ_FRAMEBUFFER, this->mFrameBuffer );
+			glBindFramebuffer ( GL_DRAW_FRAMEBUFFER, 0 );
+			glBlitFramebuffer ( 0, 0, this->mWidth, this->mHeight, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR );
+			glBindFramebuffer ( GL_FRAMEBUFFER, this->mFrameBuffer );
+		}
+		SDL_GL_SwapWindow (( SDL_Window* )this->mWindow );
 	}
-	SDL_GL_SwapWindow (( SDL_Window* )this->mWindow );
+	this->WaitForLastFrame ();
 }
 
 //----------------------------------------------------------------//
@@ -319,6 +325,26 @@ void VEXOPlatformSurfaceSDL::ReleaseCurrent () {
 	if ( this->mContext && SDL_GL_GetCurrentContext () == this->mContext ) {
 		SDL_GL_MakeCurrent (( SDL_Window* )this->mWindow, nullptr );
 	}
+}
+
+//----------------------------------------------------------------//
+// The frame just presented goes to the driver now, and the engine waits
+// for the one before it: so it builds a frame while the driver draws the
+// last, and never runs further ahead. Nothing else paces a surface without
+// a display, and a software driver would queue many frames, each with
+// its own vertices and bins: some hundreds of megabytes more with 10,000
+// sprites, all touched afresh, and slower frames for it.
+void VEXOPlatformSurfaceSDL::WaitForLastFrame () {
+
+	if ( !this->mIsES3 ) return;
+
+	GLsync fence = glFenceSync ( GL_SYNC_GPU_COMMANDS_COMPLETE, 0 );
+	glFlush ();
+	if ( this->mFrameFence ) {
+		glClientWaitSync (( GLsync )this->mFrameFence, 0, FRAME_WAIT_NS );
+		glDeleteSync (( GLsync )this->mFrameFence );
+	}
+	this->mFrameFence = fence;
 }
 
 //----------------------------------------------------------------//

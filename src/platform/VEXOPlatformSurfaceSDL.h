@@ -28,10 +28,12 @@ public:
 private:
 	// Sets the error from what failed and SDL's reason, and closes.
 	bool			Fail					( const std::string& what );
+	void			WaitForLastFrame		();
 
 	void*			mWindow = nullptr;
 	void*			mContext = nullptr;
-	void*			mBlitFramebuffer = nullptr;
+	void*			mFrameFence = nullptr;		// the end of the frame presented last
+	bool			mIsES3 = false;				// blits and fences
 	bool			mInitialized = false;
 	bool			mHeadless = false;
 	bool			mPacedByDisplay = false;

@@ -2,8 +2,9 @@
 # The sprite benchmark beside its floor and its peer: builds the engine in
 # Release and the floor program, runs both headless for each case, and the
 # peer engine's scene (bench/love-sprites) too when `love` is installed, and
-# prints a table of ms per frame, the ratios to the floor and draw calls per
-# frame. Run by hand from anywhere: bash bench/sprites.sh
+# prints a table of ms per frame, the ratios to the floor, draw calls per
+# frame and the engine's peak resident memory (with GNU time installed).
+# Run by hand from anywhere: bash bench/sprites.sh
 # FRAMES (300) frames per run; each case runs REPEAT (3) times, engine, floor
 # and peer in turn, and the fastest run of each counts, as other work on the
 # machine only ever slows a run down.
@@ -48,12 +49,23 @@ if command -v love >/dev/null 2>&1; then
 	PEER="love"
 fi
 
+# The engine's peak resident set in MB, read by GNU time where it is installed.
+MEMORY="$BUILD/sprites-memory"
+measure () {
+	if [ -x /usr/bin/time ]; then
+		/usr/bin/time -f "%M" -o "$MEMORY" "$@"
+	else
+		"$@"
+	fi
+}
+peakMB () { [ -s "$MEMORY" ] && awk '{ printf "%.0f", $1 / 1024 }' "$MEMORY"; }
+
 # The smaller of two numbers; an empty one is not counted.
 fastest () { awk -v a="$1" -v b="$2" 'BEGIN { if ( a == "" || ( b != "" && b + 0 < a + 0 )) print b; else print a }'; }
 # a / b to two places, or "-" without a.
 ratio () { awk -v a="$1" -v b="$2" 'BEGIN { if ( a == "" ) print "-"; else printf "%.2fx", a / b }'; }
 
-printf "%-8s %-6s %10s %10s %10s %8s %8s %7s %7s\n" "N" "size" "engine ms" "love ms" "floor ms" "eng/flr" "love/flr" "draws" "love dr"
+printf "%-8s %-6s %10s %10s %10s %8s %8s %7s %7s %7s\n" "N" "size" "engine ms" "love ms" "floor ms" "eng/flr" "love/flr" "draws" "love dr" "eng MB"
 
 # N, engine scale, floor half size, label
 while read -r count scale half label; do
@@ -62,9 +74,10 @@ while read -r count scale half label; do
 	floorMs=""
 	draws=""
 	peerDraws=""
+	rm -f "$MEMORY"
 	for _ in $(seq "$REPEAT"); do
 		engine="$(BENCH_SPRITES="$count" BENCH_SCALE="$scale" BENCH_FRAMES="$FRAMES" \
-			"$BUILD/src/host/vexo" --headless --unpaced --log-level error "$ROOT/samples/bench-sprites")"
+			measure "$BUILD/src/host/vexo" --headless --unpaced --log-level error "$ROOT/samples/bench-sprites")"
 		floor="$("$FLOOR" "$count" "$FRAMES" "$half")"
 		engineMs="$(fastest "$engineMs" "$(field ms/frame "$engine")")"
 		floorMs="$(fastest "$floorMs" "$(field ms/frame "$floor")")"
@@ -80,8 +93,9 @@ while read -r count scale half label; do
 		echo "sprites.sh: no figure for N=$count ($label): engine '$engine', floor '$floor'" >&2
 		exit 1
 	fi
-	printf "%-8s %-6s %10s %10s %10s %8s %8s %7s %7s\n" "$count" "$label" "$engineMs" "${peerMs:--}" "$floorMs" \
-		"$(ratio "$engineMs" "$floorMs")" "$(ratio "$peerMs" "$floorMs")" "$draws" "${peerDraws:--}"
+	memory="$(peakMB || true)"
+	printf "%-8s %-6s %10s %10s %10s %8s %8s %7s %7s %7s\n" "$count" "$label" "$engineMs" "${peerMs:--}" "$floorMs" \
+		"$(ratio "$engineMs" "$floorMs")" "$(ratio "$peerMs" "$floorMs")" "$draws" "${peerDraws:--}" "${memory:--}"
 done <<'CASES'
 10000 1 16 32px
 10000 0.1 1.6 3px

@@ -1064,7 +1064,24 @@ void VEXOGfxDevice::SetVertexTransform ( uint32_t id ) {
 }
 
 //----------------------------------------------------------------//
+// Every prop sets its world transform: while the world's composite to the
+// output space is current (the chain is rebuilt after every change, so it
+// is whenever the spaces run from model past world), the CPU composite is
+// the world times that one, the same product the chain would build, with
+// no widened copy made, compared and copied on the way.
 void VEXOGfxDevice::SetVertexTransform ( uint32_t id, const TQMetaAffine3D < float >& transform ) {
+
+	if (( id == VTX_WORLD_TRANSFORM ) && ( this->mVertexMtxInput == VTX_STAGE_MODEL ) && ( this->mVertexMtxOutput > VTX_STAGE_WORLD ) && ( this->mVertexTransformCacheValid & ( 1u << VTX_STAGE_WORLD ))) {
+		TQMetaMatrix4x4 < float >& world = this->mVertexTransforms [ id ];
+		world.Init ( transform );
+		TQMetaMatrix4x4 < float >& composite = this->mVertexTransformCache [ VTX_STAGE_MODEL ];
+		composite.Multiply ( world, this->mVertexTransformCache [ VTX_STAGE_WORLD ]);
+		this->mVertexTransformCacheValid |= 1u << VTX_STAGE_MODEL;
+		this->mCpuVertexTransformMtx = &composite;
+		this->mCpuVertexTransform = !composite.IsIdent ();
+		this->UpdateShaderTransforms ();
+		return;
+	}
 
 	TQMetaMatrix4x4 < float > mtx;
 	mtx.Init ( transform );
@@ -1086,9 +1103,7 @@ void VEXOGfxDevice::SetVertexTransform ( uint32_t id, const TQMetaMatrix4x4 < fl
 		}
 	}
 
-	if ( this->mShader ) {
-		this->mShader->UpdateTransforms ( this->mVertexTransforms [ VTX_WORLD_TRANSFORM ], this->mVertexTransforms [ VTX_VIEW_TRANSFORM ], this->mVertexTransforms [ VTX_PROJ_TRANSFORM ]);
-	}
+	this->UpdateShaderTransforms ();
 }
 
 //----------------------------------------------------------------//
@@ -1130,6 +1145,14 @@ void VEXOGfxDevice::UpdateCpuVertexMtx () {
 
 	this->mCpuVertexTransformMtx = composite;
 	this->mCpuVertexTransform = !composite->IsIdent ();
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::UpdateShaderTransforms () {
+
+	if ( this->mShader ) {
+		this->mShader->UpdateTransforms ( this->mVertexTransforms [ VTX_WORLD_TRANSFORM ], this->mVertexTransforms [ VTX_VIEW_TRANSFORM ], this->mVertexTransforms [ VTX_PROJ_TRANSFORM ]);
+	}
 }
 
 //----------------------------------------------------------------//

@@ -252,6 +252,7 @@ private:
 	void			UpdateCpuVertexMtx		();
 	void			UpdateFinalColor		();
 	void			UpdateShaderPenColor	();
+	void			UpdateShaderTransforms	();
 	void			UpdateUVMtx				();
 
 	//----------------------------------------------------------------//

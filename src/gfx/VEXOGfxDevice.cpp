@@ -416,7 +416,7 @@ void VEXOGfxDevice::SetFrameBuffer ( VEXOFrameBuffer* frameBuffer ) {
 //----------------------------------------------------------------//
 bool VEXOGfxDevice::SetGfxState ( VEXOGfxState* gfxState ) {
 
-	return gfxState ? gfxState->LoadGfxState () : false;
+	return gfxState ? gfxState->LoadGfxState ( *this ) : false;
 }
 
 //----------------------------------------------------------------//

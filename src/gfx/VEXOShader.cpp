@@ -363,12 +363,9 @@ void VEXOShader::DeclareUniformInt ( uint32_t index, const char* name, uint32_t 
 }
 
 //----------------------------------------------------------------//
-bool VEXOShader::LoadGfxState () {
+bool VEXOShader::LoadGfxState ( VEXOGfxDevice& device ) {
 
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	if ( device ) {
-		device->SetShader ( this );
-	}
+	device.SetShader ( this );
 	return true;
 }
 

@@ -83,7 +83,7 @@ public:
 	// the device wrote it; a new source or attribute binding ends that.
 	bool			IsPassThrough		() const { return this->mPassThrough; }
 	void			MarkPassThrough		() { this->mPassThrough = true; }
-	bool			LoadGfxState		() override;
+	bool			LoadGfxState		( VEXOGfxDevice& device ) override;
 	// False, with the uniforms left as they were, when the storage cannot be had.
 	bool			ReserveUniforms		( uint32_t count );
 	void			SetSource			( const char* vertexSource, const char* fragmentSource );

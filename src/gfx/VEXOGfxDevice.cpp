@@ -254,6 +254,7 @@ void VEXOGfxDevice::ResetState () {
 	}
 	this->mVertexTransformCacheValid = 0;
 	this->mUVTransform.Ident ();
+	this->mUVTransformIsIdentity = true;
 	this->mCpuVertexTransformMtx = &this->mIdentityMtx;
 	this->mCpuVertexTransform = false;
 	this->mCpuUVTransform = false;
@@ -328,9 +329,7 @@ void VEXOGfxDevice::SetBlendMode () {
 //----------------------------------------------------------------//
 // The equation reaches GL only on a programmable context, where GL has one
 // to set; elsewhere it takes part in the comparison alone.
-void VEXOGfxDevice::SetBlendMode ( const VEXOBlendMode& blendMode ) {
-
-	if ( this->mBlendEnabled && this->mBlendMode.IsSame ( blendMode )) return;
+void VEXOGfxDevice::LoadBlendMode ( const VEXOBlendMode& blendMode ) {
 
 	this->Flush ();
 	if ( !this->mBlendEnabled ) {
@@ -1027,12 +1026,6 @@ TQMetaMatrix4x4 < float > VEXOGfxDevice::GetWorldToWndMtx () const {
 }
 
 //----------------------------------------------------------------//
-void VEXOGfxDevice::SetUVTransform () {
-
-	this->SetUVTransform ( this->mIdentityMtx );
-}
-
-//----------------------------------------------------------------//
 void VEXOGfxDevice::SetUVTransform ( const TQMetaAffine3D < float >& transform ) {
 
 	TQMetaMatrix4x4 < float > mtx;
@@ -1045,6 +1038,7 @@ void VEXOGfxDevice::SetUVTransform ( const TQMetaMatrix4x4 < float >& transform 
 
 	if ( IsSameMtx ( this->mUVTransform, transform )) return;
 	this->mUVTransform = transform;
+	this->mUVTransformIsIdentity = IsSameMtx ( transform, this->mIdentityMtx );
 	this->UpdateUVMtx ();
 }
 
@@ -1254,6 +1248,7 @@ VEXOGfxDevice::VEXOGfxDevice () {
 	this->mIdentityMtx.Ident ();
 	this->mCpuVertexTransformMtx = &this->mIdentityMtx;
 	this->mUVTransform.Ident ();
+	this->mUVTransformIsIdentity = true;
 	this->mBillboardMtx.Ident ();
 	this->mViewRect.Init ( 0.0f, 0.0f, 0.0f, 0.0f );
 	this->mScissorRect.Init ( 0.0f, 0.0f, 0.0f, 0.0f );

@@ -309,6 +309,24 @@ TEST_F ( VEXOGfxBatchTest, UVTransformAppliesOnlyIntoTextureSpace ) {
 	this->mDevice->WriteVtx ( 0.0f, 0.0f );
 	this->mDevice->WriteUV ( 1.0f, 1.0f );
 	EXPECT_EQ ( this->VertexAt ( 0, 28, 6 ), std::vector < float >({ 0.0f, 0.0f, 0.0f, 1.0f, 0.5f, 1.25f }));
+
+	// Dropped, set again and dropped again, as props with and without one
+	// draw in turn.
+	this->mDevice->WriteFinalColor4b ();
+	const float expectedU [] = { 1.0f, 0.5f, 1.0f, 1.0f };
+	for ( uint32_t i = 0; i < 4; ++i ) {
+		if ( i == 1 ) {
+			this->mDevice->SetUVTransform ( uv );
+		}
+		else {
+			this->mDevice->SetUVTransform ();
+		}
+		EXPECT_EQ ( this->mDevice->IsCpuUVTransform (), i == 1 ) << i;
+		this->mDevice->WriteVtx ( 0.0f, 0.0f );
+		this->mDevice->WriteUV ( 1.0f, 1.0f );
+		this->mDevice->WriteFinalColor4b ();
+		EXPECT_EQ ( this->VertexAt ( i + 1, 28, 6 )[ 4 ], expectedU [ i ]) << i;
+	}
 }
 
 //----------------------------------------------------------------//

@@ -2,14 +2,6 @@
 #include "gfx/VEXOBlendMode.h"
 
 //----------------------------------------------------------------//
-bool VEXOBlendMode::IsSame ( const VEXOBlendMode& other ) const {
-
-	return ( this->mEquation == other.mEquation )
-		&& ( this->mSourceFactor == other.mSourceFactor )
-		&& ( this->mDestFactor == other.mDestFactor );
-}
-
-//----------------------------------------------------------------//
 void VEXOBlendMode::SetBlend ( uint32_t preset ) {
 
 	switch ( preset ) {

@@ -22,7 +22,10 @@ public:
 	uint32_t		mDestFactor = TQGL_ONE_MINUS_SRC_ALPHA;
 
 	//----------------------------------------------------------------//
-	bool			IsSame				( const VEXOBlendMode& other ) const;
+	// Inline: the device asks it for every prop drawn.
+	bool			IsSame				( const VEXOBlendMode& other ) const {
+		return ( this->mEquation == other.mEquation ) && ( this->mSourceFactor == other.mSourceFactor ) && ( this->mDestFactor == other.mDestFactor );
+	}
 	// A preset outside the three keeps the factors; the equation becomes add.
 	void			SetBlend			( uint32_t preset );
 	void			SetBlend			( uint32_t sourceFactor, uint32_t destFactor );

@@ -254,6 +254,7 @@ void VEXOGfxDevice::ResetState () {
 	}
 	this->mVertexTransformCacheValid = 0;
 	this->mUVTransform.Ident ();
+	this->mUVTransformIsIdentity = true;
 	this->mCpuVertexTransformMtx = &this->mIdentityMtx;
 	this->mCpuVertexTransform = false;
 	this->mCpuUVTransform = false;
@@ -328,9 +329,7 @@ void VEXOGfxDevice::SetBlendMode () {
 //----------------------------------------------------------------//
 // The equation reaches GL only on a programmable context, where GL has one
 // to set; elsewhere it takes part in the comparison alone.
-void VEXOGfxDevice::SetBlendMode ( const VEXOBlendMode& blendMode ) {
-
-	if ( this->mBlendEnabled && this->mBlendMode.IsSame ( blendMode )) return;
+void VEXOGfxDevice::LoadBlendMode ( const VEXOBlendMode& blendMode ) {
 
 	this->Flush ();
 	if ( !this->mBlendEnabled ) {
@@ -416,7 +415,7 @@ void VEXOGfxDevice::SetFrameBuffer ( VEXOFrameBuffer* frameBuffer ) {
 //----------------------------------------------------------------//
 bool VEXOGfxDevice::SetGfxState ( VEXOGfxState* gfxState ) {
 
-	return gfxState ? gfxState->LoadGfxState () : false;
+	return gfxState ? gfxState->LoadGfxState ( *this ) : false;
 }
 
 //----------------------------------------------------------------//
@@ -1027,12 +1026,6 @@ TQMetaMatrix4x4 < float > VEXOGfxDevice::GetWorldToWndMtx () const {
 }
 
 //----------------------------------------------------------------//
-void VEXOGfxDevice::SetUVTransform () {
-
-	this->SetUVTransform ( this->mIdentityMtx );
-}
-
-//----------------------------------------------------------------//
 void VEXOGfxDevice::SetUVTransform ( const TQMetaAffine3D < float >& transform ) {
 
 	TQMetaMatrix4x4 < float > mtx;
@@ -1045,6 +1038,7 @@ void VEXOGfxDevice::SetUVTransform ( const TQMetaMatrix4x4 < float >& transform 
 
 	if ( IsSameMtx ( this->mUVTransform, transform )) return;
 	this->mUVTransform = transform;
+	this->mUVTransformIsIdentity = IsSameMtx ( transform, this->mIdentityMtx );
 	this->UpdateUVMtx ();
 }
 
@@ -1064,7 +1058,24 @@ void VEXOGfxDevice::SetVertexTransform ( uint32_t id ) {
 }
 
 //----------------------------------------------------------------//
+// Every prop sets its world transform: while the world's composite to the
+// output space is current (the chain is rebuilt after every change, so it
+// is whenever the spaces run from model past world), the CPU composite is
+// the world times that one, the same product the chain would build, with
+// no widened copy made, compared and copied on the way.
 void VEXOGfxDevice::SetVertexTransform ( uint32_t id, const TQMetaAffine3D < float >& transform ) {
+
+	if (( id == VTX_WORLD_TRANSFORM ) && ( this->mVertexMtxInput == VTX_STAGE_MODEL ) && ( this->mVertexMtxOutput > VTX_STAGE_WORLD ) && ( this->mVertexTransformCacheValid & ( 1u << VTX_STAGE_WORLD ))) {
+		TQMetaMatrix4x4 < float >& world = this->mVertexTransforms [ id ];
+		world.Init ( transform );
+		TQMetaMatrix4x4 < float >& composite = this->mVertexTransformCache [ VTX_STAGE_MODEL ];
+		composite.Multiply ( world, this->mVertexTransformCache [ VTX_STAGE_WORLD ]);
+		this->mVertexTransformCacheValid |= 1u << VTX_STAGE_MODEL;
+		this->mCpuVertexTransformMtx = &composite;
+		this->mCpuVertexTransform = !composite.IsIdent ();
+		this->UpdateShaderTransforms ();
+		return;
+	}
 
 	TQMetaMatrix4x4 < float > mtx;
 	mtx.Init ( transform );
@@ -1086,9 +1097,7 @@ void VEXOGfxDevice::SetVertexTransform ( uint32_t id, const TQMetaMatrix4x4 < fl
 		}
 	}
 
-	if ( this->mShader ) {
-		this->mShader->UpdateTransforms ( this->mVertexTransforms [ VTX_WORLD_TRANSFORM ], this->mVertexTransforms [ VTX_VIEW_TRANSFORM ], this->mVertexTransforms [ VTX_PROJ_TRANSFORM ]);
-	}
+	this->UpdateShaderTransforms ();
 }
 
 //----------------------------------------------------------------//
@@ -1130,6 +1139,14 @@ void VEXOGfxDevice::UpdateCpuVertexMtx () {
 
 	this->mCpuVertexTransformMtx = composite;
 	this->mCpuVertexTransform = !composite->IsIdent ();
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::UpdateShaderTransforms () {
+
+	if ( this->mShader ) {
+		this->mShader->UpdateTransforms ( this->mVertexTransforms [ VTX_WORLD_TRANSFORM ], this->mVertexTransforms [ VTX_VIEW_TRANSFORM ], this->mVertexTransforms [ VTX_PROJ_TRANSFORM ]);
+	}
 }
 
 //----------------------------------------------------------------//
@@ -1231,6 +1248,7 @@ VEXOGfxDevice::VEXOGfxDevice () {
 	this->mIdentityMtx.Ident ();
 	this->mCpuVertexTransformMtx = &this->mIdentityMtx;
 	this->mUVTransform.Ident ();
+	this->mUVTransformIsIdentity = true;
 	this->mBillboardMtx.Ident ();
 	this->mViewRect.Init ( 0.0f, 0.0f, 0.0f, 0.0f );
 	this->mScissorRect.Init ( 0.0f, 0.0f, 0.0f, 0.0f );

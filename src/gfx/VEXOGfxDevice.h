@@ -129,7 +129,11 @@ public:
 	void			ResetState				();
 	void			SetActiveTextureCount	( uint32_t count );
 	void			SetBlendMode			();
-	void			SetBlendMode			( const VEXOBlendMode& blendMode );
+	// Props draw with the blend mode already set, most of them: that case
+	// is decided inline.
+	void			SetBlendMode			( const VEXOBlendMode& blendMode ) {
+		if ( !( this->mBlendEnabled && this->mBlendMode.IsSame ( blendMode ))) this->LoadBlendMode ( blendMode );
+	}
 	void			SetBlendMode			( uint32_t sourceFactor, uint32_t destFactor );
 	// Sets the default frame buffer's size; answers whether it changed.
 	bool			SetBufferSize			( uint32_t width, uint32_t height );
@@ -212,7 +216,11 @@ public:
 	bool			IsCpuVertexTransform	() const { return this->mCpuVertexTransform; }
 	bool			IsCpuUVTransform		() const { return this->mCpuUVTransform; }
 	void			SetBillboardMtx			( const TQMetaMatrix4x4 < float >& mtx ) { this->mBillboardMtx = mtx; }
-	void			SetUVTransform			();
+	// Most props draw without a UV transform, one after another: that case
+	// is decided inline.
+	void			SetUVTransform			() {
+		if ( !this->mUVTransformIsIdentity ) this->SetUVTransform ( this->mIdentityMtx );
+	}
 	void			SetUVTransform			( const TQMetaAffine3D < float >& transform );
 	void			SetUVTransform			( const TQMetaMatrix4x4 < float >& transform );
 	void			SetUVTransformSpaces	( uint32_t input, uint32_t output );
@@ -237,6 +245,7 @@ private:
 	// first draw of a context; false when GL gives no buffer.
 	bool			BindQuadIndices			();
 	bool			BindShader				( VEXOShader* shader );
+	void			LoadBlendMode			( const VEXOBlendMode& blendMode );
 	// The box GL scissors to, flushed and set only when it changes; false
 	// when it was the current one.
 	bool			LoadScissorBox			( const TQMetaRect < float >& rect );
@@ -252,6 +261,7 @@ private:
 	void			UpdateCpuVertexMtx		();
 	void			UpdateFinalColor		();
 	void			UpdateShaderPenColor	();
+	void			UpdateShaderTransforms	();
 	void			UpdateUVMtx				();
 
 	//----------------------------------------------------------------//
@@ -322,6 +332,8 @@ private:
 	uint32_t			mUVMtxInput = UV_STAGE_MODEL;
 	uint32_t			mUVMtxOutput = UV_STAGE_MODEL;
 	TQMetaMatrix4x4 < float > mUVTransform;
+	// mUVTransform holds the identity's very bits.
+	bool				mUVTransformIsIdentity = true;
 	const VEXOVertexFormat* mVertexFormat = nullptr;
 	void*				mVertexFormatBuffer = nullptr;
 	// The two presets as last looked up, so that a preset already bound

@@ -2,7 +2,7 @@
 #include "gfx/VEXOGfxState.h"
 
 //----------------------------------------------------------------//
-bool VEXOGfxState::LoadGfxState () {
+bool VEXOGfxState::LoadGfxState ( VEXOGfxDevice& ) {
 	return false;
 }
 

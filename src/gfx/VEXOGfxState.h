@@ -4,10 +4,14 @@
 
 #include "core/VEXOLuaObject.h"
 
+class VEXOGfxDevice;
+
 class VEXOGfxState : public virtual VEXOLuaObject {
 public:
 					VEXOGfxState		();
 					~VEXOGfxState		() override;
 
-	virtual bool	LoadGfxState		();
+	// Into the device that draws with it: a prop's state is loaded for
+	// every prop drawn, by a caller that holds the device.
+	virtual bool	LoadGfxState		( VEXOGfxDevice& device );
 };

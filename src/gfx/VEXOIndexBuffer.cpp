@@ -49,7 +49,7 @@ uint32_t VEXOIndexBuffer::GetMaxIndex () {
 }
 
 //----------------------------------------------------------------//
-bool VEXOIndexBuffer::LoadGfxState () {
+bool VEXOIndexBuffer::LoadGfxState ( VEXOGfxDevice& ) {
 
 	return this->Bind ();
 }

@@ -21,7 +21,7 @@ public:
 	const uint16_t*	GetIndices			() const { return this->mIndices.Data (); }
 	// The largest index held; 0 when there are none.
 	uint32_t		GetMaxIndex			();
-	bool			LoadGfxState		() override;
+	bool			LoadGfxState		( VEXOGfxDevice& device ) override;
 	// Zero-filled indices; false, and the buffer as it was, when they
 	// cannot be had.
 	bool			Reserve				( uint32_t count );

@@ -70,7 +70,7 @@ void VEXOMesh::DrawIndex ( VEXOGfxDevice& device, uint32_t item, float xOff, flo
 	if ( !device.CanDraw ()) return;
 
 	if ( indexBuffer ) {
-		if ( !indexBuffer->LoadGfxState ()) return;
+		if ( !indexBuffer->LoadGfxState ( device )) return;
 		tqglDrawElements ( this->mPrimType, indexBuffer->GetIndexCount (), TQGL_TYPE_UNSIGNED_SHORT, nullptr );
 		// The batch and immediate drawing give GL client-side arrays only.
 		tqglBindBuffer ( TQGL_ELEMENT_ARRAY_BUFFER, 0 );

@@ -44,20 +44,17 @@ VEXOTextureBase* VEXOMultiTexture::GetTexture ( uint32_t index ) const {
 //----------------------------------------------------------------//
 // A fixed-function context has no table of units but still draws with one
 // texture.
-bool VEXOMultiTexture::LoadGfxState () {
+bool VEXOMultiTexture::LoadGfxState ( VEXOGfxDevice& device ) {
 
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	if ( !device ) return false;
-
-	uint32_t units = device->GetMaxTextureUnits () ? device->GetMaxTextureUnits () : 1;
+	uint32_t units = device.GetMaxTextureUnits () ? device.GetMaxTextureUnits () : 1;
 	uint32_t count = 0;
 	while (( count < this->mTextures.Size ()) && ( count < units ) && this->mTextures [ count ]) {
 		++count;
 	}
 
-	device->SetActiveTextureCount ( count );
+	device.SetActiveTextureCount ( count );
 	for ( uint32_t unit = 0; unit < count; ++unit ) {
-		device->SetTexture ( unit, this->mTextures [ unit ]);
+		device.SetTexture ( unit, this->mTextures [ unit ]);
 	}
 	return true;
 }

@@ -21,7 +21,7 @@ public:
 	VEXOTextureBase* GetTexture			( uint32_t index ) const;
 	// Binds the leading filled slots to units 0, 1, ...; the first empty
 	// slot ends the list.
-	bool			LoadGfxState		() override;
+	bool			LoadGfxState		( VEXOGfxDevice& device ) override;
 	// Empties the table and makes count slots; false, with the table as it
 	// was, when the storage cannot be had.
 	bool			Reserve				( uint32_t count );

@@ -304,6 +304,7 @@ void VEXOShader::ClearUniform ( uint32_t index ) {
 
 	if ( index < this->mUniforms.Size ()) {
 		this->mUniforms [ index ].Clear ();
+		this->ScanUniformTypes ();
 	}
 }
 
@@ -342,6 +343,7 @@ void VEXOShader::DeclareUniform ( uint32_t index, const char* name, uint32_t typ
 	uniform.Clear ();
 	uniform.mName = name ? name : "";
 	uniform.SetType ( type );
+	this->ScanUniformTypes ();
 }
 
 //----------------------------------------------------------------//
@@ -361,12 +363,9 @@ void VEXOShader::DeclareUniformInt ( uint32_t index, const char* name, uint32_t 
 }
 
 //----------------------------------------------------------------//
-bool VEXOShader::LoadGfxState () {
+bool VEXOShader::LoadGfxState ( VEXOGfxDevice& device ) {
 
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	if ( device ) {
-		device->SetShader ( this );
-	}
+	device.SetShader ( this );
 	return true;
 }
 
@@ -409,6 +408,7 @@ void VEXOShader::OnClear () {
 	this->mFragmentSource.clear ();
 	this->mAttributeMap.clear ();
 	this->mUniforms.Clear ();
+	this->ScanUniformTypes ();
 }
 
 //----------------------------------------------------------------//
@@ -484,7 +484,31 @@ void VEXOShader::OnInvalidate () {
 //----------------------------------------------------------------//
 bool VEXOShader::ReserveUniforms ( uint32_t count ) {
 
-	return this->mUniforms.TryInit ( count );
+	if ( !this->mUniforms.TryInit ( count )) return false;
+	this->ScanUniformTypes ();
+	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXOShader::ScanUniformTypes () {
+
+	this->mHasPenColorUniform = false;
+	this->mHasTransformUniform = false;
+	for ( uint32_t i = 0; i < this->mUniforms.Size (); ++i ) {
+		switch ( this->mUniforms [ i ].mType ) {
+			case VEXOShaderUniform::UNIFORM_PEN_COLOR:
+				this->mHasPenColorUniform = true;
+				break;
+			case VEXOShaderUniform::UNIFORM_VIEW_PROJ:
+			case VEXOShaderUniform::UNIFORM_WORLD:
+			case VEXOShaderUniform::UNIFORM_WORLD_VIEW_PROJ:
+			case VEXOShaderUniform::UNIFORM_WORLD_VIEW:
+				this->mHasTransformUniform = true;
+				break;
+			default:
+				break;
+		}
+	}
 }
 
 //----------------------------------------------------------------//
@@ -505,7 +529,7 @@ void VEXOShader::SetVertexAttribute ( uint32_t location, const char* name ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOShader::UpdatePenColor ( float r, float g, float b, float a ) {
+void VEXOShader::LoadPenColor ( float r, float g, float b, float a ) {
 
 	const float color [ COLOR_SIZE ] = { r, g, b, a };
 	for ( uint32_t i = 0; i < this->mUniforms.Size (); ++i ) {
@@ -518,7 +542,7 @@ void VEXOShader::UpdatePenColor ( float r, float g, float b, float a ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOShader::UpdateTransforms ( const TQMetaMatrix4x4 < float >& world, const TQMetaMatrix4x4 < float >& view, const TQMetaMatrix4x4 < float >& proj ) {
+void VEXOShader::LoadTransforms ( const TQMetaMatrix4x4 < float >& world, const TQMetaMatrix4x4 < float >& view, const TQMetaMatrix4x4 < float >& proj ) {
 
 	for ( uint32_t i = 0; i < this->mUniforms.Size (); ++i ) {
 		VEXOShaderUniform& uniform = this->mUniforms [ i ];

@@ -83,15 +83,20 @@ public:
 	// the device wrote it; a new source or attribute binding ends that.
 	bool			IsPassThrough		() const { return this->mPassThrough; }
 	void			MarkPassThrough		() { this->mPassThrough = true; }
-	bool			LoadGfxState		() override;
+	bool			LoadGfxState		( VEXOGfxDevice& device ) override;
 	// False, with the uniforms left as they were, when the storage cannot be had.
 	bool			ReserveUniforms		( uint32_t count );
 	void			SetSource			( const char* vertexSource, const char* fragmentSource );
 	void			SetVertexAttribute	( uint32_t location, const char* name );
 	// Upload at once what changed: only the device's current shader, whose
-	// program is in use, is given these.
-	void			UpdatePenColor		( float r, float g, float b, float a );
-	void			UpdateTransforms	( const TQMetaMatrix4x4 < float >& world, const TQMetaMatrix4x4 < float >& view, const TQMetaMatrix4x4 < float >& proj );
+	// program is in use, is given these. They come with every prop drawn,
+	// so a shader with no such uniform returns at once.
+	void			UpdatePenColor		( float r, float g, float b, float a ) {
+		if ( this->mHasPenColorUniform ) this->LoadPenColor ( r, g, b, a );
+	}
+	void			UpdateTransforms	( const TQMetaMatrix4x4 < float >& world, const TQMetaMatrix4x4 < float >& view, const TQMetaMatrix4x4 < float >& proj ) {
+		if ( this->mHasTransformUniform ) this->LoadTransforms ( world, view, proj );
+	}
 
 protected:
 	bool			IsRenewable			() override { return true; }
@@ -108,6 +113,10 @@ private:
 	static uint32_t	CompileShader		( uint32_t type, const STLString& source );
 	// Logs a compiler's or linker's info log when there is one.
 	static void		LogInfo				( uint32_t object, bool isProgram );
+	void			LoadPenColor		( float r, float g, float b, float a );
+	void			LoadTransforms		( const TQMetaMatrix4x4 < float >& world, const TQMetaMatrix4x4 < float >& view, const TQMetaMatrix4x4 < float >& proj );
+	// After any change to the uniforms' types.
+	void			ScanUniformTypes	();
 
 	STLString		mVertexSource;
 	STLString		mFragmentSource;
@@ -115,6 +124,8 @@ private:
 	uint32_t		mVertexShader = 0;
 	uint32_t		mFragmentShader = 0;
 	bool			mPassThrough = false;
+	bool			mHasPenColorUniform = false;
+	bool			mHasTransformUniform = false;
 	std::map < uint32_t, STLString > mAttributeMap;
 	TQLeanArray < VEXOShaderUniform > mUniforms;
 };

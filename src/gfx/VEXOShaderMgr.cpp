@@ -102,10 +102,7 @@ bool VEXOShaderMgr::BindShader ( uint32_t preset ) {
 }
 
 //----------------------------------------------------------------//
-VEXOShader* VEXOShaderMgr::GetShader ( uint32_t preset ) {
-
-	if ( preset >= TOTAL_SHADERS ) return nullptr;
-	if ( this->mShaders [ preset ]) return this->mShaders [ preset ];
+VEXOShader* VEXOShaderMgr::MakeShader ( uint32_t preset ) {
 
 	VEXOShader* shader = new VEXOShader ();
 	shader->Retain ();

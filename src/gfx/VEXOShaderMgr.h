@@ -25,9 +25,15 @@ public:
 					~VEXOShaderMgr		() override;
 
 	bool			BindShader			( uint32_t preset );
-	// Null for an unknown preset.
-	VEXOShader*		GetShader			( uint32_t preset );
+	// Null for an unknown preset. Inline: every deck without a shader of its
+	// own asks for its preset at every draw.
+	VEXOShader*		GetShader			( uint32_t preset ) {
+		if ( preset >= TOTAL_SHADERS ) return nullptr;
+		return this->mShaders [ preset ] ? this->mShaders [ preset ] : this->MakeShader ( preset );
+	}
 
 private:
+	VEXOShader*		MakeShader			( uint32_t preset );
+
 	VEXOShader*		mShaders [ TOTAL_SHADERS ];
 };

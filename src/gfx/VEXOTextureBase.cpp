@@ -199,10 +199,9 @@ void VEXOTextureBase::FinishTexture ( VEXOGfxDevice& device ) {
 }
 
 //----------------------------------------------------------------//
-bool VEXOTextureBase::LoadGfxState () {
+bool VEXOTextureBase::LoadGfxState ( VEXOGfxDevice& device ) {
 
-	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-	return device ? device->SetTexture ( this ) : false;
+	return device.SetTexture ( this );
 }
 
 //----------------------------------------------------------------//

@@ -31,7 +31,7 @@ public:
 	uint32_t		GetMinFilter			() const { return this->mMinFilter; }
 	uint32_t		GetWidth				() const { return this->mWidth; }
 	uint32_t		GetWrap					() const { return this->mWrap; }
-	bool			LoadGfxState			() override;
+	bool			LoadGfxState			( VEXOGfxDevice& device ) override;
 	// The name log lines give the texture.
 	void			SetDebugName			( const STLString& name ) { this->mDebugName = name; }
 	void			SetFilter				( uint32_t min, uint32_t mag );

@@ -211,7 +211,8 @@ TEST_F ( VEXOGfxBatchTest, WrittenPointsGoThroughWorldViewAndProjection ) {
 // bit, over the transforms from the input space to the output space.
 TEST_F ( VEXOGfxBatchTest, TransformChainFollowsEveryChangeOfTransformsAndSpaces ) {
 
-	enum { SET_WORLD, SET_VIEW, SET_PROJ, SET_SPACES };
+	// An affine world transform (each prop's) is widened by the device.
+	enum { SET_WORLD, SET_VIEW, SET_PROJ, SET_SPACES, SET_AFFINE_WORLD };
 	struct Step {
 		int			mKind;
 		float		mValue;		// a transform's rotation, or the input space
@@ -222,13 +223,22 @@ TEST_F ( VEXOGfxBatchTest, TransformChainFollowsEveryChangeOfTransformsAndSpaces
 		{ SET_WORLD, 0.3f, 0 },
 		{ SET_VIEW, -1.1f, 0 },
 		{ SET_PROJ, 2.5f, 0 },
+		{ SET_AFFINE_WORLD, 0.9f, 0 },
+		{ SET_AFFINE_WORLD, 0.9f, 0 },
 		{ SET_WORLD, 0.7f, 0 },
+		{ SET_AFFINE_WORLD, -2.2f, 0 },
 		{ SET_SPACES, VEXOGfxDevice::VTX_STAGE_WORLD, VEXOGfxDevice::VTX_STAGE_PROJ },
 		{ SET_VIEW, 0.2f, 0 },
+		{ SET_AFFINE_WORLD, 0.5f, 0 },
 		{ SET_SPACES, VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_VIEW },
 		{ SET_WORLD, -0.4f, 0 },
+		{ SET_AFFINE_WORLD, -0.8f, 0 },
 		{ SET_PROJ, 1.3f, 0 },
+		{ SET_SPACES, VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_WORLD },
+		{ SET_AFFINE_WORLD, 1.1f, 0 },
 		{ SET_SPACES, VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ },
+		{ SET_AFFINE_WORLD, 1.7f, 0 },
+		{ SET_VIEW, -0.6f, 0 },
 	};
 
 	TQMetaMatrix4x4 < float > transforms [ VEXOGfxDevice::TOTAL_VTX_TRANSFORMS ];
@@ -248,6 +258,12 @@ TEST_F ( VEXOGfxBatchTest, TransformChainFollowsEveryChangeOfTransformsAndSpaces
 			output = step.mOutput;
 			this->mDevice->SetVertexTransformSpaces ( input, output );
 		}
+		else if ( step.mKind == SET_AFFINE_WORLD ) {
+			TQMetaAffine3D < float > affine;
+			affine.ScRoTr ( 2.0f, -0.5f, 1.0f, 0.0f, 0.0f, step.mValue, step.mValue * 7.0f, -3.0f, 0.25f );
+			transforms [ VEXOGfxDevice::VTX_WORLD_TRANSFORM ].Init ( affine );
+			this->mDevice->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, affine );
+		}
 		else {
 			TQMetaMatrix4x4 < float >& transform = transforms [ step.mKind ];
 			transform.Ident ();
@@ -264,6 +280,7 @@ TEST_F ( VEXOGfxBatchTest, TransformChainFollowsEveryChangeOfTransformsAndSpaces
 			product.Multiply ( transforms [ i ], composite );
 			composite = product;
 		}
+		EXPECT_EQ ( memcmp ( this->mDevice->GetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM ).m, transforms [ VEXOGfxDevice::VTX_WORLD_TRANSFORM ].m, sizeof ( transforms [ 0 ].m )), 0 );
 		TQMetaVec4D < float > corner;
 		corner.Init ( vtx [ 0 ].mX, vtx [ 0 ].mY, 0.0f, 1.0f );
 		composite.Transform ( corner );
@@ -292,6 +309,24 @@ TEST_F ( VEXOGfxBatchTest, UVTransformAppliesOnlyIntoTextureSpace ) {
 	this->mDevice->WriteVtx ( 0.0f, 0.0f );
 	this->mDevice->WriteUV ( 1.0f, 1.0f );
 	EXPECT_EQ ( this->VertexAt ( 0, 28, 6 ), std::vector < float >({ 0.0f, 0.0f, 0.0f, 1.0f, 0.5f, 1.25f }));
+
+	// Dropped, set again and dropped again, as props with and without one
+	// draw in turn.
+	this->mDevice->WriteFinalColor4b ();
+	const float expectedU [] = { 1.0f, 0.5f, 1.0f, 1.0f };
+	for ( uint32_t i = 0; i < 4; ++i ) {
+		if ( i == 1 ) {
+			this->mDevice->SetUVTransform ( uv );
+		}
+		else {
+			this->mDevice->SetUVTransform ();
+		}
+		EXPECT_EQ ( this->mDevice->IsCpuUVTransform (), i == 1 ) << i;
+		this->mDevice->WriteVtx ( 0.0f, 0.0f );
+		this->mDevice->WriteUV ( 1.0f, 1.0f );
+		this->mDevice->WriteFinalColor4b ();
+		EXPECT_EQ ( this->VertexAt ( i + 1, 28, 6 )[ 4 ], expectedU [ i ]) << i;
+	}
 }
 
 //----------------------------------------------------------------//

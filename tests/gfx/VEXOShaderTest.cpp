@@ -145,6 +145,32 @@ TEST_F ( VEXOShaderTest, CurrentShaderFollowsPenAndTransforms ) {
 	this->mRecorder->mCalls.clear ();
 	this->mDevice->SetPenColor ( 1.0f, 0.0f, 0.0f, 1.0f );
 	EXPECT_EQ ( this->mRecorder->Count ( "Uniform4fv" ), 1u );
+
+	// What reaches GL follows the uniforms as they are declared again,
+	// cleared or reserved away, also on the current shader.
+	struct Case {
+		const char*	mLua;
+		uint32_t	mColors;
+		uint32_t	mMatrices;
+	};
+	const Case cases [] = {
+		{ "shader:declareUniform ( 1, 'world', VEXOShader.UNIFORM_WORLD )", 0, 1 },
+		{ "shader:reserveUniforms ( 2 ) shader:declareUniform ( 2, 'pen', VEXOShader.UNIFORM_PEN_COLOR )", 1, 0 },
+		{ "shader:declareUniform ( 1, 'worldView', VEXOShader.UNIFORM_WORLD_VIEW )", 1, 1 },
+		{ "shader:clearUniform ( 1 )", 1, 0 },
+		{ "shader:reserveUniforms ( 0 )", 0, 0 },
+	};
+	for ( const Case& test : cases ) {
+		SCOPED_TRACE ( test.mLua );
+		this->ExpectLua ( test.mLua );
+		this->mRecorder->mCalls.clear ();
+		world.m [ 12 ] += 1.0f;
+		this->mDevice->SetPenColor ( 0.0f, world.m [ 12 ] * 0.1f, 0.0f, 1.0f );
+		world.m [ 13 ] += 1.0f;
+		this->mDevice->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, world );
+		EXPECT_EQ ( this->mRecorder->Count ( "Uniform4fv" ), test.mColors );
+		EXPECT_EQ ( this->mRecorder->Count ( "UniformMatrix4fv" ), test.mMatrices );
+	}
 }
 
 //----------------------------------------------------------------//

@@ -229,7 +229,7 @@ TEST_F ( VEXOVertexBufferTest, IndexBufferUploadsWhatWasSet ) {
 	EXPECT_EQ ( indices->GetMaxIndex (), 0xFFFFu );
 	EXPECT_EQ ( this->mRecorder->Count ( "BufferData" ), 0u ) << "nothing reaches GL before the first bind";
 
-	EXPECT_TRUE ( indices->LoadGfxState ());
+	EXPECT_TRUE ( indices->LoadGfxState ( *this->mDevice ));
 	EXPECT_EQ ( indices->GetBufferID (), 7u );
 	EXPECT_EQ ( this->ArgsOf ( "BindBuffer" ), std::vector < double >({ GL_ELEMENT_ARRAY_BUFFER, 7 }));
 	std::vector < double > upload = this->ArgsOf ( "BufferData" );
@@ -238,11 +238,11 @@ TEST_F ( VEXOVertexBufferTest, IndexBufferUploadsWhatWasSet ) {
 	EXPECT_EQ ( upload [ 1 ], 6 );
 	EXPECT_EQ ( upload [ 3 ], GL_STATIC_DRAW );
 
-	EXPECT_TRUE ( indices->LoadGfxState ());
+	EXPECT_TRUE ( indices->LoadGfxState ( *this->mDevice ));
 	EXPECT_EQ ( this->mRecorder->Count ( "BufferData" ), 1u ) << "an unchanged buffer is not sent again";
 	this->ExpectLua ( "ibo:setIndex ( 3, 1 )" );
 	EXPECT_EQ ( indices->GetMaxIndex (), 2u );
-	EXPECT_TRUE ( indices->LoadGfxState ());
+	EXPECT_TRUE ( indices->LoadGfxState ( *this->mDevice ));
 	EXPECT_EQ ( this->mRecorder->Count ( "BufferData" ), 2u );
 
 	// release deletes the GL buffer at once; then nothing is left to set.
@@ -250,5 +250,5 @@ TEST_F ( VEXOVertexBufferTest, IndexBufferUploadsWhatWasSet ) {
 	EXPECT_EQ ( this->ArgsOf ( "DeleteBuffers" ).size (), 2u );
 	EXPECT_EQ ( indices->GetIndexCount (), 0u );
 	EXPECT_EQ ( indices->GetBufferID (), 0u );
-	EXPECT_FALSE ( indices->LoadGfxState ());
+	EXPECT_FALSE ( indices->LoadGfxState ( *this->mDevice ));
 }

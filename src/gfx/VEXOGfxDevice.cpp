@@ -1066,13 +1066,8 @@ void VEXOGfxDevice::SetVertexTransform ( uint32_t id ) {
 void VEXOGfxDevice::SetVertexTransform ( uint32_t id, const TQMetaAffine3D < float >& transform ) {
 
 	if (( id == VTX_WORLD_TRANSFORM ) && ( this->mVertexMtxInput == VTX_STAGE_MODEL ) && ( this->mVertexMtxOutput > VTX_STAGE_WORLD ) && ( this->mVertexTransformCacheValid & ( 1u << VTX_STAGE_WORLD ))) {
-		TQMetaMatrix4x4 < float >& world = this->mVertexTransforms [ id ];
-		world.Init ( transform );
-		TQMetaMatrix4x4 < float >& composite = this->mVertexTransformCache [ VTX_STAGE_MODEL ];
-		composite.Multiply ( world, this->mVertexTransformCache [ VTX_STAGE_WORLD ]);
-		this->mVertexTransformCacheValid |= 1u << VTX_STAGE_MODEL;
-		this->mCpuVertexTransformMtx = &composite;
-		this->mCpuVertexTransform = !composite.IsIdent ();
+		this->mVertexTransforms [ id ].Init ( transform );
+		this->UseCpuVertexMtx ( this->BuildCompositeMtx ( VTX_STAGE_MODEL, this->mVertexTransformCache [ VTX_STAGE_WORLD ]));
 		this->UpdateShaderTransforms ();
 		return;
 	}
@@ -1131,14 +1126,10 @@ void VEXOGfxDevice::UpdateCpuVertexMtx () {
 			composite = &this->mVertexTransformCache [ valid ];
 		}
 		for ( uint32_t i = valid; i-- > input; ) {
-			this->mVertexTransformCache [ i ].Multiply ( this->mVertexTransforms [ i ], *composite );
-			this->mVertexTransformCacheValid |= 1u << i;
-			composite = &this->mVertexTransformCache [ i ];
+			composite = this->BuildCompositeMtx ( i, *composite );
 		}
 	}
-
-	this->mCpuVertexTransformMtx = composite;
-	this->mCpuVertexTransform = !composite->IsIdent ();
+	this->UseCpuVertexMtx ( composite );
 }
 
 //----------------------------------------------------------------//

@@ -245,6 +245,13 @@ private:
 	// first draw of a context; false when GL gives no buffer.
 	bool			BindQuadIndices			();
 	bool			BindShader				( VEXOShader* shader );
+	// Composite i of the cache: transform i times the composite above it,
+	// marked current. Inline, as the world's runs for every prop drawn.
+	const TQMetaMatrix4x4 < float >* BuildCompositeMtx ( uint32_t i, const TQMetaMatrix4x4 < float >& above ) {
+		this->mVertexTransformCache [ i ].Multiply ( this->mVertexTransforms [ i ], above );
+		this->mVertexTransformCacheValid |= 1u << i;
+		return &this->mVertexTransformCache [ i ];
+	}
 	void			LoadBlendMode			( const VEXOBlendMode& blendMode );
 	// The box GL scissors to, flushed and set only when it changes; false
 	// when it was the current one.
@@ -263,6 +270,11 @@ private:
 	void			UpdateShaderPenColor	();
 	void			UpdateShaderTransforms	();
 	void			UpdateUVMtx				();
+	// The composite the CPU applies to what is written.
+	void			UseCpuVertexMtx			( const TQMetaMatrix4x4 < float >* composite ) {
+		this->mCpuVertexTransformMtx = composite;
+		this->mCpuVertexTransform = !composite->IsIdent ();
+	}
 
 	//----------------------------------------------------------------//
 	template < typename TYPE >

@@ -43,7 +43,7 @@ local function pageQuad ( u0, v0, u1, v1, x0, y0, x1, y1 )
 end
 
 local ground = VEXOProp2D.new ()
-ground:setDeck ( pageQuad ( 105, 49, 111, 55, -WIDTH / 2, -HEIGHT / 2, WIDTH / 2, GROUND ))
+ground:setDeck ( pageQuad ( 111, 51, 117, 57, -WIDTH / 2, -HEIGHT / 2, WIDTH / 2, GROUND ))
 ground:setColor ( 0.35, 0.62, 0.30, 1 )
 ground:setPriority ( 1 )
 layer:insertProp ( ground )
@@ -62,14 +62,14 @@ figure:start ()
 -- world matrix, so it follows the arm's swing, the figure's place and its
 -- flips.
 local lantern = VEXOProp2D.new ()
-lantern:setDeck ( pageQuad ( 88, 48, 104, 64, -8, -8, 8, 8 ))
+lantern:setDeck ( pageQuad ( 92, 50, 108, 66, -8, -8, 8, 8 ))
 lantern:setAttrLink ( VEXOTransform.INHERIT_TRANSFORM, figure:getBone ( "forearmR" ), VEXOTransform.TRANSFORM_TRAIT )
 lantern:setLoc ( 46, 0 )
 lantern:setPriority ( 3 )
 layer:insertProp ( lantern )
 
 -- A puff of dust where the figure stands, fading as it grows.
-local dustDeck = pageQuad ( 105, 49, 111, 55, -6, -3, 6, 3 )
+local dustDeck = pageQuad ( 111, 51, 117, 57, -6, -3, 6, 3 )
 figure:setListener ( VEXOSpineSkeleton.EVENT_ANIMATION_EVENT, function ( self, track, name )
 	if name ~= "step" then return end
 	local x = self:getLoc ()

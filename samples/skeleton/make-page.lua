@@ -1,7 +1,9 @@
 -- Paints figure.png, the atlas page of the skeleton sample, from simple
 -- shapes: a head, a torso, arm and leg segments drawn along their length
 -- (each lies along its bone's x axis), a lantern and a white square.
--- The regions' places are the ones figure.atlas names.
+-- The regions' places are the ones figure.atlas names, 2 texels apart as
+-- a packer pads them: under linear filtering a region's edge texels then
+-- blend with empty texels, never with a neighbour's.
 --
 --   vexo --headless --frames 1 samples/skeleton/make-page.lua
 
@@ -62,27 +64,27 @@ end )
 
 -- The torso lies along its bone, which points up: x runs from the hip to
 -- the neck, a belt at the hip end.
-paint ( 48, 0, 76, 44, capsule ( 76, 44, function ( x )
+paint ( 50, 0, 76, 44, capsule ( 76, 44, function ( x )
 	if x < 8 then return TROUSERS end
 	return SHIRT
 end ))
 
-paint ( 0, 48, 44, 16, capsule ( 44, 16, function () return SHIRT end ))
+paint ( 0, 50, 44, 16, capsule ( 44, 16, function () return SHIRT end ))
 -- The forearm ends in a hand.
-paint ( 44, 48, 44, 14, capsule ( 44, 14, function ( x )
+paint ( 46, 50, 44, 14, capsule ( 44, 14, function ( x )
 	return x > 30 and SKIN or SHIRT
 end ))
-paint ( 0, 64, 52, 20, capsule ( 52, 20, function () return TROUSERS end ))
+paint ( 0, 68, 52, 20, capsule ( 52, 20, function () return TROUSERS end ))
 -- The shin ends in a shoe.
-paint ( 52, 64, 52, 18, capsule ( 52, 18, function ( x )
+paint ( 54, 68, 52, 18, capsule ( 52, 18, function ( x )
 	return x > 40 and SHOE or TROUSERS
 end ))
 
 local lantern = disc ( 8, 8, 7 )
-paint ( 88, 48, 16, 16, function ( x, y )
+paint ( 92, 50, 16, 16, function ( x, y )
 	if lantern ( x, y ) then return { 1.0, 0.85, 0.30 } end
 end )
-paint ( 104, 48, 8, 8, function () return { 1, 1, 1 } end )
+paint ( 110, 50, 8, 8, function () return { 1, 1, 1 } end )
 
 page:writePNG ( "figure.png" )
 print ( "make-page: wrote figure.png" )

@@ -5,6 +5,7 @@
 
 #include "audio/KWOBSystem.h"
 #include "core/VEXOConvert.h"
+#include "core/VEXOLog.h"
 #include "core/VEXOLuaBinding.h"
 
 //================================================================//
@@ -27,6 +28,17 @@ VEXO_LUA_SINGLETON ( VEXOKwobSystem, VEXOLuaObject ) {
 	}
 
 	//----------------------------------------------------------------//
+	// A rate the output runs: one it cannot (at 0 no sound would ever
+	// advance, at billions the buffers alone fill the memory) is clamped,
+	// with a warning; NaN takes the default.
+	static uint32_t ClampedRate ( lua_State* L, double rate ) {
+		if (( rate >= MIN_SAMPLE_RATE ) && ( rate <= MAX_SAMPLE_RATE )) return ( uint32_t )rate;
+		uint32_t clamped = ( rate < MIN_SAMPLE_RATE ) ? MIN_SAMPLE_RATE : ( rate > MAX_SAMPLE_RATE ) ? MAX_SAMPLE_RATE : DEFAULT_SAMPLE_RATE;
+		VEXOLog ( L, VEXOKwobSystem_SampleRateClamped_FD, rate, clamped );
+		return clamped;
+	}
+
+	//----------------------------------------------------------------//
 	// VEXOKwobSystem.getSampleRate ()
 	static int _getSampleRate ( lua_State* L ) {
 		return PushFromSystem < &KWOB::System::getSampleRate >( L, "VEXOKwobSystem.getSampleRate" );
@@ -44,7 +56,7 @@ VEXO_LUA_SINGLETON ( VEXOKwobSystem, VEXOLuaObject ) {
 	static int _initialize ( lua_State* L ) {
 
 		VEXOLuaState state ( L );
-		uint32_t sampleRate = state.GetValue < uint32_t >( 1, 44100 );
+		uint32_t sampleRate = ClampedRate ( L, state.GetValue < double >( 1, DEFAULT_SAMPLE_RATE ));
 		state.GetValue < uint32_t >( 2, 8192 );
 		uint32_t options = state.GetValue < uint32_t >( 3, 0 );
 

@@ -11,6 +11,8 @@
 // The built-in messages; the suffix names the arguments each one takes
 // (D integer, S string, F floating point, P pointer).
 enum {
+	// The position, the class found, then the class expected (the name
+	// predates the last argument and stays, as scripts know it).
 	VEXO_BadCast_DS							= 0,
 	VEXO_FileNotFound_S						= 1,
 	VEXO_FileOpenError_S					= 2,
@@ -59,6 +61,15 @@ enum {
 	VEXOSpineSkeletonData_InUse				= 37,
 	// The animation name a skeleton has no animation of.
 	VEXOSpineSkeleton_UnknownAnimation_S	= 38,
+	// A number argument that is NaN, an infinity or too large for a float:
+	// its position, then the number.
+	VEXO_ParamNotFinite_DF					= 39,
+	// What the value is, the value, and what it must be.
+	VEXOBox2D_InvalidValue_SFS				= 40,
+	// The count asked for, and the most a step runs.
+	VEXOBox2DWorld_IterationsCapped_FD		= 41,
+	// The rate asked for, and the rate the output runs instead.
+	VEXOKwobSystem_SampleRateClamped_FD		= 42,
 };
 
 // Reports a message through the current context's log manager, with the

@@ -20,7 +20,7 @@ struct BuiltInMessage {
 };
 
 const BuiltInMessage BUILT_IN_MESSAGES [] = {
-	{ VEXO_BadCast_DS,						"VEXO_BadCast_DS",						VEXOLogMgr::LOG_ERROR,		"Bad cast at position %d: unexpected '%s'" },
+	{ VEXO_BadCast_DS,						"VEXO_BadCast_DS",						VEXOLogMgr::LOG_ERROR,		"Bad cast at position %d: unexpected '%s', expected a '%s'" },
 	{ VEXO_FileNotFound_S,					"VEXO_FileNotFound_S",					VEXOLogMgr::LOG_ERROR,		"File not found: %s" },
 	{ VEXO_FileOpenError_S,					nullptr,								VEXOLogMgr::LOG_ERROR,		"Couldn't open file: '%s'" },
 	{ VEXO_FunctionDeprecated_S,			"VEXO_FunctionDeprecated_S",			VEXOLogMgr::LOG_WARNING,	"WARNING: Function '%s' has been deprecated." },
@@ -58,6 +58,10 @@ const BuiltInMessage BUILT_IN_MESSAGES [] = {
 	{ VEXOBox2DJoint_InvalidLimits_FF,		"VEXOBox2DJoint_InvalidLimits_FF",		VEXOLogMgr::LOG_ERROR,	"BOX2D ERROR: Joint limits %g to %g are invalid (the lower limit is above the upper); the limits are unchanged" },
 	{ VEXOSpineSkeletonData_InUse,			"VEXOSpineSkeletonData_InUse",			VEXOLogMgr::LOG_ERROR,		"SKELETON: skeleton data cannot be loaded again while skeletons use it or while it loads; it is left as it was" },
 	{ VEXOSpineSkeleton_UnknownAnimation_S,	"VEXOSpineSkeleton_UnknownAnimation_S",	VEXOLogMgr::LOG_ERROR,		"SKELETON: the skeleton has no animation named '%s'; nothing was changed" },
+	{ VEXO_ParamNotFinite_DF,				nullptr,								VEXOLogMgr::LOG_ERROR,		"Param at position %d is %g, not a finite number a float can hold; nothing was done" },
+	{ VEXOBox2D_InvalidValue_SFS,			nullptr,								VEXOLogMgr::LOG_ERROR,		"BOX2D ERROR: %s %g is invalid (%s); nothing was changed" },
+	{ VEXOBox2DWorld_IterationsCapped_FD,	nullptr,								VEXOLogMgr::LOG_WARNING,	"BOX2D WARNING: %g iterations a step asked for; the world runs %d" },
+	{ VEXOKwobSystem_SampleRateClamped_FD,	nullptr,								VEXOLogMgr::LOG_WARNING,	"SOUND: the output cannot run at a sample rate of %g Hz; it runs at %u Hz" },
 };
 
 //----------------------------------------------------------------//

@@ -275,14 +275,37 @@ struct Arg < void* > {
 	static void* Read ( VEXOLuaState& state, int idx, void* fallback ) { return state.GetValue < void* >( idx, fallback ); }
 };
 
-// An engine object; a userdata of another class is reported and read as null.
+// An engine object. A userdata of another class is reported, and the call
+// refused: a setter never takes it for nothing.
 template < typename OBJECT >
 struct Arg < OBJECT*, std::enable_if_t < std::is_base_of_v < VEXOLuaObject, OBJECT > > > {
 	static constexpr char LETTER = 'U';
+	static bool Accepts ( VEXOLuaState& state, int idx ) {
+		return !state.IsType ( idx, LUA_TUSERDATA ) || state.GetLuaObject < OBJECT >( idx, true );
+	}
 	static OBJECT* Read ( VEXOLuaState& state, int idx, OBJECT* fallback ) {
-		return state.IsType ( idx, LUA_TUSERDATA ) ? state.GetLuaObject < OBJECT >( idx, true ) : fallback;
+		return state.IsType ( idx, LUA_TUSERDATA ) ? state.GetLuaObject < OBJECT >( idx, false ) : fallback;
 	}
 };
+
+// Whether the argument at idx may be read for a parameter of type ARG:
+// only an object of another class may not.
+template < typename ARG, typename = void >
+struct HasAccepts : std::false_type {};
+template < typename ARG >
+struct HasAccepts < ARG, std::void_t < decltype ( Arg < ARG >::Accepts )> > : std::true_type {};
+
+template < typename ARG >
+bool Accepts ( VEXOLuaState& state, int idx ) {
+	if constexpr ( HasAccepts < ARG >::value ) {
+		return Arg < ARG >::Accepts ( state, idx );
+	}
+	else {
+		( void )state;
+		( void )idx;
+		return true;
+	}
+}
 
 template < typename ARG >
 using Plain = std::remove_cv_t < std::remove_reference_t < ARG > >;
@@ -457,16 +480,25 @@ struct HasGuard : std::false_type {};
 template < typename TYPE >
 struct HasGuard < TYPE, std::void_t < decltype ( std::declval < const TYPE& >().IsLuaReady ( std::declval < lua_State* >()))> > : std::true_type {};
 
+// A class whose numbers go on to a library that takes no NaN or infinity
+// says so once with static constexpr bool LUA_FINITE_NUMBERS = true, which
+// its derived classes inherit: after IsLuaReady, a number argument that is
+// not finite as a float is logged and the call returns no results.
+template < typename TYPE, typename = void >
+struct TakesFiniteNumbers : std::false_type {};
+template < typename TYPE >
+struct TakesFiniteNumbers < TYPE, std::enable_if_t < TYPE::LUA_FINITE_NUMBERS > > : std::true_type {};
+
 template < typename TYPE >
 bool Guard ( VEXOLuaState& state, TYPE& self ) {
+	( void )self;
 	if constexpr ( HasGuard < TYPE >::value ) {
-		return self.IsLuaReady ( state );
+		if ( !self.IsLuaReady ( state )) return false;
 	}
-	else {
-		( void )state;
-		( void )self;
-		return true;
+	if constexpr ( TakesFiniteNumbers < TYPE >::value ) {
+		return state.CheckFinite ( 2 );
 	}
+	return true;
 }
 
 //----------------------------------------------------------------//
@@ -492,6 +524,8 @@ struct Call {
 	//----------------------------------------------------------------//
 	template < size_t... INDEX >
 	static int Invoke ( VEXOLuaState& state, TYPE* self, int first, std::index_sequence < INDEX... >) {
+
+		if ( !( true && ... && Accepts < Plain < typename Traits::template ArgAt < INDEX > > >( state, first + ( int )INDEX ))) return 0;
 
 		// Braces read the arguments in order.
 		std::tuple < Plain < typename Traits::template ArgAt < INDEX > >... > args {

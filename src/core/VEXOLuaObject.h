@@ -189,7 +189,7 @@ TYPE* VEXOLuaState::GetLuaObject ( int idx, bool verbose ) {
 	if ( !object ) return nullptr;
 	TYPE* result = object->AsType < TYPE >();
 	if ( !result && verbose ) {
-		this->ReportBadCast ( idx, object->TypeName ());
+		this->ReportBadCast ( idx, object->TypeName (), typeid ( TYPE ));
 	}
 	return result;
 }

@@ -16,6 +16,11 @@
 #include "foundation/TQHexWriter.h"
 #include "foundation/TQMemStream.h"
 
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
+
 namespace {
 
 // A trace shows this many frames from its start, then elides all but the
@@ -76,6 +81,23 @@ bool VEXOLuaState::CheckParams ( int idx, const char* signature, bool verbose ) 
 			if ( verbose ) {
 				VEXOLog ( L, VEXO_ParamTypeMismatch_DSS, pos, VEXOLuaState::TypeNameOf ( expected ), VEXOLuaState::TypeNameOf ( type ));
 			}
+			return false;
+		}
+	}
+	return true;
+}
+
+//----------------------------------------------------------------//
+// Converting to a float turns a number too large for one into an infinity.
+bool VEXOLuaState::CheckFinite ( int idx ) {
+
+	lua_State* L = this->mState;
+	int top = lua_gettop ( L );
+	for ( int pos = this->AbsIndex ( idx ); pos <= top; ++pos ) {
+		if ( lua_type ( L, pos ) != LUA_TNUMBER ) continue;
+		lua_Number number = lua_tonumber ( L, pos );
+		if ( !( fabs ( number ) <= FLT_MAX )) {
+			VEXOLog ( L, VEXO_ParamNotFinite_DF, pos, ( double )number );
 			return false;
 		}
 	}
@@ -473,8 +495,14 @@ void VEXOLuaState::RegisterModule ( lua_CFunction loader, const char* name, bool
 }
 
 //----------------------------------------------------------------//
-void VEXOLuaState::ReportBadCast ( int idx, const char* typeName ) {
-	VEXOLog ( this->mState, VEXO_BadCast_DS, this->AbsIndex ( idx ), typeName );
+// The engine's classes are named in Lua as in C++, so the expected class is
+// its demangled C++ name.
+void VEXOLuaState::ReportBadCast ( int idx, const char* typeName, const std::type_info& expected ) {
+
+	int status = 0;
+	char* expectedName = abi::__cxa_demangle ( expected.name (), nullptr, nullptr, &status );
+	VEXOLog ( this->mState, VEXO_BadCast_DS, this->AbsIndex ( idx ), typeName, ( status == 0 ) && expectedName ? expectedName : expected.name ());
+	free ( expectedName );
 }
 
 //----------------------------------------------------------------//

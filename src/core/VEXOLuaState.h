@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <typeinfo>
 
 class TQStreamReader;
 class TQStreamWriter;
@@ -57,6 +58,9 @@ public:
 						return ( idx < 0 && idx > LUA_REGISTRYINDEX ) ? lua_gettop ( this->mState ) + idx + 1 : idx;
 					}
 	bool			CheckParams			( int idx, const char* signature, bool verbose = true );
+	// False, with the position logged, when a number from idx to the top is
+	// NaN, an infinity or too large for a float.
+	bool			CheckFinite			( int idx );
 	void			CopyToTop			( int idx ) { lua_pushvalue ( this->mState, idx ); }
 	int				GetTop				() const { return lua_gettop ( this->mState ); }
 	bool			IsTableOrUserdata	( int idx ) const;
@@ -157,7 +161,8 @@ public:
 	bool			HexEncode			( int idx );
 	bool			Inflate				( int idx, int windowBits );
 
-	void			ReportBadCast		( int idx, const char* typeName );
+	// typeName is the class found; expected, the class asked for.
+	void			ReportBadCast		( int idx, const char* typeName, const std::type_info& expected );
 
 private:
 	bool			Decode				( int idx, TQStreamReader& reader );

@@ -329,8 +329,9 @@ bool VEXOFont::IsWhitespace ( uint32_t code ) {
 // A file that does not exist leaves the font's file as it was.
 void VEXOFont::Load ( const char* filename ) {
 
+	this->mRequestedFilename = TQFileSys::GetAbsoluteFilePath ( filename );
 	if ( TQFileSys::CheckFileExists ( filename )) {
-		this->mFilename = TQFileSys::GetAbsoluteFilePath ( filename );
+		this->mFilename = this->mRequestedFilename;
 	}
 }
 

@@ -38,6 +38,8 @@ public:
 	VEXOGlyphCacheBase* GetCache		() { return this->mCache; }
 	float			GetDefaultSize		() const { return this->mDefaultSize; }
 	const STLString& GetFilename		() const { return this->mFilename; }
+	// The absolute path the last load was given, whether or not it found a file.
+	const STLString& GetRequestedFilename	() const { return this->mRequestedFilename; }
 	uint32_t		GetFlags			() const { return this->mFlags; }
 	// Exactly that size when it exists, else the nearest (the smaller on a
 	// tie); size 0 asks for the default size.
@@ -75,6 +77,7 @@ private:
 	void			RebuildKerning		( VEXOGlyphSet& glyphSet );
 
 	STLString		mFilename;
+	STLString		mRequestedFilename;	// what readers name when mFilename is empty
 	uint32_t		mFlags = DEFAULT_FLAGS;
 	VEXOFontReader*	mReader = nullptr;
 	VEXOGlyphCacheBase* mCache = nullptr;

@@ -49,6 +49,34 @@ void RenderSpans ( int y, int count, const FT_Span* spans, void* user ) {
 	}
 }
 
+//----------------------------------------------------------------//
+// FreeType's own text for an error code, from its error list.
+const char* FreeTypeReason ( FT_Error error ) {
+
+	#undef FTERRORS_H_
+	#define FT_ERRORDEF( code, value, text ) { value, text },
+	#define FT_ERROR_START_LIST {
+	#define FT_ERROR_END_LIST { 0, nullptr } };
+	static const struct {
+		int				mCode;
+		const char*		mText;
+	} ERRORS [] =
+	#include FT_ERRORS_H
+
+	for ( const auto& entry : ERRORS ) {
+		if ( entry.mText && ( entry.mCode == error )) return entry.mText;
+	}
+	return "unknown FreeType error";
+}
+
+//----------------------------------------------------------------//
+// "Error loading font: name: reason".
+void ReportFailure ( const char* name, const char* reason, lua_State* L ) {
+
+	STLString what = STLString ( name ? name : "" ) + ": " + reason;
+	VEXOLog ( L, VEXO_ParserError_SS, "Error loading font", what.c_str ());
+}
+
 } // namespace
 
 //================================================================//
@@ -117,14 +145,20 @@ bool VEXOFreeTypeFontReader::OpenFace ( const void* data, size_t size, const cha
 	const FT_Byte* bytes = static_cast < const FT_Byte* >( data );
 	this->mFaceData.assign ( bytes, bytes + size );
 
-	if (( FT_Init_FreeType ( &this->mLibrary ) != 0 ) || this->mFaceData.empty () ||
-		( FT_New_Memory_Face ( this->mLibrary, this->mFaceData.data (), ( FT_Long )this->mFaceData.size (), 0, &this->mFace ) != 0 )) {
-
+	const char* reason = nullptr;
+	FT_Error error = FT_Init_FreeType ( &this->mLibrary );
+	if ( !error && this->mFaceData.empty ()) {
+		reason = "the file is empty or cannot be read";
+	}
+	else if ( !error ) {
+		error = FT_New_Memory_Face ( this->mLibrary, this->mFaceData.data (), ( FT_Long )this->mFaceData.size (), 0, &this->mFace );
+	}
+	if ( error || reason ) {
 		// FreeType leaves the face null on failure; nothing is touched again
 		// until the next open.
 		this->mFace = nullptr;
 		this->CloseFontFile ();
-		VEXOLog ( L, VEXO_ParserError_SS, "Error loading font", name ? name : "" );
+		ReportFailure ( name, reason ? reason : FreeTypeReason ( error ), L );
 		return false;
 	}
 	return true;
@@ -132,6 +166,13 @@ bool VEXOFreeTypeFontReader::OpenFace ( const void* data, size_t size, const cha
 
 //----------------------------------------------------------------//
 void VEXOFreeTypeFontReader::OpenFontFile ( VEXOFont& font ) {
+
+	// A load that found no file leaves the font's file as it was.
+	if ( font.GetFilename ().empty ()) {
+		this->CloseFontFile ();
+		ReportFailure ( font.GetRequestedFilename ().c_str (), "no such file", nullptr );
+		return;
+	}
 
 	const char* filename = font.GetFilename ().c_str ();
 	TQFileStream file;

@@ -85,7 +85,6 @@ VEXO_LUA_FACTORY ( VEXOBox2DBody, VEXOTransformBase ) {
 		}
 		std::vector < TQVec2D > vertices ( numbers / 2 );
 		uint32_t count = VEXOBox2DFixture::LoadVerts ( state, 2, vertices.data (), numbers / 2 );
-		if ( !count ) return 0;
 		return PushFixture ( state, self->AddChain ( vertices.data (), count, state.GetValue < bool >( 3, false ), L ));
 	}
 
@@ -109,7 +108,10 @@ VEXO_LUA_FACTORY ( VEXOBox2DBody, VEXOTransformBase ) {
 		if ( !most ) return 0;
 		std::vector < TQVec2D > vertices ( most );
 		uint32_t count = VEXOBox2DFixture::LoadVerts ( state, 2, vertices.data (), most );
-		if ( !count ) return 0;
+		if ( !count ) {
+			VEXOLog ( L, VEXOBox2DBody_InvalidVertexCount_D, 0 );
+			return 0;
+		}
 
 		lua_createtable ( L, ( int )( count / 2 ), 0 );
 		int key = 1;
@@ -189,12 +191,12 @@ VEXO_LUA_FACTORY ( VEXOBox2DBody, VEXOTransformBase ) {
 		Method < &VEXOBox2DBody::IsFixedRotation >( "isFixedRotation" ),
 		Method < &VEXOBox2DBody::ResetMassData >( "resetMassData" ),
 		Command < &VEXOBox2DBody::SetActive >( "setActive", false ).Signature ( "U" ),
-		Method < &VEXOBox2DBody::SetAngularDamping >( "setAngularDamping" ),
+		Command < &VEXOBox2DBody::SetAngularDamping >( "setAngularDamping" ),
 		Method < &VEXOBox2DBody::SetAngularVelocity >( "setAngularVelocity", 0.0f ).Signature ( "U" ),
 		Method < &VEXOBox2DBody::SetAwake >( "setAwake", true ).Signature ( "U" ),
 		Method < &VEXOBox2DBody::SetBullet >( "setBullet", true ).Signature ( "U" ),
 		Method < &VEXOBox2DBody::SetFixedRotation >( "setFixedRotation", true ).Signature ( "U" ),
-		Method < &VEXOBox2DBody::SetLinearDamping >( "setLinearDamping" ),
+		Command < &VEXOBox2DBody::SetLinearDamping >( "setLinearDamping" ),
 		Method < &VEXOBox2DBody::SetLinearVelocity >( "setLinearVelocity", 0.0f, 0.0f ).Signature ( "U" ),
 		Handler ( "setMassData", _setMassData ),
 		Command < &VEXOBox2DBody::SetTransform >( "setTransform", 0.0f, 0.0f, 0.0f ).Signature ( "U" ),
@@ -238,6 +240,9 @@ VEXOBox2DFixture* VEXOBox2DBody::AddChain ( const TQVec2D* vertices, uint32_t co
 
 //----------------------------------------------------------------//
 VEXOBox2DFixture* VEXOBox2DBody::AddCircle ( float x, float y, float radius, lua_State* L ) {
+
+	// The library's bounds of a circle would be turned inside out.
+	if ( !IsNotNegative ( "Circle radius", radius, L )) return nullptr;
 
 	float unitsToMeters = this->GetUnitsToMeters ();
 	b2CircleShape circle;
@@ -336,6 +341,9 @@ bool VEXOBox2DBody::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t 
 		( index == VEXOTransform::ATTR_Y_LOC ) ? position.y / unitsToMeters : angle * VEXOBox2DWorld::RAD_TO_DEG;
 	attrOp.Apply ( value, op, VEXOAttrOp::ATTR_READ_WRITE );
 	if (( op != VEXOAttrOp::SET ) && ( op != VEXOAttrOp::ADD )) return true;
+	// A NaN body would poison every body it comes near. Nothing is logged:
+	// a link or a curve may bring the value at every step.
+	if ( !std::isfinite ( value )) return true;
 
 	switch ( index ) {
 		case VEXOTransform::ATTR_X_LOC:	position.x = value * unitsToMeters; break;
@@ -432,6 +440,14 @@ bool VEXOBox2DBody::IsLocked ( lua_State* L ) {
 }
 
 //----------------------------------------------------------------//
+bool VEXOBox2DBody::IsBodyType ( uint32_t type, lua_State* L ) {
+
+	if ( type <= DYNAMIC ) return true;
+	VEXOLog ( L, VEXOBox2D_InvalidValue_SFS, "Body type", ( double )type, "it must be STATIC 0, KINEMATIC 1 or DYNAMIC 2" );
+	return false;
+}
+
+//----------------------------------------------------------------//
 bool VEXOBox2DBody::IsLuaReady ( lua_State* L ) const {
 
 	if ( this->mBody ) return true;
@@ -488,6 +504,14 @@ bool VEXOBox2DBody::SetActive ( bool active, lua_State* L ) {
 }
 
 //----------------------------------------------------------------//
+bool VEXOBox2DBody::SetAngularDamping ( float damping, lua_State* L ) {
+
+	if ( !IsNotNegative ( "Angular damping", damping, L )) return false;
+	this->mBody->SetAngularDamping ( damping );
+	return true;
+}
+
+//----------------------------------------------------------------//
 void VEXOBox2DBody::SetAngularVelocity ( float degreesPerSecond ) {
 	this->mBody->SetAngularVelocity ( degreesPerSecond * VEXOBox2DWorld::DEG_TO_RAD );
 }
@@ -502,6 +526,14 @@ void VEXOBox2DBody::SetBody ( b2Body* body ) {
 }
 
 //----------------------------------------------------------------//
+bool VEXOBox2DBody::SetLinearDamping ( float damping, lua_State* L ) {
+
+	if ( !IsNotNegative ( "Linear damping", damping, L )) return false;
+	this->mBody->SetLinearDamping ( damping );
+	return true;
+}
+
+//----------------------------------------------------------------//
 void VEXOBox2DBody::SetLinearVelocity ( float x, float y ) {
 	this->mBody->SetLinearVelocity ( this->GetUnitsToMeters () * b2Vec2 ( x, y ));
 }
@@ -510,6 +542,18 @@ void VEXOBox2DBody::SetLinearVelocity ( float x, float y ) {
 bool VEXOBox2DBody::SetMassData ( float mass, float inertia, float centerX, float centerY, lua_State* L ) {
 
 	if ( this->IsLocked ( L )) return false;
+
+	// The library keeps the inertia about the centre of mass, the given
+	// one less mass x |centre|^2, and divides by it: it must stay above 0
+	// wherever the library uses it (a dynamic body turning freely, an
+	// inertia above 0; a mass of 0 or less weighs 1).
+	float centerSquared = centerX * centerX + centerY * centerY;
+	float weighed = ( mass > 0.0f ) ? mass : 1.0f;
+	bool turns = ( this->mBody->GetType () == b2_dynamicBody ) && !this->mBody->IsFixedRotation () && ( inertia > 0.0f );
+	if ( turns && !( inertia > weighed * centerSquared )) {
+		VEXOLog ( L, VEXOBox2D_InvalidValue_SFS, "Inertia", ( double )inertia, "about the body's origin it must exceed mass x |centre|^2, leaving some about the centre of mass" );
+		return false;
+	}
 
 	float unitsToMeters = this->GetUnitsToMeters ();
 	b2MassData massData;
@@ -535,12 +579,7 @@ bool VEXOBox2DBody::SetTransform ( float x, float y, float degrees, lua_State* L
 // A new type ends the body's contacts, which reports them to the handlers.
 bool VEXOBox2DBody::SetBodyType ( uint32_t type, lua_State* L ) {
 
-	if ( this->IsLocked ( L )) return false;
-	if ( type > DYNAMIC ) {
-		// No body of that type can exist.
-		VEXOLog ( L, VEXOBox2DBody_MissingInstance );
-		return false;
-	}
+	if ( this->IsLocked ( L ) || !IsBodyType ( type, L )) return false;
 	// First: what the handlers destroy goes before this returns.
 	this->ScheduleUpdate ();
 	this->GetWorld ()->RunLocked ([ & ]() { this->mBody->SetType (( b2BodyType )type ); });

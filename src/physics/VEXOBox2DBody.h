@@ -38,6 +38,8 @@ public:
 	// True with a library body; logs message 11 without one. It guards the
 	// body's Lua methods.
 	bool			IsLuaReady			( lua_State* L ) const;
+	// True for STATIC, KINEMATIC and DYNAMIC; logs any other type.
+	static bool		IsBodyType			( uint32_t type, lua_State* L );
 	// Queues the body with its world, to be destroyed once no step runs.
 	void			ScheduleDestruction	();
 	// Binds the library body, which then leads back to this one.
@@ -45,7 +47,7 @@ public:
 
 	// Everything below requires a library body. The fixture factories return
 	// null, with the reason logged, while the world is locked or for a shape
-	// the library cannot hold.
+	// the library cannot hold (a circle's radius below 0 among them).
 	VEXOBox2DFixture* AddChain			( const TQVec2D* vertices, uint32_t count, bool closeChain, lua_State* L );
 	VEXOBox2DFixture* AddCircle			( float x, float y, float radius, lua_State* L );
 	VEXOBox2DFixture* AddEdge			( const TQVec2D& from, const TQVec2D& to, lua_State* L );
@@ -75,19 +77,22 @@ public:
 	void			ResetMassData		() { this->mBody->ResetMassData (); }
 	// False, with message 14, while the world is locked.
 	bool			SetActive			( bool active, lua_State* L );
-	void			SetAngularDamping	( float damping ) { this->mBody->SetAngularDamping ( damping ); }
+	// Dampings below 0 are refused, with a log: the library's damping
+	// would grow the velocities without bound, or divide by zero.
+	bool			SetAngularDamping	( float damping, lua_State* L );
 	void			SetAngularVelocity	( float degreesPerSecond );
 	void			SetAwake			( bool awake ) { this->mBody->SetAwake ( awake ); }
 	void			SetBullet			( bool bullet ) { this->mBody->SetBullet ( bullet ); }
 	void			SetFixedRotation	( bool fixedRotation ) { this->mBody->SetFixedRotation ( fixedRotation ); }
-	void			SetLinearDamping	( float damping ) { this->mBody->SetLinearDamping ( damping ); }
+	bool			SetLinearDamping	( float damping, lua_State* L );
 	void			SetLinearVelocity	( float x, float y );
 	// Inertia about the body's origin, centre in body coordinates. False,
-	// with message 14, while the world is locked.
+	// with message 14, while the world is locked, and with a log for an
+	// inertia the library would use that leaves none about the centre.
 	bool			SetMassData			( float mass, float inertia, float centerX, float centerY, lua_State* L );
 	// False, with message 14, while the world is locked.
 	bool			SetTransform		( float x, float y, float degrees, lua_State* L );
-	// False, with message 14 while the world is locked and message 11 for a
+	// False, with message 14 while the world is locked and a log for a
 	// type above DYNAMIC.
 	bool			SetBodyType			( uint32_t type, lua_State* L );
 

@@ -12,6 +12,7 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_polygon_shape.h>
 
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -100,7 +101,7 @@ VEXO_LUA_FACTORY ( VEXOBox2DFixture, VEXOLuaObject ) {
 		Handler ( "setCollisionHandler", _setCollisionHandler ),
 		Command < &VEXOBox2DFixture::SetDensity >( "setDensity" ),
 		Handler ( "setFilter", _setFilter ),
-		Method < &VEXOBox2DFixture::SetFriction >( "setFriction" ),
+		Command < &VEXOBox2DFixture::SetFriction >( "setFriction" ),
 		Method < &VEXOBox2DFixture::SetRestitution >( "setRestitution" ),
 		Method < &VEXOBox2DFixture::SetSensor >( "setSensor", true ).Signature ( "U" ),
 	};
@@ -163,14 +164,19 @@ uint32_t VEXOBox2DFixture::LoadVerts ( VEXOLuaState& state, int idx, TQVec2D* ve
 
 	lua_pushnil ( L );
 	while ( lua_next ( L, idx )) {
-		float value = state.GetValue < float >( -1, 0.0f );
+		double value = state.GetValue < double >( -1, 0.0 );
 		lua_pop ( L, 1 );
+		// The library's hull never closes on a point that is not finite.
+		if ( !( fabs ( value ) <= FLT_MAX )) {
+			lua_settop ( L, top );
+			return 0;
+		}
 		if ( !haveX ) {
-			vertices [ count ].mX = value;
+			vertices [ count ].mX = ( float )value;
 			haveX = true;
 			continue;
 		}
-		vertices [ count++ ].mY = value;
+		vertices [ count++ ].mY = ( float )value;
 		haveX = false;
 		if ( count == max ) break;
 	}
@@ -195,11 +201,21 @@ bool VEXOBox2DFixture::SetDensity ( float density, lua_State* L ) {
 	// The library divides by a shape's area when it weighs one with a density.
 	const b2Shape* shape = this->mFixture->GetShape ();
 	bool noArea = ( shape->GetType () == b2Shape::e_polygon ) && ( DoubleArea ( *static_cast < const b2PolygonShape* >( shape )) <= 2.0f * b2_epsilon );
-	if ( !( physicsDensity >= 0.0f ) || ( noArea && physicsDensity > 0.0f )) {
-		VEXOLog ( L, VEXOBox2DFixture_MissingInstance );
+	if ( !IsNotNegative ( "Density", density, L )) return false;
+	if ( noArea && ( physicsDensity > 0.0f )) {
+		VEXOLog ( L, VEXOBox2D_InvalidValue_SFS, "Density", ( double )density, "the shape has no area to weigh" );
 		return false;
 	}
 	this->mFixture->SetDensity ( physicsDensity );
+	return true;
+}
+
+//----------------------------------------------------------------//
+bool VEXOBox2DFixture::SetFriction ( float friction, lua_State* L ) {
+
+	// The library mixes two frictions as the root of their product.
+	if ( !IsNotNegative ( "Friction", friction, L )) return false;
+	this->mFixture->SetFriction ( friction );
 	return true;
 }
 

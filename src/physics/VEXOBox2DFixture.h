@@ -39,7 +39,8 @@ public:
 	bool			IsLuaReady			( lua_State* L ) const;
 	// Reads up to max vertices in units from the numbers of the table at idx,
 	// x then y, in the table's iteration order (a number missing or of
-	// another type counts as 0); returns the count of vertices read whole.
+	// another type counts as 0); returns the count of vertices read whole,
+	// and 0 when a number read is not finite as a float.
 	static uint32_t	LoadVerts			( VEXOLuaState& state, int idx, TQVec2D* vertices, uint32_t max );
 	// The function at idx; the masks are of the arbiter's phases and of the
 	// other fixture's category bits.
@@ -49,10 +50,11 @@ public:
 
 	// These require a library fixture.
 	// Mass per square unit; the body's mass changes at its next reset. False,
-	// with message 12, for a negative density or one given to a shape with no area.
+	// with a log, for a negative density or one given to a shape with no area.
 	bool			SetDensity			( float density, lua_State* L );
 	void			SetFilter			( uint16_t categoryBits, uint16_t maskBits, int16_t groupIndex );
-	void			SetFriction			( float friction ) { this->mFixture->SetFriction ( friction ); }
+	// False, with a log, for a friction below 0.
+	bool			SetFriction			( float friction, lua_State* L );
 	void			SetRestitution		( float restitution ) { this->mFixture->SetRestitution ( restitution ); }
 	void			SetSensor			( bool sensor ) { this->mFixture->SetSensor ( sensor ); }
 

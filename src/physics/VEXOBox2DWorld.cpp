@@ -2,6 +2,7 @@
 // reports and the world's settings in script units.
 #include "physics/VEXOBox2DWorld.h"
 
+#include "core/VEXOConvert.h"
 #include "core/VEXOLog.h"
 #include "core/VEXOLuaBinding.h"
 #include "gfx/VEXODraw.h"
@@ -32,16 +33,10 @@
 #include <box2d/b2_wheel_joint.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <vector>
 
 namespace {
-
-//----------------------------------------------------------------//
-int32 ToIterations ( uint32_t count ) {
-	return ( int32 )std::min < uint32_t >( count, INT32_MAX );
-}
 
 //----------------------------------------------------------------//
 bool IsGearable ( const b2Joint& joint ) {
@@ -59,7 +54,7 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 	//----------------------------------------------------------------//
 	// world:addBody ( type [, x, y ] )
 	static int _addBody ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOBox2DWorld, "UN" )
+		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DWorld, "UN" )
 
 		uint32_t type = state.GetValue < uint32_t >( 2, 0 );
 		VEXOBox2DBody* body = self->AddBody ( type, state.GetValue < float >( 3, 0.0f ), state.GetValue < float >( 4, 0.0f ), L );
@@ -113,7 +108,7 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 	// addWeldJoint, of the joint kinds made at one anchor
 	template < typename DEFINITION, typename JOINT >
 	static int _addJointAtAnchor ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOBox2DWorld, "UUUNN" )
+		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DWorld, "UUUNN" )
 
 		DEFINITION definition;
 		if ( !ReadBodies ( state, *self, definition )) return 0;
@@ -126,7 +121,7 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 	// and addWheelJoint, of the joint kinds made at an anchor on an axis
 	template < typename DEFINITION, typename JOINT >
 	static int _addJointOnAxis ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOBox2DWorld, "UUUNNNN" )
+		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DWorld, "UUUNNNN" )
 
 		DEFINITION definition;
 		if ( !ReadBodies ( state, *self, definition )) return 0;
@@ -138,7 +133,7 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 	// world:addDistanceJoint ( bodyA, bodyB, anchorAX, anchorAY, anchorBX,
 	//		anchorBY [, frequencyHz, dampingRatio, collideConnected ] )
 	static int _addDistanceJoint ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOBox2DWorld, "UUUNNNN" )
+		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DWorld, "UUUNNNN" )
 
 		b2DistanceJointDef definition;
 		if ( !ReadBodies ( state, *self, definition )) return 0;
@@ -155,7 +150,7 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 	//----------------------------------------------------------------//
 	// world:addFrictionJoint ( bodyA, bodyB, anchorX, anchorY [, maxForce, maxTorque ] )
 	static int _addFrictionJoint ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOBox2DWorld, "UUUNN" )
+		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DWorld, "UUUNN" )
 
 		b2FrictionJointDef definition;
 		if ( !ReadBodies ( state, *self, definition )) return 0;
@@ -169,7 +164,7 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 	//----------------------------------------------------------------//
 	// world:addGearJoint ( jointA, jointB, ratio )
 	static int _addGearJoint ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOBox2DWorld, "UUUN" )
+		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DWorld, "UUUN" )
 
 		if ( self->IsLocked ( L )) return 0;
 		VEXOBox2DJoint* jointA = state.GetLuaObject < VEXOBox2DJoint >( 2, true );
@@ -216,7 +211,7 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 	// world:addMouseJoint ( bodyA, bodyB, targetX, targetY, maxForce [,
 	//		frequencyHz, dampingRatio ] )
 	static int _addMouseJoint ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOBox2DWorld, "UUUNNN" )
+		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DWorld, "UUUNNN" )
 
 		b2MouseJointDef definition;
 		if ( !ReadBodies ( state, *self, definition )) return 0;
@@ -235,7 +230,7 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 	//		groundAnchorBX, groundAnchorBY, anchorAX, anchorAY, anchorBX,
 	//		anchorBY, ratio, lengthA, lengthB )
 	static int _addPulleyJoint ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOBox2DWorld, "UUUNNNNNNNNNNN" )
+		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DWorld, "UUUNNNNNNNNNNN" )
 
 		b2PulleyJointDef definition;
 		if ( !ReadBodies ( state, *self, definition )) return 0;
@@ -258,7 +253,7 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 	// world:addRopeJoint ( bodyA, bodyB [, maxLength, localAnchorAX,
 	//		localAnchorAY, localAnchorBX, localAnchorBY, collideConnected ] )
 	static int _addRopeJoint ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOBox2DWorld, "UUU" )
+		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DWorld, "UUU" )
 
 		// A distance joint slack from no length up to the rope's.
 		b2DistanceJointDef definition;
@@ -276,9 +271,9 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 	//----------------------------------------------------------------//
 	// world:setIterations ( [ velocityIterations, positionIterations ] )
 	static int _setIterations ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOBox2DWorld, "U" )
+		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DWorld, "U" )
 
-		self->SetIterations ( state.GetValue < uint32_t >( 2, self->mVelocityIterations ), state.GetValue < uint32_t >( 3, self->mPositionIterations ));
+		self->SetIterations ( state.GetValue < double >( 2, self->mVelocityIterations ), state.GetValue < double >( 3, self->mPositionIterations ), L );
 		return 0;
 	}
 
@@ -328,11 +323,7 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 VEXOBox2DBody* VEXOBox2DWorld::AddBody ( uint32_t type, float x, float y, lua_State* L ) {
 
 	if ( this->IsLocked ( L )) return nullptr;
-	if ( type > VEXOBox2DBody::DYNAMIC ) {
-		// No body of that type can exist.
-		VEXOLog ( L, VEXOBox2DBody_MissingInstance );
-		return nullptr;
-	}
+	if ( !VEXOBox2DBody::IsBodyType ( type, L )) return nullptr;
 
 	b2BodyDef definition;
 	definition.type = ( b2BodyType )type;
@@ -454,7 +445,7 @@ void VEXOBox2DWorld::OnUpdate ( float step ) {
 	}
 
 	this->mLock = true;
-	this->mWorld->Step ( step, ToIterations ( this->mVelocityIterations ), ToIterations ( this->mPositionIterations ));
+	this->mWorld->Step ( step, ( int32 )this->mVelocityIterations, ( int32 )this->mPositionIterations );
 	this->mLock = false;
 
 	this->FlushDestroyQueues ();
@@ -531,10 +522,19 @@ void VEXOBox2DWorld::SetGravity ( float x, float y ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOBox2DWorld::SetIterations ( uint32_t velocityIterations, uint32_t positionIterations ) {
+void VEXOBox2DWorld::SetIterations ( double velocityIterations, double positionIterations, lua_State* L ) {
 
-	this->mVelocityIterations = velocityIterations;
-	this->mPositionIterations = positionIterations;
+	// Every iteration is a pass over all contacts and joints: a count in
+	// the millions would freeze the host in one step.
+	auto capped = [ L ]( double count ) {
+		if ( count > MAX_ITERATIONS ) {
+			VEXOLog ( L, VEXOBox2DWorld_IterationsCapped_FD, count, ( int )MAX_ITERATIONS );
+			return MAX_ITERATIONS;
+		}
+		return VEXOConvert::ToUnsigned < uint32_t >( count );
+	};
+	this->mVelocityIterations = capped ( velocityIterations );
+	this->mPositionIterations = capped ( positionIterations );
 }
 
 //----------------------------------------------------------------//

@@ -38,6 +38,11 @@ public:
 
 	static constexpr float DEG_TO_RAD = 0.017453292f;
 	static constexpr float RAD_TO_DEG = 57.29578f;
+	// A step runs at most this many velocity and position iterations each;
+	// the library's own tests run tens.
+	static constexpr uint32_t MAX_ITERATIONS = 100;
+	// As the world's items: the world's methods refuse numbers that are not finite.
+	static constexpr bool LUA_FINITE_NUMBERS = true;
 
 	//----------------------------------------------------------------//
 					VEXOBox2DWorld		();
@@ -82,7 +87,8 @@ public:
 	void			SetDebugDrawEnabled	( bool enabled ) { this->mDebugDrawFlags = enabled ? DEBUG_DRAW_DEFAULT : 0; }
 	void			SetDebugDrawFlags	( uint32_t flags ) { this->mDebugDrawFlags = flags; }
 	void			SetGravity			( float x, float y );
-	void			SetIterations		( uint32_t velocityIterations, uint32_t positionIterations );
+	// Counts above MAX_ITERATIONS are capped, with a warning.
+	void			SetIterations		( double velocityIterations, double positionIterations, lua_State* L );
 	// False, with the value logged, for a factor that is not above 0.
 	bool			SetUnitsToMeters	( float factor, lua_State* L );
 

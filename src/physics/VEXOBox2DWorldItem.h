@@ -10,6 +10,11 @@ class VEXOBox2DWorld;
 class VEXOBox2DWorldItem : public virtual VEXOLuaObject {
 public:
 
+	// The library asserts its numbers finite and runs on with NaN where
+	// its asserts are compiled out: every method of a body, a fixture and a
+	// joint refuses a number argument that is not finite.
+	static constexpr bool LUA_FINITE_NUMBERS = true;
+
 	//----------------------------------------------------------------//
 					VEXOBox2DWorldItem	();
 					~VEXOBox2DWorldItem	() override;
@@ -23,6 +28,10 @@ public:
 	// The world's units-to-meters, 1 without a world; read at every call.
 	float			GetUnitsToMeters	() const;
 	bool			IsDestroyScheduled	() const { return this->mDestroyScheduled; }
+
+protected:
+	// False, with the value logged under what names it, for a value below 0.
+	static bool		IsNotNegative		( const char* what, float value, lua_State* L );
 
 private:
 	friend class VEXOBox2DWorld;

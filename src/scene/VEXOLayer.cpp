@@ -147,8 +147,8 @@ VEXO_LUA_FACTORY ( VEXOLayer, VEXOClearableView, VEXOProp ) {
 
 		VEXOLuaObject* world = state.GetLuaObject < VEXOLuaObject >( 2, false );
 		if ( world && !dynamic_cast < VEXOLayerDebugDraw* >( world )) {
-			VEXOLog ( L, VEXO_BadCast_DS, 2, world->TypeName ());
-			world = nullptr;
+			VEXOLog ( L, VEXO_BadCast_DS, 2, world->TypeName (), "VEXOBox2DWorld" );
+			return 0;
 		}
 		self->ReplaceMember ( self->mBox2DWorld, world );
 		return 0;
@@ -313,22 +313,25 @@ void VEXOLayer::Draw ( VEXODrawContext& context, int subPrimID ) {
 	if ( !this->IsVisible () || !this->mViewport || this->mDrawing ) return;
 
 	VEXOGfxDevice& device = context.GetDevice ();
+	// Held for the whole pass: a script run by a prop's draw may give the
+	// layer another viewport, which the next pass draws through.
+	VEXOScopedRetain < VEXOViewport > viewport ( this->mViewport );
 
 	// Whatever an outer pass has batched goes out before the reset drops it.
 	device.Flush ();
 	device.ResetState ();
 	context.CountLayerPass ();
 
-	TQMetaRect < float > viewRect = this->GetViewRect ();
+	TQMetaRect < float > viewRect = this->GetViewRect ( *viewport );
 	device.SetViewport ( viewRect );
 	device.SetScissorRect ( viewRect );
 	this->ClearSurface ();
-	this->LoadDeviceState ( device, viewRect );
+	this->LoadDeviceState ( device, viewRect, *viewport );
 
 	if ( this->mShowDebugLines && this->mBox2DWorld ) {
 		dynamic_cast < VEXOLayerDebugDraw* >( this->mBox2DWorld )->DrawDebug ();
 		device.Flush ();
-		this->LoadDeviceState ( device, viewRect );
+		this->LoadDeviceState ( device, viewRect, *viewport );
 	}
 
 	if ( !this->mLayerPartition ) {
@@ -368,7 +371,7 @@ void VEXOLayer::Draw ( VEXODrawContext& context, int subPrimID ) {
 			uint32_t passes = context.GetLayerPasses ();
 			results [ i ].mProp->Draw ( context, results [ i ].mSubPrimID );
 			if ( passes != context.GetLayerPasses ()) {
-				this->LoadDeviceState ( device, viewRect );
+				this->LoadDeviceState ( device, viewRect, *viewport );
 			}
 			if ( !drawDebug ) {
 				held.ReleaseNext ();
@@ -418,10 +421,10 @@ float VEXOLayer::GetFitting ( TQMetaRect < float > rect, float xPad, float yPad 
 }
 
 //----------------------------------------------------------------//
-TQMatrix4x4 VEXOLayer::GetProjectionMtx () const {
+TQMatrix4x4 VEXOLayer::GetProjectionMtx ( const VEXOViewport& viewport ) const {
 
-	if ( this->mCamera ) return this->mCamera->GetProjMtx ( *this->mViewport );
-	return this->mViewport->GetProjMtx ();
+	if ( this->mCamera ) return this->mCamera->GetProjMtx ( viewport );
+	return viewport.GetProjMtx ();
 }
 
 //----------------------------------------------------------------//
@@ -449,11 +452,11 @@ TQMatrix4x4 VEXOLayer::GetViewMtx () const {
 }
 
 //----------------------------------------------------------------//
-TQMetaRect < float > VEXOLayer::GetViewRect () const {
+TQMetaRect < float > VEXOLayer::GetViewRect ( const VEXOViewport& viewport ) const {
 
 	TQMatrix4x4 localToWorld;
 	localToWorld.Init ( this->GetLocalToWorldMtx ());
-	TQMetaRect < float > rect = this->mViewport->GetRect ();
+	TQMetaRect < float > rect = viewport.GetRect ();
 	localToWorld.Transform ( rect );
 	return rect;
 }
@@ -464,7 +467,7 @@ TQMatrix4x4 VEXOLayer::GetWorldToWndMtx () const {
 	TQMatrix4x4 mtx;
 	if ( this->mViewport ) {
 		TQMatrix4x4 viewProj;
-		viewProj.Multiply ( this->GetViewMtx (), this->GetProjectionMtx ());
+		viewProj.Multiply ( this->GetViewMtx (), this->GetProjectionMtx ( *this->mViewport ));
 		mtx.Multiply ( viewProj, this->mViewport->GetNormToWndMtx ());
 	}
 	else {
@@ -479,13 +482,13 @@ TQMatrix4x4 VEXOLayer::GetWorldToWndMtx () const {
 }
 
 //----------------------------------------------------------------//
-void VEXOLayer::LoadDeviceState ( VEXOGfxDevice& device, const TQMetaRect < float >& viewRect ) {
+void VEXOLayer::LoadDeviceState ( VEXOGfxDevice& device, const TQMetaRect < float >& viewRect, const VEXOViewport& viewport ) {
 
 	device.SetViewport ( viewRect );
 	device.SetScissorRect ( viewRect );
 	device.SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM );
 	device.SetVertexTransform ( VEXOGfxDevice::VTX_VIEW_TRANSFORM, this->GetViewMtx ());
-	device.SetVertexTransform ( VEXOGfxDevice::VTX_PROJ_TRANSFORM, this->GetProjectionMtx ());
+	device.SetVertexTransform ( VEXOGfxDevice::VTX_PROJ_TRANSFORM, this->GetProjectionMtx ( viewport ));
 	device.SetBillboardMtx ( this->GetBillboardMtx ());
 	device.UpdateViewVolume ();
 	// The layer's colour tints every prop it draws.

@@ -49,7 +49,8 @@ public:
 	// The scale at which rect fills the viewport less the padding on each side.
 	float			GetFitting			( TQMetaRect < float > rect, float xPad, float yPad ) const;
 	VEXOPartition*	GetLayerPartition	() const { return this->mLayerPartition; }
-	TQMatrix4x4		GetProjectionMtx	() const;
+	// Through the camera, when there is one, for the viewport given.
+	TQMatrix4x4		GetProjectionMtx	( const VEXOViewport& viewport ) const;
 	uint32_t		GetPropBounds		( TQBox& bounds ) override;
 	TQMatrix4x4		GetViewMtx			() const;
 	VEXOViewport*	GetViewport			() const { return this->mViewport; }
@@ -62,10 +63,11 @@ public:
 	void			SetViewport			( VEXOViewport* viewport );
 
 private:
-	// The viewport, scissor, transforms and ambient colour the pass draws under.
-	void			LoadDeviceState		( VEXOGfxDevice& device, const TQMetaRect < float >& viewRect );
+	// The viewport, scissor, transforms and ambient colour the pass draws
+	// under; the pass keeps the viewport it began with.
+	void			LoadDeviceState		( VEXOGfxDevice& device, const TQMetaRect < float >& viewRect, const VEXOViewport& viewport );
 	// The window rect of the viewport under the layer's own transform.
-	TQMetaRect < float > GetViewRect	() const;
+	TQMetaRect < float > GetViewRect	( const VEXOViewport& viewport ) const;
 	// Lua-retains the new object and releases the old.
 	template < typename TYPE >
 	void			ReplaceMember		( TYPE*& member, TYPE* object );

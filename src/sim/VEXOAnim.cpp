@@ -34,9 +34,10 @@ VEXO_LUA_FACTORY ( VEXOAnim, VEXOTimer ) {
 	}
 
 	//----------------------------------------------------------------//
-	// anim:setLink ( index, curve, target [, attrID, relative ] )
+	// anim:setLink ( index, curve, target [, attrID, relative ] ): a nil
+	// index is 1
 	static int _setLink ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOAnim, "UNUUn" )
+		VEXO_LUA_SETUP ( VEXOAnim, "UnUUn" )
 
 		VEXOAnimCurveBase* curve = state.GetLuaObject < VEXOAnimCurveBase >( 3, true );
 		VEXONode* target = state.GetLuaObject < VEXONode >( 4, true );

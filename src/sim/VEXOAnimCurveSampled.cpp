@@ -28,7 +28,7 @@ struct VEXOAnimCurveSampleMethods {
 	//----------------------------------------------------------------//
 	// curve:getValueAtTime ( [ time ] ) -> the sample's numbers
 	static int _getValueAtTime ( lua_State* L ) {
-		VEXO_LUA_SETUP ( CURVE, "UN" )
+		VEXO_LUA_SETUP ( CURVE, "Un" )
 		return CURVE::PushSample ( state, self->GetValue ( state.GetValue < float >( 2, 0.0f )));
 	}
 

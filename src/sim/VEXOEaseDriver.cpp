@@ -43,9 +43,10 @@ VEXO_LUA_FACTORY ( VEXOEaseDriver, VEXOTimer ) {
 
 	//----------------------------------------------------------------//
 	// driver:setLink ( index, target [, attrID ], source [, sourceAttrID, mode ] )
-	// driver:setLink ( index, target [, attrID, amount, mode ] )
+	// driver:setLink ( index, target [, attrID, amount, mode ] ): a nil
+	// index is 1
 	static int _setLink ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOEaseDriver, "UNUn" )
+		VEXO_LUA_SETUP ( VEXOEaseDriver, "UnUn" )
 
 		uint32_t idx = state.GetValue < uint32_t >( 2, 1 ) - 1;
 		VEXONode* target = state.GetLuaObject < VEXONode >( 3, true );

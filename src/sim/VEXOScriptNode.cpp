@@ -15,9 +15,9 @@
 VEXO_LUA_FACTORY ( VEXOScriptNode, VEXONode ) {
 
 	//----------------------------------------------------------------//
-	// node:reserveAttrs ( count )
+	// node:reserveAttrs ( [ count ] )
 	static int _reserveAttrs ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOScriptNode, "UN" )
+		VEXO_LUA_SETUP ( VEXOScriptNode, "Un" )
 
 		uint32_t count = state.GetValue < uint32_t >( 2, 0 );
 		if ( !self->ReserveAttrs ( count )) {

@@ -33,7 +33,7 @@ VEXO_LUA_FACTORY ( VEXOSpineBone, VEXOTransform ) {
 
 	static constexpr VEXOLuaRow METHODS [] = {
 		Method < &VEXOSpineBone::ClearLock >( "clearLock" ),
-		Method < &VEXOSpineBone::LockTransform >( "lockTransform" ),
+		Method < &VEXOSpineBone::LockTransform >( "lockTransform", 0u ),
 		Handler ( "new", VEXOAlertNewIsUnsupported ),
 	};
 };

@@ -80,6 +80,16 @@ VEXO_LUA_FACTORY ( VEXOSpineSkeleton, VEXOProp, VEXOAction ) {
 	}
 
 	//----------------------------------------------------------------//
+	// The track at idx (0 when left out); false, logged, for one the player
+	// has no room for.
+	static bool ReadTrack ( VEXOLuaState& state, int idx, int& track ) {
+		track = state.GetValue < int >( idx, 0 );
+		if (( track >= 0 ) && ( track < SP_PLAYER_TRACK_CAPACITY )) return true;
+		VEXOLog ( state, VEXO_IndexOutOfRange_DDD, track, 0, SP_PLAYER_TRACK_CAPACITY - 1 );
+		return false;
+	}
+
+	//----------------------------------------------------------------//
 	// Bones or slots to the setup pose, the quads to follow. A change of
 	// pose schedules the node update, so that a skeleton that is not
 	// running shows it too, with bounds to match.
@@ -97,15 +107,17 @@ VEXO_LUA_FACTORY ( VEXOSpineSkeleton, VEXOProp, VEXOAction ) {
 	}
 
 	//----------------------------------------------------------------//
-	// skeleton:addAnimation ( track, name, loop [, delay ] )
+	// skeleton:addAnimation ( [ track, name, loop, delay ] )
 	static int _addAnimation ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOSpineSkeleton, "UNSBn" )
+		VEXO_LUA_SETUP ( VEXOSpineSkeleton, "Unsbn" )
 		if ( !IsReady ( *self, true )) return 0;
 
+		int track;
+		if ( !ReadTrack ( state, 2, track )) return 0;
 		spAnimationClip* animation = FindAnimation ( L, *self, state.GetValue < const char* >( 3, "" ));
 		if ( animation ) {
 			PlayerCall call ( *self );
-			spAddAnimation ( self->mPlayer, state.GetValue < int >( 2, 0 ), animation, state.GetValue < bool >( 4, false ), state.GetValue < float >( 5, 0.0f ));
+			spAddAnimation ( self->mPlayer, track, animation, state.GetValue < bool >( 4, false ), state.GetValue < float >( 5, 0.0f ));
 		}
 		return 0;
 	}
@@ -127,8 +139,10 @@ VEXO_LUA_FACTORY ( VEXOSpineSkeleton, VEXOProp, VEXOAction ) {
 		VEXO_LUA_SETUP ( VEXOSpineSkeleton, "Un" )
 		if ( !IsReady ( *self, true )) return 0;
 
+		int track;
+		if ( !ReadTrack ( state, 2, track )) return 0;
 		PlayerCall call ( *self );
-		spClearTrack ( self->mPlayer, state.GetValue < int >( 2, 0 ));
+		spClearTrack ( self->mPlayer, track );
 		return 0;
 	}
 
@@ -169,16 +183,18 @@ VEXO_LUA_FACTORY ( VEXOSpineSkeleton, VEXOProp, VEXOAction ) {
 	}
 
 	//----------------------------------------------------------------//
-	// skeleton:setAnimation ( track, name, loop ): a fifth number is taken
-	// and ignored
+	// skeleton:setAnimation ( [ track, name, loop ] ): a fifth number is
+	// taken and ignored
 	static int _setAnimation ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOSpineSkeleton, "UNSBn" )
+		VEXO_LUA_SETUP ( VEXOSpineSkeleton, "Unsbn" )
 		if ( !IsReady ( *self, true )) return 0;
 
+		int track;
+		if ( !ReadTrack ( state, 2, track )) return 0;
 		spAnimationClip* animation = FindAnimation ( L, *self, state.GetValue < const char* >( 3, "" ));
 		if ( animation ) {
 			PlayerCall call ( *self );
-			spSetAnimation ( self->mPlayer, state.GetValue < int >( 2, 0 ), animation, state.GetValue < bool >( 4, false ));
+			spSetAnimation ( self->mPlayer, track, animation, state.GetValue < bool >( 4, false ));
 		}
 		return 0;
 	}
@@ -213,9 +229,9 @@ VEXO_LUA_FACTORY ( VEXOSpineSkeleton, VEXOProp, VEXOAction ) {
 	}
 
 	//----------------------------------------------------------------//
-	// skeleton:setMix ( from, to [, duration ] )
+	// skeleton:setMix ( [ from, to, duration ] )
 	static int _setMix ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOSpineSkeleton, "USSn" )
+		VEXO_LUA_SETUP ( VEXOSpineSkeleton, "Ussn" )
 		if ( !IsReady ( *self, true )) return 0;
 
 		spAnimationClip* from = FindAnimation ( L, *self, state.GetValue < const char* >( 2, "" ));

@@ -22,9 +22,9 @@ TQColorVec ColorOf ( const spSlot& slot ) {
 VEXO_LUA_FACTORY ( VEXOSpineSlot, VEXOColor ) {
 
 	//----------------------------------------------------------------//
-	// slot:setColor ( r, g, b [, a ] )
+	// slot:setColor ( [ r, g, b, a ] ): each 1 when left out
 	static int _setColor ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOSpineSlot, "UNNN" )
+		VEXO_LUA_SETUP ( VEXOSpineSlot, "Unnnn" )
 
 		TQColorVec color = state.GetColor ( 2, 1.0f, 1.0f, 1.0f, 1.0f );
 		spSlot* slot = self->mSlot;
@@ -40,7 +40,7 @@ VEXO_LUA_FACTORY ( VEXOSpineSlot, VEXOColor ) {
 	}
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Method < &VEXOSpineSlot::LockColor >( "lockColor", true ).Signature ( "UB" ),
+		Method < &VEXOSpineSlot::LockColor >( "lockColor", true ),
 		Handler ( "new", VEXOAlertNewIsUnsupported ),
 		Handler ( "setColor", _setColor ),
 	};

@@ -12,7 +12,6 @@
 #include "skeletal/spKeyTrack.h"
 #include "skeletal/spMixTable.h"
 
-#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -76,10 +75,10 @@ spPlaybackEntry* NewEntry ( spAnimationClip* animation, bool loop ) {
 
 //----------------------------------------------------------------//
 // The track's entry, which may be null; false for a track that cannot be
-// there (negative, or more tracks than can be allocated).
+// there (out of range, or when the tracks cannot be allocated).
 bool ExpandToIndex ( spAnimationPlayer* player, int track, spPlaybackEntry** entry ) {
 
-	if (( track < 0 ) || ( track == INT_MAX )) return false;
+	if (( track < 0 ) || ( track >= SP_PLAYER_TRACK_CAPACITY )) return false;
 	if ( track >= player->trackCount ) {
 		size_t count = ( size_t )track + 1;
 		spPlaybackEntry** tracks = static_cast < spPlaybackEntry** >( spAllocateZeroed ( count, sizeof ( spPlaybackEntry* )));

@@ -25,6 +25,9 @@ enum {
 
 // Events fired by one track's apply beyond this many are dropped.
 const int SP_PLAYER_EVENT_CAPACITY = 64;
+// Tracks 0 to SP_PLAYER_TRACK_CAPACITY - 1 exist; the player refuses any
+// other index, as every step walks every track up to the highest one used.
+const int SP_PLAYER_TRACK_CAPACITY = 64;
 
 // event: the fired event (SP_NOTIFY_EVENT), else null. loopCount: the
 // completed loops (SP_NOTIFY_COMPLETE), else 0.
@@ -67,7 +70,7 @@ void				spUpdatePlayer			( spAnimationPlayer* player, float delta );
 // Poses the instance from every track and notifies what happened.
 void				spApplyPlayer			( spAnimationPlayer* player, spSkeletonInstance* skeleton );
 
-// The new current entry, or null: for a negative track, a null animation,
+// The new current entry, or null: for a track out of range, a null animation,
 // a failed allocation, or an entry a listener replaced at once.
 spPlaybackEntry*	spSetAnimation			( spAnimationPlayer* player, int track, spAnimationClip* animation, bool loop );
 // Queued after the track's last entry, or current on an empty track

@@ -16,10 +16,10 @@
 #include <vector>
 
 enum {
-	VEXOAppIOS_DirectoryNotCreated_SS	= 40,
-	VEXOAppIOS_PictureNotSaved_S		= 41,
+	VEXOAppIOS_DirectoryNotCreated_SS	= 52,
+	VEXOAppIOS_PictureNotSaved_S		= 53,
 	// What could not be done, and why.
-	VEXOIos_ServiceFailed_SS			= 42,
+	VEXOIos_ServiceFailed_SS			= 54,
 };
 
 class VEXOAppIOS : public virtual VEXOLuaObject {

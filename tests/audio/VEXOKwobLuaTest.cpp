@@ -20,12 +20,16 @@ std::string ConstantWav ( uint32_t frames, int16_t value ) {
 // VEXOKwobSystem
 //================================================================//
 
-TEST ( VEXOKwobSystemDeathTest, InitializeStartsTheOutputOnceWithTheGivenRateAndCategory ) {
+TEST ( VEXOKwobSystemDeathTest, InitializeStartsTheOutputOnceWithARateItRunsAndTheCategory ) {
 
 	struct Case { const char* call; uint32_t rate; uint32_t category; };
 	const Case cases [] = {
 		{ "VEXOKwobSystem.initialize ()", 44100, VEXOAudioSession::CATEGORY_AMBIENT_SOUND },
 		{ "VEXOKwobSystem.initialize ( 48000, 8192, VEXOKwobSystem.RECORDABLE )", 48000, VEXOAudioSession::CATEGORY_PLAY_AND_RECORD },
+		// Rates no output runs are clamped to those it does.
+		{ "VEXOKwobSystem.initialize ( 1e30 )", 192000, VEXOAudioSession::CATEGORY_AMBIENT_SOUND },
+		{ "VEXOKwobSystem.initialize ( 0 )", 8000, VEXOAudioSession::CATEGORY_AMBIENT_SOUND },
+		{ "VEXOKwobSystem.initialize ( 0 / 0 )", 44100, VEXOAudioSession::CATEGORY_AMBIENT_SOUND },
 	};
 
 	// Fresh processes, where no test has initialized the system yet.

@@ -141,7 +141,7 @@ TEST_F ( VEXOLuaObjectTest, WrongClassIsABadCastAndForeignUserdataIsIgnored ) {
 		"local getValue = TestThing.getInterfaceTable ().getValue\n"
 		"assert ( select ( '#', getValue ( TestEmitter.new ())) == 0 )\n"
 	));
-	EXPECT_THAT ( this->TakeLog (), HasSubstr ( "Bad cast at position 1: unexpected 'TestEmitter'\n" ));
+	EXPECT_THAT ( this->TakeLog (), HasSubstr ( "Bad cast at position 1: unexpected 'TestEmitter', expected a 'TestThing'\n" ));
 
 	ASSERT_TRUE ( this->RunLua (
 		"local getValue = TestThing.getInterfaceTable ().getValue\n"

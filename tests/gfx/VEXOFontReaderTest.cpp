@@ -138,15 +138,37 @@ TEST_F ( FreeTypeReaderTest, SystemFontKernsAndRenders ) {
 }
 
 //----------------------------------------------------------------//
+TEST_F ( FreeTypeReaderTest, AFileLoadFoundNoneOfIsNamed ) {
+
+	VEXOFont font;
+	font.Load ( "missing.ttf" );
+	EXPECT_EQ ( font.GetFilename (), "" );
+	VEXOFreeTypeFontReader reader;
+	reader.OpenFontFile ( font );
+	EXPECT_FALSE ( reader.HasFace ());
+	std::string expected = "Error loading font: " + std::string ( TQFileSys::GetAbsoluteFilePath ( "missing.ttf" ).c_str ()) + ": no such file\n";
+	EXPECT_NE ( this->TakeLog ().find ( expected ), std::string::npos );
+}
+
+//----------------------------------------------------------------//
 TEST_F ( FreeTypeReaderTest, DamagedFontIsReportedAndNeverTouched ) {
 
 	std::vector < uint8_t > cut ( this->mFontData.begin (), this->mFontData.begin () + 100 );
-	const std::vector < uint8_t > inputs [] = { {}, { 'n', 'o', 'p', 'e' }, cut };
+	// The file's name, then why: ours for no bytes, FreeType's otherwise.
+	struct Case { std::vector < uint8_t > input; const char* reason; };
+	const Case cases [] = {
+		{ {}, "Error loading font: broken.ttf: the file is empty or cannot be read\n" },
+		{ { 'n', 'o', 'p', 'e' }, "Error loading font: broken.ttf: " },
+		{ cut, "Error loading font: broken.ttf: " },
+	};
 
-	for ( const std::vector < uint8_t >& input : inputs ) {
+	for ( const Case& c : cases ) {
+		const std::vector < uint8_t >& input = c.input;
 		VEXOFreeTypeFontReader reader;
 		EXPECT_FALSE ( reader.OpenFace ( input.data (), input.size (), "broken.ttf", this->L ));
-		EXPECT_NE ( this->TakeLog ().find ( "Error loading font: broken.ttf" ), std::string::npos );
+		std::string log = this->TakeLog ();
+		EXPECT_NE ( log.find ( c.reason ), std::string::npos ) << log;
+		EXPECT_EQ ( log.find ( "broken.ttf: \n" ), std::string::npos ) << log;
 		EXPECT_FALSE ( reader.HasFace ());
 
 		reader.SetFaceSize ( 16.0f );

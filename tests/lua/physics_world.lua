@@ -60,7 +60,8 @@ frames.run ( check, "physics_world", {
 			w:setUnitsToMeters ( -1 )
 			w:setUnitsToMeters ( 0 / 0 )
 		end )
-		check.equal ( count ( log, "Units-to-meters factor" ), 3 )
+		check.equal ( count ( log, "Units-to-meters factor" ), 2 )
+		check.equal ( count ( log, "not a finite number" ), 1 )
 		check.equal (( body:getPosition ()), 1, "the factor stays 2" )
 	end },
 
@@ -120,9 +121,12 @@ frames.run ( check, "physics_world", {
 		check.equal ( cx, 1 ) check.equal ( cy, 0.5 )
 		cx, cy = body:getWorldCenter ()
 		check.equal ( cx, 1 ) check.equal ( cy, 0.5 )
-		body:setMassData ( 4 )
-		check.equal ( body:getMass (), 4 )
+		-- 2.25 x |centre|^2 leaves inertia about the centre of mass; 4 would not.
+		body:setMassData ( 2.25 )
+		check.equal ( body:getMass (), 2.25 )
 		near ( body:getInertia (), 3, "an omitted inertia stays" )
+		check.contains ( check.captureLog ( function () body:setMassData ( 4 ) end ), "Inertia 3 is invalid" )
+		check.equal ( body:getMass (), 2.25 )
 		cx, cy = body:getLocalCenter ()
 		check.equal ( cx, 1 ) check.equal ( cy, 0.5 )
 
@@ -164,7 +168,7 @@ frames.run ( check, "physics_world", {
 			check.equal ( body:setType ( 3 ), nil )
 			check.equal ( w:addBody ( 7 ), nil )
 		end )
-		check.equal ( count ( log, MISSING_BODY ), 2, "no body of type 3 or 7" )
+		check.equal ( count ( log, "Body type" ), 2, "no body of type 3 or 7" )
 	end },
 
 	{ "fixtures are made in units; what the library cannot hold is refused", function ()
@@ -226,7 +230,7 @@ frames.run ( check, "physics_world", {
 			flat:setDensity ( 1 )
 			circle:setDensity ( -1 )
 		end )
-		check.equal ( count ( log, MISSING_FIXTURE ), 2, "no mass for a shape with no area, no negative density" )
+		check.equal ( count ( log, "BOX2D ERROR: Density" ), 2, "no mass for a shape with no area, no negative density" )
 		body:resetMassData ()
 		near ( body:getMass (), math.pi, "unchanged", 1e-4 )
 	end },

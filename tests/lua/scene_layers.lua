@@ -121,6 +121,36 @@ frames.run ( check, "scene_layers", {
 		check.equal ( gone [ 2 ], nil, "its shader" )
 	end },
 
+	-- A draw callback that takes the viewport away while the layer draws: a
+	-- prop of the wrong class is refused, nil (with checks off) is taken
+	-- for the next pass, and the nested layer drawn next still finds the
+	-- outer layer's viewport to load the device state back from.
+	{ "a layer keeps its viewport for the whole pass", function ()
+		local outer = makeLayer ( 0, 0, 320, 480 )
+		local inner = makeLayer ( 0, 0, 320, 480 )
+		inner:setPriority ( 2 )
+		outer:insertProp ( inner )
+		local log
+		local deck = VEXOScriptDeck.new ()
+		deck:setRect ( -10, -10, 10, 10 )
+		deck:setDrawCallback ( function ()
+			log = check.captureLog ( function () outer:setViewport ( VEXOProp.new ()) end )
+			VEXOLogMgr.setTypeCheckLuaParams ( false )
+			outer:setViewport ( nil )
+			VEXOLogMgr.setTypeCheckLuaParams ( true )
+			collectgarbage ()
+		end )
+		local prop = VEXOProp.new ()
+		prop:setDeck ( deck )
+		prop:setPriority ( 1 )
+		outer:insertProp ( prop )
+		inner:forceUpdate ()
+		prop:forceUpdate ()
+		renderFrame { outer }
+		check.contains ( log, "Bad cast at position 2: unexpected 'VEXOProp', expected a 'VEXOViewport'" )
+		check.equal ( outer:getBounds (), nil, "no viewport from the next pass on" )
+	end },
+
 	-- The layer draws its props' debug lines after the props, unless told not to.
 	{ "a layer draws its props' debug lines while a style is shown", function ()
 		local layer = makeLayer ( 0, 0, 320, 480 )

@@ -326,6 +326,41 @@ frames.run ( check, "skeletal_skeleton", {
 		check.equal ( heard [ #heard ][ 1 ], E, "clearAllTracks ends the rest" )
 	end ),
 
+	case ( "tracks out of range are refused; loop and delay may be left out", function ()
+		local skeleton = makeSkeleton ()
+		local heard = {}
+		for id = 2, 3 do
+			skeleton:setListener ( id, function ( self, track ) heard [ #heard + 1 ] = id .. ":" .. track end )
+		end
+		local calls = {
+			function () skeleton:setAnimation ( 1e9, "turn", true ) end,
+			function () skeleton:setAnimation ( 2e7, "turn" ) end,
+			function () skeleton:setAnimation ( -1, "turn" ) end,
+			function () skeleton:addAnimation ( 64, "turn", true, 0 ) end,
+			function () skeleton:addAnimation ( 1e30, "turn" ) end,
+			function () skeleton:clearTrack ( 1e9 ) end,
+			function () skeleton:clearTrack ( -5 ) end,
+		}
+		for i, call in ipairs ( calls ) do
+			local log = check.captureLog ( call )
+			check.contains ( log, "is out of acceptable range [0, 63]", "call " .. i )
+			check.equal ( select ( 2, log:gsub ( "out of acceptable range", "" )), 1, "one line for call " .. i )
+		end
+		check.equal ( #heard, 0, "nothing started" )
+
+		-- Without a loop flag the animation plays once; without a delay it
+		-- follows the one before.
+		check.equal ( check.captureLog ( function ()
+			skeleton:setAnimation ( 0, "ping" )
+			skeleton:addAnimation ( 0, "turn" )
+			skeleton:setAnimation ( 63, "slide" )
+		end ), "" )
+		check.equal ( table.concat ( heard, " " ), "2:0 2:63" )
+		frames.waitSteps ( 8 )
+		check.contains ( table.concat ( heard, " " ), "3:0 2:0", "ping ended and turn took over" )
+		skeleton:clearAllTracks ()
+	end ),
+
 	case ( "setMix without a duration crossfades for 0.1 seconds", function ()
 		steps.fix ( 0.025 )
 		local byDefault, explicit, unmixed = makeSkeleton (), makeSkeleton (), makeSkeleton ()

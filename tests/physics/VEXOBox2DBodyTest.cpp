@@ -16,8 +16,6 @@
 namespace {
 
 const char* const VERTEX_COUNT = "BOX2D ERROR: Vertex count";
-const char* const MISSING_BODY = "BOX2D ERROR: Attempt to access missing Box2D body instance";
-const char* const MISSING_FIXTURE = "BOX2D ERROR: Attempt to access missing Box2D fixture instance";
 
 //----------------------------------------------------------------//
 TQVec2D Vec ( float x, float y ) {
@@ -81,8 +79,10 @@ TEST_F ( PhysicsFixture, MassDataRoundTripsInUnits ) {
 		EXPECT_FLOAT_EQ ( body->GetLocalCenter ().mX, 1.0f );
 		EXPECT_FLOAT_EQ ( body->GetLocalCenter ().mY, 0.5f );
 
-		ASSERT_TRUE ( body->SetMassData ( 4.0f, body->GetInertia (), body->GetLocalCenter ().mX, body->GetLocalCenter ().mY, nullptr ));
-		EXPECT_FLOAT_EQ ( body->GetMass (), 4.0f );
+		// 2.25 x |centre|^2 leaves inertia about the centre of mass; 4 would not.
+		EXPECT_FALSE ( body->SetMassData ( 4.0f, body->GetInertia (), body->GetLocalCenter ().mX, body->GetLocalCenter ().mY, nullptr ));
+		ASSERT_TRUE ( body->SetMassData ( 2.25f, body->GetInertia (), body->GetLocalCenter ().mX, body->GetLocalCenter ().mY, nullptr ));
+		EXPECT_FLOAT_EQ ( body->GetMass (), 2.25f );
 		EXPECT_NEAR ( body->GetInertia (), 3.0f, 1e-5f ) << unitsToMeters;
 		EXPECT_FLOAT_EQ ( body->GetLocalCenter ().mX, 1.0f );
 	}
@@ -226,7 +226,7 @@ TEST_F ( PhysicsFixture, DensityIsPerSquareUnitAndTakesEffectAtTheMassReset ) {
 		EXPECT_FALSE ( flat->SetDensity ( density, nullptr )) << density;
 	}
 	EXPECT_FALSE ( box->SetDensity ( -1.0f, nullptr ));
-	EXPECT_EQ ( this->CountInLog ( MISSING_FIXTURE ), 4 );
+	EXPECT_EQ ( this->CountInLog ( "BOX2D ERROR: Density" ), 4 );
 	EXPECT_FLOAT_EQ ( flat->GetFixture ()->GetDensity (), 0.0f );
 	EXPECT_FLOAT_EQ ( box->GetFixture ()->GetDensity (), 0.25f );
 	body->ResetMassData ();
@@ -252,7 +252,7 @@ TEST_F ( PhysicsFixture, BodyTypesAboveDynamicAreRefused ) {
 	EXPECT_FALSE ( this->AddBody ( 3 ));
 	VEXOBox2DBody* body = this->AddBody ( VEXOBox2DBody::DYNAMIC );
 	EXPECT_FALSE ( body->SetBodyType ( 3, nullptr ));
-	EXPECT_EQ ( this->CountInLog ( MISSING_BODY ), 2 );
+	EXPECT_EQ ( this->CountInLog ( "BOX2D ERROR: Body type 3 is invalid" ), 2 );
 	EXPECT_EQ ( body->GetBody ()->GetType (), b2_dynamicBody );
 
 	ASSERT_TRUE ( body->SetBodyType ( VEXOBox2DBody::KINEMATIC, nullptr ));

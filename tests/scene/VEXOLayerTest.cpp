@@ -178,8 +178,9 @@ TEST_F ( VEXOLayerTest, LayerWindowAndWorldRoundTrip ) {
 		"roundTrip ( 'moved layer' )\n"
 		"local px, py = layer:worldToWnd ( 40, -30 )\n"
 		"expectEq ( math.floor ( px + 0.5 ) .. ',' .. math.floor ( py + 0.5 ), '185,265', 'the layer moves its viewport' )\n"
+		"local cx = layer:worldToWnd ( 0, 0 )\n"
 		"layer:setCamera ( VEXOProp.new ())\n"
-		"expectEq ( layer:worldToWnd ( 0, 0 ), 185, 'a non-camera clears the camera' )\n"
+		"expectEq ( layer:worldToWnd ( 0, 0 ), cx, 'a non-camera is refused: the camera stays' )\n"
 	);
 }
 

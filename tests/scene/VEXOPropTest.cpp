@@ -319,8 +319,9 @@ TEST_F ( VEXOPropTest, ObjectSettersTakeNilAndRejectOtherClasses ) {
 	this->ExpectLua (
 		"prop = VEXOProp.new ()\n"
 		"prop:setDeck ( PropTestDeck.new ())\n"
-		"prop:setDeck ( VEXOProp.new ())\n"					// a bad cast clears
-		"expectEq ( prop:getBounds (), nil, 'deck cleared' )\n"
+		"local bounds = { prop:getBounds () }\n"
+		"prop:setDeck ( VEXOProp.new ())\n"					// a bad cast is refused
+		"expectEq ( select ( '#', prop:getBounds ()), #bounds, 'deck kept' )\n"
 		"prop:setScissorRect ( VEXOScissorRect.new ())\n"
 		"prop:setUVTransform ( VEXOTransform.new ())\n"
 		"prop:setUVTransform ()\n"

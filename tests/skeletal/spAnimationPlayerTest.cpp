@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -100,12 +101,19 @@ TEST_F ( spAnimationPlayerTest, SettingAnAnimationEndsTheOldOneAndStartsTheNew )
 	// Without a mix the old entry is released at once.
 	EXPECT_EQ ( run->previous, nullptr );
 
-	EXPECT_FALSE ( spSetAnimation ( this->mPlayer, -1, this->Clip ( "walk" ), true ));
-	EXPECT_FALSE ( spAddAnimation ( this->mPlayer, -1, this->Clip ( "walk" ), true, 0.0f ));
+	// Out of range below and above: a track in the billions would grow the
+	// array by gigabytes, and every step would walk it.
+	for ( int track : { -1, SP_PLAYER_TRACK_CAPACITY, 1000000000, INT_MAX }) {
+		EXPECT_FALSE ( spSetAnimation ( this->mPlayer, track, this->Clip ( "walk" ), true )) << track;
+		EXPECT_FALSE ( spAddAnimation ( this->mPlayer, track, this->Clip ( "walk" ), true, 0.0f )) << track;
+		spClearTrack ( this->mPlayer, track );
+	}
 	EXPECT_FALSE ( spSetAnimation ( this->mPlayer, 0, nullptr, true ));
-	spClearTrack ( this->mPlayer, -1 );
 	EXPECT_EQ ( this->mPlayer->trackCount, 1 );
 	EXPECT_TRUE ( this->Heard ().empty ());
+
+	EXPECT_TRUE ( spAddAnimation ( this->mPlayer, SP_PLAYER_TRACK_CAPACITY - 1, this->Clip ( "walk" ), true, 0.0f ));
+	EXPECT_EQ ( this->mPlayer->trackCount, SP_PLAYER_TRACK_CAPACITY );
 }
 
 TEST_F ( spAnimationPlayerTest, AMixFadesThePreviousAnimationOut ) {

@@ -21,6 +21,7 @@ const GLuint64 FRAME_WAIT_NS = 1000000000;
 // The game's X window, and whether it was destroyed under the host (by
 // another client, such as "xdotool windowclose"); the window system's
 // errors come on the main thread.
+Display* sXDisplay = nullptr;
 Window sXWindow = 0;
 bool sXWindowDestroyed = false;
 XErrorHandler sNextXErrorHandler = nullptr;
@@ -46,6 +47,7 @@ void WatchXWindow ( SDL_Window* window ) {
 	SDL_SysWMinfo info;
 	SDL_VERSION ( &info.version );
 	if ( !SDL_GetWindowWMInfo ( window, &info ) || info.subsystem != SDL_SYSWM_X11 ) return;
+	sXDisplay = info.info.x11.display;
 	sXWindow = info.info.x11.window;
 	sXWindowDestroyed = false;
 	XErrorHandler previous = XSetErrorHandler ( OnXError );
@@ -137,6 +139,12 @@ void VEXOPlatformSurfaceSDL::Close () {
 	}
 	if ( this->mWindow ) {
 		SDL_DestroyWindow (( SDL_Window* )this->mWindow );
+		// Destroying a window that is gone fails; the error comes back here,
+		// not once SDL has given the errors back to Xlib.
+		if ( sXDisplay && sXWindowDestroyed ) {
+			XSync ( sXDisplay, False );
+		}
+		sXDisplay = nullptr;
 		sXWindow = 0;
 	}
 	if ( this->mInitialized ) {

@@ -7,7 +7,11 @@ check.run ( "host_window", {
 	{ "a window destroyed from outside ends the game as closing it would", function ()
 		local shot = os.tmpname ()
 		local out = os.tmpname ()
-		local status = os.execute ( string.format ( "xvfb-run -a timeout -s KILL 60 '%s' --screenshot %s fixtures/window_destroyed >%s 2>&1", check.host (), shot, out ))
+		-- A window of the X server's, whatever driver the tests run with. The
+		-- desktop libraries a window loads (the session bus, the GL driver
+		-- unloaded at exit) leave blocks the leak checker cannot place, so it
+		-- is off for this run.
+		local status = os.execute ( string.format ( "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 xvfb-run -a timeout -s KILL 60 '%s' --screenshot %s fixtures/window_destroyed >%s 2>&1", check.host (), shot, out ))
 		local written = io.open ( shot, "rb" )
 		local text = check.readFile ( out )
 		os.remove ( shot )

@@ -21,6 +21,14 @@ extern "C" {
 
 namespace {
 
+// The error UnwindScripts raises is this address, as light userdata.
+const char sUnwindError = 0;
+
+//----------------------------------------------------------------//
+void PushUnwindError ( lua_State* L ) {
+	lua_pushlightuserdata ( L, const_cast < char* >( &sUnwindError ));
+}
+
 // Printed as the address of values that have none of their own.
 const char sNilValue = 0;
 const char sBooleanValue = 0;
@@ -230,7 +238,7 @@ struct VEXOLuaRuntime::Handlers {
 
 		VEXOLuaRuntime* runtime = static_cast < VEXOLuaRuntime* >( lua_touserdata ( L, lua_upvalueindex ( 2 )));
 		lua_settop ( L, 1 );
-		if ( runtime->IsCaughtByLoad ( L )) return 1;
+		if ( IsUnwindError ( L, 1 ) || runtime->IsCaughtByLoad ( L )) return 1;
 		runtime->NotifyError ( L );
 
 		lua_pushvalue ( L, lua_upvalueindex ( 1 ));
@@ -246,6 +254,20 @@ struct VEXOLuaRuntime::Handlers {
 			lua_settop ( L, 1 );
 		}
 		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// Runs before each instruction while scripts unwind; once they have, it
+	// takes itself off the thread it finds.
+	static void _unwindHook ( lua_State* L, lua_Debug* ) {
+
+		void* runtime = nullptr;
+		lua_getallocf ( L, &runtime );
+		if ( runtime && static_cast < VEXOLuaRuntime* >( runtime )->mUnwinding ) {
+			PushUnwindError ( L );
+			lua_error ( L );
+		}
+		lua_sethook ( L, nullptr, 0, 0 );
 	}
 
 	//----------------------------------------------------------------//
@@ -515,6 +537,11 @@ bool VEXOLuaRuntime::IsCaughtByLoad ( lua_State* L ) const {
 }
 
 //----------------------------------------------------------------//
+bool VEXOLuaRuntime::IsUnwindError ( lua_State* L, int idx ) {
+	return lua_islightuserdata ( L, idx ) && lua_touserdata ( L, idx ) == &sUnwindError;
+}
+
+//----------------------------------------------------------------//
 void VEXOLuaRuntime::NotifyError ( lua_State* L ) {
 
 	if ( this->mErrorObserver ) {
@@ -625,6 +652,29 @@ void VEXOLuaRuntime::SetTraceback ( lua_State* L, int idx ) {
 	lua_pushcclosure ( L, Handlers::_callTraceback, 2 );
 	this->mTraceback.SetStrongRef ( L, -1 );
 	lua_pop ( L, 1 );
+}
+
+//----------------------------------------------------------------//
+int VEXOLuaRuntime::UnwindScripts ( lua_State* L ) {
+
+	this->mUnwinding = true;
+	lua_sethook ( L, Handlers::_unwindHook, LUA_MASKCOUNT, 1 );
+	if ( this->mMainState.mState ) {
+		lua_sethook ( this->mMainState.mState, Handlers::_unwindHook, LUA_MASKCOUNT, 1 );
+	}
+	PushUnwindError ( L );
+	return lua_error ( L );
+}
+
+//----------------------------------------------------------------//
+bool VEXOLuaRuntime::UnwoundToEngine ( lua_State* L ) {
+
+	if ( !IsUnwindError ( L, -1 )) return false;
+	lua_Debug frame;
+	if ( !this->mMainState.mState || !lua_getstack ( this->mMainState.mState, 0, &frame )) {
+		this->mUnwinding = false;
+	}
+	return true;
 }
 
 //----------------------------------------------------------------//

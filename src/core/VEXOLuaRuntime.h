@@ -42,6 +42,8 @@ public:
 	// and installs the built-in traceback function.
 	void				LoadLibs					( const char* name );
 	VEXOScopedLuaState	Open						();
+	// True when the value at idx is the error UnwindScripts raises.
+	static bool			IsUnwindError				( lua_State* L, int idx );
 	// Tells the error observer of the error on top of the stack.
 	void				NotifyError					( lua_State* L );
 	// Pushes the traceback function; false (nothing pushed) when protection is off.
@@ -60,6 +62,15 @@ public:
 	void				SetTraceback				( lua_State* L, int idx );
 	void				SetAllocLogEnabled			( bool enabled ) { this->mAllocLog = enabled; }
 	void				SetTypeChecking				( bool check ) { this->mTypeChecking = check; }
+	// Ends the script running on L at once, as when the application ends
+	// under it: raises an error nobody hears of, and while it unwinds any Lua
+	// run on L or the main thread raises it again, so no pcall of the
+	// script's own goes on past it. The engine's protection ends the
+	// unwinding once no script is left running on the main thread.
+	int					UnwindScripts				( lua_State* L );
+	// Where an error reached the engine's protection: true, leaving the error
+	// unreported, when it is the unwinding's; that ends once nothing runs.
+	bool				UnwoundToEngine				( lua_State* L );
 
 	// object bookkeeping, called by every VEXOLuaObject
 	void				DeregisterObject			( VEXOLuaObject& object );
@@ -102,4 +113,5 @@ private:
 	uint32_t								mObjectCount = 0;
 	bool									mAllocLog = false;
 	bool									mTypeChecking = true;
+	bool									mUnwinding = false;
 };

@@ -145,10 +145,13 @@ int VEXOLuaState::DebugCall ( int nArgs, int nResults ) {
 		if ( status == 0 ) {
 			lua_remove ( L, function );
 		}
+		else {
+			runtime->UnwoundToEngine ( L );
+		}
 	}
 	else {
 		status = lua_pcall ( L, nArgs, nResults, 0 );
-		if ( status != 0 ) {
+		if ( status != 0 && !( runtime && runtime->UnwoundToEngine ( L ))) {
 			const char* message = lua_tostring ( L, -1 );
 			fprintf ( VEXOErrorFile ( stdout ), "%s\n", message ? message : "(error object is not a string)" );
 			if ( runtime ) {

@@ -200,8 +200,12 @@ bool VEXOHost::FindGame ( STLString& bundle, STLString& scriptFolder, STLString&
 			scriptFolder = path;
 			return true;
 		}
-		fprintf ( stderr, "vexo: no %s in '%s'\n", mainScript.c_str (), this->mTarget.c_str ());
-		return false;
+		fprintf ( stderr, "vexo: no %s in '%s'%s\n", mainScript.c_str (), this->mTarget.c_str (), archive ? "" : "; the game runs without it" );
+		if ( archive ) return false;
+		// As a device launches an application whose script is missing.
+		bool hasLuaFolder = TQFileSys::CheckPathExists (( path + "/lua" ).c_str ());
+		scriptFolder = hasLuaFolder ? STLString () : path;
+		return true;
 	}
 
 	size_t slash = path.find_last_of ( '/' );
@@ -324,7 +328,7 @@ void VEXOHost::PrintUsage ( FILE* file ) {
 		"frames; without it, it stops once no action (coroutine, timer,\n"
 		"animation...) is running, when the window is closed, on SIGINT or\n"
 		"SIGTERM (a second one ends it at once), or when a script calls\n"
-		"os.exit. --log-level takes effect as given; --size and --scale set\n"
+		"os.exit, whose code becomes the exit status. --log-level takes effect as given; --size and --scale set\n"
 		"the screen scripts see in VEXOEnvironment (320x480 points by\n"
 		"default). Each frame is drawn into a window of that size, or with\n"
 		"--headless into an off-screen buffer; --screenshot writes the last\n"
@@ -360,13 +364,15 @@ int VEXOHost::RunGame () {
 	// The engine reports a compile error on standard output and carries on;
 	// for the host it ends the run, so compile the script first.
 	STLString scriptPath = ( scriptFolder.empty () ? bundle + "/lua" : scriptFolder ) + "/" + mainScript;
-	lua_State* checker = luaL_newstate ();
-	int status = VEXOLuaState ( checker ).LoadFile ( scriptPath.c_str ());
-	if ( status != 0 ) {
-		fprintf ( stderr, "%s\n", lua_tostring ( checker, -1 ));
+	if ( TQFileSys::CheckFileExists ( scriptPath.c_str ())) {
+		lua_State* checker = luaL_newstate ();
+		int status = VEXOLuaState ( checker ).LoadFile ( scriptPath.c_str ());
+		if ( status != 0 ) {
+			fprintf ( stderr, "%s\n", lua_tostring ( checker, -1 ));
+		}
+		lua_close ( checker );
+		if ( status != 0 ) return EXIT_FAILED;
 	}
-	lua_close ( checker );
-	if ( status != 0 ) return EXIT_FAILED;
 
 	VEXORunLoop runLoop;
 	VEXOApplication::Config config;
@@ -413,9 +419,12 @@ int VEXOHost::RunGame () {
 	}
 	runLoop.Run ();
 
+	// Every end that went through termination writes the screenshot.
 	bool screenshotFailed = !this->mScreenshot.empty () && !this->WriteScreenshot ( *delegate.GetView ());
 	fflush ( stdout );
-	return ( sTopLevelFailed || screenshotFailed ) ? EXIT_FAILED : EXIT_OK;
+	if ( screenshotFailed ) return EXIT_FAILED;
+	if ( application.IsExitRequested ()) return application.GetExitStatus ();
+	return sTopLevelFailed ? EXIT_FAILED : EXIT_OK;
 }
 
 //----------------------------------------------------------------//
@@ -454,6 +463,11 @@ bool VEXOHost::WriteScreenshot ( OpenGLView& view ) {
 	if ( !read || ( pixels.size () != ( size_t )width * ( size_t )height * 4 )) {
 		fprintf ( stderr, "vexo: cannot read the last frame back\n" );
 		return false;
+	}
+	// The window shows the frame opaque, whatever alpha the game cleared or
+	// drew with.
+	for ( size_t alpha = 3; alpha < pixels.size (); alpha += 4 ) {
+		pixels [ alpha ] = 255;
 	}
 	if ( !WritePNG ( this->mScreenshot.c_str (), width, height, pixels )) {
 		fprintf ( stderr, "vexo: cannot write the screenshot '%s'\n", this->mScreenshot.c_str ());

@@ -26,8 +26,9 @@ public:
 private:
 	// The bundle (the game's folder, or the folder a zip archive is mounted
 	// as), the folder its scripts run in (empty: the bundle's "lua" folder)
-	// and its first script; false, with the reason printed, when there is
-	// no script to run.
+	// and its first script; false, with the reason printed, when the target
+	// cannot be found or an archive holds no main.lua. A folder without
+	// main.lua runs without it, as a device launches such an application.
 	bool			FindGame			( STLString& bundle, STLString& scriptFolder, STLString& mainScript );
 	// No action is running, so frames would change nothing.
 	static bool		IsIdle				();

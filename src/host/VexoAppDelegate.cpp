@@ -1,11 +1,40 @@
 // VexoAppDelegate: the launch sequence and the life-cycle callbacks.
 #include "host/VexoAppDelegate.h"
 
+#include "core/VEXOConvert.h"
+#include "core/VEXOGlobals.h"
+#include "core/VEXOLuaRuntime.h"
 #include "core/VXHCore.h"
 #include "physics/VXHBox2D.h"
 #include "sim/VXHSim.h"
 #include "util/VXHUtil.h"
 #include "vexo-iphone/VXHIos.h"
+
+#include <lua.h>
+#include <lauxlib.h>
+
+#include <cstdlib>
+
+namespace {
+
+//----------------------------------------------------------------//
+// os.exit ( [ code ] ): the application ends as when its window closes
+// (resigning, terminating, the engine finalized) and the process with the
+// code; the script that called it ends at once. true is success, false
+// failure, as later Lua takes them.
+int ExitFromLua ( lua_State* L ) {
+
+	int code = lua_isboolean ( L, 1 ) ? ( lua_toboolean ( L, 1 ) ? EXIT_SUCCESS : EXIT_FAILURE ) : VEXOConvert::ToSigned < int >( luaL_optnumber ( L, 1, EXIT_SUCCESS ));
+	VEXOApplication* application = VEXOApplication::Shared ();
+	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	if ( !application || !runtime ) {
+		exit ( code );
+	}
+	application->Exit ( code );
+	return runtime->UnwindScripts ( L );
+}
+
+} // namespace
 
 //----------------------------------------------------------------//
 void VexoAppDelegate::DidBecomeActive ( VEXOApplication& application ) {
@@ -55,6 +84,16 @@ bool VexoAppDelegate::DidFinishLaunching ( VEXOApplication& application, const V
 
 	this->mVexoView->SetSetUpObserver ( this->mConfig.mSetUpObserver );
 	this->mVexoView->vexoInit ( &application );
+
+	lua_State* L = VXHContextGetLuaState ();
+	if ( L ) {
+		lua_getglobal ( L, "os" );
+		if ( lua_istable ( L, -1 )) {
+			lua_pushcfunction ( L, ExitFromLua );
+			lua_setfield ( L, -2, "exit" );
+		}
+		lua_pop ( L, 1 );
+	}
 
 	std::string folder = this->mConfig.mScriptFolder.empty () ? profile.mResourcePath + "/lua" : this->mConfig.mScriptFolder;
 	VXHFileSetWorkingDirectory ( folder.c_str ());

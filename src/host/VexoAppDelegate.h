@@ -2,7 +2,8 @@
 // view and its controller, sets the engine up, enters the game's script
 // folder and runs its first script; afterwards it turns the life cycle into
 // the view's pause and resume, session events, opened URLs, remote
-// notifications and, at termination, the engine's shut-down.
+// notifications and, at termination, the engine's shut-down. A script's
+// os.exit ends the application through that same termination.
 #pragma once
 
 #include "host/VexoVC.h"

@@ -242,35 +242,36 @@ VEXOMoviePlayer = VEXOMoviePlayerIOS
 VEXOFacebook = VEXOFacebookIOS
 VEXONotifications = VEXONotificationsIOS
 
--- VEXOTwitter speaks the login protocol of the other social bridges on top
--- of the tweet sheet. Its login events share ids with the tweet events, so
--- it is a copy of VEXOTwitterIOS: the tweet sheet's own setListener stays
--- as it is, and a script sets the cancelled-tweet listener there.
+VEXOTwitter = VEXOTwitterIOS
+
+-- The login protocol of the other social bridges, on the tweet bridge's own
+-- table. Its login events share ids with the tweet events: SESSION_DID_LOGIN
+-- is TWEET_CANCELLED, so the cancelled-tweet listener is set through
+-- _oldSetListener.
 if VEXOTwitterIOS then
-	VEXOTwitterIOS.extend ( "VEXOTwitter", function ( class, superClass )
+	local class = VEXOTwitterIOS
 
-		class.SESSION_DID_LOGIN = superClass.TWEET_SUCCESSFUL + 1
-		class.SESSION_DID_NOT_LOGIN = class.SESSION_DID_LOGIN + 1
+	function class.sendTweet ( text, url ) VEXOTwitterIOS.composeTweet ( text, url ) end
+	function class.setAccessToken () end
+	function class.init () end
+	function class.isLoggedIn () return VEXOTwitterIOS.canTweet () end
 
-		function class.sendTweet ( text, url ) VEXOTwitterIOS.composeTweet ( text, url ) end
-		function class.setAccessToken () end
-		function class.init () end
-		function class.isLoggedIn () return VEXOTwitterIOS.canTweet () end
+	class.SESSION_DID_LOGIN = class.TWEET_SUCCESSFUL + 1
+	class.SESSION_DID_NOT_LOGIN = class.SESSION_DID_LOGIN + 1
 
-		function class.login ()
-			local event = class.isLoggedIn () and class.SESSION_DID_LOGIN or class.SESSION_DID_NOT_LOGIN
-			class.loginListeners [ event ]()
+	function class.login ()
+		local event = class.isLoggedIn () and class.SESSION_DID_LOGIN or class.SESSION_DID_NOT_LOGIN
+		class.loginListeners [ event ]()
+	end
+
+	class._oldSetListener = class.setListener
+
+	function class.setListener ( event, listener )
+		if event == class.SESSION_DID_LOGIN or event == class.SESSION_DID_NOT_LOGIN then
+			class.loginListeners = class.loginListeners or {}
+			class.loginListeners [ event ] = listener
+		else
+			class._oldSetListener ( event, listener )
 		end
-
-		class._oldSetListener = superClass.setListener
-
-		function class.setListener ( event, listener )
-			if event == class.SESSION_DID_LOGIN or event == class.SESSION_DID_NOT_LOGIN then
-				class.loginListeners = class.loginListeners or {}
-				class.loginListeners [ event ] = listener
-			else
-				class._oldSetListener ( event, listener )
-			end
-		end
-	end )
+	end
 end

@@ -2,8 +2,9 @@
 // labelled buttons, one of which may be the cancel button. An alert shows
 // from a later pass of the run loop, so the call that asked for it returns
 // first, and its dismissal reaches the handler on the main thread. Backends:
-// SDL2's message box (modal while it shows; Escape presses the cancel
-// button) and a fake whose alerts a test answers.
+// the desktop's dialogs (zenity or kdialog, run beside the frame loop, with
+// SDL2's modal message box where neither can show the alert) and a fake
+// whose alerts a test answers.
 #pragma once
 
 #include "platform/VEXORunLoop.h"
@@ -40,8 +41,11 @@ public:
 	//----------------------------------------------------------------//
 	virtual			~VEXOAlertPresenter		() = default;
 
-	static std::unique_ptr < VEXOAlertPresenter > CreateSDL ( VEXORunLoop& runLoop );
+	static std::unique_ptr < VEXOAlertPresenter > CreateDesktop ( VEXORunLoop& runLoop );
 
+	// Takes every alert still shown off the screen, answering none of them:
+	// the application is ending.
+	virtual void	CloseAll				() = 0;
 	virtual void	Show					( const VEXOAlert& alert, DismissHandler onDismiss ) = 0;
 };
 
@@ -58,6 +62,7 @@ public:
 	explicit		VEXOAlertPresenterFake	( VEXORunLoop& runLoop ) : mRunLoop ( runLoop ) {}
 					~VEXOAlertPresenterFake	() override;
 
+	void			CloseAll				() override { this->mShown.clear (); }
 	// The frontmost alert closes with the button, in the run loop's next
 	// pass; false when no alert is shown.
 	bool			Press					( int buttonIndex );

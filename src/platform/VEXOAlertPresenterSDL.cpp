@@ -45,11 +45,6 @@ void ShowMessageBox ( const VEXOAlert& alert, const VEXOAlertPresenter::DismissH
 } // namespace
 
 //----------------------------------------------------------------//
-std::unique_ptr < VEXOAlertPresenter > VEXOAlertPresenter::CreateSDL ( VEXORunLoop& runLoop ) {
-	return std::unique_ptr < VEXOAlertPresenter >( new VEXOAlertPresenterSDL ( runLoop ));
-}
-
-//----------------------------------------------------------------//
 void VEXOAlertPresenterSDL::Show ( const VEXOAlert& alert, DismissHandler onDismiss ) {
 
 	this->mRunLoop.Post ([ alert, onDismiss ]() {

@@ -9,6 +9,9 @@ public:
 	explicit		VEXOAlertPresenterSDL	( VEXORunLoop& runLoop ) : mRunLoop ( runLoop ) {}
 					~VEXOAlertPresenterSDL	() override;
 
+	// A message box holds the run loop until it is answered, so none is
+	// ever pending when the application ends.
+	void			CloseAll				() override {}
 	void			Show					( const VEXOAlert& alert, DismissHandler onDismiss ) override;
 
 private:

@@ -210,7 +210,18 @@ void VEXOApplication::ResignActive () {
 
 //----------------------------------------------------------------//
 VEXOAlertPresenter& VEXOApplication::GetAlertPresenter () {
-	return AffirmService ( this->mAlertPresenter, [ this ]() { return VEXOAlertPresenter::CreateSDL ( this->mRunLoop ); });
+	return AffirmService ( this->mAlertPresenter, [ this ]() { return VEXOAlertPresenter::CreateDesktop ( this->mRunLoop ); });
+}
+
+//----------------------------------------------------------------//
+// From the run loop, never inside the script that asked: the life-cycle
+// callbacks call scripts themselves.
+void VEXOApplication::Exit ( int status ) {
+
+	if ( this->mExitRequested ) return;
+	this->mExitRequested = true;
+	this->mExitStatus = status;
+	this->mRunLoop.Post ([ this ]() { this->Terminate (); }, 0.0, this );
 }
 
 //----------------------------------------------------------------//
@@ -262,6 +273,9 @@ void VEXOApplication::Terminate () {
 	if ( this->mState == NOT_RUNNING || this->mState == TERMINATED ) return;
 	this->ResignActive ();
 	this->mState = TERMINATED;
+	if ( this->mAlertPresenter ) {
+		this->mAlertPresenter->CloseAll ();
+	}
 	this->mDelegate->WillTerminate ( *this );
 	this->mRunLoop.Stop ();
 }

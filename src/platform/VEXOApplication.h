@@ -151,6 +151,12 @@ public:
 	bool			Launch					( VEXOApplicationDelegate& delegate, const VEXOLaunchOptions& options );
 	// What the window system reports: focus, minimising, restoring, closing.
 	void			HandleEvent				( const VEXOSurfaceEvent& event );
+	// Ends the application from the next pass, as Terminate does, with the
+	// status the process is to end with; the first status asked for stays.
+	void			Exit					( int status );
+	// Whether Exit was asked for, and its status.
+	bool			IsExitRequested			() const { return this->mExitRequested; }
+	int				GetExitStatus			() const { return this->mExitStatus; }
 	// Resigns when active, terminates and stops the run loop; once only.
 	void			Terminate				();
 	// SIGINT and SIGTERM terminate the application from the run loop; a
@@ -198,6 +204,8 @@ private:
 	VEXOApplicationDelegate*				mDelegate = nullptr;
 	State									mState = NOT_RUNNING;
 	bool									mStatusBarHidden = false;
+	bool									mExitRequested = false;
+	int										mExitStatus = 0;
 
 	int										mSignalFD = -1;
 	int										mStopFD = -1;			// wakes the watcher to end it

@@ -85,7 +85,7 @@ void VEXOChildProcess::Reap ( VEXORunLoop& runLoop, pid_t pid ) {
 }
 
 //----------------------------------------------------------------//
-bool VEXOChildProcess::Spawn ( VEXORunLoop& runLoop, const std::vector < std::string >& argv, bool captureOutput, ExitHandler onExit, std::string& error ) {
+bool VEXOChildProcess::Spawn ( VEXORunLoop& runLoop, const std::vector < std::string >& argv, bool captureOutput, ExitHandler onExit, std::string& error, pid_t* started ) {
 
 	int pipeFDs [ 2 ] = { -1, -1 };
 	if ( captureOutput && pipe2 ( pipeFDs, O_CLOEXEC ) != 0 ) {
@@ -104,6 +104,9 @@ bool VEXOChildProcess::Spawn ( VEXORunLoop& runLoop, const std::vector < std::st
 		return false;
 	}
 
+	if ( started ) {
+		*started = pid;
+	}
 	std::shared_ptr < Child > child ( new Child { runLoop, pid, pipeFDs [ 0 ], VEXORunLoop::NO_ID, "", std::move ( onExit )});
 	if ( captureOutput ) {
 		child->mSource = runLoop.AddSource ( child->mOutput, [ child ]() { ReadOutput ( child ); });

@@ -26,8 +26,9 @@ public:
 	// call, when it cannot be started. Without captureOutput the child
 	// writes to the host's standard output, and the output handed on is
 	// empty: a program that starts another one that outlives it (a mail
-	// client) is then reaped when it ends itself.
-	static bool		Spawn				( VEXORunLoop& runLoop, const std::vector < std::string >& argv, bool captureOutput, ExitHandler onExit, std::string& error );
+	// client) is then reaped when it ends itself. The child's pid goes to
+	// started, when given, for a caller that may end it early.
+	static bool		Spawn				( VEXORunLoop& runLoop, const std::vector < std::string >& argv, bool captureOutput, ExitHandler onExit, std::string& error, pid_t* started = nullptr );
 	// The start Spawn makes, for a caller that reads or waits itself: argv [ 0 ]
 	// found on PATH, its standard output on outputFD (the host's when
 	// negative). The child's pid, or -1 with why in error.

@@ -23,15 +23,37 @@ struct VEXOSurfaceEvent {
 		FOCUS_LOST,
 		MINIMIZED,
 		RESTORED,
-		QUIT,			// the window was closed
+		QUIT,			// the window was closed, or destroyed from outside
 		TEXT,			// mText: UTF-8 the user typed while text input is on
 	};
 
-	// Key codes past the 256 characters, as the keyboard sensor counts them.
+	// Key codes as the keyboard sensor counts them (docs/key-codes.md): a
+	// key with a character is that character; the keys without one are
+	// 128-159, where no keyboard layout puts a character, and the modifiers
+	// follow the 256 characters. Every other key is KEY_OTHER.
 	enum {
-		KEY_SHIFT		= 256,
-		KEY_CONTROL		= 257,
-		KEY_ALT			= 258,
+		KEY_OTHER			= 0,
+		KEY_UP				= 128,
+		KEY_DOWN			= 129,
+		KEY_LEFT			= 130,
+		KEY_RIGHT			= 131,
+		KEY_INSERT			= 132,
+		KEY_HOME			= 133,
+		KEY_END				= 134,
+		KEY_PAGE_UP			= 135,
+		KEY_PAGE_DOWN		= 136,
+		KEY_CAPS_LOCK		= 137,
+		KEY_NUM_LOCK		= 138,
+		KEY_SCROLL_LOCK		= 139,
+		KEY_PRINT_SCREEN	= 140,
+		KEY_PAUSE			= 141,
+		KEY_MENU			= 142,
+		KEY_GUI				= 143,
+		KEY_F1				= 144,		// to KEY_F16, 159
+		KEY_F16				= 159,
+		KEY_SHIFT			= 256,
+		KEY_CONTROL			= 257,
+		KEY_ALT				= 258,
 	};
 
 	uint32_t	mType = QUIT;

@@ -6,6 +6,7 @@
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,19 +18,96 @@ namespace {
 // longer has hung, and the frame goes on rather than wait for ever.
 const GLuint64 FRAME_WAIT_NS = 1000000000;
 
-//----------------------------------------------------------------//
-// Character keys as their codes, the modifiers after them; -1 for the rest.
-int ToKeyCode ( SDL_Keycode key ) {
+// The game's X window, and whether it was destroyed under the host (by
+// another client, such as "xdotool windowclose"); the window system's
+// errors come on the main thread.
+Display* sXDisplay = nullptr;
+Window sXWindow = 0;
+bool sXWindowDestroyed = false;
+XErrorHandler sNextXErrorHandler = nullptr;
 
-	switch ( key ) {
-		case SDLK_LSHIFT:
-		case SDLK_RSHIFT:	return VEXOSurfaceEvent::KEY_SHIFT;
-		case SDLK_LCTRL:
-		case SDLK_RCTRL:	return VEXOSurfaceEvent::KEY_CONTROL;
-		case SDLK_LALT:
-		case SDLK_RALT:		return VEXOSurfaceEvent::KEY_ALT;
-		default:			return ( key >= 0 && key < 256 ) ? ( int )key : -1;
+//----------------------------------------------------------------//
+// Xlib's own handler ends the process at the first error. Drawing into
+// the game's window once it is gone fails; that ends the application as
+// closing the window does. Other errors go on to the handler before.
+int OnXError ( Display* display, XErrorEvent* error ) {
+
+	bool windowGone = ( error->error_code == BadWindow || error->error_code == BadDrawable ) && ( sXWindowDestroyed || error->resourceid == sXWindow );
+	if ( windowGone ) {
+		sXWindowDestroyed = true;
+		return 0;
 	}
+	return sNextXErrorHandler ? sNextXErrorHandler ( display, error ) : 0;
+}
+
+//----------------------------------------------------------------//
+// Destruction of an X window comes only as a system event.
+void WatchXWindow ( SDL_Window* window ) {
+
+	SDL_SysWMinfo info;
+	SDL_VERSION ( &info.version );
+	if ( !SDL_GetWindowWMInfo ( window, &info ) || info.subsystem != SDL_SYSWM_X11 ) return;
+	sXDisplay = info.info.x11.display;
+	sXWindow = info.info.x11.window;
+	sXWindowDestroyed = false;
+	XErrorHandler previous = XSetErrorHandler ( OnXError );
+	if ( previous != OnXError ) {
+		sNextXErrorHandler = previous;
+	}
+	SDL_EventState ( SDL_SYSWMEVENT, SDL_ENABLE );
+}
+
+//----------------------------------------------------------------//
+// The character of the key in the same place on a US keyboard, for a key
+// whose character under the user's layout is past 255; 0 for none.
+int USCharacter ( SDL_Scancode scancode ) {
+
+	static const char punctuation [] = "-=[]\\#;'`,./";
+	if ( scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z ) return 'a' + ( scancode - SDL_SCANCODE_A );
+	if ( scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9 ) return '1' + ( scancode - SDL_SCANCODE_1 );
+	if ( scancode == SDL_SCANCODE_0 ) return '0';
+	if ( scancode >= SDL_SCANCODE_MINUS && scancode <= SDL_SCANCODE_SLASH ) return punctuation [ scancode - SDL_SCANCODE_MINUS ];
+	return 0;
+}
+
+//----------------------------------------------------------------//
+// Every key SDL reports, as a code of the keyboard sensor's range: see
+// VEXOSurfaceEvent. The keypad's keys are the characters they type.
+uint32_t ToKeyCode ( const SDL_Keysym& keysym ) {
+
+	static const struct {
+		SDL_Keycode	mKey;
+		uint32_t	mCode;
+	} keys [] = {
+		{ SDLK_LSHIFT, VEXOSurfaceEvent::KEY_SHIFT }, { SDLK_RSHIFT, VEXOSurfaceEvent::KEY_SHIFT },
+		{ SDLK_LCTRL, VEXOSurfaceEvent::KEY_CONTROL }, { SDLK_RCTRL, VEXOSurfaceEvent::KEY_CONTROL },
+		{ SDLK_LALT, VEXOSurfaceEvent::KEY_ALT }, { SDLK_RALT, VEXOSurfaceEvent::KEY_ALT }, { SDLK_MODE, VEXOSurfaceEvent::KEY_ALT },
+		{ SDLK_UP, VEXOSurfaceEvent::KEY_UP }, { SDLK_DOWN, VEXOSurfaceEvent::KEY_DOWN },
+		{ SDLK_LEFT, VEXOSurfaceEvent::KEY_LEFT }, { SDLK_RIGHT, VEXOSurfaceEvent::KEY_RIGHT },
+		{ SDLK_INSERT, VEXOSurfaceEvent::KEY_INSERT }, { SDLK_HOME, VEXOSurfaceEvent::KEY_HOME },
+		{ SDLK_END, VEXOSurfaceEvent::KEY_END }, { SDLK_PAGEUP, VEXOSurfaceEvent::KEY_PAGE_UP },
+		{ SDLK_PAGEDOWN, VEXOSurfaceEvent::KEY_PAGE_DOWN }, { SDLK_CAPSLOCK, VEXOSurfaceEvent::KEY_CAPS_LOCK },
+		{ SDLK_NUMLOCKCLEAR, VEXOSurfaceEvent::KEY_NUM_LOCK }, { SDLK_SCROLLLOCK, VEXOSurfaceEvent::KEY_SCROLL_LOCK },
+		{ SDLK_PRINTSCREEN, VEXOSurfaceEvent::KEY_PRINT_SCREEN }, { SDLK_PAUSE, VEXOSurfaceEvent::KEY_PAUSE },
+		{ SDLK_APPLICATION, VEXOSurfaceEvent::KEY_MENU }, { SDLK_MENU, VEXOSurfaceEvent::KEY_MENU },
+		{ SDLK_LGUI, VEXOSurfaceEvent::KEY_GUI }, { SDLK_RGUI, VEXOSurfaceEvent::KEY_GUI },
+		{ SDLK_KP_ENTER, '\r' }, { SDLK_KP_0, '0' }, { SDLK_KP_PERIOD, '.' }, { SDLK_KP_DIVIDE, '/' },
+		{ SDLK_KP_MULTIPLY, '*' }, { SDLK_KP_MINUS, '-' }, { SDLK_KP_PLUS, '+' }, { SDLK_KP_EQUALS, '=' },
+		{ SDLK_KP_COMMA, ',' },
+	};
+	for ( const auto& key : keys ) {
+		if ( keysym.sym == key.mKey ) return key.mCode;
+	}
+
+	// Each of these runs of keys is a run of scancodes, so of key codes too.
+	SDL_Keycode key = keysym.sym;
+	if ( key >= SDLK_KP_1 && key <= SDLK_KP_9 ) return ( uint32_t )( '1' + ( key - SDLK_KP_1 ));
+	if ( key >= SDLK_F1 && key <= SDLK_F12 ) return VEXOSurfaceEvent::KEY_F1 + ( uint32_t )( key - SDLK_F1 );
+	if ( key >= SDLK_F13 && key <= SDLK_F16 ) return VEXOSurfaceEvent::KEY_F1 + 12 + ( uint32_t )( key - SDLK_F13 );
+
+	if ( key > 0 && key < 256 ) return ( uint32_t )key;
+	if ( key >= 256 && !( key & SDLK_SCANCODE_MASK )) return ( uint32_t )USCharacter ( keysym.scancode );
+	return VEXOSurfaceEvent::KEY_OTHER;
 }
 
 } // namespace
@@ -61,6 +139,13 @@ void VEXOPlatformSurfaceSDL::Close () {
 	}
 	if ( this->mWindow ) {
 		SDL_DestroyWindow (( SDL_Window* )this->mWindow );
+		// Destroying a window that is gone fails; the error comes back here,
+		// not once SDL has given the errors back to Xlib.
+		if ( sXDisplay && sXWindowDestroyed ) {
+			XSync ( sXDisplay, False );
+		}
+		sXDisplay = nullptr;
+		sXWindow = 0;
 	}
 	if ( this->mInitialized ) {
 		SDL_QuitSubSystem ( SDL_INIT_VIDEO );
@@ -70,6 +155,7 @@ void VEXOPlatformSurfaceSDL::Close () {
 	this->mWindow = nullptr;
 	this->mInitialized = false;
 	this->mPacedByDisplay = false;
+	this->mDestroyReported = false;
 }
 
 //----------------------------------------------------------------//
@@ -168,6 +254,10 @@ bool VEXOPlatformSurfaceSDL::Open ( const Config& config ) {
 		return this->Fail ( "cannot open a window with an OpenGL ES context" );
 	}
 
+	if ( !config.mHeadless ) {
+		WatchXWindow (( SDL_Window* )this->mWindow );
+	}
+
 	this->mContext = SDL_GL_CreateContext (( SDL_Window* )this->mWindow );
 	if ( !this->mContext || SDL_GL_MakeCurrent (( SDL_Window* )this->mWindow, this->mContext ) != 0 ) {
 		return this->Fail ( "cannot create an OpenGL ES context" );
@@ -206,6 +296,14 @@ bool VEXOPlatformSurfaceSDL::PollEvent ( VEXOSurfaceEvent& event ) {
 			case SDL_QUIT:
 				event.mType = VEXOSurfaceEvent::QUIT;
 				return true;
+
+			case SDL_SYSWMEVENT: {
+				const XEvent& xEvent = sdlEvent.syswm.msg->msg.x11.event;
+				if ( sdlEvent.syswm.msg->subsystem == SDL_SYSWM_X11 && xEvent.type == DestroyNotify && xEvent.xdestroywindow.window == sXWindow ) {
+					sXWindowDestroyed = true;
+				}
+				break;
+			}
 
 			case SDL_WINDOWEVENT: {
 				static const struct { Uint8 mSDL; uint32_t mType; } windowEvents [] = {
@@ -255,10 +353,9 @@ bool VEXOPlatformSurfaceSDL::PollEvent ( VEXOSurfaceEvent& event ) {
 
 			case SDL_KEYDOWN:
 			case SDL_KEYUP: {
-				int key = ToKeyCode ( sdlEvent.key.keysym.sym );
-				if (( key < 0 ) || sdlEvent.key.repeat ) break;
+				if ( sdlEvent.key.repeat ) break;
 				event.mType = VEXOSurfaceEvent::KEY;
-				event.mKey = ( uint32_t )key;
+				event.mKey = ToKeyCode ( sdlEvent.key.keysym );
 				event.mDown = sdlEvent.type == SDL_KEYDOWN;
 				return true;
 			}
@@ -272,6 +369,13 @@ bool VEXOPlatformSurfaceSDL::PollEvent ( VEXOSurfaceEvent& event ) {
 				break;
 		}
 	}
+	// Once, as the window would report closing.
+	if ( sXWindowDestroyed && this->mWindow && !this->mDestroyReported ) {
+		this->mDestroyReported = true;
+		event = VEXOSurfaceEvent ();
+		event.mType = VEXOSurfaceEvent::QUIT;
+		return true;
+	}
 	return false;
 }
 
@@ -280,7 +384,7 @@ bool VEXOPlatformSurfaceSDL::PollEvent ( VEXOSurfaceEvent& event ) {
 // density display may size apart from the scale the engine renders at.
 void VEXOPlatformSurfaceSDL::Present () {
 
-	if ( !this->mHeadless && this->mWindow ) {
+	if ( !this->mHeadless && this->mWindow && !sXWindowDestroyed ) {
 		if ( this->mIsES3 ) {
 			int drawableWidth = 0;
 			int drawableHeight = 0;

@@ -37,6 +37,7 @@ private:
 	bool			mInitialized = false;
 	bool			mHeadless = false;
 	bool			mPacedByDisplay = false;
+	bool			mDestroyReported = false;	// the window destroyed from outside, as QUIT
 	int				mWidth = 0;			// of the frame buffer, in pixels
 	int				mHeight = 0;
 	uint32_t		mFrameBuffer = 0;

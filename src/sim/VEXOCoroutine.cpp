@@ -222,6 +222,10 @@ void VEXOCoroutine::ReleaseThread () {
 void VEXOCoroutine::ReportError ( lua_State* thread ) {
 
 	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
+	if ( runtime && runtime->UnwoundToEngine ( thread )) {
+		lua_pop ( thread, 1 );
+		return;
+	}
 	if ( lua_checkstack ( thread, 2 ) && runtime && runtime->PushTraceback ( thread )) {
 		lua_pushvalue ( thread, -2 );
 		if ( lua_pcall ( thread, 1, 0, 0 ) != 0 ) {

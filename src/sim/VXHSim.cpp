@@ -24,6 +24,7 @@
 #include "sim/VEXOKeyboardSensor.h"
 #include "sim/VEXOLocationSensor.h"
 #include "sim/VEXOMotionSensor.h"
+#include "sim/VEXONode.h"
 #include "sim/VEXONodeMgr.h"
 #include "sim/VEXOPointerSensor.h"
 #include "sim/VEXOScriptNode.h"
@@ -56,6 +57,7 @@ const VEXOLuaClassRow CLASSES [] = {
 	VEXO_LUA_CLASS_ROW ( VEXOKeyboardSensor ),
 	VEXO_LUA_CLASS_ROW ( VEXOLocationSensor ),
 	VEXO_LUA_CLASS_ROW ( VEXOMotionSensor ),
+	VEXO_LUA_CLASS_ROW ( VEXONode ),
 	VEXO_LUA_CLASS_ROW ( VEXOPointerSensor ),
 	VEXO_LUA_CLASS_ROW ( VEXOScriptNode ),
 	VEXO_LUA_CLASS_ROW ( VEXOSim ),

@@ -16,6 +16,17 @@
 
 namespace {
 
+// Schemes the desktop or the device handles itself: its files, shares and
+// network locations, the web, mail, calls and messages, and code or data
+// carried in the URL.
+const char* const SYSTEM_SCHEMES [] = {
+	"about", "admin", "afp", "apt", "archive", "blob", "burn", "callto", "computer", "data", "dav", "davs",
+	"facetime", "feed", "file", "ftp", "ftps", "geo", "ghelp", "help", "http", "https", "info", "irc", "ircs",
+	"javascript", "ldap", "ldaps", "magnet", "mailto", "man", "maps", "mtp", "network", "news", "nfs", "nntp",
+	"recent", "resource", "sftp", "sip", "sips", "smb", "sms", "ssh", "tel", "telnet", "trash", "vbscript",
+	"vnc", "webcal", "ws", "wss", "xmpp",
+};
+
 //----------------------------------------------------------------//
 bool IsOpenableScheme ( VEXOApplication& application, const std::string& scheme ) {
 
@@ -123,11 +134,31 @@ VEXO_LUA_SINGLETON ( VEXOBrowserIOS, VEXOLuaObject ) {
 //================================================================//
 
 //----------------------------------------------------------------//
+void VEXOBrowserIOS::DropSystemSchemes ( lua_State* L, std::vector < std::string >& schemes ) {
+
+	auto isSystem = [ L ]( const std::string& scheme ) {
+		for ( const char* system : SYSTEM_SCHEMES ) {
+			if ( scheme == system ) {
+				VEXOLog ( L, VEXOBrowserIOS_SystemScheme_S, scheme.c_str ());
+				return true;
+			}
+		}
+		return false;
+	};
+	schemes.erase ( std::remove_if ( schemes.begin (), schemes.end (), isSystem ), schemes.end ());
+}
+
+//----------------------------------------------------------------//
 void VEXOBrowserIOS::OpenURL ( lua_State* L, const char* text ) {
 
 	VEXOApplication* application = VEXOApplication::Shared ();
+	if ( !application || !text ) return;
+
 	VEXOURL url;
-	if ( !application || !text || !VEXOURL::Parse ( text, url )) return;
+	if ( !VEXOURL::Parse ( text, url )) {
+		VEXOLog ( L, VEXOBrowserIOS_NotAURL_S, text );
+		return;
+	}
 
 	if ( !IsOpenableScheme ( *application, url.GetScheme ())) {
 		VEXOLog ( L, VEXOBrowserIOS_SchemeRefused_S, text );
@@ -145,6 +176,8 @@ void VEXOBrowserIOS::RegisterLogMessages () {
 	if ( logMgr ) {
 		logMgr->RegisterLogMessage ( VEXOBrowserIOS_SchemeRefused_S, VEXOLogMgr::LOG_WARNING, "'%s' was not opened: scripts open http, https and mailto URLs and the application's own" );
 		logMgr->RegisterLogMessage ( VEXOBrowserIOS_OpenFailed_S, VEXOLogMgr::LOG_ERROR, "the desktop could not open '%s'" );
+		logMgr->RegisterLogMessage ( VEXOBrowserIOS_NotAURL_S, VEXOLogMgr::LOG_WARNING, "'%s' was not opened: it is not a URL" );
+		logMgr->RegisterLogMessage ( VEXOBrowserIOS_SystemScheme_S, VEXOLogMgr::LOG_WARNING, "the URL scheme '%s' is the system's: the application does not open it as its own" );
 	}
 }
 

@@ -8,9 +8,14 @@
 #include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 
+#include <string>
+#include <vector>
+
 enum {
 	VEXOBrowserIOS_SchemeRefused_S		= 50,
 	VEXOBrowserIOS_OpenFailed_S			= 51,
+	VEXOBrowserIOS_NotAURL_S			= 52,
+	VEXOBrowserIOS_SystemScheme_S		= 53,
 };
 
 class VEXOBrowserIOS : public virtual VEXOLuaObject {
@@ -20,9 +25,12 @@ public:
 	//----------------------------------------------------------------//
 					VEXOBrowserIOS		();
 
+	// Takes the schemes the system owns (file, http, mailto, ...) out of the
+	// application's own, logging each: a bundle cannot make scripts open them.
+	static void		DropSystemSchemes	( lua_State* L, std::vector < std::string >& schemes );
 	// Opens the text when it is a URL of a scheme scripts may open; L, when
 	// given, is the script's, for the log's trace. Text that is no URL opens
-	// nothing, silently, as the platform's URL parsing would give no URL.
+	// nothing, with a log as for a refused scheme.
 	static void		OpenURL				( lua_State* L, const char* text );
 	static void		RegisterLogMessages	();
 };

@@ -2,6 +2,7 @@
 // listeners, and the Lua methods.
 #include "vexo-iphone/VEXOWebViewIOS.h"
 
+#include "core/VEXOLog.h"
 #include "core/VEXOLuaRuntime.h"
 #include "core/VEXOLuaSetup.h"
 #include "platform/VEXOApplication.h"
@@ -154,7 +155,11 @@ VEXO_LUA_FACTORY ( VEXOWebViewIOS, VEXOInstanceEventSource ) {
 		VEXO_LUA_SETUP ( VEXOWebViewIOS, "US" )
 
 		VEXOURL url;
-		if ( !state.IsType ( 2, LUA_TSTRING ) || !self->mWebView || !VEXOURL::Parse ( state.GetValue < STLString >( 2, "" ), url )) return 0;
+		if ( !state.IsType ( 2, LUA_TSTRING ) || !self->mWebView ) return 0;
+		if ( !VEXOURL::Parse ( state.GetValue < STLString >( 2, "" ), url )) {
+			VEXOLog ( L, VEXOBrowserIOS_NotAURL_S, state.GetValue < const char* >( 2, "" ));
+			return 0;
+		}
 		if ( !self->mWebView->GetDelegate ()) {
 			self->mWebView->SetDelegate ( &self->mWebViewDelegate );
 		}

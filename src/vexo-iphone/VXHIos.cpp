@@ -124,7 +124,13 @@ void VXHIosContextInit ( VEXOApplication* application ) {
 	}
 	VXHHttpPlatformContextInit ();
 
-	const VEXODeviceProfile& profile = application->GetDeviceProfile ();
+	VEXODeviceProfile& profile = application->GetDeviceProfile ();
+	VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
+	VEXOBrowserIOS::DropSystemSchemes ( runtime ? ( lua_State* )runtime->State () : nullptr, profile.mURLSchemes );
+	// The device always has them: a game's first save there finds its folder.
+	VEXOAppIOS::GetDirectoryInDomain ( VEXOAppIOS::DOMAIN_DOCUMENTS );
+	VEXOAppIOS::GetDirectoryInDomain ( VEXOAppIOS::DOMAIN_CACHES );
+
 	environment->SetValue ( "connectionType", VXHIosDetectConnectionType ());
 	environment->SetValue ( "appDisplayName", OrNil ( profile.mDisplayName ));
 	environment->SetValue ( "appID", OrNil ( profile.mIdentifier ));

@@ -544,6 +544,72 @@ TEST_F ( VEXOHostBridgesWebTest, OnlyWebMailAndTheApplicationsOwnSchemesOpen ) {
 	EXPECT_EQ ( this->Opener ().mOpened, ( std::vector < std::string > {
 		"http://example.org/", "mailto:someone@example.org", "HTTPS://example.org/", "spacegame://level/2" }));
 	std::string log = this->Log ();
-	EXPECT_EQ ( this->Count ( log, "was not opened" ), 7u ) << log;
+	EXPECT_EQ ( this->Count ( log, "was not opened" ), 8u ) << log;
 	EXPECT_NE ( log.find ( "'javascript:alert(1)' was not opened" ), std::string::npos ) << log;
+}
+
+//----------------------------------------------------------------//
+// Text that does not parse as a URL (raw UTF-8, a leading space, a line
+// break) is logged by each call that takes a URL, as a refused scheme is,
+// and nothing opens or loads.
+TEST_F ( VEXOHostBridgesWebTest, TextThatIsNoURLIsLoggedWhereverAURLIsTaken ) {
+
+	static const char* const calls [] = {
+		"VEXOBrowserIOS.openURL ( %s )",
+		"VEXOWebViewIOS.openUrlInSafari ( %s )",
+		"webView:loadRequest ( %s )",
+	};
+	static const char* const texts [] = { "'http://example.org/\\195\\167'", "' http://example.org/'", "'http://example.org/\\n'" };
+
+	this->Start ();
+	this->Opener ().mHandledSchemes = { "http" };
+	ASSERT_TRUE ( this->RunLua (
+		"webView = VEXOWebViewIOS.new ()\n"
+		"webView:initWebView ( 0, 0, 480, 320 )\n"
+		"asked = 0\n"
+		"webView:setListener ( VEXOWebViewIOS.SHOULD_START_LOAD_WITH_REQUEST, function () asked = asked + 1 return true end )\n"
+	));
+	for ( const char* call : calls ) {
+		for ( const char* text : texts ) {
+			char line [ 256 ];
+			snprintf ( line, sizeof ( line ), call, text );
+			ASSERT_TRUE ( this->RunLua ( line )) << line;
+		}
+	}
+	this->Pass ( 3 );
+	EXPECT_EQ ( this->Lua ( "asked" ), "0" );
+	EXPECT_TRUE ( this->Opener ().mOpened.empty ());
+	std::string log = this->Log ();
+	EXPECT_EQ ( this->Count ( log, "was not opened: it is not a URL" ), 9u ) << log;
+	EXPECT_NE ( log.find ( "' http://example.org/' was not opened: it is not a URL" ), std::string::npos ) << log;
+}
+
+//----------------------------------------------------------------//
+// A bundle cannot claim a scheme the system owns as its own: launching
+// drops and logs each, and scripts still may not open them.
+TEST_F ( VEXOHostBridgesWebTest, SchemesTheSystemOwnsAreNeverTheApplicationsOwn ) {
+
+	this->mProfile.mURLSchemes = { "w3own", "file", "javascript", "smb", "data", "ftp", "https" };
+	std::string launchLog = this->mScratch / "launch.txt";
+	this->mOnStep = [ this, &launchLog ]( const char* step ) {
+		if ( strcmp ( step, "animationInterval" ) == 0 ) this->RunLua ( "VEXOLogMgr.openFile ( '" + launchLog + "' )" );
+		if ( strcmp ( step, "VXHIosContextInit" ) == 0 ) this->RunLua ( "VEXOLogMgr.closeFile ()" );
+	};
+	this->Start ();
+	this->Opener ().mHandledSchemes = { "w3own", "file", "javascript", "smb", "data", "ftp" };
+
+	EXPECT_EQ ( this->mApplication->GetDeviceProfile ().mURLSchemes, std::vector < std::string > { "w3own" });
+	std::string log = ScratchDir::ReadFile ( launchLog );
+	for ( const char* scheme : { "file", "javascript", "smb", "data", "ftp", "https" }) {
+		EXPECT_NE ( log.find ( std::string ( "the URL scheme '" ) + scheme + "' is the system's" ), std::string::npos ) << scheme << "\n" << log;
+	}
+
+	ASSERT_TRUE ( this->RunLua ( std::string ( CHECK ) +
+		"check ( VEXOBrowserIOS.canOpenURL ( 'file:///bin/sh' ), false, 'file' )\n"
+		"check ( VEXOBrowserIOS.canOpenURL ( 'w3own://start' ), true, 'own scheme' )\n"
+		"VEXOBrowserIOS.openURL ( 'file:///bin/sh' )\n"
+		"VEXOBrowserIOS.openURL ( 'smb://server/share' )\n"
+		"VEXOBrowserIOS.openURL ( 'w3own://start' )\n"
+	));
+	EXPECT_EQ ( this->Opener ().mOpened, std::vector < std::string > { "w3own://start" });
 }

@@ -23,7 +23,7 @@ const char* const CLASS_GLOBALS [] = {
 	"VEXOHttpTaskNSURL", "VEXOImage", "VEXOImageTexture", "VEXOIndexBuffer", "VEXOInputDevice", "VEXOInputMgr",
 	"VEXOJoystickSensor", "VEXOJsonParser", "VEXOKeyboardSensor", "VEXOKwobSampleBuffer", "VEXOKwobSound",
 	"VEXOKwobSystem", "VEXOLayer", "VEXOLayerBridge", "VEXOLocationSensor", "VEXOLogMgr", "VEXOMath",
-	"VEXOMemStream", "VEXOMesh", "VEXOMotionSensor", "VEXOMultiTexture", "VEXOParser",
+	"VEXOMemStream", "VEXOMesh", "VEXOMotionSensor", "VEXOMultiTexture", "VEXONode", "VEXOParser",
 	"VEXOParticleCallbackPlugin", "VEXOParticleDistanceEmitter", "VEXOParticleForce", "VEXOParticlePexPlugin",
 	"VEXOParticleScript", "VEXOParticleState", "VEXOParticleSystem", "VEXOParticleTimedEmitter",
 	"VEXOPartition", "VEXOPathFinder", "VEXOPathTerrainDeck", "VEXOPointerSensor", "VEXOProp",
@@ -180,4 +180,39 @@ TEST_F ( VEXOHostFixture, DeletingTheViewsContextAfterTheCoreIsFinalizedDoesNoth
 	EXPECT_NE ( next, 0 );
 	EXPECT_NE ( VXHContextGetLuaState (), nullptr );
 	VXHContextDelete ( next );
+}
+
+//----------------------------------------------------------------//
+// The device always has the application's documents and cache folders: a
+// game's first save in either works from the first line of main.lua.
+TEST_F ( VEXOHostFixture, TheDocumentsAndCacheFoldersAreThereWhenMainLuaStarts ) {
+
+	this->WriteScript ( "main.lua",
+		"saved = {}\n"
+		"for _, key in ipairs { 'documentDirectory', 'cacheDirectory' } do\n"
+		"	local file, reason = io.open ( VEXOEnvironment [ key ] .. '/score.txt', 'w' )\n"
+		"	saved [ #saved + 1 ] = file and file:write ( '42' ) and file:close () and key or reason\n"
+		"end\n"
+	);
+	ASSERT_TRUE ( this->Launch ());
+	EXPECT_EQ ( this->Lua ( "table.concat ( saved, ' ' )" ), "documentDirectory cacheDirectory" );
+	EXPECT_EQ ( ScratchDir::ReadFile ( this->mProfile.mDocumentsPath + "/score.txt" ), "42" );
+}
+
+//----------------------------------------------------------------//
+// A plain node is a class of its own: it links to others and hears its
+// update.
+TEST_F ( VEXOHostFixture, APlainNodeIsMadeWithNew ) {
+
+	ASSERT_TRUE ( this->Launch ());
+	ASSERT_TRUE ( this->RunLua (
+		"node = VEXONode.new ()\n"
+		"source = VEXONode.new ()\n"
+		"heard = 0\n"
+		"node:setListener ( VEXONode.EVENT_UPDATE, function ( self ) heard = heard + ( self == node and 1 or 100 ) end )\n"
+		"node:setNodeLink ( source )\n"
+		"node:forceUpdate ()\n"
+	));
+	EXPECT_EQ ( this->Lua ( "node:getClassName () .. ' ' .. VEXONode.EVENT_UPDATE .. ' ' .. heard" ), "VEXONode 0 1" );
+	EXPECT_EQ ( this->Lua ( "node:getAttrLink ( 0x3fffffff ) == source" ), "true" );
 }

@@ -304,18 +304,22 @@ TEST_F ( VEXOHostSocialTest, TheTweetSheetReportsSentOrCancelled ) {
 	this->WriteScript ( "main.lua",
 		"heard = {}\n"
 		"local T = VEXOTwitterIOS\n"
-		"T.setListener ( T.TWEET_SUCCESSFUL, function ( ... ) heard [ #heard + 1 ] = 'sent ' .. select ( '#', ... ) end )\n"
-		"T.setListener ( T.TWEET_CANCELLED, function ()\n"
+		// The start-up script's login shim owns the ids 1 and 2 of setListener.
+		"local setListener = T._oldSetListener\n"
+		"setListener ( T.TWEET_SUCCESSFUL, function ( ... ) heard [ #heard + 1 ] = 'sent ' .. select ( '#', ... ) end )\n"
+		"setListener ( T.TWEET_CANCELLED, function ()\n"
 		"	heard [ #heard + 1 ] = 'cancelled'\n"
-		"	T.setListener ( T.TWEET_CANCELLED, function () heard [ #heard + 1 ] = 'cancelled again' end )\n"
+		"	setListener ( T.TWEET_CANCELLED, function () heard [ #heard + 1 ] = 'cancelled again' end )\n"
 		"	collectgarbage ( 'collect' )\n"
 		"	T.composeTweet ( 'from the listener' )\n"
 		"end )\n"
-		"T.setListener ( 2, function () heard [ #heard + 1 ] = 'no such event' end )\n"
+		"setListener ( 2, function () heard [ #heard + 1 ] = 'no such event' end )\n"
+		"shim = tostring ( VEXOTwitter == T ) .. ' ' .. T.SESSION_DID_LOGIN .. ' ' .. T.SESSION_DID_NOT_LOGIN .. ' ' .. type ( T.sendTweet )\n"
 	);
 	ASSERT_TRUE ( this->Launch ());
 	this->Pass ();
 	VEXOUIPresenter& presenter = this->mApplication->GetPresenter ();
+	EXPECT_EQ ( this->Lua ( "shim" ), "true 1 2 function" );
 
 	EXPECT_EQ ( this->Lua ( "VEXOTwitterIOS.canTweet ()" ), "false" );
 	ASSERT_TRUE ( this->RunLua ( "VEXOTwitterIOS.composeTweet ( 'hello' )" ));

@@ -67,17 +67,20 @@ check.run ( "gfx_device", {
 		check.equal ( shader:getAge (), 0 )
 	end },
 
-	{ "--screenshot writes the last frame as a PNG", function ()
-		local name = os.tmpname ()
-		local status, _, err = check.runHost ( "--headless --frames 2 --size 8x4 --screenshot " .. name .. " fixtures/clear_red.lua" )
-		local bytes = readFile ( name )
-		os.remove ( name )
-		check.equal ( status, 0, "exit status (stderr: " .. err .. ")" )
-		check.equal ( bytes:sub ( 1, 8 ), "\137PNG\r\n\26\n", "signature" )
-		local width, height = pngSize ( bytes )
-		check.equal ( width, 8 )
-		check.equal ( height, 4 )
-		check.equal ( bytes, readFile ( "fixtures/red_8x4.png" ), "the frame as drawn" )
+	-- The frame as the window shows it: opaque, whatever the clear's alpha.
+	{ "--screenshot writes the last frame as an opaque PNG", function ()
+		for _, script in ipairs { "fixtures/clear_red.lua", "fixtures/clear_red_transparent.lua" } do
+			local name = os.tmpname ()
+			local status, _, err = check.runHost ( "--headless --frames 2 --size 8x4 --screenshot " .. name .. " " .. script )
+			local bytes = readFile ( name )
+			os.remove ( name )
+			check.equal ( status, 0, script .. " exit status (stderr: " .. err .. ")" )
+			check.equal ( bytes:sub ( 1, 8 ), "\137PNG\r\n\26\n", "signature" )
+			local width, height = pngSize ( bytes )
+			check.equal ( width, 8 )
+			check.equal ( height, 4 )
+			check.equal ( bytes, readFile ( "fixtures/red_8x4.png" ), script .. ": the frame as drawn" )
+		end
 	end },
 
 	{ "a surface that cannot be made fails the launch", function ()

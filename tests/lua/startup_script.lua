@@ -344,7 +344,7 @@ frames.run ( check, "startup_script", {
 		} do
 			check.isTrue ( _G [ case [ 1 ]] == _G [ case [ 2 ]], case [ 1 ])
 		end
-		check.equal ( VEXOTwitter ~= nil, VEXOTwitterIOS ~= nil, "VEXOTwitter" )
+		check.isTrue ( VEXOTwitter == VEXOTwitterIOS, "VEXOTwitter" )
 	end },
 
 	-- Last: the script runs again with other classes registered.
@@ -382,13 +382,12 @@ frames.run ( check, "startup_script", {
 			check.isTrue ( _G [ case [ 1 ]] == platform [ case [ 2 ]], case [ 1 ] .. " is " .. case [ 2 ])
 		end
 
-		-- The shim lives on a copy; the tweet bridge keeps its own listener.
+		-- The shim lives on the tweet bridge's own table.
 		local twitter = VEXOTwitter
-		check.equal ( twitter.getClassName (), "VEXOTwitter" )
+		check.isTrue ( twitter == VEXOTwitterIOS, "VEXOTwitter is the bridge" )
 		check.equal ( twitter.SESSION_DID_LOGIN, 1 )
 		check.equal ( twitter.SESSION_DID_NOT_LOGIN, 2 )
-		check.equal ( VEXOTwitterIOS.SESSION_DID_LOGIN, nil, "the bridge is left alone" )
-		check.isTrue ( VEXOTwitterIOS.setListener == tweetSetListener, "the bridge's setListener" )
+		check.isTrue ( twitter.setListener ~= tweetSetListener, "the shim's setListener" )
 		check.isTrue ( twitter._oldSetListener == tweetSetListener, "_oldSetListener" )
 
 		check.raises ( function () twitter.login () end )
@@ -398,11 +397,12 @@ frames.run ( check, "startup_script", {
 		twitter.setListener ( twitter.SESSION_DID_NOT_LOGIN, function () logins [ #logins + 1 ] = { "out" } end )
 		check.equal ( #calls, 0, "login listeners stay with the shim" )
 		check.equal ( type ( twitter.loginListeners [ 1 ]), "function" )
+		-- The cancelled tweet's id is the login's: only _oldSetListener reaches it.
 		local cancelled = function () end
-		VEXOTwitterIOS.setListener ( VEXOTwitterIOS.TWEET_CANCELLED, cancelled )
-		twitter.setListener ( VEXOTwitterIOS.TWEET_SUCCESSFUL, cancelled )
+		twitter._oldSetListener ( twitter.TWEET_CANCELLED, cancelled )
+		twitter.setListener ( twitter.TWEET_SUCCESSFUL, cancelled )
 		check.equal ( #calls, 2, "tweet listeners reach the bridge" )
-		check.isTrue ( calls [ 1 ][ 2 ] == 1 and calls [ 1 ][ 3 ] == cancelled, "cancelled, set on the bridge" )
+		check.isTrue ( calls [ 1 ][ 2 ] == 1 and calls [ 1 ][ 3 ] == cancelled, "cancelled, through _oldSetListener" )
 		check.isTrue ( calls [ 2 ][ 2 ] == 0 and calls [ 2 ][ 3 ] == cancelled, "successful, through the shim" )
 
 		check.equal ( twitter.isLoggedIn (), true )

@@ -14,8 +14,8 @@
 enum {
 	VEXOBrowserIOS_SchemeRefused_S		= 50,
 	VEXOBrowserIOS_OpenFailed_S			= 51,
-	VEXOBrowserIOS_NotAURL_S			= 52,
-	VEXOBrowserIOS_SystemScheme_S		= 53,
+	VEXOBrowserIOS_NotAURL_S			= 55,
+	VEXOBrowserIOS_SystemScheme_S		= 56,
 };
 
 class VEXOBrowserIOS : public virtual VEXOLuaObject {

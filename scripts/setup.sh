@@ -16,6 +16,7 @@ PACKAGES=(
 	libnotify-dev
 	libclang-rt-14-dev
 	uuid-dev
+	python3
 )
 
 SUDO=""

@@ -207,6 +207,8 @@ class Model:
             elif section.name not in self.runtime.kinds and not any(owner == section.name for owner, _ in used):
                 found.append("%s: a section for no class or base that has any of its names" % section.name)
             for entry in section.entries:
+                if entry.form == "?" and section.name in self.runtime.kinds:
+                    continue
                 if (section.name, entry.key) not in used and section.name not in self.runtime.aliases:
                     found.append("%s%s: an entry for a name no class has" % (section.name, entry.key))
         return found
@@ -257,6 +259,8 @@ def write_reference(model, preamble):
 def render_tables(model, name, section):
     runtime = model.runtime
     own = set(runtime.keys.get(name, {})) if name in runtime.kinds else {entry.key for entry in section.entries}
+    optional = {entry.key for entry in section.entries if entry.form == "?"}
+    own |= optional
     values = runtime.keys.get(name, {})
     # A base's values are read from any class below it.
     if name not in runtime.kinds:
@@ -277,7 +281,7 @@ def render_tables(model, name, section):
             events.append((key, value, forms))
         elif key.startswith(".") and value is not None and key[1:].isupper():
             constants.append((key, value, forms))
-        elif key.startswith(".") and value is not None:
+        elif key.startswith(".") and (value is not None or key in optional):
             fields.append((key, forms))
         elif key.startswith("."):
             functions.append((key, forms))
@@ -346,6 +350,8 @@ def harvest():
 # calling state last ), Set < &Type::mField >( "name" ).
 BOUND_ROW = re.compile(r"\b(Method|Command|Set)\s*<\s*&(\w+)::(\w+)\s*>\s*\(\s*\"(\w+)\"([^)]*)\)")
 HEADERS = {}
+SPREAD = {"TQRect": ["xMin", "yMin", "xMax", "yMax"], "TQVec2D": ["x", "y"], "TQVec3D": ["x", "y", "z"],
+          "TQColorVec": ["r", "g", "b", "a"]}
 
 
 def parameters(type_name, function):
@@ -363,7 +369,9 @@ def parameters(type_name, function):
                 parameter = parameter.split("=")[0].strip()
                 if parameter and parameter != "void":
                     word = re.findall(r"[A-Za-z_]\w*", parameter)
-                    names.append(word[-1] if len(word) > 1 else "value")
+                    # A rectangle or a vector takes a number a field.
+                    spread = next((fields for kind, fields in SPREAD.items() if kind in word[:-1]), None)
+                    names += spread or [word[-1] if len(word) > 1 else "value"]
             return names
     return None
 

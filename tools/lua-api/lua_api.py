@@ -119,9 +119,10 @@ class Entry:
 
 
 class Section:
-    def __init__(self, name, extends):
+    def __init__(self, name, extends, mixin=None):
         self.name = name
         self.extends = extends    # the class a script-made class extends
+        self.mixin = mixin        # a section whose entries it shares, before its base's
         self.prose = []
         self.entries = []         # in file order; a key may have several forms
 
@@ -136,8 +137,10 @@ def read_entries():
         if line.startswith("#") and current is None and not preamble:
             continue
         if line.startswith("== "):
+            # == NAME [extends BASE [with MIXIN]]
             head = line[3:].split()
-            current = Section(head[0], head[2] if len(head) == 3 and head[1] == "extends" else None)
+            current = Section(head[0], head[2] if len(head) >= 3 and head[1] == "extends" else None,
+                              head[4] if len(head) == 5 and head[3] == "with" else None)
             if current.name in sections:
                 sys.exit("lua_api: %s:%d: a second section for %s" % (ENTRIES, number, current.name))
             sections[current.name] = current
@@ -178,6 +181,9 @@ class Model:
             above = list(self.records.get(current, []))
             if section and section.extends:
                 above.insert(0, section.extends)
+            if section and section.mixin and section.mixin not in order:
+                # Only the mixin's own entries: its base is not this class's.
+                order.append(section.mixin)
             todo.extend(above)
         return order
 
@@ -243,6 +249,8 @@ def write_reference(model, preamble):
         out += ["", "## " + name, ""]
         if name in runtime.kinds:
             direct = [section.extends] if section.extends else model.bases.get(name, [])
+            if section.mixin:
+                direct = direct + [section.mixin]
             kind = "A singleton: call its functions with a dot." if runtime.kinds[name] == "singleton" else \
                 "A factory: `%s.new ()` makes one; its methods are called with a colon." % name
             line = kind
@@ -313,6 +321,7 @@ def render_tables(model, name, section):
 
 BLOCK = re.compile(r"^VEXO_LUA_(?:FACTORY|SINGLETON|BASE)\s*\(\s*(\w+)([^)]*)\)", re.M)
 ROW = re.compile(r"\b[A-Z]\w*\s*(?:<[^;{}]*?>\s*)?\(\s*\"([A-Za-z_]\w*)\"")
+CONST_ROW = re.compile(r"\bVEXO_CONST(?:_OF)?\s*\((?:\s*[\w:]+\s*,)?\s*(\w+)\s*\)")
 FORM = re.compile(r"\b[A-Za-z]\w*[:.]([A-Za-z_]\w*)")
 
 
@@ -336,7 +345,7 @@ def harvest():
             for match in BLOCK.finditer(text):
                 end = text.find("\n}", match.end())
                 body = text[match.end():end]
-                names, forms = set(ROW.findall(body)), {}
+                names, forms = set(ROW.findall(body)) | set(CONST_ROW.findall(body)), {}
                 for comment in re.findall(r"(?:^[ \t]*//(?!-).*\n)+", body, re.M):
                     read_comment(" ".join(l.strip()[2:].strip() for l in comment.splitlines()), forms)
                 for row in BOUND_ROW.finditer(body):

@@ -134,7 +134,7 @@ def read_entries():
     preamble, sections, current = [], {}, None
     for number, line in enumerate(open(ENTRIES, encoding="utf-8"), 1):
         line = line.rstrip("\n")
-        if line.startswith("#") and current is None and not preamble:
+        if line.startswith("%"):
             continue
         if line.startswith("== "):
             # == NAME [extends BASE [with MIXIN]]
@@ -322,7 +322,7 @@ def render_tables(model, name, section):
 BLOCK = re.compile(r"^VEXO_LUA_(?:FACTORY|SINGLETON|BASE)\s*\(\s*(\w+)([^)]*)\)", re.M)
 ROW = re.compile(r"\b[A-Z]\w*\s*(?:<[^;{}]*?>\s*)?\(\s*\"([A-Za-z_]\w*)\"")
 CONST_ROW = re.compile(r"\bVEXO_CONST(?:_OF)?\s*\((?:\s*[\w:]+\s*,)?\s*(\w+)\s*\)")
-FORM = re.compile(r"\b[A-Za-z]\w*[:.]([A-Za-z_]\w*)")
+FORM = re.compile(r"\b[A-Za-z]\w*([:.])([A-Za-z_]\w*)")
 
 
 def balanced(text, start):
@@ -350,7 +350,7 @@ def harvest():
                     read_comment(" ".join(l.strip()[2:].strip() for l in comment.splitlines()), forms)
                 for row in BOUND_ROW.finditer(body):
                     if row.group(4) not in forms:
-                        forms[row.group(4)] = [(bound_form(row), "")]
+                        forms[row.group(4)] = [(bound_form(row), "", "")]
                 blocks[match.group(1)] = (names, forms)
     return blocks
 
@@ -414,7 +414,7 @@ def read_comment(text, forms):
         match = FORM.search(text, position)
         if not match or text[position:match.start()].strip(" ,;") not in ("", "or", "and"):
             break
-        names, cursor = [match.group(1)], match.end()
+        separator, names, cursor = match.group(1), [match.group(2)], match.end()
         while True:
             more = re.match(r"\s*,\s*([A-Za-z_]\w*)(?=\s*[,(])", text[cursor:])
             if not more:
@@ -428,16 +428,16 @@ def read_comment(text, forms):
         if close < 0:
             break
         form = re.sub(r"\s+", " ", text[cursor + paren.end() - 1:close])
-        found += [(name, form) for name in names]
+        found += [(name, form, separator) for name in names]
         position = close
     words = text[position:].strip(" :;,")
-    for name, form in found:
+    for name, form, separator in found:
         known = forms.setdefault(name, [])
-        same = [index for index, (other, _) in enumerate(known) if other == form]
+        same = [index for index, (other, _, _) in enumerate(known) if other == form]
         if not same:
-            known.append((form, words))
+            known.append((form, words, separator))
         elif words and not known[same[0]][1]:
-            known[same[0]] = (form, words)
+            known[same[0]] = (form, words, separator)
 
 
 def class_prose(name):
@@ -479,6 +479,10 @@ def add_missing(model):
             forms = []
             for record in model.chain(name):
                 forms = blocks.get(record, (set(), {}))[1].get(key[1:], [])
+                # A name both a class function and a method has: the forms
+                # written with the key's own separator.
+                forms = [f for f in forms if f[2] == key[0]] or forms
+                forms = [(form, words) for form, words, _ in forms]
                 if forms:
                     break
             value = runtime.keys[name][key]

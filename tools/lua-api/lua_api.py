@@ -349,15 +349,16 @@ def harvest():
                 for comment in re.findall(r"(?:^[ \t]*//(?!-).*\n)+", body, re.M):
                     read_comment(" ".join(l.strip()[2:].strip() for l in comment.splitlines()), forms)
                 for row in BOUND_ROW.finditer(body):
-                    if row.group(4) not in forms:
-                        forms[row.group(4)] = [(bound_form(row), "", "")]
+                    if row.group(5) not in forms:
+                        close = balanced(body, row.start(4) - 1)
+                        forms[row.group(5)] = [(bound_form(row, body[row.end():close - 1]), "", "")]
                 blocks[match.group(1)] = (names, forms)
     return blocks
 
 
 # Method < &Type::Function >( "name", defaults... ), Command ( the same, the
 # calling state last ), Set < &Type::mField >( "name" ).
-BOUND_ROW = re.compile(r"\b(Method|Command|Set)\s*<\s*&(\w+)::(\w+)\s*>\s*\(\s*\"(\w+)\"([^)]*)\)")
+BOUND_ROW = re.compile(r"\b(Method|Command|Set)\s*<\s*&(\w+)::(\w+)\s*>\s*\((\s*)\"(\w+)\"")
 HEADERS = {}
 SPREAD = {"TQRect": ["xMin", "yMin", "xMax", "yMax"], "TQVec2D": ["x", "y"], "TQVec3D": ["x", "y", "z"],
           "TQColorVec": ["r", "g", "b", "a"]}
@@ -386,14 +387,15 @@ def parameters(type_name, function):
 
 
 def lua_default(text):
-    text = text.strip().strip('"') if text.strip().startswith('"') else text.strip()
+    text = re.sub(r"^\(\s*[\w:]+\s*\)\s*", "", text.strip())     # a C++ cast
+    text = text.strip('"') if text.startswith('"') else text
     text = re.sub(r"^(-?\d+\.?\d*)f$", r"\1", text)
     text = re.sub(r"^(-?\d+)\.0$", r"\1", text)
     return {"nullptr": "nil", "": '""'}.get(text, text)
 
 
-def bound_form(row):
-    kind, type_name, member, _, rest = row.groups()
+def bound_form(row, rest):
+    kind, type_name, member = row.group(1), row.group(2), row.group(3)
     if kind == "Set":
         return "( %s )" % (member[1:2].lower() + member[2:] if member.startswith("m") else member)
     names = parameters(type_name, member)
@@ -402,6 +404,7 @@ def bound_form(row):
     if kind == "Command":
         names = names[:-1]
     defaults = [lua_default(d) for d in rest.split(",")[1:]] if rest.strip().startswith(",") else []
+    defaults = defaults[:len(names)]
     firstDefault = len(names) - len(defaults)
     parts = [name if index < firstDefault else "%s = %s" % (name, defaults[index - firstDefault])
              for index, name in enumerate(names)]

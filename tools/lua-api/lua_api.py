@@ -357,8 +357,9 @@ def harvest():
 
 
 # Method < &Type::Function >( "name", defaults... ), Command ( the same, the
-# calling state last ), Set < &Type::mField >( "name" ).
-BOUND_ROW = re.compile(r"\b(Method|Command|Set)\s*<\s*&(\w+)::(\w+)\s*>\s*\((\s*)\"(\w+)\"")
+# calling state last ), Set < &Type::mField >( "name" ), SetRange ( a pair
+# field ) and Reserve ( a count ).
+BOUND_ROW = re.compile(r"\b(Method|Command|SetRange|Set|Reserve)\s*<\s*&(\w+)::(\w+)\s*(?:,[^>]*)?>\s*\((\s*)\"(\w+)\"")
 HEADERS = {}
 SPREAD = {"TQRect": ["xMin", "yMin", "xMax", "yMax"], "TQVec2D": ["x", "y"], "TQVec3D": ["x", "y", "z"],
           "TQColorVec": ["r", "g", "b", "a"]}
@@ -398,6 +399,11 @@ def bound_form(row, rest):
     kind, type_name, member = row.group(1), row.group(2), row.group(3)
     if kind == "Set":
         return "( %s )" % (member[1:2].lower() + member[2:] if member.startswith("m") else member)
+    if kind == "SetRange":
+        # A pair from ( min [, max ] ), max defaulting to min.
+        return "( min [, max ] )"
+    if kind == "Reserve":
+        return "( count )"
     names = parameters(type_name, member)
     if names is None:
         return "( ... )"

@@ -17,6 +17,7 @@ PACKAGES=(
 	libclang-rt-14-dev
 	uuid-dev
 	xvfb xdotool
+	python3
 )
 
 SUDO=""

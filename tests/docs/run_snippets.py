@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""Runs the Lua snippets of a guide as the game they build, headless.
+
+  run_snippets.py --host VEXO GUIDE.md [--frames N]
+
+The ```lua blocks of the guide are put one after the other into the main.lua
+of a scratch game folder, beside the files the guides ask for (ball.png,
+font.ttf, bounce.wav), and the host runs it with --headless --frames N and a
+screenshot, its sandbox folders inside the scratch folder. It fails when the
+host fails, when the engine logs a refusal (a message with a traceback), or
+when the snippets do not all run.
+"""
+
+import argparse
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import wave
+import zlib
+
+FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+DONE = "@snippets done"
+
+
+def snippets(path):
+    blocks, current = [], None
+    for line in open(path, encoding="utf-8"):
+        if current is None and line.strip() == "```lua":
+            current = []
+        elif current is not None and line.strip() == "```":
+            blocks.append("".join(current))
+            current = None
+        elif current is not None:
+            current.append(line)
+    return blocks
+
+
+def write_png(path, size):
+    # A white disc on transparent, 8-bit RGBA.
+    rows = b""
+    for y in range(size):
+        rows += b"\0"
+        for x in range(size):
+            inside = (x - size / 2 + 0.5) ** 2 + (y - size / 2 + 0.5) ** 2 <= (size / 2) ** 2
+            rows += b"\xff\xff\xff\xff" if inside else b"\0\0\0\0"
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+
+    with open(path, "wb") as file:
+        file.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+                   + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def write_wav(path):
+    # A tenth of a second of a falling click, mono 16-bit.
+    with wave.open(path, "wb") as file:
+        file.setnchannels(1)
+        file.setsampwidth(2)
+        file.setframerate(44100)
+        frames = 4410
+        file.writeframes(b"".join(struct.pack("<h", int(12000 * (1 - i / frames) * (1 if (i // 50) % 2 else -1)))
+                                  for i in range(frames)))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--host", required=True)
+    parser.add_argument("--frames", type=int, default=120)
+    parser.add_argument("guide")
+    args = parser.parse_args()
+
+    blocks = snippets(args.guide)
+    if not blocks:
+        sys.exit("run_snippets: no Lua snippets in %s" % args.guide)
+    scratch = tempfile.mkdtemp(prefix="vexo_snippets_")
+    try:
+        game = os.path.join(scratch, "game")
+        os.mkdir(game)
+        write_png(os.path.join(game, "ball.png"), 32)
+        write_wav(os.path.join(game, "bounce.wav"))
+        shutil.copy(FONT, os.path.join(game, "font.ttf"))
+        with open(os.path.join(game, "main.lua"), "w", encoding="utf-8") as main_lua:
+            for number, block in enumerate(blocks, 1):
+                main_lua.write("-- snippet %d\n%s\n" % (number, block))
+            main_lua.write('print ( "%s" )\n' % DONE)
+
+        env = dict(os.environ)
+        env.update(XDG_DATA_HOME=os.path.join(scratch, "data"), XDG_CACHE_HOME=os.path.join(scratch, "cache"))
+        env.setdefault("SDL_VIDEODRIVER", "offscreen")
+        env.setdefault("VEXO_AUDIO_OUTPUT", "null")
+        screenshot = os.path.join(scratch, "shot.png")
+        result = subprocess.run([args.host, "--headless", "--frames", str(args.frames), "--screenshot", screenshot, game],
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, text=True)
+        output = result.stdout
+        problems = []
+        if result.returncode != 0:
+            problems.append("the host exited with %d" % result.returncode)
+        if "stack traceback" in output:
+            problems.append("the engine logged an error")
+        if DONE not in output:
+            problems.append("the snippets did not all run")
+        if not os.path.exists(screenshot):
+            problems.append("no screenshot was written")
+        if problems:
+            print(output)
+            print("\n".join("%s: %s" % (args.guide, problem) for problem in problems), file=sys.stderr)
+            return 1
+        return 0
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

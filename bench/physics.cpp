@@ -190,9 +190,18 @@ void RunScene ( benchmark::State& benchState, const Scene& scene ) {
 	std::vector < b2Vec2 > engineFinals;
 	std::vector < b2Vec2 > bareFinals;
 
+	// Each goes first in every other iteration, so neither always starts in
+	// the heap and caches the other left behind.
+	bool engineFirst = true;
 	for ( auto _ : benchState ) {
-		engineSeconds += RunEngine ( scene, engineFinals, nodeSeconds );
+		if ( engineFirst ) {
+			engineSeconds += RunEngine ( scene, engineFinals, nodeSeconds );
+		}
 		bareSeconds += RunBare ( scene, bareFinals );
+		if ( !engineFirst ) {
+			engineSeconds += RunEngine ( scene, engineFinals, nodeSeconds );
+		}
+		engineFirst = !engineFirst;
 		for ( int i = 0; i < BOXES; ++i ) {
 			same = same && engineFinals [ i ].x == bareFinals [ i ].x && engineFinals [ i ].y == bareFinals [ i ].y;
 		}
@@ -212,12 +221,12 @@ void RunScene ( benchmark::State& benchState, const Scene& scene ) {
 void BM_PourOfBoxes ( benchmark::State& benchState ) {
 	RunScene ( benchState, POUR );
 }
-BENCHMARK ( BM_PourOfBoxes )->Iterations ( 3 )->Unit ( benchmark::kMillisecond );
+BENCHMARK ( BM_PourOfBoxes )->Iterations ( 4 )->Unit ( benchmark::kMillisecond );
 
 //----------------------------------------------------------------//
 void BM_StackOfBoxes ( benchmark::State& benchState ) {
 	RunScene ( benchState, STACK );
 }
-BENCHMARK ( BM_StackOfBoxes )->Iterations ( 3 )->Unit ( benchmark::kMillisecond );
+BENCHMARK ( BM_StackOfBoxes )->Iterations ( 4 )->Unit ( benchmark::kMillisecond );
 
 } // namespace

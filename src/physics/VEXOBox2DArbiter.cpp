@@ -10,6 +10,38 @@
 
 #include <algorithm>
 
+namespace {
+
+//----------------------------------------------------------------//
+// The world normal of a touching contact's manifold, from A to B, as the
+// library's world manifold computes it, without the contact points: the
+// arbiter reports only the normal, for every contact of every step.
+b2Vec2 WorldNormalOf ( b2Contact& contact ) {
+
+	const b2Manifold& manifold = *contact.GetManifold ();
+	const b2Transform& transformA = contact.GetFixtureA ()->GetBody ()->GetTransform ();
+	const b2Transform& transformB = contact.GetFixtureB ()->GetBody ()->GetTransform ();
+
+	switch ( manifold.type ) {
+		case b2Manifold::e_circles: {
+			b2Vec2 pointA = b2Mul ( transformA, manifold.localPoint );
+			b2Vec2 pointB = b2Mul ( transformB, manifold.points [ 0 ].localPoint );
+			b2Vec2 normal ( 1.0f, 0.0f );
+			if ( b2DistanceSquared ( pointA, pointB ) > b2_epsilon * b2_epsilon ) {
+				normal = pointB - pointA;
+				normal.Normalize ();
+			}
+			return normal;
+		}
+		case b2Manifold::e_faceA:
+			return b2Mul ( transformA.q, manifold.localNormal );
+		default:
+			return -b2Mul ( transformB.q, manifold.localNormal );
+	}
+}
+
+} // namespace
+
 //================================================================//
 // Lua
 //================================================================//
@@ -68,11 +100,14 @@ float VEXOBox2DArbiter::GetTangentImpulse () const {
 //----------------------------------------------------------------//
 void VEXOBox2DArbiter::PostSolve ( b2Contact* contact, const b2ContactImpulse* impulse ) {
 
-	b2WorldManifold manifold;
-	contact->GetWorldManifold ( &manifold );
-	this->mContactNormal.Init ( manifold.normal.x, manifold.normal.y );
+	// The library reports only touching contacts, which have points.
+	int32 manifoldPoints = contact->GetManifold ()->pointCount;
+	if ( manifoldPoints > 0 ) {
+		b2Vec2 normal = WorldNormalOf ( *contact );
+		this->mContactNormal.Init ( normal.x, normal.y );
+	}
 
-	int32 points = std::min ( contact->GetManifold ()->pointCount, impulse->count );
+	int32 points = std::min ( manifoldPoints, impulse->count );
 	this->mNormalImpulse = 0.0f;
 	this->mTangentImpulse = 0.0f;
 	for ( int32 i = 0; i < points; ++i ) {
@@ -91,6 +126,9 @@ void VEXOBox2DArbiter::PreSolve ( b2Contact* contact, const b2Manifold* ) {
 // Both engine fixtures stay alive through the two handlers: the world
 // retains them, and destruction asked for by a handler waits for the flush.
 void VEXOBox2DArbiter::Report ( uint32_t phase, b2Contact& contact ) {
+
+	// Most worlds handle few phases, or none: their contacts end here.
+	if ( !( phase & this->mHandledPhases )) return;
 
 	VEXOBox2DFixture* fixtureA = VEXOBox2DFixture::FromPhysics ( contact.GetFixtureA ());
 	VEXOBox2DFixture* fixtureB = VEXOBox2DFixture::FromPhysics ( contact.GetFixtureB ());

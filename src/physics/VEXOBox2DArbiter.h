@@ -28,6 +28,10 @@ public:
 					VEXOBox2DArbiter	();
 					~VEXOBox2DArbiter	() override;
 
+	// Phases some fixture of the world has had a handler for; contacts of
+	// the other phases are not handed to the fixtures.
+	void			AddHandledPhases	( uint32_t phases ) { this->mHandledPhases |= phases; }
+
 	// Unit length, of the last post-solve.
 	TQVec2D			GetContactNormal	() const { return this->mContactNormal; }
 	// Summed over the contact's points, of the last post-solve.
@@ -52,4 +56,5 @@ private:
 	TQVec2D			mContactNormal { 0.0f, 0.0f };
 	float			mNormalImpulse = 0.0f;
 	float			mTangentImpulse = 0.0f;
+	uint32_t		mHandledPhases = 0;
 };

@@ -190,6 +190,9 @@ void VEXOBox2DFixture::SetCollisionHandler ( VEXOLuaState& state, int idx, uint3
 	this->SetLocal ( state, idx, this->mHandler );
 	this->mPhaseMask = phaseMask;
 	this->mCategoryMask = categoryMask;
+	if ( VEXOBox2DWorld* world = this->GetWorld ()) {
+		world->GetArbiter ().AddHandledPhases ( phaseMask );
+	}
 }
 
 //----------------------------------------------------------------//

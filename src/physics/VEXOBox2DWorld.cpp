@@ -21,6 +21,7 @@
 #include "physics/VEXOBox2DRopeJoint.h"
 #include "physics/VEXOBox2DWeldJoint.h"
 #include "physics/VEXOBox2DWheelJoint.h"
+#include "sim/VEXONodeMgr.h"
 
 #include <box2d/b2_distance_joint.h>
 #include <box2d/b2_friction_joint.h>
@@ -450,9 +451,11 @@ void VEXOBox2DWorld::OnUpdate ( float step ) {
 
 	this->FlushDestroyQueues ();
 
+	VEXONodeMgr* nodeMgr = GetGlobal < VEXONodeMgr >();
+	if ( !nodeMgr ) return;
 	for ( b2Body* body = this->mWorld->GetBodyList (); body; body = body->GetNext ()) {
 		if ( body->IsAwake () && body->IsEnabled ()) {
-			VEXOBox2DBody::FromPhysics ( body )->ScheduleUpdate ();
+			VEXOBox2DBody::FromPhysics ( body )->ScheduleUpdateIn ( *nodeMgr );
 		}
 	}
 }

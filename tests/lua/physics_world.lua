@@ -350,6 +350,29 @@ frames.run ( check, "physics_world", {
 		w:stop ()
 	end },
 
+	{ "a handler set on a resting contact in a world without handlers hears its solve from the next step", function ()
+		local w = world ()
+		local body, fixture = box ( w, 0, 0.5, 0.5 )
+		-- Resting, and no fixture of the world has had a handler.
+		frames.waitSteps ( 10 )
+		local phases, normal, impulse = {}, nil, nil
+		fixture:setCollisionHandler ( function ( phase, self, other, arbiter )
+			phases [ phase ] = ( phases [ phase ] or 0 ) + 1
+			if phase == VEXOBox2DArbiter.POST_SOLVE then
+				normal = { arbiter:getContactNormal ()}
+				impulse = arbiter:getNormalImpulse ()
+			end
+		end, VEXOBox2DArbiter.PRE_SOLVE + VEXOBox2DArbiter.POST_SOLVE )
+		frames.waitSteps ( 2 )
+		check.isTrue (( phases [ VEXOBox2DArbiter.PRE_SOLVE ] or 0 ) >= 1 and ( phases [ VEXOBox2DArbiter.POST_SOLVE ] or 0 ) >= 1, "both solve phases" )
+		check.equal ( phases [ VEXOBox2DArbiter.BEGIN ], nil, "the contact began before" )
+		-- The ground's normal, either way up, with the box's weight in it.
+		near ( normal [ 1 ], 0, "normal x" )
+		near ( math.abs ( normal [ 2 ]), 1, "normal y" )
+		check.isTrue ( impulse > 0, "the box presses on the ground" )
+		w:stop ()
+	end },
+
 	{ "the sleep parameters read in units and degrees and put resting bodies to sleep", function ()
 		local w = VEXOBox2DWorld.new ()
 		check.equal ( w:getTimeToSleep (), 0.5 )

@@ -9,7 +9,7 @@
 #include "core/VXHCore.h"
 #include "foundation/TQByteStream.h"
 #include "foundation/TQMemStream.h"
-#include "gfx/VEXOImage.h"
+#include "gfx/image/VEXOImage.h"
 
 #include <cstdint>
 #include <vector>

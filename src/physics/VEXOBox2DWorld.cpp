@@ -4,8 +4,8 @@
 
 #include "core/VEXOLog.h"
 #include "core/VEXOLuaBinding.h"
-#include "gfx/VEXODraw.h"
-#include "gfx/VEXOGfxDevice.h"
+#include "gfx/device/VEXODraw.h"
+#include "gfx/device/VEXOGfxDevice.h"
 #include "physics/VEXOBox2DArbiter.h"
 #include "physics/VEXOBox2DBody.h"
 #include "physics/VEXOBox2DDebugDraw.h"

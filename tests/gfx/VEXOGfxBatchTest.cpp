@@ -3,7 +3,7 @@
 // quads through their shared indices and blend presets.
 #include "VEXOGfxFixture.h"
 
-#include "gfx/VEXOShader.h"
+#include "gfx/device/VEXOShader.h"
 
 #include <cstring>
 #include <string>

@@ -1,5 +1,6 @@
-// VEXOImage: storage and pixel access, editing and resampling, the PNG and
-// JPEG codecs, and the image's Lua methods.
+// VEXOImage: storage and pixel access, editing and resampling, loading and
+// writing through the codecs, and the image's Lua methods. Raster drawing is
+// in VEXOImageRaster.cpp.
 #include "gfx/image/VEXOImage.h"
 
 #include "core/VEXOLockableBuffer.h"
@@ -8,33 +9,17 @@
 #include "foundation/TQByteStream.h"
 #include "foundation/TQFileStream.h"
 #include "foundation/TQStream.h"
+#include "gfx/image/VEXOJpegCodec.h"
+#include "gfx/image/VEXOPngCodec.h"
 
 #include <algorithm>
 #include <cmath>
-#include <csetjmp>
 #include <initializer_list>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include <png.h>
-#include <jpeglib.h>
-#include <jerror.h>
-
 namespace {
-
-const uint8_t PNG_SIGNATURE [ 8 ] = { 0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A };
-
-// The JPEG source reads its stream in blocks of this size.
-const uint32_t JPEG_BLOCK_SIZE = 2048;
-
-// What libjpeg may allocate for one image beside its pixels. A progressive
-// file keeps every coefficient, two bytes a sample, so this admits one of
-// about 8192 by 8192 pixels in 4:2:0; a header claiming more is refused
-// before the image's pixels are allocated.
-const long JPEG_MEMORY_LIMIT = 256l << 20;
-
-const size_t ERROR_TEXT_SIZE = 256;
 
 //----------------------------------------------------------------//
 bool IsPowerOfTwo ( uint32_t n ) {
@@ -68,207 +53,6 @@ bool CheckSize ( lua_State* L, int width, int height ) {
 	}
 	return true;
 }
-
-//================================================================//
-// libpng glue
-//================================================================//
-// Errors longjmp back to the decoder with the library's message kept in the
-// error pointer's buffer; warnings are dropped.
-
-//----------------------------------------------------------------//
-void PngError ( png_structp png, png_const_charp message ) {
-	char* text = static_cast < char* >( png_get_error_ptr ( png ));
-	snprintf ( text, ERROR_TEXT_SIZE, "%s", message );
-	png_longjmp ( png, 1 );
-}
-
-//----------------------------------------------------------------//
-void PngWarning ( png_structp, png_const_charp ) {
-}
-
-//----------------------------------------------------------------//
-void PngRead ( png_structp png, png_bytep data, size_t size ) {
-	TQStream* stream = static_cast < TQStream* >( png_get_io_ptr ( png ));
-	if (( size > UINT32_MAX ) || ( stream->ReadBytes ( data, ( uint32_t )size ) != size )) {
-		png_error ( png, "unexpected end of file" );
-	}
-}
-
-//----------------------------------------------------------------//
-void PngWrite ( png_structp png, png_bytep data, size_t size ) {
-	TQStream* stream = static_cast < TQStream* >( png_get_io_ptr ( png ));
-	if (( size > UINT32_MAX ) || ( stream->WriteBytes ( data, ( uint32_t )size ) != size )) {
-		png_error ( png, "the stream took fewer bytes than written" );
-	}
-}
-
-//----------------------------------------------------------------//
-void PngFlush ( png_structp png ) {
-	static_cast < TQStream* >( png_get_io_ptr ( png ))->Flush ();
-}
-
-//================================================================//
-// libjpeg glue
-//================================================================//
-
-struct JpegError {
-	jpeg_error_mgr	mManager;
-	jmp_buf			mJump;
-	char			mText [ JMSG_LENGTH_MAX ];
-};
-
-struct JpegSource {
-	jpeg_source_mgr	mManager;
-	TQStream*		mStream;
-	JOCTET			mBuffer [ JPEG_BLOCK_SIZE ];
-};
-
-//----------------------------------------------------------------//
-// Past its memory limit the library asks for a backing store, which this
-// build of it does not have.
-void JpegErrorExit ( j_common_ptr info ) {
-	JpegError* error = reinterpret_cast < JpegError* >( info->err );
-	if ( info->err->msg_code == JERR_NO_BACKING_STORE ) {
-		snprintf ( error->mText, sizeof ( error->mText ), "decoding needs more than the %ld MB the decoder may use", JPEG_MEMORY_LIMIT >> 20 );
-	}
-	else {
-		( *info->err->format_message )( info, error->mText );
-	}
-	longjmp ( error->mJump, 1 );
-}
-
-//----------------------------------------------------------------//
-// Corrupt-data warnings are recovered from; only fatal errors are reported.
-void JpegOutputMessage ( j_common_ptr ) {
-}
-
-//----------------------------------------------------------------//
-void JpegInitSource ( j_decompress_ptr info ) {
-	info->src->next_input_byte = nullptr;
-	info->src->bytes_in_buffer = 0;
-}
-
-//----------------------------------------------------------------//
-// At the end of the stream the decoder is fed an end-of-image marker, so a
-// truncated file ends as an image with its missing rows left blank and the
-// decoder never reads past the data it was given.
-boolean JpegFillInputBuffer ( j_decompress_ptr info ) {
-	JpegSource* source = reinterpret_cast < JpegSource* >( info->src );
-	uint32_t count = source->mStream->ReadBytes ( source->mBuffer, JPEG_BLOCK_SIZE );
-	if ( count == 0 ) {
-		source->mBuffer [ 0 ] = 0xFF;
-		source->mBuffer [ 1 ] = JPEG_EOI;
-		count = 2;
-	}
-	source->mManager.next_input_byte = source->mBuffer;
-	source->mManager.bytes_in_buffer = count;
-	return TRUE;
-}
-
-//----------------------------------------------------------------//
-void JpegSkipInputData ( j_decompress_ptr info, long count ) {
-	JpegSource* source = reinterpret_cast < JpegSource* >( info->src );
-	if ( count <= 0 ) return;
-	size_t skip = ( size_t )count;
-	if ( skip > source->mManager.bytes_in_buffer ) {
-		size_t beyond = skip - source->mManager.bytes_in_buffer;
-		// A skip past the end leaves the stream at its end.
-		if (( beyond > INT32_MAX ) || ( source->mStream->Seek (( long )beyond, SEEK_CUR ) != 0 )) {
-			source->mStream->Seek ( 0, SEEK_END );
-		}
-		source->mManager.next_input_byte = source->mBuffer;
-		source->mManager.bytes_in_buffer = 0;
-	}
-	else {
-		source->mManager.next_input_byte += skip;
-		source->mManager.bytes_in_buffer -= skip;
-	}
-}
-
-//----------------------------------------------------------------//
-void JpegTermSource ( j_decompress_ptr ) {
-}
-
-//================================================================//
-// MidpointCircle
-//================================================================//
-// The rows of the filled midpoint circle, each found on its own: the half
-// width of the span a row gets is what the step-by-step algorithm (d = 1 - r,
-// increments from 3 and -2r, horizontal spans between the symmetric points
-// of each step, and the vertical diameter) leaves there, so a fill touches
-// only the rows and columns of the image it covers. With k the step, the
-// algorithm keeps y while (k + 1)^2 + y^2 - y - 3 < r^2, and lowers y by
-// one otherwise; only its last step can fall short of that closed form.
-class MidpointCircle {
-public:
-
-	explicit MidpointCircle ( int64_t radius ) : mRadius ( radius ) {
-		// The last step: the first k from which k >= y.
-		int64_t lo = 1;
-		int64_t hi = std::max < int64_t >( radius, 1 );
-		while ( lo < hi ) {
-			int64_t mid = lo + (( hi - lo ) / 2 );
-			if ( mid >= std::max ( this->Closed ( mid ), this->Closed ( mid - 1 ) - 1 )) {
-				hi = mid;
-			}
-			else {
-				lo = mid + 1;
-			}
-		}
-		this->mLastStep = radius ? lo : 0;
-	}
-
-	// -1 for a row the circle does not reach.
-	int64_t HalfWidth ( int64_t row ) const {
-
-		if ( row > this->mRadius ) return -1;
-		int64_t width = ( row == 0 ) ? this->mRadius : 0;
-		if (( row >= 1 ) && ( row <= this->mLastStep )) {
-			width = std::max ( width, this->Y ( row ));
-		}
-		// The steps whose y is this row put spans of their own x on it; the
-		// last of them, the widest, from the closed form and then checked.
-		int64_t n = ( this->mRadius * this->mRadius ) + 3 - ( row * row ) + row;
-		int64_t step = ( n >= 1 ) ? ( int64_t )IntegerSqrt (( uint64_t )( n - 1 )) - 1 : -1;
-		step = std::clamp < int64_t >( step, -1, this->mLastStep );
-		while (( step < this->mLastStep ) && ( this->Y ( step + 1 ) >= row )) ++step;
-		while (( step >= 0 ) && ( this->Y ( step ) < row )) --step;
-		if (( step >= 0 ) && ( this->Y ( step ) == row )) {
-			width = std::max ( width, step );
-		}
-		return width;
-	}
-
-private:
-
-	// y at step k by the closed form: the largest y >= 0 with
-	// y^2 - y < r^2 + 3 - (k + 1)^2, or -1; step 0 is the start, y = r.
-	int64_t Closed ( int64_t step ) const {
-		if ( step == 0 ) return this->mRadius;
-		int64_t limit = ( this->mRadius * this->mRadius ) + 3 - (( step + 1 ) * ( step + 1 ));
-		if ( limit <= 0 ) return -1;
-		// y^2 - y <= limit - 1 is ( 2y - 1 )^2 <= 4 limit - 3, which fits 64 unsigned bits.
-		return ( int64_t )(( 1 + IntegerSqrt (( 4 * ( uint64_t )limit ) - 3 )) / 2 );
-	}
-
-	static uint64_t IntegerSqrt ( uint64_t value ) {
-		uint64_t root = ( uint64_t )sqrtl (( long double )value );
-		while (( root > 0 ) && ( root > ( value / root ))) --root;
-		while (( root + 1 ) <= ( value / ( root + 1 ))) ++root;
-		return root;
-	}
-
-	int64_t Y ( int64_t step ) const {
-		int64_t y = this->Closed ( step );
-		if (( step == this->mLastStep ) && ( step > 0 )) {
-			y = std::max ( y, this->Closed ( step - 1 ) - 1 );
-		}
-		return y;
-	}
-
-	int64_t		mRadius;
-	int64_t		mLastStep;
-};
 
 } // namespace
 
@@ -882,93 +666,6 @@ void VEXOImage::CopyRect ( const VEXOImage& image, TQIntRect srcRect, TQIntRect 
 }
 
 //----------------------------------------------------------------//
-// Bresenham's line; straight runs are clipped to the image first.
-void VEXOImage::DrawLine ( int x0, int y0, int x1, int y1, uint32_t color ) {
-
-	if ( y0 == y1 ) {
-		if (( y0 < 0 ) || ( y0 >= ( int )this->mHeight )) return;
-		int from = std::max ( std::min ( x0, x1 ), 0 );
-		int to = std::min ( std::max ( x0, x1 ), ( int )this->mWidth - 1 );
-		for ( int x = from; x <= to; ++x ) {
-			this->SetColor ( x, y0, color );
-		}
-		return;
-	}
-	if ( x0 == x1 ) {
-		if (( x0 < 0 ) || ( x0 >= ( int )this->mWidth )) return;
-		int from = std::max ( std::min ( y0, y1 ), 0 );
-		int to = std::min ( std::max ( y0, y1 ), ( int )this->mHeight - 1 );
-		for ( int y = from; y <= to; ++y ) {
-			this->SetColor ( x0, y, color );
-		}
-		return;
-	}
-
-	int64_t dx = std::abs (( int64_t )x1 - x0);
-	int64_t dy = -std::abs (( int64_t )y1 - y0 );
-	int stepX = ( x0 < x1 ) ? 1 : -1;
-	int stepY = ( y0 < y1 ) ? 1 : -1;
-	int64_t error = dx + dy;
-	int64_t x = x0, y = y0;
-	for ( ;; ) {
-		this->SetColor (( uint32_t )x, ( uint32_t )y, color );
-		if (( x == x1 ) && ( y == y1 )) break;
-		int64_t twice = 2 * error;
-		if ( twice >= dy ) {
-			error += dy;
-			x += stepX;
-		}
-		if ( twice <= dx ) {
-			error += dx;
-			y += stepY;
-		}
-	}
-}
-
-//----------------------------------------------------------------//
-// The midpoint circle, filled as its spans are, row by row over only the
-// rows the image has: a circle far larger than the image costs no more
-// than filling the image.
-void VEXOImage::FillCircle ( int x, int y, int radius, uint32_t color ) {
-
-	if (( radius < 0 ) || ( this->mPixelFormat != TQColor::PIXEL_FMT_TRUECOLOR )) return;
-	MidpointCircle circle ( radius );
-
-	int64_t top = std::max < int64_t >(( int64_t )y - radius, 0 );
-	int64_t bottom = std::min < int64_t >(( int64_t )y + radius, ( int64_t )this->mHeight - 1 );
-	for ( int64_t row = top; row <= bottom; ++row ) {
-		int64_t halfWidth = circle.HalfWidth ( std::abs ( row - y ));
-		int64_t left = std::max < int64_t >(( int64_t )x - halfWidth, 0 );
-		int64_t right = std::min < int64_t >(( int64_t )x + halfWidth, ( int64_t )this->mWidth - 1 );
-		if (( halfWidth < 0 ) || ( left > right )) continue;
-		TQIntRect span;
-		span.Init (( int )left, ( int )row, ( int )right + 1, ( int )row + 1 );
-		this->FillRect ( span, color );
-	}
-}
-
-//----------------------------------------------------------------//
-void VEXOImage::FillRect ( TQIntRect rect, uint32_t color ) {
-
-	if ( color == 0 ) {
-		this->ClearRect ( rect );
-		return;
-	}
-	if (( this->mPixelFormat != TQColor::PIXEL_FMT_TRUECOLOR ) || !this->mBitmap ) return;
-	rect.Bless ();
-	this->GetRect ().Clip ( rect );
-
-	uint32_t value = TQColor::ConvertFromRGBA ( color, this->mColorFormat );
-	uint32_t bytesPerPixel = this->GetBytesPerPixel ();
-	for ( int y = rect.mYMin; y < rect.mYMax; ++y ) {
-		uint8_t* pixel = static_cast < uint8_t* >( this->GetRowAddr ( y )) + rect.mXMin * bytesPerPixel;
-		for ( int x = rect.mXMin; x < rect.mXMax; ++x ) {
-			pixel = static_cast < uint8_t* >( TQColor::WritePixel ( pixel, value, bytesPerPixel ));
-		}
-	}
-}
-
-//----------------------------------------------------------------//
 uint32_t VEXOImage::GetBitmapSize () const {
 	return this->GetRowSize () * this->mHeight;
 }
@@ -1129,17 +826,17 @@ bool VEXOImage::Load ( TQStream& stream, uint32_t transform, const char* name, l
 	uint32_t count = stream.PeekBytes ( head, sizeof ( head ));
 
 	const char* error = nullptr;
-	char text [ ERROR_TEXT_SIZE ] = "";
-	if (( count == sizeof ( head )) && ( memcmp ( head, PNG_SIGNATURE, sizeof ( head )) == 0 )) {
-		if ( !this->LoadPng ( stream, transform, text )) error = "PNG";
+	char text [ MESSAGE_SIZE ] = "";
+	if ( VEXOPngCodec::IsPng ( head, count )) {
+		if ( !VEXOPngCodec::Decode ( *this, stream, transform, text )) error = "PNG";
 	}
-	else if (( count >= 4 ) && ( head [ 0 ] == 0xFF ) && ( head [ 1 ] == 0xD8 ) && ( head [ 2 ] == 0xFF ) && (( head [ 3 ] & 0xF0 ) == 0xE0 )) {
-		if ( !this->LoadJpg ( stream, transform, text )) error = "JPEG";
+	else if ( VEXOJpegCodec::IsJpeg ( head, count )) {
+		if ( !VEXOJpegCodec::Decode ( *this, stream, transform, text )) error = "JPEG";
 	}
 
 	if ( error ) {
 		this->Clear ();
-		char message [ ERROR_TEXT_SIZE * 2 ];
+		char message [ MESSAGE_SIZE * 2 ];
 		snprintf ( message, sizeof ( message ), "'%s': %s: %s", name ? name : "stream", error, text );
 		VEXOLog ( L, VEXOImage_LoadError_S, message );
 		return false;
@@ -1158,280 +855,6 @@ bool VEXOImage::LoadFromBuffer ( VEXOLockableBuffer& buffer, uint32_t transform,
 	bool result = this->Load ( stream, transform, "data buffer", L );
 	buffer.Unlock ();
 	return result;
-}
-
-//----------------------------------------------------------------//
-// False, with why in text, when nothing is loaded: the data is corrupt, the
-// image too large or of a kind the engine does not load.
-bool VEXOImage::LoadJpg ( TQStream& stream, uint32_t transform, char* text ) {
-
-	jpeg_decompress_struct info;
-	memset ( &info, 0, sizeof ( info ));
-	JpegError error;
-	info.err = jpeg_std_error ( &error.mManager );
-	error.mManager.error_exit = JpegErrorExit;
-	error.mManager.output_message = JpegOutputMessage;
-
-	JpegSource source;
-	source.mStream = &stream;
-
-	uint8_t* volatile scratch = nullptr;
-
-	if ( setjmp ( error.mJump )) {
-		free ( scratch );
-		jpeg_destroy_decompress ( &info );
-		snprintf ( text, ERROR_TEXT_SIZE, "%s", error.mText );
-		return false;
-	}
-
-	jpeg_create_decompress ( &info );
-	info.mem->max_memory_to_use = JPEG_MEMORY_LIMIT;
-	source.mManager.init_source = JpegInitSource;
-	source.mManager.fill_input_buffer = JpegFillInputBuffer;
-	source.mManager.skip_input_data = JpegSkipInputData;
-	source.mManager.resync_to_restart = jpeg_resync_to_restart;
-	source.mManager.term_source = JpegTermSource;
-	source.mManager.next_input_byte = nullptr;
-	source.mManager.bytes_in_buffer = 0;
-	info.src = &source.mManager;
-
-	jpeg_read_header ( &info, TRUE );
-	jpeg_calc_output_dimensions ( &info );
-
-	uint32_t decodedFmt;
-	switch ( info.out_color_space ) {
-		case JCS_GRAYSCALE:	decodedFmt = TQColor::COLOR_FMT_A_8;		break;
-		case JCS_RGB:		decodedFmt = TQColor::COLOR_FMT_RGB_888;	break;
-		default:
-			snprintf ( text, ERROR_TEXT_SIZE, "colour space %d is neither grey nor RGB", ( int )info.out_color_space );
-			jpeg_destroy_decompress ( &info );
-			return false;
-	}
-
-	uint32_t jpegWidth = info.output_width;
-	uint32_t jpegHeight = info.output_height;
-	if (( jpegWidth > MAX_DIMENSION ) || ( jpegHeight > MAX_DIMENSION )) {
-		jpeg_destroy_decompress ( &info );
-		snprintf ( text, ERROR_TEXT_SIZE, "%u x %u pixels exceeds the limit of %u a side", jpegWidth, jpegHeight, MAX_DIMENSION );
-		return false;
-	}
-
-	uint32_t width = ( transform & POW_TWO ) ? GetMinPowerOfTwo ( jpegWidth ) : jpegWidth;
-	uint32_t height = ( transform & POW_TWO ) ? GetMinPowerOfTwo ( jpegHeight ) : jpegHeight;
-	// The grey format is no deeper than 16 bits and stays as it is.
-	uint32_t colorFmt = (( transform & QUANTIZE ) && ( decodedFmt == TQColor::COLOR_FMT_RGB_888 )) ? ( uint32_t )TQColor::COLOR_FMT_RGB_565 : decodedFmt;
-
-	// The library makes its buffers first, so a file it refuses costs no bitmap.
-	jpeg_start_decompress ( &info );
-
-	if ( !this->Init ( width, height, colorFmt, TQColor::PIXEL_FMT_TRUECOLOR )) {
-		jpeg_destroy_decompress ( &info );
-		snprintf ( text, ERROR_TEXT_SIZE, "out of memory for %u x %u pixels", width, height );
-		return false;
-	}
-
-	bool direct = colorFmt == decodedFmt;
-	if ( !direct ) {
-		scratch = static_cast < uint8_t* >( malloc (( size_t )jpegWidth * info.output_components ));
-		if ( !scratch ) {
-			jpeg_destroy_decompress ( &info );
-			snprintf ( text, ERROR_TEXT_SIZE, "out of memory" );
-			return false;
-		}
-	}
-
-	// The formats a JPEG decodes to have no alpha, so premultiplying changes nothing.
-	while ( info.output_scanline < info.output_height ) {
-		uint32_t y = info.output_scanline;
-		JSAMPROW row = direct ? static_cast < JSAMPROW >( this->GetRowAddr ( y )) : scratch;
-		jpeg_read_scanlines ( &info, &row, 1 );
-		if ( !direct ) {
-			TQColor::Convert ( this->GetRowAddr ( y ), colorFmt, scratch, decodedFmt, jpegWidth );
-		}
-	}
-
-	jpeg_finish_decompress ( &info );
-	jpeg_destroy_decompress ( &info );
-	free ( scratch );
-	return true;
-}
-
-//----------------------------------------------------------------//
-// Returns as LoadJpg does.
-bool VEXOImage::LoadPng ( TQStream& stream, uint32_t transform, char* text ) {
-
-	png_structp png = png_create_read_struct ( PNG_LIBPNG_VER_STRING, text, PngError, PngWarning );
-	if ( !png ) return false;
-	png_infop info = png_create_info_struct ( png );
-	if ( !info ) {
-		png_destroy_read_struct ( &png, nullptr, nullptr );
-		return false;
-	}
-
-	uint8_t* volatile scratch = nullptr;
-
-	if ( setjmp ( png_jmpbuf ( png ))) {
-		free ( scratch );
-		png_destroy_read_struct ( &png, &info, nullptr );
-		return false;
-	}
-
-	png_set_read_fn ( png, &stream, PngRead );
-	// Every ancillary chunk but the transparency the engine reads is skipped
-	// unread, so a hostile length costs no buffer of that size.
-	png_set_keep_unknown_chunks ( png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1 );
-	png_read_info ( png, info );
-
-	png_uint_32 pngWidth;
-	png_uint_32 pngHeight;
-	int bitDepth;
-	int colorType;
-	png_get_IHDR ( png, info, &pngWidth, &pngHeight, &bitDepth, &colorType, nullptr, nullptr, nullptr );
-
-	png_colorp palette = nullptr;
-	int paletteCount = 0;
-	if ( png_get_valid ( png, info, PNG_INFO_PLTE )) {
-		png_get_PLTE ( png, info, &palette, &paletteCount );
-	}
-	// Transparency entries count for palette images only.
-	png_bytep transAlpha = nullptr;
-	int transCount = 0;
-	if (( colorType == PNG_COLOR_TYPE_PALETTE ) && png_get_valid ( png, info, PNG_INFO_tRNS )) {
-		png_get_tRNS ( png, info, &transAlpha, &transCount, nullptr );
-	}
-
-	if ( paletteCount > 256 ) {
-		png_destroy_read_struct ( &png, &info, nullptr );
-		snprintf ( text, ERROR_TEXT_SIZE, "a palette of %d colours, more than 256", paletteCount );
-		return false;
-	}
-
-	if (( pngWidth > MAX_DIMENSION ) || ( pngHeight > MAX_DIMENSION )) {
-		png_destroy_read_struct ( &png, &info, nullptr );
-		snprintf ( text, ERROR_TEXT_SIZE, "%u x %u pixels exceeds the limit of %u a side", ( uint32_t )pngWidth, ( uint32_t )pngHeight, MAX_DIMENSION );
-		return false;
-	}
-
-	uint32_t width = ( transform & POW_TWO ) ? GetMinPowerOfTwo ( pngWidth ) : pngWidth;
-	uint32_t height = ( transform & POW_TWO ) ? GetMinPowerOfTwo ( pngHeight ) : pngHeight;
-
-	uint32_t pixelFmt = TQColor::PIXEL_FMT_TRUECOLOR;
-	uint32_t colorFmt;
-	switch ( colorType ) {
-		case PNG_COLOR_TYPE_GRAY:
-			colorFmt = TQColor::COLOR_FMT_A_8;
-			break;
-		case PNG_COLOR_TYPE_RGB:
-			colorFmt = TQColor::COLOR_FMT_RGB_888;
-			break;
-		case PNG_COLOR_TYPE_PALETTE:
-			pixelFmt = ( paletteCount <= 16 ) ? TQColor::PIXEL_FMT_INDEX_4 : TQColor::PIXEL_FMT_INDEX_8;
-			colorFmt = ( transCount > 0 ) ? TQColor::COLOR_FMT_RGBA_8888 : TQColor::COLOR_FMT_RGB_888;
-			break;
-		case PNG_COLOR_TYPE_RGBA:
-		case PNG_COLOR_TYPE_GRAY_ALPHA:
-			colorFmt = TQColor::COLOR_FMT_RGBA_8888;
-			break;
-		default:
-			png_destroy_read_struct ( &png, &info, nullptr );
-			snprintf ( text, ERROR_TEXT_SIZE, "unsupported colour type %d", colorType );
-			return false;
-	}
-	// The format libpng hands over each truecolour row in.
-	uint32_t decodedFmt = colorFmt;
-
-	if ( transform & TRUECOLOR ) {
-		pixelFmt = TQColor::PIXEL_FMT_TRUECOLOR;
-	}
-	if (( transform & QUANTIZE ) && ( TQColor::GetDepth ( colorFmt ) > 16 )) {
-		colorFmt = ( colorFmt == TQColor::COLOR_FMT_RGBA_8888 ) ? TQColor::COLOR_FMT_RGBA_4444 : TQColor::COLOR_FMT_RGB_565;
-	}
-	bool premultiply = ( transform & PREMULTIPLY_ALPHA ) != 0;
-
-	// Samples below 8 bits come one per byte, unscaled: palette indices and
-	// grey levels alike.
-	if ( bitDepth < 8 ) {
-		png_set_packing ( png );
-	}
-	if ( bitDepth == 16 ) {
-		png_set_strip_16 ( png );
-	}
-	// The engine has no grey-with-alpha format: such rows widen to RGBA.
-	if ( colorType == PNG_COLOR_TYPE_GRAY_ALPHA ) {
-		png_set_gray_to_rgb ( png );
-	}
-	if (( pixelFmt == TQColor::PIXEL_FMT_TRUECOLOR ) && ( colorType == PNG_COLOR_TYPE_PALETTE )) {
-		png_set_palette_to_rgb ( png );
-		if ( transCount > 0 ) {
-			png_set_tRNS_to_alpha ( png );
-		}
-	}
-	int passes = png_set_interlace_handling ( png );
-	png_read_update_info ( png, info );
-
-	uint32_t decodedSize = ( pixelFmt == TQColor::PIXEL_FMT_TRUECOLOR ) ? BytesPerColor ( decodedFmt ) : 1;
-	size_t rowBytes = png_get_rowbytes ( png, info );
-	if ( rowBytes != ( size_t )pngWidth * decodedSize ) {
-		png_error ( png, "unexpected row size" );
-	}
-
-	if ( !this->Init ( width, height, colorFmt, pixelFmt )) {
-		png_error ( png, "out of memory" );
-	}
-
-	if ( pixelFmt != TQColor::PIXEL_FMT_TRUECOLOR ) {
-		for ( int i = 0; i < paletteCount; ++i ) {
-			uint32_t alpha = ( i < transCount ) ? transAlpha [ i ] : 255;
-			uint32_t r = palette [ i ].red;
-			uint32_t g = palette [ i ].green;
-			uint32_t b = palette [ i ].blue;
-			if ( premultiply ) {
-				r = ( alpha * r ) >> 8;
-				g = ( alpha * g ) >> 8;
-				b = ( alpha * b ) >> 8;
-			}
-			this->SetPaletteColor ( i, TQColor::PackRGBA (( int )r, ( int )g, ( int )b, ( int )alpha ));
-		}
-	}
-
-	// Rows go straight into the bitmap when they need no conversion; else
-	// through one row, or through the whole image when it is interlaced.
-	bool direct = ( pixelFmt == TQColor::PIXEL_FMT_INDEX_8 ) || (( pixelFmt == TQColor::PIXEL_FMT_TRUECOLOR ) && ( colorFmt == decodedFmt ));
-	size_t scratchRows = direct ? 0 : ( passes > 1 ) ? pngHeight : 1;
-	if ( scratchRows ) {
-		scratch = static_cast < uint8_t* >( malloc ( rowBytes * scratchRows ));
-		if ( !scratch ) {
-			png_error ( png, "out of memory" );
-		}
-	}
-
-	for ( int pass = 0; pass < passes; ++pass ) {
-		for ( uint32_t y = 0; y < pngHeight; ++y ) {
-			uint8_t* row = direct ? static_cast < uint8_t* >( this->GetRowAddr ( y )) : scratch + ( scratchRows > 1 ? y * rowBytes : 0 );
-			png_read_row ( png, row, nullptr );
-			if (( pass + 1 < passes ) || direct ) continue;
-
-			uint8_t* dest = static_cast < uint8_t* >( this->GetRowAddr ( y ));
-			if ( pixelFmt == TQColor::PIXEL_FMT_INDEX_4 ) {
-				for ( uint32_t x = 0; x < pngWidth; ++x ) {
-					dest [ x >> 1 ] |= ( uint8_t )(( row [ x ] & 0x0F ) << (( x & 1 ) * 4 ));
-				}
-			}
-			else {
-				TQColor::Convert ( dest, colorFmt, row, decodedFmt, pngWidth );
-			}
-		}
-	}
-
-	if ( premultiply && ( pixelFmt == TQColor::PIXEL_FMT_TRUECOLOR )) {
-		for ( uint32_t y = 0; y < pngHeight; ++y ) {
-			TQColor::PremultiplyAlpha ( this->GetRowAddr ( y ), colorFmt, pngWidth );
-		}
-	}
-
-	png_destroy_read_struct ( &png, &info, nullptr );
-	free ( scratch );
-	return true;
 }
 
 //----------------------------------------------------------------//
@@ -1586,80 +1009,10 @@ VEXOImage::~VEXOImage () {
 //----------------------------------------------------------------//
 bool VEXOImage::WritePNG ( TQStream& stream, lua_State* L ) {
 
-	if ( !this->mBitmap || !this->mWidth || !this->mHeight ) {
-		VEXOLog ( L, VEXOImage_WriteError_S, "the image is empty" );
-		return false;
-	}
-
-	// What each row is written as: truecolour 8-bit formats as they are,
-	// RGB_565 widened to RGB, everything else as RGBA.
-	uint32_t rowFmt;
-	int colorType;
-	switch (( this->mPixelFormat == TQColor::PIXEL_FMT_TRUECOLOR ) ? this->mColorFormat : COLOR_FMT_UNSET ) {
-		case TQColor::COLOR_FMT_A_8:
-			rowFmt = TQColor::COLOR_FMT_A_8;
-			colorType = PNG_COLOR_TYPE_GRAY;
-			break;
-		case TQColor::COLOR_FMT_RGB_888:
-		case TQColor::COLOR_FMT_RGB_565:
-			rowFmt = TQColor::COLOR_FMT_RGB_888;
-			colorType = PNG_COLOR_TYPE_RGB;
-			break;
-		default:
-			rowFmt = TQColor::COLOR_FMT_RGBA_8888;
-			colorType = PNG_COLOR_TYPE_RGBA;
-			break;
-	}
-	bool direct = ( this->mPixelFormat == TQColor::PIXEL_FMT_TRUECOLOR ) && ( this->mColorFormat == rowFmt );
-
-	char text [ ERROR_TEXT_SIZE ] = "";
-	png_structp png = png_create_write_struct ( PNG_LIBPNG_VER_STRING, text, PngError, PngWarning );
-	if ( !png ) return false;
-	png_infop info = png_create_info_struct ( png );
-	if ( !info ) {
-		png_destroy_write_struct ( &png, nullptr );
-		return false;
-	}
-
-	uint8_t* volatile scratch = nullptr;
-
-	if ( setjmp ( png_jmpbuf ( png ))) {
-		free ( scratch );
-		png_destroy_write_struct ( &png, &info );
+	char text [ MESSAGE_SIZE ] = "";
+	if ( VEXOPngCodec::Encode ( *this, stream, text )) return true;
+	if ( text [ 0 ]) {
 		VEXOLog ( L, VEXOImage_WriteError_S, text );
-		return false;
 	}
-
-	png_set_write_fn ( png, &stream, PngWrite, PngFlush );
-	png_set_IHDR ( png, info, this->mWidth, this->mHeight, 8, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT );
-	png_write_info ( png, info );
-
-	if ( !direct ) {
-		scratch = static_cast < uint8_t* >( malloc (( size_t )this->mWidth * BytesPerColor ( rowFmt )));
-		if ( !scratch ) {
-			png_error ( png, "out of memory" );
-		}
-	}
-
-	for ( uint32_t y = 0; y < this->mHeight; ++y ) {
-		if ( direct ) {
-			png_write_row ( png, static_cast < png_const_bytep >( this->GetRowAddr ( y )));
-			continue;
-		}
-		if ( this->mPixelFormat == TQColor::PIXEL_FMT_TRUECOLOR ) {
-			TQColor::Convert ( scratch, rowFmt, this->GetRowAddr ( y ), this->mColorFormat, this->mWidth );
-		}
-		else {
-			uint8_t* pixel = scratch;
-			for ( uint32_t x = 0; x < this->mWidth; ++x ) {
-				pixel = static_cast < uint8_t* >( TQColor::WritePixel ( pixel, this->GetColor ( x, y ), 4 ));
-			}
-		}
-		png_write_row ( png, scratch );
-	}
-	png_write_end ( png, nullptr );
-
-	png_destroy_write_struct ( &png, &info );
-	free ( scratch );
-	return true;
+	return false;
 }

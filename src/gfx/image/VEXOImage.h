@@ -8,6 +8,7 @@
 #include "foundation/TQColor.h"
 #include "foundation/TQMetaRect.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class TQStream;
@@ -38,6 +39,9 @@ public:
 	// a 16384-square RGBA image already takes 1 GiB. The fuzz build lowers
 	// it so that every input decodes quickly.
 	static constexpr uint32_t MAX_DIMENSION		= 16384;
+
+	// The room a codec has for why it failed.
+	static constexpr size_t MESSAGE_SIZE		= 256;
 
 	//----------------------------------------------------------------//
 					VEXOImage			();
@@ -103,8 +107,6 @@ public:
 private:
 	bool			Alloc				();
 	uint32_t		GetBytesPerPixel	() const;
-	bool			LoadJpg				( TQStream& stream, uint32_t transform, char* text );
-	bool			LoadPng				( TQStream& stream, uint32_t transform, char* text );
 	void			TakeStorage			( VEXOImage& image );
 
 	uint32_t		mPixelFormat = PIXEL_FMT_UNSET;

@@ -1,9 +1,11 @@
-// Fuzzes image loading from memory: PNG and JPEG files, with every set of
-// load transforms. A load either fails and leaves the image cleared, or gives
-// an image of consistent size and formats; a small loaded image must survive
-// a PNG round trip with its colours unchanged.
+// The checks of the image codecs' fuzz targets: an image file loaded from
+// memory, with every set of load transforms, either fails and leaves the
+// image cleared, or gives an image of consistent size and formats; a small
+// loaded image must survive a PNG round trip with its colours unchanged.
 //
 // Input: a transform byte (its low four bits), then the file.
+#pragma once
+
 #include "FuzzCheck.h"
 
 #include "core/VXHCore.h"
@@ -49,12 +51,15 @@ void CheckRoundTrip ( VEXOImage& image ) {
 } // namespace
 
 //----------------------------------------------------------------//
-extern "C" int LLVMFuzzerTestOneInput ( const uint8_t* data, size_t size ) {
+// Each target takes only files of its own codec, so what it finds is that
+// codec's.
+inline int FuzzImageLoad ( const uint8_t* data, size_t size, bool ( *isCodecFile )( const uint8_t* head, uint32_t count )) {
 
 	static int context = VXHContextCreate ();
 	( void )context;
 
 	if ( size < 1 || size > ( 1 << 24 )) return 0;
+	if ( !isCodecFile ( data + 1, ( uint32_t )( size - 1 ))) return 0;
 	uint32_t transform = data [ 0 ] & 0x0F;
 
 	VEXOImage image;

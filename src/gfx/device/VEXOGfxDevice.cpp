@@ -1,5 +1,5 @@
-// VEXOGfxDevice: the state cache, the vertex batch, the transform chain and
-// the pen, context detection and deferred deletion.
+// VEXOGfxDevice: the state cache, vertex writes into the batch, the
+// transform chain and the pen, context detection and the live resources.
 #include "gfx/device/VEXOGfxDevice.h"
 
 #include "core/VEXOLuaBinding.h"
@@ -29,45 +29,7 @@ uint32_t StageBits ( uint32_t first, uint32_t end ) {
 	return ( first < end ) ? ((( 1u << end ) - 1u ) & ~(( 1u << first ) - 1u )) : 0u;
 }
 
-//----------------------------------------------------------------//
-// Vertices per primitive of a type that batches; 0 for strips, fans,
-// loops and points, which are drawn one by one.
-uint32_t GetPrimSize ( uint32_t primType ) {
-	switch ( primType ) {
-		case TQGL_LINES:		return 2;
-		case TQGL_TRIANGLES:	return 3;
-		default:				return 0;
-	}
-}
-
-//----------------------------------------------------------------//
-// The minimum corner truncated, the extents rounded to the nearest pixel.
-void ToPixelBox ( const TQMetaRect < float >& rect, int& x, int& y, uint32_t& width, uint32_t& height ) {
-	x = ( int )rect.mXMin;
-	y = ( int )rect.mYMin;
-	width = ( uint32_t )( fabsf ( rect.Width ()) + 0.5f );
-	height = ( uint32_t )( fabsf ( rect.Height ()) + 0.5f );
-}
-
 } // namespace
-
-//================================================================//
-// VEXOGfxDeleter
-//================================================================//
-
-//----------------------------------------------------------------//
-void VEXOGfxDeleter::Delete () const {
-
-	switch ( this->mType ) {
-		case DELETE_BUFFER:			tqglDeleteBuffer ( this->mResourceID ); break;
-		case DELETE_FRAMEBUFFER:	tqglDeleteFramebuffer ( this->mResourceID ); break;
-		case DELETE_PROGRAM:		tqglDeleteProgram ( this->mResourceID ); break;
-		case DELETE_SHADER:			tqglDeleteShader ( this->mResourceID ); break;
-		case DELETE_TEXTURE:		tqglDeleteTexture ( this->mResourceID ); break;
-		case DELETE_RENDERBUFFER:	tqglDeleteRenderbuffer ( this->mResourceID ); break;
-		default:					break;
-	}
-}
 
 //================================================================//
 // Lua
@@ -218,8 +180,8 @@ void VEXOGfxDevice::DetectContext () {
 	this->mMaxTextureSize = tqglGetCap ( TQGL_CAPS_MAX_TEXTURE_SIZE );
 	this->mMaxViewportSize = tqglGetCap ( TQGL_CAPS_MAX_VIEWPORT_SIZE );
 
-	this->mDeleterStack.Reset ();
-	this->mQuadIndexBufferID = 0;
+	this->mDeleters.Forget ();
+	this->mBatch.ForgetContext ();
 	this->RenewResources ();
 }
 
@@ -262,11 +224,7 @@ void VEXOGfxDevice::ResetState () {
 
 	this->mVertexMtxInput = VTX_STAGE_MODEL;
 	this->mVertexMtxOutput = VTX_STAGE_MODEL;
-	this->mCursor = 0;
-	this->mPrimCount = 0;
-	this->mPrimTop = 0;
-	this->mQuadCount = 0;
-	this->mOverflow = false;
+	this->mBatch.Reset ();
 	if ( this->mTextureUnits.Size ()) {
 		this->mTextureUnits [ 0 ] = nullptr;
 	}
@@ -555,6 +513,15 @@ bool VEXOGfxDevice::SetTexture ( uint32_t unit, VEXOGfxResource* texture ) {
 }
 
 //----------------------------------------------------------------//
+void VEXOGfxDevice::ToPixelBox ( const TQMetaRect < float >& rect, int& x, int& y, uint32_t& width, uint32_t& height ) {
+
+	x = ( int )rect.mXMin;
+	y = ( int )rect.mYMin;
+	width = ( uint32_t )( fabsf ( rect.Width ()) + 0.5f );
+	height = ( uint32_t )( fabsf ( rect.Height ()) + 0.5f );
+}
+
+//----------------------------------------------------------------//
 void VEXOGfxDevice::SetViewport ( const TQMetaRect < float >& rect ) {
 
 	int x, y;
@@ -565,32 +532,13 @@ void VEXOGfxDevice::SetViewport ( const TQMetaRect < float >& rect ) {
 }
 
 //================================================================//
-// VEXOGfxDevice: resources and deferred deletion
+// VEXOGfxDevice: resources
 //================================================================//
 
 //----------------------------------------------------------------//
 void VEXOGfxDevice::InsertGfxResource ( VEXOGfxResource& resource ) {
 
 	this->mResources.PushBack ( resource.mLink );
-}
-
-//----------------------------------------------------------------//
-void VEXOGfxDevice::ProcessDeleters () {
-
-	uint32_t top = this->mDeleterStack.GetTop ();
-	for ( uint32_t i = 0; i < top; ++i ) {
-		this->mDeleterStack [ i ].Delete ();
-	}
-	this->mDeleterStack.Reset ();
-}
-
-//----------------------------------------------------------------//
-void VEXOGfxDevice::PushDeleter ( uint32_t type, uint32_t resourceID ) {
-
-	VEXOGfxDeleter deleter;
-	deleter.mType = type;
-	deleter.mResourceID = resourceID;
-	this->mDeleterStack.Push ( deleter );
 }
 
 //----------------------------------------------------------------//
@@ -634,14 +582,7 @@ void VEXOGfxDevice::BeginPrim () {
 		VEXOLog ( nullptr, VEXOGfxDevice_NoVertexFormat );
 		return;
 	}
-	if ( this->mQuadCount ) {
-		this->Flush ();
-	}
-	if ( this->mPrimSize ) {
-		uint32_t primBytes = this->mPrimSize * this->mVertexFormat->GetVertexSize ();
-		this->mMaxPrims = primBytes ? this->mSize / primBytes : 0;
-		this->mPrimTop = this->mCursor + primBytes;
-	}
+	this->mBatch.BeginPrim ( this->mVertexFormat->GetVertexSize ());
 }
 
 //----------------------------------------------------------------//
@@ -649,147 +590,6 @@ void VEXOGfxDevice::BeginPrim ( uint32_t primType ) {
 
 	this->SetPrimType ( primType );
 	this->BeginPrim ();
-}
-
-//----------------------------------------------------------------//
-// Corners 0 3 2, then 0 2 1 of each quad, the order quads were always drawn
-// in. Other code binds its own element buffers, so this one is bound for
-// each draw.
-bool VEXOGfxDevice::BindQuadIndices () {
-
-	if ( this->mQuadIndexBufferID ) {
-		tqglBindBuffer ( TQGL_ELEMENT_ARRAY_BUFFER, this->mQuadIndexBufferID );
-		return true;
-	}
-
-	this->mQuadIndexBufferID = tqglCreateBuffer ();
-	if ( !this->mQuadIndexBufferID ) return false;
-
-	static const uint16_t CORNERS [ 6 ] = { 0, 3, 2, 0, 2, 1 };
-	TQLeanArray < uint16_t > indices;
-	indices.Init ( MAX_BATCHED_QUADS * 6 );
-	for ( uint32_t quad = 0; quad < MAX_BATCHED_QUADS; ++quad ) {
-		for ( uint32_t i = 0; i < 6; ++i ) {
-			indices [( quad * 6 ) + i ] = ( uint16_t )(( quad * 4 ) + CORNERS [ i ]);
-		}
-	}
-	tqglBindBuffer ( TQGL_ELEMENT_ARRAY_BUFFER, this->mQuadIndexBufferID );
-	tqglBufferData ( TQGL_ELEMENT_ARRAY_BUFFER, ( size_t )indices.Size () * sizeof ( uint16_t ), indices.Data (), TQGL_STATIC_DRAW );
-	return true;
-}
-
-//----------------------------------------------------------------//
-void VEXOGfxDevice::DrawPrims () {
-
-	uint32_t vertexSize = this->mVertexFormat ? this->mVertexFormat->GetVertexSize () : 0;
-	if ( !vertexSize || !this->CanDraw ()) return;
-
-	if ( this->mQuadCount ) {
-		if ( this->BindQuadIndices ()) {
-			bool widened = this->WidenViewport ( this->mQuadCount * 4 );
-			tqglDrawElements ( TQGL_TRIANGLES, this->mQuadCount * 6, TQGL_TYPE_UNSIGNED_SHORT, nullptr );
-			this->mDrawCount++;
-			if ( widened ) {
-				this->SetViewport ( this->mViewRect );
-			}
-		}
-		return;
-	}
-
-	if ( this->mOverflow ) {
-		VEXOLog ( nullptr, VEXOGfxDevice_BatchOverflow_D, ( int )this->mSize );
-		this->mOverflow = false;
-	}
-
-	uint32_t count = this->mPrimSize ? this->mPrimSize * this->mPrimCount : this->mCursor / vertexSize;
-	if ( count ) {
-		bool widened = this->WidenViewport ( count );
-		tqglDrawArrays ( this->mPrimType, 0, count );
-		this->mDrawCount++;
-		if ( widened ) {
-			this->SetViewport ( this->mViewRect );
-		}
-	}
-}
-
-//----------------------------------------------------------------//
-// The headless driver clips against the viewport itself, with no guard band:
-// one vertex past the frame's edge sends the whole run of vertices around it
-// down a clipping path that costs about half the draw again. In a
-// viewport twice the frame buffer's size, about the same centre, halved clip
-// x and y land on the same window positions (both steps scale by a power of
-// two, which is exact), and a vertex up to half a frame past the edge is
-// inside the clip volume. Only where nothing past the frame could show:
-// triangles (a point or a wide line kept past the edge would reach into the
-// frame), a shader that takes positions as written, float positions in the
-// batch, and a viewport that is the whole frame buffer, of even size so that
-// the wider one has the same centre.
-bool VEXOGfxDevice::WidenViewport ( uint32_t vertexCount ) {
-
-	bool triangles = this->mQuadCount || ( this->mPrimType == TQGL_TRIANGLES ) || ( this->mPrimType == TQGL_TRIANGLE_STRIP ) || ( this->mPrimType == TQGL_TRIANGLE_FAN );
-	if ( !triangles || !this->mShader || !this->mShader->IsPassThrough () || ( this->mVertexFormatBuffer != this->mBuffer )) return false;
-
-	const VEXOVertexFormat& format = *this->mVertexFormat;
-	const VEXOVertexAttribute* position = format.GetAttribute ( format.GetAttributeForUse ( VEXOVertexFormat::USE_POSITION ));
-	uint32_t stride = format.GetVertexSize ();
-	if ( !position || ( position->mType != TQGL_TYPE_FLOAT ) || ( position->mSize < 2 ) || (( uint64_t )position->mOffset + ( 2 * sizeof ( float )) > stride )) return false;
-	if (( uint64_t )vertexCount * stride > this->mCursor ) return false;
-
-	int x, y;
-	uint32_t width, height;
-	ToPixelBox ( this->mFrameBuffer->WindowRectToDevice ( this->mViewRect ), x, y, width, height );
-	bool wholeFrame = !x && !y && ( width == this->mFrameBuffer->GetBufferWidth ()) && ( height == this->mFrameBuffer->GetBufferHeight ());
-	if ( !wholeFrame || !width || !height || ( width & 1 ) || ( height & 1 ) || ( width > this->mMaxViewportSize / 2 ) || ( height > this->mMaxViewportSize / 2 )) return false;
-
-	uint8_t* vertex = this->mBuffer + position->mOffset;
-	for ( uint32_t i = 0; i < vertexCount; ++i, vertex += stride ) {
-		float xy [ 2 ];
-		memcpy ( xy, vertex, sizeof ( xy ));
-		xy [ 0 ] *= 0.5f;
-		xy [ 1 ] *= 0.5f;
-		memcpy ( vertex, xy, sizeof ( xy ));
-	}
-	tqglViewport ( -( int )( width / 2 ), -( int )( height / 2 ), width * 2, height * 2 );
-	return true;
-}
-
-//----------------------------------------------------------------//
-void VEXOGfxDevice::EndPrim () {
-
-	if ( !this->mVertexFormat ) return;
-
-	if ( this->mPrimSize ) {
-		this->mCursor = this->mPrimTop;
-		this->mPrimCount++;
-		if ( this->mPrimCount >= this->mMaxPrims ) {
-			this->Flush ();
-		}
-	}
-	else {
-		this->mPrimCount++;
-		this->Flush ();
-	}
-}
-
-//----------------------------------------------------------------//
-void VEXOGfxDevice::Flush () {
-
-	this->DrawPrims ();
-	this->mOverflow = false;
-	this->mCursor = 0;
-	this->mPrimTop = 0;
-	this->mPrimCount = 0;
-	this->mQuadCount = 0;
-}
-
-//----------------------------------------------------------------//
-void VEXOGfxDevice::SetPrimType ( uint32_t primType ) {
-
-	if ( this->mPrimType == primType ) return;
-
-	this->Flush ();
-	this->mPrimType = primType;
-	this->mPrimSize = GetPrimSize ( primType );
 }
 
 //================================================================//
@@ -850,14 +650,14 @@ void VEXOGfxDevice::SetVertexPreset ( uint32_t preset ) {
 
 	static_assert ( sizeof ( mPresetFormats ) / sizeof ( mPresetFormats [ 0 ]) == VEXOVertexFormatMgr::TOTAL_PRESETS, "one cached format per preset" );
 	bool known = preset < VEXOVertexFormatMgr::TOTAL_PRESETS;
-	if ( known && this->mPresetFormats [ preset ] && ( this->mVertexFormat == this->mPresetFormats [ preset ]) && ( this->mVertexFormatBuffer == this->mBuffer )) return;
+	if ( known && this->mPresetFormats [ preset ] && ( this->mVertexFormat == this->mPresetFormats [ preset ]) && ( this->mVertexFormatBuffer == this->mBatch.GetBuffer ())) return;
 
 	VEXOVertexFormatMgr* formatMgr = AffirmGlobal < VEXOVertexFormatMgr >();
 	const VEXOVertexFormat* format = formatMgr ? formatMgr->GetPreset ( preset ) : nullptr;
 	if ( known ) {
 		this->mPresetFormats [ preset ] = format;
 	}
-	this->SetVertexFormat ( format, this->mBuffer );
+	this->SetVertexFormat ( format, this->mBatch.GetBuffer ());
 }
 
 //================================================================//
@@ -933,35 +733,13 @@ void VEXOGfxDevice::WriteQuadVertices ( const TQMetaVec4D < float >* vtx, const 
 }
 
 //----------------------------------------------------------------//
-// Four vertices, corners 0 to 3; the index buffer makes the two triangles.
 void VEXOGfxDevice::WriteQuadCorners ( const TQMetaVec4D < float >* corners, const TQMetaVec2D < float >* uv ) {
-
-	static_assert (( sizeof ( TQMetaVec4D < float >) + sizeof ( TQMetaVec2D < float >) + sizeof ( uint32_t )) == QUAD_VERTEX_SIZE, "a quad vertex is position, UV and colour" );
-	static constexpr uint32_t QUAD_SIZE = 4 * QUAD_VERTEX_SIZE;
 
 	if ( !this->mVertexFormat ) {
 		VEXOLog ( nullptr, VEXOGfxDevice_NoVertexFormat );
 		return;
 	}
-	if ( this->mPrimCount || ( this->mCursor != ( this->mQuadCount * QUAD_SIZE ))) {
-		this->Flush ();
-	}
-
-	uint8_t* vertex = this->mBuffer + this->mCursor;
-	for ( uint32_t i = 0; i < 4; ++i, vertex += QUAD_VERTEX_SIZE ) {
-		TQMetaVec2D < float > point = uv [ i ];
-		if ( this->mCpuUVTransform ) {
-			const float* m = this->mUVTransform.m;
-			point.Init (( uv [ i ].mX * m [ 0 ]) + ( uv [ i ].mY * m [ 4 ]) + m [ 12 ], ( uv [ i ].mX * m [ 1 ]) + ( uv [ i ].mY * m [ 5 ]) + m [ 13 ]);
-		}
-		memcpy ( vertex, &corners [ i ], sizeof ( corners [ i ]));
-		memcpy ( vertex + sizeof ( corners [ i ]), &point, sizeof ( point ));
-		memcpy ( vertex + sizeof ( corners [ i ]) + sizeof ( point ), &this->mFinalColor32, sizeof ( uint32_t ));
-	}
-	this->mCursor += QUAD_SIZE;
-	if ( ++this->mQuadCount >= MAX_BATCHED_QUADS ) {
-		this->Flush ();
-	}
+	this->mBatch.WriteQuad ( corners, uv, this->mCpuUVTransform ? this->mUVTransform.m : nullptr, this->mFinalColor32 );
 }
 
 //----------------------------------------------------------------//
@@ -974,8 +752,8 @@ void VEXOGfxDevice::WriteUV ( float u, float v ) {
 		u = tu;
 		v = tv;
 	}
-	this->Write ( u );
-	this->Write ( v );
+	this->mBatch.Write ( u );
+	this->mBatch.Write ( v );
 }
 
 //----------------------------------------------------------------//
@@ -986,7 +764,7 @@ void VEXOGfxDevice::WriteVtx ( float x, float y, float z ) {
 	if ( this->mCpuVertexTransform ) {
 		this->mCpuVertexTransformMtx->Transform ( vtx );
 	}
-	this->Write ( vtx );
+	this->mBatch.Write ( vtx );
 }
 
 //================================================================//
@@ -1228,9 +1006,6 @@ VEXOGfxDevice::VEXOGfxDevice () {
 
 	LuaBinding::SetType ( this );
 
-	static_assert (( MAX_BATCHED_QUADS * 4 * QUAD_VERTEX_SIZE ) >= DEFAULT_BUFFER_SIZE, "quads take the whole buffer" );
-	this->mBuffer = new uint8_t [ MAX_BATCHED_QUADS * 4 * QUAD_VERTEX_SIZE ];
-
 	for ( uint32_t i = 0; i < TOTAL_VTX_TRANSFORMS; ++i ) {
 		this->mVertexTransforms [ i ].Ident ();
 		this->mVertexTransformCache [ i ].Ident ();
@@ -1261,10 +1036,7 @@ VEXOGfxDevice::~VEXOGfxDevice () {
 	this->SetDefaultTexture ( nullptr );
 	if ( this->mHasContext ) {
 		this->ProcessDeleters ();
-		if ( this->mQuadIndexBufferID ) {
-			tqglDeleteBuffer ( this->mQuadIndexBufferID );
-		}
+		this->mBatch.DeleteQuadIndices ();
 	}
-	delete[] this->mBuffer;
 	this->mResources.Clear ();
 }

@@ -1,10 +1,9 @@
 // VEXOGfxDevice: the context's one door to OpenGL ES. It mirrors the GL state
 // the engine changes so that a call is issued only for a real change (which
-// first draws what is batched), batches transformed vertices drawn with one
-// call per batch (quads as four vertices each through one static index
-// buffer, other primitives within 32 KB), keeps the vertex and UV transforms
-// and the pen colour, and owns the default frame buffer, the list of live
-// graphics resources and the queue of deferred GL deletions.
+// first draws what is batched), transforms the vertices written into its
+// vertex batch, keeps the vertex and UV transforms and the pen colour, and
+// owns the default frame buffer, the list of live graphics resources and
+// the queue of deferred GL deletions.
 #pragma once
 
 #include "core/VEXOGlobalEventSource.h"
@@ -13,15 +12,14 @@
 #include "foundation/TQFrustum.h"
 #include "foundation/TQLeanArray.h"
 #include "foundation/TQLeanList.h"
-#include "foundation/TQLeanStack.h"
 #include "foundation/TQMetaAffine3D.h"
 #include "foundation/TQMetaMatrix4x4.h"
 #include "foundation/TQMetaRect.h"
 #include "foundation/TQMetaVec2D.h"
 #include "foundation/TQMetaVec4D.h"
 #include "gfx/device/VEXOBlendMode.h"
-
-#include <cstring>
+#include "gfx/device/VEXOGfxDeleteQueue.h"
+#include "gfx/device/VEXOVertexBatch.h"
 
 // A GL constant of a class table, "GL_NAME", whose value is TQGL_NAME.
 #define VEXO_GL_CONST(NAME) VEXOLuaConst { "GL_" #NAME, TQGL_##NAME }
@@ -31,27 +29,6 @@ class VEXOGfxResource;
 class VEXOGfxState;
 class VEXOShader;
 class VEXOVertexFormat;
-
-//================================================================//
-// VEXOGfxDeleter
-//================================================================//
-// A GL object whose deletion waits for the end of a frame buffer's render.
-struct VEXOGfxDeleter {
-
-	enum {
-		DELETE_BUFFER,
-		DELETE_FRAMEBUFFER,
-		DELETE_PROGRAM,
-		DELETE_SHADER,
-		DELETE_TEXTURE,
-		DELETE_RENDERBUFFER,
-	};
-
-	uint32_t	mResourceID;
-	uint32_t	mType;
-
-	void		Delete		() const;
-};
 
 //================================================================//
 // VEXOGfxDevice
@@ -84,14 +61,6 @@ public:
 		UV_STAGE_TEXTURE,
 	};
 
-	// The batch's room for primitives other than quads, in bytes.
-	static constexpr uint32_t DEFAULT_BUFFER_SIZE = 32768;
-	// Quads batch apart from other primitives, four vertices each: 16-bit
-	// indices reach 16,384 of them.
-	static constexpr uint32_t MAX_BATCHED_QUADS = 16384;
-	// Position (x, y, z, w), UV and the packed colour.
-	static constexpr uint32_t QUAD_VERTEX_SIZE = 28;
-	static constexpr uint32_t NO_PRIM = 0xFFFFFFFF;
 	// A lost context can report errors for ever; one report stops after this many.
 	static constexpr uint32_t MAX_LOGGED_ERRORS = 64;
 
@@ -113,6 +82,7 @@ public:
 	uint32_t		GetHeight				() const;
 	uint32_t		GetMaxTextureSize		() const { return this->mMaxTextureSize; }
 	uint32_t		GetMaxTextureUnits		() const { return this->mTextureUnits.Size (); }
+	uint32_t		GetMaxViewportSize		() const { return this->mMaxViewportSize; }
 	// The render pass counter resources age by.
 	uint32_t		GetRenderCounter		() const { return this->mRenderCounter; }
 	const TQMetaRect < float >& GetScissorRect () const { return this->mScissorRect; }
@@ -163,11 +133,14 @@ public:
 	bool			SetTexture				( uint32_t unit, VEXOGfxResource* texture );
 	void			SetDefaultTexture		( VEXOGfxResource* texture );
 	void			SetViewport				( const TQMetaRect < float >& rect );
+	// A rect in device pixels as GL takes it: the minimum corner truncated,
+	// the extents rounded to the nearest pixel.
+	static void		ToPixelBox				( const TQMetaRect < float >& rect, int& x, int& y, uint32_t& width, uint32_t& height );
 
 	// Resources and deferred deletion
 	void			InsertGfxResource		( VEXOGfxResource& resource );
-	void			ProcessDeleters			();
-	void			PushDeleter				( uint32_t type, uint32_t resourceID );
+	void			ProcessDeleters			() { this->mDeleters.Process (); }
+	void			PushDeleter				( uint32_t type, uint32_t resourceID ) { this->mDeleters.Push ( type, resourceID ); }
 	void			RemoveGfxResource		( VEXOGfxResource& resource );
 	void			RenewResources			();
 	void			ReportTextureAlloc		( const char* name, uint32_t size );
@@ -176,10 +149,11 @@ public:
 	// Primitives and the batch
 	void			BeginPrim				();
 	void			BeginPrim				( uint32_t primType );
-	void			EndPrim					();
-	void			Flush					();
-	uint32_t		GetPrimType				() const { return this->mPrimType; }
-	void			SetPrimType				( uint32_t primType );
+	void			EndPrim					() { if ( this->mVertexFormat ) this->mBatch.EndPrim (); }
+	void			Flush					() { this->mBatch.Flush (); }
+	VEXOVertexBatch& GetBatch				() { return this->mBatch; }
+	uint32_t		GetPrimType				() const { return this->mBatch.GetPrimType (); }
+	void			SetPrimType				( uint32_t primType ) { this->mBatch.SetPrimType ( primType ); }
 
 	// Vertex format
 	void			ClearVertexFormat		();
@@ -189,14 +163,14 @@ public:
 	// no longer cached as a preset.
 	void			ForgetVertexFormat		( const VEXOVertexFormat& format );
 	const VEXOVertexFormat* GetVertexFormat	() const { return this->mVertexFormat; }
+	// The memory the current format reads its vertices from.
+	const void*		GetVertexFormatBuffer	() const { return this->mVertexFormatBuffer; }
 	void			SetVertexFormat			( const VEXOVertexFormat* format, void* buffer );
 	void			SetVertexPreset			( uint32_t preset );
 
-	// Vertex writes: each advances the cursor. A write that would pass the
-	// batch's end is dropped and the primitive reported as cut at EndPrim.
-	// A quad is a batch entry of its own (no BeginPrim or EndPrim): other
-	// primitives batched before it draw first, and the other way round.
-	void			WriteFinalColor4b		() { this->Write < uint32_t >( this->mFinalColor32 ); }
+	// Vertex writes into the batch, through the CPU's transforms: each
+	// advances the cursor. A quad needs no BeginPrim or EndPrim.
+	void			WriteFinalColor4b		() { this->mBatch.Write < uint32_t >( this->mFinalColor32 ); }
 	void			WriteQuad				( const TQMetaVec4D < float >* vtx, const TQMetaVec2D < float >* uv );
 	void			WriteQuad				( const TQMetaVec2D < float >* vtx, const TQMetaVec2D < float >* uv );
 	void			WriteQuad				( const TQMetaVec2D < float >* vtx, const TQMetaVec2D < float >* uv, float xOff, float yOff, float zOff, float xScale, float yScale );
@@ -241,9 +215,6 @@ public:
 	void			SetPenColor				( uint32_t color );
 
 private:
-	// Binds the index buffer every quad batch draws through, made at the
-	// first draw of a context; false when GL gives no buffer.
-	bool			BindQuadIndices			();
 	bool			BindShader				( VEXOShader* shader );
 	// Composite i of the cache: transform i times the composite above it,
 	// marked current. Inline, as the world's runs for every prop drawn.
@@ -256,11 +227,6 @@ private:
 	// The box GL scissors to, flushed and set only when it changes; false
 	// when it was the current one.
 	bool			LoadScissorBox			( const TQMetaRect < float >& rect );
-	void			DrawPrims				();
-	// Before a draw of vertexCount vertices from the batch: widens GL's
-	// viewport to twice the frame buffer and halves the batch's clip x and y
-	// when the draw allows it (see the .cpp); true when it did.
-	bool			WidenViewport			( uint32_t vertexCount );
 	// Each corner of the quad: position, UV and the packed final colour;
 	// the corners are given in model space, or already transformed.
 	void			WriteQuadVertices		( const TQMetaVec4D < float >* vtx, const TQMetaVec2D < float >* uv );
@@ -276,25 +242,11 @@ private:
 		this->mCpuVertexTransform = !composite->IsIdent ();
 	}
 
-	//----------------------------------------------------------------//
-	template < typename TYPE >
-	void Write ( const TYPE& value ) {
-		if ( this->mOverflow || ( this->mCursor + sizeof ( TYPE ) > this->mSize )) {
-			this->mOverflow = true;
-			return;
-		}
-		memcpy ( this->mBuffer + this->mCursor, &value, sizeof ( TYPE ));
-		this->mCursor += ( uint32_t )sizeof ( TYPE );
-	}
-
 	uint32_t			mCullFunc = 0;
 	uint32_t			mDepthFunc = 0;
 	bool				mDepthMask = true;
 	VEXOBlendMode		mBlendMode;
 	bool				mBlendEnabled = false;
-
-	uint8_t*			mBuffer = nullptr;
-	uint32_t			mSize = DEFAULT_BUFFER_SIZE;
 
 	bool				mCpuVertexTransform = false;
 	// The composite the CPU applies: an entry of the cache, or the identity.
@@ -312,19 +264,11 @@ private:
 	bool				mIsFramebufferSupported = false;
 	bool				mIsProgrammable = false;
 
-	uint32_t			mMaxPrims = 0;
 	TQColorVec			mAmbientColor;
 	TQColorVec			mPenColor;
 	TQColorVec			mFinalColor;
 	uint32_t			mFinalColor32 = 0xFFFFFFFF;
 	float				mPenWidth = 1.0f;
-	uint32_t			mPrimCount = 0;
-	uint32_t			mPrimSize = 0;
-	uint32_t			mPrimTop = 0;
-	uint32_t			mPrimType = NO_PRIM;
-	bool				mOverflow = false;
-	uint32_t			mQuadCount = 0;
-	uint32_t			mQuadIndexBufferID = 0;
 
 	TQLeanList < VEXOGfxResource* > mResources;
 	TQMetaRect < float > mScissorRect;
@@ -340,7 +284,6 @@ private:
 	uint32_t			mMaxTextureSize = 0;
 	uint32_t			mMaxViewportSize = 0;
 
-	uint32_t			mCursor = 0;
 	uint32_t			mUVMtxInput = UV_STAGE_MODEL;
 	uint32_t			mUVMtxOutput = UV_STAGE_MODEL;
 	TQMetaMatrix4x4 < float > mUVTransform;
@@ -358,7 +301,8 @@ private:
 	TQMetaRect < float > mViewRect;
 	TQFrustum			mViewVolume;
 
-	TQLeanStack < VEXOGfxDeleter, 32 > mDeleterStack;
+	VEXOVertexBatch		mBatch { *this };
+	VEXOGfxDeleteQueue	mDeleters;
 	VEXOGfxResource*	mDefaultTexture = nullptr;
 	VEXOFrameBuffer*	mDefaultFrameBuffer = nullptr;
 	VEXOFrameBuffer*	mFrameBuffer = nullptr;

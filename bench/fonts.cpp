@@ -5,9 +5,9 @@
 #include "core/VXHCore.h"
 #include "foundation/TQFileSys.h"
 #include "gfx/TrueTypeWriter.h"
-#include "gfx/VEXOFont.h"
-#include "gfx/VEXOFreeTypeFontReader.h"
-#include "gfx/VEXOGlyphCache.h"
+#include "gfx/text/VEXOFont.h"
+#include "gfx/text/VEXOFreeTypeFontReader.h"
+#include "gfx/text/VEXOGlyphCache.h"
 
 #include <benchmark/benchmark.h>
 

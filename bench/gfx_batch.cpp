@@ -7,9 +7,9 @@
 // frame are reported as a counter.
 #include "core/VXHCore.h"
 #include "core/VEXOGlobals.h"
-#include "gfx/VEXOGfxDevice.h"
-#include "gfx/VEXOGfxResource.h"
 #include "gfx/VXHGfx.h"
+#include "gfx/device/VEXOGfxDevice.h"
+#include "gfx/device/VEXOGfxResource.h"
 #include "scene/VXHScene.h"
 #include "../tests/support/TQGLFakeCompiler.h"
 #include "../tests/support/TQGLRecorder.h"

@@ -8,10 +8,10 @@
 // ratio to the device's write, and the draw calls of a deck frame.
 #include "core/VXHCore.h"
 #include "core/VEXOGlobals.h"
-#include "gfx/VEXOGfxDevice.h"
-#include "gfx/VEXOGfxQuadDeck2D.h"
-#include "gfx/VEXOQuadBrush.h"
 #include "gfx/VXHGfx.h"
+#include "gfx/device/VEXOGfxDevice.h"
+#include "gfx/device/VEXOGfxQuadDeck2D.h"
+#include "gfx/device/VEXOQuadBrush.h"
 #include "scene/VXHScene.h"
 #include "../tests/support/TQGLFakeCompiler.h"
 #include "../tests/support/TQGLRecorder.h"

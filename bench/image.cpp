@@ -4,7 +4,7 @@
 #include "core/VXHCore.h"
 #include "foundation/TQByteStream.h"
 #include "gfx/ImageFileWriter.h"
-#include "gfx/VEXOImage.h"
+#include "gfx/image/VEXOImage.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 #include "BenchPropScene.h"
 #include "core/VEXOLuaRegistration.h"
 #include "core/VEXOLuaRuntime.h"
-#include "gfx/VEXOFrameBuffer.h"
+#include "gfx/device/VEXOFrameBuffer.h"
 
 #include <benchmark/benchmark.h>
 

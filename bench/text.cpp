@@ -5,10 +5,10 @@
 #include "core/VEXOLogMgr.h"
 #include "core/VXHCore.h"
 #include "gfx/TextTestFont.h"
-#include "gfx/VEXOFont.h"
-#include "gfx/VEXOTextLayout.h"
-#include "gfx/VEXOTextStyle.h"
 #include "gfx/VXHGfx.h"
+#include "gfx/text/VEXOFont.h"
+#include "gfx/text/VEXOTextLayout.h"
+#include "gfx/text/VEXOTextStyle.h"
 #include "scene/VXHScene.h"
 
 #include <benchmark/benchmark.h>

@@ -3,10 +3,10 @@
 // the CPU included). Run by hand; times print in ms.
 #include "core/VEXOLogMgr.h"
 #include "core/VXHCore.h"
-#include "gfx/VEXOGfxDevice.h"
-#include "gfx/VEXOImage.h"
-#include "gfx/VEXOTexture.h"
 #include "gfx/VXHGfx.h"
+#include "gfx/device/VEXOGfxDevice.h"
+#include "gfx/device/VEXOTexture.h"
+#include "gfx/image/VEXOImage.h"
 #include "scene/VXHScene.h"
 #include "support/TQGLTestContext.h"
 

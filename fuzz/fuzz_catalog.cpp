@@ -7,7 +7,7 @@
 #include "FuzzCheck.h"
 
 #include "core/VXHCore.h"
-#include "gfx/VEXOTextBundle.h"
+#include "gfx/text/VEXOTextBundle.h"
 
 #include <cstdint>
 #include <cstring>

@@ -8,10 +8,10 @@
 #include "FuzzCheck.h"
 
 #include "core/VXHCore.h"
-#include "gfx/VEXOFont.h"
-#include "gfx/VEXOFreeTypeFontReader.h"
-#include "gfx/VEXOGlyphCache.h"
-#include "gfx/VEXOImage.h"
+#include "gfx/image/VEXOImage.h"
+#include "gfx/text/VEXOFont.h"
+#include "gfx/text/VEXOFreeTypeFontReader.h"
+#include "gfx/text/VEXOGlyphCache.h"
 
 #include <cmath>
 #include <cstdint>

@@ -9,8 +9,8 @@
 
 #include "core/VXHCore.h"
 #include "foundation/TQByteStream.h"
-#include "gfx/VEXOPvrFile.h"
-#include "gfx/VEXOTexture.h"
+#include "gfx/device/VEXOTexture.h"
+#include "gfx/image/VEXOPvrFile.h"
 
 #include <cstdint>
 #include <cstring>

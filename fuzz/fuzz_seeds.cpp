@@ -146,8 +146,27 @@ void GrammarSeeds ( SeedFolder& folder ) {
 }
 
 //----------------------------------------------------------------//
-// Each file with a few transform bytes before it.
-void ImageSeeds ( SeedFolder& folder ) {
+// A transform byte (none, POW_TWO | QUANTIZE, TRUECOLOR | PREMULTIPLY_ALPHA),
+// then the file.
+void AddImageSeeds ( SeedFolder& folder, const Bytes& file ) {
+	for ( uint8_t transform : { 0, 3, 12 }) {
+		Bytes input = { transform };
+		input.insert ( input.end (), file.begin (), file.end ());
+		folder.Add ( input );
+	}
+}
+
+//----------------------------------------------------------------//
+void JpegSeeds ( SeedFolder& folder ) {
+
+	Bytes rgb = ZipTestWriter::Noise ( 24 * 16 * 3, 13 );
+	AddImageSeeds ( folder, ImageFileWriter::EncodeJpeg ( 24, 16, 3, rgb ));
+	AddImageSeeds ( folder, ImageFileWriter::EncodeJpeg ( 24, 16, 3, rgb, true ));
+	AddImageSeeds ( folder, ImageFileWriter::SolidJpeg ( 9, 7, 1, 77, 0, 0 ));
+}
+
+//----------------------------------------------------------------//
+void PngSeeds ( SeedFolder& folder ) {
 
 	ImageFileWriter::Png palette;
 	palette.mWidth = 9;
@@ -166,23 +185,10 @@ void ImageSeeds ( SeedFolder& folder ) {
 	grey.mBitDepth = 16;
 	grey.mPixels = ZipTestWriter::Noise ( 36, 11 );
 
-	Bytes rgb = ZipTestWriter::Noise ( 24 * 16 * 3, 13 );
-	const Bytes files [] = {
-		ImageFileWriter::GradientPng ( 12, 7 ),
-		ImageFileWriter::GradientPng ( 5, 9, true ),
-		ImageFileWriter::EncodePng ( palette ),
-		ImageFileWriter::EncodePng ( grey ),
-		ImageFileWriter::EncodeJpeg ( 24, 16, 3, rgb ),
-		ImageFileWriter::EncodeJpeg ( 24, 16, 3, rgb, true ),
-		ImageFileWriter::SolidJpeg ( 9, 7, 1, 77, 0, 0 ),
-	};
-	for ( const Bytes& file : files ) {
-		for ( uint8_t transform : { 0, 3, 12 }) {
-			Bytes input = { transform };
-			input.insert ( input.end (), file.begin (), file.end ());
-			folder.Add ( input );
-		}
-	}
+	AddImageSeeds ( folder, ImageFileWriter::GradientPng ( 12, 7 ));
+	AddImageSeeds ( folder, ImageFileWriter::GradientPng ( 5, 9, true ));
+	AddImageSeeds ( folder, ImageFileWriter::EncodePng ( palette ));
+	AddImageSeeds ( folder, ImageFileWriter::EncodePng ( grey ));
 }
 
 //----------------------------------------------------------------//
@@ -389,11 +395,12 @@ int main ( int argc, char** argv ) {
 		{ "fuzz_catalog",		CatalogSeeds },
 		{ "fuzz_font",			FontSeeds },
 		{ "fuzz_grammar",		GrammarSeeds },
-		{ "fuzz_image",			ImageSeeds },
+		{ "fuzz_jpeg",			JpegSeeds },
 		{ "fuzz_json",			JsonSeeds },
 		{ "fuzz_lua_codecs",	LuaCodecSeeds },
 		{ "fuzz_parser",		GrammarSeeds },
 		{ "fuzz_pex",			PexSeeds },
+		{ "fuzz_png",			PngSeeds },
 		{ "fuzz_pvr",			PvrSeeds },
 		{ "fuzz_readers",		ReaderSeeds },
 		{ "fuzz_run_data",		RunDataSeeds },

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the layer rule of docs/architecture.md: a folder under src/ includes
-# only itself and the folders of lower layers. Prints each include that
+# only itself and the folders of lower layers. The graphics layer's parts
+# (sub-folders of src/gfx) are layers of their own. Prints each include that
 # breaks it and fails when there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +14,10 @@ layers=(
 	"core"
 	"sim"
 	"util luaext"
-	"gfx http"
+	"gfx/image http"
+	"gfx/device"
+	"gfx/text"
+	"gfx"
 	"scene"
 	"audio physics skeletal"
 	"vexo-iphone"
@@ -28,20 +32,20 @@ for i in "${!layers[@]}"; do
 done
 
 broken=0
-for dir in src/*/; do
-	folder=$(basename "$dir")
+while IFS= read -r dir; do
+	folder=${dir#src/}
 	if [[ -z "${rank[$folder]:-}" ]]; then
 		echo "src/$folder: not a layer of docs/architecture.md" >&2
 		broken=1
 		continue
 	fi
 	while IFS=: read -r file line text; do
-		target=$(sed -E 's|^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^/"]+)/.*|\1|' <<<"$text")
+		target=$(sed -E 's|^[[:space:]]*#[[:space:]]*include[[:space:]]*"(.*)/[^/]*".*|\1|' <<<"$text")
 		[[ -n "${rank[$target]:-}" && "$target" != "$folder" ]] || continue
 		if (( rank[$target] >= rank[$folder] )); then
 			echo "$file:$line: $folder includes ${text#*#include } from $target, which is not below it" >&2
 			broken=1
 		fi
-	done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' "$dir" || true)
-done
+	done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+/' "$dir"/* /dev/null 2>/dev/null || true)
+done < <(find src -mindepth 1 -type d | sort)
 exit $broken

@@ -15,7 +15,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-TARGETS=(fuzz_catalog fuzz_font fuzz_grammar fuzz_image fuzz_json fuzz_lua_codecs fuzz_parser fuzz_pex fuzz_pvr fuzz_readers fuzz_run_data fuzz_skeletal_atlas fuzz_skeletal_json fuzz_skeletal_loader fuzz_xml fuzz_zip)
+TARGETS=(fuzz_catalog fuzz_font fuzz_grammar fuzz_jpeg fuzz_json fuzz_lua_codecs fuzz_parser fuzz_pex fuzz_png fuzz_pvr fuzz_readers fuzz_run_data fuzz_skeletal_atlas fuzz_skeletal_json fuzz_skeletal_loader fuzz_xml fuzz_zip)
 build=build-fuzz
 configure=1
 if [ "${1:-}" = "--build" ]; then
@@ -59,7 +59,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # of an image file with several chunks or scans.
 max_len () {
 	case $1 in
-		fuzz_zip|fuzz_image) echo 65536 ;;
+		fuzz_zip|fuzz_jpeg|fuzz_png) echo 65536 ;;
 		*) echo 16384 ;;
 	esac
 }

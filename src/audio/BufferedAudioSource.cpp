@@ -1,3 +1,4 @@
+// BufferedAudioSource: loading into memory, streaming refills, looping and seeking, once for every decoder.
 #include "audio/BufferedAudioSource.h"
 #include "audio/BufferedAudioSourceThread.h"
 #include "core/VEXOConvert.h"

@@ -1,3 +1,4 @@
+// BufferedAudioSourceThread: the loader thread's list of streams and its wake-and-refill loop.
 #include "audio/BufferedAudioSourceThread.h"
 #include "audio/BufferedAudioSource.h"
 

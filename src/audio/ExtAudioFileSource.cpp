@@ -1,3 +1,4 @@
+// ExtAudioFileSource: opening, reading and seeking a sound file through the platform's audio files.
 #include "audio/ExtAudioFileSource.h"
 #include "audio/KWOBSystem.h"
 #include "foundation/tq_vfs.h"

@@ -1,3 +1,4 @@
+// KWOB::Sound: creating sounds, their play state and settings, and mixing one into the output.
 #include "audio/KWOBSound.h"
 #include "audio/ExtAudioFileSource.h"
 #include "audio/KWOBSystem.h"

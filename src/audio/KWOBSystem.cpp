@@ -1,3 +1,4 @@
+// KWOB::System: setting up the session and output unit, and the render call that mixes and soft-clips.
 #include "audio/KWOBSystem.h"
 #include "core/VEXOConvert.h"
 #include "core/VEXOLogMgr.h"

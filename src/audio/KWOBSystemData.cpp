@@ -1,3 +1,4 @@
+// KWOB::SystemData: the sound list, the shared in-memory sources and the mixing pass.
 #include "audio/KWOBSystemData.h"
 #include "audio/KWOBSound.h"
 

@@ -1,3 +1,4 @@
+// MemoryAudioSource: a source over float samples given in memory.
 #include "audio/MemoryAudioSource.h"
 
 namespace KWOB {

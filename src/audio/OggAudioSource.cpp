@@ -1,3 +1,4 @@
+// OggAudioSource: opening, decoding and seeking Ogg Vorbis files.
 #include "audio/OggAudioSource.h"
 #include "audio/KWOBSystem.h"
 #include "core/VEXOConvert.h"

@@ -1,3 +1,4 @@
+// RAudioBuffer: appending to, consuming from and resetting the sample store.
 #include "audio/RAudioBuffer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// RCriticalSection: the mutex's set-up and tear-down.
 #include "audio/RCriticalSection.h"
 
 namespace KWOB {

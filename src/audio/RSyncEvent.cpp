@@ -1,3 +1,4 @@
+// RSyncEvent: signalling and waiting, with a signal kept until the next wait.
 #include "audio/RSyncEvent.h"
 
 namespace KWOB {

@@ -1,3 +1,4 @@
+// RThread: starting the POSIX thread and joining it.
 #include "audio/RThread.h"
 
 namespace KWOB {

@@ -3,7 +3,7 @@
 
 #include "core/VEXOGlobals.h"
 #include "foundation/TQGL.h"
-#include "gfx/VEXOGfxDevice.h"
+#include "gfx/device/VEXOGfxDevice.h"
 
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// VEXOAudioConverter: sample-rate conversion of frames pulled from a reader.
 #include "platform/VEXOAudioConverter.h"
 
 #include <samplerate.h>

@@ -1,3 +1,4 @@
+// VEXOAudioInputQueue: the recording queue's buffers, its start and stop, and delivering recorded bytes.
 #include "platform/VEXOAudioInputQueue.h"
 #include "platform/VEXOAudioInputSDL.h"
 #include "platform/VEXOAudioInputTone.h"

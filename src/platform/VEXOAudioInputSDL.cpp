@@ -1,3 +1,4 @@
+// VEXOAudioInputSDL: opening SDL's capture device and keeping its latest second of frames.
 #include "platform/VEXOAudioInputSDL.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// VEXOAudioInputThread: the pacing thread that reads the backend and delivers recorded samples.
 #include "platform/VEXOAudioInputThread.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// VEXOAudioInputTone: the test tone and the looped WAV file as recorded input.
 #include "platform/VEXOAudioInputTone.h"
 
 #include <algorithm>

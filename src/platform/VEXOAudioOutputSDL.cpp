@@ -1,3 +1,4 @@
+// VEXOAudioOutputSDL: opening the SDL audio device and rendering into it, or falling back to the null sink.
 #include "platform/VEXOAudioOutputSDL.h"
 #include "platform/VEXOAudioSession.h"
 

@@ -1,3 +1,4 @@
+// VEXOAudioOutputUnit: the output unit's format, render callback and backend.
 #include "platform/VEXOAudioOutputUnit.h"
 #include "platform/VEXOAudioOutputNull.h"
 #include "platform/VEXOAudioOutputSDL.h"

@@ -1,3 +1,4 @@
+// VEXOAudioSession: the session's properties, route changes and interruptions.
 #include "platform/VEXOAudioSession.h"
 
 //----------------------------------------------------------------//

@@ -1,3 +1,4 @@
+// VEXOExtAudioFile: opening, reading and seeking an audio file through its user's callbacks.
 #include "platform/VEXOExtAudioFile.h"
 
 #include <sndfile.h>

@@ -8,7 +8,7 @@
 #include "foundation/TQMetaMatrix4x4.h"
 #include "foundation/TQMetaRect.h"
 #include "foundation/TQMetaVec3D.h"
-#include "gfx/VEXOClearableView.h"
+#include "gfx/device/VEXOClearableView.h"
 #include "scene/VEXOPartitionResultBuffer.h"
 #include "scene/VEXOProp.h"
 

@@ -4,10 +4,10 @@
 #include "core/VEXOLuaBinding.h"
 #include "core/VEXOScopedRetain.h"
 #include "foundation/TQFloat.h"
-#include "gfx/VEXODeck.h"
-#include "gfx/VEXODeckRemapper.h"
-#include "gfx/VEXODrawContext.h"
-#include "gfx/VEXOGfxDevice.h"
+#include "gfx/device/VEXODeck.h"
+#include "gfx/device/VEXODeckRemapper.h"
+#include "gfx/device/VEXODrawContext.h"
+#include "gfx/device/VEXOGfxDevice.h"
 #include "scene/VEXOParticleState.h"
 
 #include <algorithm>

@@ -7,17 +7,17 @@
 #include "core/VEXOLuaBinding.h"
 #include "core/VEXOScopedRetain.h"
 #include "core/VEXOSerializer.h"
-#include "gfx/VEXODebugLines.h"
-#include "gfx/VEXODeck.h"
-#include "gfx/VEXODeckGfxState.h"
-#include "gfx/VEXODeckRemapper.h"
-#include "gfx/VEXODraw.h"
-#include "gfx/VEXODrawContext.h"
-#include "gfx/VEXOGfxDevice.h"
-#include "gfx/VEXOGfxState.h"
-#include "gfx/VEXOGrid.h"
-#include "gfx/VEXOShader.h"
-#include "gfx/VEXOTexture.h"
+#include "gfx/device/VEXODebugLines.h"
+#include "gfx/device/VEXODeck.h"
+#include "gfx/device/VEXODeckGfxState.h"
+#include "gfx/device/VEXODeckRemapper.h"
+#include "gfx/device/VEXODraw.h"
+#include "gfx/device/VEXODrawContext.h"
+#include "gfx/device/VEXOGfxDevice.h"
+#include "gfx/device/VEXOGfxState.h"
+#include "gfx/device/VEXOGrid.h"
+#include "gfx/device/VEXOShader.h"
+#include "gfx/device/VEXOTexture.h"
 #include "scene/VEXOPartition.h"
 #include "scene/VEXOPartitionLevel.h"
 #include "scene/VEXOPartitionResultBuffer.h"
@@ -279,20 +279,20 @@ VEXO_LUA_FACTORY ( VEXOProp, VEXOTransform, VEXOColor, VEXORenderable ) {
 		VEXOLuaConst { "DEPTH_TEST_NEVER", ( uint32_t )TQGL_NEVER },
 		VEXOLuaConst { "DEPTH_TEST_NOTEQUAL", ( uint32_t )TQGL_NOTEQUAL },
 		VEXO_ATTR ( FRAME_TRAIT ),
-		VEXOLuaConst { "GL_DST_ALPHA", ( uint32_t )TQGL_DST_ALPHA },
-		VEXOLuaConst { "GL_DST_COLOR", ( uint32_t )TQGL_DST_COLOR },
-		VEXOLuaConst { "GL_FUNC_ADD", ( uint32_t )TQGL_FUNC_ADD },
-		VEXOLuaConst { "GL_FUNC_REVERSE_SUBTRACT", ( uint32_t )TQGL_FUNC_REVERSE_SUBTRACT },
-		VEXOLuaConst { "GL_FUNC_SUBTRACT", ( uint32_t )TQGL_FUNC_SUBTRACT },
-		VEXOLuaConst { "GL_ONE", ( uint32_t )TQGL_ONE },
-		VEXOLuaConst { "GL_ONE_MINUS_DST_ALPHA", ( uint32_t )TQGL_ONE_MINUS_DST_ALPHA },
-		VEXOLuaConst { "GL_ONE_MINUS_DST_COLOR", ( uint32_t )TQGL_ONE_MINUS_DST_COLOR },
-		VEXOLuaConst { "GL_ONE_MINUS_SRC_ALPHA", ( uint32_t )TQGL_ONE_MINUS_SRC_ALPHA },
-		VEXOLuaConst { "GL_ONE_MINUS_SRC_COLOR", ( uint32_t )TQGL_ONE_MINUS_SRC_COLOR },
-		VEXOLuaConst { "GL_SRC_ALPHA", ( uint32_t )TQGL_SRC_ALPHA },
-		VEXOLuaConst { "GL_SRC_ALPHA_SATURATE", ( uint32_t )TQGL_SRC_ALPHA_SATURATE },
-		VEXOLuaConst { "GL_SRC_COLOR", ( uint32_t )TQGL_SRC_COLOR },
-		VEXOLuaConst { "GL_ZERO", ( uint32_t )TQGL_ZERO },
+		VEXO_GL_CONST ( DST_ALPHA ),
+		VEXO_GL_CONST ( DST_COLOR ),
+		VEXO_GL_CONST ( FUNC_ADD ),
+		VEXO_GL_CONST ( FUNC_REVERSE_SUBTRACT ),
+		VEXO_GL_CONST ( FUNC_SUBTRACT ),
+		VEXO_GL_CONST ( ONE ),
+		VEXO_GL_CONST ( ONE_MINUS_DST_ALPHA ),
+		VEXO_GL_CONST ( ONE_MINUS_DST_COLOR ),
+		VEXO_GL_CONST ( ONE_MINUS_SRC_ALPHA ),
+		VEXO_GL_CONST ( ONE_MINUS_SRC_COLOR ),
+		VEXO_GL_CONST ( SRC_ALPHA ),
+		VEXO_GL_CONST ( SRC_ALPHA_SATURATE ),
+		VEXO_GL_CONST ( SRC_COLOR ),
+		VEXO_GL_CONST ( ZERO ),
 		VEXO_ATTR ( INHERIT_FRAME ),
 		VEXO_ATTR ( INHERIT_VISIBLE ),
 	};

@@ -9,9 +9,9 @@
 #include "foundation/TQBox.h"
 #include "foundation/TQLeanList.h"
 #include "foundation/TQMetaVec2D.h"
-#include "gfx/VEXOBlendMode.h"
-#include "gfx/VEXOGridSpace.h"
-#include "gfx/VEXORenderable.h"
+#include "gfx/device/VEXOBlendMode.h"
+#include "gfx/device/VEXOGridSpace.h"
+#include "gfx/device/VEXORenderable.h"
 #include "sim/VEXOColor.h"
 #include "sim/VEXOTransform.h"
 

@@ -3,10 +3,10 @@
 
 #include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaRuntime.h"
-#include "gfx/VEXOFrameBuffer.h"
-#include "gfx/VEXODrawContext.h"
-#include "gfx/VEXOGfxDevice.h"
-#include "gfx/VEXORenderTable.h"
+#include "gfx/device/VEXODrawContext.h"
+#include "gfx/device/VEXOFrameBuffer.h"
+#include "gfx/device/VEXOGfxDevice.h"
+#include "gfx/device/VEXORenderTable.h"
 
 #include <lauxlib.h>
 
@@ -90,7 +90,3 @@ VEXORenderMgr::VEXORenderMgr () {
 //----------------------------------------------------------------//
 VEXORenderMgr::~VEXORenderMgr () {
 }
-
-//================================================================//
-// Lua handlers
-//================================================================//

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/VEXOLuaBinding.h"
-#include "gfx/VEXOTextLayout.h"
+#include "gfx/text/VEXOTextLayout.h"
 #include "scene/VEXOProp.h"
 #include "sim/VEXOAction.h"
 

@@ -116,9 +116,3 @@ VEXOActionMgr::~VEXOActionMgr () {
 	this->mRoot = nullptr;
 	this->LuaRelease ( root );
 }
-
-//================================================================//
-// Lua handlers
-//================================================================//
-// Class functions read their value from the last argument given.
-

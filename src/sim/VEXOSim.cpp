@@ -487,10 +487,3 @@ VEXOSim::VEXOSim () {
 //----------------------------------------------------------------//
 VEXOSim::~VEXOSim () {
 }
-
-//================================================================//
-// Lua handlers
-//================================================================//
-// Class functions: argument 1 is the first value, called with a dot or a
-// colon (the class object drops the singleton a colon call passes).
-

@@ -5,7 +5,7 @@
 #include "core/VEXOLuaRuntime.h"
 #include "foundation/STLString.h"
 #include "foundation/TQGL.h"
-#include "gfx/VEXOTexture.h"
+#include "gfx/device/VEXOTexture.h"
 #include "skeletal/spHooks.h"
 #include "skeletal/spTextureAtlas.h"
 

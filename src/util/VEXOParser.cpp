@@ -183,7 +183,3 @@ VEXOParser::~VEXOParser () {
 	delete this->mSyntaxTree;
 	for ( TQSyntaxNode* tree : this->mRetiredTrees ) delete tree;
 }
-
-//================================================================//
-// lua
-//================================================================//

@@ -9,7 +9,7 @@
 #include "core/VEXOWeakPtr.h"
 #include "foundation/TQFileStream.h"
 #include "foundation/TQFileSys.h"
-#include "gfx/VEXOImage.h"
+#include "gfx/image/VEXOImage.h"
 #include "platform/VEXOApplication.h"
 #include "vexo-iphone/ReachabilityListener.h"
 

@@ -4,8 +4,8 @@
 
 #include "core/VEXOLuaRegistration.h"
 #include "core/VEXOLuaRuntime.h"
-#include "gfx/VEXOFrameBuffer.h"
-#include "gfx/VEXOGfxDevice.h"
+#include "gfx/device/VEXOFrameBuffer.h"
+#include "gfx/device/VEXOGfxDevice.h"
 #include "http/VXHHttp.h"
 #include "platform/VEXOApplication.h"
 #include "sim/VEXOEnvironment.h"

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "core/VEXOLuaRegistration.h"
-#include "gfx/VEXOFont.h"
-#include "gfx/VEXOFontReader.h"
 #include "gfx/VEXOGfxFixture.h"
-#include "gfx/VEXOGlyphCacheBase.h"
+#include "gfx/text/VEXOFont.h"
+#include "gfx/text/VEXOFontReader.h"
+#include "gfx/text/VEXOGlyphCacheBase.h"
 
 #include <map>
 #include <string>

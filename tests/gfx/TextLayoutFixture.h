@@ -2,11 +2,11 @@
 // white default style at size 10; tests add the named styles they need.
 #pragma once
 
-#include "gfx/VEXOFont.h"
 #include "gfx/TextTestFont.h"
 #include "gfx/VEXOGfxFixture.h"
-#include "gfx/VEXOTextLayout.h"
-#include "gfx/VEXOTextStyle.h"
+#include "gfx/text/VEXOFont.h"
+#include "gfx/text/VEXOTextLayout.h"
+#include "gfx/text/VEXOTextStyle.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 // space advances 5, and "A" before "V" kerns by -2. Other sizes scale.
 #pragma once
 
-#include "gfx/VEXOGlyphSet.h"
+#include "gfx/text/VEXOGlyphSet.h"
 
 struct TextTestFont {
 

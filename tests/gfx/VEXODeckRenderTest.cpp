@@ -5,13 +5,13 @@
 #include "VEXOGfxRenderFixture.h"
 
 #include "foundation/TQFileStream.h"
-#include "gfx/VEXOGfxQuad2D.h"
-#include "gfx/VEXOGfxQuadDeck2D.h"
-#include "gfx/VEXOGfxQuadListDeck2D.h"
-#include "gfx/VEXOImage.h"
-#include "gfx/VEXOMesh.h"
-#include "gfx/VEXOShaderMgr.h"
-#include "gfx/VEXOTexture.h"
+#include "gfx/device/VEXOGfxQuad2D.h"
+#include "gfx/device/VEXOGfxQuadDeck2D.h"
+#include "gfx/device/VEXOGfxQuadListDeck2D.h"
+#include "gfx/device/VEXOMesh.h"
+#include "gfx/device/VEXOShaderMgr.h"
+#include "gfx/device/VEXOTexture.h"
+#include "gfx/image/VEXOImage.h"
 
 #include <cstdlib>
 #include <string>

@@ -4,12 +4,12 @@
 #include "VEXOGfxFixture.h"
 
 #include "core/VEXOLuaRegistration.h"
-#include "gfx/VEXOBoundsDeck.h"
-#include "gfx/VEXODeck.h"
-#include "gfx/VEXODeckGfxState.h"
-#include "gfx/VEXODeckRemapper.h"
-#include "gfx/VEXOShader.h"
-#include "gfx/VEXOShaderMgr.h"
+#include "gfx/device/VEXOBoundsDeck.h"
+#include "gfx/device/VEXODeck.h"
+#include "gfx/device/VEXODeckGfxState.h"
+#include "gfx/device/VEXODeckRemapper.h"
+#include "gfx/device/VEXOShader.h"
+#include "gfx/device/VEXOShaderMgr.h"
 
 #include <vector>
 

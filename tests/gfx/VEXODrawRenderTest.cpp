@@ -2,7 +2,7 @@
 // rect and a filled circle in the pen colour, in clip space.
 #include "VEXOGfxRenderFixture.h"
 
-#include "gfx/VEXODraw.h"
+#include "gfx/device/VEXODraw.h"
 
 typedef VEXOGfxRenderFixture VEXODrawRenderTest;
 

@@ -7,8 +7,8 @@
 #include "foundation/ZipTestWriter.h"
 #include "gfx/FontTestSupport.h"
 #include "gfx/TrueTypeWriter.h"
-#include "gfx/VEXOBitmapFontReader.h"
-#include "gfx/VEXOFreeTypeFontReader.h"
+#include "gfx/text/VEXOBitmapFontReader.h"
+#include "gfx/text/VEXOFreeTypeFontReader.h"
 
 #include <gtest/gtest.h>
 

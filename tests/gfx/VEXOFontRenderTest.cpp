@@ -6,12 +6,12 @@
 #include "foundation/ScratchDir.h"
 #include "foundation/TQFileStream.h"
 #include "gfx/TrueTypeWriter.h"
-#include "gfx/VEXOFont.h"
-#include "gfx/VEXOFreeTypeFontReader.h"
-#include "gfx/VEXOGlyphCache.h"
-#include "gfx/VEXOImage.h"
-#include "gfx/VEXOShaderMgr.h"
-#include "gfx/VEXOTextureBase.h"
+#include "gfx/device/VEXOShaderMgr.h"
+#include "gfx/device/VEXOTextureBase.h"
+#include "gfx/image/VEXOImage.h"
+#include "gfx/text/VEXOFont.h"
+#include "gfx/text/VEXOFreeTypeFontReader.h"
+#include "gfx/text/VEXOGlyphCache.h"
 
 #include <cstdlib>
 

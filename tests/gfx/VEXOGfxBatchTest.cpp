@@ -3,7 +3,7 @@
 // quads through their shared indices and blend presets.
 #include "VEXOGfxFixture.h"
 
-#include "gfx/VEXOShader.h"
+#include "gfx/device/VEXOShader.h"
 
 #include <cstring>
 #include <string>
@@ -363,7 +363,7 @@ TEST_F ( VEXOGfxBatchTest, QuadIsFourVerticesDrawnThroughSharedIndices ) {
 		EXPECT_FLOAT_EQ ( this->VertexAt ( 4 + i, 28, 1 )[ 0 ], ( float )i ) << "the second quad follows the first";
 	}
 
-	ASSERT_EQ ( sIndices.size (), VEXOGfxDevice::MAX_BATCHED_QUADS * 6u );
+	ASSERT_EQ ( sIndices.size (), VEXOVertexBatch::MAX_BATCHED_QUADS * 6u );
 	EXPECT_EQ ( std::vector < uint16_t >( sIndices.begin (), sIndices.begin () + 12 ), std::vector < uint16_t >({ 0, 3, 2, 0, 2, 1, 4, 7, 6, 4, 6, 5 }));
 	EXPECT_EQ ( sIndices.back (), 65533 );
 
@@ -422,10 +422,10 @@ TEST_F ( VEXOGfxBatchTest, FullQuadBatchFlushesAtItsLastQuad ) {
 	TQMetaVec2D < float > vtx [ 4 ], uv [ 4 ];
 	this->mDevice->SetVertexPreset ( 1 );
 	this->mDevice->SetPrimType ( TQGL_TRIANGLES );
-	for ( uint32_t quad = 0; quad < VEXOGfxDevice::MAX_BATCHED_QUADS; ++quad ) {
+	for ( uint32_t quad = 0; quad < VEXOVertexBatch::MAX_BATCHED_QUADS; ++quad ) {
 		this->mDevice->WriteQuad ( vtx, uv );
 	}
-	EXPECT_EQ ( this->ArgsOf ( "DrawElements" ), std::vector < double >({ GL_TRIANGLES, VEXOGfxDevice::MAX_BATCHED_QUADS * 6.0, GL_UNSIGNED_SHORT, 0 }));
+	EXPECT_EQ ( this->ArgsOf ( "DrawElements" ), std::vector < double >({ GL_TRIANGLES, VEXOVertexBatch::MAX_BATCHED_QUADS * 6.0, GL_UNSIGNED_SHORT, 0 }));
 	this->mDevice->WriteQuad ( vtx, uv );
 	this->mDevice->Flush ();
 	EXPECT_EQ ( this->ArgsOf ( "DrawElements", 1 ), std::vector < double >({ GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, 0 }));
@@ -482,7 +482,7 @@ TEST_F ( VEXOGfxBatchTest, BlendPresetsSetFactorsAndResetTheEquation ) {
 // through a viewport twice its size, centred on it, with clip x and y
 // halved, and the viewport comes back after the draw. Anything that could
 // show past the frame's edge, or that would not land on the same pixels,
-// draws as written.
+// draws as written, and so does everything once the workaround is off.
 TEST_F ( VEXOGfxBatchTest, TrianglesOverTheWholeFrameDrawInAViewportTwiceItsSize ) {
 
 	TQMetaRect < float > frame, half;
@@ -555,12 +555,27 @@ TEST_F ( VEXOGfxBatchTest, TrianglesOverTheWholeFrameDrawInAViewportTwiceItsSize
 		EXPECT_EQ ( this->ArgsOf ( "Viewport", 1 ), std::vector < double >({ 0, 0, 100, 100 }));
 	}
 
-	// A built-in shader given a source or an attribute binding of a script's
-	// may transform its positions.
 	VXHGfxSetViewSize ( 100, 100 );
 	frame.mXMax = frame.mYMax = 100.0f;
 	this->mDevice->SetViewport ( frame );
 	this->mDevice->SetShaderPreset ( VEXOShaderMgr::DECK2D_SHADER );
+
+	// Switched off, the workaround leaves the draw as written.
+	VEXOVertexBatch& batch = this->mDevice->GetBatch ();
+	EXPECT_TRUE ( batch.IsGuardBandWorkaround ());
+	batch.SetGuardBandWorkaround ( false );
+	this->mDevice->ClearVertexFormat ();
+	this->mRecorder->mCalls.clear ();
+	this->mDevice->SetVertexPreset ( 1 );
+	this->mDevice->WriteQuad ( vtx, uv );
+	this->mDevice->Flush ();
+	batch.SetGuardBandWorkaround ( true );
+	EXPECT_EQ ( this->mRecorder->Count ( "Viewport" ), 0u );
+	EXPECT_EQ ( this->mRecorder->Count ( "DrawElements" ), 1u );
+	EXPECT_EQ ( this->VertexAt ( 3, 28, 2 ), std::vector < float >({ 5.0f, -4.0f }));
+
+	// A built-in shader given a source or an attribute binding of a script's
+	// may transform its positions.
 	this->mDevice->ClearVertexFormat ();
 	GetGlobal < VEXOShaderMgr >()->GetShader ( VEXOShaderMgr::DECK2D_SHADER )->SetVertexAttribute ( 0, "position" );
 	this->mRecorder->mCalls.clear ();

@@ -2,7 +2,7 @@
 // context detection, error logging, deferred deletion and its Lua face.
 #include "VEXOGfxFixture.h"
 
-#include "gfx/VEXOFrameBuffer.h"
+#include "gfx/device/VEXOFrameBuffer.h"
 
 #include <functional>
 

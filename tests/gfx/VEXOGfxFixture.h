@@ -6,11 +6,11 @@
 // The view is 100 by 100 pixels; recorded calls start empty.
 #pragma once
 
-#include "gfx/VEXODeck.h"
-#include "gfx/VEXODeckGfxState.h"
-#include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOGfxLayersFixture.h"
-#include "gfx/VEXOShaderMgr.h"
+#include "gfx/device/VEXODeck.h"
+#include "gfx/device/VEXODeckGfxState.h"
+#include "gfx/device/VEXOGfxDevice.h"
+#include "gfx/device/VEXOShaderMgr.h"
 #include "support/TQGLFakeCompiler.h"
 #include "support/TQGLRecorder.h"
 

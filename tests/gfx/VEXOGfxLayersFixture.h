@@ -4,10 +4,10 @@
 #pragma once
 
 #include "core/VEXOLuaFixture.h"
-#include "gfx/VEXODrawContext.h"
-#include "gfx/VEXOFrameBuffer.h"
-#include "gfx/VEXOGfxDevice.h"
 #include "gfx/VXHGfx.h"
+#include "gfx/device/VEXODrawContext.h"
+#include "gfx/device/VEXOFrameBuffer.h"
+#include "gfx/device/VEXOGfxDevice.h"
 
 #include <memory>
 

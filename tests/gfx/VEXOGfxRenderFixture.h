@@ -6,10 +6,10 @@
 
 #include "foundation/TQFileStream.h"
 #include "foundation/TQGL.h"
-#include "gfx/VEXOFrameBuffer.h"
-#include "gfx/VEXOGfxDevice.h"
 #include "gfx/VEXOGfxLayersFixture.h"
-#include "gfx/VEXOImage.h"
+#include "gfx/device/VEXOFrameBuffer.h"
+#include "gfx/device/VEXOGfxDevice.h"
+#include "gfx/image/VEXOImage.h"
 #include "support/TQGLTestContext.h"
 
 #include <cstdlib>

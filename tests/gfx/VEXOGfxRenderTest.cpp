@@ -3,8 +3,8 @@
 // the context is lost and renewed.
 #include "VEXOGfxRenderFixture.h"
 
-#include "gfx/VEXOShader.h"
-#include "gfx/VEXOShaderMgr.h"
+#include "gfx/device/VEXOShader.h"
+#include "gfx/device/VEXOShaderMgr.h"
 
 typedef VEXOGfxRenderFixture VEXOGfxRenderTest;
 

@@ -2,7 +2,7 @@
 // binding without a context, context renewal and soft release by age.
 #include "VEXOGfxFixture.h"
 
-#include "gfx/VEXOGfxResource.h"
+#include "gfx/device/VEXOGfxResource.h"
 
 #include <string>
 

@@ -5,12 +5,12 @@
 #include "foundation/TQFileStream.h"
 #include "gfx/FontTestSupport.h"
 #include "gfx/TrueTypeWriter.h"
-#include "gfx/VEXOBitmapFontReader.h"
-#include "gfx/VEXOFreeTypeFontReader.h"
-#include "gfx/VEXOGlyphCache.h"
-#include "gfx/VEXOImageTexture.h"
-#include "gfx/VEXOStaticGlyphCache.h"
-#include "gfx/VEXOTexture.h"
+#include "gfx/device/VEXOImageTexture.h"
+#include "gfx/device/VEXOTexture.h"
+#include "gfx/text/VEXOBitmapFontReader.h"
+#include "gfx/text/VEXOFreeTypeFontReader.h"
+#include "gfx/text/VEXOGlyphCache.h"
+#include "gfx/text/VEXOStaticGlyphCache.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "foundation/TQMemStream.h"
 #include "foundation/VfsTestFixture.h"
 #include "gfx/ImageFileWriter.h"
-#include "gfx/VEXOImage.h"
+#include "gfx/image/VEXOImage.h"
 
 #include <gtest/gtest.h>
 

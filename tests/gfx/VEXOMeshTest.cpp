@@ -3,11 +3,11 @@
 // a mesh draws with.
 #include "VEXOGfxFixture.h"
 
-#include "gfx/VEXODeckGfxState.h"
-#include "gfx/VEXOMesh.h"
-#include "gfx/VEXOShader.h"
-#include "gfx/VEXOShaderMgr.h"
-#include "gfx/VEXOVertexFormat.h"
+#include "gfx/device/VEXODeckGfxState.h"
+#include "gfx/device/VEXOMesh.h"
+#include "gfx/device/VEXOShader.h"
+#include "gfx/device/VEXOShaderMgr.h"
+#include "gfx/device/VEXOVertexFormat.h"
 
 #include <string>
 

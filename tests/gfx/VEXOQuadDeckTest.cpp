@@ -3,10 +3,10 @@
 // lists drawn pair by pair, their hit test, and transforms from Lua.
 #include "VEXOGfxFixture.h"
 
-#include "gfx/VEXOGfxQuad2D.h"
-#include "gfx/VEXOGfxQuadDeck2D.h"
-#include "gfx/VEXOGfxQuadListDeck2D.h"
-#include "gfx/VEXOVertexFormat.h"
+#include "gfx/device/VEXOGfxQuad2D.h"
+#include "gfx/device/VEXOGfxQuadDeck2D.h"
+#include "gfx/device/VEXOGfxQuadListDeck2D.h"
+#include "gfx/device/VEXOVertexFormat.h"
 
 #include <cstring>
 #include <string>

@@ -3,8 +3,8 @@
 // shader.
 #include "VEXOGfxFixture.h"
 
-#include "gfx/VEXOShader.h"
-#include "gfx/VEXOShaderMgr.h"
+#include "gfx/device/VEXOShader.h"
+#include "gfx/device/VEXOShaderMgr.h"
 #include "sim/VEXOAttrOp.h"
 
 #include <cstring>

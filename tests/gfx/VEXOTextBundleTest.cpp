@@ -2,7 +2,7 @@
 // header, damaged catalogues refused whole, and the Lua face.
 #include "gfx/CatalogWriter.h"
 #include "gfx/VEXOGfxFixture.h"
-#include "gfx/VEXOTextBundle.h"
+#include "gfx/text/VEXOTextBundle.h"
 #include "util/VEXODataBuffer.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Styled text: markup into style spans, then lines, word and character
 // breaking, pages, alignment, kerning, scales and curves.
 #include "gfx/TextLayoutFixture.h"
-#include "gfx/VEXOGlyphSet.h"
-#include "gfx/VEXOTextMarkupScanner.h"
+#include "gfx/text/VEXOGlyphSet.h"
+#include "gfx/text/VEXOTextMarkupScanner.h"
 #include "foundation/TQInterpolate.h"
 #include "sim/VEXOAnimCurve.h"
 

@@ -6,10 +6,10 @@
 #include "VEXOGfxRenderFixture.h"
 
 #include "foundation/TQFileStream.h"
-#include "gfx/VEXOFrameBufferTexture.h"
-#include "gfx/VEXOImage.h"
-#include "gfx/VEXOShaderMgr.h"
-#include "gfx/VEXOTexture.h"
+#include "gfx/device/VEXOFrameBufferTexture.h"
+#include "gfx/device/VEXOShaderMgr.h"
+#include "gfx/device/VEXOTexture.h"
+#include "gfx/image/VEXOImage.h"
 #include "util/VEXODataBuffer.h"
 
 #include <cstdlib>

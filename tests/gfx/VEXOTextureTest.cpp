@@ -5,12 +5,12 @@
 #include "PvrFileWriter.h"
 
 #include "foundation/TQColor.h"
-#include "gfx/VEXOFrameBufferTexture.h"
-#include "gfx/VEXOImage.h"
-#include "gfx/VEXOImageTexture.h"
-#include "gfx/VEXOMultiTexture.h"
-#include "gfx/VEXOPvrFile.h"
-#include "gfx/VEXOTexture.h"
+#include "gfx/device/VEXOFrameBufferTexture.h"
+#include "gfx/device/VEXOImageTexture.h"
+#include "gfx/device/VEXOMultiTexture.h"
+#include "gfx/device/VEXOTexture.h"
+#include "gfx/image/VEXOImage.h"
+#include "gfx/image/VEXOPvrFile.h"
 #include "util/VEXODataBuffer.h"
 
 #include <GLES2/gl2ext.h>

@@ -3,10 +3,10 @@
 // refused counts and the index upload.
 #include "VEXOGfxFixture.h"
 
-#include "gfx/VEXOIndexBuffer.h"
-#include "gfx/VEXOVertexBuffer.h"
-#include "gfx/VEXOVertexFormat.h"
-#include "gfx/VEXOVertexFormatMgr.h"
+#include "gfx/device/VEXOIndexBuffer.h"
+#include "gfx/device/VEXOVertexBuffer.h"
+#include "gfx/device/VEXOVertexFormat.h"
+#include "gfx/device/VEXOVertexFormatMgr.h"
 
 #include <cstring>
 #include <string>

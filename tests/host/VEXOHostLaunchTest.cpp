@@ -4,8 +4,8 @@
 #include "host/VEXOHostFixture.h"
 
 #include "core/VEXOGlobals.h"
-#include "gfx/VEXOFrameBuffer.h"
-#include "gfx/VEXOGfxDevice.h"
+#include "gfx/device/VEXOFrameBuffer.h"
+#include "gfx/device/VEXOGfxDevice.h"
 #include "platform/VEXOPlatformSurfaceFake.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "gfx/VEXOGfxFixture.h"
 #include "scene/SceneFixtures.h"
 
-#include "gfx/VEXOImage.h"
+#include "gfx/image/VEXOImage.h"
 #include "physics/VEXOBox2DWorld.h"
 #include "physics/VXHBox2D.h"
 

@@ -5,10 +5,10 @@
 
 #include "core/VEXOLuaFactoryClass.h"
 #include "foundation/TQGL.h"
-#include "gfx/VEXODeck.h"
-#include "gfx/VEXOGfxDevice.h"
-#include "gfx/VEXOShaderMgr.h"
-#include "gfx/VEXOVertexFormatMgr.h"
+#include "gfx/device/VEXODeck.h"
+#include "gfx/device/VEXOGfxDevice.h"
+#include "gfx/device/VEXOShaderMgr.h"
+#include "gfx/device/VEXOVertexFormatMgr.h"
 
 #include <vector>
 

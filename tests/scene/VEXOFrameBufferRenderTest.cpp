@@ -8,7 +8,7 @@
 
 #include "core/VEXOLuaRegistration.h"
 #include "foundation/TQFileStream.h"
-#include "gfx/VEXOImage.h"
+#include "gfx/image/VEXOImage.h"
 
 #include <cstdlib>
 #include <string>

@@ -9,7 +9,7 @@
 #include "scene/SceneFixtures.h"
 
 #include "core/VEXOLuaRegistration.h"
-#include "gfx/VEXOImage.h"
+#include "gfx/image/VEXOImage.h"
 
 class VEXOLayerRenderTest : public VEXOSceneRenderFixture {
 protected:

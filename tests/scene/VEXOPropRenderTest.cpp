@@ -7,10 +7,10 @@
 
 #include "core/VEXOLuaFixture.h"
 #include "core/VEXOLuaRegistration.h"
-#include "gfx/VEXODrawContext.h"
-#include "gfx/VEXOFrameBuffer.h"
-#include "gfx/VEXOImage.h"
 #include "gfx/VXHGfx.h"
+#include "gfx/device/VEXODrawContext.h"
+#include "gfx/device/VEXOFrameBuffer.h"
+#include "gfx/image/VEXOImage.h"
 #include "scene/VEXOProp.h"
 #include "scene/VXHScene.h"
 #include "support/TQGLTestContext.h"

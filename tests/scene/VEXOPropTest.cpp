@@ -5,7 +5,7 @@
 #include "scene/SceneFixtures.h"
 
 #include "core/VEXOLuaRegistration.h"
-#include "gfx/VEXOShader.h"
+#include "gfx/device/VEXOShader.h"
 #include "scene/VEXOPartition.h"
 #include "scene/VEXOPartitionResultBuffer.h"
 #include "scene/VEXOProp.h"

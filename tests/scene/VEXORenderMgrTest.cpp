@@ -5,8 +5,8 @@
 #include "scene/SceneFixtures.h"
 
 #include "core/VEXOLuaRegistration.h"
-#include "gfx/VEXOFrameBuffer.h"
-#include "gfx/VEXORenderable.h"
+#include "gfx/device/VEXOFrameBuffer.h"
+#include "gfx/device/VEXORenderable.h"
 #include "scene/VEXORenderMgr.h"
 
 #include <string>

@@ -1,0 +1,245 @@
+// VEXOVertexBatch: primitives and quads batched, the quad index buffer, the
+// draw, and the guard-band workaround.
+#include "gfx/device/VEXOVertexBatch.h"
+
+#include "core/VEXOLogMgr.h"
+#include "foundation/TQGL.h"
+#include "foundation/TQLeanArray.h"
+#include "gfx/device/VEXOFrameBuffer.h"
+#include "gfx/device/VEXOGfxDevice.h"
+#include "gfx/device/VEXOShader.h"
+#include "gfx/device/VEXOVertexFormat.h"
+
+namespace {
+
+// Bytes of one quad in the batch.
+constexpr uint32_t QUAD_SIZE = 4 * VEXOVertexBatch::QUAD_VERTEX_SIZE;
+
+//----------------------------------------------------------------//
+// Vertices per primitive of a type that batches; 0 for strips, fans,
+// loops and points, which are drawn one by one.
+uint32_t GetPrimSize ( uint32_t primType ) {
+	switch ( primType ) {
+		case TQGL_LINES:		return 2;
+		case TQGL_TRIANGLES:	return 3;
+		default:				return 0;
+	}
+}
+
+} // namespace
+
+//----------------------------------------------------------------//
+void VEXOVertexBatch::BeginPrim ( uint32_t vertexSize ) {
+
+	if ( this->mQuadCount ) {
+		this->Flush ();
+	}
+	if ( this->mPrimSize ) {
+		uint32_t primBytes = this->mPrimSize * vertexSize;
+		this->mMaxPrims = primBytes ? this->mSize / primBytes : 0;
+		this->mPrimTop = this->mCursor + primBytes;
+	}
+}
+
+//----------------------------------------------------------------//
+// Corners 0 3 2, then 0 2 1 of each quad, the order quads were always drawn
+// in. Other code binds its own element buffers, so this one is bound for
+// each draw.
+bool VEXOVertexBatch::BindQuadIndices () {
+
+	if ( this->mQuadIndexBufferID ) {
+		tqglBindBuffer ( TQGL_ELEMENT_ARRAY_BUFFER, this->mQuadIndexBufferID );
+		return true;
+	}
+
+	this->mQuadIndexBufferID = tqglCreateBuffer ();
+	if ( !this->mQuadIndexBufferID ) return false;
+
+	static const uint16_t CORNERS [ 6 ] = { 0, 3, 2, 0, 2, 1 };
+	TQLeanArray < uint16_t > indices;
+	indices.Init ( MAX_BATCHED_QUADS * 6 );
+	for ( uint32_t quad = 0; quad < MAX_BATCHED_QUADS; ++quad ) {
+		for ( uint32_t i = 0; i < 6; ++i ) {
+			indices [( quad * 6 ) + i ] = ( uint16_t )(( quad * 4 ) + CORNERS [ i ]);
+		}
+	}
+	tqglBindBuffer ( TQGL_ELEMENT_ARRAY_BUFFER, this->mQuadIndexBufferID );
+	tqglBufferData ( TQGL_ELEMENT_ARRAY_BUFFER, ( size_t )indices.Size () * sizeof ( uint16_t ), indices.Data (), TQGL_STATIC_DRAW );
+	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXOVertexBatch::DeleteQuadIndices () {
+
+	if ( this->mQuadIndexBufferID ) {
+		tqglDeleteBuffer ( this->mQuadIndexBufferID );
+		this->mQuadIndexBufferID = 0;
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOVertexBatch::Draw () {
+
+	const VEXOVertexFormat* format = this->mDevice.GetVertexFormat ();
+	uint32_t vertexSize = format ? format->GetVertexSize () : 0;
+	if ( !vertexSize || !this->mDevice.CanDraw ()) return;
+
+	if ( this->mQuadCount ) {
+		if ( this->BindQuadIndices ()) {
+			bool widened = this->WidenViewport ( this->mQuadCount * 4 );
+			tqglDrawElements ( TQGL_TRIANGLES, this->mQuadCount * 6, TQGL_TYPE_UNSIGNED_SHORT, nullptr );
+			this->mDevice.CountDrawCall ();
+			if ( widened ) {
+				this->mDevice.SetViewport ( this->mDevice.GetViewRect ());
+			}
+		}
+		return;
+	}
+
+	if ( this->mOverflow ) {
+		VEXOLog ( nullptr, VEXOGfxDevice_BatchOverflow_D, ( int )this->mSize );
+		this->mOverflow = false;
+	}
+
+	uint32_t count = this->mPrimSize ? this->mPrimSize * this->mPrimCount : this->mCursor / vertexSize;
+	if ( count ) {
+		bool widened = this->WidenViewport ( count );
+		tqglDrawArrays ( this->mPrimType, 0, count );
+		this->mDevice.CountDrawCall ();
+		if ( widened ) {
+			this->mDevice.SetViewport ( this->mDevice.GetViewRect ());
+		}
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOVertexBatch::EndPrim () {
+
+	if ( this->mPrimSize ) {
+		this->mCursor = this->mPrimTop;
+		this->mPrimCount++;
+		if ( this->mPrimCount >= this->mMaxPrims ) {
+			this->Flush ();
+		}
+	}
+	else {
+		this->mPrimCount++;
+		this->Flush ();
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOVertexBatch::Flush () {
+
+	this->Draw ();
+	this->Reset ();
+}
+
+//----------------------------------------------------------------//
+void VEXOVertexBatch::Reset () {
+
+	this->mOverflow = false;
+	this->mCursor = 0;
+	this->mPrimTop = 0;
+	this->mPrimCount = 0;
+	this->mQuadCount = 0;
+}
+
+//----------------------------------------------------------------//
+void VEXOVertexBatch::SetPrimType ( uint32_t primType ) {
+
+	if ( this->mPrimType == primType ) return;
+
+	this->Flush ();
+	this->mPrimType = primType;
+	this->mPrimSize = GetPrimSize ( primType );
+}
+
+//----------------------------------------------------------------//
+// The guard-band workaround. The headless driver clips against the viewport
+// itself, with no guard band: one vertex past the frame's edge sends the
+// whole run of vertices around it down a clipping path that costs about
+// half the draw again. In a viewport twice the frame buffer's size, about
+// the same centre, halved clip x and y land on the same window positions
+// (both steps scale by a power of two, which is exact), and a vertex up to
+// half a frame past the edge is inside the clip volume. Only where nothing
+// past the frame could show: triangles (a point or a wide line kept past
+// the edge would reach into the frame), a shader that takes positions as
+// written, float positions in the batch, and a viewport that is the whole
+// frame buffer, of even size so that the wider one has the same centre.
+bool VEXOVertexBatch::WidenViewport ( uint32_t vertexCount ) {
+
+	if ( !this->mGuardBandWorkaround ) return false;
+
+	const VEXOShader* shader = this->mDevice.GetShader ();
+	bool triangles = this->mQuadCount || ( this->mPrimType == TQGL_TRIANGLES ) || ( this->mPrimType == TQGL_TRIANGLE_STRIP ) || ( this->mPrimType == TQGL_TRIANGLE_FAN );
+	if ( !triangles || !shader || !shader->IsPassThrough () || ( this->mDevice.GetVertexFormatBuffer () != this->mBuffer )) return false;
+
+	const VEXOVertexFormat& format = *this->mDevice.GetVertexFormat ();
+	const VEXOVertexAttribute* position = format.GetAttribute ( format.GetAttributeForUse ( VEXOVertexFormat::USE_POSITION ));
+	uint32_t stride = format.GetVertexSize ();
+	if ( !position || ( position->mType != TQGL_TYPE_FLOAT ) || ( position->mSize < 2 ) || (( uint64_t )position->mOffset + ( 2 * sizeof ( float )) > stride )) return false;
+	if (( uint64_t )vertexCount * stride > this->mCursor ) return false;
+
+	const VEXOFrameBuffer& frameBuffer = *this->mDevice.GetFrameBuffer ();
+	int x, y;
+	uint32_t width, height;
+	VEXOGfxDevice::ToPixelBox ( frameBuffer.WindowRectToDevice ( this->mDevice.GetViewRect ()), x, y, width, height );
+	uint32_t maxSize = this->mDevice.GetMaxViewportSize ();
+	bool wholeFrame = !x && !y && ( width == frameBuffer.GetBufferWidth ()) && ( height == frameBuffer.GetBufferHeight ());
+	if ( !wholeFrame || !width || !height || ( width & 1 ) || ( height & 1 ) || ( width > maxSize / 2 ) || ( height > maxSize / 2 )) return false;
+
+	uint8_t* vertex = this->mBuffer + position->mOffset;
+	for ( uint32_t i = 0; i < vertexCount; ++i, vertex += stride ) {
+		float xy [ 2 ];
+		memcpy ( xy, vertex, sizeof ( xy ));
+		xy [ 0 ] *= 0.5f;
+		xy [ 1 ] *= 0.5f;
+		memcpy ( vertex, xy, sizeof ( xy ));
+	}
+	tqglViewport ( -( int )( width / 2 ), -( int )( height / 2 ), width * 2, height * 2 );
+	return true;
+}
+
+//----------------------------------------------------------------//
+// Four vertices, corners 0 to 3; the index buffer makes the two triangles.
+void VEXOVertexBatch::WriteQuad ( const TQMetaVec4D < float >* corners, const TQMetaVec2D < float >* uv, const float* uvTransform, uint32_t color ) {
+
+	static_assert (( sizeof ( TQMetaVec4D < float >) + sizeof ( TQMetaVec2D < float >) + sizeof ( uint32_t )) == QUAD_VERTEX_SIZE, "a quad vertex is position, UV and colour" );
+
+	if ( this->mPrimCount || ( this->mCursor != ( this->mQuadCount * QUAD_SIZE ))) {
+		this->Flush ();
+	}
+
+	uint8_t* vertex = this->mBuffer + this->mCursor;
+	for ( uint32_t i = 0; i < 4; ++i, vertex += QUAD_VERTEX_SIZE ) {
+		TQMetaVec2D < float > point = uv [ i ];
+		if ( uvTransform ) {
+			const float* m = uvTransform;
+			point.Init (( uv [ i ].mX * m [ 0 ]) + ( uv [ i ].mY * m [ 4 ]) + m [ 12 ], ( uv [ i ].mX * m [ 1 ]) + ( uv [ i ].mY * m [ 5 ]) + m [ 13 ]);
+		}
+		memcpy ( vertex, &corners [ i ], sizeof ( corners [ i ]));
+		memcpy ( vertex + sizeof ( corners [ i ]), &point, sizeof ( point ));
+		memcpy ( vertex + sizeof ( corners [ i ]) + sizeof ( point ), &color, sizeof ( uint32_t ));
+	}
+	this->mCursor += QUAD_SIZE;
+	if ( ++this->mQuadCount >= MAX_BATCHED_QUADS ) {
+		this->Flush ();
+	}
+}
+
+//----------------------------------------------------------------//
+// Room for a whole batch of quads; other primitives use its first 32 KB.
+VEXOVertexBatch::VEXOVertexBatch ( VEXOGfxDevice& device ) :
+	mDevice ( device ) {
+
+	static_assert (( MAX_BATCHED_QUADS * QUAD_SIZE ) >= DEFAULT_BUFFER_SIZE, "quads take the whole buffer" );
+	this->mBuffer = new uint8_t [ MAX_BATCHED_QUADS * QUAD_SIZE ];
+}
+
+//----------------------------------------------------------------//
+// The device deletes the index buffer while its context lives.
+VEXOVertexBatch::~VEXOVertexBatch () {
+
+	delete[] this->mBuffer;
+}

@@ -1,0 +1,139 @@
+// VEXOGlyph: kerning lookups and the glyph's serialization table.
+#include "gfx/text/VEXOGlyph.h"
+
+#include "core/VEXOGlobals.h"
+#include "core/VEXOLuaState.h"
+#include "gfx/device/VEXOGfxDevice.h"
+#include "gfx/device/VEXOTextureBase.h"
+
+//----------------------------------------------------------------//
+void VEXOGlyph::AppendKerning ( const VEXOKernVec* entries, uint32_t count ) {
+
+	if ( !count ) return;
+	uint32_t top = this->mKernTable.Size ();
+	TQLeanArray < VEXOKernVec > table;
+	if ( !table.TryInit ( top + count )) return;
+	for ( uint32_t i = 0; i < top; ++i ) {
+		table [ i ] = this->mKernTable [ i ];
+	}
+	for ( uint32_t i = 0; i < count; ++i ) {
+		table [ top + i ] = entries [ i ];
+	}
+	this->mKernTable = std::move ( table );
+}
+
+//----------------------------------------------------------------//
+void VEXOGlyph::Draw ( VEXOTextureBase& texture, float x, float y, float scale ) const {
+
+	// The texture learns its size when the bind first uploads it.
+	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
+	if ( !device || !device->SetTexture ( &texture )) return;
+	float textureWidth = ( float )texture.GetWidth ();
+	float textureHeight = ( float )texture.GetHeight ();
+	if ( !textureWidth || !textureHeight ) return;
+
+	float left = x + scale * this->mBearingX;
+	float top = y - scale * this->mBearingY;
+	float right = left + scale * this->mWidth;
+	float bottom = top + scale * this->mHeight;
+
+	float uMin = ( float )this->mSrcX / textureWidth;
+	float vMin = ( float )this->mSrcY / textureHeight;
+	float uMax = uMin + this->mWidth / textureWidth;
+	float vMax = vMin + this->mHeight / textureHeight;
+
+	TQMetaVec2D < float > corners [ 4 ];
+	TQMetaVec2D < float > uvs [ 4 ];
+	corners [ 0 ].Init ( left, bottom );
+	corners [ 1 ].Init ( right, bottom );
+	corners [ 2 ].Init ( right, top );
+	corners [ 3 ].Init ( left, top );
+	uvs [ 0 ].Init ( uMin, vMax );
+	uvs [ 1 ].Init ( uMax, vMax );
+	uvs [ 2 ].Init ( uMax, vMin );
+	uvs [ 3 ].Init ( uMin, vMin );
+	device->WriteQuad ( corners, uvs );
+}
+
+//----------------------------------------------------------------//
+VEXOKernVec VEXOGlyph::GetKerning ( uint32_t name ) const {
+
+	for ( const VEXOKernVec& entry : this->mKernTable ) {
+		if ( entry.mName == name ) return entry;
+	}
+	return VEXOKernVec ();
+}
+
+//----------------------------------------------------------------//
+void VEXOGlyph::SerializeIn ( VEXOLuaState& state ) {
+
+	this->mCode			= state.GetField < uint32_t >( -1, "mCode", this->mCode );
+	this->mPageID		= state.GetField < uint32_t >( -1, "mPageID", this->mPageID );
+	this->mWidth		= state.GetField < float >( -1, "mWidth", this->mWidth );
+	this->mHeight		= state.GetField < float >( -1, "mHeight", this->mHeight );
+	this->mAdvanceX		= state.GetField < float >( -1, "mAdvanceX", this->mAdvanceX );
+	this->mBearingX		= state.GetField < float >( -1, "mBearingX", this->mBearingX );
+	this->mBearingY		= state.GetField < float >( -1, "mBearingY", this->mBearingY );
+	this->mSrcX			= state.GetField < uint32_t >( -1, "mSrcX", this->mSrcX );
+	this->mSrcY			= state.GetField < uint32_t >( -1, "mSrcY", this->mSrcY );
+
+	if ( !state.GetFieldWithType ( -1, "mKernTable", LUA_TTABLE )) return;
+
+	uint32_t count = ( uint32_t )lua_objlen ( state, -1 );
+	TQLeanArray < VEXOKernVec > table;
+	if ( table.TryInit ( count )) {
+		for ( uint32_t i = 0; i < count; ++i ) {
+			VEXOKernVec& entry = table [ i ];
+			if ( state.GetFieldWithType ( -1, ( int )i + 1, LUA_TTABLE )) {
+				entry.mName	= state.GetField < uint32_t >( -1, "mName", entry.mName );
+				entry.mX	= state.GetField < float >( -1, "mX", entry.mX );
+				entry.mY	= state.GetField < float >( -1, "mY", entry.mY );
+				state.Pop ( 1 );
+			}
+		}
+		this->mKernTable = std::move ( table );
+	}
+	state.Pop ( 1 );
+}
+
+//----------------------------------------------------------------//
+void VEXOGlyph::SerializeOut ( VEXOLuaState& state ) const {
+
+	state.SetField ( -1, "mCode", this->mCode );
+	state.SetField ( -1, "mPageID", this->mPageID );
+	state.SetField ( -1, "mWidth", this->mWidth );
+	state.SetField ( -1, "mHeight", this->mHeight );
+	state.SetField ( -1, "mAdvanceX", this->mAdvanceX );
+	state.SetField ( -1, "mBearingX", this->mBearingX );
+	state.SetField ( -1, "mBearingY", this->mBearingY );
+	state.SetField ( -1, "mSrcX", this->mSrcX );
+	state.SetField ( -1, "mSrcY", this->mSrcY );
+
+	uint32_t count = this->mKernTable.Size ();
+	if ( !count ) return;
+
+	lua_createtable ( state, ( int )count, 0 );
+	for ( uint32_t i = 0; i < count; ++i ) {
+		const VEXOKernVec& entry = this->mKernTable [ i ];
+		lua_createtable ( state, 0, 3 );
+		state.SetField ( -1, "mName", entry.mName );
+		state.SetField ( -1, "mX", entry.mX );
+		state.SetField ( -1, "mY", entry.mY );
+		lua_rawseti ( state, -2, ( int )i + 1 );
+	}
+	lua_setfield ( state, -2, "mKernTable" );
+}
+
+//----------------------------------------------------------------//
+void VEXOGlyph::SetKerning ( const VEXOKernVec* entries, uint32_t count ) {
+
+	this->mKernTable.Clear ();
+	this->AppendKerning ( entries, count );
+}
+
+//----------------------------------------------------------------//
+void VEXOGlyph::SetSourceLoc ( uint32_t srcX, uint32_t srcY ) {
+
+	this->mSrcX = srcX;
+	this->mSrcY = srcY;
+}

@@ -1,10 +1,11 @@
 // A fresh context started as the simulation layer starts it: its managers
-// and its Lua classes (actions, nodes, script nodes, coroutines, the ease
-// drivers a node's eases start). Lua chunks drive the simulation with
+// and its Lua classes (actions, script nodes, coroutines, the ease drivers a
+// node's eases start), and plain nodes. Lua chunks drive the simulation with
 // step ( seconds ): one action pass, then one node pass.
 #pragma once
 
 #include "core/VEXOLuaFixture.h"
+#include "core/VEXOLuaRegistration.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
 #include "sim/VEXOCoroutine.h"
@@ -21,7 +22,15 @@ protected:
 
 	void SetUp () override {
 		VEXOLuaFixture::SetUp ();
-		VXHSimContextInit ();
+		{
+			// Plain nodes are no class of the layer's; the tests make them.
+			static const VEXOLuaClassRow NODES [] = {
+				VEXO_LUA_CLASS_ROW ( VEXONode ),
+			};
+			VEXOLuaStartup startup;
+			VXHSimContextInit ();
+			startup.Add ( NODES );
+		}
 		this->mActionMgr = GetGlobal < VEXOActionMgr >();
 		this->mNodeMgr = GetGlobal < VEXONodeMgr >();
 

@@ -2,17 +2,23 @@
 // fetch, one number result) against a bare lua_CFunction doing the same in
 // the same VM, with argument type checks on and off. Each iteration runs a
 // Lua loop of CALLS_PER_LOOP calls; "per_call" is the time of one call.
-// ColonRatio times thing:getValue () against the bare colon form (a userdata
-// whose one metatable's __index is a table of bare C functions) in one run
-// and prints the ratio; ObjectCreation makes and drops OBJECTS objects and
-// prints the time and the Lua bytes of each.
+// The ratio cases time an engine form against its bare form alternately in
+// one run, so both see the same machine load, and print the ratio of their
+// fastest loops: the
+// method checked and unchecked against the bare C function, and
+// thing:getValue () against the bare colon form (a userdata whose one
+// metatable's __index is a table of bare C functions). ObjectCreation makes
+// and drops OBJECTS objects and prints the time and the Lua bytes of each.
 #include "core/VEXOLuaBinding.h"
+#include "core/VEXOLuaRegistration.h"
 #include "core/VEXOLuaRuntime.h"
 #include "core/VXHCore.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -42,6 +48,10 @@ BenchThing::BenchThing () {
 	LuaBinding::SetType ( this );
 }
 
+const VEXOLuaClassRow CLASSES [] = {
+	VEXO_LUA_CLASS_ROW ( BenchThing ),
+};
+
 //----------------------------------------------------------------//
 // The same work as a hand-written binding does it: a type test, the object
 // pointer out of a userdata that holds it directly, the result pushed.
@@ -64,57 +74,77 @@ void PushBareColonThing ( lua_State* L, BenchThing* thing ) {
 	lua_setmetatable ( L, -2 );
 }
 
-//----------------------------------------------------------------//
-// Pushes a function that runs the call CALLS_PER_LOOP times; false on a
-// script error, which is left on the stack.
-bool PushCallLoop ( lua_State* L, const char* call ) {
-	char code [ 512 ];
-	snprintf ( code, sizeof ( code ),
-		"local thing = BenchThing.new ()\n"
-		"local getValue = thing.getValue\n"
-		"local bare, bareThing, bareColonThing = bareGetValue, bareThing, bareColonThing\n"
-		"return function ()\n"
-		"	local sum = 0\n"
-		"	for i = 1, %d do sum = sum + %s end\n"
-		"	return sum\n"
-		"end\n", CALLS_PER_LOOP, call );
-	return luaL_dostring ( L, code ) == 0;
-}
+//================================================================//
+// BenchContext
+//================================================================//
+// A context with BenchThing registered and the bare forms as globals:
+// bareGetValue, bareThing (a userdata holding the object's pointer) and
+// bareColonThing.
+struct BenchContext {
 
-//----------------------------------------------------------------//
-// Seconds the function at idx takes for one call.
-double TimeCall ( lua_State* L, int idx ) {
-	auto start = std::chrono::steady_clock::now ();
-	lua_pushvalue ( L, idx );
-	lua_call ( L, 0, 1 );
-	benchmark::DoNotOptimize ( lua_tonumber ( L, -1 ));
-	lua_pop ( L, 1 );
-	return std::chrono::duration < double >( std::chrono::steady_clock::now () - start ).count ();
-}
+	int				mContext;
+	lua_State*		L;
+	BenchThing		mBareThing;
+
+	BenchContext () :
+		mContext ( VXHContextCreate ()),
+		L ( VXHContextGetLuaState ()) {
+
+		{
+			VEXOLuaStartup startup;
+			startup.Add ( CLASSES );
+		}
+		lua_register ( L, "bareGetValue", _bareGetValue );
+		*static_cast < BenchThing** >( lua_newuserdata ( L, sizeof ( BenchThing* ))) = &this->mBareThing;
+		lua_setglobal ( L, "bareThing" );
+		PushBareColonThing ( L, &this->mBareThing );
+		lua_setglobal ( L, "bareColonThing" );
+	}
+
+	~BenchContext () {
+		lua_settop ( L, 0 );
+		VXHContextDelete ( this->mContext );
+	}
+
+	//----------------------------------------------------------------//
+	// Pushes a function that runs the call CALLS_PER_LOOP times; false on
+	// a script error, reported to benchState.
+	bool PushCallLoop ( benchmark::State& benchState, const char* call ) {
+		char code [ 512 ];
+		snprintf ( code, sizeof ( code ),
+			"local thing = BenchThing.new ()\n"
+			"local getValue = thing.getValue\n"
+			"local bare, bareThing, bareColonThing = bareGetValue, bareThing, bareColonThing\n"
+			"return function ()\n"
+			"	local sum = 0\n"
+			"	for i = 1, %d do sum = sum + %s end\n"
+			"	return sum\n"
+			"end\n", CALLS_PER_LOOP, call );
+		if ( luaL_dostring ( L, code ) == 0 ) return true;
+		benchState.SkipWithError ( lua_tostring ( L, -1 ));
+		return false;
+	}
+
+	//----------------------------------------------------------------//
+	// Seconds the function at idx takes for one call.
+	double TimeCall ( int idx ) {
+		auto start = std::chrono::steady_clock::now ();
+		lua_pushvalue ( L, idx );
+		lua_call ( L, 0, 1 );
+		benchmark::DoNotOptimize ( lua_tonumber ( L, -1 ));
+		lua_pop ( L, 1 );
+		return std::chrono::duration < double >( std::chrono::steady_clock::now () - start ).count ();
+	}
+};
 
 //----------------------------------------------------------------//
 void RunLoop ( benchmark::State& benchState, const char* call, bool typeCheck ) {
 
-	int context = VXHContextCreate ();
-	lua_State* L = VXHContextGetLuaState ();
-	{
-		VEXOScopedLuaState state ( L );
-		BenchThing::AffirmLuaClass ()->RegisterLuaClass ( state );
-	}
-	lua_register ( L, "bareGetValue", _bareGetValue );
-	BenchThing bareThing;
-	*static_cast < BenchThing** >( lua_newuserdata ( L, sizeof ( BenchThing* ))) = &bareThing;
-	lua_setglobal ( L, "bareThing" );
-	PushBareColonThing ( L, &bareThing );
-	lua_setglobal ( L, "bareColonThing" );
+	BenchContext context;
 	GetGlobal < VEXOLuaRuntime >()->SetTypeChecking ( typeCheck );
+	if ( !context.PushCallLoop ( benchState, call )) return;
 
-	if ( !PushCallLoop ( L, call )) {
-		benchState.SkipWithError ( lua_tostring ( L, -1 ));
-		VXHContextDelete ( context );
-		return;
-	}
-
+	lua_State* L = context.L;
 	for ( auto _ : benchState ) {
 		lua_pushvalue ( L, -1 );
 		lua_call ( L, 0, 1 );
@@ -125,49 +155,31 @@ void RunLoop ( benchmark::State& benchState, const char* call, bool typeCheck ) 
 		CALLS_PER_LOOP,
 		benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert
 	);
-	lua_settop ( L, 0 );
-	VXHContextDelete ( context );
 }
 
 //----------------------------------------------------------------//
-void ColonRatio ( benchmark::State& benchState ) {
+// The engine form's time over the bare form's, printed as counter. A loop
+// that another process interrupted only takes longer, so on a shared
+// machine each form's fastest loop is the one that shows its own cost.
+void Ratio ( benchmark::State& benchState, const char* engineCall, const char* bareCall, bool typeCheck, const char* counter ) {
 
-	int context = VXHContextCreate ();
-	lua_State* L = VXHContextGetLuaState ();
-	{
-		VEXOScopedLuaState state ( L );
-		BenchThing::AffirmLuaClass ()->RegisterLuaClass ( state );
-	}
-	BenchThing bareThing;
-	lua_register ( L, "bareGetValue", _bareGetValue );
-	PushBareColonThing ( L, &bareThing );
-	lua_setglobal ( L, "bareColonThing" );
+	BenchContext context;
+	GetGlobal < VEXOLuaRuntime >()->SetTypeChecking ( typeCheck );
+	if ( !context.PushCallLoop ( benchState, engineCall ) || !context.PushCallLoop ( benchState, bareCall )) return;
 
-	if ( !PushCallLoop ( L, "thing:getValue ()" ) || !PushCallLoop ( L, "bareColonThing:getValue ()" )) {
-		benchState.SkipWithError ( lua_tostring ( L, -1 ));
-		VXHContextDelete ( context );
-		return;
-	}
-	// Alternating, so both forms see the same machine load.
-	double engine = 0.0, bare = 0.0;
+	double engine = HUGE_VAL, bare = HUGE_VAL;
 	for ( auto _ : benchState ) {
-		engine += TimeCall ( L, 1 );
-		bare += TimeCall ( L, 2 );
+		engine = std::min ( engine, context.TimeCall ( 1 ));
+		bare = std::min ( bare, context.TimeCall ( 2 ));
 	}
-	benchState.counters [ "colon_ratio" ] = bare > 0.0 ? engine / bare : 0.0;
-	lua_settop ( L, 0 );
-	VXHContextDelete ( context );
+	benchState.counters [ counter ] = bare > 0.0 && bare < HUGE_VAL ? engine / bare : 0.0;
 }
 
 //----------------------------------------------------------------//
 void ObjectCreation ( benchmark::State& benchState ) {
 
-	int context = VXHContextCreate ();
-	lua_State* L = VXHContextGetLuaState ();
-	{
-		VEXOScopedLuaState state ( L );
-		BenchThing::AffirmLuaClass ()->RegisterLuaClass ( state );
-	}
+	BenchContext context;
+	lua_State* L = context.L;
 	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
 
 	// The slots are made before the count, so only the objects are measured.
@@ -179,7 +191,6 @@ void ObjectCreation ( benchmark::State& benchState ) {
 		"end\n", OBJECTS );
 	if ( luaL_dostring ( L, code ) != 0 ) {
 		benchState.SkipWithError ( lua_tostring ( L, -1 ));
-		VXHContextDelete ( context );
 		return;
 	}
 
@@ -210,8 +221,6 @@ void ObjectCreation ( benchmark::State& benchState ) {
 		benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert
 	);
 	benchState.counters [ "lua_bytes_per_object" ] = bytes;
-	lua_settop ( L, 0 );
-	VXHContextDelete ( context );
 }
 
 //----------------------------------------------------------------//
@@ -221,6 +230,9 @@ void EngineMethodChecked ( benchmark::State& state )	{ RunLoop ( state, "getValu
 void EngineMethodUnchecked ( benchmark::State& state )	{ RunLoop ( state, "getValue ( thing )", false ); }
 void EngineMethodColon ( benchmark::State& state )		{ RunLoop ( state, "thing:getValue ()", true ); }
 void BareColon ( benchmark::State& state )				{ RunLoop ( state, "bareColonThing:getValue ()", true ); }
+void CheckedRatio ( benchmark::State& state )			{ Ratio ( state, "getValue ( thing )", "bare ( bareThing )", true, "checked_ratio" ); }
+void UncheckedRatio ( benchmark::State& state )			{ Ratio ( state, "getValue ( thing )", "bare ( bareThing )", false, "unchecked_ratio" ); }
+void ColonRatio ( benchmark::State& state )				{ Ratio ( state, "thing:getValue ()", "bareColonThing:getValue ()", true, "colon_ratio" ); }
 
 } // namespace
 
@@ -230,5 +242,7 @@ BENCHMARK ( EngineMethodChecked );
 BENCHMARK ( EngineMethodUnchecked );
 BENCHMARK ( EngineMethodColon );
 BENCHMARK ( BareColon );
+BENCHMARK ( CheckedRatio );
+BENCHMARK ( UncheckedRatio );
 BENCHMARK ( ColonRatio );
 BENCHMARK ( ObjectCreation )->Iterations ( 5 );

@@ -4,13 +4,13 @@
 // callback on every node), and one long chain whose head changes every step
 // (25,000 and 200,000 nodes: the time per node must not grow with the
 // length). One iteration is one step.
-#include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaRuntime.h"
 #include "core/VXHCore.h"
 #include "sim/VEXOActionMgr.h"
 #include "sim/VEXOCoroutine.h"
 #include "sim/VEXONodeMgr.h"
 #include "sim/VEXOScriptNode.h"
+#include "sim/VXHSim.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,9 +37,8 @@ void RunLua ( const char* code ) {
 void BM_CoroutinesYieldingEveryStep ( benchmark::State& benchState ) {
 
 	int context = VXHContextCreate ();
-	VEXOActionMgr* actionMgr = AffirmGlobal < VEXOActionMgr >();
-	VEXOLuaState state ( VXHContextGetLuaState ());
-	AffirmGlobal < VEXOLuaFactoryClass < VEXOCoroutine > >()->RegisterLuaClass ( state );
+	VXHSimContextInit ();
+	VEXOActionMgr* actionMgr = GetGlobal < VEXOActionMgr >();
 
 	RunLua (
 		"coroutines = {}\n"
@@ -66,9 +65,9 @@ void BM_ScriptNodeChains ( benchmark::State& benchState ) {
 	const uint32_t DEPTH = 100;
 
 	int context = VXHContextCreate ();
-	VEXONodeMgr* nodeMgr = AffirmGlobal < VEXONodeMgr >();
+	VXHSimContextInit ();
+	VEXONodeMgr* nodeMgr = GetGlobal < VEXONodeMgr >();
 	VEXOLuaState state ( VXHContextGetLuaState ());
-	AffirmGlobal < VEXOLuaFactoryClass < VEXOScriptNode > >()->RegisterLuaClass ( state );
 
 	std::vector < VEXOScriptNode* > nodes;
 	std::vector < VEXOScriptNode* > roots;

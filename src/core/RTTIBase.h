@@ -16,7 +16,11 @@ public:
 	// This object's TYPE part, or null when it is not a TYPE.
 	template < typename TYPE >
 	TYPE* AsType () {
-		return static_cast < TYPE* >( this->mType->AsType ( RTTIRecord::Get < TYPE >(), this->mThis ));
+		// Most casts, a method's self among them, are to the object's own
+		// class: that one needs no walk of the cast table.
+		RTTIRecord& target = RTTIRecord::Get < TYPE >();
+		if ( this->mType == &target ) return static_cast < TYPE* >( this->mThis );
+		return static_cast < TYPE* >( this->mType->AsType ( target, this->mThis ));
 	}
 
 	RTTIRecord*			GetTypeRecord		() const { return this->mType; }

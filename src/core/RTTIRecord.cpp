@@ -74,14 +74,6 @@ void RTTIRecord::Complete ( const char* name ) {
 }
 
 //----------------------------------------------------------------//
-void RTTIRecord::SetLuaRegistration ( LuaRegistration registerLuaClass, LuaRegistration registerLuaFuncs ) {
-
-	if ( this->mComplete ) return;
-	this->mRegisterLuaClass = registerLuaClass;
-	this->mRegisterLuaFuncs = registerLuaFuncs;
-}
-
-//----------------------------------------------------------------//
 void RTTIRecord::VisitClasses ( void* ptr, ClassVisitor visit, void* context ) {
 
 	std::vector < RTTIRecord* > visited;

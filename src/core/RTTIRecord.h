@@ -7,7 +7,6 @@
 #include <vector>
 
 class RTTIRecord;
-class VEXOLuaState;
 
 //================================================================//
 // RTTILinkBase
@@ -49,9 +48,6 @@ public:
 	static const uint32_t MAX_LINKS		= 16;
 	static const uint32_t MAX_CASTS		= 16;
 
-	// One class's own part of filling a Lua table, called on that class's
-	// part of an object.
-	typedef void ( *LuaRegistration )( void* part, VEXOLuaState& state );
 	// Called on each class of an object with that class's part.
 	typedef void ( *ClassVisitor )( RTTIRecord& record, void* part, void* context );
 
@@ -86,15 +82,9 @@ public:
 	uint32_t		GetLinkCount		() const { return this->mLinkCount; }
 	// Empty until the record is complete.
 	const char*		GetName				() const { return this->mName; }
-	// Null when the class adds nothing of its own to its class table or to
-	// its interface table; Lua objects set them as their records complete.
-	LuaRegistration	GetRegisterLuaClass	() const { return this->mRegisterLuaClass; }
-	LuaRegistration	GetRegisterLuaFuncs	() const { return this->mRegisterLuaFuncs; }
 	bool			IsComplete			() const { return this->mComplete; }
-	// Ignored once the record is complete.
-	void			SetLuaRegistration	( LuaRegistration registerLuaClass, LuaRegistration registerLuaFuncs );
 	// Visits this class and each of its ancestors once, every class after
-	// all of its bases, so that a class's registration overrides theirs.
+	// all of its bases, so that what a class adds overrides theirs.
 	// ptr is the object's most derived part; the walk follows the links, so
 	// it reaches ancestors past the cast table's capacity too.
 	void			VisitClasses		( void* ptr, ClassVisitor visit, void* context );
@@ -113,9 +103,6 @@ private:
 	bool			mComplete = false;
 	bool			mTruncated = false;
 	const char*		mName = "";
-
-	LuaRegistration	mRegisterLuaClass = nullptr;
-	LuaRegistration	mRegisterLuaFuncs = nullptr;
 
 	RTTIRecord*		mCastTargets [ MAX_CASTS ] = {};
 	int32_t			mCastOffsets [ MAX_CASTS ] = {};

@@ -4,7 +4,6 @@
 #include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaRuntime.h"
 #include "foundation/TQFileSys.h"
-#include "foundation/TQLeanArray.h"
 
 #include <cstring>
 
@@ -246,18 +245,6 @@ bool VEXOLogMgr::CheckIndex ( uint32_t idx, uint32_t size, lua_State* L ) {
 	}
 	if ( idx < size ) return true;
 	VEXOLog ( L, VEXO_IndexOutOfRange_DDD, ( int )( idx + 1 ), 1, ( int )size );
-	return false;
-}
-
-//----------------------------------------------------------------//
-bool VEXOLogMgr::CheckReserve ( double value, uint64_t elementSize, uint32_t& count, lua_State* L ) {
-
-	double limit = ( double )TQLeanArray < uint8_t >::RESERVE_BYTE_LIMIT / ( double )( elementSize ? elementSize : 1 );
-	if (( value >= 0.0 ) && ( value <= limit ) && ( value <= ( double )UINT32_MAX )) {
-		count = ( uint32_t )value;
-		return true;
-	}
-	VEXOLog ( L, VEXO_ReserveRefused_F, value );
 	return false;
 }
 

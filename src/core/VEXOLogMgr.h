@@ -44,10 +44,6 @@ public:
 
 	static bool		CheckFileExists			( const char* fileName, lua_State* L );
 	static bool		CheckIndex				( uint32_t idx, uint32_t size, lua_State* L );
-	// A script's element count, truncated into count when it is neither
-	// negative nor NaN and its elements of elementSize bytes stay within
-	// TQLeanArray::RESERVE_BYTE_LIMIT; otherwise logged and false.
-	static bool		CheckReserve			( double value, uint64_t elementSize, uint32_t& count, lua_State* L );
 	void			CloseFile				();
 	FILE*			GetFile					() const { return this->mFile; }
 	bool			IsFileOpened			() const { return this->mFileOpened; }

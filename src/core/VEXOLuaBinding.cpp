@@ -1,6 +1,10 @@
 // VEXOLuaBinding: pushing a block's values, constants and functions.
 #include "core/VEXOLuaBinding.h"
 
+extern "C" {
+#include "lstate.h"
+}
+
 //----------------------------------------------------------------//
 void VEXOLuaConst::Register ( VEXOLuaState& state ) const {
 
@@ -16,16 +20,20 @@ void VEXOLuaConst::Register ( VEXOLuaState& state ) const {
 void VEXOLuaRow::Push ( VEXOLuaState& state ) const {
 
 	lua_State* L = state;
-	int upvalues = 0;
-	if ( this->mSignature ) {
-		lua_pushstring ( L, this->mSignature );
-		++upvalues;
+	if ( this->mKeepsRow ) {
+		lua_pushlightuserdata ( L, const_cast < VEXOLuaRow* >( this ));
+		lua_pushcclosure ( L, this->mFunction, 1 );
 	}
-	for ( uint32_t i = 0; i < this->mDefaultCount; ++i ) {
-		this->mDefaults [ i ].Push ( L );
-		++upvalues;
+	else {
+		lua_pushcfunction ( L, this->mFunction );
 	}
-	lua_pushcclosure ( L, this->mFunction, upvalues );
+}
+
+//----------------------------------------------------------------//
+// Read as the VM lays the running closure out, as every bound call with
+// defaults or a signature of its own does.
+const VEXOLuaRow* VEXOLuaRow::Running ( lua_State* L ) {
+	return static_cast < const VEXOLuaRow* >( pvalue ( &clvalue ( L->ci->func )->c.upvalue [ 0 ]));
 }
 
 //----------------------------------------------------------------//

@@ -32,18 +32,82 @@
 //		LuaBinding::SetType ( this );
 //	}
 //
-// Signature letters, from a parameter's type: 'N' a number, 'B' a boolean,
-// 'S' a string, 'L' a pointer (light userdata), 'U' an engine object; an
-// instance method has 'U' first for self. A parameter with a default (the
-// row gives the defaults of the last parameters) takes the lower-case
-// letter. Where a method's check is not what its types would give, the row
-// states it with Signature ( "..." ). A member that takes the calling
-// state last, to log why it refuses, is bound as a Command: scripts pass
-// the other arguments and get no result. SetRange < &T::mField >( "name", min )
-// sets a pair field from ( min [, max ] ), max defaulting to min. A reserve a
-// script asks for is Reserve < &T::Reserve, sizeof ( ELEMENT ) >( "reserve" ):
-// the count checked and a refusal logged. GetObject < &T::mField >( "name" )
-// pushes an object field, and nothing while it is null. Tables are sorted by Lua name.
+//	// its layer's class list (VEXOLuaRegistration.h), which the layer's
+//	// start-up adds to its VEXOLuaStartup:
+//	VEXO_LUA_CLASS_ROW ( VEXOTimer ),
+//
+// The row reference.
+//
+// In the class body, first:
+//	VEXO_LUA_CLASS					a class with a block of its own kind
+//	VEXO_LUA_BASE_CLASS				a base that is never registered itself
+//	VEXO_LUA_JOINING_BASE_CLASS		a base whose C++ bases each have a class
+//
+// Blocks, in the .cpp, naming the class's C++ bases that have blocks:
+//	VEXO_LUA_FACTORY ( T, BASES... )	scripts create objects with "new"
+//	VEXO_LUA_SINGLETON ( T, BASES... )	a context singleton; its METHODS are
+//										class functions called with a dot or a colon
+//	VEXO_LUA_BASE ( T, BASES... )		gives its tables to derived classes
+//
+// A block's tables, each sorted by name (checked when it compiles):
+//	CONSTANTS			VEXOLuaConst rows of the class table
+//	METHODS				the interface table's methods (a singleton's: its
+//						class functions, self the singleton)
+//	CLASS_FUNCTIONS		the class table's functions of a factory or a base
+// and its hooks for what no row can say, with the table on top of the stack:
+//	static void AddToClassTable ( VEXOLuaState& state );
+//	static void AddToInterface ( VEXOLuaState& state );
+//
+// Constants:
+//	VEXO_CONST ( NAME )					the C++ constant of that name
+//	VEXO_CONST_OF ( SCOPE, NAME )		one of another scope (a foundation enum)
+//	{ "NAME", value }					a number, boolean or string
+//
+// Rows:
+//	Method < &T::F >( "name", defaults... )
+//		a member function (in CLASS_FUNCTIONS, or a singleton's, a function);
+//		the defaults are those of the last parameters, given as the parameter
+//		types take them. Its result is pushed: a number, boolean, string, an
+//		object (nil while null), a math type's components, or a std::tuple's
+//		values; void pushes nothing.
+//	Command < &T::F >( "name", defaults... )
+//		a member function whose last parameter is the calling lua_State*, on
+//		which it logs why it refuses; scripts get no result.
+//	Get < &T::mField >( "name" )			pushes a field
+//	GetObject < &T::mField >( "name" )		pushes an object field, nothing while null
+//	Set < &T::mField >( "name" [, default ] )	stores its argument in a field
+//	SetRange < &T::mField >( "name" [, min ] )
+//		sets a pair field (mX, mY and Init) from ( min [, max ] ), checked as
+//		"UN", max defaulting to min
+//	Reserve < &T::Reserve, sizeof ( ELEMENT ) >( "name" )
+//		"UN": the count checked for elements of that size and handed to
+//		bool Reserve ( uint32_t count ); a refusal is logged
+//	Handler ( "name", _handler )			a hand-written lua_CFunction
+//	row.Signature ( "..." )
+//		the check a bound row makes when it is not the one its types give
+//
+// Signature letters, from a parameter's type: 'N' a number (arithmetic and
+// enum types), 'B' a boolean, 'S' a string (const char*, STLString), 'L' a
+// pointer (void*, light userdata), 'U' an engine object; an instance method
+// has 'U' first for self. A parameter with a default takes the lower-case
+// letter: that type or nil. Hand-written signatures use the letters of
+// VEXOLuaSignature.h, 'C', 'F', 'T' and '*' too.
+//
+// Hand-written handlers begin with a prologue (VEXOLuaSetup.h):
+//	VEXO_LUA_SETUP ( T, "UN" )			checks, fetches self, returns 0 on a mismatch
+//	VEXO_LUA_SETUP_GUARDED ( T, "UN" )	then T's IsLuaReady, as bound rows do
+//	VEXO_LUA_SETUP_STATIC ( "SN" )		a class function's: no self
+//
+// A class whose methods all need something of self (an object it wraps)
+// declares bool IsLuaReady ( lua_State* L ) const, which logs and answers
+// false when it is missing; every bound row of its block and of its derived
+// classes' blocks runs it after the signature's check.
+//
+// What a call costs: a bound row's signature is compiled with it, its check
+// reads the argument slots in one pass, self comes from the userdata block
+// with a cast that is free for the object's own class, and results are
+// pushed straight from the member's value. Only a row with defaults or a
+// signature of its own reads one upvalue, itself.
 #pragma once
 
 #include "core/VEXOGlobals.h"
@@ -177,32 +241,39 @@ struct VEXOLuaConst {
 // VEXOLuaRow
 //================================================================//
 // A function of a table: a bound member or a hand-written handler.
+// A row that its function reads (for its defaults or its own signature) is
+// that function's one upvalue, so rows live in static tables.
 struct VEXOLuaRow {
 
 	static const uint32_t MAX_DEFAULTS = 12;
 
 	const char*		mName = nullptr;
 	lua_CFunction	mFunction = nullptr;
-	// The same call, its signature read from the first upvalue; null for a
-	// hand-written handler, which checks its own.
+	// The same call checked by mSignature; null for a hand-written handler,
+	// which checks its own.
 	lua_CFunction	mSignedFunction = nullptr;
-	// Pushed as the first upvalue when set.
-	const char*		mSignature = nullptr;
+	VEXOLuaSignature mSignature { "" };
 	VEXOLuaValue	mDefaults [ MAX_DEFAULTS ] = {};
-	uint32_t		mDefaultCount = 0;
+	// Set when mFunction reads the row, and for a singleton's bound rows,
+	// which drop the singleton a colon call passes themselves: a function
+	// with an upvalue is never wrapped to drop it.
+	bool			mKeepsRow = false;
 
 	//----------------------------------------------------------------//
 	// The check a method makes when it is not the one its types give.
 	constexpr VEXOLuaRow Signature ( const char* signature ) const {
 		if ( !this->mSignedFunction ) throw "a hand-written handler checks its own signature";
 		VEXOLuaRow row = *this;
-		row.mSignature = signature;
+		row.mSignature = VEXOLuaSignature ( signature );
 		row.mFunction = this->mSignedFunction;
+		row.mKeepsRow = true;
 		return row;
 	}
 
-	// Pushes the function with its upvalues.
+	// Pushes the function, with the row as its upvalue when it keeps it.
 	void			Push				( VEXOLuaState& state ) const;
+	// The row of the bound function that is running, its upvalue.
+	static const VEXOLuaRow* Running	( lua_State* L );
 };
 
 //================================================================//
@@ -238,10 +309,25 @@ struct Arg {
 	static_assert ( sizeof ( ARG ) == 0, "no Lua form for this parameter type: write a handler" );
 };
 
+// FromValue gives a row's default as the getter would read that value from
+// the stack.
 template < typename ARG >
 struct Arg < ARG, std::enable_if_t < std::is_arithmetic_v < ARG > && !std::is_same_v < ARG, bool > > > {
 	static constexpr char LETTER = 'N';
 	static ARG Read ( VEXOLuaState& state, int idx, ARG fallback ) { return state.GetValue < ARG >( idx, fallback ); }
+	static ARG FromValue ( const VEXOLuaValue& value ) {
+		if ( value.mType != VEXOLuaValue::NUMBER ) return ARG {};
+		if constexpr ( std::is_floating_point_v < ARG >) {
+			return ( ARG )value.mNumber;
+		}
+		else if constexpr ( std::is_signed_v < ARG >) {
+			static_assert ( sizeof ( ARG ) <= sizeof ( int ), "no Lua form for this parameter type: write a handler" );
+			return ( ARG )VEXOConvert::ToSigned < int >( value.mNumber );
+		}
+		else {
+			return VEXOConvert::ToUnsigned < ARG >( value.mNumber );
+		}
+	}
 };
 
 template < typename ARG >
@@ -249,30 +335,36 @@ struct Arg < ARG, std::enable_if_t < std::is_enum_v < ARG > > > {
 	typedef std::underlying_type_t < ARG > Number;
 	static constexpr char LETTER = 'N';
 	static ARG Read ( VEXOLuaState& state, int idx, ARG fallback ) { return ( ARG )state.GetValue < Number >( idx, ( Number )fallback ); }
+	static ARG FromValue ( const VEXOLuaValue& value ) { return ( ARG )Arg < Number >::FromValue ( value ); }
 };
 
 template <>
 struct Arg < bool > {
 	static constexpr char LETTER = 'B';
 	static bool Read ( VEXOLuaState& state, int idx, bool fallback ) { return state.GetValue < bool >( idx, fallback ); }
+	static bool FromValue ( const VEXOLuaValue& value ) { return value.mType == VEXOLuaValue::BOOLEAN && value.mBoolean; }
 };
 
 template <>
 struct Arg < const char* > {
 	static constexpr char LETTER = 'S';
 	static const char* Read ( VEXOLuaState& state, int idx, const char* fallback ) { return state.GetValue < const char* >( idx, fallback ); }
+	static const char* FromValue ( const VEXOLuaValue& value ) { return value.mType == VEXOLuaValue::STRING ? value.mString : nullptr; }
 };
 
 template <>
 struct Arg < STLString > {
 	static constexpr char LETTER = 'S';
 	static STLString Read ( VEXOLuaState& state, int idx, const STLString& fallback ) { return state.GetValue < STLString >( idx, fallback ); }
+	static STLString FromValue ( const VEXOLuaValue& value ) { return value.mType == VEXOLuaValue::STRING ? STLString ( value.mString ) : STLString (); }
 };
 
+// Pointers default to null.
 template <>
 struct Arg < void* > {
 	static constexpr char LETTER = 'L';
 	static void* Read ( VEXOLuaState& state, int idx, void* fallback ) { return state.GetValue < void* >( idx, fallback ); }
+	static void* FromValue ( const VEXOLuaValue& ) { return nullptr; }
 };
 
 // An engine object. A userdata of another class is reported, and the call
@@ -286,6 +378,7 @@ struct Arg < OBJECT*, std::enable_if_t < std::is_base_of_v < VEXOLuaObject, OBJE
 	static OBJECT* Read ( VEXOLuaState& state, int idx, OBJECT* fallback ) {
 		return state.IsType ( idx, LUA_TUSERDATA ) ? state.GetLuaObject < OBJECT >( idx, false ) : fallback;
 	}
+	static OBJECT* FromValue ( const VEXOLuaValue& ) { return nullptr; }
 };
 
 // Whether the argument at idx may be read for a parameter of type ARG:
@@ -311,16 +404,12 @@ template < typename ARG >
 using Plain = std::remove_cv_t < std::remove_reference_t < ARG > >;
 
 //----------------------------------------------------------------//
-// The argument at idx; a parameter with a default falls back to the
-// upvalue that holds it.
+// The argument at idx; a parameter with a default (from the row) falls
+// back to it.
 template < typename ARG >
-Plain < ARG > Read ( VEXOLuaState& state, int idx, int defaultUpvalue ) {
+Plain < ARG > Read ( VEXOLuaState& state, int idx, const VEXOLuaValue* fallback ) {
 	typedef Plain < ARG > Value;
-	Value fallback {};
-	if ( defaultUpvalue ) {
-		fallback = Arg < Value >::Read ( state, lua_upvalueindex ( defaultUpvalue ), fallback );
-	}
-	return Arg < Value >::Read ( state, idx, fallback );
+	return Arg < Value >::Read ( state, idx, fallback ? Arg < Value >::FromValue ( *fallback ) : Value {});
 }
 
 //----------------------------------------------------------------//
@@ -444,11 +533,11 @@ constexpr VEXOLuaValue ToValue ( DEFAULT value ) {
 // when the call must return no results. first is the index of the first
 // argument after self.
 template < typename TYPE, VEXOLuaKind KIND, bool MEMBER >
-bool Prologue ( VEXOLuaState& state, const char* signature, TYPE*& self, int& first ) {
+bool Prologue ( VEXOLuaState& state, const VEXOLuaSignature& signature, TYPE*& self, int& first ) {
 
 	if constexpr ( !MEMBER ) {
 		// A singleton's rows are never wrapped to drop the singleton a colon
-		// call passes first (see MakeRow), so they drop it here.
+		// call passes first (see mKeepsRow), so they drop it here.
 		if constexpr ( KIND == VEXOLuaKind::SINGLETON ) {
 			VEXOLuaClass::DropSingletonArgument ( state, GetGlobal < TYPE >());
 		}
@@ -504,9 +593,10 @@ bool Guard ( VEXOLuaState& state, TYPE& self ) {
 //----------------------------------------------------------------//
 // A call of FUNCTION (a member function, a function, or a field: read with
 // no argument, written with one) bound in TYPE's block, taking ARGUMENTS
-// arguments, the last DEFAULTS of them with defaults. With SIGNED the
-// signature is the first upvalue; the defaults follow it. A COMMAND is
-// passed the calling state after its arguments and its result is dropped.
+// arguments, the last DEFAULTS of them with defaults, which the row holds.
+// With SIGNED the row's signature checks the call, else the one its types
+// give, compiled here. A COMMAND is passed the calling state after its
+// arguments and its result is dropped.
 template < typename TYPE, VEXOLuaKind KIND, auto FUNCTION, size_t ARGUMENTS, size_t DEFAULTS, bool SIGNED, bool COMMAND >
 struct Call {
 
@@ -514,22 +604,32 @@ struct Call {
 	static constexpr bool MEMBER = Traits::MEMBER;
 	static constexpr bool SELF = MEMBER && KIND != VEXOLuaKind::SINGLETON;
 	typedef Signature < SELF, ARGUMENTS, DEFAULTS, Letters < Traits, ARGUMENTS > > Derived;
+	static constexpr VEXOLuaSignature SIGNATURE { Derived::TEXT.mText };
+	static constexpr bool READS_ROW = SIGNED || DEFAULTS > 0;
 
 	//----------------------------------------------------------------//
-	// The upvalue holding the default of argument index, or 0.
-	static constexpr int DefaultUpvalue ( size_t index ) {
-		return index + DEFAULTS < ARGUMENTS ? 0 : ( int )( index + DEFAULTS - ARGUMENTS ) + ( SIGNED ? 2 : 1 );
+	// The default of argument INDEX, or null.
+	template < size_t INDEX >
+	static const VEXOLuaValue* DefaultOf ( const VEXOLuaRow* row ) {
+		if constexpr ( INDEX + DEFAULTS < ARGUMENTS ) {
+			( void )row;
+			return nullptr;
+		}
+		else {
+			return &row->mDefaults [ INDEX + DEFAULTS - ARGUMENTS ];
+		}
 	}
 
 	//----------------------------------------------------------------//
 	template < size_t... INDEX >
-	static int Invoke ( VEXOLuaState& state, TYPE* self, int first, std::index_sequence < INDEX... >) {
+	static int Invoke ( VEXOLuaState& state, TYPE* self, const VEXOLuaRow* row, int first, std::index_sequence < INDEX... >) {
 
 		if ( !( true && ... && Accepts < Plain < typename Traits::template ArgAt < INDEX > > >( state, first + ( int )INDEX ))) return 0;
 
 		// Braces read the arguments in order.
+		( void )row;
 		std::tuple < Plain < typename Traits::template ArgAt < INDEX > >... > args {
-			Read < typename Traits::template ArgAt < INDEX > >( state, first + ( int )INDEX, DefaultUpvalue ( INDEX ))...
+			Read < typename Traits::template ArgAt < INDEX > >( state, first + ( int )INDEX, DefaultOf < INDEX >( row ))...
 		};
 		( void )args;
 		auto call = [ & ]() -> decltype ( auto ) {
@@ -564,28 +664,30 @@ struct Call {
 	static int Run ( lua_State* L ) {
 
 		VEXOLuaState state ( L );
-		const char* signature = SIGNED ? lua_tostring ( L, lua_upvalueindex ( 1 )) : Derived::TEXT.mText;
+		const VEXOLuaRow* row = READS_ROW ? VEXOLuaRow::Running ( L ) : nullptr;
 		TYPE* self = nullptr;
 		int first = 1;
-		if ( !Prologue < TYPE, KIND, MEMBER >( state, signature, self, first )) return 0;
+		if ( !Prologue < TYPE, KIND, MEMBER >( state, SIGNED ? row->mSignature : SIGNATURE, self, first )) return 0;
 		if constexpr ( SELF ) {
 			if ( !VEXOLuaBinder::Guard ( state, *self )) return 0;
 		}
-		return Invoke ( state, self, first, std::make_index_sequence < ARGUMENTS > ());
+		return Invoke ( state, self, row, first, std::make_index_sequence < ARGUMENTS > ());
 	}
 };
 
 //----------------------------------------------------------------//
 // A reserve of TYPE's bound in its block: RESERVE ( count ) takes the
 // checked count of elements of ELEMENT_SIZE bytes and says whether it had
-// the memory. With SIGNED the signature is the first upvalue.
+// the memory. With SIGNED the row's signature checks the call.
 template < typename TYPE, auto RESERVE, uint64_t ELEMENT_SIZE, bool SIGNED >
 struct ReserveCall {
+
+	static constexpr VEXOLuaSignature SIGNATURE { "UN" };
 
 	static int Run ( lua_State* L ) {
 
 		VEXOLuaState state ( L );
-		TYPE* self = VEXOLuaSetup < TYPE >( state, SIGNED ? lua_tostring ( L, lua_upvalueindex ( 1 )) : "UN" );
+		TYPE* self = VEXOLuaSetup < TYPE >( state, SIGNED ? VEXOLuaRow::Running ( L )->mSignature : SIGNATURE );
 		if ( self ) {
 			VEXOLuaReserve ( state, 2, ELEMENT_SIZE, [ self ]( uint32_t count ) { return ( self->*RESERVE )( count ); });
 		}
@@ -597,7 +699,6 @@ struct ReserveCall {
 template < typename TRAITS, size_t FIRST, typename... DEFAULTS, size_t... INDEX >
 constexpr void StoreDefaults ( VEXOLuaRow& row, std::index_sequence < INDEX... >, DEFAULTS... defaults ) {
 	(( row.mDefaults [ INDEX ] = ToValue < Plain < typename TRAITS::template ArgAt < FIRST + INDEX > > >( defaults )), ... );
-	row.mDefaultCount = sizeof... ( INDEX );
 }
 
 //----------------------------------------------------------------//
@@ -615,35 +716,33 @@ constexpr VEXOLuaRow MakeRow ( const char* name, DEFAULTS... defaults ) {
 	row.mName = name;
 	row.mFunction = &Unsigned::Run;
 	row.mSignedFunction = &Signed::Run;
+	row.mSignature = Unsigned::SIGNATURE;
 	StoreDefaults < typename Unsigned::Traits, ARGUMENTS - COUNT >( row, std::make_index_sequence < COUNT > (), defaults... );
 
-	// A singleton's bound functions keep their signature as an upvalue: the
-	// class object wraps only the plain functions of a class table to drop
-	// a leading singleton (a closure's upvalues would be the wrapper's), and
-	// these drop it themselves, whether they have defaults or not.
-	if ( KIND == VEXOLuaKind::SINGLETON ) {
-		row.mSignature = Unsigned::Derived::TEXT.mText;
-		row.mFunction = row.mSignedFunction;
-	}
+	// The class object wraps only the plain functions of a singleton's class
+	// table to drop a leading singleton (a closure's upvalues would be the
+	// wrapper's); its bound functions drop it themselves.
+	row.mKeepsRow = COUNT > 0 || KIND == VEXOLuaKind::SINGLETON;
 	return row;
 }
 
 //----------------------------------------------------------------//
 // A setter of a pair field from ( min [, max ] ), checked as "UN": max
-// defaults to min, and min (when type checking is off) to the row's value,
-// its first upvalue.
+// defaults to min, and min (when type checking is off) to the row's value.
 template < typename TYPE, auto FIELD >
 struct RangeCall {
+
+	static constexpr VEXOLuaSignature SIGNATURE { "UN" };
 
 	static int Run ( lua_State* L ) {
 
 		VEXOLuaState state ( L );
-		TYPE* self = VEXOLuaSetup < TYPE >( state, "UN" );
+		TYPE* self = VEXOLuaSetup < TYPE >( state, SIGNATURE );
 		if ( !self ) return 0;
 
 		auto& range = self->*FIELD;
 		typedef Plain < decltype ( range.mX )> Value;
-		Value min = state.GetValue < Value >( 2, state.GetValue < Value >( lua_upvalueindex ( 1 ), Value {}));
+		Value min = state.GetValue < Value >( 2, Arg < Value >::FromValue ( VEXOLuaRow::Running ( L )->mDefaults [ 0 ]));
 		range.Init ( min, state.GetValue < Value >( 3, min ));
 		return 0;
 	}
@@ -655,10 +754,12 @@ struct RangeCall {
 template < typename TYPE, auto FIELD >
 struct ObjectGetCall {
 
+	static constexpr VEXOLuaSignature SIGNATURE { "U" };
+
 	static int Run ( lua_State* L ) {
 
 		VEXOLuaState state ( L );
-		TYPE* self = VEXOLuaSetup < TYPE >( state, "U" );
+		TYPE* self = VEXOLuaSetup < TYPE >( state, SIGNATURE );
 		if ( !( self && VEXOLuaBinder::Guard ( state, *self ))) return 0;
 
 		VEXOLuaObject* object = self->*FIELD;
@@ -783,7 +884,7 @@ struct VEXOLuaBlock {
 		row.mName = name;
 		row.mFunction = &VEXOLuaBinder::RangeCall < TYPE, FIELD >::Run;
 		row.mDefaults [ 0 ] = VEXOLuaValue ( fallback );
-		row.mDefaultCount = 1;
+		row.mKeepsRow = true;
 		return row;
 	}
 
@@ -797,6 +898,7 @@ struct VEXOLuaBlock {
 		row.mName = name;
 		row.mFunction = &VEXOLuaBinder::ReserveCall < TYPE, RESERVE, ELEMENT_SIZE, false >::Run;
 		row.mSignedFunction = &VEXOLuaBinder::ReserveCall < TYPE, RESERVE, ELEMENT_SIZE, true >::Run;
+		row.mSignature = VEXOLuaBinder::ReserveCall < TYPE, RESERVE, ELEMENT_SIZE, false >::SIGNATURE;
 		return row;
 	}
 
@@ -830,16 +932,20 @@ struct VEXOLuaBlock {
 		constexpr bool interfaceTable = KIND != VEXOLuaKind::SINGLETON
 			&& ( VEXOLuaBinder::HasMethods < Binding >::value || VEXOLuaBinder::HasInterfaceHook < Binding >::value );
 
-		static_cast < VEXOLuaObject* >( self )->template SetTypeWithHooks < TYPE, BASES... >( self,
-			classTable ? &VEXOLuaBlock::RegisterClassTable : nullptr,
-			interfaceTable ? &VEXOLuaBlock::RegisterInterface : nullptr
-		);
+		RTTIRecord& record = RTTIRecord::Get < TYPE >();
+		if ( !record.IsComplete ()) {
+			VEXOLuaClass::SetTableParts ( record,
+				classTable ? &VEXOLuaBlock::RegisterClassTable : nullptr,
+				interfaceTable ? &VEXOLuaBlock::RegisterInterface : nullptr
+			);
+		}
+		static_cast < VEXOLuaObject* >( self )->template SetType < TYPE, BASES... >( self );
 	}
 
 private:
 
 	//----------------------------------------------------------------//
-	static void RegisterClassTable ( void*, VEXOLuaState& state ) {
+	static void RegisterClassTable ( VEXOLuaState& state ) {
 
 		typedef typename TYPE::LuaBinding Binding;
 		if constexpr ( VEXOLuaBinder::HasConstants < Binding >::value ) {
@@ -857,7 +963,7 @@ private:
 	}
 
 	//----------------------------------------------------------------//
-	static void RegisterInterface ( void*, VEXOLuaState& state ) {
+	static void RegisterInterface ( VEXOLuaState& state ) {
 
 		typedef typename TYPE::LuaBinding Binding;
 		if constexpr ( KIND != VEXOLuaKind::SINGLETON && VEXOLuaBinder::HasMethods < Binding >::value ) {

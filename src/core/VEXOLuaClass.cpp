@@ -5,6 +5,9 @@
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaObject.h"
 
+#include <mutex>
+#include <unordered_map>
+
 namespace {
 
 // A class whose casts would fail for some of its ancestors says so once, when
@@ -18,23 +21,47 @@ void CheckTypeRecord ( VEXOLuaObject& object ) {
 }
 
 //----------------------------------------------------------------//
+struct TableParts {
+	VEXOLuaClass::TablePart		mClassTable;
+	VEXOLuaClass::TablePart		mInterfaceTable;
+};
+
+typedef std::unordered_map < const RTTIRecord*, TableParts > PartsByRecord;
+
+// A class's first object may be made on any thread.
+std::mutex sPartsMutex;
+
+PartsByRecord& GetPartsByRecord () {
+	static PartsByRecord parts;
+	return parts;
+}
+
+//----------------------------------------------------------------//
 struct Registration {
 	VEXOLuaState*	mState;
 	bool			mClassTable;
 };
 
 //----------------------------------------------------------------//
-// A hook that leaves values behind would make the next one fill the wrong
+// A part that leaves values behind would make the next one fill the wrong
 // table, so the stack is put back after each.
-void RegisterClass ( RTTIRecord& record, void* part, void* context ) {
+void RegisterClass ( RTTIRecord& record, void*, void* context ) {
 
 	Registration& registration = *static_cast < Registration* >( context );
-	RTTIRecord::LuaRegistration hook = registration.mClassTable ? record.GetRegisterLuaClass () : record.GetRegisterLuaFuncs ();
-	if ( !hook ) return;
+	VEXOLuaClass::TablePart part = nullptr;
+	{
+		std::lock_guard < std::mutex > lock ( sPartsMutex );
+		PartsByRecord& parts = GetPartsByRecord ();
+		auto found = parts.find ( &record );
+		if ( found != parts.end ()) {
+			part = registration.mClassTable ? found->second.mClassTable : found->second.mInterfaceTable;
+		}
+	}
+	if ( !part ) return;
 
 	VEXOLuaState& state = *registration.mState;
 	int top = state.GetTop ();
-	hook ( part, state );
+	part ( state );
 	lua_settop ( state, top );
 }
 
@@ -300,6 +327,14 @@ bool VEXOLuaClass::DropSingletonArgument ( VEXOLuaState& state, VEXOLuaObject* s
 }
 
 //----------------------------------------------------------------//
+void VEXOLuaClass::SetTableParts ( RTTIRecord& record, TablePart classTable, TablePart interfaceTable ) {
+
+	if ( !classTable && !interfaceTable ) return;
+	std::lock_guard < std::mutex > lock ( sPartsMutex );
+	GetPartsByRecord ().emplace ( &record, TableParts { classTable, interfaceTable });
+}
+
+//----------------------------------------------------------------//
 // The wrapper calls the function in its own frame, so a traceback shows one
 // frame, not two; a closure would read the wrapper's upvalues there, and is
 // left as it is (those that the class object makes drop the singleton
@@ -331,8 +366,3 @@ VEXOLuaClass::VEXOLuaClass () {
 //----------------------------------------------------------------//
 VEXOLuaClass::~VEXOLuaClass () {
 }
-
-//================================================================//
-// Lua handlers
-//================================================================//
-

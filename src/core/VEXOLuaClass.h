@@ -14,6 +14,10 @@ class VEXOLuaObject;
 
 class VEXOLuaClass : public virtual VEXOObject {
 public:
+	// One class's own part of its class table or of its interface table,
+	// filling the table on top of the stack.
+	typedef void	( *TablePart )		( VEXOLuaState& state );
+
 					VEXOLuaClass		();
 					~VEXOLuaClass		() override;
 
@@ -33,6 +37,10 @@ public:
 	// global or an extension of it) first: dropped, a colon call and a dot
 	// call see the same arguments. True when it was there.
 	static bool		DropSingletonArgument	( VEXOLuaState& state, VEXOLuaObject* singleton );
+	// A binding block states its class's parts when the class's first object
+	// is made; a class without them adds nothing of its own. Null for a
+	// table the class adds nothing to.
+	static void		SetTableParts		( RTTIRecord& record, TablePart classTable, TablePart interfaceTable );
 
 protected:
 	void			InitLuaFactoryClass		( VEXOLuaObject& prototype, VEXOLuaState& state );
@@ -48,7 +56,7 @@ private:
 	// Replaces the C function on top of the stack by one that drops a
 	// leading singleton argument before it runs.
 	static void		WrapSingletonFunction	( VEXOLuaState& state, VEXOLuaObject& singleton );
-	// Calls each class's own registration on the table on top of the stack.
+	// Adds each class's own part to the table on top of the stack.
 	static void		RegisterClasses		( VEXOLuaObject& object, VEXOLuaState& state, bool classTable );
 
 	struct Handlers;

@@ -411,14 +411,6 @@ void VEXOLuaObject::PushUserdataBlock ( VEXOLuaState& state ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOLuaObject::RegisterLuaClass ( VEXOLuaState& state ) {
-}
-
-//----------------------------------------------------------------//
-void VEXOLuaObject::RegisterLuaFuncs ( VEXOLuaState& state ) {
-}
-
-//----------------------------------------------------------------//
 // Kept tables are held strongly until a new userdata holds them again.
 void VEXOLuaObject::ReleaseUserdataAt ( lua_State* L, int idx, bool keepTables ) {
 

@@ -10,8 +10,6 @@
 #include "core/VEXOLuaState.h"
 #include "core/VEXOObject.h"
 
-#include <type_traits>
-
 class VEXODeserializer;
 class VEXOLuaClass;
 class VEXOSerializer;
@@ -32,14 +30,6 @@ private:
 
 	int				mKey = LUA_NOREF;
 };
-
-//================================================================//
-// VEXOLuaDeclaringClass
-//================================================================//
-// The class in which a registration hook found in a class is declared.
-template < typename MEMBER > struct VEXOLuaDeclaringClass;
-template < typename CLASS >
-struct VEXOLuaDeclaringClass < void ( CLASS::* )( VEXOLuaState& )> { typedef CLASS Type; };
 
 //================================================================//
 // VEXOLuaObject
@@ -86,15 +76,8 @@ public:
 	void			SetLocal			( VEXOLuaState& state, int idx, VEXOLuaLocal& local );
 	void			SetMemberTable		( VEXOLuaState& state, int idx );
 
-	// Lua-facing hooks
+	// Lua-facing hooks; a class's Lua face is its binding block (VEXOLuaBinding.h).
 	virtual VEXOLuaClass* GetLuaClass	();
-	// A class without a binding block fills its part of the class table on
-	// top of the stack here; the class object calls each base's version
-	// first, so an override never calls its bases' (a call that does is
-	// redundant and harmless).
-	virtual void	RegisterLuaClass	( VEXOLuaState& state );
-	// The same for the interface table.
-	virtual void	RegisterLuaFuncs	( VEXOLuaState& state );
 	virtual void	SerializeIn			( VEXOLuaState& state, VEXODeserializer& serializer );
 	virtual void	SerializeOut		( VEXOLuaState& state, VEXOSerializer& serializer );
 
@@ -110,33 +93,10 @@ public:
 protected:
 	void			OnLastRelease		() override;
 
-	//----------------------------------------------------------------//
-	// Records TYPE as RTTIBase::SetType does, with TYPE's own registration
-	// hooks for its class object to call: those TYPE declares, or inherits
-	// from a class between it and its recorded BASES (a template base that
-	// records no type of its own). A class with a binding block records its
-	// type through the block instead (VEXOLuaBinding.h).
-	template < typename TYPE, typename... BASES >
-	void SetType ( TYPE* self ) {
-		this->SetTypeWithHooks < TYPE, BASES... >( self,
-			IsOwnHook < decltype ( &TYPE::RegisterLuaClass ), BASES... >() ? &RegisterLuaClassOf < TYPE > : nullptr,
-			IsOwnHook < decltype ( &TYPE::RegisterLuaFuncs ), BASES... >() ? &RegisterLuaFuncsOf < TYPE > : nullptr
-		);
-	}
-
 private:
 	friend class VEXOLuaClass;
+	// A block records its class's type (RTTIBase::SetType) for it.
 	template < typename, VEXOLuaKind, typename... > friend struct VEXOLuaBlock;
-
-	//----------------------------------------------------------------//
-	template < typename TYPE, typename... BASES >
-	void SetTypeWithHooks ( TYPE* self, RTTIRecord::LuaRegistration classHook, RTTIRecord::LuaRegistration funcsHook ) {
-		RTTIRecord& record = RTTIRecord::Get < TYPE >();
-		if ( !record.IsComplete ()) {
-			record.SetLuaRegistration ( classHook, funcsHook );
-		}
-		RTTIBase::SetType < TYPE, BASES... >( self );
-	}
 
 	// Pushes the member table, giving the object its member and local tables
 	// when it has none: the interface comes from the shared metatable it had.
@@ -146,25 +106,6 @@ private:
 	// The object takes the shared metatable at idx (an extended class's);
 	// one with tables of its own takes the interface that metatable holds.
 	void			SetClassMetatable	( VEXOLuaState& state, int idx );
-
-	//----------------------------------------------------------------//
-	template < typename HOOK, typename... BASES >
-	static constexpr bool IsOwnHook () {
-		typedef typename VEXOLuaDeclaringClass < HOOK >::Type DECLARER;
-		return !( std::is_base_of_v < DECLARER, BASES > || ... );
-	}
-
-	//----------------------------------------------------------------//
-	// Non-virtual calls, so each class adds only its own part.
-	template < typename TYPE >
-	static void RegisterLuaClassOf ( void* part, VEXOLuaState& state ) {
-		static_cast < TYPE* >( part )->TYPE::RegisterLuaClass ( state );
-	}
-
-	template < typename TYPE >
-	static void RegisterLuaFuncsOf ( void* part, VEXOLuaState& state ) {
-		static_cast < TYPE* >( part )->TYPE::RegisterLuaFuncs ( state );
-	}
 
 	// Pushes the metatable that the objects of one class share, leading to
 	// the interface table at idx.

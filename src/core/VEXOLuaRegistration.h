@@ -31,23 +31,8 @@ struct VEXOLuaClassRow {
 	}
 };
 
-//----------------------------------------------------------------//
-template < typename TYPE >
-VEXOLuaClass* AffirmFactoryClass () {
-	return AffirmGlobal < VEXOLuaFactoryClass < TYPE > >();
-}
-
-//----------------------------------------------------------------//
-template < typename TYPE >
-VEXOLuaClass* AffirmSingletonClass () {
-	return AffirmGlobal < VEXOLuaSingletonClass < TYPE > >();
-}
-
 // A class with a binding block, which knows its kind.
 #define VEXO_LUA_CLASS_ROW(TYPE) VEXOLuaClassRow { #TYPE, &TYPE::AffirmLuaClass }
-// Classes without a block yet.
-#define VEXO_LUA_FACTORY_ROW(TYPE) VEXOLuaClassRow { #TYPE, &AffirmFactoryClass < TYPE > }
-#define VEXO_LUA_SINGLETON_ROW(TYPE) VEXOLuaClassRow { #TYPE, &AffirmSingletonClass < TYPE > }
 
 //================================================================//
 // VEXOLuaStartup
@@ -86,13 +71,9 @@ private:
 };
 
 //----------------------------------------------------------------//
+// A creatable class registered on its own, in no layer's list: a test's
+// or a fuzz target's.
 template < typename TYPE >
 void RegisterFactory ( VEXOLuaState& state ) {
 	AffirmGlobal < VEXOLuaFactoryClass < TYPE > >()->RegisterLuaClass ( state );
-}
-
-//----------------------------------------------------------------//
-template < typename TYPE >
-void RegisterSingleton ( VEXOLuaState& state ) {
-	AffirmGlobal < VEXOLuaSingletonClass < TYPE > >()->RegisterLuaClass ( state );
 }

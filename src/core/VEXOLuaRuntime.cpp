@@ -395,6 +395,14 @@ void* VEXOLuaRuntime::Alloc ( void* userData, void* ptr, size_t oldSize, size_t 
 }
 
 //----------------------------------------------------------------//
+// Every handler's prologue asks, so this reads the state's allocator
+// directly rather than through the API.
+VEXOLuaRuntime* VEXOLuaRuntime::OwnerOf ( lua_State* L ) {
+	global_State* global = G ( L );
+	return global->frealloc == &Alloc ? static_cast < VEXOLuaRuntime* >( global->ud ) : nullptr;
+}
+
+//----------------------------------------------------------------//
 void VEXOLuaRuntime::BuildHistogram ( Histogram& histogram ) {
 
 	for ( VEXOLuaObject* object : this->mTrackedObjects ) {
@@ -718,8 +726,3 @@ VEXOLuaRuntime::~VEXOLuaRuntime () {
 	this->mTrackedObjects.clear ();
 	this->mLeakStackTraces.clear ();
 }
-
-//================================================================//
-// the runtime module
-//================================================================//
-

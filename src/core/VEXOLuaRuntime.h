@@ -38,6 +38,9 @@ public:
 	static VEXOLuaRuntime* GetOpen				();
 	// Off, every handler takes its arguments unchecked.
 	bool				IsTypeChecking				() const { return this->mTypeChecking; }
+	// The runtime whose state L is (or a coroutine of it), whichever context
+	// is current; null for a state the engine did not open.
+	static VEXOLuaRuntime* OwnerOf				( lua_State* L );
 	// Opens the standard libraries and the runtime module under the name,
 	// and installs the built-in traceback function.
 	void				LoadLibs					( const char* name );

@@ -21,6 +21,10 @@
 #include <cstdlib>
 #include <cxxabi.h>
 
+extern "C" {
+#include "lstate.h"
+}
+
 namespace {
 
 // A trace shows this many frames from its start, then elides all but the
@@ -271,12 +275,25 @@ bool VEXOLuaState::GetFieldWithType ( int idx, int key, int type ) {
 }
 
 //----------------------------------------------------------------//
+// Every method call fetches its self here, so an argument is read as the
+// VM lays out its slot; other indexes go through the API.
 VEXOLuaObject* VEXOLuaState::GetLuaObjectBase ( int idx ) const {
 
 	lua_State* L = this->mState;
-	if ( lua_type ( L, idx ) != LUA_TUSERDATA ) return nullptr;
-	if ( lua_objlen ( L, idx ) != sizeof ( VEXOLuaUserdata )) return nullptr;
-	VEXOLuaUserdata* userdata = static_cast < VEXOLuaUserdata* >( lua_touserdata ( L, idx ));
+	const VEXOLuaUserdata* userdata = nullptr;
+	if ( idx > 0 ) {
+		if ( idx > L->top - L->base ) return nullptr;
+		const TValue* value = L->base + ( idx - 1 );
+		if ( !ttisuserdata ( value )) return nullptr;
+		const Udata* block = rawuvalue ( value );
+		if ( block->uv.len != sizeof ( VEXOLuaUserdata )) return nullptr;
+		userdata = reinterpret_cast < const VEXOLuaUserdata* >( block + 1 );
+	}
+	else {
+		if ( lua_type ( L, idx ) != LUA_TUSERDATA ) return nullptr;
+		if ( lua_objlen ( L, idx ) != sizeof ( VEXOLuaUserdata )) return nullptr;
+		userdata = static_cast < const VEXOLuaUserdata* >( lua_touserdata ( L, idx ));
+	}
 	return userdata->mTag == VEXOLuaUserdata::TAG ? userdata->mObject : nullptr;
 }
 

@@ -7,9 +7,7 @@
 #include "core/VEXOGlobals.h"
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaRegistration.h"
-#include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOLuaRuntime.h"
-#include "core/VEXOLuaSingletonClass.h"
 #include "core/VEXOSerializer.h"
 #include "foundation/TQByteStream.h"
 #include "foundation/TQDeflateReader.h"
@@ -28,6 +26,13 @@
 namespace {
 
 typedef std::map < int, VXHContext* > ContextMap;
+
+// The core's classes, in name order.
+const VEXOLuaClassRow CLASSES [] = {
+	VEXO_LUA_CLASS_ROW ( VEXODeserializer ),
+	VEXO_LUA_CLASS_ROW ( VEXOLogMgr ),
+	VEXO_LUA_CLASS_ROW ( VEXOSerializer ),
+};
 
 // Main thread only; no lock.
 bool			sIsInitialized = false;
@@ -101,11 +106,8 @@ int VXHContextCreate () {
 	runtime->Open ();
 	runtime->LoadLibs ( "vexo" );
 
-	VEXOScopedLuaState state = runtime->State ();
-	RegisterFactory < VEXODeserializer >( state );
-	AffirmGlobal < VEXOLuaSingletonClass < VEXOLogMgr > >()->RegisterLuaClass ( state );
-	RegisterFactory < VEXOSerializer >( state );
-
+	VEXOLuaStartup startup;
+	startup.Add ( CLASSES );
 	return id;
 }
 

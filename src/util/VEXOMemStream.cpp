@@ -1,7 +1,6 @@
 // VEXOMemStream: opening, closing and reading back a memory stream.
 #include "util/VEXOMemStream.h"
 
-#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaBinding.h"
 
 //================================================================//
@@ -26,8 +25,8 @@ VEXO_LUA_FACTORY ( VEXOMemStream, VEXOStream ) {
 		// Both sizes are allocated, and zero-filled, at once.
 		uint32_t reserve;
 		uint32_t chunkSize;
-		bool sized = VEXOLogMgr::CheckReserve ( state.GetValue < double >( 2, 0.0 ), 1, reserve, L )
-			&& VEXOLogMgr::CheckReserve ( state.GetValue < double >( 3, DEFAULT_CHUNK_SIZE ), 1, chunkSize, L );
+		bool sized = VEXOLuaReserveCount ( state, 2, 1, reserve )
+			&& VEXOLuaReserveCount ( state, 3, 1, chunkSize, DEFAULT_CHUNK_SIZE );
 		state.Push ( sized && self->Open ( reserve, chunkSize ));
 		return 1;
 	}

@@ -1,7 +1,7 @@
 // Type records: casts across virtual inheritance, and the limits of a record.
 #include "VEXOLuaFixture.h"
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaRegistration.h"
 #include "core/VEXOObject.h"
 
 #include <gtest/gtest.h>
@@ -114,10 +114,10 @@ using RTTIRecordLuaTest = VEXOLuaFixture;
 TEST_F ( RTTIRecordLuaTest, AChainTooDeepForTheRecordIsLoggedOnceAtRegistration ) {
 
 	VEXOLuaState state ( this->L );
-	AffirmGlobal < VEXOLuaFactoryClass < Deep < 4 >>>()->RegisterLuaClass ( state );
+	RegisterFactory < Deep < 4 >>( state );
 	EXPECT_EQ ( this->TakeLog (), "" );
 
-	AffirmGlobal < VEXOLuaFactoryClass < Deep < 20 >>>()->RegisterLuaClass ( state );
+	RegisterFactory < Deep < 20 >>( state );
 	std::string log = this->TakeLog ();
 	EXPECT_NE ( log.find ( "class Deep has more bases or ancestors than a type record holds" ), std::string::npos ) << log;
 

@@ -4,6 +4,7 @@
 #include "VEXOLuaFixture.h"
 
 #include "core/VEXOLuaBinding.h"
+#include "core/VEXOLuaRegistration.h"
 #include "foundation/TQMetaVec2D.h"
 #include "foundation/TQMetaVec3D.h"
 
@@ -229,6 +230,16 @@ CeilingFan::CeilingFan () {
 	LuaBinding::SetType ( this );
 }
 
+const VEXOLuaClassRow CLASSES [] = {
+	VEXO_LUA_CLASS_ROW ( Lamp ),
+	VEXO_LUA_CLASS_ROW ( Spotlight ),
+	VEXO_LUA_CLASS_ROW ( Switchboard ),
+};
+
+const VEXOLuaClassRow LATER_CLASSES [] = {
+	VEXO_LUA_CLASS_ROW ( CeilingFan ),
+};
+
 //================================================================//
 // VEXOLuaBindingFixture
 //================================================================//
@@ -236,10 +247,10 @@ class VEXOLuaBindingFixture : public VEXOLuaFixture {
 protected:
 	void SetUp () override {
 		VEXOLuaFixture::SetUp ();
-		VEXOScopedLuaState state = GetGlobal < VEXOLuaRuntime >()->State ();
-		Lamp::AffirmLuaClass ()->RegisterLuaClass ( state );
-		Spotlight::AffirmLuaClass ()->RegisterLuaClass ( state );
-		Switchboard::AffirmLuaClass ()->RegisterLuaClass ( state );
+		{
+			VEXOLuaStartup startup;
+			startup.Add ( CLASSES );
+		}
 		ASSERT_TRUE ( this->DefineExpectEq ());
 	}
 };
@@ -418,8 +429,8 @@ TEST_F ( VEXOLuaBindingFixture, WithoutTypeCheckingARequiredArgumentReadsItsFall
 TEST_F ( VEXOLuaBindingFixture, AJoiningBaseGivesItsRowsAndBothBasesRows ) {
 
 	{
-		VEXOScopedLuaState state = GetGlobal < VEXOLuaRuntime >()->State ();
-		CeilingFan::AffirmLuaClass ()->RegisterLuaClass ( state );
+		VEXOLuaStartup startup;
+		startup.Add ( LATER_CLASSES );
 	}
 	this->ExpectLua (
 		"local fan = CeilingFan.new ()\n"

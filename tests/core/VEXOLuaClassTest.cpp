@@ -2,87 +2,105 @@
 // extended classes, and the interface tables behind them.
 #include "VEXOLuaTestClasses.h"
 
+#include "core/VEXOLuaRegistration.h"
+
 namespace {
 
 //================================================================//
-// A diamond over a virtual base, a class that inherits its registration
-// from a template that records no type, and one written with a hand call
-// to its base. Each class's registration stores strings, so a test can see
-// which class set a name last.
+// A diamond over a virtual base. Each class's method "who" answers its own
+// name, so a test can see which class set a name last.
 //================================================================//
-class TestBase : public virtual VEXOLuaObject {
-public:
-	static inline int sFuncsCalls = 0;
+const char* Base () { return "base"; }
+const char* Left () { return "left"; }
+const char* Right () { return "right"; }
+const char* Leaf () { return "leaf"; }
 
-	TestBase () { this->SetType < TestBase, VEXOLuaObject >( this ); }
-	void RegisterLuaClass ( VEXOLuaState& state ) override {
-		state.SetField ( -1, "KIND", "base" );
-		state.SetField ( -1, "BASE", "base" );
-	}
-	void RegisterLuaFuncs ( VEXOLuaState& state ) override {
-		sFuncsCalls++;
-		state.SetField ( -1, "who", "base" );
-		state.SetField ( -1, "base", "base" );
-	}
+class TestBase : public virtual VEXOLuaObject {
+	VEXO_LUA_BASE_CLASS
+public:
+	static inline int sInterfaceParts = 0;
+	TestBase ();
 };
 
 class TestLeft : public virtual TestBase {
+	VEXO_LUA_CLASS
 public:
-	TestLeft () { this->SetType < TestLeft, TestBase >( this ); }
-	VEXOLuaClass* GetLuaClass () override { return AffirmGlobal < VEXOLuaFactoryClass < TestLeft > >(); }
-	const char* TypeName () const override { return "TestLeft"; }
-	void RegisterLuaFuncs ( VEXOLuaState& state ) override {
-		state.SetField ( -1, "who", "left" );
-		state.SetField ( -1, "left", "left" );
-	}
+	TestLeft ();
 };
 
 class TestRight : public virtual TestBase {
+	VEXO_LUA_BASE_CLASS
 public:
-	TestRight () { this->SetType < TestRight, TestBase >( this ); }
-	void RegisterLuaFuncs ( VEXOLuaState& state ) override {
-		state.SetField ( -1, "who", "right" );
-		state.SetField ( -1, "right", "right" );
-	}
+	TestRight ();
 };
 
 class TestLeaf : public TestLeft, public TestRight {
+	VEXO_LUA_CLASS
 public:
-	TestLeaf () { this->SetType < TestLeaf, TestLeft, TestRight >( this ); }
-	VEXOLuaClass* GetLuaClass () override { return AffirmGlobal < VEXOLuaFactoryClass < TestLeaf > >(); }
-	const char* TypeName () const override { return "TestLeaf"; }
-	void RegisterLuaClass ( VEXOLuaState& state ) override {
-		state.SetField ( -1, "KIND", "leaf" );
-	}
-	void RegisterLuaFuncs ( VEXOLuaState& state ) override {
-		state.SetField ( -1, "leaf", "leaf" );
-	}
+	TestLeaf ();
 };
 
-template < typename TYPE >
-class TestTemplate : public virtual TestBase {
-public:
-	void RegisterLuaFuncs ( VEXOLuaState& state ) override {
-		state.SetField ( -1, "who", "template" );
+VEXO_LUA_BASE ( TestBase, VEXOLuaObject ) {
+
+	static void AddToInterface ( VEXOLuaState& state ) {
+		sInterfaceParts++;
 	}
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		{ "BASE", "base" },
+		{ "KIND", "base" },
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Method < &Base >( "base" ),
+		Method < &Base >( "who" ),
+	};
 };
 
-class TestFromTemplate : public TestTemplate < TestFromTemplate > {
-public:
-	TestFromTemplate () { this->SetType < TestFromTemplate, TestBase >( this ); }
-	VEXOLuaClass* GetLuaClass () override { return AffirmGlobal < VEXOLuaFactoryClass < TestFromTemplate > >(); }
-	const char* TypeName () const override { return "TestFromTemplate"; }
+TestBase::TestBase () {
+	LuaBinding::SetType ( this );
+}
+
+VEXO_LUA_FACTORY ( TestLeft, TestBase ) {
+	static constexpr VEXOLuaRow METHODS [] = {
+		Method < &Left >( "left" ),
+		Method < &Left >( "who" ),
+	};
 };
 
-class TestHandCall : public virtual TestLeft {
-public:
-	TestHandCall () { this->SetType < TestHandCall, TestLeft >( this ); }
-	VEXOLuaClass* GetLuaClass () override { return AffirmGlobal < VEXOLuaFactoryClass < TestHandCall > >(); }
-	const char* TypeName () const override { return "TestHandCall"; }
-	void RegisterLuaFuncs ( VEXOLuaState& state ) override {
-		TestLeft::RegisterLuaFuncs ( state );
-		state.SetField ( -1, "own", "own" );
-	}
+TestLeft::TestLeft () {
+	LuaBinding::SetType ( this );
+}
+
+VEXO_LUA_BASE ( TestRight, TestBase ) {
+	static constexpr VEXOLuaRow METHODS [] = {
+		Method < &Right >( "right" ),
+		Method < &Right >( "who" ),
+	};
+};
+
+TestRight::TestRight () {
+	LuaBinding::SetType ( this );
+}
+
+VEXO_LUA_FACTORY ( TestLeaf, TestLeft, TestRight ) {
+
+	static constexpr VEXOLuaConst CONSTANTS [] = {
+		{ "KIND", "leaf" },
+	};
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Method < &Leaf >( "leaf" ),
+	};
+};
+
+TestLeaf::TestLeaf () {
+	LuaBinding::SetType ( this );
+}
+
+const VEXOLuaClassRow DIAMOND [] = {
+	VEXO_LUA_CLASS_ROW ( TestLeaf ),
+	VEXO_LUA_CLASS_ROW ( TestLeft ),
 };
 
 } // namespace
@@ -93,35 +111,24 @@ using VEXOLuaClassTest = VEXOLuaClassFixture;
 // Each class adds its own part after its bases', a shared virtual base once.
 TEST_F ( VEXOLuaClassTest, TablesAreFilledAlongTheBaseLinks ) {
 
-	VEXOScopedLuaState state ( L );
-	TestBase::sFuncsCalls = 0;
-	AffirmGlobal < VEXOLuaFactoryClass < TestLeaf > >()->RegisterLuaClass ( state );
-	EXPECT_EQ ( TestBase::sFuncsCalls, 1 );
-	AffirmGlobal < VEXOLuaFactoryClass < TestFromTemplate > >()->RegisterLuaClass ( state );
-	AffirmGlobal < VEXOLuaFactoryClass < TestHandCall > >()->RegisterLuaClass ( state );
-	AffirmGlobal < VEXOLuaFactoryClass < TestLeft > >()->RegisterLuaClass ( state );
+	TestBase::sInterfaceParts = 0;
+	{
+		VEXOLuaStartup startup;
+		startup.Add ( DIAMOND );
+	}
+	EXPECT_EQ ( TestBase::sInterfaceParts, 2 ) << "once for each class";
 	ASSERT_TRUE ( this->DefineExpectEq ());
 
 	ASSERT_TRUE ( this->RunLua (
-		"local leaf = TestLeaf.getInterfaceTable ()\n"
-		"expectEq ( leaf.who, 'right', 'the later base wins' )\n"
-		"expectEq ( leaf.base .. leaf.left .. leaf.right .. leaf.leaf, 'baseleftrightleaf' )\n"
+		"local leaf = TestLeaf.new ()\n"
+		"expectEq ( leaf:who (), 'right', 'the later base wins' )\n"
+		"expectEq ( leaf:base () .. leaf:left () .. leaf:right () .. leaf:leaf (), 'baseleftrightleaf' )\n"
 		"expectEq ( type ( leaf.getClassName ), 'function', 'the root class adds its methods' )\n"
 		"expectEq ( TestLeaf.KIND, 'leaf', 'the class itself comes last' )\n"
 		"expectEq ( TestLeaf.BASE, 'base' )\n"
 		"expectEq ( TestLeaf.getClassName (), 'TestLeaf' )\n"
-		"expectEq ( TestLeaf.new ().leaf, 'leaf' )\n"
-
-		"local fromTemplate = TestFromTemplate.getInterfaceTable ()\n"
-		"expectEq ( fromTemplate.who, 'template', 'a template between the recorded bases' )\n"
-		"expectEq ( fromTemplate.base, 'base' )\n"
-
-		// A hand call to a base only writes what is there already.
-		"local handCall, left = TestHandCall.getInterfaceTable (), TestLeft.getInterfaceTable ()\n"
-		"expectEq ( handCall.own, 'own' )\n"
-		"for k, v in pairs ( left ) do\n"
-		"	if type ( v ) == 'string' then expectEq ( handCall [ k ], v, k ) end\n"
-		"end\n"
+		"expectEq ( TestLeft.new ():who (), 'left' )\n"
+		"expectEq ( TestLeft.getInterfaceTable ().right, nil, 'a sibling adds nothing' )\n"
 	));
 }
 

@@ -27,7 +27,9 @@ public:
 		this->SetType < Named, VEXOLuaObject >( this );
 		sRegistered.push_back ( this->TypeName ());
 	}
-	VEXOLuaClass* GetLuaClass () override { return AffirmGlobal < VEXOLuaFactoryClass < Named > >(); }
+	// A template cannot have a block; it gives its rows its class object by hand.
+	static VEXOLuaClass* AffirmLuaClass () { return AffirmGlobal < VEXOLuaFactoryClass < Named > >(); }
+	VEXOLuaClass* GetLuaClass () override { return AffirmLuaClass (); }
 	const char* TypeName () const override {
 		static const char name [] = { 'C', LETTER, 0 };
 		return name;
@@ -37,25 +39,25 @@ public:
 // Two layers, the upper one placing its CD right behind the lower one's CE.
 // A row's name is the class's C++ name.
 const VEXOLuaClassRow LOWER [] = {
-	VEXO_LUA_FACTORY_ROW ( Named < 'A' > ),
-	VEXO_LUA_FACTORY_ROW ( Named < 'E' > ),
-	VEXO_LUA_FACTORY_ROW ( Named < 'C' > ),
-	VEXO_LUA_FACTORY_ROW ( Named < 'G' > ),
+	VEXO_LUA_CLASS_ROW ( Named < 'A' > ),
+	VEXO_LUA_CLASS_ROW ( Named < 'E' > ),
+	VEXO_LUA_CLASS_ROW ( Named < 'C' > ),
+	VEXO_LUA_CLASS_ROW ( Named < 'G' > ),
 };
 
 const VEXOLuaClassRow LOWER_LATER [] = {
-	VEXO_LUA_FACTORY_ROW ( Named < 'Z' > ),
-	VEXO_LUA_FACTORY_ROW ( Named < 'Y' > ),
+	VEXO_LUA_CLASS_ROW ( Named < 'Z' > ),
+	VEXO_LUA_CLASS_ROW ( Named < 'Y' > ),
 };
 
 const VEXOLuaClassRow UPPER [] = {
-	VEXO_LUA_FACTORY_ROW ( Named < 'B' > ),
-	VEXO_LUA_FACTORY_ROW ( Named < 'D' > ).After ( "Named < 'E' >" ),
-	VEXO_LUA_FACTORY_ROW ( Named < 'F' > ),
+	VEXO_LUA_CLASS_ROW ( Named < 'B' > ),
+	VEXO_LUA_CLASS_ROW ( Named < 'D' > ).After ( "Named < 'E' >" ),
+	VEXO_LUA_CLASS_ROW ( Named < 'F' > ),
 };
 
 const VEXOLuaClassRow UPPER_LATER [] = {
-	VEXO_LUA_FACTORY_ROW ( Named < 'X' > ).After ( "Named < 'Z' >" ),
+	VEXO_LUA_CLASS_ROW ( Named < 'X' > ).After ( "Named < 'Z' >" ),
 };
 
 //----------------------------------------------------------------//

@@ -1,7 +1,8 @@
 // The runtime's allocator, histogram, leak report and deleteLuaData.
 #include "VEXOLuaFixture.h"
 
-#include "core/VEXOLuaFactoryClass.h"
+#include "core/VEXOLuaBinding.h"
+#include "core/VEXOLuaRegistration.h"
 
 #include <string>
 
@@ -10,14 +11,21 @@ namespace {
 int sLiveGadgets = 0;
 
 class VEXOTestGadget : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
-	VEXOTestGadget () {
-		this->SetType < VEXOTestGadget, VEXOLuaObject >( this );
-		++sLiveGadgets;
-	}
+	VEXOTestGadget ();
 	~VEXOTestGadget () override { --sLiveGadgets; }
-	VEXOLuaClass* GetLuaClass () override { return AffirmGlobal < VEXOLuaFactoryClass < VEXOTestGadget >>(); }
-	const char* TypeName () const override { return "VEXOTestGadget"; }
+};
+
+VEXO_LUA_FACTORY ( VEXOTestGadget, VEXOLuaObject ) {};
+
+VEXOTestGadget::VEXOTestGadget () {
+	LuaBinding::SetType ( this );
+	++sLiveGadgets;
+}
+
+const VEXOLuaClassRow CLASSES [] = {
+	VEXO_LUA_CLASS_ROW ( VEXOTestGadget ),
 };
 
 std::string ReadAll ( FILE* file ) {
@@ -39,8 +47,8 @@ protected:
 		VEXOLuaFixture::SetUp ();
 		sLiveGadgets = 0;
 		this->mRuntime = GetGlobal < VEXOLuaRuntime >();
-		VEXOScopedLuaState state = this->mRuntime->State ();
-		AffirmGlobal < VEXOLuaFactoryClass < VEXOTestGadget >>()->RegisterLuaClass ( state );
+		VEXOLuaStartup startup;
+		startup.Add ( CLASSES );
 	}
 
 	void TearDown () override {

@@ -3,9 +3,8 @@
 
 #include "VEXOLuaFixture.h"
 
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSetup.h"
-#include "core/VEXOLuaSingletonClass.h"
+#include "core/VEXOLuaBinding.h"
+#include "core/VEXOLuaRegistration.h"
 
 #include <cinttypes>
 
@@ -16,30 +15,15 @@ namespace {
 //================================================================//
 // A creatable class whose saved state is a number and a link to another node.
 class SavedNode : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
 	double		mWeight = 0;
 	SavedNode*	mLink = nullptr;
 
-	SavedNode () {
-		this->SetType < SavedNode, VEXOLuaObject >( this );
-	}
+	SavedNode ();
 
 	~SavedNode () override {
 		this->LuaRelease ( this->mLink );
-	}
-
-	VEXOLuaClass* GetLuaClass () override { return AffirmGlobal < VEXOLuaFactoryClass < SavedNode > >(); }
-	const char* TypeName () const override { return "SavedNode"; }
-
-	void RegisterLuaFuncs ( VEXOLuaState& state ) override {
-		luaL_Reg regTable [] = {
-			{ "getLink",	_getLink },
-			{ "getWeight",	_getWeight },
-			{ "setLink",	_setLink },
-			{ "setWeight",	_setWeight },
-			{ nullptr, nullptr }
-		};
-		luaL_register ( state, nullptr, regTable );
 	}
 
 	void SerializeIn ( VEXOLuaState& state, VEXODeserializer& serializer ) override {
@@ -64,21 +48,9 @@ public:
 		this->LuaRelease ( this->mLink );
 		this->mLink = link;
 	}
+};
 
-	// node:getLink ()
-	static int _getLink ( lua_State* L ) {
-		VEXO_LUA_SETUP ( SavedNode, "U" )
-		if ( !self->mLink ) return 0;
-		self->mLink->PushLuaUserdata ( state );
-		return 1;
-	}
-
-	// node:getWeight ()
-	static int _getWeight ( lua_State* L ) {
-		VEXO_LUA_SETUP ( SavedNode, "U" )
-		state.Push ( self->mWeight );
-		return 1;
-	}
+VEXO_LUA_FACTORY ( SavedNode, VEXOLuaObject ) {
 
 	// node:setLink ( node )
 	static int _setLink ( lua_State* L ) {
@@ -88,27 +60,27 @@ public:
 		return 0;
 	}
 
-	// node:setWeight ( weight )
-	static int _setWeight ( lua_State* L ) {
-		VEXO_LUA_SETUP ( SavedNode, "UN" )
-		self->mWeight = state.GetValue < double >( 2, 0.0 );
-		return 0;
-	}
+	static constexpr VEXOLuaRow METHODS [] = {
+		GetObject < &SavedNode::mLink >( "getLink" ),
+		Get < &SavedNode::mWeight >( "getWeight" ),
+		Handler ( "setLink", _setLink ),
+		Set < &SavedNode::mWeight >( "setWeight" ),
+	};
 };
+
+SavedNode::SavedNode () {
+	LuaBinding::SetType ( this );
+}
 
 //================================================================//
 // SavedSettings
 //================================================================//
 class SavedSettings : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
 public:
 	double		mVolume = 0.5;
 
-	SavedSettings () {
-		this->SetType < SavedSettings, VEXOLuaObject >( this );
-	}
-
-	VEXOLuaClass* GetLuaClass () override { return AffirmGlobal < VEXOLuaSingletonClass < SavedSettings > >(); }
-	const char* TypeName () const override { return "SavedSettings"; }
+	SavedSettings ();
 
 	void SerializeIn ( VEXOLuaState& state, VEXODeserializer& serializer ) override {
 		this->mVolume = state.GetField < double >( -1, "volume", 0.0 );
@@ -119,6 +91,17 @@ public:
 	}
 };
 
+VEXO_LUA_SINGLETON ( SavedSettings, VEXOLuaObject ) {};
+
+SavedSettings::SavedSettings () {
+	LuaBinding::SetType ( this );
+}
+
+const VEXOLuaClassRow CLASSES [] = {
+	VEXO_LUA_CLASS_ROW ( SavedNode ),
+	VEXO_LUA_CLASS_ROW ( SavedSettings ),
+};
+
 //================================================================//
 // VEXOSerializerTest
 //================================================================//
@@ -126,11 +109,11 @@ class VEXOSerializerTest : public VEXOLuaFixture {
 protected:
 	void SetUp () override {
 		VEXOLuaFixture::SetUp ();
-		VEXOScopedLuaState state ( L );
-		AffirmGlobal < VEXOLuaFactoryClass < VEXOSerializer > >()->RegisterLuaClass ( state );
-		AffirmGlobal < VEXOLuaFactoryClass < VEXODeserializer > >()->RegisterLuaClass ( state );
-		AffirmGlobal < VEXOLuaFactoryClass < SavedNode > >()->RegisterLuaClass ( state );
-		AffirmGlobal < VEXOLuaSingletonClass < SavedSettings > >()->RegisterLuaClass ( state );
+		{
+			// The serializers come with the core's own classes.
+			VEXOLuaStartup startup;
+			startup.Add ( CLASSES );
+		}
 		ASSERT_TRUE ( this->RunLua ( R"(
 			function deepEqual ( a, b, seen )
 				if type ( a ) ~= type ( b ) then return false end

@@ -1,12 +1,11 @@
-// A fresh context with the action and node managers and the Lua classes of
-// actions, nodes, script nodes, coroutines and ease drivers (which a node's
-// eases start) registered. Lua chunks drive
-// the simulation with step ( seconds ): one action pass, then one node pass.
+// A fresh context started as the simulation layer starts it: its managers
+// and its Lua classes (actions, script nodes, coroutines, the ease drivers a
+// node's eases start), and plain nodes. Lua chunks drive the simulation with
+// step ( seconds ): one action pass, then one node pass.
 #pragma once
 
 #include "core/VEXOLuaFixture.h"
-#include "core/VEXOLuaFactoryClass.h"
-#include "core/VEXOLuaSingletonClass.h"
+#include "core/VEXOLuaRegistration.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
 #include "sim/VEXOCoroutine.h"
@@ -14,6 +13,7 @@
 #include "sim/VEXONode.h"
 #include "sim/VEXONodeMgr.h"
 #include "sim/VEXOScriptNode.h"
+#include "sim/VXHSim.h"
 
 #include <vector>
 
@@ -22,16 +22,17 @@ protected:
 
 	void SetUp () override {
 		VEXOLuaFixture::SetUp ();
-		this->mActionMgr = AffirmGlobal < VEXOActionMgr >();
-		this->mNodeMgr = AffirmGlobal < VEXONodeMgr >();
-
-		VEXOLuaState state ( this->L );
-		AffirmGlobal < VEXOLuaFactoryClass < VEXOAction > >()->RegisterLuaClass ( state );
-		AffirmGlobal < VEXOLuaSingletonClass < VEXOActionMgr > >()->RegisterLuaClass ( state );
-		AffirmGlobal < VEXOLuaFactoryClass < VEXOCoroutine > >()->RegisterLuaClass ( state );
-		AffirmGlobal < VEXOLuaFactoryClass < VEXOEaseDriver > >()->RegisterLuaClass ( state );
-		AffirmGlobal < VEXOLuaFactoryClass < VEXONode > >()->RegisterLuaClass ( state );
-		AffirmGlobal < VEXOLuaFactoryClass < VEXOScriptNode > >()->RegisterLuaClass ( state );
+		{
+			// Plain nodes are no class of the layer's; the tests make them.
+			static const VEXOLuaClassRow NODES [] = {
+				VEXO_LUA_CLASS_ROW ( VEXONode ),
+			};
+			VEXOLuaStartup startup;
+			VXHSimContextInit ();
+			startup.Add ( NODES );
+		}
+		this->mActionMgr = GetGlobal < VEXOActionMgr >();
+		this->mNodeMgr = GetGlobal < VEXONodeMgr >();
 
 		lua_pushcfunction ( this->L, &SimFixture::_step );
 		lua_setglobal ( this->L, "step" );

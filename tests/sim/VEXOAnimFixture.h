@@ -1,10 +1,10 @@
-// A context with the simulation managers and the animation classes published
-// to Lua, stepped by hand: the action pass, then the node pass.
+// A context started as the simulation layer starts it, with its managers and
+// its classes (the animation classes among them) published to Lua, stepped
+// by hand: the action pass, then the node pass.
 #pragma once
 
 #include "core/VEXOLuaFixture.h"
 #include "core/VEXODeserializer.h"
-#include "core/VEXOLuaFactoryClass.h"
 #include "core/VEXOSerializer.h"
 #include "sim/VEXOActionMgr.h"
 #include "sim/VEXOAnim.h"
@@ -17,26 +17,14 @@
 #include "sim/VEXONodeMgr.h"
 #include "sim/VEXOTimer.h"
 #include "sim/VEXOTransform.h"
+#include "sim/VXHSim.h"
 
 class VEXOAnimFixture : public VEXOLuaFixture {
 protected:
 
 	void SetUp () override {
 		VEXOLuaFixture::SetUp ();
-		VEXOLuaState state ( this->L );
-		AffirmGlobal < VEXOActionMgr >();
-		AffirmGlobal < VEXONodeMgr >();
-		AffirmGlobal < VEXOLuaFactoryClass < VEXOAnim > >()->RegisterLuaClass ( state );
-		AffirmGlobal < VEXOLuaFactoryClass < VEXOAnimCurve > >()->RegisterLuaClass ( state );
-		AffirmGlobal < VEXOLuaFactoryClass < VEXOAnimCurveQuat > >()->RegisterLuaClass ( state );
-		AffirmGlobal < VEXOLuaFactoryClass < VEXOAnimCurveVec > >()->RegisterLuaClass ( state );
-		AffirmGlobal < VEXOLuaFactoryClass < VEXOColor > >()->RegisterLuaClass ( state );
-		AffirmGlobal < VEXOLuaFactoryClass < VEXODeserializer > >()->RegisterLuaClass ( state );
-		AffirmGlobal < VEXOLuaFactoryClass < VEXOEaseDriver > >()->RegisterLuaClass ( state );
-		AffirmGlobal < VEXOLuaSingletonClass < VEXOEaseType > >()->RegisterLuaClass ( state );
-		AffirmGlobal < VEXOLuaFactoryClass < VEXOSerializer > >()->RegisterLuaClass ( state );
-		AffirmGlobal < VEXOLuaFactoryClass < VEXOTimer > >()->RegisterLuaClass ( state );
-		AffirmGlobal < VEXOLuaFactoryClass < VEXOTransform > >()->RegisterLuaClass ( state );
+		VXHSimContextInit ();
 		// Steps run from Lua, so a script can interleave them with its checks.
 		lua_pushlightuserdata ( this->L, this );
 		lua_pushcclosure ( this->L, &VEXOAnimFixture::_step, 1 );

@@ -38,3 +38,9 @@ pkg_check_modules(SAMPLERATE REQUIRED IMPORTED_TARGET samplerate)
 # Local notifications, shown on the desktop where a notification daemon runs.
 pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)
 pkg_check_modules(UUID REQUIRED IMPORTED_TARGET uuid)
+
+# Movies over GStreamer, drawn into a child of the game's X window; web
+# views over WebKitGTK in windows placed over the game's.
+pkg_check_modules(GSTREAMER REQUIRED IMPORTED_TARGET gstreamer-1.0 gstreamer-video-1.0)
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+pkg_check_modules(WEBKITGTK REQUIRED IMPORTED_TARGET webkit2gtk-4.1 gtk+-3.0)

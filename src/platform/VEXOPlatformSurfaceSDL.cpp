@@ -6,6 +6,7 @@
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -141,6 +142,15 @@ void VEXOPlatformSurfaceSDL::MakeCurrent () {
 	if ( this->mContext && SDL_GL_GetCurrentContext () != this->mContext ) {
 		SDL_GL_MakeCurrent (( SDL_Window* )this->mWindow, this->mContext );
 	}
+}
+
+//----------------------------------------------------------------//
+unsigned long VEXOPlatformSurfaceSDL::GetNativeWindow () const {
+
+	SDL_SysWMinfo info;
+	SDL_VERSION ( &info.version );
+	if ( this->mHeadless || !this->mWindow || !SDL_GetWindowWMInfo (( SDL_Window* )this->mWindow, &info ) || info.subsystem != SDL_SYSWM_X11 ) return 0;
+	return ( unsigned long )info.info.x11.window;
 }
 
 //----------------------------------------------------------------//

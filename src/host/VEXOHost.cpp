@@ -11,6 +11,7 @@
 #include "host/VexoAppDelegate.h"
 #include "platform/VEXOApplication.h"
 #include "platform/VEXOMoviePlayerGst.h"
+#include "platform/VEXOWebViewGtk.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
 
@@ -386,6 +387,16 @@ int VEXOHost::RunGame () {
 	movieConfig.mNullAudio = this->mHeadless || ( audioOutput && strcmp ( audioOutput, "null" ) == 0 );
 	config.mMakeMoviePlayer = [ &runLoop, movieConfig ]( const std::string& url ) {
 		return std::unique_ptr < VEXOMoviePlayer >( new VEXOMoviePlayerGst ( runLoop, url, movieConfig ));
+	};
+	// Web views are WebKit's over the game's window; headless, with no
+	// display for WebKit, they are simulated.
+	VEXOWebViewGtk::Config webConfig;
+	webConfig.mGameWindow = movieConfig.mGameWindow;
+	webConfig.mGameWidth = ( float )( this->mWidth ? this->mWidth : DEFAULT_WIDTH );
+	bool headless = this->mHeadless;
+	config.mMakeWebView = [ &runLoop, webConfig, headless ]() {
+		bool inWindow = !headless && webConfig.mGameWindow () && VEXOWebViewGtk::Start ();
+		return std::unique_ptr < VEXOWebView >( inWindow ? ( VEXOWebView* )new VEXOWebViewGtk ( runLoop, webConfig ) : new VEXOWebViewFake ( runLoop ));
 	};
 	float width = ( float )( this->mWidth ? this->mWidth : DEFAULT_WIDTH );
 	float height = ( float )( this->mHeight ? this->mHeight : DEFAULT_HEIGHT );

@@ -119,6 +119,7 @@ void VXHIosContextInit ( VEXOApplication* application ) {
 	// HTTP task is the last, and its URL manager follows it.
 	VEXOBrowserIOS::RegisterLogMessages ();
 	VEXOMoviePlayerIOS::RegisterLogMessages ();
+	VEXOWebViewIOS::RegisterLogMessages ();
 	{
 		VEXOLuaStartup startup;
 		startup.Add ( BRIDGES );

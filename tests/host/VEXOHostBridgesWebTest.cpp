@@ -288,6 +288,28 @@ TEST_F ( VEXOHostBridgesWebTest, InitWebViewLaysOutTheViewAndItsToolbar ) {
 }
 
 //----------------------------------------------------------------//
+// Numbers at the integers' limits (and past them) saturate: the toolbar's
+// height is taken off and added on without overflowing.
+TEST_F ( VEXOHostBridgesWebTest, InitWebViewTakesNumbersAtTheIntegersLimits ) {
+
+	const float most = 2147483647.0f;
+	const struct { const char* mArguments; float mY; float mHeight; } cases [] = {
+		{ "0, 2^31, 100, 100",				most + 44.0f,	56.0f },
+		{ "0, 2^31 - 1, 100, -2^31",		most + 44.0f,	-most - 45.0f },
+		{ "0, -2^31 - 1, 100, math.huge",	-most + 43.0f,	most - 44.0f },
+		{ "0/0, 0/0, 0/0, -math.huge",		44.0f,			-most - 45.0f },
+	};
+	this->Start ();
+	for ( const auto& c : cases ) {
+		ASSERT_TRUE ( this->RunLua ( std::string ( "webView = VEXOWebViewIOS.new () webView:initWebView ( " ) + c.mArguments + " )" ));
+		ASSERT_NE ( this->mWebView, nullptr );
+		EXPECT_FLOAT_EQ ( this->mWebView->GetFrame ().mY, c.mY ) << c.mArguments;
+		EXPECT_FLOAT_EQ ( this->mWebView->GetFrame ().mHeight, c.mHeight ) << c.mArguments;
+		ASSERT_TRUE ( this->RunLua ( "webView = nil collectgarbage ()" ));
+	}
+}
+
+//----------------------------------------------------------------//
 // Hiding hides both views; show brings the toolbar back only while the
 // object has one. Closing leaves the toolbar, whose Done button hides it,
 // and the closed view still answers. Once the object is gone its toolbar

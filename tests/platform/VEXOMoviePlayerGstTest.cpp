@@ -3,14 +3,12 @@
 // play for their real two seconds and end; a pause holds the end back; and
 // what cannot play (no file, no movie, no server, a server that never
 // answers, a scheme GStreamer is not given) fails once with a reason.
-#include "foundation/ScratchDir.h"
 #include "platform/VEXOMoviePlayerGst.h"
+#include "support/TestMovies.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <netinet/in.h>
 #include <string>
@@ -20,7 +18,7 @@
 namespace {
 
 double Now () {
-	return std::chrono::duration < double >( std::chrono::steady_clock::now ().time_since_epoch ()).count ();
+	return TestMovies::Now ();
 }
 
 // A loopback port that takes connections and never answers; 0 when none.
@@ -44,18 +42,9 @@ struct SilentServer {
 class VEXOMoviePlayerGstTest : public ::testing::Test {
 protected:
 
-	static void SetUpTestSuite () {
-		sMovies = new ScratchDir ();
-		sMade = system (( std::string ( VEXO_MAKE_MOVIES ) + " " + sMovies->Path () + " >/dev/null 2>&1" ).c_str ()) == 0;
-	}
-
-	static void TearDownTestSuite () {
-		delete sMovies;
-		sMovies = nullptr;
-	}
-
 	void SetUp () override {
-		ASSERT_TRUE ( sMade ) << "gst-launch-1.0 could not make the test movies";
+		sMovies = TestMovies::Folder ();
+		ASSERT_NE ( sMovies, nullptr ) << "gst-launch-1.0 could not make the test movies";
 	}
 
 	// A player with every notification noted in mLog.
@@ -89,8 +78,7 @@ protected:
 		}
 	}
 
-	static ScratchDir*		sMovies;
-	static bool				sMade;
+	static const ScratchDir*	sMovies;
 
 	VEXORunLoop								mRunLoop;
 	std::unique_ptr < VEXOMoviePlayerGst >	mPlayer;
@@ -98,8 +86,7 @@ protected:
 	std::string								mReason;
 };
 
-ScratchDir* VEXOMoviePlayerGstTest::sMovies = nullptr;
-bool VEXOMoviePlayerGstTest::sMade = false;
+const ScratchDir* VEXOMoviePlayerGstTest::sMovies = nullptr;
 
 } // namespace
 

@@ -1,13 +1,11 @@
 // The GStreamer movie player in a real window (run under Xvfb): while the
 // movie plays, the test pattern's colour bars are on the screen over the
 // game's window; once the player is gone, only the game's window is.
-#include "foundation/ScratchDir.h"
 #include "platform/VEXOMoviePlayerGst.h"
+#include "support/TestMovies.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <memory>
 
 // After every other header: Xlib's macros (None, Bool, Status) clash with theirs.
@@ -15,10 +13,6 @@
 #include <X11/Xutil.h>
 
 namespace {
-
-double Now () {
-	return std::chrono::duration < double >( std::chrono::steady_clock::now ().time_since_epoch ()).count ();
-}
 
 const int WIDTH = 320;
 const int HEIGHT = 240;
@@ -59,8 +53,8 @@ std::string BarsOnScreen ( Display* display, Window window ) {
 //----------------------------------------------------------------//
 TEST ( VEXOMoviePlayerWindowTest, ThePictureIsOverTheGameWhilePlayingAndGoneAfter ) {
 
-	ScratchDir movies;
-	ASSERT_EQ ( system (( std::string ( VEXO_MAKE_MOVIES ) + " " + movies.Path () + " >/dev/null 2>&1" ).c_str ()), 0 );
+	const ScratchDir* movies = TestMovies::Folder ();
+	ASSERT_NE ( movies, nullptr ) << "gst-launch-1.0 could not make the test movies";
 
 	Display* display = XOpenDisplay ( nullptr );
 	ASSERT_NE ( display, nullptr ) << "no X display: run under xvfb-run";
@@ -75,7 +69,7 @@ TEST ( VEXOMoviePlayerWindowTest, ThePictureIsOverTheGameWhilePlayingAndGoneAfte
 	config.mNullAudio = true;
 	bool finished = false;
 	std::string failure;
-	std::unique_ptr < VEXOMoviePlayerGst > player ( new VEXOMoviePlayerGst ( runLoop, movies / "movie.ogv", config ));
+	std::unique_ptr < VEXOMoviePlayerGst > player ( new VEXOMoviePlayerGst ( runLoop, *movies / "movie.ogv", config ));
 	player->SetObserver ( VEXOMoviePlayer::PLAYBACK_DID_FINISH, [ &finished ]() { finished = true; });
 	player->SetFailureObserver ([ &failure ]( const std::string& reason ) { failure = reason; });
 
@@ -84,7 +78,7 @@ TEST ( VEXOMoviePlayerWindowTest, ThePictureIsOverTheGameWhilePlayingAndGoneAfte
 	player->Play ();
 
 	std::string seen;
-	for ( double end = Now () + 10.0; !finished && failure.empty () && Now () < end; ) {
+	for ( double end = TestMovies::Now () + 10.0; !finished && failure.empty () && TestMovies::Now () < end; ) {
 		runLoop.RunPass ( 0.05 );
 		if ( player->IsPlaying ()) {
 			XSync ( display, False );

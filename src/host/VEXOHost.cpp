@@ -394,8 +394,13 @@ int VEXOHost::RunGame () {
 	webConfig.mGameWindow = movieConfig.mGameWindow;
 	webConfig.mGameWidth = ( float )( this->mWidth ? this->mWidth : DEFAULT_WIDTH );
 	bool headless = this->mHeadless;
-	config.mMakeWebView = [ &runLoop, webConfig, headless ]() {
+	bool pumping = false;
+	config.mMakeWebView = [ &runLoop, webConfig, headless, &pumping ]() {
 		bool inWindow = !headless && webConfig.mGameWindow () && VEXOWebViewGtk::Start ();
+		if ( inWindow && !pumping ) {
+			pumping = true;
+			runLoop.AddObserver ( VEXOWebViewGtk::Pump );
+		}
 		return std::unique_ptr < VEXOWebView >( inWindow ? ( VEXOWebView* )new VEXOWebViewGtk ( runLoop, webConfig ) : new VEXOWebViewFake ( runLoop ));
 	};
 	float width = ( float )( this->mWidth ? this->mWidth : DEFAULT_WIDTH );

@@ -14,7 +14,6 @@ namespace {
 
 // Every view, for the pump to place its windows; the main thread's only.
 std::vector < VEXOWebViewGtk* > sViews;
-VEXORunLoop* sPumpedLoop = nullptr;
 // One script at a time: a second one would turn the main context inside the first's wait.
 bool sEvaluating = false;
 
@@ -335,7 +334,7 @@ void VEXOWebViewGtk::Pump () {
 	for ( VEXOWebViewGtk* view : sViews ) {
 		view->PlaceWindows ();
 	}
-	while ( g_main_context_iteration ( nullptr, FALSE )) {}
+	g_main_context_iteration ( nullptr, FALSE );
 }
 
 //----------------------------------------------------------------//
@@ -414,10 +413,6 @@ VEXOWebViewGtk::VEXOWebViewGtk ( VEXORunLoop& runLoop, Config config ) :
 	this->SetSettings ( this->GetSettings ());
 
 	sViews.push_back ( this );
-	if ( sPumpedLoop != &runLoop ) {
-		sPumpedLoop = &runLoop;
-		runLoop.AddObserver ( Pump );
-	}
 }
 
 //----------------------------------------------------------------//

@@ -2,8 +2,8 @@
 // its own placed over the game's window at the view's frame (points times
 // the window's pixels per point) and kept there as the game's window moves;
 // the toolbar given to it shows as a second such window with its "Done"
-// button. The GLib main context is iterated without blocking once per
-// run-loop pass, and what WebKit reports (loads, their failures, navigation
+// button. The run loop's owner calls Pump once per pass (an observer), and
+// what WebKit reports (loads, their failures, navigation
 // policy decisions) reaches the delegate from the run loop, never from
 // inside a GLib callback. Pages run in WebKit's own web processes, in its
 // sandbox.
@@ -36,6 +36,10 @@ public:
 					VEXOWebViewGtk		( VEXORunLoop& runLoop, Config config );
 					~VEXOWebViewGtk		() override;
 
+	// Every view places its windows, then the GLib main context is iterated
+	// once without blocking; once per run-loop pass, from its first view on,
+	// so that WebKit's processes are also reaped after the last one goes.
+	static void		Pump				();
 	// GTK on the X display, once for the process; false without a display.
 	static bool		Start				();
 
@@ -64,8 +68,6 @@ private:
 		int			mHeight = 0;
 	};
 
-	// Each pass: every view places its windows, then GLib runs what is due.
-	static void		Pump				();
 	// Shows, hides, moves and sizes the window as the view says.
 	void			Place				( Placed& placed, const VEXOPlatformView* view, int gameX, int gameY, float scale );
 	void			PlaceWindows		();

@@ -84,6 +84,7 @@ protected:
 		XSync ( this->mDisplay, False );
 		unsigned long game = this->mGame;
 		this->mConfig.mGameWindow = [ game ]() { return game; };
+		this->mRunLoop.AddObserver ( VEXOWebViewGtk::Pump );
 	}
 
 	void TearDown () override {

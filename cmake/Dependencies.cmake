@@ -10,7 +10,8 @@ find_package(Freetype REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
-# The window's X errors: SDL2 loads the same libX11 at run time.
+# The window's X errors and the windows movies and web views are placed in:
+# SDL2 loads the same libX11 at run time.
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 pkg_check_modules(JANSSON REQUIRED IMPORTED_TARGET jansson)
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
@@ -40,3 +41,8 @@ pkg_check_modules(SAMPLERATE REQUIRED IMPORTED_TARGET samplerate)
 # Local notifications, shown on the desktop where a notification daemon runs.
 pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)
 pkg_check_modules(UUID REQUIRED IMPORTED_TARGET uuid)
+
+# Movies over GStreamer, drawn into a child of the game's X window; web
+# views over WebKitGTK in windows placed over the game's.
+pkg_check_modules(GSTREAMER REQUIRED IMPORTED_TARGET gstreamer-1.0 gstreamer-video-1.0)
+pkg_check_modules(WEBKITGTK REQUIRED IMPORTED_TARGET webkit2gtk-4.1 gtk+-3.0)

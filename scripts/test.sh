@@ -2,7 +2,8 @@
 # Sets the machine up, builds everything once with clang, AddressSanitizer
 # and UndefinedBehaviorSanitizer (the fuzz targets and benchmarks linked
 # from the same objects as the engine and its tests, so neither rots), runs
-# the whole test suite, then replays the fuzz seeds.
+# the whole test suite (headless, then what needs a window under Xvfb),
+# then replays the fuzz seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -16,7 +17,11 @@ cmake --build build-all -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-ctest --test-dir build-all --output-on-failure -j "$jobs"
+ctest --test-dir build-all --output-on-failure -j "$jobs" -LE xvfb
+# The few tests that need a real window (movies drawn over the game's,
+# web views) run one at a time on a virtual X display of their own.
+SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1280x1024x24" \
+	ctest --test-dir build-all --output-on-failure -L xvfb
 
 # Fuzzing: each decoder's fuzz target replays its seed corpus and then
 # fuzzes for a few seconds.

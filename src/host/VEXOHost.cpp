@@ -10,6 +10,8 @@
 #include "foundation/TQFileSys.h"
 #include "host/VexoAppDelegate.h"
 #include "platform/VEXOApplication.h"
+#include "platform/VEXOMoviePlayerGst.h"
+#include "platform/VEXOWebViewGtk.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
 
@@ -378,6 +380,35 @@ int VEXOHost::RunGame () {
 	VEXOApplication::Config config;
 	config.mHeadless = this->mHeadless;
 	config.mUnpaced = this->mUnpaced;
+	// Movies play over GStreamer, their picture in the game's window once
+	// it is open; headless, or with the null audio output, they only keep time.
+	VexoAppDelegate* game = nullptr;
+	VEXOMoviePlayerGst::Config movieConfig;
+	movieConfig.mBundlePath = bundle;
+	movieConfig.mGameWindow = [ &game ]() -> unsigned long {
+		VexoView* view = game ? game->GetView () : nullptr;
+		return view && view->GetSurface () ? view->GetSurface ()->GetNativeWindow () : 0;
+	};
+	const char* audioOutput = getenv ( "VEXO_AUDIO_OUTPUT" );
+	movieConfig.mNullAudio = this->mHeadless || ( audioOutput && strcmp ( audioOutput, "null" ) == 0 );
+	config.mMakeMoviePlayer = [ &runLoop, movieConfig ]( const std::string& url ) {
+		return std::unique_ptr < VEXOMoviePlayer >( new VEXOMoviePlayerGst ( runLoop, url, movieConfig ));
+	};
+	// Web views are WebKit's over the game's window; headless, with no
+	// display for WebKit, they are simulated.
+	VEXOWebViewGtk::Config webConfig;
+	webConfig.mGameWindow = movieConfig.mGameWindow;
+	webConfig.mGameWidth = ( float )( this->mWidth ? this->mWidth : DEFAULT_WIDTH );
+	bool headless = this->mHeadless;
+	bool pumping = false;
+	config.mMakeWebView = [ &runLoop, webConfig, headless, &pumping ]() {
+		bool inWindow = !headless && webConfig.mGameWindow () && VEXOWebViewGtk::Start ();
+		if ( inWindow && !pumping ) {
+			pumping = true;
+			runLoop.AddObserver ( VEXOWebViewGtk::Pump );
+		}
+		return std::unique_ptr < VEXOWebView >( inWindow ? ( VEXOWebView* )new VEXOWebViewGtk ( runLoop, webConfig ) : new VEXOWebViewFake ( runLoop ));
+	};
 	float width = ( float )( this->mWidth ? this->mWidth : DEFAULT_WIDTH );
 	float height = ( float )( this->mHeight ? this->mHeight : DEFAULT_HEIGHT );
 	VEXOApplication application ( runLoop, VEXODeviceProfile::ForLinux ( bundle, ReadText ( bundle + "/Info.txt" ), width, height, this->mScale ), VEXOReachability::CreateNetlink ( runLoop ), config );
@@ -397,6 +428,7 @@ int VEXOHost::RunGame () {
 		}
 	};
 	VexoAppDelegate delegate ( delegateConfig );
+	game = &delegate;
 
 	// The frame limit, or an idle game, ends the application as closing its
 	// window would.

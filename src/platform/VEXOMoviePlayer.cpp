@@ -18,6 +18,15 @@ void VEXOMoviePlayer::Notify ( Notification notification ) {
 }
 
 //----------------------------------------------------------------//
+void VEXOMoviePlayer::NotifyFailure ( const std::string& reason ) {
+
+	FailureObserver observer = this->mFailureObserver;
+	if ( observer ) {
+		observer ( reason );
+	}
+}
+
+//----------------------------------------------------------------//
 void VEXOMoviePlayer::RemoveObserver ( Notification notification ) {
 
 	this->mObservers [ notification ] = nullptr;

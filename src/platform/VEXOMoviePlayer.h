@@ -1,11 +1,12 @@
 // VEXOMoviePlayer: a player of one movie from a URL, shown in a view of its
 // own. It prepares the movie, plays, pauses and stops it, and tells one
 // observer per notification when it has prepared the movie and when
-// playback finished (the movie's end, or a movie that cannot play). The
-// observers hear it on the main thread through the run loop, never inside
-// the call that asked for it. Linux has no such player: the fake stands in
-// for it, in the host too, and prepares a movie a few run-loop passes after
-// it is asked to, and ends one when told.
+// playback finished (the movie's end), and one more observer, with the
+// reason, when the movie cannot play. The observers hear it on the main
+// thread through the run loop, never inside the call that asked for it.
+// The Linux player plays over GStreamer (VEXOMoviePlayerGst); the fake,
+// for tests, prepares a movie a few run-loop passes after it is asked to,
+// and ends one when told.
 #pragma once
 
 #include "platform/VEXOPlatformView.h"
@@ -42,6 +43,7 @@ public:
 	};
 
 	typedef std::function < void ()> Observer;
+	typedef std::function < void ( const std::string& reason )> FailureObserver;
 
 	//----------------------------------------------------------------//
 	virtual				~VEXOMoviePlayer	() = default;
@@ -57,6 +59,8 @@ public:
 	virtual void		Play				() = 0;
 	virtual void		PrepareToPlay		() = 0;
 	void				RemoveObserver		( Notification notification );
+	// Hears once why the movie cannot play; the player stays, playing nothing.
+	void				SetFailureObserver	( FailureObserver observer ) { this->mFailureObserver = std::move ( observer ); }
 	// Replaces the notification's observer.
 	void				SetObserver			( Notification notification, Observer observer );
 	virtual void		Stop				() = 0;
@@ -66,12 +70,14 @@ protected:
 
 	// Last in a task: the observer may destroy the player.
 	void				Notify				( Notification notification );
+	void				NotifyFailure		( const std::string& reason );
 
 private:
 	std::string			mContentURL;
 	Settings			mSettings;
 	VEXOPlatformView	mView { "movie" };
 	Observer			mObservers [ TOTAL_NOTIFICATIONS ];
+	FailureObserver		mFailureObserver;
 };
 
 //================================================================//

@@ -98,6 +98,9 @@ public:
 	virtual const std::string& GetError		() const = 0;
 	// The GL name of the frame buffer the engine renders into.
 	virtual uint32_t GetFrameBuffer			() const = 0;
+	// The window's X11 id, for the views shown over it (movies, web pages);
+	// 0 without a window on an X display.
+	virtual unsigned long GetNativeWindow	() const = 0;
 	// True when presenting waits for the display's refresh.
 	virtual bool	IsPacedByDisplay		() const = 0;
 	// Makes the context current on this thread, unless it already is.

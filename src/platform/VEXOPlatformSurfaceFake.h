@@ -35,6 +35,7 @@ public:
 	int				GetBufferWidth			() const override;
 	const std::string& GetError				() const override { return this->mError; }
 	uint32_t		GetFrameBuffer			() const override { return this->mHasFrameBuffer ? this->mFrameBuffer : 0; }
+	unsigned long	GetNativeWindow			() const override { return 0; }
 	bool			IsPacedByDisplay		() const override { return this->mPacedByDisplay; }
 	void			MakeCurrent				() override { this->mIsCurrent = this->mIsOpen; }
 	bool			Open					( const Config& config ) override;

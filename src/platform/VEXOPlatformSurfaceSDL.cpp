@@ -230,6 +230,15 @@ void VEXOPlatformSurfaceSDL::MakeCurrent () {
 }
 
 //----------------------------------------------------------------//
+unsigned long VEXOPlatformSurfaceSDL::GetNativeWindow () const {
+
+	SDL_SysWMinfo info;
+	SDL_VERSION ( &info.version );
+	if ( this->mHeadless || !this->mWindow || !SDL_GetWindowWMInfo (( SDL_Window* )this->mWindow, &info ) || info.subsystem != SDL_SYSWM_X11 ) return 0;
+	return ( unsigned long )info.info.x11.window;
+}
+
+//----------------------------------------------------------------//
 bool VEXOPlatformSurfaceSDL::Open ( const Config& config ) {
 
 	this->Close ();

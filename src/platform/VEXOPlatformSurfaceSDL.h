@@ -17,6 +17,7 @@ public:
 	int				GetBufferWidth			() const override { return this->mFrameBuffer ? this->mWidth : 0; }
 	const std::string& GetError				() const override { return this->mError; }
 	uint32_t		GetFrameBuffer			() const override { return this->mFrameBuffer; }
+	unsigned long	GetNativeWindow			() const override;
 	bool			IsPacedByDisplay		() const override { return this->mPacedByDisplay; }
 	void			MakeCurrent				() override;
 	bool			Open					( const Config& config ) override;

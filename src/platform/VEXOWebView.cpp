@@ -14,10 +14,14 @@ bool VEXOWebViewFake::CanGoForward () const {
 }
 
 //----------------------------------------------------------------//
-std::string VEXOWebViewFake::EvaluateJavaScript ( const std::string& script ) {
+VEXOWebView::ScriptResult VEXOWebViewFake::EvaluateJavaScript ( const std::string& script ) {
 
+	ScriptResult result;
 	auto answer = this->mJavaScriptAnswers.find ( script );
-	return answer == this->mJavaScriptAnswers.end () ? std::string () : answer->second;
+	if ( answer != this->mJavaScriptAnswers.end ()) {
+		result.mText = answer->second;
+	}
+	return result;
 }
 
 //----------------------------------------------------------------//

@@ -2,9 +2,10 @@
 // (a request, an HTML text, a step through the history, a reload, the
 // user's links) ask the delegate first, then report their start and their
 // finish or failure to it, each on the main thread through the run loop,
-// never inside the call that began them. Linux has no such view: the fake
-// stands in for it, in the host too, loading every page in two passes,
-// failing the pages a test names and answering JavaScript from a table.
+// never inside the call that began them. The Linux view is WebKitGTK's in
+// a window over the game's (VEXOWebViewGtk); headless runs, with no display
+// for it, and tests use the fake, which loads every page in two passes,
+// fails the pages a test names and answers JavaScript from a table.
 #pragma once
 
 #include "platform/VEXOPlatformValue.h"
@@ -46,15 +47,28 @@ public:
 		bool		mScalesPageToFit = false;
 	};
 
+	// A script's result as text (empty when it has none), or why there is none.
+	struct ScriptResult {
+		enum Outcome {
+			DONE,
+			THREW,			// mError: the exception
+			TIMED_OUT,
+			REFUSED,		// another script was still being evaluated
+		};
+		Outcome		mOutcome = DONE;
+		std::string	mText;
+		std::string	mError;
+	};
+
 	//----------------------------------------------------------------//
 	virtual bool			CanGoBack			() const = 0;
 	virtual bool			CanGoForward		() const = 0;
-	// The script's result as text; the empty text when it has none.
-	virtual std::string		EvaluateJavaScript	( const std::string& script ) = 0;
+	virtual ScriptResult	EvaluateJavaScript	( const std::string& script ) = 0;
 	Delegate*				GetDelegate			() const { return this->mDelegate; }
 	// The URL of the page shown; empty before the first one.
 	virtual std::string		GetRequestURL		() const = 0;
-	Settings&				GetSettings			() { return this->mSettings; }
+	const Settings&			GetSettings			() const { return this->mSettings; }
+	VEXOToolbar*			GetToolBar			() const { return this->mToolBar; }
 	virtual void			GoBack				() = 0;
 	virtual void			GoForward			() = 0;
 	virtual bool			IsLoading			() const = 0;
@@ -64,6 +78,10 @@ public:
 	virtual void			Reload				() = 0;
 	// Null: loads go ahead and nobody hears of them.
 	void					SetDelegate			( Delegate* delegate ) { this->mDelegate = delegate; }
+	virtual void			SetSettings			( const Settings& settings ) { this->mSettings = settings; }
+	// The bar shown above the view, for backends that show it themselves;
+	// it must outlive the view, or be unset first.
+	void					SetToolBar			( VEXOToolbar* toolBar ) { this->mToolBar = toolBar; }
 	// A load under way fails as cancelled.
 	virtual void			StopLoading			() = 0;
 
@@ -73,6 +91,7 @@ protected:
 private:
 	Delegate*				mDelegate = nullptr;
 	Settings				mSettings;
+	VEXOToolbar*			mToolBar = nullptr;
 };
 
 //================================================================//
@@ -92,7 +111,7 @@ public:
 
 	bool					CanGoBack			() const override;
 	bool					CanGoForward		() const override;
-	std::string				EvaluateJavaScript	( const std::string& script ) override;
+	ScriptResult			EvaluateJavaScript	( const std::string& script ) override;
 	const std::vector < std::string >& GetHistory () const { return this->mHistory; }
 	// The text of the last HTML load.
 	const std::string&		GetHTML				() const { return this->mHTML; }

@@ -3,6 +3,8 @@
 #include "vexo-iphone/VEXOMoviePlayerIOS.h"
 
 #include "core/VEXOGlobals.h"
+#include "core/VEXOLog.h"
+#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaSetup.h"
 #include "platform/VEXOApplication.h"
 
@@ -29,6 +31,12 @@ public:
 		this->mOwner.RemovePlayer ();
 	}
 
+	// Whether or not the movie was played yet.
+	void VideoFailed ( const std::string& url, const std::string& reason ) {
+		VEXOLog ( nullptr, VEXOMoviePlayerIOS_CannotPlay_SS, url.c_str (), reason.c_str ());
+		this->mOwner.RemovePlayer ();
+	}
+
 private:
 	VEXOMoviePlayerIOS&		mOwner;
 };
@@ -46,7 +54,7 @@ VEXO_LUA_SINGLETON ( VEXOMoviePlayerIOS, VEXOLuaObject ) {
 		VEXOLuaState state ( L );
 		VEXOMoviePlayerIOS* self = GetGlobal < VEXOMoviePlayerIOS >();
 		if ( self ) {
-			self->Init ( state.GetValue < const char* >( 1, "" ));
+			self->Init ( L, state.GetValue < const char* >( 1, "" ));
 		}
 		return 0;
 	}
@@ -73,7 +81,7 @@ VEXO_LUA_SINGLETON ( VEXOMoviePlayerIOS, VEXOLuaObject ) {
 //----------------------------------------------------------------//
 // The old player goes first, giving back the orientation it saved; the
 // orientation saved now is the one from before any movie.
-void VEXOMoviePlayerIOS::Init ( const char* url ) {
+void VEXOMoviePlayerIOS::Init ( lua_State* L, const char* url ) {
 
 	VEXOApplication* application = VEXOApplication::Shared ();
 	if ( !application ) return;
@@ -81,8 +89,15 @@ void VEXOMoviePlayerIOS::Init ( const char* url ) {
 	this->RemovePlayer ();
 	this->mSavedOrientation = application->GetPresenter ().GetOrientation ();
 
+	std::string text = url ? url : "";
 	VEXOURL contentURL;
-	this->mMoviePlayer = application->CreateMoviePlayer ( VEXOURL::Parse ( url ? url : "", contentURL ) ? contentURL.GetAbsoluteString () : std::string ());
+	bool parsed = VEXOURL::Parse ( text, contentURL );
+	const std::string& scheme = contentURL.GetScheme ();
+	if ( parsed && !scheme.empty () && scheme != "file" && scheme != "http" && scheme != "https" ) {
+		VEXOLog ( L, VEXOMoviePlayerIOS_SchemeRefused_S, text.c_str ());
+		return;
+	}
+	this->mMoviePlayer = application->CreateMoviePlayer ( parsed ? contentURL.GetAbsoluteString () : std::string ());
 
 	VEXOMoviePlayer::Settings& settings = this->mMoviePlayer->GetSettings ();
 	settings.mShouldAutoplay = false;
@@ -93,6 +108,7 @@ void VEXOMoviePlayerIOS::Init ( const char* url ) {
 
 	PlaybackDelegate* delegate = this->mPlaybackDelegate.get ();
 	this->mMoviePlayer->SetObserver ( VEXOMoviePlayer::PREPARED_TO_PLAY_DID_CHANGE, [ delegate ]() { delegate->VideoLoaded (); });
+	this->mMoviePlayer->SetFailureObserver ([ delegate, text ]( const std::string& reason ) { delegate->VideoFailed ( text, reason ); });
 	this->mMoviePlayer->PrepareToPlay ();
 }
 
@@ -134,6 +150,16 @@ void VEXOMoviePlayerIOS::Play () {
 }
 
 //----------------------------------------------------------------//
+void VEXOMoviePlayerIOS::RegisterLogMessages () {
+
+	VEXOLogMgr* logMgr = AffirmGlobal < VEXOLogMgr >();
+	if ( logMgr ) {
+		logMgr->RegisterLogMessage ( VEXOMoviePlayerIOS_SchemeRefused_S, VEXOLogMgr::LOG_WARNING, "the movie '%s' was not opened: movies play from files and http and https URLs" );
+		logMgr->RegisterLogMessage ( VEXOMoviePlayerIOS_CannotPlay_SS, VEXOLogMgr::LOG_ERROR, "the movie '%s' cannot play: %s" );
+	}
+}
+
+//----------------------------------------------------------------//
 // Called by the player's own notification too: the player goes last, and
 // nothing of it is touched after.
 void VEXOMoviePlayerIOS::RemovePlayer () {
@@ -143,6 +169,7 @@ void VEXOMoviePlayerIOS::RemovePlayer () {
 	this->mMoviePlayer->GetView ().RemoveFromSuperview ();
 	this->mMoviePlayer->RemoveObserver ( VEXOMoviePlayer::PREPARED_TO_PLAY_DID_CHANGE );
 	this->mMoviePlayer->RemoveObserver ( VEXOMoviePlayer::PLAYBACK_DID_FINISH );
+	this->mMoviePlayer->SetFailureObserver ( nullptr );
 
 	VEXOApplication* application = VEXOApplication::Shared ();
 	if ( application && !application->IsStatusBarHidden ()) {

@@ -2,7 +2,9 @@
 // listeners, and the Lua methods.
 #include "vexo-iphone/VEXOWebViewIOS.h"
 
+#include "core/VEXOGlobals.h"
 #include "core/VEXOLog.h"
+#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaRuntime.h"
 #include "core/VEXOLuaSetup.h"
 #include "platform/VEXOApplication.h"
@@ -177,7 +179,9 @@ VEXO_LUA_FACTORY ( VEXOWebViewIOS, VEXOInstanceEventSource ) {
 	}
 
 	//----------------------------------------------------------------//
-	// webView:runJavaScript ( script ): the result as text, or nil without a web view
+	// webView:runJavaScript ( script ): the result as text, or nil without a
+	// web view; "" for a script that threw, took too long or was refused,
+	// which the log says.
 	static int _runJavaScript ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOWebViewIOS, "US" )
 
@@ -186,8 +190,16 @@ VEXO_LUA_FACTORY ( VEXOWebViewIOS, VEXOInstanceEventSource ) {
 			lua_pushnil ( L );
 			return 1;
 		}
-		std::string result = self->mWebView->EvaluateJavaScript ( state.GetValue < STLString >( 2, "" ));
-		lua_pushlstring ( L, result.data (), result.size ());
+		// The view may be replaced or closed by what runs while the script
+		// is evaluated; the result is all that is used after.
+		VEXOWebView::ScriptResult result = self->mWebView->EvaluateJavaScript ( state.GetValue < STLString >( 2, "" ));
+		switch ( result.mOutcome ) {
+			case VEXOWebView::ScriptResult::THREW:		VEXOLog ( L, VEXOWebViewIOS_ScriptThrew_S, result.mError.c_str ()); break;
+			case VEXOWebView::ScriptResult::TIMED_OUT:	VEXOLog ( L, VEXOWebViewIOS_ScriptTimedOut ); break;
+			case VEXOWebView::ScriptResult::REFUSED:	VEXOLog ( L, VEXOWebViewIOS_ScriptRefused ); break;
+			default:									break;
+		}
+		lua_pushlstring ( L, result.mText.data (), result.mText.size ());
 		return 1;
 	}
 
@@ -307,11 +319,12 @@ void VEXOWebViewIOS::InitWebView ( int left, int top, int width, int height, boo
 	frame.mWidth = ( float )width;
 	frame.mHeight = ( float )height;
 
+	// In floats: the integers a script gives may be at their limits.
 	if ( this->mHasToolBar ) {
 		VEXOUIPresenter::Rect toolBarFrame = frame;
 		toolBarFrame.mHeight = ( float )TOOLBAR_HEIGHT;
-		frame.mY = ( float )( top + TOOLBAR_HEIGHT );
-		frame.mHeight = ( float )( height - TOOLBAR_HEIGHT );
+		frame.mY += ( float )TOOLBAR_HEIGHT;
+		frame.mHeight -= ( float )TOOLBAR_HEIGHT;
 
 		this->mToolBar.SetFrame ( toolBarFrame );
 		this->mToolBar.SetTransform ( turned );
@@ -324,7 +337,10 @@ void VEXOWebViewIOS::InitWebView ( int left, int top, int width, int height, boo
 	webView.SetFrame ( frame );
 	webView.SetTransform ( turned );
 	webView.SetDelegate ( &this->mWebViewDelegate );
-	webView.GetSettings ().mScalesPageToFit = true;
+	// The bar of an earlier init may still be on screen: a backend that
+	// shows the bar keeps showing it.
+	webView.SetToolBar ( &this->mToolBar );
+	this->SetSetting ( &VEXOWebView::Settings::mScalesPageToFit, true );
 	webView.SetMultipleTouchEnabled ( true );
 	if ( hasRoot ) {
 		presenter.AddSubview ( webView );
@@ -335,21 +351,41 @@ void VEXOWebViewIOS::InitWebView ( int left, int top, int width, int height, boo
 }
 
 //----------------------------------------------------------------//
+void VEXOWebViewIOS::RegisterLogMessages () {
+
+	VEXOLogMgr* logMgr = AffirmGlobal < VEXOLogMgr >();
+	if ( logMgr ) {
+		logMgr->RegisterLogMessage ( VEXOWebViewIOS_ScriptThrew_S, VEXOLogMgr::LOG_WARNING, "a web view's script failed: %s" );
+		logMgr->RegisterLogMessage ( VEXOWebViewIOS_ScriptTimedOut, VEXOLogMgr::LOG_WARNING, "a web view's script gave no answer within 5 seconds" );
+		logMgr->RegisterLogMessage ( VEXOWebViewIOS_ScriptRefused, VEXOLogMgr::LOG_WARNING, "a web view's script was refused: another one is still being evaluated" );
+	}
+}
+
+//----------------------------------------------------------------//
 void VEXOWebViewIOS::SetAllowsInlineMediaPlayback ( bool allows ) {
 
-	if ( this->mWebView ) this->mWebView->GetSettings ().mAllowsInlineMediaPlayback = allows;
+	this->SetSetting ( &VEXOWebView::Settings::mAllowsInlineMediaPlayback, allows );
 }
 
 //----------------------------------------------------------------//
 void VEXOWebViewIOS::SetMediaPlaybackRequiresAction ( bool requires ) {
 
-	if ( this->mWebView ) this->mWebView->GetSettings ().mMediaPlaybackRequiresUserAction = requires;
+	this->SetSetting ( &VEXOWebView::Settings::mMediaPlaybackRequiresUserAction, requires );
 }
 
 //----------------------------------------------------------------//
 void VEXOWebViewIOS::SetScalesPageToFit ( bool scales ) {
 
-	if ( this->mWebView ) this->mWebView->GetSettings ().mScalesPageToFit = scales;
+	this->SetSetting ( &VEXOWebView::Settings::mScalesPageToFit, scales );
+}
+
+//----------------------------------------------------------------//
+void VEXOWebViewIOS::SetSetting ( bool VEXOWebView::Settings::*setting, bool value ) {
+
+	if ( !this->mWebView ) return;
+	VEXOWebView::Settings settings = this->mWebView->GetSettings ();
+	settings.*setting = value;
+	this->mWebView->SetSettings ( settings );
 }
 
 //----------------------------------------------------------------//

@@ -13,6 +13,12 @@
 
 #include <memory>
 
+enum {
+	VEXOWebViewIOS_ScriptThrew_S		= 172,
+	VEXOWebViewIOS_ScriptTimedOut		= 173,
+	VEXOWebViewIOS_ScriptRefused		= 174,
+};
+
 class VEXOWebViewIOS;
 
 //================================================================//
@@ -79,6 +85,7 @@ public:
 	void			HideWebView			();
 	// A new web view over the rectangle (points), in place of any other.
 	void			InitWebView			( int left, int top, int width, int height, bool hidden );
+	static void		RegisterLogMessages	();
 	bool			IsHidden			() const { return this->mWebView && this->mWebView->IsHidden (); }
 	bool			IsLoading			() const { return this->mWebView && this->mWebView->IsLoading (); }
 	void			SetAllowsInlineMediaPlayback	( bool allows );
@@ -90,6 +97,8 @@ public:
 
 private:
 	friend class VEXOWebViewDelegate;
+
+	void			SetSetting			( bool VEXOWebView::Settings::*setting, bool value );
 
 	bool							mHasToolBar = true;
 	VEXOToolbar						mToolBar;

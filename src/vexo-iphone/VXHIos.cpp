@@ -118,6 +118,8 @@ void VXHIosContextInit ( VEXOApplication* application ) {
 	// The platform classes, each bridge's class in its turn; the platform's
 	// HTTP task is the last, and its URL manager follows it.
 	VEXOBrowserIOS::RegisterLogMessages ();
+	VEXOMoviePlayerIOS::RegisterLogMessages ();
+	VEXOWebViewIOS::RegisterLogMessages ();
 	{
 		VEXOLuaStartup startup;
 		startup.Add ( BRIDGES );

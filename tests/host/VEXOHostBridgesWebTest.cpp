@@ -2,10 +2,16 @@
 // them, on the fake platform: the player's life from init to the end of a
 // movie, the web view's layout, toolbar and loads, and the URLs the browser
 // hands to the desktop. Scripts that destroy what a callback is walking run
-// here too, under the sanitizers.
+// here too, under the sanitizers. Then the movie bridge over the GStreamer
+// player, headless as CI runs it: the test movies are prepared, play for
+// their real time and take the player away at their end; stop and a new
+// init remove it at once; what cannot play is logged once and removed; a
+// scheme movies do not play from is refused and logged.
 #include "host/VEXOHostFixture.h"
 
 #include "core/VXHContext.h"
+#include "platform/VEXOMoviePlayerGst.h"
+#include "support/TestMovies.h"
 
 namespace {
 
@@ -284,6 +290,28 @@ TEST_F ( VEXOHostBridgesWebTest, InitWebViewLaysOutTheViewAndItsToolbar ) {
 		// Collected, the object takes its views off the screen.
 		ASSERT_TRUE ( this->RunLua ( "webView = nil collectgarbage ()" ));
 		EXPECT_EQ ( this->Subviews (), "" );
+	}
+}
+
+//----------------------------------------------------------------//
+// Numbers at the integers' limits (and past them) saturate: the toolbar's
+// height is taken off and added on without overflowing.
+TEST_F ( VEXOHostBridgesWebTest, InitWebViewTakesNumbersAtTheIntegersLimits ) {
+
+	const float most = 2147483647.0f;
+	const struct { const char* mArguments; float mY; float mHeight; } cases [] = {
+		{ "0, 2^31, 100, 100",				most + 44.0f,	56.0f },
+		{ "0, 2^31 - 1, 100, -2^31",		most + 44.0f,	-most - 45.0f },
+		{ "0, -2^31 - 1, 100, math.huge",	-most + 43.0f,	most - 44.0f },
+		{ "0/0, 0/0, 0/0, -math.huge",		44.0f,			-most - 45.0f },
+	};
+	this->Start ();
+	for ( const auto& c : cases ) {
+		ASSERT_TRUE ( this->RunLua ( std::string ( "webView = VEXOWebViewIOS.new () webView:initWebView ( " ) + c.mArguments + " )" ));
+		ASSERT_NE ( this->mWebView, nullptr );
+		EXPECT_FLOAT_EQ ( this->mWebView->GetFrame ().mY, c.mY ) << c.mArguments;
+		EXPECT_FLOAT_EQ ( this->mWebView->GetFrame ().mHeight, c.mHeight ) << c.mArguments;
+		ASSERT_TRUE ( this->RunLua ( "webView = nil collectgarbage ()" ));
 	}
 }
 
@@ -612,4 +640,123 @@ TEST_F ( VEXOHostBridgesWebTest, SchemesTheSystemOwnsAreNeverTheApplicationsOwn 
 		"VEXOBrowserIOS.openURL ( 'w3own://start' )\n"
 	));
 	EXPECT_EQ ( this->Opener ().mOpened, std::vector < std::string > { "w3own://start" });
+}
+
+//================================================================//
+// VEXOHostMovieTest
+//================================================================//
+namespace {
+
+class VEXOHostMovieTest : public VEXOHostBridgesWebTest {
+protected:
+
+	// Says when the bridge lets it go.
+	struct NotedPlayer : public VEXOMoviePlayerGst {
+		int& mAlive;
+		NotedPlayer ( VEXORunLoop& runLoop, const std::string& url, int& alive ) :
+			VEXOMoviePlayerGst ( runLoop, url, Config { "", nullptr, true, 10.0 }), mAlive ( alive ) { ++this->mAlive; }
+		~NotedPlayer () override { --this->mAlive; }
+	};
+
+	void SetUp () override {
+		VEXOHostBridgesWebTest::SetUp ();
+		sMovies = TestMovies::Folder ();
+		ASSERT_NE ( sMovies, nullptr ) << "gst-launch-1.0 could not make the test movies";
+		this->mConfigure = [ this ]( VEXOApplication::Config& config ) {
+			config.mMakeMoviePlayer = [ this ]( const std::string& url ) {
+				this->mGstPlayer = new NotedPlayer ( this->mRunLoop, url, this->mPlayers );
+				return std::unique_ptr < VEXOMoviePlayer >( this->mGstPlayer );
+			};
+		};
+		this->Start ();
+	}
+
+	// Passes on the real clock until the test holds, or the time is up.
+	template < typename TEST >
+	bool RunUntil ( TEST test, double seconds ) {
+		for ( double end = TestMovies::Now () + seconds; !test (); ) {
+			if ( TestMovies::Now () > end ) return false;
+			this->mRunLoop.RunPass ( 0.02 );
+		}
+		return true;
+	}
+
+	bool Shown () { return this->Subviews () == "movie"; }
+
+	static const ScratchDir*	sMovies;
+
+	int						mPlayers = 0;
+	NotedPlayer*			mGstPlayer = nullptr;
+};
+
+const ScratchDir* VEXOHostMovieTest::sMovies = nullptr;
+
+double Now () {
+	return TestMovies::Now ();
+}
+
+} // namespace
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOHostMovieTest, AMoviePlaysItsTimeAndGoesAtItsEnd ) {
+
+	ASSERT_TRUE ( this->RunLua ( "VEXOMoviePlayer.init ( '" + ( *sMovies / "movie.ogv" ) + "' )" ));
+	ASSERT_TRUE ( this->RunUntil ([ this ]() { return this->mGstPlayer->IsPreparedToPlay (); }, 10.0 ));
+	EXPECT_FALSE ( this->mGstPlayer->IsPlaying ());
+
+	double start = Now ();
+	ASSERT_TRUE ( this->RunLua ( "VEXOMoviePlayer.play ()" ));
+	EXPECT_TRUE ( this->Shown ());
+	ASSERT_TRUE ( this->RunUntil ([ this ]() { return this->mPlayers == 0; }, 10.0 ));
+	EXPECT_GT ( Now () - start, 1.5 );
+	EXPECT_FALSE ( this->Shown ());
+	EXPECT_EQ ( this->Log (), "" );
+}
+
+//----------------------------------------------------------------//
+// Paused, the movie's end would no longer remove it; stop does at once,
+// and so does a new init, for the player it replaces.
+TEST_F ( VEXOHostMovieTest, StopAndANewInitRemoveThePlayerAtOnce ) {
+
+	std::string movie = *sMovies / "movie.mp4";
+	ASSERT_TRUE ( this->RunLua ( "VEXOMoviePlayer.init ( '" + movie + "' ) VEXOMoviePlayer.play ()" ));
+	ASSERT_TRUE ( this->RunUntil ([ this ]() { return this->mGstPlayer->IsPlaying (); }, 10.0 ));
+	ASSERT_TRUE ( this->RunLua ( "VEXOMoviePlayer.pause ()" ));
+	EXPECT_FALSE ( this->RunUntil ([ this ]() { return this->mPlayers == 0; }, 2.5 ));
+	ASSERT_TRUE ( this->RunLua ( "VEXOMoviePlayer.stop ()" ));
+	EXPECT_EQ ( this->mPlayers, 0 );
+	EXPECT_FALSE ( this->Shown ());
+
+	ASSERT_TRUE ( this->RunLua ( "VEXOMoviePlayer.init ( '" + movie + "' ) VEXOMoviePlayer.play ()" ));
+	NotedPlayer* first = this->mGstPlayer;
+	ASSERT_TRUE ( this->RunUntil ([ first ]() { return first->IsPlaying (); }, 10.0 ));
+	ASSERT_TRUE ( this->RunLua ( "VEXOMoviePlayer.init ( '" + ( *sMovies / "movie.ogv" ) + "' ) VEXOMoviePlayer.play ()" ));
+	EXPECT_EQ ( this->mPlayers, 1 );
+	EXPECT_NE ( this->mGstPlayer, first );
+	ASSERT_TRUE ( this->RunLua ( "VEXOMoviePlayer.stop ()" ));
+	EXPECT_EQ ( this->mPlayers, 0 );
+}
+
+//----------------------------------------------------------------//
+// Logged once with the reason, played or not, and removed; a refused
+// scheme makes no player at all.
+TEST_F ( VEXOHostMovieTest, WhatCannotPlayIsLoggedOnceAndRemoved ) {
+
+	for ( const char* name : { "missing.mp4", "text.mp4" }) {
+		ASSERT_TRUE ( this->RunLua ( "VEXOMoviePlayer.init ( '" + ( *sMovies / name ) + "' ) VEXOMoviePlayer.play ()" ));
+		EXPECT_TRUE ( this->RunUntil ([ this ]() { return this->mPlayers == 0; }, 5.0 )) << name;
+		EXPECT_FALSE ( this->Shown ());
+	}
+	ASSERT_TRUE ( this->RunLua ( "VEXOMoviePlayer.init ( '" + ( *sMovies / "missing.ogv" ) + "' )" ));
+	EXPECT_TRUE ( this->RunUntil ([ this ]() { return this->mPlayers == 0; }, 5.0 ));
+
+	ASSERT_TRUE ( this->RunLua ( "VEXOMoviePlayer.init ( 'javascript:alert(1)' ) VEXOMoviePlayer.play ()" ));
+	EXPECT_EQ ( this->mPlayers, 0 );
+	EXPECT_FALSE ( this->Shown ());
+
+	std::string log = this->Log ();
+	EXPECT_EQ ( Count ( log, "cannot play" ), 3u ) << log;
+	EXPECT_EQ ( Count ( log, "missing.mp4' cannot play: Resource not found" ), 1u ) << log;
+	EXPECT_EQ ( Count ( log, "text.mp4' cannot play: " ), 1u ) << log;
+	EXPECT_EQ ( Count ( log, "the movie 'javascript:alert(1)' was not opened" ), 1u ) << log;
 }

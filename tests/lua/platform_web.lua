@@ -1,8 +1,9 @@
 -- The web view, the movie player and the browser in the host as a game
--- runs them: this platform's web views and movies are simulated, and load
--- and play as frames go by.
+-- runs them headless: web views are simulated and load as frames go by;
+-- movies (made by the test set-up in VEXO_TEST_MOVIES) play in real time.
 local check = dofile ( "lib/check.lua" )
 local frames = dofile ( "lib/frames.lua" )
+MOVIES = assert ( os.getenv ( "VEXO_TEST_MOVIES" ), "VEXO_TEST_MOVIES names no folder" )
 
 frames.run ( check, "platform_web", {
 
@@ -36,11 +37,19 @@ frames.run ( check, "platform_web", {
 	end },
 
 	{ "a movie plays until it is stopped", function ()
-		VEXOMoviePlayer.init ( "http://example.org/intro.m4v" )
+		VEXOMoviePlayer.init ( MOVIES .. "/movie.ogv" )
 		VEXOMoviePlayer.play ()
 		frames.waitSteps ( 5 )
 		VEXOMoviePlayer.stop ()
 		VEXOMoviePlayer.stop ()
+	end },
+
+	{ "a movie from a scheme movies do not play from is refused and logged", function ()
+		local log = check.captureLog ( function ()
+			VEXOMoviePlayer.init ( "data:video/ogg;base64,AAAA" )
+			VEXOMoviePlayer.play ()
+		end )
+		check.contains ( log, "the movie 'data:video/ogg;base64,AAAA' was not opened" )
 	end },
 
 	{ "a file URL is refused and logged", function ()

@@ -1,0 +1,438 @@
+// VEXOWebViewGtk: the web view's windows and their places, WebKit's signals
+// turned into the delegate's calls on the run loop, and scripts evaluated
+// with the main context turning until their answer or the time limit.
+#include "platform/VEXOWebViewGtk.h"
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Every view, for the pump to place its windows; the main thread's only.
+std::vector < VEXOWebViewGtk* > sViews;
+// One script at a time: a second one would turn the main context inside the first's wait.
+bool sEvaluating = false;
+
+// Sizes X windows can have.
+const int MAX_SIDE = 32767;
+
+//----------------------------------------------------------------//
+int Saturate ( double value, int low, int high ) {
+
+	if ( !( value >= low )) return low;		// NaN too
+	return value > high ? high : ( int )value;
+}
+
+//----------------------------------------------------------------//
+int ToNavigationType ( WebKitNavigationType type ) {
+
+	switch ( type ) {
+		case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED:		return VEXOWebView::NAVIGATION_LINK_CLICKED;
+		case WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED:		return VEXOWebView::NAVIGATION_FORM_SUBMIT;
+		case WEBKIT_NAVIGATION_TYPE_BACK_FORWARD:		return VEXOWebView::NAVIGATION_BACK_FORWARD;
+		case WEBKIT_NAVIGATION_TYPE_RELOAD:				return VEXOWebView::NAVIGATION_RELOAD;
+		case WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED:	return VEXOWebView::NAVIGATION_FORM_RESUBMIT;
+		default:										return VEXOWebView::NAVIGATION_OTHER;
+	}
+}
+
+//----------------------------------------------------------------//
+GtkWidget* MakeWindow () {
+
+	GtkWidget* window = gtk_window_new ( GTK_WINDOW_TOPLEVEL );
+	gtk_window_set_decorated ( GTK_WINDOW ( window ), FALSE );
+	gtk_window_set_skip_taskbar_hint ( GTK_WINDOW ( window ), TRUE );
+	gtk_window_set_skip_pager_hint ( GTK_WINDOW ( window ), TRUE );
+	gtk_window_set_type_hint ( GTK_WINDOW ( window ), GDK_WINDOW_TYPE_HINT_UTILITY );
+	// Closing belongs to the game: the window manager's close hides nothing.
+	g_signal_connect ( window, "delete-event", G_CALLBACK ( gtk_true ), nullptr );
+	return window;
+}
+
+//----------------------------------------------------------------//
+// What a script's evaluation comes to; shared with WebKit's callback, which
+// may come after the caller gave up.
+struct Evaluation {
+	bool								mDone = false;
+	VEXOWebView::ScriptResult			mResult;
+};
+
+//----------------------------------------------------------------//
+void OnEvaluated ( GObject* source, GAsyncResult* result, gpointer data ) {
+
+	std::shared_ptr < Evaluation >* holder = ( std::shared_ptr < Evaluation >* )data;
+	Evaluation& evaluation = **holder;
+	GError* error = nullptr;
+	JSCValue* value = webkit_web_view_evaluate_javascript_finish ( WEBKIT_WEB_VIEW ( source ), result, &error );
+	if ( value ) {
+		if ( !jsc_value_is_undefined ( value ) && !jsc_value_is_null ( value )) {
+			char* text = jsc_value_to_string ( value );
+			evaluation.mResult.mText = text ? text : "";
+			g_free ( text );
+		}
+		g_object_unref ( value );
+	}
+	else {
+		evaluation.mResult.mOutcome = VEXOWebView::ScriptResult::THREW;
+		evaluation.mResult.mError = error ? error->message : "the script failed";
+	}
+	g_clear_error ( &error );
+	evaluation.mDone = true;
+	delete holder;
+}
+
+//----------------------------------------------------------------//
+gboolean OnTimeLimit ( gpointer timedOut ) {
+
+	*( bool* )timedOut = true;
+	return G_SOURCE_REMOVE;
+}
+
+} // namespace
+
+//================================================================//
+// VEXOWebViewGtk
+//================================================================//
+
+//----------------------------------------------------------------//
+bool VEXOWebViewGtk::CanGoBack () const {
+
+	return webkit_web_view_can_go_back ( WEBKIT_WEB_VIEW ( this->mWebView ));
+}
+
+//----------------------------------------------------------------//
+bool VEXOWebViewGtk::CanGoForward () const {
+
+	return webkit_web_view_can_go_forward ( WEBKIT_WEB_VIEW ( this->mWebView ));
+}
+
+//----------------------------------------------------------------//
+// Whatever the delegate does, the decision is made once: by this view, or
+// by its destructor, which refuses the ones still waiting.
+void VEXOWebViewGtk::Decide ( WebKitPolicyDecision* decision, const std::string& url, int navigationType ) {
+
+	std::shared_ptr < bool > alive = this->mAlive;
+	Delegate* delegate = this->GetDelegate ();
+	bool go = !delegate || delegate->ShouldStartLoad ( *this, url, navigationType );
+	if ( !*alive ) return;
+
+	auto waiting = std::find ( this->mDecisions.begin (), this->mDecisions.end (), decision );
+	if ( waiting == this->mDecisions.end ()) return;
+	this->mDecisions.erase ( waiting );
+	if ( go ) {
+		webkit_policy_decision_use ( decision );
+	}
+	else {
+		webkit_policy_decision_ignore ( decision );
+	}
+	g_object_unref ( decision );
+}
+
+//----------------------------------------------------------------//
+// The main context turns until WebKit answers, the time is up or the view
+// goes (inside a GLib callback); nothing reaches the delegate meanwhile,
+// since its calls wait for the run loop.
+VEXOWebView::ScriptResult VEXOWebViewGtk::EvaluateJavaScript ( const std::string& script ) {
+
+	ScriptResult refused;
+	refused.mOutcome = ScriptResult::REFUSED;
+	if ( sEvaluating ) return refused;
+	sEvaluating = true;
+
+	std::shared_ptr < Evaluation > evaluation = std::make_shared < Evaluation >();
+	std::shared_ptr < bool > alive = this->mAlive;
+	webkit_web_view_evaluate_javascript ( WEBKIT_WEB_VIEW ( this->mWebView ), script.c_str (), ( gssize )script.size (), nullptr, nullptr,
+		this->mCancellable, OnEvaluated, new std::shared_ptr < Evaluation >( evaluation ));
+
+	bool timedOut = false;
+	guint timer = g_timeout_add (( guint )( this->mConfig.mScriptTimeout * 1000.0 ), OnTimeLimit, &timedOut );
+	while ( !evaluation->mDone && !timedOut && *alive ) {
+		g_main_context_iteration ( nullptr, TRUE );
+	}
+	if ( !timedOut ) {
+		g_source_remove ( timer );
+	}
+	sEvaluating = false;
+
+	if ( evaluation->mDone ) return evaluation->mResult;
+	ScriptResult unanswered;
+	unanswered.mOutcome = ScriptResult::TIMED_OUT;
+	return unanswered;
+}
+
+//----------------------------------------------------------------//
+std::string VEXOWebViewGtk::GetRequestURL () const {
+
+	const char* uri = webkit_web_view_get_uri ( WEBKIT_WEB_VIEW ( this->mWebView ));
+	return uri ? uri : "";
+}
+
+//----------------------------------------------------------------//
+void VEXOWebViewGtk::GoBack () {
+
+	webkit_web_view_go_back ( WEBKIT_WEB_VIEW ( this->mWebView ));
+}
+
+//----------------------------------------------------------------//
+void VEXOWebViewGtk::GoForward () {
+
+	webkit_web_view_go_forward ( WEBKIT_WEB_VIEW ( this->mWebView ));
+}
+
+//----------------------------------------------------------------//
+bool VEXOWebViewGtk::IsLoading () const {
+
+	return webkit_web_view_is_loading ( WEBKIT_WEB_VIEW ( this->mWebView ));
+}
+
+//----------------------------------------------------------------//
+void VEXOWebViewGtk::LoadHTMLString ( const std::string& html, const std::string& baseURL ) {
+
+	webkit_web_view_load_html ( WEBKIT_WEB_VIEW ( this->mWebView ), html.c_str (), baseURL.empty () ? nullptr : baseURL.c_str ());
+}
+
+//----------------------------------------------------------------//
+void VEXOWebViewGtk::LoadRequest ( const std::string& url ) {
+
+	webkit_web_view_load_uri ( WEBKIT_WEB_VIEW ( this->mWebView ), url.c_str ());
+}
+
+//----------------------------------------------------------------//
+// Navigations wait for the delegate; new windows and responses keep
+// WebKit's own answers (no new window opens, what cannot show is not shown).
+int VEXOWebViewGtk::OnDecidePolicy ( void*, WebKitPolicyDecision* decision, int type, void* data ) {
+
+	if ( type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION ) return FALSE;
+	VEXOWebViewGtk* self = ( VEXOWebViewGtk* )data;
+
+	WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action ( WEBKIT_NAVIGATION_POLICY_DECISION ( decision ));
+	const char* uri = webkit_uri_request_get_uri ( webkit_navigation_action_get_request ( action ));
+	std::string url = uri ? uri : "";
+	int navigationType = ToNavigationType ( webkit_navigation_action_get_navigation_type ( action ));
+
+	g_object_ref ( decision );
+	self->mDecisions.push_back ( decision );
+	self->mRunLoop.Post ([ self, decision, url, navigationType ]() { self->Decide ( decision, url, navigationType ); }, 0.0, self );
+	return TRUE;
+}
+
+//----------------------------------------------------------------//
+void VEXOWebViewGtk::OnDone ( GtkWidget*, void* data ) {
+
+	VEXOWebViewGtk* self = ( VEXOWebViewGtk* )data;
+	self->mRunLoop.Post ([ self ]() {
+		VEXOToolbar* toolBar = self->GetToolBar ();
+		if ( toolBar ) toolBar->TapDone ();
+	}, 0.0, self );
+}
+
+//----------------------------------------------------------------//
+// A page that fits shows whole: the zoom goes back to 1 for the page to be
+// measured, then down to what fits its width.
+void VEXOWebViewGtk::OnLoadChanged ( void*, int event, void* data ) {
+
+	VEXOWebViewGtk* self = ( VEXOWebViewGtk* )data;
+	if ( event == WEBKIT_LOAD_STARTED ) {
+		self->mLoadFailed = false;
+		self->Tell ([ self ]( Delegate& delegate ) { delegate.DidStartLoad ( *self ); });
+		return;
+	}
+	if (( event != WEBKIT_LOAD_FINISHED ) || self->mLoadFailed ) return;
+
+	if ( self->GetSettings ().mScalesPageToFit ) {
+		WebKitWebView* webView = WEBKIT_WEB_VIEW ( self->mWebView );
+		webkit_web_view_set_zoom_level ( webView, 1.0 );
+		webkit_web_view_evaluate_javascript ( webView, "document.documentElement.scrollWidth", -1, nullptr, nullptr, self->mCancellable, []( GObject* source, GAsyncResult* result, gpointer ) {
+			JSCValue* value = webkit_web_view_evaluate_javascript_finish ( WEBKIT_WEB_VIEW ( source ), result, nullptr );
+			if ( !value ) return;
+			double pageWidth = jsc_value_to_double ( value );
+			double viewWidth = gtk_widget_get_allocated_width ( GTK_WIDGET ( source ));
+			if ( pageWidth > viewWidth && viewWidth > 0.0 ) {
+				webkit_web_view_set_zoom_level ( WEBKIT_WEB_VIEW ( source ), std::max ( 0.25, viewWidth / pageWidth ));
+			}
+			g_object_unref ( value );
+		}, nullptr );
+	}
+	self->Tell ([ self ]( Delegate& delegate ) { delegate.DidFinishLoad ( *self ); });
+}
+
+//----------------------------------------------------------------//
+// A navigation the delegate refused is no failure; WebKit's own error page
+// is not shown.
+int VEXOWebViewGtk::OnLoadFailed ( void*, int, const char*, void* failure, void* data ) {
+
+	VEXOWebViewGtk* self = ( VEXOWebViewGtk* )data;
+	GError* error = ( GError* )failure;
+	self->mLoadFailed = true;
+	if ( error && g_error_matches ( error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE )) return TRUE;
+
+	std::string description = error ? error->message : "the page did not load";
+	self->Tell ([ self, description ]( Delegate& delegate ) { delegate.DidFailLoad ( *self, VEXOPlatformValue::Error ( description )); });
+	return TRUE;
+}
+
+//----------------------------------------------------------------//
+void VEXOWebViewGtk::Place ( Placed& placed, const VEXOPlatformView* view, int gameX, int gameY, float scale ) {
+
+	bool show = view && view->GetSuperview () && !view->IsHidden () && scale > 0.0f;
+	if ( show ) {
+		const VEXOUIPresenter::Rect& frame = view->GetFrame ();
+		int x = Saturate ( gameX + ( double )frame.mX * scale, -MAX_SIDE, MAX_SIDE );
+		int y = Saturate ( gameY + ( double )frame.mY * scale, -MAX_SIDE, MAX_SIDE );
+		int width = Saturate (( double )frame.mWidth * scale, 1, MAX_SIDE );
+		int height = Saturate (( double )frame.mHeight * scale, 1, MAX_SIDE );
+		if ( !placed.mShown || x != placed.mX || y != placed.mY || width != placed.mWidth || height != placed.mHeight ) {
+			gtk_window_move ( GTK_WINDOW ( placed.mWindow ), x, y );
+			gtk_window_resize ( GTK_WINDOW ( placed.mWindow ), width, height );
+			placed.mX = x;
+			placed.mY = y;
+			placed.mWidth = width;
+			placed.mHeight = height;
+		}
+	}
+	if ( show != placed.mShown ) {
+		if ( show ) {
+			gtk_widget_show_all ( placed.mWindow );
+		}
+		else {
+			gtk_widget_hide ( placed.mWindow );
+		}
+		placed.mShown = show;
+	}
+}
+
+//----------------------------------------------------------------//
+// The game's window is asked where it is only while something is shown.
+void VEXOWebViewGtk::PlaceWindows () {
+
+	const VEXOPlatformView* toolBar = this->GetToolBar ();
+	bool wanted = ( this->GetSuperview () && !this->IsHidden ()) || ( toolBar && toolBar->GetSuperview () && !toolBar->IsHidden ());
+	int gameX = 0;
+	int gameY = 0;
+	float scale = 0.0f;
+	unsigned long game = ( wanted && this->mConfig.mGameWindow ) ? this->mConfig.mGameWindow () : 0;
+	if ( game ) {
+		Display* display = GDK_DISPLAY_XDISPLAY ( gdk_display_get_default ());
+		Window root = DefaultRootWindow ( display );
+		Window child;
+		XWindowAttributes attributes;
+		if ( XGetWindowAttributes ( display, game, &attributes ) && XTranslateCoordinates ( display, game, root, 0, 0, &gameX, &gameY, &child )) {
+			scale = ( float )attributes.width / std::max ( 1.0f, this->mConfig.mGameWidth );
+		}
+	}
+	this->Place ( this->mWebWindow, this, gameX, gameY, scale );
+	this->Place ( this->mToolBarWindow, toolBar, gameX, gameY, scale );
+}
+
+//----------------------------------------------------------------//
+void VEXOWebViewGtk::Pump () {
+
+	for ( VEXOWebViewGtk* view : sViews ) {
+		view->PlaceWindows ();
+	}
+	g_main_context_iteration ( nullptr, FALSE );
+}
+
+//----------------------------------------------------------------//
+void VEXOWebViewGtk::Reload () {
+
+	webkit_web_view_reload ( WEBKIT_WEB_VIEW ( this->mWebView ));
+}
+
+//----------------------------------------------------------------//
+void VEXOWebViewGtk::SetSettings ( const Settings& settings ) {
+
+	VEXOWebView::SetSettings ( settings );
+	WebKitWebView* webView = WEBKIT_WEB_VIEW ( this->mWebView );
+	WebKitSettings* webSettings = webkit_web_view_get_settings ( webView );
+	webkit_settings_set_media_playback_allows_inline ( webSettings, settings.mAllowsInlineMediaPlayback );
+	webkit_settings_set_media_playback_requires_user_gesture ( webSettings, settings.mMediaPlaybackRequiresUserAction );
+	if ( !settings.mScalesPageToFit ) {
+		webkit_web_view_set_zoom_level ( webView, 1.0 );
+	}
+}
+
+//----------------------------------------------------------------//
+// X only: the windows are placed by position over the game's, which other
+// window systems do not allow.
+bool VEXOWebViewGtk::Start () {
+
+	static int started = -1;
+	if ( started < 0 ) {
+		gdk_set_allowed_backends ( "x11" );
+		started = gtk_init_check ( nullptr, nullptr ) ? 1 : 0;
+		if ( started ) {
+			webkit_web_context_set_sandbox_enabled ( webkit_web_context_get_default (), TRUE );
+		}
+	}
+	return started == 1;
+}
+
+//----------------------------------------------------------------//
+void VEXOWebViewGtk::StopLoading () {
+
+	webkit_web_view_stop_loading ( WEBKIT_WEB_VIEW ( this->mWebView ));
+}
+
+//----------------------------------------------------------------//
+void VEXOWebViewGtk::Tell ( std::function < void ( Delegate& )> call ) {
+
+	this->mRunLoop.Post ([ this, call ]() {
+		Delegate* delegate = this->GetDelegate ();
+		if ( delegate ) call ( *delegate );
+	}, 0.0, this );
+}
+
+//----------------------------------------------------------------//
+VEXOWebViewGtk::VEXOWebViewGtk ( VEXORunLoop& runLoop, Config config ) :
+	mRunLoop ( runLoop ),
+	mConfig ( std::move ( config )),
+	mAlive ( std::make_shared < bool >( true )) {
+
+	this->mCancellable = g_cancellable_new ();
+	this->mWebView = webkit_web_view_new ();
+	g_object_ref_sink ( this->mWebView );
+	g_signal_connect ( this->mWebView, "decide-policy", G_CALLBACK ( OnDecidePolicy ), this );
+	g_signal_connect ( this->mWebView, "load-changed", G_CALLBACK ( OnLoadChanged ), this );
+	g_signal_connect ( this->mWebView, "load-failed", G_CALLBACK ( OnLoadFailed ), this );
+
+	this->mWebWindow.mWindow = MakeWindow ();
+	gtk_container_add ( GTK_CONTAINER ( this->mWebWindow.mWindow ), this->mWebView );
+
+	this->mToolBarWindow.mWindow = MakeWindow ();
+	GtkWidget* bar = gtk_header_bar_new ();
+	GtkWidget* done = gtk_button_new_with_label ( "Done" );
+	gtk_header_bar_pack_end ( GTK_HEADER_BAR ( bar ), done );
+	g_signal_connect ( done, "clicked", G_CALLBACK ( OnDone ), this );
+	gtk_container_add ( GTK_CONTAINER ( this->mToolBarWindow.mWindow ), bar );
+
+	this->SetSettings ( this->GetSettings ());
+
+	sViews.push_back ( this );
+}
+
+//----------------------------------------------------------------//
+// Scripts under way are cancelled (their callbacks still come, and find
+// nothing of the view); navigations that waited for the delegate are refused.
+VEXOWebViewGtk::~VEXOWebViewGtk () {
+
+	*this->mAlive = false;
+	this->mRunLoop.CancelOwner ( this );
+	sViews.erase ( std::remove ( sViews.begin (), sViews.end (), this ), sViews.end ());
+
+	g_cancellable_cancel ( this->mCancellable );
+	g_object_unref ( this->mCancellable );
+	g_signal_handlers_disconnect_by_data ( this->mWebView, this );
+	for ( WebKitPolicyDecision* decision : this->mDecisions ) {
+		webkit_policy_decision_ignore ( decision );
+		g_object_unref ( decision );
+	}
+	webkit_web_view_stop_loading ( WEBKIT_WEB_VIEW ( this->mWebView ));
+	gtk_widget_destroy ( this->mWebWindow.mWindow );
+	gtk_widget_destroy ( this->mToolBarWindow.mWindow );
+	g_object_unref ( this->mWebView );
+}

@@ -1,0 +1,94 @@
+// VEXOWebViewGtk: the web view over WebKitGTK, in an undecorated window of
+// its own placed over the game's window at the view's frame (points times
+// the window's pixels per point) and kept there as the game's window moves;
+// the toolbar given to it shows as a second such window with its "Done"
+// button. The run loop's owner calls Pump once per pass (an observer), and
+// what WebKit reports (loads, their failures, navigation
+// policy decisions) reaches the delegate from the run loop, never from
+// inside a GLib callback. Pages run in WebKit's own web processes, in its
+// sandbox.
+#pragma once
+
+#include "platform/VEXOWebView.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _GCancellable GCancellable;
+typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
+
+class VEXOWebViewGtk : public VEXOWebView {
+public:
+
+	struct Config {
+		// The game's X window; 0 while it has none.
+		std::function < unsigned long ()> mGameWindow;
+		// The game's width in points, which its window's width in pixels divides.
+		float		mGameWidth = 320.0f;
+		// Seconds a script may take before EvaluateJavaScript gives up on it.
+		double		mScriptTimeout = 5.0;
+	};
+
+	//----------------------------------------------------------------//
+					VEXOWebViewGtk		( VEXORunLoop& runLoop, Config config );
+					~VEXOWebViewGtk		() override;
+
+	// Every view places its windows, then the GLib main context is iterated
+	// once without blocking; once per run-loop pass, from its first view on,
+	// so that WebKit's processes are also reaped after the last one goes.
+	static void		Pump				();
+	// GTK on the X display, once for the process; false without a display.
+	static bool		Start				();
+
+	bool			CanGoBack			() const override;
+	bool			CanGoForward		() const override;
+	ScriptResult	EvaluateJavaScript	( const std::string& script ) override;
+	std::string		GetRequestURL		() const override;
+	void			GoBack				() override;
+	void			GoForward			() override;
+	bool			IsLoading			() const override;
+	void			LoadHTMLString		( const std::string& html, const std::string& baseURL ) override;
+	void			LoadRequest			( const std::string& url ) override;
+	void			Reload				() override;
+	void			SetSettings			( const Settings& settings ) override;
+	void			StopLoading			() override;
+
+private:
+
+	// One placed window and what it shows now.
+	struct Placed {
+		GtkWidget*	mWindow = nullptr;
+		bool		mShown = false;
+		int			mX = 0;
+		int			mY = 0;
+		int			mWidth = 0;
+		int			mHeight = 0;
+	};
+
+	// Shows, hides, moves and sizes the window as the view says.
+	void			Place				( Placed& placed, const VEXOPlatformView* view, int gameX, int gameY, float scale );
+	void			PlaceWindows		();
+	// Runs on the run loop, asking the delegate, then decides; the view
+	// may be gone after the delegate's answer.
+	void			Decide				( WebKitPolicyDecision* decision, const std::string& url, int navigationType );
+	// Posts a call of the delegate, unless the view is gone by then.
+	void			Tell				( std::function < void ( Delegate& )> call );
+
+	static void		OnDone				( GtkWidget* button, void* self );
+	static int		OnDecidePolicy		( void* webView, WebKitPolicyDecision* decision, int type, void* self );
+	static void		OnLoadChanged		( void* webView, int event, void* self );
+	static int		OnLoadFailed		( void* webView, int event, const char* uri, void* error, void* self );
+
+	VEXORunLoop&	mRunLoop;
+	Config			mConfig;
+	std::shared_ptr < bool >	mAlive;		// false once the view is gone, for what it posted
+	GtkWidget*		mWebView = nullptr;
+	Placed			mWebWindow;
+	Placed			mToolBarWindow;
+	GCancellable*	mCancellable = nullptr;	// cancels the scripts under way when the view goes
+	bool			mLoadFailed = false;	// the load's finish follows its failure: no news
+	std::vector < WebKitPolicyDecision* >	mDecisions;	// waiting for the delegate
+};

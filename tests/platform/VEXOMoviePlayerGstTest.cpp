@@ -1,0 +1,184 @@
+// The GStreamer movie player without a window, as headless runs play
+// movies: the test movies (made here with GStreamer's own tools) prepare,
+// play for their real two seconds and end; a pause holds the end back; and
+// what cannot play (no file, no movie, no server, a server that never
+// answers, a scheme GStreamer is not given) fails once with a reason.
+#include "platform/VEXOMoviePlayerGst.h"
+#include "support/TestMovies.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <memory>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+double Now () {
+	return TestMovies::Now ();
+}
+
+// A loopback port that takes connections and never answers; 0 when none.
+struct SilentServer {
+	int		mSocket = -1;
+	int		mPort = 0;
+
+	SilentServer () {
+		this->mSocket = socket ( AF_INET, SOCK_STREAM, 0 );
+		sockaddr_in address = {};
+		address.sin_family = AF_INET;
+		address.sin_addr.s_addr = htonl ( INADDR_LOOPBACK );
+		socklen_t length = sizeof ( address );
+		if ( this->mSocket < 0 || bind ( this->mSocket, ( sockaddr* )&address, length ) != 0 || listen ( this->mSocket, 4 ) != 0 ) return;
+		getsockname ( this->mSocket, ( sockaddr* )&address, &length );
+		this->mPort = ntohs ( address.sin_port );
+	}
+	~SilentServer () { if ( this->mSocket >= 0 ) close ( this->mSocket ); }
+};
+
+class VEXOMoviePlayerGstTest : public ::testing::Test {
+protected:
+
+	void SetUp () override {
+		sMovies = TestMovies::Folder ();
+		ASSERT_NE ( sMovies, nullptr ) << "gst-launch-1.0 could not make the test movies";
+	}
+
+	// A player with every notification noted in mLog.
+	void Make ( const std::string& url, double prepareTimeout = 10.0 ) {
+		VEXOMoviePlayerGst::Config config;
+		config.mNullAudio = true;
+		config.mPrepareTimeout = prepareTimeout;
+		this->mPlayer.reset ( new VEXOMoviePlayerGst ( this->mRunLoop, url, config ));
+		this->mPlayer->GetSettings ().mShouldAutoplay = false;
+		this->mPlayer->SetObserver ( VEXOMoviePlayer::PREPARED_TO_PLAY_DID_CHANGE, [ this ]() { this->mLog += "prepared "; });
+		this->mPlayer->SetObserver ( VEXOMoviePlayer::PLAYBACK_DID_FINISH, [ this ]() { this->mLog += "finished "; });
+		this->mPlayer->SetFailureObserver ([ this ]( const std::string& reason ) {
+			this->mLog += "failed ";
+			this->mReason = reason;
+		});
+	}
+
+	// Passes on the real clock until the log holds the text, or the time is up.
+	bool RunUntil ( const std::string& text, double seconds ) {
+		double end = Now () + seconds;
+		while ( this->mLog.find ( text ) == std::string::npos ) {
+			if ( Now () > end ) return false;
+			this->mRunLoop.RunPass ( 0.02 );
+		}
+		return true;
+	}
+
+	void RunFor ( double seconds ) {
+		for ( double end = Now () + seconds; Now () < end; ) {
+			this->mRunLoop.RunPass ( 0.02 );
+		}
+	}
+
+	static const ScratchDir*	sMovies;
+
+	VEXORunLoop								mRunLoop;
+	std::unique_ptr < VEXOMoviePlayerGst >	mPlayer;
+	std::string								mLog;
+	std::string								mReason;
+};
+
+const ScratchDir* VEXOMoviePlayerGstTest::sMovies = nullptr;
+
+} // namespace
+
+//----------------------------------------------------------------//
+// Prepared first, never inside the call; played, the movie takes its two
+// seconds and ends. A path relative to the working directory plays too.
+TEST_F ( VEXOMoviePlayerGstTest, TestMoviesPlayForTheirTimeAndEnd ) {
+
+	char folder [ 4096 ];
+	ASSERT_NE ( getcwd ( folder, sizeof ( folder )), nullptr );
+	std::string here = folder;
+	ASSERT_EQ ( chdir ( sMovies->Path ().c_str ()), 0 );
+
+	for ( const std::string& url : { "file://" + ( *sMovies / "movie.ogv" ), *sMovies / "movie.mp4", std::string ( "movie.ogv" )}) {
+		SCOPED_TRACE ( url );
+		this->mLog.clear ();
+		this->Make ( url );
+		this->mPlayer->PrepareToPlay ();
+		EXPECT_EQ ( this->mLog, "" );
+		ASSERT_TRUE ( this->RunUntil ( "prepared", 10.0 )) << this->mLog << this->mReason;
+		EXPECT_TRUE ( this->mPlayer->IsPreparedToPlay ());
+		EXPECT_FALSE ( this->mPlayer->IsPlaying ());
+
+		double start = Now ();
+		this->mPlayer->Play ();
+		ASSERT_TRUE ( this->RunUntil ( "finished", 10.0 )) << this->mLog << this->mReason;
+		double played = Now () - start;
+		EXPECT_GT ( played, 1.5 );
+		EXPECT_LT ( played, 6.0 );
+		EXPECT_EQ ( this->mLog, "prepared finished " );
+	}
+	ASSERT_EQ ( chdir ( here.c_str ()), 0 );
+}
+
+//----------------------------------------------------------------//
+// Paused, the movie holds still past its length; played again, it ends.
+TEST_F ( VEXOMoviePlayerGstTest, PauseHoldsTheEndBack ) {
+
+	this->Make ( *sMovies / "movie.ogv" );
+	this->mPlayer->Play ();
+	ASSERT_TRUE ( this->RunUntil ( "prepared", 10.0 )) << this->mReason;
+	EXPECT_TRUE ( this->mPlayer->IsPlaying ());
+	this->RunFor ( 0.5 );
+	this->mPlayer->Pause ();
+	this->RunFor ( 2.5 );
+	EXPECT_EQ ( this->mLog, "prepared " );
+
+	this->mPlayer->Play ();
+	ASSERT_TRUE ( this->RunUntil ( "finished", 10.0 ));
+}
+
+//----------------------------------------------------------------//
+// Each fails once, with GStreamer's reason or ours, and never finishes; a
+// player stopped while it prepares hears nothing more.
+TEST_F ( VEXOMoviePlayerGstTest, WhatCannotPlayFailsOnceWithAReason ) {
+
+	SilentServer silent;
+	ASSERT_NE ( silent.mPort, 0 );
+	SilentServer closed;
+	int closedPort = closed.mPort;
+	close ( closed.mSocket );
+	closed.mSocket = -1;
+
+	const struct { std::string mURL; const char* mReason; } cases [] = {
+		{ *sMovies / "missing.ogv",		"not found" },
+		{ *sMovies / "text.mp4",		"" },
+		{ "http://127.0.0.1:" + std::to_string ( closedPort ) + "/movie.ogv", "" },
+		{ "http://127.0.0.1:" + std::to_string ( silent.mPort ) + "/movie.ogv", "not ready to play after 1 seconds" },
+		{ "rtsp://127.0.0.1/movie", "not a file, http or https URL" },
+		{ "", "not a file, http or https URL" },
+	};
+	for ( const auto& test : cases ) {
+		SCOPED_TRACE ( test.mURL );
+		this->mLog.clear ();
+		this->mReason.clear ();
+		this->Make ( test.mURL, 1.0 );
+		this->mPlayer->Play ();
+		ASSERT_TRUE ( this->RunUntil ( "failed", 5.0 )) << this->mLog;
+		this->RunFor ( 0.2 );
+		EXPECT_EQ ( this->mLog, "failed " );
+		EXPECT_NE ( this->mReason, "" );
+		EXPECT_NE ( this->mReason.find ( test.mReason ), std::string::npos ) << this->mReason;
+		EXPECT_FALSE ( this->mPlayer->IsPreparedToPlay ());
+		this->mPlayer->Play ();
+		this->RunFor ( 0.1 );
+		EXPECT_EQ ( this->mLog, "failed " );
+	}
+
+	this->mLog.clear ();
+	this->Make ( *sMovies / "movie.ogv" );
+	this->mPlayer->PrepareToPlay ();
+	this->mPlayer->Stop ();
+	this->RunFor ( 0.5 );
+	EXPECT_EQ ( this->mLog, "" );
+}

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Makes the test movies in the given folder with GStreamer's own tools: two
+# seconds of the colour-bar test pattern and a tone, as Theora and Vorbis in
+# Ogg (movie.ogv) and with the MPEG-4 and AAC encoders the libav plugins
+# carry in MP4 (movie.mp4), and a text file named like a movie (text.mp4).
+set -euo pipefail
+folder=$1
+mkdir -p "$folder"
+cd "$folder"
+[ -s movie.ogv ] && [ -s movie.mp4 ] && [ -s text.mp4 ] && exit 0
+
+picture="videotestsrc num-buffers=60 pattern=smpte ! video/x-raw,width=160,height=120,framerate=30/1 ! videoconvert"
+sound="audiotestsrc num-buffers=86 ! audio/x-raw,rate=44100 ! audioconvert"
+gst-launch-1.0 -q -e oggmux name=mux ! filesink location=movie.ogv.part \
+	$picture ! theoraenc ! queue ! mux. $sound ! vorbisenc ! queue ! mux.
+# The libav muxer: GStreamer's own MP4 muxer writes a duration its demuxer
+# then reads as none for these encoders' streams.
+gst-launch-1.0 -q -e avmux_mp4 name=mux ! filesink location=movie.mp4.part \
+	$picture ! avenc_mpeg4 ! queue ! mux. $sound ! avenc_aac ! queue ! mux.
+mv movie.ogv.part movie.ogv
+mv movie.mp4.part movie.mp4
+echo "this is no movie" > text.mp4

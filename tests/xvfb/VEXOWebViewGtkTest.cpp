@@ -1,0 +1,174 @@
+// The WebKitGTK web view over a game window (run under Xvfb): its windows
+// follow the view and its toolbar onto and off the screen, the toolbar's
+// Done button reaches the toolbar's target, and two hundred views made and
+// destroyed leave no window and no web process behind.
+#include "platform/VEXOWebViewGtk.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <dirent.h>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+// After every other header: Xlib's macros (None, Bool, Status) clash with theirs.
+#include <gtk/gtk.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+double Now () {
+	return std::chrono::duration < double >( std::chrono::steady_clock::now ().time_since_epoch ()).count ();
+}
+
+// The child processes of every thread of this process.
+int CountChildren () {
+	int children = 0;
+	DIR* tasks = opendir ( "/proc/self/task" );
+	if ( !tasks ) return -1;
+	while ( dirent* task = readdir ( tasks )) {
+		if ( task->d_name [ 0 ] == '.' ) continue;
+		std::ifstream list ( std::string ( "/proc/self/task/" ) + task->d_name + "/children" );
+		for ( int pid; list >> pid; ) ++children;
+	}
+	closedir ( tasks );
+	return children;
+}
+
+int CountShownWindows () {
+	int shown = 0;
+	GList* windows = gtk_window_list_toplevels ();
+	for ( GList* window = windows; window; window = window->next ) {
+		shown += gtk_widget_get_visible ( GTK_WIDGET ( window->data )) ? 1 : 0;
+	}
+	g_list_free ( windows );
+	return shown;
+}
+
+int CountWindows () {
+	GList* windows = gtk_window_list_toplevels ();
+	int count = ( int )g_list_length ( windows );
+	g_list_free ( windows );
+	return count;
+}
+
+// The first button in the widget's tree.
+GtkWidget* FindButton ( GtkWidget* widget ) {
+	if ( GTK_IS_BUTTON ( widget )) return widget;
+	if ( !GTK_IS_CONTAINER ( widget )) return nullptr;
+	GList* children = gtk_container_get_children ( GTK_CONTAINER ( widget ));
+	GtkWidget* found = nullptr;
+	for ( GList* child = children; child && !found; child = child->next ) {
+		found = FindButton ( GTK_WIDGET ( child->data ));
+	}
+	g_list_free ( children );
+	return found;
+}
+
+struct DoneTarget : public VEXOToolbar::Target {
+	int mTaps = 0;
+	void DoneButtonPressed () override { ++this->mTaps; }
+};
+
+class VEXOWebViewGtkTest : public ::testing::Test {
+protected:
+
+	void SetUp () override {
+		ASSERT_TRUE ( VEXOWebViewGtk::Start ()) << "no X display: run under xvfb-run";
+		this->mDisplay = XOpenDisplay ( nullptr );
+		ASSERT_NE ( this->mDisplay, nullptr );
+		this->mGame = XCreateSimpleWindow ( this->mDisplay, DefaultRootWindow ( this->mDisplay ), 0, 0, 320, 480, 0, 0, 0 );
+		XMapRaised ( this->mDisplay, this->mGame );
+		XSync ( this->mDisplay, False );
+		unsigned long game = this->mGame;
+		this->mConfig.mGameWindow = [ game ]() { return game; };
+		this->mRunLoop.AddObserver ( VEXOWebViewGtk::Pump );
+	}
+
+	void TearDown () override {
+		if ( this->mDisplay ) {
+			XDestroyWindow ( this->mDisplay, this->mGame );
+			XCloseDisplay ( this->mDisplay );
+		}
+	}
+
+	void RunFor ( double seconds ) {
+		for ( double end = Now () + seconds; Now () < end; ) {
+			this->mRunLoop.RunPass ( 0.01 );
+		}
+	}
+
+	VEXORunLoop				mRunLoop;
+	VEXOUIPresenter			mPresenter { mRunLoop };
+	VEXOWebViewGtk::Config	mConfig;
+	Display*				mDisplay = nullptr;
+	unsigned long			mGame = 0;
+};
+
+} // namespace
+
+//----------------------------------------------------------------//
+// Shown while in the key window and not hidden; the bar's Done button taps
+// the bar, whose target hears it.
+TEST_F ( VEXOWebViewGtkTest, WindowsFollowTheViewsAndDoneReachesTheTarget ) {
+
+	VEXOToolbar toolBar;
+	DoneTarget target;
+	toolBar.SetDoneTarget ( &target );
+	std::unique_ptr < VEXOWebViewGtk > webView ( new VEXOWebViewGtk ( this->mRunLoop, this->mConfig ));
+	webView->SetToolBar ( &toolBar );
+	webView->SetFrame ({ 10.0f, 54.0f, 200.0f, 300.0f });
+	toolBar.SetFrame ({ 10.0f, 10.0f, 200.0f, 44.0f });
+	this->RunFor ( 0.1 );
+	EXPECT_EQ ( CountShownWindows (), 0 );
+
+	this->mPresenter.AddSubview ( toolBar );
+	this->mPresenter.AddSubview ( *webView );
+	this->RunFor ( 0.2 );
+	EXPECT_EQ ( CountShownWindows (), 2 );
+	webView->SetHidden ( true );
+	this->RunFor ( 0.1 );
+	EXPECT_EQ ( CountShownWindows (), 1 );
+
+	GtkWidget* done = nullptr;
+	GList* windows = gtk_window_list_toplevels ();
+	for ( GList* window = windows; window && !done; window = window->next ) {
+		if ( gtk_widget_get_visible ( GTK_WIDGET ( window->data ))) done = FindButton ( GTK_WIDGET ( window->data ));
+	}
+	g_list_free ( windows );
+	ASSERT_NE ( done, nullptr );
+	gtk_button_clicked ( GTK_BUTTON ( done ));
+	this->RunFor ( 0.1 );
+	EXPECT_EQ ( target.mTaps, 1 );
+
+	toolBar.RemoveFromSuperview ();
+	this->RunFor ( 0.1 );
+	EXPECT_EQ ( CountShownWindows (), 0 );
+	webView.reset ();
+	this->RunFor ( 0.1 );
+	EXPECT_EQ ( CountWindows (), 0 );
+}
+
+//----------------------------------------------------------------//
+TEST_F ( VEXOWebViewGtkTest, TwoHundredViewsLeaveNoWindowAndNoWebProcess ) {
+
+	int childrenBefore = CountChildren ();
+	for ( int i = 0; i < 200; ++i ) {
+		std::unique_ptr < VEXOWebViewGtk > webView ( new VEXOWebViewGtk ( this->mRunLoop, this->mConfig ));
+		this->mPresenter.AddSubview ( *webView );
+		if ( i % 20 == 0 ) {
+			webView->LoadHTMLString ( "<p>page</p>", "" );
+			this->RunFor ( 0.2 );
+		}
+		this->mRunLoop.RunPass ( 0.0 );
+	}
+	EXPECT_EQ ( CountWindows (), 0 );
+
+	// The web processes end as WebKit lets them go.
+	for ( double end = Now () + 15.0; CountChildren () > childrenBefore && Now () < end; ) {
+		this->RunFor ( 0.1 );
+	}
+	EXPECT_EQ ( CountChildren (), childrenBefore );
+}

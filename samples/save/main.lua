@@ -16,7 +16,6 @@ local function readBest ()
 end
 
 local function writeBest ( best )
-	VEXOFileSystem.affirmPath ( FOLDER )
 	local file = assert ( io.open ( PATH, "w" ))
 	file:write ( best, "\n" )
 	file:close ()

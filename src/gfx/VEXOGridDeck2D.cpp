@@ -49,7 +49,8 @@ VEXO_LUA_FACTORY ( VEXOGridDeck2D, VEXODeck ) {
 	static int _setDeck ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOGridDeck2D, "U" )
 
-		VEXODeck* deck = state.GetLuaObject < VEXODeck >( 2, true );
+		VEXODeck* deck = nullptr;
+		if ( !VEXOLuaBinder::ReadObject ( state, 2, deck )) return 0;
 		if ( self->RefusesLink ( state, deck )) return 0;
 		self->LuaReplace ( self->mDeck, deck );
 		self->SetBoundsDirty ();

@@ -11,6 +11,7 @@ local SETTERS = {
 	{ VEXOProp, "setRemapper", VEXODeckRemapper, "VEXODeckRemapper", VEXOProp, true },
 	{ VEXOProp, "setShader", VEXOShader, "VEXOShader", VEXOProp, true },
 	{ VEXOProp, "setUVTransform", VEXOTransform, "VEXOTransformBase", VEXOGrid, true },
+	{ VEXOFrameBuffer, "setClearColor", VEXOColor, "VEXOColor", VEXOGrid, true },
 	{ VEXOGridDeck2D, "setBoundsDeck", VEXOBoundsDeck, "VEXOBoundsDeck", VEXOProp, true },
 	{ VEXOGridDeck2D, "setDeck", VEXOGfxQuadDeck2D, "VEXODeck", VEXOProp, true },
 	{ VEXOGridDeck2D, "setGrid", VEXOGrid, "VEXOGrid", VEXOProp, true },

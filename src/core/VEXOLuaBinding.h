@@ -381,6 +381,16 @@ struct Arg < OBJECT*, std::enable_if_t < std::is_base_of_v < VEXOLuaObject, OBJE
 	static OBJECT* FromValue ( const VEXOLuaValue& ) { return nullptr; }
 };
 
+// The same refusal for a hand-written setter that clears on nil: false,
+// with the bad cast reported, for an object of another class (the setter
+// then changes nothing); otherwise true, with the object or null.
+template < typename OBJECT >
+bool ReadObject ( VEXOLuaState& state, int idx, OBJECT*& object ) {
+	if ( !Arg < OBJECT* >::Accepts ( state, idx )) return false;
+	object = Arg < OBJECT* >::Read ( state, idx, nullptr );
+	return true;
+}
+
 // Whether the argument at idx may be read for a parameter of type ARG:
 // only an object of another class may not.
 template < typename ARG, typename = void >

@@ -173,7 +173,9 @@ VEXO_LUA_FACTORY ( VEXOLayer, VEXOClearableView, VEXOProp ) {
 	// layer:setPartition ( partition )
 	static int _setPartition ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOLayer, "UU" )
-		if ( !self->SetLayerPartition ( state.GetLuaObject < VEXOPartition >( 2, true ))) {
+		VEXOPartition* partition = nullptr;
+		if ( !VEXOLuaBinder::ReadObject ( state, 2, partition )) return 0;
+		if ( !self->SetLayerPartition ( partition )) {
 			VEXOLog ( L, VEXOLayer_PartitionLoop );
 		}
 		return 0;

@@ -42,7 +42,9 @@ VEXO_LUA_FACTORY ( VEXOParticleState, VEXOLuaObject ) {
 	// state:setNext ( [ state ] )
 	static int _setNext ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOParticleState, "U" )
-		self->mNextState = state.GetLuaObject < VEXOParticleState >( 2, true );
+		VEXOParticleState* next = nullptr;
+		if ( !VEXOLuaBinder::ReadObject ( state, 2, next )) return 0;
+		self->mNextState = next;
 		return 0;
 	}
 
@@ -50,7 +52,9 @@ VEXO_LUA_FACTORY ( VEXOParticleState, VEXOLuaObject ) {
 	// state:setPlugin ( [ plugin ] )
 	static int _setPlugin ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOParticleState, "U" )
-		self->ReplaceMember ( self->mPlugin, state.GetLuaObject < VEXOParticlePlugin >( 2, true ));
+		VEXOParticlePlugin* plugin = nullptr;
+		if ( !VEXOLuaBinder::ReadObject ( state, 2, plugin )) return 0;
+		self->ReplaceMember ( self->mPlugin, plugin );
 		return 0;
 	}
 
@@ -60,7 +64,8 @@ VEXO_LUA_FACTORY ( VEXOParticleState, VEXOLuaObject ) {
 	template < VEXOParticleScript* VEXOParticleState::*SCRIPT >
 	static int _setScript ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOParticleState, "U" )
-		VEXOParticleScript* script = state.GetLuaObject < VEXOParticleScript >( 2, true );
+		VEXOParticleScript* script = nullptr;
+		if ( !VEXOLuaBinder::ReadObject ( state, 2, script )) return 0;
 		if ( script ) {
 			script->Compile ();
 		}

@@ -228,7 +228,9 @@ VEXO_LUA_FACTORY ( VEXOProp, VEXOTransform, VEXOColor, VEXORenderable ) {
 	// prop:setScissorRect ( [ scissorRect ] )
 	static int _setScissorRect ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOProp, "U" )
-		self->LuaReplace ( self->mScissorRect, state.GetLuaObject < VEXOScissorRect >( 2, true ));
+		VEXOScissorRect* scissorRect = nullptr;
+		if ( !VEXOLuaBinder::ReadObject ( state, 2, scissorRect )) return 0;
+		self->LuaReplace ( self->mScissorRect, scissorRect );
 		return 0;
 	}
 
@@ -251,7 +253,9 @@ VEXO_LUA_FACTORY ( VEXOProp, VEXOTransform, VEXOColor, VEXORenderable ) {
 	template < typename TYPE, TYPE* VEXOProp::*MEMBER >
 	static int _setDependent ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOProp, "U" )
-		self->SetDependentMember ( self->*MEMBER, state.GetLuaObject < TYPE >( 2, true ));
+		TYPE* member = nullptr;
+		if ( !VEXOLuaBinder::ReadObject ( state, 2, member )) return 0;
+		self->SetDependentMember ( self->*MEMBER, member );
 		return 0;
 	}
 

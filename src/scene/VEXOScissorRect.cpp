@@ -22,7 +22,8 @@ VEXO_LUA_FACTORY ( VEXOScissorRect, VEXOTransform ) {
 	static int _setScissorRect ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOScissorRect, "U" )
 
-		VEXOScissorRect* parent = state.GetLuaObject < VEXOScissorRect >( 2, true );
+		VEXOScissorRect* parent = nullptr;
+		if ( !VEXOLuaBinder::ReadObject ( state, 2, parent )) return 0;
 		if ( !self->SetParentScissorRect ( parent )) {
 			VEXOLog ( L, VEXOScissorRect_ParentLoop );
 		}

@@ -21,8 +21,9 @@ public:
 					~VEXOTwitterIOS			() override;
 
 	static bool		CanTweet				();
-	// Nothing when no tweet can be sent. An empty or malformed URL adds no link.
-	void			ComposeTweet			( const char* text, const char* url );
+	// Nothing when no tweet can be sent. An empty URL adds no link, nor does
+	// text that is no URL, which is logged on L as the browser bridge logs it.
+	void			ComposeTweet			( lua_State* L, const char* text, const char* url );
 
 private:
 	VEXOBridgeListeners < TOTAL_EVENTS >	mListeners;

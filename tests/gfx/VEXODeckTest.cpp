@@ -304,9 +304,9 @@ TEST_F ( VEXODeckTest, DeckLuaMethodsRetainAndClearTheirObjects ) {
 	EXPECT_NE ( this->TakeLog ().find ( "setShader" ), std::string::npos );
 	EXPECT_TRUE ( deck->GetShader ());
 
-	this->ExpectLua ( "deck:setShader ( VEXODeckRemapper.new ())" );	// a bad cast counts as nil
-	EXPECT_FALSE ( deck->GetShader ());
-	this->TakeLog ();
+	this->ExpectLua ( "deck:setShader ( VEXODeckRemapper.new ())" );	// another class: refused, nothing changes
+	EXPECT_NE ( this->TakeLog ().find ( "Bad cast at position 2" ), std::string::npos );
+	EXPECT_TRUE ( deck->GetShader ());
 
 	this->ExpectLua (
 		"local s = VEXOTexture.new ()\n"

@@ -298,7 +298,7 @@ TEST_F ( VEXOHostSocialTest, ListenersThatEndTheClientOrTheirOwnListener ) {
 //----------------------------------------------------------------//
 // Without a sheet, or one that cannot send, nothing is composed; a sheet
 // shown over the root controller reports sent or cancelled and goes; a
-// malformed link is left out.
+// malformed link is left out and logged.
 TEST_F ( VEXOHostSocialTest, TheTweetSheetReportsSentOrCancelled ) {
 
 	this->WriteScript ( "main.lua",
@@ -327,11 +327,17 @@ TEST_F ( VEXOHostSocialTest, TheTweetSheetReportsSentOrCancelled ) {
 	this->mShareSheet->mCanSend = true;
 	EXPECT_EQ ( this->Lua ( "VEXOTwitterIOS.canTweet ()" ), "true" );
 
+	std::string log = this->mScratch / "log.txt";
 	ASSERT_TRUE ( this->RunLua (
+		"VEXOLogMgr.openFile ( '" + log + "' )\n"
 		"VEXOTwitterIOS.composeTweet ( 'hello', 'http://example.com/a?b=%20c' )\n"
 		"VEXOTwitterIOS.composeTweet ( 'bad link', 'http://example.com/a b' )\n"
 		"VEXOTwitterIOS.composeTweet ()\n"
+		"VEXOLogMgr.closeFile ()\n"
 	));
+	std::string logged = ScratchDir::ReadFile ( log );
+	EXPECT_EQ ( logged.find ( "'http://example.com/a?b=%20c'" ), std::string::npos ) << logged;
+	EXPECT_NE ( logged.find ( "'http://example.com/a b' was not opened: it is not a URL" ), std::string::npos ) << logged;
 	ASSERT_EQ ( this->mShareSheet->mSheets.size (), 3u );
 	EXPECT_EQ ( this->mShareSheet->mSheets [ 0 ].mText, "hello" );
 	EXPECT_EQ ( this->mShareSheet->mSheets [ 0 ].mURL, "http://example.com/a?b=%20c" );

@@ -183,6 +183,7 @@ frames.run ( check, "scene_particles", {
 		check.equal ( liveCount ( sys, 16 ), 3 )
 	end ),
 
+	-- An object of another class leaves the next state as it was.
 	case ( "a state hands its particles to the next one at the end of its term", function ()
 		local sys, first = makeSystem ( 4, 0.5 )
 		local second = VEXOParticleState.new ()
@@ -194,6 +195,8 @@ frames.run ( check, "scene_particles", {
 		script:sprite ()
 		second:setRenderScript ( script )
 		first:setNext ( second )
+		local log = check.captureLog ( function () first:setNext ( VEXOProp.new ()) end )
+		check.contains ( log, "Bad cast at position 2: unexpected 'VEXOProp', expected a 'VEXOParticleState'" )
 		sys:pushParticle ( 1, 1 )
 
 		-- The init script of the next state moves the particle to x = 50.

@@ -229,7 +229,7 @@ TEST_F ( VEXOLayerTest, LayerLuaSurface ) {
 		"layer:setPartition ()\n"
 		"expectEq ( layer:getPartition (), partition, 'nil fails the signature' )\n"
 		"layer:setPartition ( prop )\n"
-		"expectEq ( layer:getPartition (), nil, 'another class clears it' )\n"
+		"expectEq ( layer:getPartition (), partition, 'another class is refused' )\n"
 		"viewport = VEXOViewport.new () viewport:setSize ( 200, 100 )\n"
 		"layer:setViewport ( viewport ) layer:setCamera ( VEXOCamera.new ())\n"
 		"local cx, cy, fit = layer:getFitting ( 10, 10, -10, 0, 5, 0 )\n"

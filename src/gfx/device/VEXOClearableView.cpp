@@ -19,7 +19,8 @@ VEXO_LUA_BASE ( VEXOClearableView, VEXOLuaObject ) {
 	static int _setClearColor ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOClearableView, "U" )
 
-		VEXOColor* color = state.GetLuaObject < VEXOColor >( 2, true );
+		VEXOColor* color = nullptr;
+		if ( !VEXOLuaBinder::ReadObject ( state, 2, color )) return 0;
 		if ( color ) {
 			self->SetClearColor ( color );
 			self->mClearFlags |= CLEAR_COLOR;

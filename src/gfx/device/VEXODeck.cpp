@@ -22,7 +22,8 @@ VEXO_LUA_BASE ( VEXODeck, VEXOLuaObject ) {
 	static int _setBoundsDeck ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXODeck, "U" )
 
-		VEXOBoundsDeck* boundsDeck = state.GetLuaObject < VEXOBoundsDeck >( 2, true );
+		VEXOBoundsDeck* boundsDeck = nullptr;
+		if ( !VEXOLuaBinder::ReadObject ( state, 2, boundsDeck )) return 0;
 		if ( self->RefusesLink ( state, boundsDeck )) return 0;
 		self->LuaReplace ( self->mBoundsDeck, boundsDeck );
 		return 0;
@@ -33,7 +34,8 @@ VEXO_LUA_BASE ( VEXODeck, VEXOLuaObject ) {
 	static int _setShader ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXODeck, "UU" )
 
-		VEXOShader* shader = state.GetLuaObject < VEXOShader >( 2, true );
+		VEXOShader* shader = nullptr;
+		if ( !VEXOLuaBinder::ReadObject ( state, 2, shader )) return 0;
 		self->LuaReplace ( self->mShader, shader );
 		return 0;
 	}

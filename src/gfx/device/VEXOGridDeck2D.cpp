@@ -49,7 +49,8 @@ VEXO_LUA_FACTORY ( VEXOGridDeck2D, VEXODeck ) {
 	static int _setDeck ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOGridDeck2D, "U" )
 
-		VEXODeck* deck = state.GetLuaObject < VEXODeck >( 2, true );
+		VEXODeck* deck = nullptr;
+		if ( !VEXOLuaBinder::ReadObject ( state, 2, deck )) return 0;
 		if ( self->RefusesLink ( state, deck )) return 0;
 		self->LuaReplace ( self->mDeck, deck );
 		self->SetBoundsDirty ();
@@ -60,7 +61,9 @@ VEXO_LUA_FACTORY ( VEXOGridDeck2D, VEXODeck ) {
 	// deck:setGrid ( [ grid ] )
 	static int _setGrid ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOGridDeck2D, "U" )
-		self->LuaReplace ( self->mGrid, state.GetLuaObject < VEXOGrid >( 2, true ));
+		VEXOGrid* grid = nullptr;
+		if ( !VEXOLuaBinder::ReadObject ( state, 2, grid )) return 0;
+		self->LuaReplace ( self->mGrid, grid );
 		self->SetBoundsDirty ();
 		return 0;
 	}
@@ -69,7 +72,9 @@ VEXO_LUA_FACTORY ( VEXOGridDeck2D, VEXODeck ) {
 	// deck:setRemapper ( [ remapper ] )
 	static int _setRemapper ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOGridDeck2D, "U" )
-		self->LuaReplace ( self->mRemapper, state.GetLuaObject < VEXODeckRemapper >( 2, true ));
+		VEXODeckRemapper* remapper = nullptr;
+		if ( !VEXOLuaBinder::ReadObject ( state, 2, remapper )) return 0;
+		self->LuaReplace ( self->mRemapper, remapper );
 		return 0;
 	}
 

@@ -23,43 +23,6 @@ namespace {
 // computes: the props due a few draws later are asked for ahead.
 const uint32_t PREFETCH_AHEAD = 4;
 
-//================================================================//
-// HeldProps
-//================================================================//
-// The props of a pass's results, held until the pass is done with them: a
-// prop's draw may run a script that takes props out of the partition and
-// collects them while the pass has yet to reach them. A pass that walks the
-// results once lets each go as it passes it, while its memory is at hand.
-class HeldProps {
-public:
-
-	HeldProps ( const VEXOPartitionResult* results, uint32_t total ) :
-		mResults ( results ),
-		mTotal ( total ) {
-		for ( uint32_t i = 0; i < total; ++i ) {
-			results [ i ].mProp->Retain ();
-		}
-	}
-
-	~HeldProps () {
-		while ( this->mReleased < this->mTotal ) {
-			this->ReleaseNext ();
-		}
-	}
-
-	HeldProps ( const HeldProps& ) = delete;
-	HeldProps& operator= ( const HeldProps& ) = delete;
-
-	void ReleaseNext () {
-		this->mResults [ this->mReleased++ ].mProp->Release ();
-	}
-
-private:
-	const VEXOPartitionResult*	mResults;
-	uint32_t					mTotal;
-	uint32_t					mReleased = 0;
-};
-
 } // namespace
 
 //================================================================//
@@ -343,14 +306,18 @@ void VEXOLayer::Draw ( VEXODrawContext& context, int subPrimID ) {
 
 	this->mDrawing = true;
 	// The gathered props are the partition's: a script run by the gather or
-	// a draw may give the layer another one.
-	VEXOScopedRetain < VEXOPartition > partition ( this->mLayerPartition );
+	// a draw may give the layer another one, or take props out of it and
+	// collect them while the pass has yet to reach them. The hold keeps the
+	// partition and every prop that leaves it until the pass is done, which
+	// costs nothing per prop that stays.
+	VEXOPartition& partition = *this->mLayerPartition;
+	VEXOPartition::Hold hold ( partition );
 	VEXOPartitionResultMgr::Lease lease ( *GetGlobal < VEXOPartitionResultMgr >());
 	VEXOPartitionResultBuffer& buffer = *lease;
 	const TQFrustum& viewVolume = device.GetViewVolume ();
 	uint32_t total = this->mPartitionCull2D ?
-		partition->GatherProps ( buffer, nullptr, viewVolume.mAABB, LAYER_MASK ) :
-		partition->GatherProps ( buffer, nullptr, viewVolume, LAYER_MASK );
+		partition.GatherProps ( buffer, nullptr, viewVolume.mAABB, LAYER_MASK ) :
+		partition.GatherProps ( buffer, nullptr, viewVolume, LAYER_MASK );
 
 	if ( total ) {
 		buffer.PrepareResults ( this->mSortMode, this->mSortScale [ 0 ], this->mSortScale [ 1 ], this->mSortScale [ 2 ], this->mSortScale [ 3 ]);
@@ -364,7 +331,6 @@ void VEXOLayer::Draw ( VEXODrawContext& context, int subPrimID ) {
 		bool drawDebug = this->mShowDebugLines && debugLines && debugLines->IsAnyVisible ();
 
 		const VEXOPartitionResult* results = buffer.GetResults ();
-		HeldProps held ( results, total );
 		for ( uint32_t i = 0; i < total; ++i ) {
 			// A few props ahead, as the draw wants them from memory.
 			if (( i + PREFETCH_AHEAD ) < total ) {
@@ -374,9 +340,6 @@ void VEXOLayer::Draw ( VEXODrawContext& context, int subPrimID ) {
 			results [ i ].mProp->Draw ( context, results [ i ].mSubPrimID );
 			if ( passes != context.GetLayerPasses ()) {
 				this->LoadDeviceState ( device, viewRect, *viewport );
-			}
-			if ( !drawDebug ) {
-				held.ReleaseNext ();
 			}
 		}
 

@@ -4,7 +4,6 @@
 
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaBinding.h"
-#include "core/VEXOScopedRetain.h"
 #include "scene/VEXOLayer.h"
 #include "scene/VEXOPartitionGather.h"
 #include "scene/VEXOPartitionResultMgr.h"
@@ -209,6 +208,33 @@ VEXO_LUA_FACTORY ( VEXOPartition, VEXOLuaObject ) {
 };
 
 //================================================================//
+// VEXOPartition::Hold
+//================================================================//
+
+//----------------------------------------------------------------//
+VEXOPartition::Hold::Hold ( VEXOPartition& partition ) :
+	mPartition ( partition ) {
+
+	partition.Retain ();
+	partition.mHolds++;
+}
+
+//----------------------------------------------------------------//
+// The held props go before the partition's own last hold may.
+VEXOPartition::Hold::~Hold () {
+
+	VEXOPartition& partition = this->mPartition;
+	if ( --partition.mHolds == 0 ) {
+		std::vector < VEXOProp* > released;
+		released.swap ( partition.mLeftDuringHolds );
+		for ( VEXOProp* prop : released ) {
+			prop->Release ();
+		}
+	}
+	partition.Release ();
+}
+
+//================================================================//
 // VEXOPartition
 //================================================================//
 
@@ -249,24 +275,16 @@ void VEXOPartition::CollectProps () {
 template < typename WALK >
 uint32_t VEXOPartition::Gather ( VEXOPartitionResultBuffer& results, const TQMetaVec3D < float >* point, WALK walk ) {
 
-	VEXOScopedRetain < VEXOPartition > self ( this );
+	Hold hold ( *this );
 	results.Reset ();
-	size_t left = this->mLeftDuringGathers.size ();
-	this->mGathers++;
+	size_t left = this->mLeftDuringHolds.size ();
 
 	VEXOPartitionGather gather ( results, point );
 	walk ( gather );
 	gather.Finish ( *this );
 
-	if ( this->mLeftDuringGathers.size () != left ) {
+	if ( this->mLeftDuringHolds.size () != left ) {
 		results.KeepResults ([ this ]( const VEXOProp& prop ) { return prop.mPartition == this; });
-	}
-	if ( --this->mGathers == 0 ) {
-		std::vector < VEXOProp* > released;
-		released.swap ( this->mLeftDuringGathers );
-		for ( VEXOProp* prop : released ) {
-			prop->Release ();
-		}
 	}
 	return results.GetTotalResults ();
 }
@@ -374,9 +392,9 @@ bool VEXOPartition::Reaches ( const VEXOPartition& partition ) const {
 void VEXOPartition::RemoveProp ( VEXOProp& prop ) {
 
 	if ( prop.mPartition != this ) return;
-	if ( this->mGathers ) {
+	if ( this->mHolds ) {
 		prop.Retain ();
-		this->mLeftDuringGathers.push_back ( &prop );
+		this->mLeftDuringHolds.push_back ( &prop );
 	}
 	if ( prop.mCell ) {
 		prop.mCell->RemoveProp ( prop );

@@ -21,6 +21,23 @@ class VEXOPartition : public virtual VEXOLuaObject {
 	VEXO_LUA_CLASS
 public:
 
+	//================================================================//
+	// Hold
+	//================================================================//
+	// While one lives the partition stays alive and every prop that leaves
+	// it is held, until the last hold ends: a walk over gathered results
+	// that runs scripts (a gather, a layer's draw) can still reach them.
+	class Hold {
+	public:
+		explicit	Hold				( VEXOPartition& partition );
+					~Hold				();
+					Hold				( const Hold& ) = delete;
+		Hold&		operator=			( const Hold& ) = delete;
+
+	private:
+		VEXOPartition&	mPartition;
+	};
+
 	// The plane the levels are laid on, as TQBox names its planes.
 	enum : uint32_t {
 		PLANE_XY		= TQBox::PLANE_XY,
@@ -84,9 +101,9 @@ private:
 	// The layers among the props, the only way drawing a partition reaches another.
 	std::vector < VEXOLayer* >	mLayers;
 	uint32_t			mPlane = PLANE_XY;
-	// Gathers under way: a gather's scripts may start another. Props that
-	// leave meanwhile are held until the last one ends, so that the gathers
-	// can still tell that they left.
-	uint32_t			mGathers = 0;
-	std::vector < VEXOProp* >	mLeftDuringGathers;
+	// Holds under way: a gather's or a draw's scripts may start another.
+	// Props that leave meanwhile are held until the last one ends, so that
+	// the walks can still tell that they left.
+	uint32_t			mHolds = 0;
+	std::vector < VEXOProp* >	mLeftDuringHolds;
 };

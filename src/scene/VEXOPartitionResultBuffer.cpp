@@ -136,9 +136,14 @@ void VEXOPartitionResultBuffer::PrepareResults ( uint32_t mode, float xScale, fl
 
 //----------------------------------------------------------------//
 // A result that cannot be stored (no memory for a larger buffer) is dropped.
+// The capacity doubles, in whole blocks: a first gather of tens of thousands
+// of props copies its results a few times, not once per block.
 bool VEXOPartitionResultBuffer::Grow ( uint32_t index ) {
 
-	uint64_t capacity = (( uint64_t )index + BLOCK_SIZE + 1 ) & ~( uint64_t )( BLOCK_SIZE - 1 );
+	uint64_t wanted = ( uint64_t )index + 1;
+	uint64_t doubled = ( uint64_t )this->mMainBuffer.Size () * 2;
+	uint64_t capacity = (( wanted > doubled ? wanted : doubled ) + BLOCK_SIZE - 1 ) & ~( uint64_t )( BLOCK_SIZE - 1 );
+	if ( capacity > UINT32_MAX ) capacity = wanted;
 	if ( capacity > UINT32_MAX ) return false;
 	this->mMainBuffer.Resize (( uint32_t )capacity );
 	return index < this->mMainBuffer.Size ();

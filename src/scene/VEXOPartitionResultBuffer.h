@@ -47,7 +47,7 @@ public:
 		SORT_DESCENDING			= 0x80000000,
 	};
 
-	// Capacity grows in steps of this many results.
+	// Capacity grows to whole multiples of this many results.
 	static const uint32_t BLOCK_SIZE = 512;
 
 	//----------------------------------------------------------------//

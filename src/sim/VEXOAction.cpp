@@ -258,6 +258,18 @@ void VEXOAction::OnUpdate ( float step ) {
 }
 
 //----------------------------------------------------------------//
+// Out of the walk's way: only profiling runs report.
+void VEXOAction::ReportUpdateTime ( double startTime, float step ) {
+
+	double elapsed = TQGetDeviceTime () - startTime;
+	if ( elapsed >= VEXOActionMgr::PROFILE_THRESHOLD ) {
+		STLString info = this->GetDebugInfo ();
+		VEXOLog ( nullptr, VEXOAction_Profile_PSFF, ( void* )this, this->TypeName (), info.c_str (),
+			( double )step * 1000.0, elapsed * 1000.0 );
+	}
+}
+
+//----------------------------------------------------------------//
 void VEXOAction::SetTouches ( const void* first, const void* second, const void* third ) {
 
 	this->mTouches [ 0 ] = first;
@@ -278,6 +290,66 @@ void VEXOAction::Stop () {
 
 	this->Attach ( nullptr );
 	this->mPaused = false;
+}
+
+//----------------------------------------------------------------//
+// The end of a visit, once every child had its turn. Inline in Update, as
+// Visit is.
+[[ gnu::always_inline ]] inline void VEXOAction::Leave () {
+
+	if ( this->mChildCursor ) {
+		this->mChildCursor->Data ()->Release ();
+		this->mChildCursor = nullptr;
+	}
+	if ( this->IsDone ()) {
+		this->Attach ( nullptr );
+	}
+}
+
+//----------------------------------------------------------------//
+// The action's own part of a visit, before its children: false when the
+// children are not to be walked. Otherwise frame is filled for them and the
+// child cursor holds the first. Inline in Update, its one caller: the walk
+// passes here once per action, tens of thousands of times a step.
+[[ gnu::always_inline ]] inline bool VEXOAction::Visit ( VEXOActionMgr& mgr, float step, bool checkPass, VEXOActionWalkFrame& frame ) {
+
+	if ( this->mPaused || this->IsBlocked ()) {
+		if ( this->mNew ) {
+			this->mNew = false;
+			this->mPass = 0;
+		}
+		return false;
+	}
+
+	uint32_t currentPass = ( uint32_t )mgr.mCurrentPass;
+	if ( checkPass && this->mPass > currentPass ) return false;
+
+	bool profiling = mgr.mProfiling;
+	double startTime = profiling ? TQGetDeviceTime () : 0.0;
+
+	float effectiveStep = this->mNew ? 0.0f : step * this->mThrottle;
+	bool checkChildren = checkPass && !this->mNew;
+
+	if ( !checkChildren || this->mPass == currentPass ) {
+		mgr.mCurrentAction = this;
+		this->OnUpdate ( effectiveStep );
+	}
+
+	if ( profiling ) {
+		this->ReportUpdateTime ( startTime, effectiveStep );
+	}
+
+	this->mPass = 0;
+	this->mNew = false;
+
+	this->mChildCursor = this->mChildren.Head ();
+	if ( this->mChildCursor ) {
+		this->mChildCursor->Data ()->Retain ();
+	}
+	frame.mAction = this;
+	frame.mStep = effectiveStep;
+	frame.mCheckPass = checkChildren;
+	return true;
 }
 
 //----------------------------------------------------------------//
@@ -348,69 +420,6 @@ void VEXOAction::Update ( VEXOActionMgr& mgr, float step, bool checkPass ) {
 			child->Leave ();
 		}
 		child->Release ();
-	}
-}
-
-//----------------------------------------------------------------//
-// The action's own part of a visit, before its children: false when the
-// children are not to be walked. Otherwise frame is filled for them and the
-// child cursor holds the first.
-bool VEXOAction::Visit ( VEXOActionMgr& mgr, float step, bool checkPass, VEXOActionWalkFrame& frame ) {
-
-	if ( this->mPaused || this->IsBlocked ()) {
-		if ( this->mNew ) {
-			this->mNew = false;
-			this->mPass = 0;
-		}
-		return false;
-	}
-
-	uint32_t currentPass = ( uint32_t )mgr.mCurrentPass;
-	if ( checkPass && this->mPass > currentPass ) return false;
-
-	bool profiling = mgr.mProfiling;
-	double startTime = profiling ? TQGetDeviceTime () : 0.0;
-
-	float effectiveStep = this->mNew ? 0.0f : step * this->mThrottle;
-	bool checkChildren = checkPass && !this->mNew;
-
-	if ( !checkChildren || this->mPass == currentPass ) {
-		mgr.mCurrentAction = this;
-		this->OnUpdate ( effectiveStep );
-	}
-
-	if ( profiling ) {
-		double elapsed = TQGetDeviceTime () - startTime;
-		if ( elapsed >= VEXOActionMgr::PROFILE_THRESHOLD ) {
-			STLString info = this->GetDebugInfo ();
-			VEXOLog ( nullptr, VEXOAction_Profile_PSFF, ( void* )this, this->TypeName (), info.c_str (),
-				( double )effectiveStep * 1000.0, elapsed * 1000.0 );
-		}
-	}
-
-	this->mPass = 0;
-	this->mNew = false;
-
-	this->mChildCursor = this->mChildren.Head ();
-	if ( this->mChildCursor ) {
-		this->mChildCursor->Data ()->Retain ();
-	}
-	frame.mAction = this;
-	frame.mStep = effectiveStep;
-	frame.mCheckPass = checkChildren;
-	return true;
-}
-
-//----------------------------------------------------------------//
-// The end of a visit, once every child had its turn.
-void VEXOAction::Leave () {
-
-	if ( this->mChildCursor ) {
-		this->mChildCursor->Data ()->Release ();
-		this->mChildCursor = nullptr;
-	}
-	if ( this->IsDone ()) {
-		this->Attach ( nullptr );
 	}
 }
 

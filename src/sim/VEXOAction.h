@@ -62,6 +62,8 @@ private:
 
 	void			DetachChildren		( uint32_t count );
 	void			Leave				();
+	// Logs an update that took PROFILE_THRESHOLD or longer.
+	[[ gnu::cold, gnu::noinline ]] void ReportUpdateTime ( double startTime, float step );
 	bool			Visit				( VEXOActionMgr& mgr, float step, bool checkPass, VEXOActionWalkFrame& frame );
 
 	bool						mNew = true;

@@ -121,6 +121,37 @@ frames.run ( check, "scene_layers", {
 		check.equal ( gone [ 2 ], nil, "its shader" )
 	end },
 
+	-- The first prop's draw takes every prop out of the layer and collects
+	-- what it can: the pass still draws the props it gathered, and they go
+	-- once it is done with them.
+	{ "a prop's draw takes the props after it out of the layer", function ()
+		local layer = makeLayer ( 0, 0, 320, 480 )
+		local deck = VEXOScriptDeck.new ()
+		deck:setRect ( -10, -10, 10, 10 )
+		local drawn = 0
+		deck:setDrawCallback ( function ()
+			drawn = drawn + 1
+			if drawn == 1 then
+				layer:clear ()
+				collectgarbage ()
+			end
+		end )
+		local gone = setmetatable ({}, { __mode = "v" })
+		for i = 1, 3 do
+			local prop = VEXOProp.new ()
+			prop:setDeck ( deck )
+			layer:insertProp ( prop )
+			prop:forceUpdate ()
+			gone [ i ] = prop
+		end
+		renderFrame { layer }
+		check.equal ( drawn, 3, "every gathered prop drawn" )
+		collectgarbage ()
+		for i = 1, 3 do
+			check.equal ( gone [ i ], nil, "prop " .. i .. " collected" )
+		end
+	end },
+
 	-- A draw callback that takes the viewport away while the layer draws: a
 	-- prop of the wrong class is refused, nil (with checks off) is taken
 	-- for the next pass, and the nested layer drawn next still finds the

@@ -158,7 +158,7 @@ TEST ( VEXOPartitionResultBufferTest, IsoSortPutsBoxesBehindOthersAfterThem ) {
 }
 
 //----------------------------------------------------------------//
-TEST ( VEXOPartitionResultBufferTest, CapacityGrowsInBlocksAndIsKept ) {
+TEST ( VEXOPartitionResultBufferTest, CapacityDoublesInBlocksAndIsKept ) {
 
 	Buffer buffer;
 	std::vector < Item > items ( 512, Item { 0, 0, 0, 0, 0 });
@@ -167,8 +167,12 @@ TEST ( VEXOPartitionResultBufferTest, CapacityGrowsInBlocksAndIsKept ) {
 	items.push_back ( Item { 0, 0, 0, 0, 0 });
 	Gather ( buffer, items );
 	EXPECT_EQ ( buffer.GetCapacity (), 1024u );
+	items.resize ( 1025, Item { 0, 0, 0, 0, 0 });
+	Gather ( buffer, items );
+	EXPECT_EQ ( buffer.GetCapacity (), 2048u );
+	EXPECT_EQ ( buffer.GetTotalResults (), 1025u );
 	Gather ( buffer, {});
-	EXPECT_EQ ( buffer.GetCapacity (), 1024u );
+	EXPECT_EQ ( buffer.GetCapacity (), 2048u );
 	EXPECT_EQ ( buffer.GetTotalResults (), 0u );
 }
 

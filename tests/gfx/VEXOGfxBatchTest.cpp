@@ -585,3 +585,59 @@ TEST_F ( VEXOGfxBatchTest, TrianglesOverTheWholeFrameDrawInAViewportTwiceItsSize
 	EXPECT_EQ ( this->mRecorder->Count ( "Viewport" ), 0u );
 	EXPECT_EQ ( this->VertexAt ( 3, 28, 2 ), std::vector < float >({ 5.0f, -4.0f }));
 }
+
+//----------------------------------------------------------------//
+// Quads that are all opaque white draw under the colourless built-in
+// shader, the same pixels for less work, and the shader in use comes back
+// after the draw. One coloured quad, or a built-in shader a script gave its
+// own source, keeps the shader as set.
+TEST_F ( VEXOGfxBatchTest, OpaqueWhiteQuadsDrawWithoutTheColourVarying ) {
+
+	VEXOShaderMgr& shaders = *GetGlobal < VEXOShaderMgr >();
+	VEXOShader& deck = *shaders.GetShader ( VEXOShaderMgr::DECK2D_SHADER );
+	VEXOShader& texOnly = *shaders.GetShader ( VEXOShaderMgr::DECK2D_TEX_ONLY_SHADER );
+	ASSERT_EQ ( deck.GetWhiteVariant (), &texOnly );
+
+	struct Case {
+		const char*	mName;
+		uint32_t	mSecondColor;
+		bool		mSwapped;
+	} cases [] = {
+		{ "all white", 0xFFFFFFFF, true },
+		{ "one translucent", 0x80FFFFFF, false },
+	};
+
+	TQMetaVec2D < float > vtx [ 4 ], uv [ 4 ];
+	for ( const Case& test : cases ) {
+		SCOPED_TRACE ( test.mName );
+		this->BeginQuads ( vtx, uv );
+		this->mRecorder->mCalls.clear ();
+		this->mDevice->SetPenColor ( 0xFFFFFFFF );
+		this->mDevice->WriteQuad ( vtx, uv );
+		this->mDevice->SetPenColor ( test.mSecondColor );
+		this->mDevice->WriteQuad ( vtx, uv );
+		this->mDevice->Flush ();
+
+		std::string calls;
+		for ( const TQGLRecorder::Call& call : this->mRecorder->mCalls ) {
+			if (( call.mName == "UseProgram" ) || ( call.mName == "DrawElements" )) calls += call.mName + " ";
+		}
+		if ( !test.mSwapped ) {
+			EXPECT_EQ ( calls, "DrawElements " );
+			continue;
+		}
+		EXPECT_EQ ( calls, "UseProgram DrawElements UseProgram " );
+		EXPECT_EQ ( this->ArgsOf ( "UseProgram", 0 ), std::vector < double >({ ( double )texOnly.GetProgram () }));
+		EXPECT_EQ ( this->ArgsOf ( "UseProgram", 1 ), std::vector < double >({ ( double )deck.GetProgram () }));
+	}
+
+	this->mDevice->SetPenColor ( 0xFFFFFFFF );
+	texOnly.SetSource ( "void main () {}", "void main () {}" );
+	this->BeginQuads ( vtx, uv );
+	this->mRecorder->mCalls.clear ();
+	this->mDevice->WriteQuad ( vtx, uv );
+	this->mDevice->Flush ();
+	EXPECT_EQ ( this->mRecorder->Count ( "UseProgram" ), 0u );
+	deck.SetSource ( "void main () {}", "void main () {}" );
+	EXPECT_EQ ( deck.GetWhiteVariant (), nullptr );
+}

@@ -516,6 +516,7 @@ void VEXOShader::SetSource ( const char* vertexSource, const char* fragmentSourc
 
 	if ( !( vertexSource && fragmentSource )) return;
 	this->mPassThrough = false;
+	this->SetWhiteVariant ( nullptr );
 	this->mVertexSource = vertexSource;
 	this->mFragmentSource = fragmentSource;
 	this->Load ();
@@ -525,7 +526,21 @@ void VEXOShader::SetSource ( const char* vertexSource, const char* fragmentSourc
 void VEXOShader::SetVertexAttribute ( uint32_t location, const char* name ) {
 
 	this->mPassThrough = false;
+	this->SetWhiteVariant ( nullptr );
 	this->mAttributeMap [ location ] = name ? name : "";
+}
+
+//----------------------------------------------------------------//
+void VEXOShader::SetWhiteVariant ( VEXOShader* variant ) {
+
+	if ( variant == this->mWhiteVariant ) return;
+	if ( variant ) {
+		variant->Retain ();
+	}
+	if ( this->mWhiteVariant ) {
+		this->mWhiteVariant->Release ();
+	}
+	this->mWhiteVariant = variant;
 }
 
 //----------------------------------------------------------------//
@@ -587,5 +602,6 @@ VEXOShader::~VEXOShader () {
 	if ( device ) {
 		device->ForgetShader ( *this );
 	}
+	this->SetWhiteVariant ( nullptr );
 	this->Clear ();
 }

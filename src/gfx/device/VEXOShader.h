@@ -79,6 +79,11 @@ public:
 	void			DeclareUniformFloat	( uint32_t index, const char* name, float value );
 	void			DeclareUniformInt	( uint32_t index, const char* name, uint32_t type, int value );
 	uint32_t		GetProgram			() const { return this->mProgram; }
+	// The built-in shader that draws the same pixels as this one when every
+	// vertex is opaque white, with no colour to interpolate; null when there
+	// is none. Held while set; a new source or attribute binding ends it,
+	// as it ends the pass-through.
+	VEXOShader*		GetWhiteVariant		() const { return this->mWhiteVariant; }
 	// True for a built-in shader whose vertex stage hands GL each position as
 	// the device wrote it; a new source or attribute binding ends that.
 	bool			IsPassThrough		() const { return this->mPassThrough; }
@@ -88,6 +93,7 @@ public:
 	bool			ReserveUniforms		( uint32_t count );
 	void			SetSource			( const char* vertexSource, const char* fragmentSource );
 	void			SetVertexAttribute	( uint32_t location, const char* name );
+	void			SetWhiteVariant		( VEXOShader* variant );
 	// Upload at once what changed: only the device's current shader, whose
 	// program is in use, is given these. They come with every prop drawn,
 	// so a shader with no such uniform returns at once.
@@ -124,6 +130,7 @@ private:
 	uint32_t		mVertexShader = 0;
 	uint32_t		mFragmentShader = 0;
 	bool			mPassThrough = false;
+	VEXOShader*		mWhiteVariant = nullptr;
 	bool			mHasPenColorUniform = false;
 	bool			mHasTransformUniform = false;
 	std::map < uint32_t, STLString > mAttributeMap;

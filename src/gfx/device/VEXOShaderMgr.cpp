@@ -112,6 +112,8 @@ VEXOShader* VEXOShaderMgr::MakeShader ( uint32_t preset ) {
 		case DECK2D_SHADER:
 			BindQuadAttributes ( *shader );
 			shader->SetSource ( DECK2D_VSH, DECK2D_FSH );
+			// Texture times opaque white is the texture, bit for bit.
+			shader->SetWhiteVariant ( this->GetShader ( DECK2D_TEX_ONLY_SHADER ));
 			break;
 		case DECK2D_TEX_ONLY_SHADER:
 			BindQuadAttributes ( *shader );

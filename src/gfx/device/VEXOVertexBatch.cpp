@@ -42,6 +42,19 @@ void VEXOVertexBatch::BeginPrim ( uint32_t vertexSize ) {
 }
 
 //----------------------------------------------------------------//
+// A software rasteriser spends a good part of each triangle's set-up on
+// every value it interpolates: quads that are all opaque white draw with
+// the shader's variant that has no colour, which gives the same pixels.
+VEXOShader* VEXOVertexBatch::BindWhiteVariant () {
+
+	if ( !this->mQuadsWhite ) return nullptr;
+	VEXOShader* shader = this->mDevice.GetShader ();
+	VEXOShader* white = shader ? shader->GetWhiteVariant () : nullptr;
+	if ( !white || !shader->IsPassThrough () || !white->IsPassThrough () || !white->Bind ()) return nullptr;
+	return white;
+}
+
+//----------------------------------------------------------------//
 // Corners 0 3 2, then 0 2 1 of each quad, the order quads were always drawn
 // in. Other code binds its own element buffers, so this one is bound for
 // each draw.
@@ -87,8 +100,12 @@ void VEXOVertexBatch::Draw () {
 	if ( this->mQuadCount ) {
 		if ( this->BindQuadIndices ()) {
 			bool widened = this->WidenViewport ( this->mQuadCount * 4 );
+			VEXOShader* white = this->BindWhiteVariant ();
 			tqglDrawElements ( TQGL_TRIANGLES, this->mQuadCount * 6, TQGL_TYPE_UNSIGNED_SHORT, nullptr );
 			this->mDevice.CountDrawCall ();
+			if ( white ) {
+				this->mDevice.GetShader ()->Bind ();
+			}
 			if ( widened ) {
 				this->mDevice.SetViewport ( this->mDevice.GetViewRect ());
 			}
@@ -143,6 +160,7 @@ void VEXOVertexBatch::Reset () {
 	this->mPrimTop = 0;
 	this->mPrimCount = 0;
 	this->mQuadCount = 0;
+	this->mQuadsWhite = true;
 }
 
 //----------------------------------------------------------------//
@@ -223,6 +241,7 @@ void VEXOVertexBatch::WriteQuad ( const TQMetaVec4D < float >* corners, const TQ
 		memcpy ( vertex + sizeof ( corners [ i ]) + sizeof ( point ), &color, sizeof ( uint32_t ));
 	}
 	this->mCursor += QUAD_SIZE;
+	this->mQuadsWhite = this->mQuadsWhite && ( color == 0xFFFFFFFF );
 	if ( ++this->mQuadCount >= MAX_BATCHED_QUADS ) {
 		this->Flush ();
 	}

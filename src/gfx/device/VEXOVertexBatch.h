@@ -13,6 +13,7 @@
 #include <cstring>
 
 class VEXOGfxDevice;
+class VEXOShader;
 
 class VEXOVertexBatch {
 public:
@@ -70,6 +71,10 @@ private:
 	// Binds the index buffer every quad batch draws through, made at the
 	// first draw of a context; false when GL gives no buffer.
 	bool			BindQuadIndices			();
+	// Binds the current shader's white variant when every quad batched is
+	// opaque white and both shaders are still the built-in ones; returns
+	// it, or null with the current shader left bound.
+	VEXOShader*		BindWhiteVariant		();
 	void			Draw					();
 	// Before a draw of vertexCount vertices: widens GL's viewport to twice
 	// the frame buffer and halves the batch's clip x and y when the draw
@@ -89,6 +94,7 @@ private:
 	uint32_t			mPrimType = NO_PRIM;
 	uint32_t			mQuadCount = 0;
 	uint32_t			mQuadIndexBufferID = 0;
+	bool				mQuadsWhite = true;
 
 	bool				mGuardBandWorkaround = true;
 };

@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -98,21 +97,6 @@ b2Body* AddBody ( b2World& world, b2BodyType type, float x, float y, const b2Sha
 }
 
 //----------------------------------------------------------------//
-// Boxes in rows of columns, 1 m apart and centred on x = 0, the lowest row
-// at firstRowY.
-std::vector < b2Body* > AddRowsOfBoxes ( b2World& world, int count, int columns, float halfSize, float firstRowY, float rowSpacing ) {
-
-	b2PolygonShape box;
-	box.SetAsBox ( halfSize, halfSize );
-	std::vector < b2Body* > boxes;
-	for ( int i = 0; i < count; ++i ) {
-		float column = ( float )( i % columns ) - 0.5f * ( float )( columns - 1 );
-		boxes.push_back ( AddBody ( world, b2_dynamicBody, column, firstRowY + rowSpacing * ( float )( i / columns ), box, 1.0f ));
-	}
-	return boxes;
-}
-
-//----------------------------------------------------------------//
 uint64_t Run ( b2World& world, int steps, int velocityIterations, int positionIterations ) {
 
 	for ( int i = 0; i < steps; ++i ) {
@@ -127,29 +111,45 @@ uint64_t Run ( b2World& world, int steps, int velocityIterations, int positionIt
 }
 
 //----------------------------------------------------------------//
-// bench/physics.cpp's stack: touching boxes on an edge, never sleeping.
-uint64_t RunStack () {
+// bench/physics.cpp's scenes: 1,000 boxes in rows, 1 m apart and centred on
+// x = 0, on a ground edge or a static box.
+struct BoxRows {
+	bool	mGroundIsEdge;
+	float	mHalfSize;
+	int		mColumns;
+	float	mFirstRowY;
+	float	mRowSpacing;
+	bool	mSleep;
+	int		mSteps;
+};
 
-	b2World world ( b2Vec2 ( 0.0f, -10.0f ));
-	world.SetAllowSleeping ( false );
-	b2EdgeShape edge;
-	edge.SetTwoSided ( b2Vec2 ( -40.0f, 0.0f ), b2Vec2 ( 40.0f, 0.0f ));
-	AddBody ( world, b2_staticBody, 0.0f, 0.0f, edge, 0.0f );
-	AddRowsOfBoxes ( world, 1000, 40, 0.5f, 0.5f, 1.0f );
-	return Run ( world, 60, 10, 10 );
-}
+// Touching boxes on an edge, never sleeping; boxes dropped onto a static box,
+// falling asleep.
+const BoxRows STACK = { true, 0.5f, 40, 0.5f, 1.0f, false, 60 };
+const BoxRows POUR = { false, 0.4f, 50, 1.0f, 1.5f, true, 200 };
 
 //----------------------------------------------------------------//
-// bench/physics.cpp's pour: rows of boxes dropped onto a static box, falling
-// asleep.
-uint64_t RunPour () {
+uint64_t RunBoxRows ( const BoxRows& scene ) {
 
 	b2World world ( b2Vec2 ( 0.0f, -10.0f ));
-	b2PolygonShape ground;
-	ground.SetAsBox ( 40.0f, 0.5f, b2Vec2 ( 0.0f, -0.5f ), 0.0f );
-	AddBody ( world, b2_staticBody, 0.0f, 0.0f, ground, 0.0f );
-	AddRowsOfBoxes ( world, 1000, 50, 0.4f, 1.0f, 1.5f );
-	return Run ( world, 200, 10, 10 );
+	world.SetAllowSleeping ( scene.mSleep );
+	if ( scene.mGroundIsEdge ) {
+		b2EdgeShape edge;
+		edge.SetTwoSided ( b2Vec2 ( -40.0f, 0.0f ), b2Vec2 ( 40.0f, 0.0f ));
+		AddBody ( world, b2_staticBody, 0.0f, 0.0f, edge, 0.0f );
+	}
+	else {
+		b2PolygonShape ground;
+		ground.SetAsBox ( 40.0f, 0.5f, b2Vec2 ( 0.0f, -0.5f ), 0.0f );
+		AddBody ( world, b2_staticBody, 0.0f, 0.0f, ground, 0.0f );
+	}
+	b2PolygonShape box;
+	box.SetAsBox ( scene.mHalfSize, scene.mHalfSize );
+	for ( int i = 0; i < 1000; ++i ) {
+		float column = ( float )( i % scene.mColumns ) - 0.5f * ( float )( scene.mColumns - 1 );
+		AddBody ( world, b2_dynamicBody, column, scene.mFirstRowY + scene.mRowSpacing * ( float )( i / scene.mColumns ), box, 1.0f );
+	}
+	return Run ( world, scene.mSteps, 10, 10 );
 }
 
 //----------------------------------------------------------------//
@@ -232,8 +232,8 @@ TEST ( Box2DSolverResultsTest, ScenesEndInTheLibrarysOwnStatesBitForBit ) {
 
 	struct Case { const char* scene; uint64_t ( *run )(); uint64_t expected; };
 	const Case cases [] = {
-		{ "the stack", RunStack, 0xf58577f8465c8192ull },
-		{ "the pour", RunPour, 0xc6999aa05ed2e411ull },
+		{ "the stack", [] { return RunBoxRows ( STACK ); }, 0xf58577f8465c8192ull },
+		{ "the pour", [] { return RunBoxRows ( POUR ); }, 0xc6999aa05ed2e411ull },
 		{ "the mixed scene", RunMixed, 0x5aa3e14636460e33ull },
 	};
 	for ( const Case& c : cases ) {

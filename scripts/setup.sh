@@ -122,17 +122,24 @@ fetch_source() {
 		mv "$unpacked" ".deps/$dir"
 	fi
 }
-# Our own patch goes on once; a tree that already carries it is left alone.
+# Our own patch goes on once; a tree that already carries it is left alone,
+# and one that carries an earlier version of it is unpacked afresh.
 apply_patch() {
-	local dir=$1 patch=$2
-	if ! patch -d ".deps/$dir" -p1 -R --dry-run -s -f < "$patch" >/dev/null 2>&1; then
-		patch -d ".deps/$dir" -p1 -s -f < "$patch"
+	local pkg=$1 dir=$2 patch=$3
+	if patch -d ".deps/$dir" -p1 -R --dry-run -s -f < "$patch" >/dev/null 2>&1; then
+		return
 	fi
+	if ! patch -d ".deps/$dir" -p1 --dry-run -s -f < "$patch" >/dev/null 2>&1; then
+		echo "setup: .deps/$dir carries another patch, unpacking it again"
+		rm -rf ".deps/$dir"
+		fetch_source "$pkg" "$dir"
+	fi
+	patch -d ".deps/$dir" -p1 -s -f < "$patch"
 }
 
 fetch_source lua5.1 lua5.1
-apply_patch lua5.1 patches/lua5.1.patch
+apply_patch lua5.1 lua5.1 patches/lua5.1.patch
 fetch_source box2d box2d
-apply_patch box2d patches/box2d.patch
+apply_patch box2d box2d patches/box2d.patch
 rm -f .deps/*.tar.* .deps/*.dsc
 echo "setup: ready"

@@ -319,9 +319,7 @@ bool VEXOGfxDevice::SetBufferSize ( uint32_t width, uint32_t height ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOGfxDevice::SetCullFunc ( uint32_t cullMode ) {
-
-	if ( this->mCullFunc == cullMode ) return;
+void VEXOGfxDevice::LoadCullFunc ( uint32_t cullMode ) {
 
 	this->Flush ();
 	this->mCullFunc = cullMode;
@@ -335,9 +333,7 @@ void VEXOGfxDevice::SetCullFunc ( uint32_t cullMode ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOGfxDevice::SetDepthFunc ( uint32_t depthFunc ) {
-
-	if ( this->mDepthFunc == depthFunc ) return;
+void VEXOGfxDevice::LoadDepthFunc ( uint32_t depthFunc ) {
 
 	this->Flush ();
 	this->mDepthFunc = depthFunc;
@@ -351,9 +347,7 @@ void VEXOGfxDevice::SetDepthFunc ( uint32_t depthFunc ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOGfxDevice::SetDepthMask ( bool depthMask ) {
-
-	if ( this->mDepthMask == depthMask ) return;
+void VEXOGfxDevice::LoadDepthMask ( bool depthMask ) {
 
 	this->Flush ();
 	this->mDepthMask = depthMask;

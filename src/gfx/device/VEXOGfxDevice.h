@@ -107,9 +107,16 @@ public:
 	void			SetBlendMode			( uint32_t sourceFactor, uint32_t destFactor );
 	// Sets the default frame buffer's size; answers whether it changed.
 	bool			SetBufferSize			( uint32_t width, uint32_t height );
-	void			SetCullFunc				( uint32_t cullMode );
-	void			SetDepthFunc			( uint32_t depthFunc );
-	void			SetDepthMask			( bool depthMask );
+	// Every prop sets these; nearly always they are as they were.
+	void			SetCullFunc				( uint32_t cullMode ) {
+		if ( this->mCullFunc != cullMode ) this->LoadCullFunc ( cullMode );
+	}
+	void			SetDepthFunc			( uint32_t depthFunc ) {
+		if ( this->mDepthFunc != depthFunc ) this->LoadDepthFunc ( depthFunc );
+	}
+	void			SetDepthMask			( bool depthMask ) {
+		if ( this->mDepthMask != depthMask ) this->LoadDepthMask ( depthMask );
+	}
 	// Null makes the default frame buffer current.
 	void			SetFrameBuffer			( VEXOFrameBuffer* frameBuffer );
 	bool			SetGfxState				( VEXOGfxState* gfxState );
@@ -216,6 +223,9 @@ public:
 
 private:
 	bool			BindShader				( VEXOShader* shader );
+	void			LoadCullFunc			( uint32_t cullMode );
+	void			LoadDepthFunc			( uint32_t depthFunc );
+	void			LoadDepthMask			( bool depthMask );
 	// Composite i of the cache: transform i times the composite above it,
 	// marked current. Inline, as the world's runs for every prop drawn.
 	const TQMetaMatrix4x4 < float >* BuildCompositeMtx ( uint32_t i, const TQMetaMatrix4x4 < float >& above ) {

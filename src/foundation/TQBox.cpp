@@ -1,9 +1,11 @@
 // TQBox: axis-aligned bounds.
 #include "foundation/TQBox.h"
 
+#include "foundation/TQFloat4.h"
 #include "foundation/TQPrism.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace {
 
@@ -148,11 +150,37 @@ void TQBox::Transform ( const TQMetaAffine3D < float >& mtx ) {
 }
 
 //----------------------------------------------------------------//
+// The box as a prism (its min corner and its three edges) transformed and
+// bounded again, as TQPrism and BoundPrism do it, x, y and z at once: every
+// prop's node update takes this. The products by the edges' zeros stay, as
+// they decide a zero's sign and carry an infinite or NaN matrix into the box.
 void TQBox::Transform ( const TQBox& box, const TQMetaAffine3D < float >& mtx ) {
-	TQPrism prism;
-	prism.Init ( box );
-	prism.Transform ( mtx );
-	BoundPrism ( *this, prism );
+
+	typedef TQFloat4::Lanes Lanes;
+	const float* m = mtx.m;
+	Lanes x = TQFloat4::Load4 ( m );
+	Lanes y = TQFloat4::Load4 ( m + 3 );
+	Lanes z = TQFloat4::Load4 ( m + 6 );
+
+	const TQMetaVec3D < float >& corner = box.mMin;
+	Lanes loc = ((( x * corner.mX ) + ( y * corner.mY )) + ( z * corner.mZ )) + TQFloat4::Load3 ( m + 9 );
+	Lanes edges [ 3 ] = {
+		(( x * ( box.mMax.mX - corner.mX )) + ( y * 0.0f )) + ( z * 0.0f ),
+		(( x * 0.0f ) + ( y * ( box.mMax.mY - corner.mY ))) + ( z * 0.0f ),
+		(( x * 0.0f ) + ( y * 0.0f )) + ( z * ( box.mMax.mZ - corner.mZ )),
+	};
+
+	Lanes min = loc;
+	Lanes max = loc;
+	for ( const Lanes& edge : edges ) {
+		TQFloat4::Mask grows = edge > 0.0f;
+		max = TQFloat4::Select ( grows, max + edge, max );
+		min = TQFloat4::Select ( grows, min, min + edge );
+	}
+	// The min's fourth lane lands on the max's x, written next.
+	static_assert ( offsetof ( TQBox, mMax ) == 3 * sizeof ( float ), "the max follows the min" );
+	TQFloat4::Store4 ( &this->mMin.mX, min );
+	TQFloat4::Store3 ( &this->mMax.mX, max );
 }
 
 //----------------------------------------------------------------//

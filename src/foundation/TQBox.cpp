@@ -5,7 +5,7 @@
 #include "foundation/TQPrism.h"
 
 #include <cmath>
-#include <cstddef>
+#include <cstdint>
 
 namespace {
 
@@ -151,9 +151,12 @@ void TQBox::Transform ( const TQMetaAffine3D < float >& mtx ) {
 
 //----------------------------------------------------------------//
 // The box as a prism (its min corner and its three edges) transformed and
-// bounded again, as TQPrism and BoundPrism do it, x, y and z at once: every
-// prop's node update takes this. The products by the edges' zeros stay, as
-// they decide a zero's sign and carry an infinite or NaN matrix into the box.
+// bounded again, as TQPrism and BoundPrism do it: every prop's node update
+// takes this, so the corner and the edges are transformed x, y and z at
+// once. The products by the edges' zeros stay, as they decide a zero's sign
+// and carry an infinite or NaN matrix into the box. The bounding itself is
+// scalar: a compiler may fold a lane-wise choice between sums in a way that
+// loses a zero's sign.
 void TQBox::Transform ( const TQBox& box, const TQMetaAffine3D < float >& mtx ) {
 
 	typedef TQFloat4::Lanes Lanes;
@@ -170,17 +173,16 @@ void TQBox::Transform ( const TQBox& box, const TQMetaAffine3D < float >& mtx ) 
 		(( x * 0.0f ) + ( y * 0.0f )) + ( z * ( box.mMax.mZ - corner.mZ )),
 	};
 
-	Lanes min = loc;
-	Lanes max = loc;
+	float min [ 3 ] = { loc [ 0 ], loc [ 1 ], loc [ 2 ]};
+	float max [ 3 ] = { loc [ 0 ], loc [ 1 ], loc [ 2 ]};
 	for ( const Lanes& edge : edges ) {
-		TQFloat4::Mask grows = edge > 0.0f;
-		max = TQFloat4::Select ( grows, max + edge, max );
-		min = TQFloat4::Select ( grows, min, min + edge );
+		for ( uint32_t axis = 0; axis < 3; ++axis ) {
+			float extent = edge [ axis ];
+			( extent > 0.0f ? max [ axis ] : min [ axis ]) += extent;
+		}
 	}
-	// The min's fourth lane lands on the max's x, written next.
-	static_assert ( offsetof ( TQBox, mMax ) == 3 * sizeof ( float ), "the max follows the min" );
-	TQFloat4::Store4 ( &this->mMin.mX, min );
-	TQFloat4::Store3 ( &this->mMax.mX, max );
+	this->mMin.Init ( min [ 0 ], min [ 1 ], min [ 2 ]);
+	this->mMax.Init ( max [ 0 ], max [ 1 ], max [ 2 ]);
 }
 
 //----------------------------------------------------------------//

@@ -388,6 +388,15 @@ void VEXONode::MarkScheduled ( VEXONodeMgr& mgr ) {
 }
 
 //----------------------------------------------------------------//
+inline bool VEXONode::MarkDue ( VEXONodeMgr& mgr ) {
+
+	uint32_t state = this->StateIn ( mgr );
+	if ( state == STATE_SCHEDULED || state == STATE_UPDATING ) return false;
+	this->MarkScheduled ( mgr );
+	return true;
+}
+
+//----------------------------------------------------------------//
 void VEXONode::OnNodeUpdate () {
 }
 
@@ -550,11 +559,7 @@ void VEXONode::ScheduleUpdate () {
 // Queues this node and, depth first, every node that depends on it.
 void VEXONode::ScheduleUpdateIn ( VEXONodeMgr& mgr ) {
 
-	uint32_t state = this->StateIn ( mgr );
-	if ( state == STATE_SCHEDULED || state == STATE_UPDATING ) return;
-
-	this->MarkScheduled ( mgr );
-	if ( this->mPushLinks ) {
+	if ( this->MarkDue ( mgr ) && this->mPushLinks ) {
 		this->ScheduleDependents ( mgr );
 	}
 }
@@ -566,10 +571,7 @@ void VEXONode::ScheduleDependents ( VEXONodeMgr& mgr ) {
 
 	for ( VEXONodeLink* link = this->mPushLinks; link; link = link->mNextInSource ) {
 		VEXONode* target = link->mTargetNode;
-		uint32_t targetState = target->StateIn ( mgr );
-		if ( targetState == STATE_SCHEDULED || targetState == STATE_UPDATING ) continue;
-		target->MarkScheduled ( mgr );
-		if ( target->mPushLinks ) {
+		if ( target->MarkDue ( mgr ) && target->mPushLinks ) {
 			target->WalkDependents ( mgr );
 		}
 	}
@@ -593,10 +595,7 @@ void VEXONode::WalkDependents ( VEXONodeMgr& mgr ) {
 		frame.mLink = link->mNextInSource;
 
 		VEXONode* target = link->mTargetNode;
-		uint32_t targetState = target->StateIn ( mgr );
-		if ( targetState == STATE_SCHEDULED || targetState == STATE_UPDATING ) continue;
-		target->MarkScheduled ( mgr );
-		if ( target->mPushLinks ) {
+		if ( target->MarkDue ( mgr ) && target->mPushLinks ) {
 			stack.Push ({ target, target->mPushLinks, 0 });
 		}
 	}

@@ -93,6 +93,9 @@ private:
 	VEXONodeLink*	FindPullLink		( uint32_t attrID );
 	void			FinishUpdate		();
 	void			ForwardLink			( VEXONodeLink& link, VEXOAttrOp& op );
+	// Marks the node scheduled unless it is due or updating already; true
+	// when it was marked.
+	bool			MarkDue				( VEXONodeMgr& mgr );
 	void			MarkScheduled		( VEXONodeMgr& mgr );
 	void			PushLink			( VEXONodeLink& link );
 	void			RemovePullLink		( VEXONodeLink& link );

@@ -114,6 +114,12 @@ double RunBare ( const Scene& scene, std::vector < b2Vec2 >& finals ) {
 }
 
 //----------------------------------------------------------------//
+// The node pass apart, so that a profiler can collect it alone.
+[[ gnu::noinline ]] void StepNodes ( VEXONodeMgr& nodeMgr ) {
+	nodeMgr.Update ();
+}
+
+//----------------------------------------------------------------//
 // The engine scene, in a context of its own; the boxes' final places go to
 // finals, the seconds of the node passes to nodeSeconds.
 double RunEngine ( const Scene& scene, std::vector < b2Vec2 >& finals, double& nodeSeconds ) {
@@ -162,7 +168,7 @@ double RunEngine ( const Scene& scene, std::vector < b2Vec2 >& finals, double& n
 	for ( int step = 0; step < STEPS; ++step ) {
 		actionMgr->Update ( STEP );
 		double nodeStart = CPUSeconds ();
-		nodeMgr->Update ();
+		StepNodes ( *nodeMgr );
 		nodeSeconds += CPUSeconds () - nodeStart;
 	}
 	double seconds = CPUSeconds () - start;

@@ -1,9 +1,11 @@
 // TQBox: axis-aligned bounds.
 #include "foundation/TQBox.h"
 
+#include "foundation/TQFloat4.h"
 #include "foundation/TQPrism.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -148,11 +150,39 @@ void TQBox::Transform ( const TQMetaAffine3D < float >& mtx ) {
 }
 
 //----------------------------------------------------------------//
+// The box as a prism (its min corner and its three edges) transformed and
+// bounded again, as TQPrism and BoundPrism do it: every prop's node update
+// takes this, so the corner and the edges are transformed x, y and z at
+// once. The products by the edges' zeros stay, as they decide a zero's sign
+// and carry an infinite or NaN matrix into the box. The bounding itself is
+// scalar: a compiler may fold a lane-wise choice between sums in a way that
+// loses a zero's sign.
 void TQBox::Transform ( const TQBox& box, const TQMetaAffine3D < float >& mtx ) {
-	TQPrism prism;
-	prism.Init ( box );
-	prism.Transform ( mtx );
-	BoundPrism ( *this, prism );
+
+	typedef TQFloat4::Lanes Lanes;
+	const float* m = mtx.m;
+	Lanes x = TQFloat4::Load4 ( m );
+	Lanes y = TQFloat4::Load4 ( m + 3 );
+	Lanes z = TQFloat4::Load4 ( m + 6 );
+
+	const TQMetaVec3D < float >& corner = box.mMin;
+	Lanes loc = ((( x * corner.mX ) + ( y * corner.mY )) + ( z * corner.mZ )) + TQFloat4::Load3 ( m + 9 );
+	Lanes edges [ 3 ] = {
+		(( x * ( box.mMax.mX - corner.mX )) + ( y * 0.0f )) + ( z * 0.0f ),
+		(( x * 0.0f ) + ( y * ( box.mMax.mY - corner.mY ))) + ( z * 0.0f ),
+		(( x * 0.0f ) + ( y * 0.0f )) + ( z * ( box.mMax.mZ - corner.mZ )),
+	};
+
+	float min [ 3 ] = { loc [ 0 ], loc [ 1 ], loc [ 2 ]};
+	float max [ 3 ] = { loc [ 0 ], loc [ 1 ], loc [ 2 ]};
+	for ( const Lanes& edge : edges ) {
+		for ( uint32_t axis = 0; axis < 3; ++axis ) {
+			float extent = edge [ axis ];
+			( extent > 0.0f ? max [ axis ] : min [ axis ]) += extent;
+		}
+	}
+	this->mMin.Init ( min [ 0 ], min [ 1 ], min [ 2 ]);
+	this->mMax.Init ( max [ 0 ], max [ 1 ], max [ 2 ]);
 }
 
 //----------------------------------------------------------------//

@@ -3,8 +3,11 @@
 #pragma once
 
 #include "foundation/TQFloat.h"
+#include "foundation/TQFloat4.h"
 #include "foundation/TQMetaRect.h"
 #include "foundation/TQMetaVec3D.h"
+
+#include <type_traits>
 
 template < typename T >
 class TQMetaAffine3D {
@@ -86,6 +89,21 @@ public:
 
 		const T* l = b.m;
 		const T* r = a.m;
+
+		// Floats a column at a time: each child under a parent takes this
+		// at every update. A column's fourth lane is the next one's first,
+		// carried along and written over.
+		if constexpr ( std::is_same < T, float >::value ) {
+			TQFloat4::Lanes x = TQFloat4::Load4 ( l );
+			TQFloat4::Lanes y = TQFloat4::Load4 ( l + 3 );
+			TQFloat4::Lanes z = TQFloat4::Load4 ( l + 6 );
+			for ( unsigned int column = 0; column < 3; ++column ) {
+				const T* c = &r [ column * 3 ];
+				TQFloat4::Store4 ( &m [ column * 3 ], (( x * c [ 0 ]) + ( y * c [ 1 ])) + ( z * c [ 2 ]));
+			}
+			TQFloat4::Store3 ( &m [ 9 ], ((( x * r [ 9 ]) + ( y * r [ 10 ])) + ( z * r [ 11 ])) + TQFloat4::Load3 ( l + 9 ));
+			return;
+		}
 
 		for ( unsigned int column = 0; column < 4; ++column ) {
 			const T* c = &r [ column * 3 ];

@@ -324,14 +324,21 @@ void VEXOBox2DBody::ApplyAngularImpulse ( float impulse ) {
 }
 
 //----------------------------------------------------------------//
+// The body's own attributes apart, so that the matrix its props read every
+// step passes through here without their set-up.
 bool VEXOBox2DBody::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) {
 
 	uint32_t index = VEXOAttrOp::IndexOf ( attrID );
 	bool own = ( VEXOAttrOp::ClassOf ( attrID ) == TQTypeID < VEXOTransform >::GetID ()) &&
 		(( index == VEXOTransform::ATTR_X_LOC ) || ( index == VEXOTransform::ATTR_Y_LOC ) || ( index == VEXOTransform::ATTR_Z_ROT ));
-	if ( !own || !this->mBody ) {
-		return VEXOTransformBase::ApplyAttrOp ( attrID, attrOp, op );
+	if ( own && this->mBody ) {
+		return this->ApplyBodyAttrOp ( index, attrOp, op );
 	}
+	return VEXOTransformBase::ApplyAttrOp ( attrID, attrOp, op );
+}
+
+//----------------------------------------------------------------//
+bool VEXOBox2DBody::ApplyBodyAttrOp ( uint32_t index, VEXOAttrOp& attrOp, uint32_t op ) {
 
 	float unitsToMeters = this->GetUnitsToMeters ();
 	b2Vec2 position = this->mBody->GetPosition ();

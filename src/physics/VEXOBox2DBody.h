@@ -101,6 +101,8 @@ protected:
 
 private:
 	VEXOBox2DFixture* AddFixture		( const b2Shape& shape, lua_State* L );
+	// The location or rotation attribute index, read from or written to the library body.
+	[[ gnu::noinline ]] bool ApplyBodyAttrOp ( uint32_t index, VEXOAttrOp& attrOp, uint32_t op );
 	bool			IsLocked			( lua_State* L );
 
 	b2Body*			mBody = nullptr;

@@ -784,13 +784,18 @@ void VEXOProp::SetParent ( VEXONode* parent ) {
 // A finite box that is a single point counts as empty. The model bounds are
 // read and the world bounds written a float at a time, as the deck and the
 // transform write boxes: a box copied whole just after being written so
-// waits for those stores to drain.
+// waits for those stores to drain. Empty bounds are not worked out: nothing
+// reads them (a partition's empty props are in no cell a gather visits, and
+// getWorldBounds answers nothing for them), and a prop without a deck, one
+// a body carries say, saves the transform of its box.
 void VEXOProp::UpdateBounds ( const TQBox& modelBounds, uint32_t status ) {
 
-	this->mWorldBounds.Transform ( modelBounds, this->GetLocalToWorldMtx ());
-	this->mWorldBounds.Bless ();
-	if (( status == BOUNDS_FINITE ) && this->mWorldBounds.IsPoint ()) {
-		status = BOUNDS_EMPTY;
+	if ( status != BOUNDS_EMPTY ) {
+		this->mWorldBounds.Transform ( modelBounds, this->GetLocalToWorldMtx ());
+		this->mWorldBounds.Bless ();
+		if (( status == BOUNDS_FINITE ) && this->mWorldBounds.IsPoint ()) {
+			status = BOUNDS_EMPTY;
+		}
 	}
 	if ( this->mPartition ) {
 		this->mPartition->UpdateProp ( *this, status );

@@ -79,6 +79,7 @@ public:
 	uint32_t		GetMask				() const { return this->mMask; }
 	VEXOPartition*	GetPartition		() const { return this->mPartition; }
 	int32_t			GetPriority			() const { return this->mPriority; }
+	// As last worked out: they stay as they were while the bounds are empty.
 	const TQBox&	GetWorldBounds		() const { return this->mWorldBounds; }
 	bool			IsVisible			() const { return ( this->mFlags & ( FLAG_LOCAL_VISIBLE | FLAG_VISIBLE )) == ( FLAG_LOCAL_VISIBLE | FLAG_VISIBLE ); }
 	// Loads the shader, texture, colour, depth, cull, blend and scissor.

@@ -388,6 +388,15 @@ void VEXONode::MarkScheduled ( VEXONodeMgr& mgr ) {
 }
 
 //----------------------------------------------------------------//
+inline bool VEXONode::MarkDue ( VEXONodeMgr& mgr ) {
+
+	uint32_t state = this->StateIn ( mgr );
+	if ( state == STATE_SCHEDULED || state == STATE_UPDATING ) return false;
+	this->MarkScheduled ( mgr );
+	return true;
+}
+
+//----------------------------------------------------------------//
 void VEXONode::OnNodeUpdate () {
 }
 
@@ -452,24 +461,57 @@ void VEXONode::RemovePushLink ( VEXONodeLink& link ) {
 }
 
 //----------------------------------------------------------------//
+// Follows the link from its source to this node: a source that no longer
+// answers must not hand on the value of the previous link.
+inline void VEXONode::ForwardLink ( VEXONodeLink& link, VEXOAttrOp& op ) {
+
+	if ( link.mForward ) {
+		op.mTypeID = 0;
+		link.mSourceNode->ApplyAttrOp ( link.mSourceAttrID, op, VEXOAttrOp::GET );
+		this->ApplyAttrOp ( link.mTargetAttrID, op, VEXOAttrOp::SET );
+	}
+}
+
+//----------------------------------------------------------------//
 // Brings this scheduled node up to date: each scheduled source first, then
 // the link's value. Listeners and OnNodeUpdate may run Lua that changes
-// links or drops nodes, so a frame whose node's pull list changed meanwhile
-// starts its list over instead of following a link that may be gone; the
-// nodes themselves are queued, so none is freed before the pass ends.
+// links or drops nodes, so a list that changed meanwhile is started over
+// instead of following a link that may be gone; the nodes themselves are
+// queued, so none is freed before the pass ends. Most sources are up to
+// date already (a body ahead of its props): their links are followed here,
+// and the walk starts only at the first source still due.
 void VEXONode::RunUpdate ( VEXONodeMgr& mgr ) {
 
 	this->mState = STATE_UPDATING;
-	// Most nodes pull nothing: they need no walk.
-	if ( !this->mPullLinks ) {
-		this->FinishUpdate ();
-		return;
+
+	VEXOAttrOp op;
+	uint32_t version = this->mPullVersion;
+	VEXONodeLink* link = this->mPullLinks;
+	while ( link ) {
+		if ( link->mSourceNode->StateIn ( mgr ) == STATE_SCHEDULED ) {
+			this->WalkSources ( mgr, link, version );
+			return;
+		}
+		VEXONodeLink* next = link->mNextInTarget;
+		this->ForwardLink ( *link, op );
+		link = next;
+		if ( version != this->mPullVersion ) {
+			version = this->mPullVersion;
+			link = this->mPullLinks;
+		}
 	}
+	this->FinishUpdate ();
+}
+
+//----------------------------------------------------------------//
+// RunUpdate's walk, from this node's link to a source still due, on the
+// manager's stack: each frame's node is finished once its list is done.
+void VEXONode::WalkSources ( VEXONodeMgr& mgr, VEXONodeLink* link, uint32_t version ) {
 
 	TQLeanStack < VEXONodeWalkFrame, 64 >& stack = mgr.mWalkStack;
 	uint32_t base = stack.GetTop ();
 
-	if ( !stack.Push ({ this, this->mPullLinks, this->mPullVersion })) {
+	if ( !stack.Push ({ this, link, version })) {
 		this->FinishUpdate ();
 		return;
 	}
@@ -484,29 +526,23 @@ void VEXONode::RunUpdate ( VEXONodeMgr& mgr ) {
 			frame.mLink = node->mPullLinks;
 		}
 
-		VEXONodeLink* link = frame.mLink;
-		if ( !link ) {
+		VEXONodeLink* next = frame.mLink;
+		if ( !next ) {
 			stack.Pop ();
 			node->FinishUpdate ();
 			continue;
 		}
 
 		// A source in a cycle is updating already and is read as it stands.
-		VEXONode* source = link->mSourceNode;
+		VEXONode* source = next->mSourceNode;
 		if ( source->StateIn ( mgr ) == STATE_SCHEDULED ) {
 			source->mState = STATE_UPDATING;
 			if ( stack.Push ({ source, source->mPullLinks, source->mPullVersion })) continue;
 			source->mState = STATE_SCHEDULED;
 		}
 
-		frame.mLink = link->mNextInTarget;
-		if ( link->mForward ) {
-			// A source that no longer answers must not hand on the value of
-			// the previous link.
-			op.mTypeID = 0;
-			source->ApplyAttrOp ( link->mSourceAttrID, op, VEXOAttrOp::GET );
-			node->ApplyAttrOp ( link->mTargetAttrID, op, VEXOAttrOp::SET );
-		}
+		frame.mLink = next->mNextInTarget;
+		node->ForwardLink ( *next, op );
 	}
 }
 
@@ -523,17 +559,26 @@ void VEXONode::ScheduleUpdate () {
 // Queues this node and, depth first, every node that depends on it.
 void VEXONode::ScheduleUpdateIn ( VEXONodeMgr& mgr ) {
 
-	uint32_t state = this->StateIn ( mgr );
-	if ( state == STATE_SCHEDULED || state == STATE_UPDATING ) return;
-
-	this->MarkScheduled ( mgr );
-	if ( this->mPushLinks ) {
+	if ( this->MarkDue ( mgr ) && this->mPushLinks ) {
 		this->ScheduleDependents ( mgr );
 	}
 }
 
 //----------------------------------------------------------------//
+// Most dependents (a body's props) have none of their own: they are queued
+// here, and the walk's stack is taken only below one that has.
 void VEXONode::ScheduleDependents ( VEXONodeMgr& mgr ) {
+
+	for ( VEXONodeLink* link = this->mPushLinks; link; link = link->mNextInSource ) {
+		VEXONode* target = link->mTargetNode;
+		if ( target->MarkDue ( mgr ) && target->mPushLinks ) {
+			target->WalkDependents ( mgr );
+		}
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXONode::WalkDependents ( VEXONodeMgr& mgr ) {
 
 	TQLeanStack < VEXONodeWalkFrame, 64 >& stack = mgr.mWalkStack;
 	uint32_t base = stack.GetTop ();
@@ -550,10 +595,9 @@ void VEXONode::ScheduleDependents ( VEXONodeMgr& mgr ) {
 		frame.mLink = link->mNextInSource;
 
 		VEXONode* target = link->mTargetNode;
-		uint32_t targetState = target->StateIn ( mgr );
-		if ( targetState == STATE_SCHEDULED || targetState == STATE_UPDATING ) continue;
-		target->MarkScheduled ( mgr );
-		stack.Push ({ target, target->mPushLinks, 0 });
+		if ( target->MarkDue ( mgr ) && target->mPushLinks ) {
+			stack.Push ({ target, target->mPushLinks, 0 });
+		}
 	}
 }
 

@@ -92,6 +92,10 @@ private:
 	void			ActivateSources		( VEXONodeMgr& mgr );
 	VEXONodeLink*	FindPullLink		( uint32_t attrID );
 	void			FinishUpdate		();
+	void			ForwardLink			( VEXONodeLink& link, VEXOAttrOp& op );
+	// Marks the node scheduled unless it is due or updating already; true
+	// when it was marked.
+	bool			MarkDue				( VEXONodeMgr& mgr );
 	void			MarkScheduled		( VEXONodeMgr& mgr );
 	void			PushLink			( VEXONodeLink& link );
 	void			RemovePullLink		( VEXONodeLink& link );
@@ -101,6 +105,10 @@ private:
 	// Apart, so that scheduling a node nothing depends on stays a short call.
 	[[ gnu::noinline ]] void ScheduleDependents ( VEXONodeMgr& mgr );
 	uint32_t		StateIn				( const VEXONodeMgr& mgr ) const;
+	// ScheduleDependents below a dependent that has dependents of its own,
+	// on the manager's walk stack.
+	[[ gnu::noinline ]] void WalkDependents ( VEXONodeMgr& mgr );
+	void			WalkSources			( VEXONodeMgr& mgr, VEXONodeLink* link, uint32_t version );
 
 	VEXONodeLink*	mPullLinks = nullptr;	// links whose target is this node
 	VEXONodeLink*	mPushLinks = nullptr;	// links whose source is this node

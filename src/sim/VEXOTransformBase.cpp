@@ -72,6 +72,7 @@ VEXO_LUA_BASE ( VEXOTransformBase, VEXONode ) {
 //================================================================//
 
 //----------------------------------------------------------------//
+// The matrix, which every child reads at every update, is answered first.
 bool VEXOTransformBase::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) {
 
 	if ( VEXOAttrOp::ClassOf ( attrID ) != TQTypeID < VEXOTransformBase >::GetID ()) {
@@ -85,29 +86,30 @@ bool VEXOTransformBase::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint3
 	attrOp.mFlags = VEXOAttrOp::ATTR_READ;
 	if ( op != VEXOAttrOp::GET ) return true;
 
-	const float* m = this->mLocalToWorldMtx.m;
-	TQVec3D stretch;
-
-	switch ( index ) {
-		case ATTR_WORLD_X_LOC:	attrOp.SetValue < float >( m [ 9 ]); break;
-		case ATTR_WORLD_Y_LOC:	attrOp.SetValue < float >( m [ 10 ]); break;
-		case ATTR_WORLD_Z_LOC:	attrOp.SetValue < float >( m [ 11 ]); break;
-		case ATTR_WORLD_Z_ROT:	attrOp.SetValue < float >( this->GetWorldRot ()); break;
-		case ATTR_WORLD_X_SCL:
-		case ATTR_WORLD_Y_SCL:
-		case ATTR_WORLD_Z_SCL: {
-			stretch = this->mLocalToWorldMtx.GetStretch ();
-			float values [] = { stretch.mX, stretch.mY, stretch.mZ };
-			attrOp.SetValue < float >( values [ index - ATTR_WORLD_X_SCL ]);
-			break;
-		}
-		case TRANSFORM_TRAIT:
-			attrOp.SetValue < TQAffine3D* >( &this->mLocalToWorldMtx );
-			break;
-		default:
-			break;
+	if ( index == TRANSFORM_TRAIT ) {
+		attrOp.SetValue < TQAffine3D* >( &this->mLocalToWorldMtx );
+	}
+	else {
+		attrOp.SetValue < float >( this->GetWorldValue ( index ));
 	}
 	return true;
+}
+
+//----------------------------------------------------------------//
+float VEXOTransformBase::GetWorldValue ( uint32_t index ) const {
+
+	const float* m = this->mLocalToWorldMtx.m;
+	switch ( index ) {
+		case ATTR_WORLD_X_LOC:	return m [ 9 ];
+		case ATTR_WORLD_Y_LOC:	return m [ 10 ];
+		case ATTR_WORLD_Z_LOC:	return m [ 11 ];
+		case ATTR_WORLD_Z_ROT:	return this->GetWorldRot ();
+		default: {
+			TQVec3D stretch = this->mLocalToWorldMtx.GetStretch ();
+			float values [] = { stretch.mX, stretch.mY, stretch.mZ };
+			return values [ index - ATTR_WORLD_X_SCL ];
+		}
+	}
 }
 
 //----------------------------------------------------------------//

@@ -45,6 +45,9 @@ protected:
 	TQAffine3D		mLocalToWorldMtx;
 
 private:
+	// A world location, rotation or scale attribute index's value.
+	[[ gnu::noinline ]] float GetWorldValue ( uint32_t index ) const;
+
 	mutable TQAffine3D	mWorldToLocalMtx;
 	mutable bool		mWorldToLocalStale = false;
 };

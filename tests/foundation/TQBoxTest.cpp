@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 namespace {
 
 TQMetaVec3D < float > Vec ( float x, float y, float z ) {
@@ -102,6 +105,48 @@ TEST ( TQBox, TransformBoundsTheRotatedBox ) {
 	EXPECT_EQ ( target.mMin, box.mMin );
 	EXPECT_EQ ( target.mMax, box.mMax );
 	EXPECT_EQ ( source.mMax, Vec ( 2, 1, 3 ));
+}
+
+// The lanes of Transform against the prism it stands for, bit for bit: the
+// signs of zeros, infinities and NaNs in the matrix or the box included (a
+// NaN only as a NaN, whose payload the compiler's operand order picks).
+TEST ( TQBox, TransformIsThePrismBoundedAgainBitForBit ) {
+	const float inf = INFINITY;
+	const float nan = NAN;
+	const float values [] = { 0.0f, -0.0f, 1.0f, -1.0f, 0.5f, -3.25f, 1e30f, -1e-30f, inf, -inf, nan, 7.0f };
+	const uint32_t count = sizeof ( values ) / sizeof ( values [ 0 ]);
+
+	uint32_t seed = 1;
+	auto next = [ & ]() { seed = seed * 1103515245u + 12345u; return values [( seed >> 16 ) % count ]; };
+
+	for ( uint32_t round = 0; round < 20000; ++round ) {
+		// Mostly plain matrices and boxes, now and then a special value.
+		TQMetaAffine3D < float > mtx;
+		for ( float& entry : mtx.m ) {
+			entry = ( round % 4 ) ? ( float )(( int )( seed % 13 ) - 6 ) * 0.25f : next ();
+			next ();
+		}
+		TQBox box = Box ( next (), next (), next (), next (), next (), next ());
+
+		TQPrism prism;
+		prism.Init ( box );
+		prism.Transform ( mtx );
+		TQBox expected;
+		expected.Init ( prism );
+		TQBox actual;
+		actual.Transform ( box, mtx );
+
+		const float* want = &expected.mMin.mX;
+		const float* got = &actual.mMin.mX;
+		for ( uint32_t i = 0; i < 6; ++i ) {
+			if ( std::isnan ( want [ i ])) {
+				EXPECT_TRUE ( std::isnan ( got [ i ])) << round << " " << i;
+			}
+			else {
+				EXPECT_EQ ( memcmp ( &want [ i ], &got [ i ], sizeof ( float )), 0 ) << round << " " << i << ": " << want [ i ] << " " << got [ i ];
+			}
+		}
+	}
 }
 
 TEST ( TQPlane, NormalFollowsTheWindingAndFlips ) {

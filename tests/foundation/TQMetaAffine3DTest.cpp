@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -91,6 +92,47 @@ TEST ( TQMetaAffine3D, MultiplyAppliesFirstOperandFirst ) {
 	point = Vec ( 1, 0, 0 );
 	translateThenRotate.Transform ( point );
 	ExpectVecNear ( point, 0, 6, 0 );
+}
+
+// The float product, column by column in lanes, against the scalar form,
+// bit for bit over signed zeros and infinities (a NaN only as a NaN).
+TEST ( TQMetaAffine3D, FloatMultiplyIsTheScalarProductBitForBit ) {
+	const float values [] = { 0.0f, -0.0f, 1.0f, -1.0f, 0.5f, -3.25f, 1e30f, -1e-30f, INFINITY, -INFINITY, NAN, 7.0f };
+	const uint32_t count = sizeof ( values ) / sizeof ( values [ 0 ]);
+	uint32_t seed = 1;
+
+	for ( uint32_t round = 0; round < 20000; ++round ) {
+		TQMetaAffine3D < float > a;
+		TQMetaAffine3D < float > b;
+		for ( uint32_t i = 0; i < 12; ++i ) {
+			seed = seed * 1103515245u + 12345u;
+			a.m [ i ] = values [( seed >> 16 ) % count ];
+			seed = seed * 1103515245u + 12345u;
+			b.m [ i ] = values [( seed >> 16 ) % count ];
+		}
+
+		float expected [ 12 ];
+		for ( uint32_t column = 0; column < 4; ++column ) {
+			const float* c = &a.m [ column * 3 ];
+			for ( uint32_t row = 0; row < 3; ++row ) {
+				expected [ column * 3 + row ] = ( b.m [ row ] * c [ 0 ]) + ( b.m [ 3 + row ] * c [ 1 ]) + ( b.m [ 6 + row ] * c [ 2 ]);
+			}
+		}
+		for ( uint32_t row = 0; row < 3; ++row ) {
+			expected [ 9 + row ] += b.m [ 9 + row ];
+		}
+
+		TQMetaAffine3D < float > product;
+		product.Multiply ( a, b );
+		for ( uint32_t i = 0; i < 12; ++i ) {
+			if ( std::isnan ( expected [ i ])) {
+				EXPECT_TRUE ( std::isnan ( product.m [ i ])) << round << " " << i;
+			}
+			else {
+				EXPECT_EQ ( memcmp ( &expected [ i ], &product.m [ i ], sizeof ( float )), 0 ) << round << " " << i;
+			}
+		}
+	}
 }
 
 TEST ( TQMetaAffine3D, InverseUndoesTheTransform ) {

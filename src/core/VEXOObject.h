@@ -48,3 +48,19 @@ private:
 	uint32_t		mRefCount = 0;
 	VEXOCanary*		mCanary = nullptr;
 };
+
+//----------------------------------------------------------------//
+// Points a holding pointer at object: the new one is held before the old is
+// let go, as the old one's release may free what holds the new.
+template < typename TYPE >
+void VEXOReassign ( TYPE*& holder, TYPE* object ) {
+	if ( object == holder ) return;
+	if ( object ) {
+		object->Retain ();
+	}
+	if ( holder ) {
+		holder->Release ();
+	}
+	holder = object;
+}
+

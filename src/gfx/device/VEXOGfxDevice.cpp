@@ -447,14 +447,7 @@ bool VEXOGfxDevice::SetShaderPreset ( uint32_t preset ) {
 //----------------------------------------------------------------//
 void VEXOGfxDevice::SetDefaultTexture ( VEXOGfxResource* texture ) {
 
-	if ( texture == this->mDefaultTexture ) return;
-	if ( texture ) {
-		texture->Retain ();
-	}
-	if ( this->mDefaultTexture ) {
-		this->mDefaultTexture->Release ();
-	}
-	this->mDefaultTexture = texture;
+	VEXOReassign ( this->mDefaultTexture, texture );
 }
 
 //----------------------------------------------------------------//

@@ -533,14 +533,7 @@ void VEXOShader::SetVertexAttribute ( uint32_t location, const char* name ) {
 //----------------------------------------------------------------//
 void VEXOShader::SetWhiteVariant ( VEXOShader* variant ) {
 
-	if ( variant == this->mWhiteVariant ) return;
-	if ( variant ) {
-		variant->Retain ();
-	}
-	if ( this->mWhiteVariant ) {
-		this->mWhiteVariant->Release ();
-	}
-	this->mWhiteVariant = variant;
+	VEXOReassign ( this->mWhiteVariant, variant );
 }
 
 //----------------------------------------------------------------//

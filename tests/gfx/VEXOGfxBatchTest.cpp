@@ -641,3 +641,62 @@ TEST_F ( VEXOGfxBatchTest, OpaqueWhiteQuadsDrawWithoutTheColourVarying ) {
 	deck.SetSource ( "void main () {}", "void main () {}" );
 	EXPECT_EQ ( deck.GetWhiteVariant (), nullptr );
 }
+
+//----------------------------------------------------------------//
+// White quads over one opaque texture blended source over draw with
+// blending off for the draw, as alpha 1 blends to the source itself; a
+// texture that may hold alpha, or another blend, keeps blending on.
+TEST_F ( VEXOGfxBatchTest, WhiteQuadsOverAnOpaqueTextureDrawUnblended ) {
+
+	class Texture : public VEXOGfxResource {
+	public:
+		explicit		Texture		( bool opaque ) : mOpaque ( opaque ) { this->Load (); }
+		bool			IsOpaque	() const override { return this->mOpaque; }
+	protected:
+		bool			IsRenewable	() override { return true; }
+		void			OnBind		() override {}
+		void			OnClear		() override {}
+		void			OnCreate	() override {}
+		void			OnDestroy	() override {}
+		void			OnInvalidate () override {}
+		void			OnLoad		() override {}
+		bool			IsValid		() override { return true; }
+	private:
+		bool			mOpaque;
+	};
+
+	struct Case {
+		const char*	mName;
+		bool		mOpaque;
+		uint32_t	mSourceFactor;
+		bool		mUnblended;
+	} cases [] = {
+		{ "opaque, source alpha", true, TQGL_SRC_ALPHA, true },
+		{ "opaque, premultiplied", true, TQGL_ONE, true },
+		{ "may hold alpha", false, TQGL_SRC_ALPHA, false },
+		{ "opaque, additive", true, TQGL_DST_COLOR, false },
+	};
+
+	TQMetaVec2D < float > vtx [ 4 ], uv [ 4 ];
+	for ( const Case& test : cases ) {
+		SCOPED_TRACE ( test.mName );
+		Texture* texture = new Texture ( test.mOpaque );
+		texture->Retain ();
+		this->BeginQuads ( vtx, uv );
+		this->mDevice->SetBlendMode ( test.mSourceFactor, TQGL_ONE_MINUS_SRC_ALPHA );
+		this->mDevice->SetTexture ( texture );
+		this->mDevice->SetPenColor ( 0xFFFFFFFF );
+		this->mRecorder->mCalls.clear ();
+		this->mDevice->WriteQuad ( vtx, uv );
+		this->mDevice->Flush ();
+
+		std::string calls;
+		for ( const TQGLRecorder::Call& call : this->mRecorder->mCalls ) {
+			if ( call.mName == "DrawElements" ) calls += "DrawElements ";
+			if ((( call.mName == "Disable" ) || ( call.mName == "Enable" )) && ( call.mArgs [ 0 ] == GL_BLEND )) calls += call.mName + " ";
+		}
+		EXPECT_EQ ( calls, test.mUnblended ? "Disable DrawElements Enable " : "DrawElements " );
+		this->mDevice->SetTexture ( nullptr );
+		texture->Release ();
+	}
+}

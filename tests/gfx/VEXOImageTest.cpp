@@ -148,6 +148,34 @@ TEST_F ( ImageTest, IndexedPixelsPackAndLookUpThePalette ) {
 	EXPECT_EQ ( eight.GetColor ( 1, 1 ), Stored ( RGBA ( 255, 0, 255, 255 ), TQColor::COLOR_FMT_RGB_565 ));
 }
 
+// Opaque: formats without alpha, and RGBA 8888 whose every alpha is full;
+// the last pixel of an odd-width image's last row counts too.
+TEST_F ( ImageTest, OpaqueImagesAreThoseWithEveryAlphaFull ) {
+	struct Case { uint32_t mFormat; uint32_t mPixelFormat; uint32_t mLastColor; bool mOpaque; };
+	const Case cases [] = {
+		{ TQColor::COLOR_FMT_RGB_888,	TQColor::PIXEL_FMT_TRUECOLOR,	RGBA ( 1, 2, 3, 0 ),		true },
+		{ TQColor::COLOR_FMT_RGB_565,	TQColor::PIXEL_FMT_TRUECOLOR,	RGBA ( 1, 2, 3, 0 ),		true },
+		{ TQColor::COLOR_FMT_RGBA_8888,	TQColor::PIXEL_FMT_TRUECOLOR,	RGBA ( 1, 2, 3, 255 ),		true },
+		{ TQColor::COLOR_FMT_RGBA_8888,	TQColor::PIXEL_FMT_TRUECOLOR,	RGBA ( 1, 2, 3, 254 ),		false },
+		{ TQColor::COLOR_FMT_RGBA_4444,	TQColor::PIXEL_FMT_TRUECOLOR,	RGBA ( 255, 255, 255, 255 ),	false },
+		{ TQColor::COLOR_FMT_A_8,		TQColor::PIXEL_FMT_TRUECOLOR,	RGBA ( 0, 0, 0, 255 ),		false },
+		{ TQColor::COLOR_FMT_RGB_888,	TQColor::PIXEL_FMT_INDEX_8,		RGBA ( 1, 2, 3, 255 ),		false },
+	};
+	for ( const Case& c : cases ) {
+		SCOPED_TRACE ( c.mFormat );
+		VEXOImage image;
+		ASSERT_TRUE ( image.Init ( 3, 2, c.mFormat, c.mPixelFormat ));
+		for ( uint32_t y = 0; y < 2; ++y ) {
+			for ( uint32_t x = 0; x < 3; ++x ) {
+				image.SetColor ( x, y, RGBA ( 9, 9, 9, 255 ));
+			}
+		}
+		image.SetColor ( 2, 1, c.mLastColor );
+		EXPECT_EQ ( image.IsOpaque (), c.mOpaque );
+	}
+	EXPECT_FALSE ( VEXOImage ().IsOpaque ());
+}
+
 TEST_F ( ImageTest, SizesAboveTheLimitAreRefused ) {
 	VEXOImage image;
 	EXPECT_FALSE ( image.Init ( VEXOImage::MAX_DIMENSION + 1, 1, TQColor::COLOR_FMT_A_8, TQColor::PIXEL_FMT_TRUECOLOR ));

@@ -26,6 +26,12 @@ public:
 	bool			IsSame				( const VEXOBlendMode& other ) const {
 		return ( this->mEquation == other.mEquation ) && ( this->mSourceFactor == other.mSourceFactor ) && ( this->mDestFactor == other.mDestFactor );
 	}
+	// Draws a source of alpha 1 as it is: source alpha or one over one minus
+	// source alpha, added.
+	bool			IsSourceOver		() const {
+		return ( this->mEquation == TQGL_FUNC_ADD ) && ( this->mDestFactor == TQGL_ONE_MINUS_SRC_ALPHA ) &&
+			(( this->mSourceFactor == TQGL_SRC_ALPHA ) || ( this->mSourceFactor == TQGL_ONE ));
+	}
 	// A preset outside the three keeps the factors; the equation becomes add.
 	void			SetBlend			( uint32_t preset );
 	void			SetBlend			( uint32_t sourceFactor, uint32_t destFactor );

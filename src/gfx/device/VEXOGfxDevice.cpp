@@ -196,6 +196,13 @@ uint32_t VEXOGfxDevice::GetWidth () const {
 }
 
 //----------------------------------------------------------------//
+bool VEXOGfxDevice::IsBlendingOpaque () const {
+
+	return this->mBlendEnabled && this->mBlendMode.IsSourceOver () && ( this->mActiveTextures == 1 ) &&
+		this->mTextureUnits.Size () && this->mTextureUnits [ 0 ] && this->mTextureUnits [ 0 ]->IsOpaque ();
+}
+
+//----------------------------------------------------------------//
 uint32_t VEXOGfxDevice::LogErrors () {
 
 	if ( !this->mHasContext ) return 0;

@@ -75,6 +75,9 @@ public:
 	// False while a programmable context has no shader bound: GL would draw
 	// with whatever program it used last.
 	bool			CanDraw					() const { return !this->mIsProgrammable || this->mShader; }
+	// Blending on, source over, with one opaque texture bound: a draw whose
+	// colour is the texture's alone gives the same pixels without blending.
+	bool			IsBlendingOpaque		() const;
 	void			DetectContext			();
 	VEXOFrameBuffer* GetDefaultFrameBuffer	() const { return this->mDefaultFrameBuffer; }
 	uint32_t		GetDrawCount			() const { return this->mDrawCount; }

@@ -32,6 +32,9 @@ public:
 	uint32_t		GetResourceState	() const { return this->mState; }
 	// The context is gone: its GL ids mean nothing any more.
 	void			Invalidate			();
+	// Every texel's alpha full, as far as the resource knows: only a texture
+	// made from an opaque image says so.
+	virtual bool	IsOpaque			() const { return false; }
 	void			Load				();
 	// Frees the GL objects of a ready resource not bound for age frames (and
 	// never of one bound in this frame); they come back at the next bind.

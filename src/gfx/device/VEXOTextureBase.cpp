@@ -121,6 +121,7 @@ bool VEXOTextureBase::CreateTextureFromImage ( const VEXOImage& image ) {
 
 	this->mGLPixelFormat = format;
 	this->mGLPixelType = type;
+	this->mOpaque = image.IsOpaque ();
 	tqglTexImage2D ( 0, format, this->mWidth, this->mHeight, format, type, image.GetBitmap ());
 	this->mTextureSize = image.GetBitmapSize ();
 	if ( this->DropOnError ( *device )) return false;
@@ -162,6 +163,7 @@ bool VEXOTextureBase::CreateTextureFromPVR ( const void* data, uint32_t size ) {
 	this->mGLPixelFormat = file.GetGLFormat ();
 	this->mGLPixelType = file.GetGLType ();
 	this->mTextureSize = 0;
+	this->mOpaque = false;
 
 	const uint8_t* bytes = static_cast < const uint8_t* >( data );
 	for ( uint32_t i = 0; i < file.GetLevelCount (); ++i ) {
@@ -222,6 +224,7 @@ void VEXOTextureBase::OnBind () {
 //----------------------------------------------------------------//
 void VEXOTextureBase::OnClear () {
 
+	this->mOpaque = false;
 	this->SetSize ( 0, 0 );
 }
 
@@ -304,9 +307,11 @@ void VEXOTextureBase::UpdateTextureFromImage ( const VEXOImage& image, TQIntRect
 	if (( rect.Width () <= 0 ) || ( rect.Height () <= 0 )) return;
 
 	if (( rect.Width () == ( int )this->mWidth ) && ( rect.Height () == ( int )this->mHeight )) {
+		this->mOpaque = image.IsOpaque ();
 		tqglTexSubImage2D ( 0, 0, 0, this->mWidth, this->mHeight, format, type, image.GetBitmap ());
 	}
 	else {
+		this->mOpaque = false;
 		std::vector < uint8_t > buffer ( image.GetSubImageSize ( rect ));
 		image.GetSubImage ( rect, buffer.data ());
 		tqglTexSubImage2D ( 0, rect.mXMin, rect.mYMin, ( uint32_t )rect.Width (), ( uint32_t )rect.Height (), format, type, buffer.data ());

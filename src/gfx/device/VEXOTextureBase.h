@@ -31,6 +31,7 @@ public:
 	uint32_t		GetMinFilter			() const { return this->mMinFilter; }
 	uint32_t		GetWidth				() const { return this->mWidth; }
 	uint32_t		GetWrap					() const { return this->mWrap; }
+	bool			IsOpaque				() const override { return this->mOpaque; }
 	bool			LoadGfxState			( VEXOGfxDevice& device ) override;
 	// The name log lines give the texture.
 	void			SetDebugName			( const STLString& name ) { this->mDebugName = name; }
@@ -62,6 +63,8 @@ protected:
 	uint32_t		mGLPixelFormat = 0;
 	uint32_t		mGLPixelType = 0;
 	uint32_t		mTextureSize = 0;
+	// Made from an opaque image, and changed since only by whole images.
+	bool			mOpaque = false;
 	bool			mIsDirty = false;
 
 private:

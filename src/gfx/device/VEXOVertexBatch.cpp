@@ -101,8 +101,16 @@ void VEXOVertexBatch::Draw () {
 		if ( this->BindQuadIndices ()) {
 			bool widened = this->WidenViewport ( this->mQuadCount * 4 );
 			VEXOShader* white = this->BindWhiteVariant ();
+			// The rasteriser then need not read the frame to blend it.
+			bool unblended = white && this->mDevice.IsBlendingOpaque ();
+			if ( unblended ) {
+				tqglDisable ( TQGL_BLEND );
+			}
 			tqglDrawElements ( TQGL_TRIANGLES, this->mQuadCount * 6, TQGL_TYPE_UNSIGNED_SHORT, nullptr );
 			this->mDevice.CountDrawCall ();
+			if ( unblended ) {
+				tqglEnable ( TQGL_BLEND );
+			}
 			if ( white ) {
 				this->mDevice.GetShader ()->Bind ();
 			}

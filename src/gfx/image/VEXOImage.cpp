@@ -801,6 +801,29 @@ bool VEXOImage::Init ( const void* bitmap, uint32_t width, uint32_t height, uint
 }
 
 //----------------------------------------------------------------//
+bool VEXOImage::IsOpaque () const {
+
+	if ( !this->mBitmap || ( this->mPixelFormat != TQColor::PIXEL_FMT_TRUECOLOR )) return false;
+
+	switch ( this->mColorFormat ) {
+		case TQColor::COLOR_FMT_RGB_888:
+		case TQColor::COLOR_FMT_RGB_565:
+			return true;
+		case TQColor::COLOR_FMT_RGBA_8888: {
+			const uint8_t* row = this->mBitmap;
+			for ( uint32_t y = 0; y < this->mHeight; ++y, row += this->GetRowSize ()) {
+				for ( uint32_t x = 0; x < this->mWidth; ++x ) {
+					if ( row [( x * 4 ) + 3 ] != 0xFF ) return false;
+				}
+			}
+			return true;
+		}
+		default:
+			return false;
+	}
+}
+
+//----------------------------------------------------------------//
 bool VEXOImage::IsPow2 () const {
 	return IsPowerOfTwo ( this->mWidth ) && IsPowerOfTwo ( this->mHeight );
 }

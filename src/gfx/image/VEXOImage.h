@@ -86,6 +86,9 @@ public:
 	// Copies a truecolour bitmap with packed rows.
 	bool			Init				( const void* bitmap, uint32_t width, uint32_t height, uint32_t colorFmt );
 	bool			IsOK				() const { return this->mBitmap != nullptr; }
+	// Every pixel's alpha full: an image of a format without alpha, or an
+	// RGBA 8888 one whose alpha bytes are all 255. False for any other.
+	bool			IsOpaque			() const;
 	bool			IsPow2				() const;
 	// Each load clears the image first and leaves it cleared, with a logged
 	// message, when the file is missing, corrupt or too large; data of a kind

@@ -12,6 +12,7 @@
 #include "gfx/device/VEXOGfxResource.h"
 #include "scene/VXHScene.h"
 #include "../tests/support/TQGLFakeCompiler.h"
+#include "../tests/support/TQGLFakeTexture.h"
 #include "../tests/support/TQGLRecorder.h"
 
 #include <benchmark/benchmark.h>
@@ -19,22 +20,6 @@
 namespace {
 
 const int QUADS = 10000;
-
-// A texture in name only: binding it is one GL call.
-class BenchTexture : public VEXOGfxResource {
-public:
-	void			Prepare		() { this->Load (); }
-protected:
-	bool			IsRenewable	() override { return true; }
-	void			OnBind		() override { tqglBindTexture ( 1 ); }
-	void			OnClear		() override {}
-	void			OnCreate	() override {}
-	void			OnDestroy	() override {}
-	void			OnInvalidate () override {}
-	void			OnLoad		() override {}
-	bool			IsValid		() override { return true; }
-	const char*		TypeName	() const override { return "BenchTexture"; }
-};
 
 const GLubyte* GL_APIENTRY Version ( GLenum ) { return ( const GLubyte* )"OpenGL ES 2.0"; }
 void GL_APIENTRY Integer ( GLenum name, GLint* data ) {
@@ -63,8 +48,8 @@ void DrawQuads ( benchmark::State& benchState, int textureCount ) {
 	VXHGfxDetectContext ();
 	VEXOGfxDevice& device = *GetGlobal < VEXOGfxDevice >();
 
-	BenchTexture* textures [ 2 ] = { new BenchTexture (), new BenchTexture ()};
-	for ( BenchTexture* texture : textures ) {
+	TQGLFakeTexture* textures [ 2 ] = { new TQGLFakeTexture (), new TQGLFakeTexture ()};
+	for ( TQGLFakeTexture* texture : textures ) {
 		texture->Prepare ();
 	}
 
@@ -107,7 +92,7 @@ void DrawQuads ( benchmark::State& benchState, int textureCount ) {
 	benchState.counters [ "drawCalls" ] = drawCalls;
 	benchState.counters [ "quads/s" ] = benchmark::Counter (( double )QUADS, benchmark::Counter::kIsIterationInvariantRate );
 
-	for ( BenchTexture* texture : textures ) {
+	for ( TQGLFakeTexture* texture : textures ) {
 		delete texture;
 	}
 	VXHContextDelete ( context );

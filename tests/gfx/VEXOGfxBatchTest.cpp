@@ -4,6 +4,7 @@
 #include "VEXOGfxFixture.h"
 
 #include "gfx/device/VEXOShader.h"
+#include "support/TQGLFakeTexture.h"
 
 #include <cstring>
 #include <string>
@@ -648,23 +649,6 @@ TEST_F ( VEXOGfxBatchTest, OpaqueWhiteQuadsDrawWithoutTheColourVarying ) {
 // texture that may hold alpha, or another blend, keeps blending on.
 TEST_F ( VEXOGfxBatchTest, WhiteQuadsOverAnOpaqueTextureDrawUnblended ) {
 
-	class Texture : public VEXOGfxResource {
-	public:
-		explicit		Texture		( bool opaque ) : mOpaque ( opaque ) { this->Load (); }
-		bool			IsOpaque	() const override { return this->mOpaque; }
-	protected:
-		bool			IsRenewable	() override { return true; }
-		void			OnBind		() override {}
-		void			OnClear		() override {}
-		void			OnCreate	() override {}
-		void			OnDestroy	() override {}
-		void			OnInvalidate () override {}
-		void			OnLoad		() override {}
-		bool			IsValid		() override { return true; }
-	private:
-		bool			mOpaque;
-	};
-
 	struct Case {
 		const char*	mName;
 		bool		mOpaque;
@@ -680,8 +664,9 @@ TEST_F ( VEXOGfxBatchTest, WhiteQuadsOverAnOpaqueTextureDrawUnblended ) {
 	TQMetaVec2D < float > vtx [ 4 ], uv [ 4 ];
 	for ( const Case& test : cases ) {
 		SCOPED_TRACE ( test.mName );
-		Texture* texture = new Texture ( test.mOpaque );
+		TQGLFakeTexture* texture = new TQGLFakeTexture ( test.mOpaque );
 		texture->Retain ();
+		texture->Prepare ();
 		this->BeginQuads ( vtx, uv );
 		this->mDevice->SetBlendMode ( test.mSourceFactor, TQGL_ONE_MINUS_SRC_ALPHA );
 		this->mDevice->SetTexture ( texture );

@@ -5,7 +5,6 @@
 #include "foundation/TQPrism.h"
 
 #include <cmath>
-#include <cstdint>
 
 namespace {
 
@@ -154,9 +153,9 @@ void TQBox::Transform ( const TQMetaAffine3D < float >& mtx ) {
 // bounded again, as TQPrism and BoundPrism do it: every prop's node update
 // takes this, so the corner and the edges are transformed x, y and z at
 // once. The products by the edges' zeros stay, as they decide a zero's sign
-// and carry an infinite or NaN matrix into the box. The bounding itself is
-// scalar: a compiler may fold a lane-wise choice between sums in a way that
-// loses a zero's sign.
+// and carry an infinite or NaN matrix into the box. The bounding is
+// BoundPrism's, an axis at a time and scalar: a compiler may fold a
+// lane-wise choice between sums in a way that loses a zero's sign.
 void TQBox::Transform ( const TQBox& box, const TQMetaAffine3D < float >& mtx ) {
 
 	typedef TQFloat4::Lanes Lanes;
@@ -173,16 +172,13 @@ void TQBox::Transform ( const TQBox& box, const TQMetaAffine3D < float >& mtx ) 
 		(( x * 0.0f ) + ( y * 0.0f )) + ( z * ( box.mMax.mZ - corner.mZ )),
 	};
 
-	float min [ 3 ] = { loc [ 0 ], loc [ 1 ], loc [ 2 ]};
-	float max [ 3 ] = { loc [ 0 ], loc [ 1 ], loc [ 2 ]};
+	this->mMin.Init ( loc [ 0 ], loc [ 1 ], loc [ 2 ]);
+	this->mMax = this->mMin;
 	for ( const Lanes& edge : edges ) {
-		for ( uint32_t axis = 0; axis < 3; ++axis ) {
-			float extent = edge [ axis ];
-			( extent > 0.0f ? max [ axis ] : min [ axis ]) += extent;
-		}
+		TQMetaVec3D < float > axis;
+		axis.Init ( edge [ 0 ], edge [ 1 ], edge [ 2 ]);
+		GrowByAxis ( *this, axis );
 	}
-	this->mMin.Init ( min [ 0 ], min [ 1 ], min [ 2 ]);
-	this->mMax.Init ( max [ 0 ], max [ 1 ], max [ 2 ]);
 }
 
 //----------------------------------------------------------------//

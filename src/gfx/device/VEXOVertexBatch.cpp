@@ -50,7 +50,7 @@ VEXOShader* VEXOVertexBatch::BindWhiteVariant () {
 	if ( !this->mQuadsWhite ) return nullptr;
 	VEXOShader* shader = this->mDevice.GetShader ();
 	VEXOShader* white = shader ? shader->GetWhiteVariant () : nullptr;
-	if ( !white || !shader->IsPassThrough () || !white->IsPassThrough () || !white->Bind ()) return nullptr;
+	if ( !white || !white->IsPassThrough () || !white->Bind ()) return nullptr;
 	return white;
 }
 

@@ -72,8 +72,9 @@ private:
 	// first draw of a context; false when GL gives no buffer.
 	bool			BindQuadIndices			();
 	// Binds the current shader's white variant when every quad batched is
-	// opaque white and both shaders are still the built-in ones; returns
-	// it, or null with the current shader left bound.
+	// opaque white and the variant is still the built-in one (a change to
+	// the current shader ends its variant); returns it, or null with the
+	// current shader left bound.
 	VEXOShader*		BindWhiteVariant		();
 	void			Draw					();
 	// Before a draw of vertexCount vertices: widens GL's viewport to twice

@@ -7,15 +7,16 @@
 void OpenGLView::beginDrawing () {
 
 	this->openContext ();
-	glBindFramebuffer ( GL_FRAMEBUFFER, this->mFramebuffer );
+	if ( this->mGLThread ) {
+		uint32_t frameBuffer = this->mFramebuffer;
+		this->mGLThread->Post ([ frameBuffer ]() { glBindFramebuffer ( GL_FRAMEBUFFER, frameBuffer ); });
+	}
 }
 
 //----------------------------------------------------------------//
 void OpenGLView::closeContext () {
 
-	if ( this->mContext ) {
-		this->mContext->ReleaseCurrent ();
-	}
+	this->PostToSurface ( &VEXOPlatformSurface::ReleaseCurrent );
 }
 
 //----------------------------------------------------------------//
@@ -23,7 +24,12 @@ bool OpenGLView::createBuffers () {
 
 	this->mWidth = 0;
 	this->mHeight = 0;
-	if ( !this->mContext || !this->mContext->CreateFrameBuffer ()) {
+	bool made = false;
+	if ( this->mGLThread ) {
+		VEXOPlatformSurface* surface = this->mContext.get ();
+		this->mGLThread->Run ([ surface, &made ]() { made = surface->CreateFrameBuffer (); });
+	}
+	if ( !made ) {
 		this->mError = this->mContext ? this->mContext->GetError () : "no OpenGL ES context";
 		return false;
 	}
@@ -34,7 +40,8 @@ bool OpenGLView::createBuffers () {
 }
 
 //----------------------------------------------------------------//
-// The surface's frame buffer has the screen's scale.
+// The surface's frame buffer has the screen's scale. The surface opens with
+// its context current here; from then on it is current on the GL thread.
 bool OpenGLView::createContext () {
 
 	const VEXODeviceProfile& profile = this->mApplication.GetDeviceProfile ();
@@ -53,15 +60,15 @@ bool OpenGLView::createContext () {
 		this->mContext.reset ();
 		return false;
 	}
+	this->mContext->ReleaseCurrent ();
+	this->mGLThread.reset ( new TQGLThread ());
 	return true;
 }
 
 //----------------------------------------------------------------//
 void OpenGLView::deleteBuffers () {
 
-	if ( this->mContext ) {
-		this->mContext->DeleteFrameBuffer ();
-	}
+	this->PostToSurface ( &VEXOPlatformSurface::DeleteFrameBuffer );
 	this->mFramebuffer = 0;
 }
 
@@ -70,12 +77,14 @@ void OpenGLView::drawView () {
 }
 
 //----------------------------------------------------------------//
+// The engine goes on with the next frame while GL makes this one, once GL
+// has made the one before.
 void OpenGLView::endDrawing () {
 
-	if ( this->mContext ) {
-		this->mContext->Present ();
-	}
+	this->PostToSurface ( &VEXOPlatformSurface::Present );
 	this->closeContext ();
+	TQGLThread::WaitFor ( this->mLastFrame );
+	this->mLastFrame = TQGLThread::GetMark ();
 }
 
 //----------------------------------------------------------------//
@@ -97,9 +106,33 @@ bool OpenGLView::init () {
 //----------------------------------------------------------------//
 void OpenGLView::openContext () {
 
-	if ( this->mContext ) {
-		this->mContext->MakeCurrent ();
+	this->PostToSurface ( &VEXOPlatformSurface::MakeCurrent );
+}
+
+//----------------------------------------------------------------//
+// What the surface does with GL goes to the GL thread, in line with the
+// engine's calls.
+void OpenGLView::PostToSurface ( void ( VEXOPlatformSurface::*call )()) {
+
+	if ( this->mGLThread ) {
+		VEXOPlatformSurface* surface = this->mContext.get ();
+		this->mGLThread->Post ([ surface, call ]() { ( surface->*call )(); });
 	}
+}
+
+//----------------------------------------------------------------//
+bool OpenGLView::readPixels ( std::vector < uint8_t >& pixels ) {
+
+	bool read = false;
+	if ( this->mGLThread ) {
+		VEXOPlatformSurface* surface = this->mContext.get ();
+		this->mGLThread->Run ([ surface, &pixels, &read ]() {
+			surface->MakeCurrent ();
+			read = surface->ReadPixels ( pixels );
+			surface->ReleaseCurrent ();
+		});
+	}
+	return read;
 }
 
 //----------------------------------------------------------------//
@@ -140,7 +173,8 @@ OpenGLView::~OpenGLView () {
 	this->mApplication.GetRunLoop ().Cancel ( this->mEventPump );
 	this->openContext ();
 	this->deleteBuffers ();
-	this->closeContext ();
+	this->PostToSurface ( &VEXOPlatformSurface::ReleaseThread );
+	this->mGLThread.reset ();
 	if ( this->mContext ) {
 		this->mContext->Close ();
 	}

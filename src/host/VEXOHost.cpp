@@ -489,9 +489,7 @@ bool VEXOHost::WriteScreenshot ( OpenGLView& view ) {
 	std::vector < uint8_t > pixels;
 	int width = view.width ();
 	int height = view.height ();
-	view.openContext ();
-	bool read = view.GetSurface () && view.GetSurface ()->ReadPixels ( pixels );
-	view.closeContext ();
+	bool read = view.readPixels ( pixels );
 	if ( !read || ( pixels.size () != ( size_t )width * ( size_t )height * 4 )) {
 		fprintf ( stderr, "vexo: cannot read the last frame back\n" );
 		return false;

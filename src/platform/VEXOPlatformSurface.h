@@ -115,4 +115,8 @@ public:
 	virtual bool	ReadPixels				( std::vector < uint8_t >& pixels ) = 0;
 	// No context is current on this thread afterwards, when this one was.
 	virtual void	ReleaseCurrent			() = 0;
+	// A thread other than the one that opened the surface is done with it:
+	// the context is released there, and what the window system kept for
+	// the thread goes.
+	virtual void	ReleaseThread			() = 0;
 };

@@ -43,4 +43,5 @@ public:
 	void			Present					() override { ++this->mPresentCount; }
 	bool			ReadPixels				( std::vector < uint8_t >& pixels ) override;
 	void			ReleaseCurrent			() override { this->mIsCurrent = false; }
+	void			ReleaseThread			() override { this->ReleaseCurrent (); }
 };

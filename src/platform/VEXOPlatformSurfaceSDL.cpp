@@ -441,6 +441,15 @@ void VEXOPlatformSurfaceSDL::ReleaseCurrent () {
 }
 
 //----------------------------------------------------------------//
+// SDL keeps the current context and window per thread, and frees them for
+// threads it did not start only when asked.
+void VEXOPlatformSurfaceSDL::ReleaseThread () {
+
+	this->ReleaseCurrent ();
+	SDL_TLSCleanup ();
+}
+
+//----------------------------------------------------------------//
 // The frame just presented goes to the driver now, and the engine waits
 // for the one before it: so it builds a frame while the driver draws the
 // last, and never runs further ahead. Nothing else paces a surface without

@@ -25,6 +25,7 @@ public:
 	void			Present					() override;
 	bool			ReadPixels				( std::vector < uint8_t >& pixels ) override;
 	void			ReleaseCurrent			() override;
+	void			ReleaseThread			() override;
 
 private:
 	// Sets the error from what failed and SDL's reason, and closes.

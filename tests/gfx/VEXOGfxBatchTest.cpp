@@ -1,12 +1,15 @@
 // The vertex batch: flush points of each layout, unsized primitives, the
 // guard at the batch's end, packed colours, the transform chain, UVs,
-// quads through their shared indices and blend presets.
+// quads through their shared indices, blend presets, and draws the GL
+// thread makes later.
 #include "VEXOGfxFixture.h"
 
+#include "foundation/TQGLThread.h"
 #include "gfx/device/VEXOShader.h"
 #include "support/TQGLFakeTexture.h"
 
 #include <cstring>
+#include <future>
 #include <string>
 
 class VEXOGfxBatchTest : public VEXOGfxFixture {
@@ -684,4 +687,48 @@ TEST_F ( VEXOGfxBatchTest, WhiteQuadsOverAnOpaqueTextureDrawUnblended ) {
 		this->mDevice->SetTexture ( nullptr );
 		texture->Release ();
 	}
+}
+
+//----------------------------------------------------------------//
+// The GL thread makes the draws after the batch has gone on to the next
+// quads: each draw still reads the vertices written for it, as it does
+// when GL draws before the call returns.
+TEST_F ( VEXOGfxBatchTest, DrawsMadeLaterOnTheGLThreadReadTheirOwnVertices ) {
+
+	static const void* position = nullptr;
+	static std::vector < float > drawnX;
+	this->mRecorder->mFunctions.VertexAttribPointer = []( GLuint, GLint size, GLenum type, GLboolean, GLsizei, const void* pointer ) {
+		if (( size == 4 ) && ( type == GL_FLOAT )) position = pointer;
+	};
+	this->mRecorder->mFunctions.DrawElements = []( GLenum, GLsizei, GLenum, const void* ) {
+		float x;
+		memcpy ( &x, position, sizeof ( x ));
+		drawnX.push_back ( x );
+	};
+	this->mRecorder->Install ();
+
+	TQMetaVec2D < float > vtx [ 4 ], uv [ 4 ];
+	auto drawThree = [ & ]() {
+		this->BeginQuads ( vtx, uv );
+		for ( float x = 0.0f; x < 3.0f; x += 1.0f ) {
+			this->mDevice->WriteQuad ( vtx, uv, x, 0.0f, 0.0f, 1.0f, 1.0f );
+			this->mDevice->Flush ();
+		}
+	};
+
+	drawThree ();
+	const std::vector < float > direct = drawnX;
+	ASSERT_EQ ( direct.size (), 3u );
+	EXPECT_NE ( direct [ 0 ], direct [ 2 ]);
+
+	drawnX.clear ();
+	{
+		TQGLThread thread;
+		std::promise < void > gate;
+		std::shared_future < void > open = gate.get_future ().share ();
+		thread.Post ([ open ]() { open.wait (); });
+		drawThree ();
+		gate.set_value ();
+	}
+	EXPECT_EQ ( drawnX, direct );
 }

@@ -1,15 +1,20 @@
 // Meshes over the GL call recorder: the draw call of each primitive type,
-// plain and indexed, refused indices and types, bounds, and the deck state
-// a mesh draws with.
+// plain and indexed, refused indices and types, bounds, the deck state a
+// mesh draws with, and a draw the GL thread makes later.
 #include "VEXOGfxFixture.h"
 
+#include "foundation/TQGLThread.h"
 #include "gfx/device/VEXODeckGfxState.h"
 #include "gfx/device/VEXOMesh.h"
 #include "gfx/device/VEXOShader.h"
 #include "gfx/device/VEXOShaderMgr.h"
 #include "gfx/device/VEXOVertexFormat.h"
 
+#include <chrono>
+#include <cstring>
+#include <future>
 #include <string>
+#include <thread>
 
 class VEXOMeshTest : public VEXOGfxFixture {
 protected:
@@ -203,4 +208,41 @@ TEST_F ( VEXOMeshTest, CollectedFormatLeavesTheDevice ) {
 	this->WriteTriangle ();
 	this->mDevice->Flush ();
 	EXPECT_EQ ( this->ArgsOf ( "DrawArrays" ), std::vector < double >({ GL_TRIANGLES, 0, 3 }));
+}
+
+//----------------------------------------------------------------//
+// The GL thread makes the mesh's draw after the script has gone on: the
+// vertex buffer's bytes change only once the draw has read them.
+TEST_F ( VEXOMeshTest, VertexBytesChangeOnlyOnceTheGLThreadHasDrawnThem ) {
+
+	static const void* coords = nullptr;
+	static std::vector < float > drawnX;
+	drawnX.clear ();
+	this->mRecorder->mFunctions.VertexAttribPointer = []( GLuint index, GLint, GLenum, GLboolean, GLsizei, const void* pointer ) {
+		if ( index == 0 ) coords = pointer;
+	};
+	this->mRecorder->mFunctions.DrawArrays = []( GLenum, GLint, GLsizei ) {
+		float x;
+		memcpy ( &x, static_cast < const uint8_t* >( coords ) + 20, sizeof ( x ));
+		drawnX.push_back ( x );
+	};
+	this->mRecorder->Install ();
+	this->LoadDeckShader ( *this->mMesh );
+	this->ExpectLua ( "mesh:setPrimType ( VEXOMesh.GL_TRIANGLES )" );
+
+	{
+		TQGLThread thread;
+		std::promise < void > gate;
+		std::shared_future < void > open = gate.get_future ().share ();
+		thread.Post ([ open ]() { open.wait (); });
+		this->mMesh->Draw ( *this->mDevice, 1, nullptr );
+		std::thread release ([ &gate ]() {
+			std::this_thread::sleep_for ( std::chrono::milliseconds ( 20 ));
+			gate.set_value ();
+		});
+		this->ExpectLua ( "vbo:reset () vbo:writeFloat ( 0, 0, 0, 0 ) vbo:writeColor32 () vbo:writeFloat ( 99, 5, 0, 0 )" );
+		release.join ();
+		this->mMesh->Draw ( *this->mDevice, 1, nullptr );
+	}
+	EXPECT_EQ ( drawnX, std::vector < float >({ 10.0f, 99.0f }));
 }

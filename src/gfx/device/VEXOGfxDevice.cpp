@@ -626,6 +626,15 @@ void VEXOGfxDevice::ForgetVertexFormat ( const VEXOVertexFormat& format ) {
 }
 
 //----------------------------------------------------------------//
+void VEXOGfxDevice::MoveVertexFormatBuffer ( const void* from, void* to ) {
+
+	if ( this->mVertexFormat && ( this->mVertexFormatBuffer == from )) {
+		this->mVertexFormatBuffer = to;
+		this->mVertexFormat->Bind ( to );
+	}
+}
+
+//----------------------------------------------------------------//
 void VEXOGfxDevice::SetVertexFormat ( const VEXOVertexFormat* format, void* buffer ) {
 
 	if (( this->mVertexFormat == format ) && ( this->mVertexFormatBuffer == buffer )) return;

@@ -175,6 +175,9 @@ public:
 	const VEXOVertexFormat* GetVertexFormat	() const { return this->mVertexFormat; }
 	// The memory the current format reads its vertices from.
 	const void*		GetVertexFormatBuffer	() const { return this->mVertexFormatBuffer; }
+	// The batch goes on in another buffer: a format that read the old one
+	// reads the new one, with nothing flushed.
+	void			MoveVertexFormatBuffer	( const void* from, void* to );
 	void			SetVertexFormat			( const VEXOVertexFormat* format, void* buffer );
 	void			SetVertexPreset			( uint32_t preset );
 

@@ -4,6 +4,7 @@
 
 #include "core/VEXOLogMgr.h"
 #include "foundation/TQGL.h"
+#include "foundation/TQGLThread.h"
 #include "foundation/TQLeanArray.h"
 #include "gfx/device/VEXOFrameBuffer.h"
 #include "gfx/device/VEXOGfxDevice.h"
@@ -12,8 +13,10 @@
 
 namespace {
 
-// Bytes of one quad in the batch.
+// Bytes of one quad in the batch, and of a buffer: room for a whole batch
+// of quads; other primitives use its first 32 KB.
 constexpr uint32_t QUAD_SIZE = 4 * VEXOVertexBatch::QUAD_VERTEX_SIZE;
+constexpr uint32_t BUFFER_SIZE = VEXOVertexBatch::MAX_BATCHED_QUADS * QUAD_SIZE;
 
 //----------------------------------------------------------------//
 // Vertices per primitive of a type that batches; 0 for strips, fans,
@@ -91,11 +94,11 @@ void VEXOVertexBatch::DeleteQuadIndices () {
 }
 
 //----------------------------------------------------------------//
-void VEXOVertexBatch::Draw () {
+bool VEXOVertexBatch::Draw () {
 
 	const VEXOVertexFormat* format = this->mDevice.GetVertexFormat ();
 	uint32_t vertexSize = format ? format->GetVertexSize () : 0;
-	if ( !vertexSize || !this->mDevice.CanDraw ()) return;
+	if ( !vertexSize || !this->mDevice.CanDraw ()) return false;
 
 	if ( this->mQuadCount ) {
 		if ( this->BindQuadIndices ()) {
@@ -117,8 +120,9 @@ void VEXOVertexBatch::Draw () {
 			if ( widened ) {
 				this->mDevice.SetViewport ( this->mDevice.GetViewRect ());
 			}
+			return true;
 		}
-		return;
+		return false;
 	}
 
 	if ( this->mOverflow ) {
@@ -134,7 +138,9 @@ void VEXOVertexBatch::Draw () {
 		if ( widened ) {
 			this->mDevice.SetViewport ( this->mDevice.GetViewRect ());
 		}
+		return true;
 	}
+	return false;
 }
 
 //----------------------------------------------------------------//
@@ -156,8 +162,39 @@ void VEXOVertexBatch::EndPrim () {
 //----------------------------------------------------------------//
 void VEXOVertexBatch::Flush () {
 
-	this->Draw ();
+	bool drawn = this->Draw ();
 	this->Reset ();
+	if ( drawn ) {
+		this->NextBuffer ();
+	}
+}
+
+//----------------------------------------------------------------//
+// Without a GL thread a draw is made before the call returns, and the batch
+// keeps its one buffer. With one, the next buffer is the one drawn longest
+// ago; while GL may still read it, a new one goes in ahead of it, up to
+// MAX_BUFFERS, so the buffers stay in the order of their draws.
+void VEXOVertexBatch::NextBuffer () {
+
+	uint64_t mark = TQGLThread::GetMark ();
+	if ( TQGLThread::IsDone ( mark )) return;
+	this->mBuffers [ this->mCurrent ].mMark = mark;
+
+	uint32_t next = ( this->mCurrent + 1 ) % ( uint32_t )this->mBuffers.size ();
+	if ( !TQGLThread::IsDone ( this->mBuffers [ next ].mMark ) && ( this->mBuffers.size () < MAX_BUFFERS )) {
+		Buffer added;
+		added.mBytes.reset ( new ( std::nothrow ) uint8_t [ BUFFER_SIZE ]);
+		if ( added.mBytes ) {
+			next = this->mCurrent + 1;
+			this->mBuffers.insert ( this->mBuffers.begin () + next, std::move ( added ));
+		}
+	}
+	TQGLThread::WaitFor ( this->mBuffers [ next ].mMark );
+
+	uint8_t* last = this->mBuffer;
+	this->mCurrent = next;
+	this->mBuffer = this->mBuffers [ next ].mBytes.get ();
+	this->mDevice.MoveVertexFormatBuffer ( last, this->mBuffer );
 }
 
 //----------------------------------------------------------------//
@@ -256,17 +293,19 @@ void VEXOVertexBatch::WriteQuad ( const TQMetaVec4D < float >* corners, const TQ
 }
 
 //----------------------------------------------------------------//
-// Room for a whole batch of quads; other primitives use its first 32 KB.
 VEXOVertexBatch::VEXOVertexBatch ( VEXOGfxDevice& device ) :
 	mDevice ( device ) {
 
-	static_assert (( MAX_BATCHED_QUADS * QUAD_SIZE ) >= DEFAULT_BUFFER_SIZE, "quads take the whole buffer" );
-	this->mBuffer = new uint8_t [ MAX_BATCHED_QUADS * QUAD_SIZE ];
+	static_assert ( BUFFER_SIZE >= DEFAULT_BUFFER_SIZE, "quads take the whole buffer" );
+	this->mBuffers.resize ( 1 );
+	this->mBuffers [ 0 ].mBytes.reset ( new uint8_t [ BUFFER_SIZE ]);
+	this->mBuffer = this->mBuffers [ 0 ].mBytes.get ();
 }
 
 //----------------------------------------------------------------//
-// The device deletes the index buffer while its context lives.
+// The device deletes the index buffer while its context lives; the buffers
+// go once GL has made the draws that read them.
 VEXOVertexBatch::~VEXOVertexBatch () {
 
-	delete[] this->mBuffer;
+	TQGLThread::Finish ();
 }

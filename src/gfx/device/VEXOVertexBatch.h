@@ -3,7 +3,9 @@
 // vertices each and draw through one static index buffer; lines and
 // triangles batch within 32 KB; strips, fans, loops and points draw one by
 // one. Before a draw it may apply the guard-band workaround for drivers
-// that clip in software (see the .cpp), which can be switched off.
+// that clip in software (see the .cpp), which can be switched off. GL reads
+// the vertices when it makes the draw, which the GL thread may do later:
+// the batch then goes on in another buffer.
 #pragma once
 
 #include "foundation/TQMetaVec2D.h"
@@ -11,6 +13,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 class VEXOGfxDevice;
 class VEXOShader;
@@ -26,6 +30,9 @@ public:
 	// Position (x, y, z, w), UV and the packed colour.
 	static constexpr uint32_t QUAD_VERTEX_SIZE = 28;
 	static constexpr uint32_t NO_PRIM = 0xFFFFFFFF;
+	// Buffers whose draws GL may not have made yet, at most: the batch
+	// waits for the oldest beyond them.
+	static constexpr uint32_t MAX_BUFFERS = 8;
 
 	//----------------------------------------------------------------//
 	// The device's state (vertex format, shader, frame buffer, viewport)
@@ -76,13 +83,24 @@ private:
 	// the current shader ends its variant); returns it, or null with the
 	// current shader left bound.
 	VEXOShader*		BindWhiteVariant		();
-	void			Draw					();
+	// True when it made a draw call.
+	bool			Draw					();
+	// After a draw: a buffer GL is done with for the next vertices, and the
+	// device's vertex format bound to it if it was bound to the last.
+	void			NextBuffer				();
 	// Before a draw of vertexCount vertices: widens GL's viewport to twice
 	// the frame buffer and halves the batch's clip x and y when the draw
 	// allows it; true when it did.
 	bool			WidenViewport			( uint32_t vertexCount );
 
+	struct Buffer {
+		std::unique_ptr < uint8_t[] >	mBytes;
+		uint64_t						mMark = 0;	// the GL thread's, after its last draw
+	};
+
 	VEXOGfxDevice&		mDevice;
+	std::vector < Buffer > mBuffers;				// in the order they were last drawn, after the current
+	uint32_t			mCurrent = 0;
 	uint8_t*			mBuffer = nullptr;
 	uint32_t			mSize = DEFAULT_BUFFER_SIZE;
 	uint32_t			mCursor = 0;

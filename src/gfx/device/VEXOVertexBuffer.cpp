@@ -3,6 +3,7 @@
 #include "gfx/device/VEXOVertexBuffer.h"
 
 #include "core/VEXOLuaBinding.h"
+#include "foundation/TQGLThread.h"
 #include "gfx/device/VEXOGfxDevice.h"
 #include "gfx/device/VEXOVertexFormat.h"
 
@@ -31,6 +32,7 @@ VEXO_LUA_FACTORY ( VEXOVertexBuffer, VEXOLuaObject ) {
 	static int _release ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOVertexBuffer, "U" )
 
+		self->ReclaimFromGL ();
 		self->mBytes.Clear ();
 		self->mStream.SetBuffer ( nullptr, 0, 0 );
 		self->SetFormat ( nullptr );
@@ -66,6 +68,7 @@ VEXO_LUA_FACTORY ( VEXOVertexBuffer, VEXOLuaObject ) {
 		// Each channel is clamped, so a value past 1 cannot spill into the next.
 		uint32_t color = state.GetColor32 ( 2, 1.0f, 1.0f, 1.0f, 1.0f );
 		const uint8_t bytes [ 4 ] = {( uint8_t )color, ( uint8_t )( color >> 8 ), ( uint8_t )( color >> 16 ), ( uint8_t )( color >> 24 )};
+		self->ReclaimFromGL ();
 		self->mStream.WriteBytes ( bytes, 4 );
 		return 0;
 	}
@@ -75,6 +78,7 @@ VEXO_LUA_FACTORY ( VEXOVertexBuffer, VEXOLuaObject ) {
 	static int _writeFloat ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOVertexBuffer, "U" )
 
+		self->ReclaimFromGL ();
 		int top = state.GetTop ();
 		for ( int i = 2; i <= top; ++i ) {
 			self->mStream.Write < float >( state.GetValue < float >( i, 0.0f ));
@@ -103,6 +107,7 @@ bool VEXOVertexBuffer::Bind () {
 	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
 	if ( !device || !this->mFormat || !this->mBytes.Size ()) return false;
 	device->SetVertexFormat ( this->mFormat, this->mBytes.Data ());
+	this->mBound = true;
 	return true;
 }
 
@@ -120,8 +125,18 @@ bool VEXOVertexBuffer::IsValid () {
 }
 
 //----------------------------------------------------------------//
+void VEXOVertexBuffer::ReclaimFromGL () {
+
+	if ( this->mBound ) {
+		TQGLThread::Finish ();
+		this->mBound = false;
+	}
+}
+
+//----------------------------------------------------------------//
 bool VEXOVertexBuffer::Reserve ( uint32_t size ) {
 
+	this->ReclaimFromGL ();
 	if ( !this->mBytes.TryInit ( size )) return false;
 	this->mStream.SetBuffer ( this->mBytes.Data (), this->mBytes.Size (), 0 );
 	return true;
@@ -142,6 +157,7 @@ template < typename TYPE >
 int VEXOVertexBuffer::WriteIntegers ( lua_State* L ) {
 	VEXO_LUA_SETUP ( VEXOVertexBuffer, "U" )
 
+	self->ReclaimFromGL ();
 	int top = state.GetTop ();
 	for ( int i = 2; i <= top; ++i ) {
 		uint64_t value = ( uint64_t )VEXOConvert::ToSigned < int64_t >( state.GetValue < double >( i, 0.0 ));
@@ -164,5 +180,6 @@ VEXOVertexBuffer::VEXOVertexBuffer () {
 //----------------------------------------------------------------//
 VEXOVertexBuffer::~VEXOVertexBuffer () {
 
+	this->ReclaimFromGL ();
 	this->SetFormat ( nullptr );
 }

@@ -1,5 +1,7 @@
 // VEXOVertexBuffer: a block of vertex bytes that scripts fill value by value
 // in the layout of a vertex format, measured by bless and drawn by meshes.
+// GL reads the bytes when it makes a draw, which the GL thread may do later:
+// once bound, they change or go only after the calls made so far.
 #pragma once
 
 #include "core/VEXOLuaBinding.h"
@@ -33,6 +35,9 @@ public:
 	void			SetFormat			( VEXOVertexFormat* format );
 
 private:
+	// Before the bytes change or go.
+	void			ReclaimFromGL		();
+
 	// The handler of writeInt8, writeInt16 and writeInt32: the low bytes of
 	// every integer argument from 2 on, little-endian.
 	template < typename TYPE >
@@ -42,4 +47,5 @@ private:
 	TQLeanArray < uint8_t >		mBytes;
 	TQByteStream				mStream;
 	TQBox						mBounds;
+	bool						mBound = false;		// since the bytes last changed
 };

@@ -6,6 +6,7 @@
 #include "foundation/TQGLFunctions.h"
 
 #include <cstring>
+#include <pthread.h>
 #include <system_error>
 
 namespace {
@@ -145,6 +146,9 @@ bool TQGLThread::IsDone ( uint64_t mark ) {
 // The thread's loop: each command runs, then the ring's bytes and the count
 // of what is done move on, and a recording side that waits is woken.
 void TQGLThread::Main () {
+
+	// Named for profilers and debuggers.
+	pthread_setname_np ( pthread_self (), "vexo-gl" );
 
 	uint64_t read = 0;
 	uint64_t done = 0;

@@ -8,7 +8,10 @@
 //   props, sleeping off so every body stays awake with its contacts
 //   (bench/love-physics is the same stack for the peer engine).
 // Times are the process's CPU time, as other work on a shared machine only
-// stretches the wall clock. Counters: ms per step of each, their ratio, the
+// stretches the wall clock; the node pass inside each step is timed on the
+// monotonic clock, which costs nanoseconds where the CPU clock is a system
+// call of a microsecond or more, a cost the bare library would not share.
+// Counters: ms per step of each, their ratio, the
 // share of the engine's step spent in the node pass, and whether both ended
 // with the boxes in the same places.
 #include "core/VEXOLogMgr.h"
@@ -65,6 +68,13 @@ const Scene STACK = { b2Vec2 ( -40.0f, 0.0f ), b2Vec2 ( 40.0f, 0.0f ), true, 0.5
 double CPUSeconds () {
 	timespec now;
 	clock_gettime ( CLOCK_PROCESS_CPUTIME_ID, &now );
+	return ( double )now.tv_sec + ( double )now.tv_nsec * 1e-9;
+}
+
+//----------------------------------------------------------------//
+double MonotonicSeconds () {
+	timespec now;
+	clock_gettime ( CLOCK_MONOTONIC, &now );
 	return ( double )now.tv_sec + ( double )now.tv_nsec * 1e-9;
 }
 
@@ -167,9 +177,9 @@ double RunEngine ( const Scene& scene, std::vector < b2Vec2 >& finals, double& n
 	double start = CPUSeconds ();
 	for ( int step = 0; step < STEPS; ++step ) {
 		actionMgr->Update ( STEP );
-		double nodeStart = CPUSeconds ();
+		double nodeStart = MonotonicSeconds ();
 		StepNodes ( *nodeMgr );
-		nodeSeconds += CPUSeconds () - nodeStart;
+		nodeSeconds += MonotonicSeconds () - nodeStart;
 	}
 	double seconds = CPUSeconds () - start;
 

@@ -8,6 +8,7 @@
 #include "sim/VEXOEaseDriver.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -16,6 +17,24 @@ const uint32_t LOC [] = { VEXOTransform::ATTR_X_LOC };
 const uint32_t PIV [] = { VEXOTransform::ATTR_X_PIV };
 const uint32_t ROT [] = { VEXOTransform::ATTR_X_ROT };
 const uint32_t SCL [] = { VEXOTransform::ATTR_X_SCL };
+
+// A transform as made (no pivot, location, turn or shear, scale 1) has this
+// local matrix. It is the build's own result for those fields, so taking it
+// gives the very bits the build would, signed zeros included.
+const float NO_OFFSETS [ 6 ] = {};
+const TQVec3D UNIT_SCALE = { 1.0f, 1.0f, 1.0f };
+TQAffine3D UntouchedLocal () {
+	TQAffine3D local;
+	local.ScRoTr ( 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );
+	return local;
+}
+const TQAffine3D UNTOUCHED_LOCAL = UntouchedLocal ();
+
+//----------------------------------------------------------------//
+// Bit for bit: a -0 or a NaN is not untouched and takes the build.
+bool SameBits ( const void* field, const void* value, size_t size ) {
+	return memcmp ( field, value, size ) == 0;
+}
 
 } // namespace
 
@@ -220,7 +239,7 @@ float* VEXOTransform::GetComponent ( uint32_t index ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOTransform::BuildTransforms () {
+void VEXOTransform::BuildLocal ( TQAffine3D& local ) {
 
 	float& zRot = this->mRot.mZ;
 	if ( zRot >= 360.0f ) {
@@ -230,7 +249,6 @@ void VEXOTransform::BuildTransforms () {
 		zRot = fmodf ( zRot, 360.0f ) + 360.0f;
 	}
 
-	TQAffine3D local;
 	local.ScRoTr (
 		this->mScale.mX, this->mScale.mY, this->mScale.mZ,
 		this->mRot.mX * TQFloat::DEG_TO_RAD, this->mRot.mY * TQFloat::DEG_TO_RAD, zRot * TQFloat::DEG_TO_RAD,
@@ -252,6 +270,20 @@ void VEXOTransform::BuildTransforms () {
 			local.m [ i * 3 + 1 ] = columns [ i ].mY;
 			local.m [ i * 3 + 2 ] = columns [ i ].mZ;
 		}
+	}
+}
+
+//----------------------------------------------------------------//
+// Most props under a body or another prop are untouched themselves: their
+// local matrix is known without a build.
+void VEXOTransform::BuildTransforms () {
+
+	TQAffine3D local;
+	if ( this->IsUntouched ()) {
+		local = UNTOUCHED_LOCAL;
+	}
+	else {
+		this->BuildLocal ( local );
 	}
 
 	uint32_t type = TQTypeID < VEXOTransform >::GetID ();
@@ -323,6 +355,17 @@ uint32_t VEXOTransform::GetEaseFields ( VEXOEaseField* fields, const uint32_t* f
 		}
 	}
 	return count;
+}
+
+//----------------------------------------------------------------//
+// Location first: most transforms that are not untouched are placed.
+bool VEXOTransform::IsUntouched () const {
+
+	return SameBits ( &this->mLoc, NO_OFFSETS, sizeof ( TQVec3D ))
+		&& SameBits ( &this->mRot, NO_OFFSETS, sizeof ( TQVec3D ))
+		&& SameBits ( &this->mScale, &UNIT_SCALE, sizeof ( TQVec3D ))
+		&& SameBits ( &this->mPiv, NO_OFFSETS, sizeof ( TQVec3D ))
+		&& SameBits ( this->mShear, NO_OFFSETS, sizeof ( this->mShear ));
 }
 
 //----------------------------------------------------------------//

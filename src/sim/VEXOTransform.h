@@ -73,11 +73,15 @@ protected:
 	void			OnNodeUpdate		() override;
 
 private:
+	// The local matrix from the fields; a z rotation outside [0, 360) is wrapped into it.
+	void			BuildLocal			( TQAffine3D& local );
 	// The float of a pivot, location, rotation or scale attribute index.
 	float*			GetComponent		( uint32_t index );
 	// Fills the table of a move or seek method: x, y, z of each vector, from
 	// the attribute index of its x.
 	uint32_t		GetEaseFields		( VEXOEaseField* fields, const uint32_t* firstAttrs, uint32_t vectors, bool seek );
+	// True while every field holds its value as made, bit for bit.
+	bool			IsUntouched			() const;
 	// Calls visit ( key, field, default ) for each saved field.
 	template < typename VISIT >
 	void			VisitSavedFields	( VISIT visit );

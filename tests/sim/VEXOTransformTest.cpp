@@ -2,6 +2,8 @@
 // inheritance, world attributes; colour inheritance and clamping; links.
 #include "VEXOAnimFixture.h"
 
+#include <cstring>
+
 TEST_F ( VEXOAnimFixture, TransformComposesWithPivotAndWrapsZRotation ) {
 	this->Expect ( R"(
 		local function near ( a, b ) return math.abs ( a - b ) < 1e-4 end
@@ -301,4 +303,47 @@ TEST_F ( VEXOAnimFixture, ColourTakesOnAParentThatNeverChanges ) {
 	EXPECT_FLOAT_EQ ( final.mG, 0.5f );
 	EXPECT_FLOAT_EQ ( final.mB, 0.5f );
 	EXPECT_FLOAT_EQ ( final.mA, 1.0f );
+}
+
+//----------------------------------------------------------------//
+// A child left as made takes its local matrix ready-made; one whose fields
+// differ until the build wraps them (a turn of 360) is built. Both must come
+// out the same bits, signed zeros included, under a turned, scaled parent
+// and without one.
+TEST_F ( VEXOAnimFixture, AnUntouchedTransformMatchesOneBuiltFromTheSameFields ) {
+
+	VEXOTransform* transforms [ 3 ];
+	for ( VEXOTransform*& transform : transforms ) {
+		transform = new VEXOTransform ();
+		transform->Retain ();
+	}
+	VEXOTransform& parent = *transforms [ 0 ];
+	VEXOTransform& untouched = *transforms [ 1 ];
+	VEXOTransform& built = *transforms [ 2 ];
+	parent.SetLoc ( -3.0f, 7.5f, 0.0f );
+	parent.SetRot ( 0.0f, 0.0f, 33.0f );
+	parent.SetScl ( 2.0f, -0.5f, 1.0f );
+	parent.ScheduleUpdate ();
+
+	auto same = [ & ]() {
+		return memcmp ( untouched.GetLocalToWorldMtx ().m, built.GetLocalToWorldMtx ().m, sizeof ( TQAffine3D )) == 0;
+	};
+
+	built.SetRot ( 0.0f, 0.0f, 360.0f );
+	untouched.SetParent ( &parent );
+	built.SetParent ( &parent );
+	Step ( 0.1f );
+	EXPECT_EQ ( built.GetRot ().mZ, 0.0f );
+	EXPECT_NE ( untouched.GetLocalToWorldMtx ().m [ 9 ], 0.0f ) << "the parent's place is taken on";
+	EXPECT_TRUE ( same ());
+
+	untouched.SetParent ( nullptr );
+	built.SetParent ( nullptr );
+	built.SetRot ( 0.0f, 0.0f, 720.0f );
+	Step ( 0.1f );
+	EXPECT_TRUE ( same ());
+
+	for ( VEXOTransform* transform : transforms ) {
+		transform->Release ();
+	}
 }

@@ -65,16 +65,9 @@ const Scene POUR = { b2Vec2 ( -40.0f, -1.0f ), b2Vec2 ( 40.0f, 0.0f ), false, 0.
 const Scene STACK = { b2Vec2 ( -40.0f, 0.0f ), b2Vec2 ( 40.0f, 0.0f ), true, 0.5f, 40, 1.0f, 0.5f, false, false };
 
 //----------------------------------------------------------------//
-double CPUSeconds () {
+double Seconds ( clockid_t clock ) {
 	timespec now;
-	clock_gettime ( CLOCK_PROCESS_CPUTIME_ID, &now );
-	return ( double )now.tv_sec + ( double )now.tv_nsec * 1e-9;
-}
-
-//----------------------------------------------------------------//
-double MonotonicSeconds () {
-	timespec now;
-	clock_gettime ( CLOCK_MONOTONIC, &now );
+	clock_gettime ( clock, &now );
 	return ( double )now.tv_sec + ( double )now.tv_nsec * 1e-9;
 }
 
@@ -110,11 +103,11 @@ double RunBare ( const Scene& scene, std::vector < b2Vec2 >& finals ) {
 		boxes.push_back ( body );
 	}
 
-	double start = CPUSeconds ();
+	double start = Seconds ( CLOCK_PROCESS_CPUTIME_ID );
 	for ( int step = 0; step < STEPS; ++step ) {
 		world.Step ( STEP, ITERATIONS, ITERATIONS );
 	}
-	double seconds = CPUSeconds () - start;
+	double seconds = Seconds ( CLOCK_PROCESS_CPUTIME_ID ) - start;
 
 	finals.clear ();
 	for ( b2Body* body : boxes ) {
@@ -174,14 +167,14 @@ double RunEngine ( const Scene& scene, std::vector < b2Vec2 >& finals, double& n
 	actionMgr->Update ( STEP );
 	nodeMgr->Update ();
 
-	double start = CPUSeconds ();
+	double start = Seconds ( CLOCK_PROCESS_CPUTIME_ID );
 	for ( int step = 0; step < STEPS; ++step ) {
 		actionMgr->Update ( STEP );
-		double nodeStart = MonotonicSeconds ();
+		double nodeStart = Seconds ( CLOCK_MONOTONIC );
 		StepNodes ( *nodeMgr );
-		nodeSeconds += MonotonicSeconds () - nodeStart;
+		nodeSeconds += Seconds ( CLOCK_MONOTONIC ) - nodeStart;
 	}
-	double seconds = CPUSeconds () - start;
+	double seconds = Seconds ( CLOCK_PROCESS_CPUTIME_ID ) - start;
 
 	finals.clear ();
 	for ( VEXOBox2DBody* body : boxes ) {

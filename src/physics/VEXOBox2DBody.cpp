@@ -483,14 +483,8 @@ void VEXOBox2DBody::OnNodeUpdate () {
 	m [ 9 ] = x;
 	m [ 10 ] = y;
 
-	// A rotation's inverse is its transpose.
-	float* inverse = this->WorldToLocalToFill ().m;
-	inverse [ 0 ] = c;
-	inverse [ 1 ] = -s;
-	inverse [ 3 ] = s;
-	inverse [ 4 ] = c;
-	inverse [ 9 ] = -( c * x + s * y );
-	inverse [ 10 ] = s * x - c * y;
+	// Most bodies' inverses are never read: it waits until one is.
+	this->RigidLocalToWorldChanged ();
 }
 
 //----------------------------------------------------------------//

@@ -453,11 +453,15 @@ void VEXOBox2DWorld::OnUpdate ( float step ) {
 
 	VEXONodeMgr* nodeMgr = GetGlobal < VEXONodeMgr >();
 	if ( !nodeMgr ) return;
+	// Listed first, in the library's order, and then scheduled together, so
+	// that the queue can ask for each body's lines some bodies ahead.
+	this->mAwakeBodies.clear ();
 	for ( b2Body* body = this->mWorld->GetBodyList (); body; body = body->GetNext ()) {
 		if ( body->IsAwake () && body->IsEnabled ()) {
-			VEXOBox2DBody::FromPhysics ( body )->ScheduleUpdateIn ( *nodeMgr );
+			this->mAwakeBodies.push_back ( VEXOBox2DBody::FromPhysics ( body ));
 		}
 	}
+	nodeMgr->ScheduleEach ( this->mAwakeBodies.data (), this->mAwakeBodies.size ());
 }
 
 //----------------------------------------------------------------//

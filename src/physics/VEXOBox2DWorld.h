@@ -15,6 +15,7 @@
 #include <box2d/b2_world_callbacks.h>
 
 #include <memory>
+#include <vector>
 
 class VEXOBox2DArbiter;
 class VEXOBox2DBody;
@@ -130,6 +131,8 @@ private:
 	VEXOBox2DWorldItem*				mBodyQueue = nullptr;
 	VEXOBox2DWorldItem*				mFixtureQueue = nullptr;
 	VEXOBox2DWorldItem*				mJointQueue = nullptr;
+	// The bodies a step left awake, kept with its storage between steps.
+	std::vector < VEXOBox2DBody* >	mAwakeBodies;
 };
 
 //----------------------------------------------------------------//

@@ -322,7 +322,9 @@ float* VEXONode::FindFloatField ( uint32_t attrID ) {
 //----------------------------------------------------------------//
 void VEXONode::FinishUpdate () {
 
-	this->Raise ( EVENT_UPDATE );
+	if ( this->mMayListen ) {
+		this->Raise ( EVENT_UPDATE );
+	}
 	this->OnNodeUpdate ();
 	this->mState = STATE_ACTIVE;
 }

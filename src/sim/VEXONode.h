@@ -6,6 +6,7 @@
 #include "core/VEXOInstanceEventSource.h"
 #include "core/VEXOLuaBinding.h"
 #include "core/VEXOWeakPtr.h"
+#include "foundation/TQPrefetch.h"
 #include "sim/VEXOAttrOp.h"
 #include "sim/VEXONodeLink.h"
 #include "sim/VEXONodeMgr.h"
@@ -110,23 +111,27 @@ private:
 	[[ gnu::noinline ]] void WalkDependents ( VEXONodeMgr& mgr );
 	void			WalkSources			( VEXONodeMgr& mgr, VEXONodeLink* link, uint32_t version );
 
+	// What scheduling and a pass read and write of every node come first,
+	// with the vtable pointer within the node's first NODE_SPAN bytes, which
+	// the passes ask for ahead.
+	VEXONode*		mPrev = nullptr;		// neighbours in the update queue
+	VEXONode*		mNext = nullptr;
 	VEXONodeLink*	mPullLinks = nullptr;	// links whose target is this node
 	VEXONodeLink*	mPushLinks = nullptr;	// links whose source is this node
+	uint64_t		mQueuePass = 0;
 	// The state holds while the queue pass is the queue's; the node is idle
 	// otherwise.
 	uint32_t		mState = STATE_IDLE;
 	// Bumped whenever the pull list changes, so an update walking it across a
 	// Lua callback knows to start over rather than follow a deleted link.
 	uint32_t		mPullVersion = 0;
-	uint64_t		mQueuePass = 0;
+	// Set once a listener table may exist: an update could then be seen. The
+	// event source's own flag lies further on, so an update asks this one.
+	bool			mMayListen = false;
+	bool			mFreeDeferred = false;
 	// The pass that owes this node an update ScheduleUpdateIfSeenIn left out.
 	uint64_t		mOwedPass = 0;
-	// Set once a listener table may exist: an update could then be seen.
-	bool			mMayListen = false;
-	VEXONode*		mPrev = nullptr;		// neighbours in the update queue
-	VEXONode*		mNext = nullptr;
 	VEXONode*		mNextDeferredFree = nullptr;
-	bool			mFreeDeferred = false;
 };
 
 //----------------------------------------------------------------//
@@ -193,4 +198,32 @@ void VEXONode::SetDependentMember ( TYPE*& member, TYPE* ref ) {
 	// Last, as it may destroy the old member.
 	this->LuaRelease ( current );
 	this->ScheduleUpdate ();
+}
+
+//----------------------------------------------------------------//
+// In three stages, each using what the one before brought in: the object,
+// then its first dependent's link, then that dependent.
+template < typename TYPE >
+void VEXONodeMgr::ScheduleEach ( TYPE* const* nodes, size_t count ) {
+
+	static constexpr size_t OBJECT_AHEAD = 8;
+	static constexpr size_t LINK_AHEAD = 4;
+	static constexpr size_t DEPENDENT_AHEAD = 2;
+
+	for ( size_t i = 0; i < count; ++i ) {
+		if ( i + OBJECT_AHEAD < count ) {
+			TQPrefetch ( nodes [ i + OBJECT_AHEAD ], sizeof ( TYPE ));
+		}
+		if ( i + LINK_AHEAD < count ) {
+			if ( const VEXONodeLink* link = static_cast < VEXONode* >( nodes [ i + LINK_AHEAD ])->mPushLinks ) {
+				TQPrefetch ( link, sizeof ( VEXONodeLink ));
+			}
+		}
+		if ( i + DEPENDENT_AHEAD < count ) {
+			if ( const VEXONodeLink* link = static_cast < VEXONode* >( nodes [ i + DEPENDENT_AHEAD ])->mPushLinks ) {
+				TQPrefetch ( link->mTargetNode, NODE_SPAN );
+			}
+		}
+		static_cast < VEXONode* >( nodes [ i ])->ScheduleUpdateIn ( *this );
+	}
 }

@@ -11,10 +11,6 @@ namespace {
 uint64_t		sLastPass = 0;
 VEXONodeMgr*	sQueues = nullptr;
 
-// What the walk asks for of the node after the current one: the size of a
-// prop, the node most passes hold most of.
-const size_t	PREFETCH_SIZE = 640;
-
 } // namespace
 
 //----------------------------------------------------------------//
@@ -188,8 +184,17 @@ void VEXONodeMgr::Update () {
 	this->mUpdating = true;
 
 	for ( VEXONode* node = this->mUpdateListHead; node; node = node->mNext ) {
-		if ( node->mNext ) {
-			TQPrefetch ( node->mNext, PREFETCH_SIZE );
+		// The node is a base part that most classes lay out near their end,
+		// so the object's own fields lie before it. The next node's came in a
+		// visit ago, which gives its object's start, and all of it up to the
+		// node is asked for; of the node after it, only the node itself, as
+		// its start would wait on the very miss the prefetch is for.
+		if ( VEXONode* next = node->mNext ) {
+			if ( next->mNext ) {
+				TQPrefetch ( next->mNext, NODE_SPAN );
+			}
+			const char* whole = static_cast < const char* >( dynamic_cast < const void* >( next ));
+			TQPrefetch ( whole, ( size_t )( reinterpret_cast < const char* >( next ) - whole ) + NODE_SPAN );
 		}
 		if ( node->mState == VEXONode::STATE_SCHEDULED ) {
 			node->RunUpdate ( *this );

@@ -6,6 +6,7 @@
 #include "core/VEXOObject.h"
 #include "foundation/TQLeanStack.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class VEXONode;
@@ -37,8 +38,15 @@ public:
 	void			InsertAfter			( VEXONode& anchor, VEXONode& node );
 	void			InsertBefore		( VEXONode& anchor, VEXONode& node );
 	bool			IsQueued			( const VEXONode& node ) const;
+	// What a pass reads of every node, from the node's start: the fields
+	// VEXONode keeps first.
+	static constexpr size_t NODE_SPAN = 64;
 	void			PushBack			( VEXONode& node );
 	void			PushFront			( VEXONode& node );
+	// ScheduleUpdateIn for each node in turn, for a caller that schedules
+	// many at once (a world's awake bodies): what each one's scheduling reads
+	// is asked for some nodes ahead. Defined with VEXONode.
+	template < typename TYPE > void ScheduleEach ( TYPE* const* nodes, size_t count );
 	// Takes the node out of the queue; it is idle until queued again.
 	void			Remove				( VEXONode& node );
 	const char*		TypeName			() const override { return "VEXONodeMgr"; }

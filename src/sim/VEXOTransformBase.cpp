@@ -115,10 +115,26 @@ float VEXOTransformBase::GetWorldValue ( uint32_t index ) const {
 //----------------------------------------------------------------//
 const TQAffine3D& VEXOTransformBase::GetWorldToLocalMtx () const {
 
-	if ( this->mWorldToLocalStale ) {
-		this->mWorldToLocalMtx.Inverse ( this->mLocalToWorldMtx );
-		this->mWorldToLocalStale = false;
+	if ( this->mWorldToLocalStale == STALE_RIGID ) {
+		// A rotation's inverse is its transpose; only the entries a rigid
+		// change touches are written, the rest stay identity.
+		const float* m = this->mLocalToWorldMtx.m;
+		float c = m [ 0 ];
+		float s = m [ 1 ];
+		float x = m [ 9 ];
+		float y = m [ 10 ];
+		float* inverse = this->mWorldToLocalMtx.m;
+		inverse [ 0 ] = c;
+		inverse [ 1 ] = -s;
+		inverse [ 3 ] = s;
+		inverse [ 4 ] = c;
+		inverse [ 9 ] = -( c * x + s * y );
+		inverse [ 10 ] = s * x - c * y;
 	}
+	else if ( this->mWorldToLocalStale == STALE ) {
+		this->mWorldToLocalMtx.Inverse ( this->mLocalToWorldMtx );
+	}
+	this->mWorldToLocalStale = FRESH;
 	return this->mWorldToLocalMtx;
 }
 

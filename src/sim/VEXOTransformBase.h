@@ -35,12 +35,11 @@ public:
 	float			GetWorldRot			() const;
 
 protected:
-	// Every change of mLocalToWorldMtx is followed by this, or by writing
-	// its inverse through WorldToLocalToFill.
-	void			LocalToWorldChanged	() { this->mWorldToLocalStale = true; }
-	// For a class that works the inverse out itself (a rotation's is its
-	// transpose): what it writes there is the inverse until the next change.
-	TQAffine3D&		WorldToLocalToFill	() { this->mWorldToLocalStale = false; return this->mWorldToLocalMtx; }
+	// Every change of mLocalToWorldMtx is followed by one of these.
+	void			LocalToWorldChanged	() { this->mWorldToLocalStale = STALE; }
+	// For a matrix that only turns about z and moves in x and y, the rest
+	// identity: its inverse is worked out as the transpose, when first read.
+	void			RigidLocalToWorldChanged () { this->mWorldToLocalStale = STALE_RIGID; }
 
 	TQAffine3D		mLocalToWorldMtx;
 
@@ -48,6 +47,12 @@ private:
 	// A world location, rotation or scale attribute index's value.
 	[[ gnu::noinline ]] float GetWorldValue ( uint32_t index ) const;
 
+	enum : uint8_t {
+		FRESH,
+		STALE,
+		STALE_RIGID,
+	};
+
 	mutable TQAffine3D	mWorldToLocalMtx;
-	mutable bool		mWorldToLocalStale = false;
+	mutable uint8_t		mWorldToLocalStale = FRESH;
 };

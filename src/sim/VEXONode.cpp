@@ -208,14 +208,22 @@ void VEXONode::ActivateAfter ( VEXONode& source ) {
 		return;
 	}
 
-	for ( VEXONode* node = source.mPrev; node; node = node->mPrev ) {
-		if ( node == this ) {
+	// Out from the source both ways at once, so that the walk is as long as
+	// the two are apart, not as the queue ahead of the source: a scene built
+	// a node after another links each to one just queued.
+	VEXONode* behind = source.mPrev;
+	VEXONode* ahead = source.mNext;
+	while ( behind || ahead ) {
+		if ( behind == this ) {
 			if ( this->mState != STATE_UPDATING ) {
 				mgr->Remove ( *this );
 				mgr->InsertAfter ( source, *this );
 			}
 			return;
 		}
+		if ( ahead == this ) return;
+		behind = behind ? behind->mPrev : nullptr;
+		ahead = ahead ? ahead->mNext : nullptr;
 	}
 }
 

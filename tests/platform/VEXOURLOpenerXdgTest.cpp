@@ -66,8 +66,12 @@ protected:
 TEST_F ( VEXOURLOpenerXdgTest, OpenPassesTheURLAsOneArgumentWithDefaultSignals ) {
 
 	std::string record = this->mScratch / "opened";
+	// The masks are read by the shell itself: a child it started to read them
+	// could catch it in a fork, when it blocks every signal for a moment.
 	this->WriteTool ( "xdg-open", "printf '%s|' \"$#\" \"$@\" > '" + record + "'\n"
-		"grep -E '^Sig(Blk|Ign)' /proc/$$/status >> '" + record + "'\n" );
+		"while read -r key value; do\n"
+		"\tcase \"$key\" in SigBlk:|SigIgn:) printf '%s\\t%s\\n' \"$key\" \"$value\" ;; esac\n"
+		"done < /proc/$$/status >> '" + record + "'\n" );
 
 	sigset_t blocked;
 	sigset_t previous;

@@ -75,6 +75,29 @@ TEST_F ( NodeGraphTest, NewLinksGoFirstAndUnlinkingReversesTheLinksKept ) {
 }
 
 //----------------------------------------------------------------//
+// A link made between two queued nodes moves the target behind its source
+// when it was ahead of it, wherever either stands, and leaves it where it is
+// otherwise.
+TEST_F ( NodeGraphTest, ALinkBetweenQueuedNodesPutsTheTargetBehindItsSource ) {
+
+	EXPECT_TRUE ( this->RunLua (
+		"local a, b, c, d = named ( 'a' ), named ( 'b' ), named ( 'c' ), named ( 'd' )\n"
+		"step ()\n"
+		"local function order ( link )\n"
+		"	takeLog ()\n"
+		"	a:scheduleUpdate () b:scheduleUpdate () c:scheduleUpdate () d:scheduleUpdate ()\n"
+		"	link ()\n"
+		"	step ()\n"
+		"	return takeLog ()\n"
+		"end\n"
+		"expectEq ( order ( function () a:setAttrLink ( 0, c ) end ), 'b c a d', 'ahead, moved behind' )\n"
+		// From here on a's link puts c ahead of a as a is scheduled.
+		"expectEq ( order ( function () b:setAttrLink ( 0, d ) end ), 'c a d b', 'ahead, moved behind the tail' )\n"
+		"expectEq ( order ( function () d:setAttrLink ( 1, a ) end ), 'c a d b', 'behind already, kept' )\n"
+	));
+}
+
+//----------------------------------------------------------------//
 TEST_F ( NodeGraphTest, CyclesTerminateInSchedulingAndUpdating ) {
 
 	EXPECT_TRUE ( this->RunLua (

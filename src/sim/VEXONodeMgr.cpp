@@ -11,6 +11,12 @@ namespace {
 uint64_t		sLastPass = 0;
 VEXONodeMgr*	sQueues = nullptr;
 
+// What the walk asks for from the node after the current one: a prop's size.
+// A node lies near its object's end, so this takes the rest of that object
+// and most of the one laid out after it, which in a pass over props made one
+// after another is the node after next.
+const size_t	PREFETCH_SIZE = 640;
+
 } // namespace
 
 //----------------------------------------------------------------//
@@ -184,17 +190,8 @@ void VEXONodeMgr::Update () {
 	this->mUpdating = true;
 
 	for ( VEXONode* node = this->mUpdateListHead; node; node = node->mNext ) {
-		// The node is a base part that most classes lay out near their end,
-		// so the object's own fields lie before it. The next node's came in a
-		// visit ago, which gives its object's start, and all of it up to the
-		// node is asked for; of the node after it, only the node itself, as
-		// its start would wait on the very miss the prefetch is for.
-		if ( VEXONode* next = node->mNext ) {
-			if ( next->mNext ) {
-				TQPrefetch ( next->mNext, NODE_SPAN );
-			}
-			const char* whole = static_cast < const char* >( dynamic_cast < const void* >( next ));
-			TQPrefetch ( whole, ( size_t )( reinterpret_cast < const char* >( next ) - whole ) + NODE_SPAN );
+		if ( node->mNext ) {
+			TQPrefetch ( node->mNext, PREFETCH_SIZE );
 		}
 		if ( node->mState == VEXONode::STATE_SCHEDULED ) {
 			node->RunUpdate ( *this );

@@ -19,8 +19,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 ctest --test-dir build-all --output-on-failure -j "$jobs" -LE xvfb
 # The few tests that need a real window (movies drawn over the game's,
-# web views) run one at a time on a virtual X display of their own.
-SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1280x1024x24" \
+# web views) run one at a time on a virtual X display of their own. It does
+# not reset when its last client leaves: a test that opens the display just
+# as the one before closed it would be refused during the reset.
+SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
 	ctest --test-dir build-all --output-on-failure -L xvfb
 
 # Fuzzing: each decoder's fuzz target replays its seed corpus and then

@@ -166,9 +166,10 @@ TEST_F ( VEXOWebViewGtkTest, TwoHundredViewsLeaveNoWindowAndNoWebProcess ) {
 	}
 	EXPECT_EQ ( CountWindows (), 0 );
 
-	// The web processes end as WebKit lets them go.
+	// The web processes end as WebKit lets them go. One the test before left
+	// may end meanwhile too, so there are at most as many as before.
 	for ( double end = Now () + 15.0; CountChildren () > childrenBefore && Now () < end; ) {
 		this->RunFor ( 0.1 );
 	}
-	EXPECT_EQ ( CountChildren (), childrenBefore );
+	EXPECT_LE ( CountChildren (), childrenBefore );
 }

@@ -113,7 +113,7 @@ private:
 
 	// What scheduling and a pass read and write of every node come first,
 	// with the vtable pointer within the node's first NODE_SPAN bytes, which
-	// the passes ask for ahead.
+	// ScheduleEach asks for ahead.
 	VEXONode*		mPrev = nullptr;		// neighbours in the update queue
 	VEXONode*		mNext = nullptr;
 	VEXONodeLink*	mPullLinks = nullptr;	// links whose target is this node

@@ -38,7 +38,7 @@ public:
 	void			InsertAfter			( VEXONode& anchor, VEXONode& node );
 	void			InsertBefore		( VEXONode& anchor, VEXONode& node );
 	bool			IsQueued			( const VEXONode& node ) const;
-	// What a pass reads of every node, from the node's start: the fields
+	// What scheduling reads of every node, from the node's start: the fields
 	// VEXONode keeps first.
 	static constexpr size_t NODE_SPAN = 64;
 	void			PushBack			( VEXONode& node );

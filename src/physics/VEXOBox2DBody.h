@@ -15,7 +15,7 @@
 class b2Shape;
 class VEXOBox2DFixture;
 
-class VEXOBox2DBody : public VEXOBox2DWorldItem, public VEXOTransformBase {
+class VEXOBox2DBody final : public VEXOBox2DWorldItem, public VEXOTransformBase {
 	VEXO_LUA_CLASS
 public:
 

@@ -33,6 +33,9 @@ public:
 
 	uint32_t		mTypeID = 0;	// of the value carried; 0 when there is none
 	uint32_t		mFlags = 0;		// capabilities, written by the attribute's owner
+	// Written by the owner of a trait, whose GET answers the same pointer for
+	// the owner's whole life: a link reads it once, when it is made.
+	bool			mFixed = false;
 
 	//----------------------------------------------------------------//
 	static uint32_t ClassOf ( uint32_t attrID ) { return ( attrID >> 16 ) & 0x3fff; }
@@ -74,9 +77,28 @@ public:
 	}
 
 	//----------------------------------------------------------------//
+	// The contract of a trait: a read-only pointer to a part of its owner.
+	template < typename TYPE >
+	bool ApplyTrait ( TYPE* trait, uint32_t opCode ) {
+
+		this->mFlags = ATTR_READ;
+		this->mFixed = true;
+		if ( opCode == GET ) {
+			this->SetValue < TYPE* >( trait );
+		}
+		return true;
+	}
+
+	//----------------------------------------------------------------//
 	template < typename TYPE >
 	TYPE GetValue ( TYPE fallback ) const {
 		return this->IsType < TYPE >() ? this->Value < TYPE >() : fallback;
+	}
+
+	//----------------------------------------------------------------//
+	// The pointer a trait's GET carries.
+	void* GetTrait () const {
+		return this->mFixed ? this->Value < void* >() : nullptr;
 	}
 
 	//----------------------------------------------------------------//

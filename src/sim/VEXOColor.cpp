@@ -96,11 +96,7 @@ bool VEXOColor::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op )
 			return true;
 		}
 		if ( index == COLOR_TRAIT ) {
-			attrOp.mFlags = VEXOAttrOp::ATTR_READ;
-			if ( op == VEXOAttrOp::GET ) {
-				attrOp.SetValue < TQColorVec* >( &this->mFinalColor );
-			}
-			return true;
+			return attrOp.ApplyTrait ( &this->mFinalColor, op );
 		}
 		return false;
 	}

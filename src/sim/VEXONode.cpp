@@ -411,17 +411,9 @@ void VEXONode::OnNodeUpdate () {
 }
 
 //----------------------------------------------------------------//
-bool VEXONode::PullLinkedAttr ( uint32_t attrID, VEXOAttrOp& op ) {
+void VEXONode::PullLink ( VEXONodeLink& link, VEXOAttrOp& op ) {
 
-	uint32_t id = attrID & ATTR_ID_MASK;
-	for ( VEXONodeLink* link = this->mPullLinks; link; link = link->mNextInTarget ) {
-		if ((( link->mTargetAttrID & ATTR_ID_MASK ) == id ) && ( link->mSourceAttrID & VEXOAttrOp::ATTR_READ )) {
-			op.mTypeID = 0;
-			link->mSourceNode->ApplyAttrOp ( link->mSourceAttrID, op, VEXOAttrOp::GET );
-			return true;
-		}
-	}
-	return false;
+	link.mSourceNode->ApplyAttrOp ( link.mSourceAttrID, op, VEXOAttrOp::GET );
 }
 
 //----------------------------------------------------------------//
@@ -473,10 +465,10 @@ void VEXONode::RemovePushLink ( VEXONodeLink& link ) {
 //----------------------------------------------------------------//
 // Follows the link from its source to this node: a source that no longer
 // answers must not hand on the value of the previous link.
-inline void VEXONode::ForwardLink ( VEXONodeLink& link, VEXOAttrOp& op ) {
+inline void VEXONode::ForwardLink ( VEXONodeLink& link ) {
 
 	if ( link.mForward ) {
-		op.mTypeID = 0;
+		VEXOAttrOp op;
 		link.mSourceNode->ApplyAttrOp ( link.mSourceAttrID, op, VEXOAttrOp::GET );
 		this->ApplyAttrOp ( link.mTargetAttrID, op, VEXOAttrOp::SET );
 	}
@@ -484,26 +476,37 @@ inline void VEXONode::ForwardLink ( VEXONodeLink& link, VEXOAttrOp& op ) {
 
 //----------------------------------------------------------------//
 // Brings this scheduled node up to date: each scheduled source first, then
-// the link's value. Listeners and OnNodeUpdate may run Lua that changes
-// links or drops nodes, so a list that changed meanwhile is started over
-// instead of following a link that may be gone; the nodes themselves are
-// queued, so none is freed before the pass ends. Most sources are up to
-// date already (a body ahead of its props): their links are followed here,
-// and the walk starts only at the first source still due.
+// the link's value. Most nodes' links copy nothing and lead to sources up to
+// date already (a body's props): they are passed over here, in a loop that
+// calls nothing, and FollowLinks takes the list on from the first other one.
 void VEXONode::RunUpdate ( VEXONodeMgr& mgr ) {
 
 	this->mState = STATE_UPDATING;
 
-	VEXOAttrOp op;
+	for ( VEXONodeLink* link = this->mPullLinks; link; link = link->mNextInTarget ) {
+		if ( link->mForward || ( link->mSourceNode->StateIn ( mgr ) == STATE_SCHEDULED )) {
+			this->FollowLinks ( mgr, link );
+			return;
+		}
+	}
+	this->FinishUpdate ();
+}
+
+//----------------------------------------------------------------//
+// Listeners and OnNodeUpdate may run Lua that changes links or drops nodes,
+// so a list that changed meanwhile is started over instead of following a
+// link that may be gone; the nodes themselves are queued, so none is freed
+// before the pass ends. The walk starts only at the first source still due.
+void VEXONode::FollowLinks ( VEXONodeMgr& mgr, VEXONodeLink* link ) {
+
 	uint32_t version = this->mPullVersion;
-	VEXONodeLink* link = this->mPullLinks;
 	while ( link ) {
 		if ( link->mSourceNode->StateIn ( mgr ) == STATE_SCHEDULED ) {
 			this->WalkSources ( mgr, link, version );
 			return;
 		}
 		VEXONodeLink* next = link->mNextInTarget;
-		this->ForwardLink ( *link, op );
+		this->ForwardLink ( *link );
 		link = next;
 		if ( version != this->mPullVersion ) {
 			version = this->mPullVersion;
@@ -526,7 +529,6 @@ void VEXONode::WalkSources ( VEXONodeMgr& mgr, VEXONodeLink* link, uint32_t vers
 		return;
 	}
 
-	VEXOAttrOp op;
 	while ( stack.GetTop () > base ) {
 
 		VEXONodeWalkFrame& frame = stack.Peek ();
@@ -552,7 +554,7 @@ void VEXONode::WalkSources ( VEXONodeMgr& mgr, VEXONodeLink* link, uint32_t vers
 		}
 
 		frame.mLink = next->mNextInTarget;
-		node->ForwardLink ( *next, op );
+		node->ForwardLink ( *next );
 	}
 }
 
@@ -667,6 +669,12 @@ void VEXONode::SetAttrLink ( uint32_t attrID, VEXONode* source, uint32_t sourceA
 	link->mSourceNode = source;
 	link->mSourceAttrID = sourceID;
 	link->mForward = ( sourceID & VEXOAttrOp::ATTR_READ ) && ( link->mTargetAttrID & VEXOAttrOp::ATTR_WRITE );
+	VEXOAttrOp trait;
+	if ( sourceOp.mFixed ) {
+		source->ApplyAttrOp ( sourceAttrID, trait, VEXOAttrOp::GET );
+	}
+	link->mTrait = trait.GetTrait ();
+	link->mTraitTypeID = link->mTrait ? trait.mTypeID : 0;
 
 	this->ActivateAfter ( *source );
 }

@@ -12,6 +12,7 @@
 #include "sim/VEXONodeMgr.h"
 
 #include <cstdint>
+#include <type_traits>
 
 class VEXONode : public virtual VEXOInstanceEventSource {
 	VEXO_LUA_CLASS
@@ -39,8 +40,6 @@ public:
 	void			ForceUpdate			();
 	uint32_t		GetState			() const;
 	bool			HasAttr				( uint32_t attrID );
-	// Reads the source of the first readable link on attrID into op.
-	bool			PullLinkedAttr		( uint32_t attrID, VEXOAttrOp& op );
 	void			ScheduleUpdate		();
 	// For a node whose own update only pulls its links and raises its update
 	// event, in the queue the caller holds: after a change that nothing could
@@ -92,8 +91,15 @@ private:
 	void			ActivateAfter		( VEXONode& source );
 	void			ActivateSources		( VEXONodeMgr& mgr );
 	VEXONodeLink*	FindPullLink		( uint32_t attrID );
+	// The first link on attrID whose source can be read, or null.
+	VEXONodeLink*	FindReadLink		( uint32_t attrID ) const;
+	// Reads the link's source into op. Apart, so that the search for the
+	// link stays small enough to be inline where it is called.
+	[[ gnu::noinline ]] static void PullLink ( VEXONodeLink& link, VEXOAttrOp& op );
 	void			FinishUpdate		();
-	void			ForwardLink			( VEXONodeLink& link, VEXOAttrOp& op );
+	// RunUpdate's loop from link on, which copies a value or waits for its source.
+	[[ gnu::noinline ]] void FollowLinks ( VEXONodeMgr& mgr, VEXONodeLink* link );
+	void			ForwardLink			( VEXONodeLink& link );
 	// Marks the node scheduled unless it is due or updating already; true
 	// when it was marked.
 	bool			MarkDue				( VEXONodeMgr& mgr );
@@ -151,14 +157,34 @@ TYPE VEXONode::GetAttributeValue ( uint32_t attrID, TYPE value ) {
 }
 
 //----------------------------------------------------------------//
+inline VEXONodeLink* VEXONode::FindReadLink ( uint32_t attrID ) const {
+
+	uint32_t id = attrID & VEXOAttrOp::ATTR_ID_MASK;
+	for ( VEXONodeLink* link = this->mPullLinks; link; link = link->mNextInTarget ) {
+		if ((( link->mTargetAttrID & VEXOAttrOp::ATTR_ID_MASK ) == id ) && ( link->mSourceAttrID & VEXOAttrOp::ATTR_READ )) {
+			return link;
+		}
+	}
+	return nullptr;
+}
+
+//----------------------------------------------------------------//
 // The source is read as it stands; it is not brought up to date first.
 template < typename TYPE >
-TYPE VEXONode::GetLinkedValue ( uint32_t attrID, const TYPE& value ) {
+[[ gnu::always_inline ]] inline TYPE VEXONode::GetLinkedValue ( uint32_t attrID, const TYPE& value ) {
 
-	// Most nodes pull nothing: answered here, without a call or an op.
-	if ( !this->mPullLinks ) return value;
+	// Most nodes pull nothing, and most attributes of those that do are not
+	// linked: both are answered here, without a call or an op.
+	VEXONodeLink* link = this->FindReadLink ( attrID );
+	if ( !link ) return value;
+	if ( link->mTraitTypeID ) {
+		if constexpr ( std::is_pointer < TYPE >::value ) {
+			if ( link->mTraitTypeID == TQTypeID < TYPE >::GetID ()) return static_cast < TYPE >( link->mTrait );
+		}
+		return value;
+	}
 	VEXOAttrOp op;
-	if ( !this->PullLinkedAttr ( attrID, op )) return value;
+	PullLink ( *link, op );
 	return op.GetValue < TYPE >( value );
 }
 

@@ -19,16 +19,15 @@ const uint32_t ROT [] = { VEXOTransform::ATTR_X_ROT };
 const uint32_t SCL [] = { VEXOTransform::ATTR_X_SCL };
 
 // A transform as made (no pivot, location, turn or shear, scale 1) has this
-// local matrix. It is the build's own result for those fields, so taking it
-// gives the very bits the build would, signed zeros included.
+// local matrix. It is the build's own result for those fields (the -0 is
+// the x axis's z, minus the scale times the sine of no turn), so taking it
+// gives the very bits the build would, signed zeros included. Its entries
+// are known to the compiler, which folds a product with a parent to the
+// parent's columns plus their signed zeros: the same operations on the
+// same values that are not multiplications by 1.
 const float NO_OFFSETS [ 6 ] = {};
 const TQVec3D UNIT_SCALE = { 1.0f, 1.0f, 1.0f };
-TQAffine3D UntouchedLocal () {
-	TQAffine3D local;
-	local.ScRoTr ( 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f );
-	return local;
-}
-const TQAffine3D UNTOUCHED_LOCAL = UntouchedLocal ();
+constexpr TQAffine3D UNTOUCHED_LOCAL = {{ 1.0f, 0.0f, -0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f }};
 
 //----------------------------------------------------------------//
 // Bit for bit: a -0 or a NaN is not untouched and takes the build.
@@ -275,19 +274,27 @@ void VEXOTransform::BuildLocal ( TQAffine3D& local ) {
 
 //----------------------------------------------------------------//
 // Most props under a body or another prop are untouched themselves: their
-// local matrix is known without a build.
+// local matrix is known without a build, and they have no pivot to apply.
 void VEXOTransform::BuildTransforms () {
 
+	uint32_t type = TQTypeID < VEXOTransform >::GetID ();
+	TQAffine3D* parent = this->GetLinkedValue < TQAffine3D* >( VEXOAttrOp::PackID ( type, INHERIT_TRANSFORM ), nullptr );
+	bool untouched = this->IsUntouched ();
+	if ( parent && untouched ) {
+		// A call of its own, so that the product sees the constant.
+		this->mLocalToWorldMtx.Multiply ( UNTOUCHED_LOCAL, *parent );
+		this->LocalToWorldChanged ();
+		return;
+	}
+
 	TQAffine3D local;
-	if ( this->IsUntouched ()) {
+	if ( untouched ) {
 		local = UNTOUCHED_LOCAL;
 	}
 	else {
 		this->BuildLocal ( local );
 	}
 
-	uint32_t type = TQTypeID < VEXOTransform >::GetID ();
-	TQAffine3D* parent = this->GetLinkedValue < TQAffine3D* >( VEXOAttrOp::PackID ( type, INHERIT_TRANSFORM ), nullptr );
 	if ( parent ) {
 		this->mLocalToWorldMtx.Multiply ( local, *parent );
 	}

@@ -72,7 +72,6 @@ VEXO_LUA_BASE ( VEXOTransformBase, VEXONode ) {
 //================================================================//
 
 //----------------------------------------------------------------//
-// The matrix, which every child reads at every update, is answered first.
 bool VEXOTransformBase::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) {
 
 	if ( VEXOAttrOp::ClassOf ( attrID ) != TQTypeID < VEXOTransformBase >::GetID ()) {
@@ -81,15 +80,13 @@ bool VEXOTransformBase::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint3
 
 	uint32_t index = VEXOAttrOp::IndexOf ( attrID );
 	if ( index >= TOTAL_ATTR ) return false;
+	if ( index == TRANSFORM_TRAIT ) {
+		return attrOp.ApplyTrait ( &this->mLocalToWorldMtx, op );
+	}
 
 	// World values follow the matrix: SET and ADD are accepted and change nothing.
 	attrOp.mFlags = VEXOAttrOp::ATTR_READ;
-	if ( op != VEXOAttrOp::GET ) return true;
-
-	if ( index == TRANSFORM_TRAIT ) {
-		attrOp.SetValue < TQAffine3D* >( &this->mLocalToWorldMtx );
-	}
-	else {
+	if ( op == VEXOAttrOp::GET ) {
 		attrOp.SetValue < float >( this->GetWorldValue ( index ));
 	}
 	return true;

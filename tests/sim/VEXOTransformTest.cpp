@@ -3,6 +3,7 @@
 #include "VEXOAnimFixture.h"
 
 #include <cstring>
+#include <limits>
 
 TEST_F ( VEXOAnimFixture, TransformComposesWithPivotAndWrapsZRotation ) {
 	this->Expect ( R"(
@@ -306,11 +307,23 @@ TEST_F ( VEXOAnimFixture, ColourTakesOnAParentThatNeverChanges ) {
 }
 
 //----------------------------------------------------------------//
-// A child left as made takes its local matrix ready-made; one whose fields
-// differ until the build wraps them (a turn of 360) is built. Both must come
-// out the same bits, signed zeros included, under a turned, scaled parent
-// and without one.
+// A child left as made takes its local matrix ready-made, and its product
+// with a parent is folded; one whose fields differ until the build wraps
+// them (a turn of 360) is built and multiplied in full. Both must come out
+// the same bits under every parent, signed zeros, infinities and NaNs
+// included, and without one.
 TEST_F ( VEXOAnimFixture, AnUntouchedTransformMatchesOneBuiltFromTheSameFields ) {
+
+	const float inf = std::numeric_limits < float >::infinity ();
+	const float nan = std::numeric_limits < float >::quiet_NaN ();
+	struct Parent { float mLoc [ 3 ]; float mRot; float mScl [ 3 ]; };
+	const Parent parents [] = {
+		{{ -3.0f, 7.5f, 0.0f }, 33.0f, { 2.0f, -0.5f, 1.0f }},
+		{{ -0.0f, -0.0f, -0.0f }, 0.0f, { 1.0f, 1.0f, 1.0f }},
+		{{ 0.0f, 0.0f, 0.0f }, 0.0f, { -0.0f, -1.0f, -0.0f }},
+		{{ 1.0f, -inf, 0.0f }, 90.0f, { inf, 1.0f, -inf }},
+		{{ nan, 2.0f, 0.0f }, 0.0f, { 1.0f, nan, 1.0f }},
+	};
 
 	VEXOTransform* transforms [ 3 ];
 	for ( VEXOTransform*& transform : transforms ) {
@@ -320,28 +333,74 @@ TEST_F ( VEXOAnimFixture, AnUntouchedTransformMatchesOneBuiltFromTheSameFields )
 	VEXOTransform& parent = *transforms [ 0 ];
 	VEXOTransform& untouched = *transforms [ 1 ];
 	VEXOTransform& built = *transforms [ 2 ];
-	parent.SetLoc ( -3.0f, 7.5f, 0.0f );
-	parent.SetRot ( 0.0f, 0.0f, 33.0f );
-	parent.SetScl ( 2.0f, -0.5f, 1.0f );
-	parent.ScheduleUpdate ();
 
 	auto same = [ & ]() {
 		return memcmp ( untouched.GetLocalToWorldMtx ().m, built.GetLocalToWorldMtx ().m, sizeof ( TQAffine3D )) == 0;
 	};
 
-	built.SetRot ( 0.0f, 0.0f, 360.0f );
 	untouched.SetParent ( &parent );
 	built.SetParent ( &parent );
-	Step ( 0.1f );
-	EXPECT_EQ ( built.GetRot ().mZ, 0.0f );
-	EXPECT_NE ( untouched.GetLocalToWorldMtx ().m [ 9 ], 0.0f ) << "the parent's place is taken on";
-	EXPECT_TRUE ( same ());
+	for ( const Parent& fields : parents ) {
+		parent.SetLoc ( fields.mLoc [ 0 ], fields.mLoc [ 1 ], fields.mLoc [ 2 ]);
+		parent.SetRot ( 0.0f, 0.0f, fields.mRot );
+		parent.SetScl ( fields.mScl [ 0 ], fields.mScl [ 1 ], fields.mScl [ 2 ]);
+		parent.ScheduleUpdate ();
+		built.SetRot ( 0.0f, 0.0f, 360.0f );
+		Step ( 0.1f );
+		EXPECT_EQ ( built.GetRot ().mZ, 0.0f );
+		EXPECT_TRUE ( same ()) << "parent at " << fields.mLoc [ 0 ] << ", " << fields.mLoc [ 1 ] << " turned " << fields.mRot;
+		if ( &fields == parents ) {
+			EXPECT_EQ ( untouched.GetLocalToWorldMtx ().m [ 9 ], -3.0f ) << "the parent's place is taken on";
+		}
+	}
 
 	untouched.SetParent ( nullptr );
 	built.SetParent ( nullptr );
 	built.SetRot ( 0.0f, 0.0f, 720.0f );
 	Step ( 0.1f );
 	EXPECT_TRUE ( same ());
+
+	for ( VEXOTransform* transform : transforms ) {
+		transform->Release ();
+	}
+}
+
+//----------------------------------------------------------------//
+// A link to a parent's matrix holds that matrix: re-pointed to another
+// parent it holds the new one's, and re-pointed to a number it holds none.
+TEST_F ( VEXOAnimFixture, AnInheritedMatrixFollowsItsLinkAsItIsRepointed ) {
+
+	VEXOTransform* transforms [ 3 ];
+	for ( VEXOTransform*& transform : transforms ) {
+		transform = new VEXOTransform ();
+		transform->Retain ();
+	}
+	VEXOTransform& first = *transforms [ 0 ];
+	VEXOTransform& second = *transforms [ 1 ];
+	VEXOTransform& child = *transforms [ 2 ];
+	first.SetLoc ( 1.0f, 0.0f, 0.0f );
+	second.SetLoc ( 0.0f, 2.0f, 0.0f );
+	first.ScheduleUpdate ();
+	second.ScheduleUpdate ();
+
+	uint32_t inherit = VEXOAttrOp::PackID ( TQTypeID < VEXOTransform >::GetID (), VEXOTransform::INHERIT_TRANSFORM );
+	uint32_t base = TQTypeID < VEXOTransformBase >::GetID ();
+	const float* world = child.GetLocalToWorldMtx ().m;
+
+	child.SetParent ( &first );
+	Step ( 0.1f );
+	EXPECT_EQ ( world [ 9 ], 1.0f );
+
+	child.SetAttrLink ( inherit, &second, VEXOAttrOp::PackID ( base, VEXOTransformBase::TRANSFORM_TRAIT ));
+	child.ScheduleUpdate ();
+	Step ( 0.1f );
+	EXPECT_EQ ( world [ 9 ], 0.0f );
+	EXPECT_EQ ( world [ 10 ], 2.0f );
+
+	child.SetAttrLink ( inherit, &second, VEXOAttrOp::PackID ( base, VEXOTransformBase::ATTR_WORLD_Y_LOC ));
+	child.ScheduleUpdate ();
+	Step ( 0.1f );
+	EXPECT_EQ ( world [ 10 ], 0.0f ) << "a number is no matrix to inherit";
 
 	for ( VEXOTransform* transform : transforms ) {
 		transform->Release ();

@@ -23,6 +23,7 @@ class VEXOBox2DDebugDraw;
 class VEXOBox2DFixture;
 class VEXOBox2DJoint;
 class VEXOBox2DWorldItem;
+class VEXONode;
 
 class VEXOBox2DWorld : public VEXOAction, public b2DestructionListener, public VEXOLayerDebugDraw {
 	VEXO_LUA_CLASS
@@ -132,7 +133,7 @@ private:
 	VEXOBox2DWorldItem*				mFixtureQueue = nullptr;
 	VEXOBox2DWorldItem*				mJointQueue = nullptr;
 	// The bodies a step left awake, kept with its storage between steps.
-	std::vector < VEXOBox2DBody* >	mAwakeBodies;
+	std::vector < VEXONode* >		mAwakeBodies;
 };
 
 //----------------------------------------------------------------//

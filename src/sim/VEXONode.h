@@ -225,31 +225,3 @@ void VEXONode::SetDependentMember ( TYPE*& member, TYPE* ref ) {
 	this->LuaRelease ( current );
 	this->ScheduleUpdate ();
 }
-
-//----------------------------------------------------------------//
-// In three stages, each using what the one before brought in: the object,
-// then its first dependent's link, then that dependent.
-template < typename TYPE >
-void VEXONodeMgr::ScheduleEach ( TYPE* const* nodes, size_t count ) {
-
-	static constexpr size_t OBJECT_AHEAD = 8;
-	static constexpr size_t LINK_AHEAD = 4;
-	static constexpr size_t DEPENDENT_AHEAD = 2;
-
-	for ( size_t i = 0; i < count; ++i ) {
-		if ( i + OBJECT_AHEAD < count ) {
-			TQPrefetch ( nodes [ i + OBJECT_AHEAD ], sizeof ( TYPE ));
-		}
-		if ( i + LINK_AHEAD < count ) {
-			if ( const VEXONodeLink* link = static_cast < VEXONode* >( nodes [ i + LINK_AHEAD ])->mPushLinks ) {
-				TQPrefetch ( link, sizeof ( VEXONodeLink ));
-			}
-		}
-		if ( i + DEPENDENT_AHEAD < count ) {
-			if ( const VEXONodeLink* link = static_cast < VEXONode* >( nodes [ i + DEPENDENT_AHEAD ])->mPushLinks ) {
-				TQPrefetch ( link->mTargetNode, NODE_SPAN );
-			}
-		}
-		static_cast < VEXONode* >( nodes [ i ])->ScheduleUpdateIn ( *this );
-	}
-}

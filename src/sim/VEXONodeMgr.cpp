@@ -148,6 +148,33 @@ void VEXONodeMgr::PushFront ( VEXONode& node ) {
 }
 
 //----------------------------------------------------------------//
+// In three stages, each using what the one before brought in: the node,
+// then its first dependent's link, then that dependent.
+void VEXONodeMgr::ScheduleEach ( VEXONode* const* nodes, size_t count ) {
+
+	static constexpr size_t NODE_AHEAD = 16;
+	static constexpr size_t LINK_AHEAD = 8;
+	static constexpr size_t DEPENDENT_AHEAD = 4;
+
+	for ( size_t i = 0; i < count; ++i ) {
+		if ( i + NODE_AHEAD < count ) {
+			TQPrefetch ( nodes [ i + NODE_AHEAD ], NODE_SPAN );
+		}
+		if ( i + LINK_AHEAD < count ) {
+			if ( const VEXONodeLink* link = nodes [ i + LINK_AHEAD ]->mPushLinks ) {
+				TQPrefetch ( link, sizeof ( VEXONodeLink ));
+			}
+		}
+		if ( i + DEPENDENT_AHEAD < count ) {
+			if ( const VEXONodeLink* link = nodes [ i + DEPENDENT_AHEAD ]->mPushLinks ) {
+				TQPrefetch ( link->mTargetNode, NODE_SPAN );
+			}
+		}
+		nodes [ i ]->ScheduleUpdateIn ( *this );
+	}
+}
+
+//----------------------------------------------------------------//
 VEXONodeMgr* VEXONodeMgr::QueueOf ( const VEXONode& node ) {
 
 	for ( VEXONodeMgr* queue = sQueues; queue; queue = queue->mNextQueue ) {

@@ -45,8 +45,8 @@ public:
 	void			PushFront			( VEXONode& node );
 	// ScheduleUpdateIn for each node in turn, for a caller that schedules
 	// many at once (a world's awake bodies): what each one's scheduling reads
-	// is asked for some nodes ahead. Defined with VEXONode.
-	template < typename TYPE > void ScheduleEach ( TYPE* const* nodes, size_t count );
+	// is asked for some nodes ahead.
+	void			ScheduleEach		( VEXONode* const* nodes, size_t count );
 	// Takes the node out of the queue; it is idle until queued again.
 	void			Remove				( VEXONode& node );
 	const char*		TypeName			() const override { return "VEXONodeMgr"; }

@@ -11,11 +11,14 @@ namespace {
 uint64_t		sLastPass = 0;
 VEXONodeMgr*	sQueues = nullptr;
 
-// What the walk asks for from the node after the current one: a prop's size.
-// A node lies near its object's end, so this takes the rest of that object
-// and most of the one laid out after it, which in a pass over props made one
-// after another is the node after next.
+// What the walk asks for from a node some nodes on: a prop's size. A node
+// lies near its object's end, so this takes the rest of that object and most
+// of the one laid out after it, which in a pass over props made one after
+// another is the next node. Six nodes on, the lines come in time for a body
+// and its prop updated after a physics step, where the next node's alone
+// did not.
 const size_t	PREFETCH_SIZE = 640;
+const size_t	PREFETCH_AHEAD = 6;
 
 } // namespace
 
@@ -210,15 +213,22 @@ void VEXONodeMgr::Remove ( VEXONode& node ) {
 // next pointer good. A second update started from a callback (a forced
 // collection, say) would end the pass under this walk, leaving the node
 // being updated marked active outside the queue; it is refused, and this
-// walk covers its nodes.
+// walk covers its nodes. The node the walk asks for ahead stays in the queue
+// too, though a callback may move it: it is only ever a hint.
 void VEXONodeMgr::Update () {
 
 	if ( this->mUpdating ) return;
 	this->mUpdating = true;
 
+	const VEXONode* ahead = this->mUpdateListHead;
+	for ( size_t i = 0; ahead && ( i < PREFETCH_AHEAD ); ++i ) {
+		TQPrefetch ( ahead, PREFETCH_SIZE );
+		ahead = ahead->mNext;
+	}
 	for ( VEXONode* node = this->mUpdateListHead; node; node = node->mNext ) {
-		if ( node->mNext ) {
-			TQPrefetch ( node->mNext, PREFETCH_SIZE );
+		if ( ahead ) {
+			TQPrefetch ( ahead, PREFETCH_SIZE );
+			ahead = ahead->mNext;
 		}
 		if ( node->mState == VEXONode::STATE_SCHEDULED ) {
 			node->RunUpdate ( *this );

@@ -6,7 +6,6 @@
 #include "core/VEXOInstanceEventSource.h"
 #include "core/VEXOLuaBinding.h"
 #include "core/VEXOWeakPtr.h"
-#include "foundation/TQPrefetch.h"
 #include "sim/VEXOAttrOp.h"
 #include "sim/VEXONodeLink.h"
 #include "sim/VEXONodeMgr.h"

@@ -306,6 +306,30 @@ TEST_F ( VEXOAnimFixture, ColourTakesOnAParentThatNeverChanges ) {
 	EXPECT_FLOAT_EQ ( final.mA, 1.0f );
 }
 
+namespace {
+
+// Three transforms made and held for a test, released when it ends.
+struct ThreeTransforms {
+	VEXOTransform* mTransforms [ 3 ];
+
+	ThreeTransforms () {
+		for ( VEXOTransform*& transform : this->mTransforms ) {
+			transform = new VEXOTransform ();
+			transform->Retain ();
+		}
+	}
+
+	~ThreeTransforms () {
+		for ( VEXOTransform* transform : this->mTransforms ) {
+			transform->Release ();
+		}
+	}
+
+	VEXOTransform* operator [] ( size_t index ) const { return this->mTransforms [ index ]; }
+};
+
+} // namespace
+
 //----------------------------------------------------------------//
 // A child left as made takes its local matrix ready-made, and its product
 // with a parent is folded; one whose fields differ until the build wraps
@@ -325,11 +349,7 @@ TEST_F ( VEXOAnimFixture, AnUntouchedTransformMatchesOneBuiltFromTheSameFields )
 		{{ nan, 2.0f, 0.0f }, 0.0f, { 1.0f, nan, 1.0f }},
 	};
 
-	VEXOTransform* transforms [ 3 ];
-	for ( VEXOTransform*& transform : transforms ) {
-		transform = new VEXOTransform ();
-		transform->Retain ();
-	}
+	ThreeTransforms transforms;
 	VEXOTransform& parent = *transforms [ 0 ];
 	VEXOTransform& untouched = *transforms [ 1 ];
 	VEXOTransform& built = *transforms [ 2 ];
@@ -359,10 +379,6 @@ TEST_F ( VEXOAnimFixture, AnUntouchedTransformMatchesOneBuiltFromTheSameFields )
 	built.SetRot ( 0.0f, 0.0f, 720.0f );
 	Step ( 0.1f );
 	EXPECT_TRUE ( same ());
-
-	for ( VEXOTransform* transform : transforms ) {
-		transform->Release ();
-	}
 }
 
 //----------------------------------------------------------------//
@@ -370,11 +386,7 @@ TEST_F ( VEXOAnimFixture, AnUntouchedTransformMatchesOneBuiltFromTheSameFields )
 // parent it holds the new one's, and re-pointed to a number it holds none.
 TEST_F ( VEXOAnimFixture, AnInheritedMatrixFollowsItsLinkAsItIsRepointed ) {
 
-	VEXOTransform* transforms [ 3 ];
-	for ( VEXOTransform*& transform : transforms ) {
-		transform = new VEXOTransform ();
-		transform->Retain ();
-	}
+	ThreeTransforms transforms;
 	VEXOTransform& first = *transforms [ 0 ];
 	VEXOTransform& second = *transforms [ 1 ];
 	VEXOTransform& child = *transforms [ 2 ];
@@ -401,8 +413,4 @@ TEST_F ( VEXOAnimFixture, AnInheritedMatrixFollowsItsLinkAsItIsRepointed ) {
 	child.ScheduleUpdate ();
 	Step ( 0.1f );
 	EXPECT_EQ ( world [ 10 ], 0.0f ) << "a number is no matrix to inherit";
-
-	for ( VEXOTransform* transform : transforms ) {
-		transform->Release ();
-	}
 }

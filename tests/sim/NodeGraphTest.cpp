@@ -496,3 +496,54 @@ TEST_F ( NodeGraphTest, AQueuedNodeNothingHoldsIsFreedWhenItsPassEnds ) {
 		this->Step ( 0.1f );
 	}
 }
+
+//----------------------------------------------------------------//
+// A child's link holds its parent's matrix. A callback of a node ahead of the
+// child drops and collects the parent in the pass that updates the child:
+// re-parented there, the child takes on the new parent; left linked, it reads
+// the old one while the pass keeps it and, once that is freed, has no parent.
+// A parent collected between passes takes the link with it too.
+TEST_F ( NodeGraphTest, AChildsHeldParentMatrixGoesWithItsParent ) {
+
+	struct Case {
+		const char*	mName;
+		const char*	mDrop;		// run by the callback ahead of the child
+		const char*	mInPass;	// the child's world x, y after that pass
+		const char*	mAfter;		// and after the next
+	};
+	const Case cases [] = {
+		{ "re-parented in the pass", "parent = nil collectgarbage () child:setParent ( other )", "0, 7", "0, 7" },
+		{ "left linked in the pass", "parent = nil collectgarbage ()", "5, 0", "0, 0" },
+	};
+	for ( const Case& test : cases ) {
+		SCOPED_TRACE ( test.mName );
+		std::string script = std::string (
+			"parent = VEXOTransform.new () parent:setLoc ( 5, 0 )\n"
+			"other = VEXOTransform.new () other:setLoc ( 0, 7 )\n"
+			"child = VEXOTransform.new () child:setParent ( parent )\n"
+			"step ()\n"
+			"local dropper = named ( 'd' )\n"
+			"dropper:setCallback ( function () " ) + test.mDrop + " end )\n"
+			"dropper:scheduleUpdate ()\n"
+			"child:scheduleUpdate ()\n"
+			"step ()\n"
+			"local x, y = child:getWorldLoc ()\n"
+			"expectEq ( x .. ', ' .. y, '" + test.mInPass + "', 'in the pass' )\n"
+			"collectgarbage ()\n"
+			"child:scheduleUpdate ()\n"
+			"step ()\n"
+			"x, y = child:getWorldLoc ()\n"
+			"expectEq ( x .. ', ' .. y, '" + test.mAfter + "', 'after it' )\n";
+		EXPECT_TRUE ( this->RunLua ( script.c_str ()));
+	}
+
+	EXPECT_TRUE ( this->RunLua (
+		"parent = VEXOTransform.new () parent:setLoc ( 5, 0 )\n"
+		"child = VEXOTransform.new () child:setParent ( parent )\n"
+		"step ()\n"
+		"parent = nil collectgarbage ()\n"
+		"child:scheduleUpdate ()\n"
+		"step ()\n"
+		"expectEq ( child:getWorldLoc (), 0, 'collected between passes' )\n"
+	));
+}

@@ -13,7 +13,10 @@ list(TRANSFORM VEXO_LUA_SOURCES PREPEND ${VEXO_LUA_DIR}/)
 # Debian's luaconf.h names the multiarch folder through a generated header.
 set(VEXO_LUA_GENERATED ${CMAKE_BINARY_DIR}/lua-config)
 execute_process(COMMAND gcc -print-multiarch OUTPUT_VARIABLE VEXO_MULTIARCH OUTPUT_STRIP_TRAILING_WHITESPACE)
-file(WRITE ${VEXO_LUA_GENERATED}/lua5.1-deb-multiarch.h "#define DEB_HOST_MULTIARCH \"${VEXO_MULTIARCH}\"\n")
+# Written only when its text changes: every file that includes Lua's headers
+# depends on it, so rewriting it at each configure would rebuild them all.
+file(CONFIGURE OUTPUT ${VEXO_LUA_GENERATED}/lua5.1-deb-multiarch.h
+	CONTENT "#define DEB_HOST_MULTIARCH \"${VEXO_MULTIARCH}\"\n" @ONLY)
 
 add_library(vexo_lua STATIC ${VEXO_LUA_SOURCES})
 target_include_directories(vexo_lua SYSTEM PUBLIC ${VEXO_LUA_GENERATED})

@@ -70,6 +70,8 @@ enum {
 	VEXOBox2DWorld_IterationsCapped_FD		= 41,
 	// The rate asked for, and the rate the output runs instead.
 	VEXOKwobSystem_SampleRateClamped_FD		= 42,
+	// The source, the destination, and why the one is not copied to the other.
+	VEXOFileSystem_CopyRefused_SSS			= 43,
 };
 
 // Reports a message through the current context's log manager, with the

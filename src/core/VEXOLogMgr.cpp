@@ -61,6 +61,7 @@ const BuiltInMessage BUILT_IN_MESSAGES [] = {
 	{ VEXOBox2D_InvalidValue_SFS,			nullptr,								VEXOLogMgr::LOG_ERROR,		"BOX2D ERROR: %s %g is invalid (%s); nothing was changed" },
 	{ VEXOBox2DWorld_IterationsCapped_FD,	nullptr,								VEXOLogMgr::LOG_WARNING,	"BOX2D WARNING: %g iterations a step asked for; the world runs %d" },
 	{ VEXOKwobSystem_SampleRateClamped_FD,	nullptr,								VEXOLogMgr::LOG_WARNING,	"SOUND: the output cannot run at a sample rate of %g Hz; it runs at %u Hz" },
+	{ VEXOFileSystem_CopyRefused_SSS,		nullptr,								VEXOLogMgr::LOG_ERROR,		"FILE SYSTEM: '%s' was not copied to '%s': %s; nothing was changed" },
 };
 
 //----------------------------------------------------------------//

@@ -410,9 +410,13 @@ int VEXOLuaState::LoadFile ( const char* fileName ) {
 		lua_pushfstring ( this->mState, "cannot open %s", fileName ? fileName : "(no name)" );
 		return LUA_ERRFILE;
 	}
-	STLString text;
-	text.resize ( file.GetLength ());
-	text.resize ( file.ReadBytes ( &text [ 0 ], ( uint32_t )text.size ()));
+	// Read by what arrives: an archive entry's header may claim gigabytes
+	// that its data never inflates to, and such a file is refused.
+	STLString text = file.ReadRest ();
+	if ( text.size () < file.GetLength ()) {
+		lua_pushfstring ( this->mState, "cannot read %s: it holds fewer bytes than its size says", fileName );
+		return LUA_ERRFILE;
+	}
 
 	size_t start = 0;
 	if ( !text.empty () && ( text [ 0 ] == '#' )) {

@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <climits>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -35,6 +37,42 @@ bool IsSymbolicLink ( const char* path ) {
 	return ( lstat ( absolutePath.c_str (), &linkStat ) == 0 ) && S_ISLNK ( linkStat.st_mode );
 }
 
+// An absolute path with its links resolved as far as it exists: the head that
+// exists goes through realpath, the tail that does not yet is kept as written.
+STLString ResolveExisting ( STLString path ) {
+	while (( path.size () > 1 ) && ( path.back () == '/' )) path.pop_back ();
+	STLString tail;
+	while ( !path.empty ()) {
+		char resolved [ PATH_MAX ];
+		if ( realpath ( path.c_str (), resolved )) {
+			STLString head ( resolved );
+			return ( head == "/" ) ? ( "/" + tail ) : ( head + ( tail.empty () ? "" : "/" ) + tail );
+		}
+		size_t slash = path.find_last_of ( '/' );
+		if ( slash == STLString::npos ) break;
+		STLString name = path.substr ( slash + 1 );
+		tail = tail.empty () ? name : ( name + "/" + tail );
+		path.resize ( slash );
+	}
+	return "/" + tail;
+}
+
+// A file is copied into a sibling first and renamed over the destination
+// once every byte arrived, so a source that fails half-way, or one that is
+// the destination under another name, leaves the destination as it was.
+bool CopyFile ( const char* source, const char* destination ) {
+	STLString partial = TQFileSys::GetAbsoluteFilePath ( destination ) + ".partial";
+	TQFileStream in;
+	TQFileStream out;
+	if ( !in.OpenRead ( source ) || !out.OpenWrite ( partial.c_str ())) return false;
+	uint32_t written = out.WriteStream ( in );
+	bool complete = ( written == in.GetLength ()) && in.IsAtEnd ();
+	complete = out.Close () && complete;
+	if ( complete && TQFileSys::Rename ( partial.c_str (), destination )) return true;
+	tq_remove ( partial.c_str ());
+	return false;
+}
+
 } // namespace
 
 //================================================================//
@@ -55,18 +93,27 @@ bool TQFileSys::CheckPathExists ( const char* path ) {
 	return ( tq_stat ( path, &fileStat ) == 0 ) && fileStat.mExists && fileStat.mIsDir;
 }
 
-bool TQFileSys::Copy ( const char* source, const char* destination ) {
-	TQFileStat fileStat;
-	if (( tq_stat ( source, &fileStat ) != 0 ) || !fileStat.mExists || !destination ) return false;
+const char* TQFileSys::CheckCopy ( const char* source, const char* destination ) {
+	if ( !source || !source [ 0 ] || !destination || !destination [ 0 ]) return "a source and a destination path are needed";
 
-	if ( !fileStat.mIsDir ) {
-		TQFileStream in;
-		TQFileStream out;
-		if ( !in.OpenRead ( source ) || !out.OpenWrite ( destination )) return false;
-		uint32_t written = out.WriteStream ( in );
-		bool complete = ( written == in.GetLength ()) && in.IsAtEnd ();
-		return out.Close () && complete;
+	TQFileStat fileStat;
+	if (( tq_stat ( source, &fileStat ) != 0 ) || !fileStat.mExists ) return "the source does not exist";
+
+	STLString from = ResolveExisting ( GetAbsoluteFilePath ( source ));
+	STLString to = ResolveExisting ( GetAbsoluteFilePath ( destination ));
+	if ( from == to ) return "the destination is the source";
+	if ( fileStat.mIsDir && ( to.compare ( 0, from.size (), from ) == 0 ) && (( from == "/" ) || ( to [ from.size ()] == '/' ))) {
+		return "the destination lies inside the source folder";
 	}
+	return nullptr;
+}
+
+bool TQFileSys::Copy ( const char* source, const char* destination ) {
+	if ( CheckCopy ( source, destination )) return false;
+
+	TQFileStat fileStat;
+	tq_stat ( source, &fileStat );
+	if ( !fileStat.mIsDir ) return CopyFile ( source, destination );
 
 	// Both sides are fixed as absolute paths before the working directory moves.
 	STLString destinationDir = GetAbsoluteDirPath ( destination );

@@ -11,7 +11,13 @@ public:
 	static bool			AffirmPath				( const char* path );
 	static bool			CheckFileExists			( const char* path );
 	static bool			CheckPathExists			( const char* path );
-	// Files, or directories with everything in them; true only when every byte arrived.
+	// Why source cannot be copied to destination (a path missing, a source that
+	// does not exist, a destination that is the source or lies inside it), or
+	// nullptr when it can.
+	static const char*	CheckCopy				( const char* source, const char* destination );
+	// Files, or directories with everything in them; true only when every byte
+	// arrived. Refuses what CheckCopy refuses, and a destination file keeps
+	// its bytes until the copy of the source is complete.
 	static bool			Copy					( const char* source, const char* destination );
 	// Without force or recursive only an empty directory goes. Never leaves the
 	// directory it was given: links are removed, not followed.

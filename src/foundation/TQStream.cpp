@@ -1,6 +1,7 @@
 // TQStream: the base behaviour and the helpers shared by every stream.
 #include "foundation/TQStream.h"
 
+#include <algorithm>
 #include <memory>
 
 void TQStream::Flush () {
@@ -68,22 +69,25 @@ uint32_t TQStream::ReadBytes ( void* buffer, uint32_t size ) {
 	return 0;
 }
 
-STLString TQStream::ReadString ( uint32_t size ) {
-	if ( size == 0 ) return STLString ();
+STLString TQStream::ReadRest ( uint32_t limit ) {
+	static const uint32_t CHUNK_SIZE = 64 * 1024;
+	STLString bytes;
+	while ( bytes.size () < limit ) {
+		size_t base = bytes.size ();
+		uint32_t chunk = std::min < uint32_t >( CHUNK_SIZE, limit - ( uint32_t )base );
+		bytes.resize ( base + chunk );
+		uint32_t count = this->ReadBytes ( &bytes [ base ], chunk );
+		bytes.resize ( base + count );
+		if ( count < chunk ) break;
+	}
+	return bytes;
+}
 
-	char stackBuffer [ 1024 ];
-	std::unique_ptr < char[] > heap;
-	char* buffer = stackBuffer;
-	if ( size > sizeof ( stackBuffer )) {
-		heap.reset ( new char [ size ]);
-		buffer = heap.get ();
-	}
-	uint32_t count = this->ReadBytes ( buffer, size );
-	uint32_t length = 0;
-	while ( length < count && buffer [ length ]) {
-		++length;
-	}
-	return STLString ( buffer, length );
+STLString TQStream::ReadString ( uint32_t size ) {
+	STLString text = this->ReadRest ( size );
+	size_t end = text.find ( '\0' );
+	if ( end != STLString::npos ) text.resize ( end );
+	return text;
 }
 
 int TQStream::Seek ( long offset, int origin ) {

@@ -39,6 +39,9 @@ public:
 	uint32_t			Print			( const char* format, ... ) __attribute__ (( format ( printf, 2, 3 )));
 	uint32_t			PrintVar		( const char* format, va_list args );
 	bool				ReadBool		( bool value );
+	// Reads up to limit bytes, or to the end, growing by what really arrives:
+	// a length a header claims never sizes an allocation.
+	STLString			ReadRest		( uint32_t limit = UNKNOWN_SIZE );
 	// Reads up to size bytes; the text ends at the first zero byte.
 	STLString			ReadString		( uint32_t size );
 	// Returns 0 on success, -1 (cursor unchanged) when the target is out of reach.

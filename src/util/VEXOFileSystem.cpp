@@ -1,5 +1,6 @@
 // VEXOFileSystem: the file system's class functions. None checks a
-// signature: a missing or non-string path is the empty text.
+// signature: a missing or non-string path is the empty text, except for
+// copy, which refuses one rather than copy the working folder.
 #include "util/VEXOFileSystem.h"
 
 #include "core/VEXOLuaBinding.h"
@@ -20,6 +21,22 @@ VEXO_LUA_SINGLETON ( VEXOFileSystem, VEXOLuaObject ) {
 		VEXOLuaState state ( L );
 		TQFileSys::AffirmPath ( state.GetValue < const char* >( 1, "" ));
 		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	// VEXOFileSystem.copy ( source, destination )
+	static int _copy ( lua_State* L ) {
+		VEXOLuaState state ( L );
+		const char* source = state.IsType ( 1, LUA_TSTRING ) ? state.GetValue < const char* >( 1, "" ) : nullptr;
+		const char* destination = state.IsType ( 2, LUA_TSTRING ) ? state.GetValue < const char* >( 2, "" ) : nullptr;
+		const char* refusal = TQFileSys::CheckCopy ( source, destination );
+		if ( refusal ) {
+			VEXOLog ( L, VEXOFileSystem_CopyRefused_SSS, source ? source : "", destination ? destination : "", refusal );
+			state.Push ( false );
+			return 1;
+		}
+		state.Push ( TQFileSys::Copy ( source, destination ));
+		return 1;
 	}
 
 	//----------------------------------------------------------------//
@@ -49,7 +66,7 @@ VEXO_LUA_SINGLETON ( VEXOFileSystem, VEXOLuaObject ) {
 		Handler ( "affirmPath", _affirmPath ),
 		Method < &TQFileSys::CheckFileExists >( "checkFileExists", "" ).Signature ( "" ),
 		Method < &TQFileSys::CheckPathExists >( "checkPathExists", "" ).Signature ( "" ),
-		Method < &TQFileSys::Copy >( "copy", "", "" ).Signature ( "" ),
+		Handler ( "copy", _copy ),
 		Handler ( "deleteDirectory", _deleteDirectory ),
 		Method < &TQFileSys::DeleteFile >( "deleteFile", "" ).Signature ( "" ),
 		Method < &TQFileSys::GetAbsoluteDirPath >( "getAbsoluteDirectoryPath", "" ).Signature ( "" ),

@@ -73,6 +73,9 @@ check.writeZip ( archives .. "bundle.zip", {
 })
 check.writeZip ( archives .. "empty.zip", {{ "readme.txt", "no game here" }})
 check.writeZip ( archives .. "syntax.zip", {{ "main.lua", "this is not lua\n" }})
+-- Its main.lua claims nearly 4 GB and inflates to a line: nothing is sized
+-- by the claim, and the launch fails at once.
+check.writeZip ( archives .. "lying.zip", {{ "main.lua", "print ( 'from the lying archive' )\n", 0xF0000000 }})
 local notArchive = io.open ( archives .. "text.zip", "w" )
 notArchive:write ( "only text\n" )
 notArchive:close ()
@@ -82,6 +85,7 @@ case ( "a zip archive laid out as a bundle runs its lua folder with its settings
 case ( "a zip archive without main.lua fails", "--headless " .. archives .. "empty.zip", 1, nil, "vexo: no main.lua in '" .. archives .. "empty.zip'" )
 case ( "a file named .zip that is no archive fails", "--headless " .. archives .. "text.zip", 1, nil, "vexo: '" .. archives .. "text.zip' is not a zip archive" )
 case ( "a compile error inside a zip archive fails", "--headless " .. archives .. "syntax.zip", 1, nil, "syntax.zip/main.lua:1:" )
+case ( "a zip entry whose header claims more than it holds fails at once, unread", "--headless " .. archives .. "lying.zip", 1, nil, "main.lua: it holds fewer bytes than its size says" )
 cases [ #cases + 1 ] = { "the archives go", function ()
 	check.equal ( VEXOFileSystem.deleteDirectory ( archives, true, true ), true )
 end }

@@ -88,6 +88,45 @@ check.run ( "util_files", {
 		check.equal ( fs.checkFileExists (), false, "no path" )
 	end },
 
+	{ "a copy onto itself, into itself or with a path missing is refused and loses no byte", function ()
+		local folder = scratchFolder ()
+		writeFile ( folder .. "save.txt", "best 10" )
+		writeFile ( folder .. "saves/a.txt", "a" )
+		os.execute ( "ln -s save.txt '" .. folder .. "link.txt'" )
+		local refused = {
+			{ "the destination is the source", folder .. "save.txt", folder .. "save.txt" },
+			{ "the destination is the source", folder .. "saves/../save.txt", folder .. "save.txt" },
+			{ "the destination is the source", folder .. "link.txt", folder .. "save.txt" },
+			{ "the destination is the source", folder .. "saves", folder .. "saves/" },
+			{ "lies inside the source folder", folder .. "saves", folder .. "saves/sub" },
+			{ "lies inside the source folder", folder, folder .. "saves/deeper/still" },
+			{ "a source and a destination path are needed" },
+			{ "a source and a destination path are needed", folder .. "save.txt" },
+			{ "a source and a destination path are needed", 1, 2 },
+			{ "a source and a destination path are needed", folder .. "save.txt", VEXOImage.new () },
+			{ "the source does not exist", folder .. "missing.txt", folder .. "other.txt" },
+		}
+		for _, case in ipairs ( refused ) do
+			local log = check.captureLog ( function ()
+				check.equal ( fs.copy ( case [ 2 ], case [ 3 ]), false, case [ 1 ])
+			end )
+			check.contains ( log, case [ 1 ])
+		end
+		check.equal ( readFile ( folder .. "save.txt" ), "best 10" )
+		check.equal ( readFile ( folder .. "saves/a.txt" ), "a" )
+		check.equal ( fs.checkPathExists ( folder .. "saves/sub" ), false )
+		check.equal ( fs.checkPathExists ( folder .. "saves/deeper" ), false )
+
+		-- A copy over an existing file replaces it whole, and leaves nothing beside it.
+		writeFile ( folder .. "old.txt", "a much longer text than the save holds" )
+		check.equal ( fs.copy ( folder .. "save.txt", folder .. "old.txt" ), true )
+		check.equal ( readFile ( folder .. "old.txt" ), "best 10" )
+		check.equal ( fs.copy ( folder .. "saves", folder .. "backup/saves" ), true )
+		check.equal ( readFile ( folder .. "backup/saves/a.txt" ), "a" )
+		check.equal ( sorted ( fs.listFiles ( folder )), "link.txt,old.txt,save.txt" )
+		check.equal ( fs.deleteDirectory ( folder, true, true ), true )
+	end },
+
 	{ "a mounted archive reads through file streams until unmounted", function ()
 		local folder = scratchFolder ()
 		check.writeZip ( folder .. "pack.zip", {{ "hello.txt", "hello from the archive" }, { "data/n.bin", "\1\2\3" }})

@@ -341,8 +341,8 @@ bool VEXOFont::LoadFromBMFont ( const char* filename, const std::vector < VEXOTe
 	TQFileStream file;
 	if ( !filename || !file.OpenRead ( filename )) return false;
 
-	std::vector < char > text ( file.GetLength ());
-	uint32_t size = text.empty () ? 0 : file.ReadBytes ( text.data (), ( uint32_t )text.size ());
+	STLString text = file.ReadRest ();
+	uint32_t size = ( uint32_t )text.size ();
 	file.Close ();
 
 	STLString path = TQFileSys::GetAbsoluteFilePath ( filename );

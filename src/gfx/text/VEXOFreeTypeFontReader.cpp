@@ -176,11 +176,7 @@ void VEXOFreeTypeFontReader::OpenFontFile ( VEXOFont& font ) {
 
 	const char* filename = font.GetFilename ().c_str ();
 	TQFileStream file;
-	std::vector < FT_Byte > data;
-	if ( file.OpenRead ( filename )) {
-		data.resize ( file.GetLength ());
-		data.resize ( data.empty () ? 0 : file.ReadBytes ( data.data (), ( uint32_t )data.size ()));
-	}
+	STLString data = file.OpenRead ( filename ) ? file.ReadRest () : STLString ();
 	this->OpenFace ( data.data (), data.size (), filename );
 }
 

@@ -79,27 +79,31 @@ function check.readFile ( path )
 end
 
 -- Writes a zip archive of stored entries, { name, data } each, with the
--- engine's own streams.
+-- engine's own streams. An entry { name, data, claimed } is deflated instead,
+-- and its header claims it inflates to claimed bytes.
 function check.writeZip ( path, entries )
 	local file = VEXOFileStream.new ()
 	check.equal ( file:open ( path, VEXOFileStream.READ_WRITE_NEW ), true )
 	local crc = VEXOHashWriter.new ()
 	local central = {}
 	for _, entry in ipairs ( entries ) do
-		local name, data = entry [ 1 ], entry [ 2 ]
+		local name, data, claimed = entry [ 1 ], entry [ 2 ], entry [ 3 ]
+		local body = claimed and VEXODataBuffer.deflate ( data ) or data
+		local method = claimed and 8 or 0
+		claimed = claimed or #data
 		crc:openCRC32 ()
 		crc:write ( data )
 		local offset = file:getCursor ()
 		file:writeFormat ( "u32 u16 u16 u16 u16 u16 u32 u32 u32 u16 u16",
-			0x04034b50, 20, 0, 0, 0, 0, crc:getChecksum (), #data, #data, #name, 0 )
+			0x04034b50, 20, 0, method, 0, 0, crc:getChecksum (), #body, claimed, #name, 0 )
 		file:write ( name )
-		file:write ( data )
-		central [ #central + 1 ] = { name, #data, crc:getChecksum (), offset }
+		file:write ( body )
+		central [ #central + 1 ] = { name, method, crc:getChecksum (), #body, claimed, offset }
 	end
 	local directory = file:getCursor ()
 	for _, entry in ipairs ( central ) do
 		file:writeFormat ( "u32 u16 u16 u16 u16 u16 u16 u32 u32 u32 u16 u16 u16 u16 u16 u32 u32",
-			0x02014b50, 20, 20, 0, 0, 0, 0, entry [ 3 ], entry [ 2 ], entry [ 2 ], #entry [ 1 ], 0, 0, 0, 0, 0, entry [ 4 ])
+			0x02014b50, 20, 20, 0, entry [ 2 ], 0, 0, entry [ 3 ], entry [ 4 ], entry [ 5 ], #entry [ 1 ], 0, 0, 0, 0, 0, entry [ 6 ])
 		file:write ( entry [ 1 ])
 	end
 	local size = file:getCursor () - directory

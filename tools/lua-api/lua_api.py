@@ -19,6 +19,11 @@ method, class function, constant or event.
 
 An entry of a base section (VEXONode, VEXOLuaObject...) covers the name in
 every class below it; a class's own entry of the same name overrides it.
+
+A group entry (".CULL_*", ".ATTR_{INDEX,SHADER}") covers every constant of
+the class its pattern matches that has no entry of its own, and gives them one
+row. A section's ```lua blocks are its examples: they are rendered under its
+heading, and tests/docs/run_examples.py runs each with the host.
 """
 
 import argparse
@@ -118,6 +123,18 @@ class Entry:
         self.text = text      # one line on what it does
 
 
+    def is_group(self):
+        return "*" in self.key or "{" in self.key
+
+    def matches(self, key):
+        """Whether this group entry's pattern names a constant key."""
+        if not self.is_group() or not key[1:].isupper():
+            return False
+        pattern = re.escape(self.key).replace(r"\*", r"\w*")
+        pattern = re.sub(r"\\\{(.*?)\\\}", lambda m: "(?:%s)" % m.group(1).replace(",", "|"), pattern)
+        return re.fullmatch(pattern, key) is not None
+
+
 class Section:
     def __init__(self, name, extends, mixin=None):
         self.name = name
@@ -125,15 +142,31 @@ class Section:
         self.mixin = mixin        # a section whose entries it shares, before its base's
         self.prose = []
         self.entries = []         # in file order; a key may have several forms
+        self.examples = []        # (first line number in the entries file, Lua text)
+
+    def entry_for(self, key):
+        """The entry that covers a key: its own, else the first group that matches it."""
+        own = next((entry for entry in self.entries if entry.key == key), None)
+        return own or next((entry for entry in self.entries if entry.matches(key)), None)
 
 
-ENTRY_LINE = re.compile(r"^([.:])([A-Za-z_]\w*)\s*(.*)$")
+ENTRY_LINE = re.compile(r"^([.:])([A-Za-z_{*][\w*{},]*)\s*(.*)$")
 
 
 def read_entries():
-    preamble, sections, current = [], {}, None
+    preamble, sections, current, example = [], {}, None, None
     for number, line in enumerate(open(ENTRIES, encoding="utf-8"), 1):
         line = line.rstrip("\n")
+        if example is not None:
+            if line == "```":
+                current.examples.append(example)
+                example = None
+            else:
+                example = (example[0], example[1] + line + "\n")
+            continue
+        if line == "```lua" and current is not None:
+            example = (number + 1, "")
+            continue
         if line.startswith("%"):
             continue
         if line.startswith("== "):
@@ -157,6 +190,8 @@ def read_entries():
             current.entries[-1].text = (current.entries[-1].text + " " + line.strip()).strip()
         elif line.strip() or current.prose:
             current.prose.append(line)
+    if example is not None:
+        sys.exit("lua_api: %s: an example of %s has no closing ```" % (ENTRIES, current.name))
     for section in sections.values():
         while section.prose and not section.prose[-1].strip():
             section.prose.pop()
@@ -187,12 +222,17 @@ class Model:
             todo.extend(above)
         return order
 
-    def owner(self, name, key):
+    def resolve(self, name, key):
+        """The record whose entry covers a key of a class, and that entry."""
         for record in self.chain(name):
             section = self.sections.get(record)
-            if section and any(entry.key == key for entry in section.entries):
-                return record
-        return None
+            entry = section.entry_for(key) if section else None
+            if entry:
+                return record, entry
+        return None, None
+
+    def owner(self, name, key):
+        return self.resolve(name, key)[0]
 
     def problems(self):
         found, used = [], set()
@@ -202,11 +242,11 @@ class Model:
             elif not any(line.strip() for line in self.sections[name].prose):
                 found.append("%s: the section says nothing about the class" % name)
             for key in sorted(self.runtime.keys[name]):
-                owner = self.owner(name, key)
+                owner, entry = self.resolve(name, key)
                 if owner is None:
                     found.append("%s%s: no entry" % (name, key))
                 else:
-                    used.add((owner, key))
+                    used.add((owner, entry.key))
         for section in self.sections.values():
             if section.name in self.runtime.aliases:
                 found.append("%s: a section, but the name is an alias of %s" % (section.name, self.runtime.aliases[section.name]))
@@ -260,30 +300,51 @@ def write_reference(model, preamble):
         else:
             out += ["A base class, no global of its own.", ""]
         out += section.prose
+        out += list(render_examples(section))
         out += list(render_tables(model, name, section))
     return "\n".join(out).rstrip("\n") + "\n"
 
 
+def render_examples(section):
+    for _, text in section.examples:
+        yield from ["", "Example (the docs test runs it; its asserts hold):", "", "```lua"]
+        yield text.rstrip("\n")
+        yield "```"
+
+
 def render_tables(model, name, section):
     runtime = model.runtime
-    own = set(runtime.keys.get(name, {})) if name in runtime.kinds else {entry.key for entry in section.entries}
-    optional = {entry.key for entry in section.entries if entry.form == "?"}
-    own |= optional
     values = runtime.keys.get(name, {})
     # A base's values are read from any class below it.
-    if name not in runtime.kinds:
-        for other in runtime.kinds:
-            if name in model.chain(other):
-                for key, value in runtime.keys[other].items():
-                    values.setdefault(key, value)
+    below = [other for other in runtime.kinds if name not in runtime.kinds and name in model.chain(other)]
+    for other in below:
+        for key, value in runtime.keys[other].items():
+            values.setdefault(key, value)
+    if name in runtime.kinds:
+        own = set(runtime.keys[name])
+    else:
+        own = {entry.key for entry in section.entries if not entry.is_group()}
+        own |= {key for other in below for key in runtime.keys[other] if model.owner(other, key) == name}
+    optional = {entry.key for entry in section.entries if entry.form == "?"}
+    own |= optional
     events, constants, fields, functions, methods = [], [], [], [], []
+    groups = {}          # group key -> [ (key, value) ]
+    instance = []        # constants read from an object: (key, value, text)
     inherited = {}
     for key in sorted(own, key=lambda k: (k[1:], k)):
-        owner = model.owner(name, key) if name in runtime.kinds else name
+        owner, entry = model.resolve(name, key) if name in runtime.kinds else (name, section.entry_for(key))
         if owner != name:
-            inherited.setdefault(owner, []).append(key)
+            shown = entry.key if entry is not None and entry.is_group() else key
+            if shown not in inherited.setdefault(owner, []):
+                inherited[owner].append(shown)
             continue
         value = values.get(key)
+        if key.startswith(":") and value is not None:
+            instance.append((key, value, entry.text))
+            continue
+        if entry is not None and entry.is_group():
+            groups.setdefault(entry.key, []).append((key, value))
+            continue
         forms = [entry for entry in section.entries if entry.key == key]
         if key.startswith(".EVENT_") and value is not None:
             events.append((key, value, forms))
@@ -295,11 +356,23 @@ def render_tables(model, name, section):
             functions.append((key, forms))
         else:
             methods.append((key, forms))
-    for title, rows in (("Constant", constants), ("Event", events)):
-        if rows:
-            yield from ["", "| %s | Value | Meaning |" % title, "|---|---|---|"]
-            for key, value, forms in rows:
-                yield "| `%s.%s` | %s | %s |" % (name, key[1:], cell(value), cell(forms[0].text))
+    rows = [(key, "`%s.%s`" % (name, key[1:]), cell(value), cell(forms[0].text)) for key, value, forms in constants]
+    for group, members in groups.items():
+        text = next(entry.text for entry in section.entries if entry.key == group)
+        rows.append((group, "`%s.%s`" % (name, group[1:]),
+                     ", ".join("`%s` %s" % (key[1:], cell(value)) for key, value in members), cell(text)))
+    if rows:
+        yield from ["", "| Constant | Value | Meaning |", "|---|---|---|"]
+        for _, *columns in sorted(rows):
+            yield "| %s |" % " | ".join(columns)
+    if instance:
+        yield from ["", "| On every instance (`object.NAME`) | Value | Meaning |", "|---|---|---|"]
+        for key, value, text in instance:
+            yield "| `.%s` | %s | %s |" % (key[1:], cell(value), cell(text))
+    if events:
+        yield from ["", "| Event | Value | Meaning |", "|---|---|---|"]
+        for key, value, forms in events:
+            yield "| `%s.%s` | %s | %s |" % (name, key[1:], cell(value), cell(forms[0].text))
     if fields:
         yield from ["", "| Key | Meaning |", "|---|---|"]
         for key, forms in fields:

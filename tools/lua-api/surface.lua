@@ -6,7 +6,7 @@
 --   class NAME factory|singleton      a class global under its own name
 --   alias NAME TARGET                 a global naming a class of another name
 --   NAME .KEY = VALUE | .KEY ()       the class table: a value, a function
---   NAME :KEY ()                      the interface table of a factory
+--   NAME :KEY () | :KEY = VALUE         the interface table of a factory
 -- and "@api end" last.
 
 local function emit ( ... )
@@ -55,8 +55,10 @@ for _, name in ipairs ( names ) do
 			emit ( name, "." .. key, type ( field ) == "function" and "()" or "= " .. format ( field ))
 		end
 		if not singleton and value.getInterfaceTable then
-			for _, key in ipairs ( keys ( value.getInterfaceTable ())) do
-				emit ( name, ":" .. key, "()" )
+			local interface = value.getInterfaceTable ()
+			for _, key in ipairs ( keys ( interface )) do
+				local field = interface [ key ]
+				emit ( name, ":" .. key, type ( field ) == "function" and "()" or "= " .. format ( field ))
 			end
 		end
 	end

@@ -14,6 +14,14 @@ jobs=${VEXO_JOBS:-$(nproc)}
 cmake -S . -B build-all -G Ninja -DVEXO_SANITIZE=ON -DVEXO_FUZZ=ON -DVEXO_BUILD_BENCH=ON \
 	-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-all -j "$jobs"
+# A configure with nothing changed rebuilds nothing (every sample run and
+# test run configures again).
+cmake -S . -B build-all >/dev/null
+again=$(cmake --build build-all -j "$jobs")
+case "$again" in
+	*"no work to do"*) ;;
+	*) echo "$again"; echo "test: configuring again with no change rebuilt targets" >&2; exit 1 ;;
+esac
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}

@@ -43,7 +43,13 @@ public:
 		this->mWake.notify_one ();
 	}
 
+	// The process may end on this thread too (a library calling exit):
+	// then there is nothing to wait for.
 	~PipelineThread () {
+		if ( this->mThread.get_id () == std::this_thread::get_id ()) {
+			this->mThread.detach ();
+			return;
+		}
 		{
 			std::lock_guard < std::mutex > lock ( this->mMutex );
 			this->mStopping = true;
@@ -121,10 +127,15 @@ bool IsPlayableScheme ( const std::string& scheme ) {
 //================================================================//
 struct VEXOMoviePlayerGst::Pipeline {
 
+	// Made on the main thread.
+	Display*		mDisplay = nullptr;
+	unsigned long	mPictureWindow = 0;		// 0 without a game window
+	int				mWidth = 0;
+	int				mHeight = 0;
+	// Made on the pipeline thread; the main thread reads them once the
+	// pipeline is handed over to it.
 	GstElement*		mPlaybin = nullptr;
 	GstElement*		mPictureSink = nullptr;		// in the playbin; null without a window
-	Display*		mDisplay = nullptr;
-	unsigned long	mPictureWindow = 0;
 	int				mBusFD = -1;
 
 	//----------------------------------------------------------------//
@@ -165,7 +176,7 @@ struct VEXOMoviePlayerGst::Pipeline {
 	//----------------------------------------------------------------//
 	// Pipeline thread: starts GStreamer the first time, makes the playbin
 	// and prerolls it; the reason when it cannot.
-	void Make ( const std::string& uri, unsigned long gameWindow, bool nullAudio, std::string& reason ) {
+	void Make ( const std::string& uri, bool nullAudio, std::string& reason ) {
 
 		if ( !StartGStreamer ( reason )) return;
 		this->mPlaybin = gst_element_factory_make ( "playbin", nullptr );
@@ -175,7 +186,7 @@ struct VEXOMoviePlayerGst::Pipeline {
 		}
 		gst_object_ref_sink ( this->mPlaybin );
 
-		GstElement* picture = this->MakePictureSink ( gameWindow );
+		GstElement* picture = this->MakePictureSink ();
 		g_object_set ( this->mPlaybin, "uri", uri.c_str (), "video-sink", picture ? picture : MakeClockedSink (), nullptr );
 		if ( nullAudio ) {
 			g_object_set ( this->mPlaybin, "audio-sink", MakeClockedSink (), nullptr );
@@ -192,15 +203,12 @@ struct VEXOMoviePlayerGst::Pipeline {
 	}
 
 	//----------------------------------------------------------------//
-	// The picture is scaled into the whole window with black borders where
-	// its aspect differs (the sink only centres it); null without a window.
-	GstElement* MakePictureSink ( unsigned long parent ) {
+	// Pipeline thread. The picture is scaled into the whole window with
+	// black borders where its aspect differs (the sink only centres it);
+	// null without a window.
+	GstElement* MakePictureSink () {
 
-		if ( !parent ) return nullptr;
-
-		this->mDisplay = XOpenDisplay ( nullptr );
-		XWindowAttributes attributes;
-		if ( !this->mDisplay || !XGetWindowAttributes ( this->mDisplay, parent, &attributes ) || attributes.width <= 0 || attributes.height <= 0 ) return nullptr;
+		if ( !this->mPictureWindow ) return nullptr;
 
 		GError* error = nullptr;
 		GstElement* bin = gst_parse_bin_from_description ( "videoconvert ! videoscale add-borders=true ! capsfilter name=fit ! ximagesink name=picture handle-events=false", TRUE, &error );
@@ -208,22 +216,35 @@ struct VEXOMoviePlayerGst::Pipeline {
 		if ( !bin ) return nullptr;
 
 		GstElement* fit = gst_bin_get_by_name ( GST_BIN ( bin ), "fit" );
-		GstCaps* caps = gst_caps_new_simple ( "video/x-raw", "width", G_TYPE_INT, attributes.width, "height", G_TYPE_INT, attributes.height, "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr );
+		GstCaps* caps = gst_caps_new_simple ( "video/x-raw", "width", G_TYPE_INT, this->mWidth, "height", G_TYPE_INT, this->mHeight, "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr );
 		g_object_set ( fit, "caps", caps, nullptr );
 		gst_caps_unref ( caps );
 		gst_object_unref ( fit );
-
-		// Made before the preroll, so the sink never opens a window of its
-		// own; shown only once the movie plays.
-		int screen = DefaultScreen ( this->mDisplay );
-		this->mPictureWindow = XCreateSimpleWindow ( this->mDisplay, parent, 0, 0, ( unsigned int )attributes.width, ( unsigned int )attributes.height, 0, BlackPixel ( this->mDisplay, screen ), BlackPixel ( this->mDisplay, screen ));
-		XSync ( this->mDisplay, False );
 
 		GstElement* picture = gst_bin_get_by_name ( GST_BIN ( bin ), "picture" );
 		gst_video_overlay_set_window_handle ( GST_VIDEO_OVERLAY ( picture ), this->mPictureWindow );
 		this->mPictureSink = picture;
 		gst_object_unref ( picture );
 		return bin;
+	}
+
+	//----------------------------------------------------------------//
+	// Main thread, while the game's window is sure to be there: the window
+	// the picture goes in, a child of the game's, made before the preroll
+	// so that the sink never opens one of its own; shown only once the
+	// movie plays.
+	void MakeWindow ( unsigned long parent ) {
+
+		if ( !parent ) return;
+		this->mDisplay = XOpenDisplay ( nullptr );
+		XWindowAttributes attributes;
+		if ( !this->mDisplay || !XGetWindowAttributes ( this->mDisplay, parent, &attributes ) || attributes.width <= 0 || attributes.height <= 0 ) return;
+
+		this->mWidth = attributes.width;
+		this->mHeight = attributes.height;
+		int screen = DefaultScreen ( this->mDisplay );
+		this->mPictureWindow = XCreateSimpleWindow ( this->mDisplay, parent, 0, 0, ( unsigned int )this->mWidth, ( unsigned int )this->mHeight, 0, BlackPixel ( this->mDisplay, screen ), BlackPixel ( this->mDisplay, screen ));
+		XSync ( this->mDisplay, False );
 	}
 };
 
@@ -259,15 +280,14 @@ struct VEXOMoviePlayerGst::Link {
 //================================================================//
 
 //----------------------------------------------------------------//
-// Stopped or given up meanwhile, the player lets the pipeline go.
-void VEXOMoviePlayerGst::Adopt ( std::shared_ptr < Pipeline > pipeline, const std::string& reason ) {
+// Stopped or given up meanwhile, the player has let the pipeline go.
+void VEXOMoviePlayerGst::Adopt ( const std::string& reason ) {
 
 	if ( this->mState != PREPARING ) return;
 	if ( !reason.empty ()) {
 		this->Fail ( reason );
 		return;
 	}
-	this->mPipeline = std::move ( pipeline );
 	this->mBusSource = this->mRunLoop.AddSource ( this->mPipeline->mBusFD, [ this ]() { this->ReadBus (); });
 }
 
@@ -398,14 +418,15 @@ void VEXOMoviePlayerGst::PrepareToPlay () {
 		return;
 	}
 
-	unsigned long gameWindow = this->mConfig.mGameWindow ? this->mConfig.mGameWindow () : 0;
+	std::shared_ptr < Pipeline > pipeline ( new Pipeline );
+	pipeline->MakeWindow ( this->mConfig.mGameWindow ? this->mConfig.mGameWindow () : 0 );
+	this->mPipeline = pipeline;
 	bool nullAudio = this->mConfig.mNullAudio;
 	std::shared_ptr < Link > link = this->mLink;
-	PipelineThread::Shared ().Run ([ uri, gameWindow, nullAudio, link ]() {
-		std::shared_ptr < Pipeline > pipeline ( new Pipeline );
+	PipelineThread::Shared ().Run ([ pipeline, uri, nullAudio, link ]() {
 		std::string failure;
-		pipeline->Make ( uri, gameWindow, nullAudio, failure );
-		link->Post ([ pipeline, failure ]( VEXOMoviePlayerGst& player ) { player.Adopt ( pipeline, failure ); });
+		pipeline->Make ( uri, nullAudio, failure );
+		link->Post ([ failure ]( VEXOMoviePlayerGst& player ) { player.Adopt ( failure ); });
 	});
 
 	// A host that never answers leaves the preroll waiting for ever.
@@ -517,7 +538,10 @@ void VEXOMoviePlayerGst::ShowPicture () {
 	if ( !pipeline || !pipeline->mPictureWindow || !this->GetView ().GetSuperview ()) return;
 	XMapRaised ( pipeline->mDisplay, pipeline->mPictureWindow );
 	XSync ( pipeline->mDisplay, False );
-	gst_video_overlay_expose ( GST_VIDEO_OVERLAY ( pipeline->mPictureSink ));
+	// Before it is handed over the sink is not this thread's to ask.
+	if (( this->mBusSource != VEXORunLoop::NO_ID ) && pipeline->mPictureSink ) {
+		gst_video_overlay_expose ( GST_VIDEO_OVERLAY ( pipeline->mPictureSink ));
+	}
 }
 
 //----------------------------------------------------------------//

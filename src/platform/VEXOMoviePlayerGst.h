@@ -62,8 +62,9 @@ private:
 	// What the pipeline thread reaches of the player: nothing once it is gone.
 	struct Link;
 
-	// The pipeline made for this player, or why none could be.
-	void			Adopt					( std::shared_ptr < Pipeline > pipeline, const std::string& reason );
+	// The pipeline is made, and its bus is read from now on; or why it
+	// could not be made.
+	void			Adopt					( const std::string& reason );
 	// Once prerolled: the picture's observer hears when none can be shown.
 	void			CheckPicture			();
 	// Posted, so that the observer never hears it inside the caller's call.

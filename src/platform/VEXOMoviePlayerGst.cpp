@@ -264,6 +264,12 @@ struct VEXOMoviePlayerGst::Link {
 		this->mPlayer = nullptr;
 	}
 
+	// Any thread.
+	bool IsCut () {
+		std::lock_guard < std::mutex > lock ( this->mMutex );
+		return !this->mPlayer;
+	}
+
 	// Any thread: the task runs for the player on its run loop, unless the
 	// player is gone by then.
 	void Post ( std::function < void ( VEXOMoviePlayerGst& )> task ) {
@@ -424,6 +430,8 @@ void VEXOMoviePlayerGst::PrepareToPlay () {
 	bool nullAudio = this->mConfig.mNullAudio;
 	std::shared_ptr < Link > link = this->mLink;
 	PipelineThread::Shared ().Run ([ pipeline, uri, nullAudio, link ]() {
+		// Gone by now (and so at the process's end), it needs no pipeline.
+		if ( link->IsCut ()) return;
 		std::string failure;
 		pipeline->Make ( uri, nullAudio, failure );
 		link->Post ([ failure ]( VEXOMoviePlayerGst& player ) { player.Adopt ( failure ); });

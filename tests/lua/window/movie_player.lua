@@ -74,11 +74,12 @@ frames.run ( check, "movie_player", {
 		local longest, median = takeGaps ()
 		print ( string.format ( "movie_player: frame gaps %.1f ms longest, %.1f ms median with movies (%.1f and %.1f before); the longest call %.2f ms",
 			longest, median, longestBefore, medianBefore, longestCall * 1000 ))
-		-- Generous, for a loaded machine and the sanitizers, where a frame
-		-- is missed now and then with no movie at all: a pipeline's start
-		-- or release on this thread took 45 to 500 ms.
-		check.isTrue ( longestCall < 0.02, string.format ( "a call took %.1f ms", longestCall * 1000 ))
-		check.isTrue ( longest < 100, string.format ( "a frame waited %.1f ms", longest ))
+		-- Generous, for a loaded machine and the sanitizers, where frames
+		-- are missed now and then with no call at all (a call here takes a
+		-- few milliseconds); a pipeline's start or release on this thread
+		-- took 45 to 500 ms, 1.3 s for GStreamer's first start.
+		check.isTrue ( longestCall < 0.03, string.format ( "a call took %.1f ms", longestCall * 1000 ))
+		check.isTrue ( longest < 150, string.format ( "a frame waited %.1f ms", longest ))
 	end },
 
 	{ "a transport stream plays to its end", function ()

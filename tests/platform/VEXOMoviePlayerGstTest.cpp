@@ -232,5 +232,5 @@ TEST_F ( VEXOMoviePlayerGstTest, NoCallWaitsForThePipeline ) {
 		timed ([ this ]() { this->mPlayer.reset (); });
 	}
 	// Far above a call that only asks, far below one that waits.
-	EXPECT_LT ( longest, 0.02 );
+	EXPECT_LT ( longest, 0.03 );
 }

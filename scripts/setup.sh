@@ -15,6 +15,7 @@ PACKAGES=(
 	libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 	libnotify-dev
 	libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+	gstreamer1.0-plugins-bad
 	gstreamer1.0-libav gstreamer1.0-x gstreamer1.0-tools
 	libwebkit2gtk-4.1-dev xvfb
 	libclang-rt-14-dev

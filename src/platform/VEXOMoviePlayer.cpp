@@ -1,6 +1,19 @@
 // VEXOMoviePlayer: the observers, and the fake's preparation and playback.
 #include "platform/VEXOMoviePlayer.h"
 
+namespace {
+
+//----------------------------------------------------------------//
+// Through a copy: the observer may replace itself, or end the player.
+void Tell ( VEXOMoviePlayer::FailureObserver observer, const std::string& reason ) {
+
+	if ( observer ) {
+		observer ( reason );
+	}
+}
+
+} // namespace
+
 //----------------------------------------------------------------//
 bool VEXOMoviePlayer::HasObserver ( Notification notification ) const {
 
@@ -20,10 +33,13 @@ void VEXOMoviePlayer::Notify ( Notification notification ) {
 //----------------------------------------------------------------//
 void VEXOMoviePlayer::NotifyFailure ( const std::string& reason ) {
 
-	FailureObserver observer = this->mFailureObserver;
-	if ( observer ) {
-		observer ( reason );
-	}
+	Tell ( this->mFailureObserver, reason );
+}
+
+//----------------------------------------------------------------//
+void VEXOMoviePlayer::NotifyPictureFailure ( const std::string& reason ) {
+
+	Tell ( this->mPictureFailureObserver, reason );
 }
 
 //----------------------------------------------------------------//

@@ -1,8 +1,9 @@
 // VEXOMoviePlayer: a player of one movie from a URL, shown in a view of its
 // own. It prepares the movie, plays, pauses and stops it, and tells one
 // observer per notification when it has prepared the movie and when
-// playback finished (the movie's end), and one more observer, with the
-// reason, when the movie cannot play. The observers hear it on the main
+// playback finished (the movie's end), and two more observers, with the
+// reason, when the movie cannot play and when it plays without its picture
+// (its sound goes on). The observers hear it on the main
 // thread through the run loop, never inside the call that asked for it.
 // The Linux player plays over GStreamer (VEXOMoviePlayerGst); the fake,
 // for tests, prepares a movie a few run-loop passes after it is asked to,
@@ -63,6 +64,8 @@ public:
 	void				SetFailureObserver	( FailureObserver observer ) { this->mFailureObserver = std::move ( observer ); }
 	// Replaces the notification's observer.
 	void				SetObserver			( Notification notification, Observer observer );
+	// Hears once why the picture cannot be shown while the sound plays on.
+	void				SetPictureFailureObserver	( FailureObserver observer ) { this->mPictureFailureObserver = std::move ( observer ); }
 	virtual void		Stop				() = 0;
 
 protected:
@@ -71,6 +74,7 @@ protected:
 	// Last in a task: the observer may destroy the player.
 	void				Notify				( Notification notification );
 	void				NotifyFailure		( const std::string& reason );
+	void				NotifyPictureFailure	( const std::string& reason );
 
 private:
 	std::string			mContentURL;
@@ -78,6 +82,7 @@ private:
 	VEXOPlatformView	mView { "movie" };
 	Observer			mObservers [ TOTAL_NOTIFICATIONS ];
 	FailureObserver		mFailureObserver;
+	FailureObserver		mPictureFailureObserver;
 };
 
 //================================================================//

@@ -1,5 +1,6 @@
 // VEXOMoviePlayerGst: the pipeline's life from preroll to its release, the
-// bus on the run loop, and the picture's child window.
+// thread its waiting calls run on, the bus on the run loop, and the
+// picture's child window.
 #include "platform/VEXOMoviePlayerGst.h"
 
 #include <gst/gst.h>
@@ -7,10 +8,82 @@
 #include <X11/Xlib.h>
 
 #include <climits>
+#include <cstring>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
 
 namespace {
+
+//================================================================//
+// PipelineThread
+//================================================================//
+// Runs every call into GStreamer that may wait (its start, a pipeline's
+// making, state changes and release: tens of milliseconds each, a playing
+// pipeline's release half a second), one after the other in the order
+// asked. At the process's end it finishes what it was given, so every
+// movie's sound and window are closed, then stops.
+class PipelineThread {
+public:
+
+	typedef std::function < void ()> Job;
+
+	static PipelineThread& Shared () {
+		static PipelineThread thread;
+		return thread;
+	}
+
+	// Any thread.
+	void Run ( Job job ) {
+		std::lock_guard < std::mutex > lock ( this->mMutex );
+		this->mJobs.push_back ( std::move ( job ));
+		this->mWake.notify_one ();
+	}
+
+	// The process may end on this thread too (a library calling exit):
+	// then there is nothing to wait for.
+	~PipelineThread () {
+		if ( this->mThread.get_id () == std::this_thread::get_id ()) {
+			this->mThread.detach ();
+			return;
+		}
+		{
+			std::lock_guard < std::mutex > lock ( this->mMutex );
+			this->mStopping = true;
+			this->mWake.notify_one ();
+		}
+		this->mThread.join ();
+	}
+
+private:
+
+	PipelineThread () : mThread ([ this ]() { this->Work (); }) {}
+
+	// A job's captures go before the lock is taken again: letting go of a
+	// pipeline asks for another job.
+	void Work () {
+		std::unique_lock < std::mutex > lock ( this->mMutex );
+		for ( ;; ) {
+			this->mWake.wait ( lock, [ this ]() { return this->mStopping || !this->mJobs.empty (); });
+			if ( this->mJobs.empty ()) return;
+			Job job = std::move ( this->mJobs.front ());
+			this->mJobs.pop_front ();
+			lock.unlock ();
+			job ();
+			job = nullptr;
+			lock.lock ();
+		}
+	}
+
+	std::mutex					mMutex;
+	std::condition_variable		mWake;
+	std::deque < Job >			mJobs;
+	bool						mStopping = false;
+	std::thread					mThread;		// last: starts once the rest is made
+};
 
 //----------------------------------------------------------------//
 // GStreamer starts once for the process; false, with the reason, when it cannot.
@@ -49,6 +122,198 @@ bool IsPlayableScheme ( const std::string& scheme ) {
 
 } // namespace
 
+//================================================================//
+// VEXOMoviePlayerGst::Pipeline
+//================================================================//
+struct VEXOMoviePlayerGst::Pipeline {
+
+	// Made on the main thread.
+	Display*		mDisplay = nullptr;
+	unsigned long	mPictureWindow = 0;		// 0 without a game window
+	int				mWidth = 0;
+	int				mHeight = 0;
+	// Made on the pipeline thread; the main thread reads them once the
+	// pipeline is handed over to it.
+	GstElement*		mPlaybin = nullptr;
+	GstElement*		mPictureSink = nullptr;		// in the playbin; null without a window
+	int				mBusFD = -1;
+
+	//----------------------------------------------------------------//
+	// The sink lets go of the window when the pipeline stops, so the window
+	// goes after it.
+	~Pipeline () {
+
+		GstElement* playbin = this->mPlaybin;
+		Display* display = this->mDisplay;
+		unsigned long window = this->mPictureWindow;
+		if ( !playbin && !display ) return;
+
+		PipelineThread::Shared ().Run ([ playbin, display, window ]() {
+			if ( playbin ) {
+				gst_element_set_state ( playbin, GST_STATE_NULL );
+				gst_object_unref ( playbin );
+			}
+			if ( window ) {
+				XDestroyWindow ( display, window );
+			}
+			if ( display ) {
+				XCloseDisplay ( display );
+			}
+		});
+	}
+
+	//----------------------------------------------------------------//
+	// Main thread. Under the root, not the game's window, the window waiting
+	// for its release outlives the game's closing.
+	void Hide () {
+
+		if ( !this->mPictureWindow ) return;
+		XUnmapWindow ( this->mDisplay, this->mPictureWindow );
+		XReparentWindow ( this->mDisplay, this->mPictureWindow, DefaultRootWindow ( this->mDisplay ), 0, 0 );
+		XSync ( this->mDisplay, False );
+	}
+
+	//----------------------------------------------------------------//
+	// Pipeline thread: starts GStreamer the first time, makes the playbin
+	// and prerolls it; the reason when it cannot.
+	void Make ( const std::string& uri, bool nullAudio, std::string& reason ) {
+
+		if ( !StartGStreamer ( reason )) return;
+		this->mPlaybin = gst_element_factory_make ( "playbin", nullptr );
+		if ( !this->mPlaybin ) {
+			reason = "GStreamer has no playbin";
+			return;
+		}
+		gst_object_ref_sink ( this->mPlaybin );
+
+		GstElement* picture = this->MakePictureSink ();
+		g_object_set ( this->mPlaybin, "uri", uri.c_str (), "video-sink", picture ? picture : MakeClockedSink (), nullptr );
+		if ( nullAudio ) {
+			g_object_set ( this->mPlaybin, "audio-sink", MakeClockedSink (), nullptr );
+		}
+
+		GstBus* bus = gst_element_get_bus ( this->mPlaybin );
+		GPollFD busFD;
+		gst_bus_get_pollfd ( bus, &busFD );
+		gst_object_unref ( bus );
+		this->mBusFD = busFD.fd;
+
+		// A pipeline that cannot even start says why on the bus.
+		gst_element_set_state ( this->mPlaybin, GST_STATE_PAUSED );
+	}
+
+	//----------------------------------------------------------------//
+	// Pipeline thread. The picture is scaled into the whole window with
+	// black borders where its aspect differs (the sink only centres it);
+	// null without a window.
+	GstElement* MakePictureSink () {
+
+		if ( !this->mPictureWindow ) return nullptr;
+
+		GError* error = nullptr;
+		GstElement* bin = gst_parse_bin_from_description ( "videoconvert ! videoscale add-borders=true ! capsfilter name=fit ! ximagesink name=picture handle-events=false", TRUE, &error );
+		g_clear_error ( &error );
+		if ( !bin ) return nullptr;
+
+		GstElement* fit = gst_bin_get_by_name ( GST_BIN ( bin ), "fit" );
+		GstCaps* caps = gst_caps_new_simple ( "video/x-raw", "width", G_TYPE_INT, this->mWidth, "height", G_TYPE_INT, this->mHeight, "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr );
+		g_object_set ( fit, "caps", caps, nullptr );
+		gst_caps_unref ( caps );
+		gst_object_unref ( fit );
+
+		GstElement* picture = gst_bin_get_by_name ( GST_BIN ( bin ), "picture" );
+		gst_video_overlay_set_window_handle ( GST_VIDEO_OVERLAY ( picture ), this->mPictureWindow );
+		this->mPictureSink = picture;
+		gst_object_unref ( picture );
+		return bin;
+	}
+
+	//----------------------------------------------------------------//
+	// Main thread, while the game's window is sure to be there: the window
+	// the picture goes in, a child of the game's, made before the preroll
+	// so that the sink never opens one of its own; shown only once the
+	// movie plays.
+	void MakeWindow ( unsigned long parent ) {
+
+		if ( !parent ) return;
+		this->mDisplay = XOpenDisplay ( nullptr );
+		XWindowAttributes attributes;
+		if ( !this->mDisplay || !XGetWindowAttributes ( this->mDisplay, parent, &attributes ) || attributes.width <= 0 || attributes.height <= 0 ) return;
+
+		this->mWidth = attributes.width;
+		this->mHeight = attributes.height;
+		int screen = DefaultScreen ( this->mDisplay );
+		this->mPictureWindow = XCreateSimpleWindow ( this->mDisplay, parent, 0, 0, ( unsigned int )this->mWidth, ( unsigned int )this->mHeight, 0, BlackPixel ( this->mDisplay, screen ), BlackPixel ( this->mDisplay, screen ));
+		XSync ( this->mDisplay, False );
+	}
+};
+
+//================================================================//
+// VEXOMoviePlayerGst::Link
+//================================================================//
+struct VEXOMoviePlayerGst::Link {
+
+	std::mutex				mMutex;
+	VEXOMoviePlayerGst*		mPlayer;
+
+	explicit Link ( VEXOMoviePlayerGst* player ) : mPlayer ( player ) {}
+
+	// Main thread, as the player goes: nothing more is posted for it.
+	void Cut () {
+		std::lock_guard < std::mutex > lock ( this->mMutex );
+		this->mPlayer = nullptr;
+	}
+
+	// Any thread.
+	bool IsCut () {
+		std::lock_guard < std::mutex > lock ( this->mMutex );
+		return !this->mPlayer;
+	}
+
+	// Any thread: the task runs for the player on its run loop, unless the
+	// player is gone by then.
+	void Post ( std::function < void ( VEXOMoviePlayerGst& )> task ) {
+		std::lock_guard < std::mutex > lock ( this->mMutex );
+		VEXOMoviePlayerGst* player = this->mPlayer;
+		if ( player ) {
+			player->mRunLoop.Post ([ player, task ]() { task ( *player ); }, 0.0, player );
+		}
+	}
+};
+
+//================================================================//
+// VEXOMoviePlayerGst
+//================================================================//
+
+//----------------------------------------------------------------//
+// Stopped or given up meanwhile, the player has let the pipeline go.
+void VEXOMoviePlayerGst::Adopt ( const std::string& reason ) {
+
+	if ( this->mState != PREPARING ) return;
+	if ( !reason.empty ()) {
+		this->Fail ( reason );
+		return;
+	}
+	this->mBusSource = this->mRunLoop.AddSource ( this->mPipeline->mBusFD, [ this ]() { this->ReadBus (); });
+}
+
+//----------------------------------------------------------------//
+// Prerolled, every stream has its first buffer at its sink, or its end: a
+// movie with a picture and no frame of it there plays its sound over
+// nothing (a decoder that cannot read the picture drops it quietly).
+void VEXOMoviePlayerGst::CheckPicture () {
+
+	gint pictures = 0;
+	GstSample* sample = nullptr;
+	g_object_get ( this->mPipeline->mPlaybin, "n-video", &pictures, "sample", &sample, nullptr );
+	if ( sample ) {
+		gst_sample_unref ( sample );
+	}
+	else if ( pictures > 0 ) {
+		this->mRunLoop.Post ([ this ]() { this->NotifyPictureFailure ( "no frame of its picture could be decoded" ); }, 0.0, this );
+	}
+}
+
 //----------------------------------------------------------------//
 void VEXOMoviePlayerGst::Fail ( const std::string& reason ) {
 
@@ -82,11 +347,14 @@ bool VEXOMoviePlayerGst::HandleMessage ( GstMessage* message ) {
 		}
 
 		case GST_MESSAGE_ASYNC_DONE:
-			if (( this->mState != PREPARING ) || ( GST_MESSAGE_SRC ( message ) != GST_OBJECT ( this->mPipeline ))) break;
+			if (( this->mState != PREPARING ) || ( GST_MESSAGE_SRC ( message ) != GST_OBJECT ( this->mPipeline->mPlaybin ))) break;
 			this->mPrepared = true;
+			this->CheckPicture ();
+			// A play asked for before now shows the picture as it starts.
 			if ( this->mPlayWhenPrepared || this->GetSettings ().mShouldAutoplay ) {
 				this->mState = PLAYING;
 				this->SetPipelineState ( GST_STATE_PLAYING );
+				this->ShowPicture ();
 			}
 			else {
 				this->mState = PREPARED;
@@ -106,39 +374,9 @@ bool VEXOMoviePlayerGst::HandleMessage ( GstMessage* message ) {
 }
 
 //----------------------------------------------------------------//
-// The picture is scaled into the whole window with black borders where its
-// aspect differs (the sink only centres it).
-GstElement* VEXOMoviePlayerGst::MakePictureSink () {
+unsigned long VEXOMoviePlayerGst::GetPictureWindow () const {
 
-	unsigned long parent = this->mConfig.mGameWindow ? this->mConfig.mGameWindow () : 0;
-	if ( !parent ) return nullptr;
-
-	this->mDisplay = XOpenDisplay ( nullptr );
-	XWindowAttributes attributes;
-	if ( !this->mDisplay || !XGetWindowAttributes ( this->mDisplay, parent, &attributes ) || attributes.width <= 0 || attributes.height <= 0 ) return nullptr;
-
-	GError* error = nullptr;
-	GstElement* bin = gst_parse_bin_from_description ( "videoconvert ! videoscale add-borders=true ! capsfilter name=fit ! ximagesink name=picture handle-events=false", TRUE, &error );
-	g_clear_error ( &error );
-	if ( !bin ) return nullptr;
-
-	GstElement* fit = gst_bin_get_by_name ( GST_BIN ( bin ), "fit" );
-	GstCaps* caps = gst_caps_new_simple ( "video/x-raw", "width", G_TYPE_INT, attributes.width, "height", G_TYPE_INT, attributes.height, "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr );
-	g_object_set ( fit, "caps", caps, nullptr );
-	gst_caps_unref ( caps );
-	gst_object_unref ( fit );
-
-	// Made before the preroll, so the sink never opens a window of its own;
-	// shown only once the movie plays.
-	int screen = DefaultScreen ( this->mDisplay );
-	this->mPictureWindow = XCreateSimpleWindow ( this->mDisplay, parent, 0, 0, ( unsigned int )attributes.width, ( unsigned int )attributes.height, 0, BlackPixel ( this->mDisplay, screen ), BlackPixel ( this->mDisplay, screen ));
-	XSync ( this->mDisplay, False );
-
-	GstElement* picture = gst_bin_get_by_name ( GST_BIN ( bin ), "picture" );
-	gst_video_overlay_set_window_handle ( GST_VIDEO_OVERLAY ( picture ), this->mPictureWindow );
-	this->mPictureSink = picture;
-	gst_object_unref ( picture );
-	return bin;
+	return this->mPipeline ? this->mPipeline->mPictureWindow : 0;
 }
 
 //----------------------------------------------------------------//
@@ -179,47 +417,35 @@ void VEXOMoviePlayerGst::PrepareToPlay () {
 	if ( this->mState != IDLE ) return;
 	this->mState = PREPARING;
 
-	std::string uri = this->ResolveURI ();
 	std::string reason;
+	std::string uri = this->ResolveURI ( reason );
 	if ( uri.empty ()) {
-		this->FailLater ( "not a file, http or https URL" );
-		return;
-	}
-	if ( !StartGStreamer ( reason )) {
 		this->FailLater ( reason );
 		return;
 	}
-	this->mPipeline = gst_element_factory_make ( "playbin", nullptr );
-	if ( !this->mPipeline ) {
-		this->FailLater ( "GStreamer has no playbin" );
-		return;
-	}
-	gst_object_ref_sink ( this->mPipeline );
 
-	GstElement* picture = this->MakePictureSink ();
-	g_object_set ( this->mPipeline, "uri", uri.c_str (), "video-sink", picture ? picture : MakeClockedSink (), nullptr );
-	if ( this->mConfig.mNullAudio ) {
-		g_object_set ( this->mPipeline, "audio-sink", MakeClockedSink (), nullptr );
-	}
-
-	GstBus* bus = gst_element_get_bus ( this->mPipeline );
-	GPollFD busFD;
-	gst_bus_get_pollfd ( bus, &busFD );
-	gst_object_unref ( bus );
-	this->mBusSource = this->mRunLoop.AddSource ( busFD.fd, [ this ]() { this->ReadBus (); });
+	std::shared_ptr < Pipeline > pipeline ( new Pipeline );
+	pipeline->MakeWindow ( this->mConfig.mGameWindow ? this->mConfig.mGameWindow () : 0 );
+	this->mPipeline = pipeline;
+	bool nullAudio = this->mConfig.mNullAudio;
+	std::shared_ptr < Link > link = this->mLink;
+	PipelineThread::Shared ().Run ([ pipeline, uri, nullAudio, link ]() {
+		// Gone by now (and so at the process's end), it needs no pipeline.
+		if ( link->IsCut ()) return;
+		std::string failure;
+		pipeline->Make ( uri, nullAudio, failure );
+		link->Post ([ failure ]( VEXOMoviePlayerGst& player ) { player.Adopt ( failure ); });
+	});
 
 	// A host that never answers leaves the preroll waiting for ever.
 	double timeout = this->mConfig.mPrepareTimeout;
 	this->mRunLoop.Post ([ this, timeout ]() {
 		if ( this->mState == PREPARING ) {
-			char reason [ 64 ];
-			snprintf ( reason, sizeof ( reason ), "not ready to play after %g seconds", timeout );
-			this->Fail ( reason );
+			char text [ 64 ];
+			snprintf ( text, sizeof ( text ), "not ready to play after %g seconds", timeout );
+			this->Fail ( text );
 		}
 	}, timeout, this );
-
-	// A pipeline that cannot even start says why on the bus.
-	this->SetPipelineState ( GST_STATE_PAUSED );
 }
 
 //----------------------------------------------------------------//
@@ -228,7 +454,7 @@ void VEXOMoviePlayerGst::PrepareToPlay () {
 void VEXOMoviePlayerGst::ReadBus () {
 
 	if ( !this->mPipeline ) return;
-	GstBus* bus = gst_element_get_bus ( this->mPipeline );
+	GstBus* bus = gst_element_get_bus ( this->mPipeline->mPlaybin );
 	for ( bool more = true; more; ) {
 		GstMessage* message = gst_bus_pop ( bus );
 		if ( !message ) break;
@@ -239,8 +465,6 @@ void VEXOMoviePlayerGst::ReadBus () {
 }
 
 //----------------------------------------------------------------//
-// The sink lets go of the window when the pipeline stops, so the window
-// goes after it.
 void VEXOMoviePlayerGst::ReleasePipeline () {
 
 	if ( this->mBusSource != VEXORunLoop::NO_ID ) {
@@ -248,26 +472,18 @@ void VEXOMoviePlayerGst::ReleasePipeline () {
 		this->mBusSource = VEXORunLoop::NO_ID;
 	}
 	if ( this->mPipeline ) {
-		gst_element_set_state ( this->mPipeline, GST_STATE_NULL );
-		gst_object_unref ( this->mPipeline );
-		this->mPipeline = nullptr;
-		this->mPictureSink = nullptr;
-	}
-	if ( this->mPictureWindow ) {
-		XDestroyWindow ( this->mDisplay, this->mPictureWindow );
-		this->mPictureWindow = 0;
-	}
-	if ( this->mDisplay ) {
-		XCloseDisplay ( this->mDisplay );
-		this->mDisplay = nullptr;
+		this->mPipeline->Hide ();
+		this->mPipeline.reset ();
 	}
 }
 
 //----------------------------------------------------------------//
-// URLs of the schemes GStreamer reads stay as they are; anything else is a
-// path, relative ones found in the working directory or else the bundle.
-std::string VEXOMoviePlayerGst::ResolveURI () const {
+// URLs of the schemes GStreamer reads stay as they are, those of the web
+// only with a host; anything else is a path, relative ones found in the
+// working directory or else the bundle.
+std::string VEXOMoviePlayerGst::ResolveURI ( std::string& reason ) const {
 
+	reason = "not a file, http or https URL";
 	const std::string& url = this->GetContentURL ();
 	if ( url.empty ()) return std::string ();
 
@@ -275,9 +491,25 @@ std::string VEXOMoviePlayerGst::ResolveURI () const {
 	if ( scheme ) {
 		gchar* lower = g_ascii_strdown ( scheme, -1 );
 		bool playable = IsPlayableScheme ( lower );
+		bool web = playable && strcmp ( lower, "file" ) != 0;
 		g_free ( lower );
 		g_free ( scheme );
-		return playable ? url : std::string ();
+		if ( !playable ) return std::string ();
+		if ( web ) {
+			GUri* parsed = g_uri_parse ( url.c_str (), G_URI_FLAGS_NONE, nullptr );
+			if ( !parsed ) {
+				reason = "not a valid URL";
+				return std::string ();
+			}
+			const char* host = g_uri_get_host ( parsed );
+			bool named = host && *host;
+			g_uri_unref ( parsed );
+			if ( !named ) {
+				reason = "the URL names no host";
+				return std::string ();
+			}
+		}
+		return url;
 	}
 
 	gchar* unescaped = g_uri_unescape_string ( url.c_str (), nullptr );
@@ -301,19 +533,22 @@ std::string VEXOMoviePlayerGst::ResolveURI () const {
 //----------------------------------------------------------------//
 void VEXOMoviePlayerGst::SetPipelineState ( int state ) {
 
-	if ( this->mPipeline ) {
-		gst_element_set_state ( this->mPipeline, ( GstState )state );
+	std::shared_ptr < Pipeline > pipeline = this->mPipeline;
+	if ( pipeline ) {
+		PipelineThread::Shared ().Run ([ pipeline, state ]() { gst_element_set_state ( pipeline->mPlaybin, ( GstState )state ); });
 	}
 }
 
 //----------------------------------------------------------------//
 void VEXOMoviePlayerGst::ShowPicture () {
 
-	if ( !this->mPictureWindow || !this->GetView ().GetSuperview ()) return;
-	XMapRaised ( this->mDisplay, this->mPictureWindow );
-	XSync ( this->mDisplay, False );
-	if ( this->mPictureSink ) {
-		gst_video_overlay_expose ( GST_VIDEO_OVERLAY ( this->mPictureSink ));
+	Pipeline* pipeline = this->mPipeline.get ();
+	if ( !pipeline || !pipeline->mPictureWindow || !this->GetView ().GetSuperview ()) return;
+	XMapRaised ( pipeline->mDisplay, pipeline->mPictureWindow );
+	XSync ( pipeline->mDisplay, False );
+	// Before it is handed over the sink is not this thread's to ask.
+	if (( this->mBusSource != VEXORunLoop::NO_ID ) && pipeline->mPictureSink ) {
+		gst_video_overlay_expose ( GST_VIDEO_OVERLAY ( pipeline->mPictureSink ));
 	}
 }
 
@@ -332,12 +567,14 @@ void VEXOMoviePlayerGst::Stop () {
 VEXOMoviePlayerGst::VEXOMoviePlayerGst ( VEXORunLoop& runLoop, std::string contentURL, Config config ) :
 	VEXOMoviePlayer ( std::move ( contentURL )),
 	mRunLoop ( runLoop ),
-	mConfig ( std::move ( config )) {
+	mConfig ( std::move ( config )),
+	mLink ( new Link ( this )) {
 }
 
 //----------------------------------------------------------------//
 VEXOMoviePlayerGst::~VEXOMoviePlayerGst () {
 
+	this->mLink->Cut ();
 	this->mRunLoop.CancelOwner ( this );
 	this->ReleasePipeline ();
 }

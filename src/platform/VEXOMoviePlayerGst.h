@@ -3,19 +3,20 @@
 // kept, into a child window of the game's X window (so it sits over the
 // game and moves with it), the sound to the default output. Without a
 // window, or with VEXO_AUDIO_OUTPUT=null for the sound, they go to sinks
-// that keep the clock, so a movie still takes its time and ends. The bus
-// is read on the run loop through its descriptor: no other thread reaches
-// the engine.
+// that keep the clock, so a movie still takes its time and ends. GStreamer's
+// start, the pipeline's making, its state changes and its release run on a
+// thread of their own, in the order asked, so no call waits for them; the
+// bus is read on the run loop through its descriptor, and the pipeline made
+// is handed over there: no other thread reaches the engine.
 #pragma once
 
 #include "platform/VEXOMoviePlayer.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
-typedef struct _GstElement GstElement;
 typedef struct _GstMessage GstMessage;
-typedef struct _XDisplay Display;
 
 class VEXOMoviePlayerGst : public VEXOMoviePlayer {
 public:
@@ -36,7 +37,7 @@ public:
 
 	// The window the picture is drawn in; 0 until the movie is prepared to
 	// be shown, and without a game window.
-	unsigned long	GetPictureWindow		() const { return this->mPictureWindow; }
+	unsigned long	GetPictureWindow		() const;
 	bool			IsPlaying				() const { return this->mState == PLAYING; }
 	bool			IsPreparedToPlay		() const override { return this->mPrepared; }
 	void			Pause					() override;
@@ -55,21 +56,31 @@ private:
 		FINISHED,		// ended, stopped or failed
 	};
 
+	// The GStreamer objects of one movie, made and released on the pipeline
+	// thread; the player's end or stop hands them back there.
+	struct Pipeline;
+	// What the pipeline thread reaches of the player: nothing once it is gone.
+	struct Link;
+
+	// The pipeline is made, and its bus is read from now on; or why it
+	// could not be made.
+	void			Adopt					( const std::string& reason );
+	// Once prerolled: the picture's observer hears when none can be shown.
+	void			CheckPicture			();
 	// Posted, so that the observer never hears it inside the caller's call.
 	void			FailLater				( const std::string& reason );
 	// The pipeline and the window go; then the observer hears why.
 	void			Fail					( const std::string& reason );
 	// False when a notification went out: the player may be gone.
 	bool			HandleMessage			( GstMessage* message );
-	// The sink that draws into a child of the game's window, or null
-	// without one (the caller then takes a sink that keeps the clock).
-	GstElement*		MakePictureSink			();
 	// The window goes on screen while the view is in the key window.
 	void			ShowPicture				();
 	void			ReadBus					();
+	// Off the screen at once; the rest goes on the pipeline thread.
 	void			ReleasePipeline			();
-	// The playbin's URI for the content URL; empty when it names nothing.
-	std::string		ResolveURI				() const;
+	// The playbin's URI for the content URL; empty, with the reason, when
+	// it names nothing a movie plays from.
+	std::string		ResolveURI				( std::string& reason ) const;
 	void			SetPipelineState		( int state );
 
 	VEXORunLoop&	mRunLoop;
@@ -77,9 +88,7 @@ private:
 	State			mState = IDLE;
 	bool			mPrepared = false;
 	bool			mPlayWhenPrepared = false;
-	GstElement*		mPipeline = nullptr;
+	std::shared_ptr < Pipeline >	mPipeline;
+	std::shared_ptr < Link >		mLink;
 	VEXORunLoop::ID	mBusSource = VEXORunLoop::NO_ID;
-	GstElement*		mPictureSink = nullptr;		// in the pipeline; null without a window
-	Display*		mDisplay = nullptr;
-	unsigned long	mPictureWindow = 0;
 };

@@ -37,6 +37,11 @@ public:
 		this->mOwner.RemovePlayer ();
 	}
 
+	// The sound plays on.
+	void VideoWithoutPicture ( const std::string& url, const std::string& reason ) {
+		VEXOLog ( nullptr, VEXOMoviePlayerIOS_NoPicture_SS, url.c_str (), reason.c_str ());
+	}
+
 private:
 	VEXOMoviePlayerIOS&		mOwner;
 };
@@ -109,6 +114,7 @@ void VEXOMoviePlayerIOS::Init ( lua_State* L, const char* url ) {
 	PlaybackDelegate* delegate = this->mPlaybackDelegate.get ();
 	this->mMoviePlayer->SetObserver ( VEXOMoviePlayer::PREPARED_TO_PLAY_DID_CHANGE, [ delegate ]() { delegate->VideoLoaded (); });
 	this->mMoviePlayer->SetFailureObserver ([ delegate, text ]( const std::string& reason ) { delegate->VideoFailed ( text, reason ); });
+	this->mMoviePlayer->SetPictureFailureObserver ([ delegate, text ]( const std::string& reason ) { delegate->VideoWithoutPicture ( text, reason ); });
 	this->mMoviePlayer->PrepareToPlay ();
 }
 
@@ -156,6 +162,7 @@ void VEXOMoviePlayerIOS::RegisterLogMessages () {
 	if ( logMgr ) {
 		logMgr->RegisterLogMessage ( VEXOMoviePlayerIOS_SchemeRefused_S, VEXOLogMgr::LOG_WARNING, "the movie '%s' was not opened: movies play from files and http and https URLs" );
 		logMgr->RegisterLogMessage ( VEXOMoviePlayerIOS_CannotPlay_SS, VEXOLogMgr::LOG_ERROR, "the movie '%s' cannot play: %s" );
+		logMgr->RegisterLogMessage ( VEXOMoviePlayerIOS_NoPicture_SS, VEXOLogMgr::LOG_WARNING, "the movie '%s' plays without its picture: %s" );
 	}
 }
 
@@ -170,6 +177,7 @@ void VEXOMoviePlayerIOS::RemovePlayer () {
 	this->mMoviePlayer->RemoveObserver ( VEXOMoviePlayer::PREPARED_TO_PLAY_DID_CHANGE );
 	this->mMoviePlayer->RemoveObserver ( VEXOMoviePlayer::PLAYBACK_DID_FINISH );
 	this->mMoviePlayer->SetFailureObserver ( nullptr );
+	this->mMoviePlayer->SetPictureFailureObserver ( nullptr );
 
 	VEXOApplication* application = VEXOApplication::Shared ();
 	if ( application && !application->IsStatusBarHidden ()) {

@@ -1,7 +1,8 @@
 // VEXOMoviePlayerIOS: plays one movie at a time from a URL, full screen and
 // without controls, in a landscape view over the key window. Its playback
 // delegate hears the player's notifications and removes the player when
-// the movie ends, or logs why it cannot play and removes it. Movies play
+// the movie ends, or logs why it cannot play and removes it; a movie whose
+// picture cannot be shown is logged once and plays its sound. Movies play
 // from files (paths, or file URLs) and http and https URLs; any other
 // scheme is refused and logged. It raises no Lua events.
 #pragma once
@@ -14,6 +15,7 @@
 enum {
 	VEXOMoviePlayerIOS_SchemeRefused_S		= 170,
 	VEXOMoviePlayerIOS_CannotPlay_SS		= 171,
+	VEXOMoviePlayerIOS_NoPicture_SS			= 179,
 };
 
 class VEXOMoviePlayer;

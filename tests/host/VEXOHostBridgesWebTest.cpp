@@ -742,9 +742,9 @@ TEST_F ( VEXOHostMovieTest, StopAndANewInitRemoveThePlayerAtOnce ) {
 // scheme makes no player at all.
 TEST_F ( VEXOHostMovieTest, WhatCannotPlayIsLoggedOnceAndRemoved ) {
 
-	for ( const char* name : { "missing.mp4", "text.mp4" }) {
-		ASSERT_TRUE ( this->RunLua ( "VEXOMoviePlayer.init ( '" + ( *sMovies / name ) + "' ) VEXOMoviePlayer.play ()" ));
-		EXPECT_TRUE ( this->RunUntil ([ this ]() { return this->mPlayers == 0; }, 5.0 )) << name;
+	for ( const std::string& url : { *sMovies / "missing.mp4", *sMovies / "text.mp4", std::string ( "http://" )}) {
+		ASSERT_TRUE ( this->RunLua ( "VEXOMoviePlayer.init ( '" + url + "' ) VEXOMoviePlayer.play ()" ));
+		EXPECT_TRUE ( this->RunUntil ([ this ]() { return this->mPlayers == 0; }, 5.0 )) << url;
 		EXPECT_FALSE ( this->Shown ());
 	}
 	ASSERT_TRUE ( this->RunLua ( "VEXOMoviePlayer.init ( '" + ( *sMovies / "missing.ogv" ) + "' )" ));
@@ -755,7 +755,8 @@ TEST_F ( VEXOHostMovieTest, WhatCannotPlayIsLoggedOnceAndRemoved ) {
 	EXPECT_FALSE ( this->Shown ());
 
 	std::string log = this->Log ();
-	EXPECT_EQ ( Count ( log, "cannot play" ), 3u ) << log;
+	EXPECT_EQ ( Count ( log, "cannot play" ), 4u ) << log;
+	EXPECT_EQ ( Count ( log, "the movie 'http://' cannot play: the URL names no host" ), 1u ) << log;
 	EXPECT_EQ ( Count ( log, "missing.mp4' cannot play: Resource not found" ), 1u ) << log;
 	EXPECT_EQ ( Count ( log, "text.mp4' cannot play: " ), 1u ) << log;
 	EXPECT_EQ ( Count ( log, "the movie 'javascript:alert(1)' was not opened" ), 1u ) << log;

@@ -1,14 +1,18 @@
 // The GStreamer movie player without a window, as headless runs play
 // movies: the test movies (made here with GStreamer's own tools) prepare,
-// play for their real two seconds and end; a pause holds the end back; and
+// play for their real two seconds and end; a pause holds the end back; a
+// movie whose picture cannot be decoded plays its sound and says so once;
 // what cannot play (no file, no movie, no server, a server that never
-// answers, a scheme GStreamer is not given) fails once with a reason.
+// answers, a scheme GStreamer is not given, a web URL with no host) fails
+// once with a reason; and no call waits for the pipeline.
 #include "platform/VEXOMoviePlayerGst.h"
 #include "support/TestMovies.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <functional>
 #include <memory>
 #include <netinet/in.h>
 #include <string>
@@ -60,6 +64,10 @@ protected:
 			this->mLog += "failed ";
 			this->mReason = reason;
 		});
+		this->mPlayer->SetPictureFailureObserver ([ this ]( const std::string& reason ) {
+			this->mLog += "no picture ";
+			this->mReason = reason;
+		});
 	}
 
 	// Passes on the real clock until the log holds the text, or the time is up.
@@ -100,7 +108,7 @@ TEST_F ( VEXOMoviePlayerGstTest, TestMoviesPlayForTheirTimeAndEnd ) {
 	std::string here = folder;
 	ASSERT_EQ ( chdir ( sMovies->Path ().c_str ()), 0 );
 
-	for ( const std::string& url : { "file://" + ( *sMovies / "movie.ogv" ), *sMovies / "movie.mp4", std::string ( "movie.ogv" )}) {
+	for ( const std::string& url : { "file://" + ( *sMovies / "movie.ogv" ), *sMovies / "movie.mp4", *sMovies / "movie.ts", std::string ( "movie.ogv" )}) {
 		SCOPED_TRACE ( url );
 		this->mLog.clear ();
 		this->Make ( url );
@@ -157,6 +165,9 @@ TEST_F ( VEXOMoviePlayerGstTest, WhatCannotPlayFailsOnceWithAReason ) {
 		{ "http://127.0.0.1:" + std::to_string ( silent.mPort ) + "/movie.ogv", "not ready to play after 1 seconds" },
 		{ "rtsp://127.0.0.1/movie", "not a file, http or https URL" },
 		{ "", "not a file, http or https URL" },
+		{ "http://", "the URL names no host" },
+		{ "https:///movie.ogv", "the URL names no host" },
+		{ "http://[movie", "not a valid URL" },
 	};
 	for ( const auto& test : cases ) {
 		SCOPED_TRACE ( test.mURL );
@@ -181,4 +192,45 @@ TEST_F ( VEXOMoviePlayerGstTest, WhatCannotPlayFailsOnceWithAReason ) {
 	this->mPlayer->Stop ();
 	this->RunFor ( 0.5 );
 	EXPECT_EQ ( this->mLog, "" );
+}
+
+//----------------------------------------------------------------//
+// The sound plays its time over no picture, and the player says why once.
+TEST_F ( VEXOMoviePlayerGstTest, AMovieWhosePictureCannotBeDecodedPlaysItsSoundAndSaysSo ) {
+
+	this->Make ( *sMovies / "nopicture.mkv" );
+	double start = Now ();
+	this->mPlayer->Play ();
+	ASSERT_TRUE ( this->RunUntil ( "finished", 10.0 )) << this->mLog << this->mReason;
+	EXPECT_GT ( Now () - start, 1.5 );
+	EXPECT_EQ ( this->mLog, "prepared no picture finished " );
+	EXPECT_EQ ( this->mReason, "no frame of its picture could be decoded" );
+}
+
+//----------------------------------------------------------------//
+// Making, playing, replacing and releasing players return at once: the
+// pipeline's start, state changes and release go on off this thread, and
+// the players' ends still come.
+TEST_F ( VEXOMoviePlayerGstTest, NoCallWaitsForThePipeline ) {
+
+	double longest = 0.0;
+	auto timed = [ &longest ]( const std::function < void ()>& call ) {
+		double start = Now ();
+		call ();
+		longest = std::max ( longest, Now () - start );
+	};
+	for ( int round = 0; round < 3; ++round ) {
+		this->mLog.clear ();
+		timed ([ this ]() { this->Make ( *sMovies / "movie.ogv" ); this->mPlayer->Play (); });
+		ASSERT_TRUE ( this->RunUntil ( "prepared", 10.0 )) << this->mReason;
+		this->RunFor ( 0.3 );
+		timed ([ this ]() { this->mPlayer->Pause (); this->mPlayer->Play (); });
+		timed ([ this ]() { this->Make ( *sMovies / "movie.mp4" ); this->mPlayer->Play (); });
+		ASSERT_TRUE ( this->RunUntil ( "prepared", 10.0 )) << this->mReason;
+		this->RunFor ( 0.3 );
+		timed ([ this ]() { this->mPlayer->Stop (); });
+		timed ([ this ]() { this->mPlayer.reset (); });
+	}
+	// Far above a call that only asks, far below one that waits.
+	EXPECT_LT ( longest, 0.03 );
 }

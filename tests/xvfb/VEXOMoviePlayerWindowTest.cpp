@@ -1,6 +1,9 @@
 // The GStreamer movie player in a real window (run under Xvfb): while the
 // movie plays, the test pattern's colour bars are on the screen over the
-// game's window; once the player is gone, only the game's window is.
+// game's window, whether it was played once prepared, before, or by the
+// player's own start once prepared (as the movie bridge asks), and from an
+// Ogg file or a transport stream; once the player is gone, only the game's
+// window is.
 #include "platform/VEXOMoviePlayerGst.h"
 #include "support/TestMovies.h"
 
@@ -62,37 +65,67 @@ TEST ( VEXOMoviePlayerWindowTest, ThePictureIsOverTheGameWhilePlayingAndGoneAfte
 	XMapRaised ( display, game );
 	XSync ( display, False );
 
-	VEXORunLoop runLoop;
-	VEXOUIPresenter presenter ( runLoop );
-	VEXOMoviePlayerGst::Config config;
-	config.mGameWindow = [ game ]() { return ( unsigned long )game; };
-	config.mNullAudio = true;
-	bool finished = false;
-	std::string failure;
-	std::unique_ptr < VEXOMoviePlayerGst > player ( new VEXOMoviePlayerGst ( runLoop, *movies / "movie.ogv", config ));
-	player->SetObserver ( VEXOMoviePlayer::PLAYBACK_DID_FINISH, [ &finished ]() { finished = true; });
-	player->SetFailureObserver ([ &failure ]( const std::string& reason ) { failure = reason; });
+	enum Start {
+		PLAY,				// play at once, prepared or not
+		PLAY_PREPARED,		// play once prepared
+		START_PREPARED,		// prepared, then the player starts itself
+	};
+	const struct { const char* mName; Start mStart; } cases [] = {
+		{ "movie.ogv",	PLAY },
+		{ "movie.ogv",	PLAY_PREPARED },
+		{ "movie.ogv",	START_PREPARED },
+		{ "movie.ts",	PLAY },
+	};
+	for ( const auto& test : cases ) {
+		SCOPED_TRACE ( std::string ( test.mName ) + " started " + std::to_string ( test.mStart ));
 
-	EXPECT_EQ ( BarsOnScreen ( display, game ), "" );
-	presenter.AddSubview ( player->GetView ());
-	player->Play ();
+		VEXORunLoop runLoop;
+		VEXOUIPresenter presenter ( runLoop );
+		VEXOMoviePlayerGst::Config config;
+		config.mGameWindow = [ game ]() { return ( unsigned long )game; };
+		config.mNullAudio = true;
+		bool prepared = false;
+		bool finished = false;
+		std::string failure;
+		std::unique_ptr < VEXOMoviePlayerGst > player ( new VEXOMoviePlayerGst ( runLoop, *movies / test.mName, config ));
+		player->GetSettings ().mShouldAutoplay = false;
+		player->SetObserver ( VEXOMoviePlayer::PREPARED_TO_PLAY_DID_CHANGE, [ &prepared ]() { prepared = true; });
+		player->SetObserver ( VEXOMoviePlayer::PLAYBACK_DID_FINISH, [ &finished ]() { finished = true; });
+		player->SetFailureObserver ([ &failure ]( const std::string& reason ) { failure = reason; });
+		player->SetPictureFailureObserver ([ &failure ]( const std::string& reason ) { failure = reason; });
 
-	std::string seen;
-	for ( double end = TestMovies::Now () + 10.0; !finished && failure.empty () && TestMovies::Now () < end; ) {
-		runLoop.RunPass ( 0.05 );
-		if ( player->IsPlaying ()) {
-			XSync ( display, False );
-			seen = BarsOnScreen ( display, game );
-			if ( seen == "ycm" ) break;
+		EXPECT_EQ ( BarsOnScreen ( display, game ), "" );
+		if ( test.mStart != PLAY ) {
+			player->PrepareToPlay ();
 		}
-	}
-	EXPECT_EQ ( failure, "" );
-	EXPECT_EQ ( seen, "ycm" );
-	EXPECT_NE ( player->GetPictureWindow (), 0u );
+		presenter.AddSubview ( player->GetView ());
+		if ( test.mStart == PLAY ) {
+			player->Play ();
+		}
+		if ( test.mStart == START_PREPARED ) {
+			player->GetSettings ().mShouldAutoplay = true;
+		}
 
-	player.reset ();
-	XSync ( display, False );
-	EXPECT_EQ ( BarsOnScreen ( display, game ), "" );
+		std::string seen;
+		for ( double end = TestMovies::Now () + 10.0; !finished && failure.empty () && TestMovies::Now () < end; ) {
+			runLoop.RunPass ( 0.05 );
+			if ( prepared && test.mStart == PLAY_PREPARED && !player->IsPlaying ()) {
+				player->Play ();
+			}
+			if ( player->IsPlaying ()) {
+				XSync ( display, False );
+				seen = BarsOnScreen ( display, game );
+				if ( seen == "ycm" ) break;
+			}
+		}
+		EXPECT_EQ ( failure, "" );
+		EXPECT_EQ ( seen, "ycm" );
+		EXPECT_NE ( player->GetPictureWindow (), 0u );
+
+		player.reset ();
+		XSync ( display, False );
+		EXPECT_EQ ( BarsOnScreen ( display, game ), "" );
+	}
 
 	XDestroyWindow ( display, game );
 	XCloseDisplay ( display );

@@ -57,18 +57,29 @@ STLString ResolveExisting ( STLString path ) {
 	return "/" + tail;
 }
 
-// A file is copied into a sibling first and renamed over the destination
-// once every byte arrived, so a source that fails half-way, or one that is
-// the destination under another name, leaves the destination as it was.
-bool CopyFile ( const char* source, const char* destination ) {
-	STLString partial = TQFileSys::GetAbsoluteFilePath ( destination ) + ".partial";
+bool CopyStream ( const char* source, const char* destination ) {
 	TQFileStream in;
 	TQFileStream out;
-	if ( !in.OpenRead ( source ) || !out.OpenWrite ( partial.c_str ())) return false;
+	if ( !in.OpenRead ( source ) || !out.OpenWrite ( destination )) return false;
 	uint32_t written = out.WriteStream ( in );
 	bool complete = ( written == in.GetLength ()) && in.IsAtEnd ();
-	complete = out.Close () && complete;
-	if ( complete && TQFileSys::Rename ( partial.c_str (), destination )) return true;
+	return out.Close () && complete;
+}
+
+// A file is copied into a sibling first and renamed over the destination
+// once every byte arrived, so a source that fails half-way leaves the
+// destination as it was; the rename goes to where a link points, which a
+// write through the link would reach. A destination that is there and no
+// plain file (a device, a pipe) is written as it stands: it cannot be
+// renamed over.
+bool CopyFile ( const char* source, const char* destination ) {
+	STLString target = ResolveExisting ( TQFileSys::GetAbsoluteFilePath ( destination ));
+	struct stat targetStat;
+	if (( stat ( target.c_str (), &targetStat ) == 0 ) && !S_ISREG ( targetStat.st_mode )) {
+		return CopyStream ( source, destination );
+	}
+	STLString partial = target + ".partial";
+	if ( CopyStream ( source, partial.c_str ()) && TQFileSys::Rename ( partial.c_str (), target.c_str ())) return true;
 	tq_remove ( partial.c_str ());
 	return false;
 }

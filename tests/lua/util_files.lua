@@ -123,7 +123,12 @@ check.run ( "util_files", {
 		check.equal ( readFile ( folder .. "old.txt" ), "best 10" )
 		check.equal ( fs.copy ( folder .. "saves", folder .. "backup/saves" ), true )
 		check.equal ( readFile ( folder .. "backup/saves/a.txt" ), "a" )
-		check.equal ( sorted ( fs.listFiles ( folder )), "link.txt,old.txt,save.txt" )
+		-- A copy onto a link writes where the link points, and the link stays.
+		writeFile ( folder .. "new.txt", "best 12" )
+		check.equal ( fs.copy ( folder .. "new.txt", folder .. "link.txt" ), true )
+		check.equal ( readFile ( folder .. "save.txt" ), "best 12" )
+		check.equal ( os.execute ( "test -L '" .. folder .. "link.txt'" ), 0 )
+		check.equal ( sorted ( fs.listFiles ( folder )), "link.txt,new.txt,old.txt,save.txt" )
 		check.equal ( fs.deleteDirectory ( folder, true, true ), true )
 	end },
 

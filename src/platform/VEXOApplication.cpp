@@ -276,6 +276,9 @@ void VEXOApplication::Terminate () {
 	if ( this->mAlertPresenter ) {
 		this->mAlertPresenter->CloseAll ();
 	}
+	if ( this->mImagePicker ) {
+		this->mImagePicker->CloseAll ();
+	}
 	this->mDelegate->WillTerminate ( *this );
 	this->mRunLoop.Stop ();
 }

@@ -39,6 +39,17 @@ protected:
 		ASSERT_TRUE ( this->RunLua ( "VEXOLogMgr.openFile ( '" + ( this->mScratch / "log.txt" ) + "' )" ));
 	}
 
+	// Start, with what the launch logged while the platform was set up.
+	std::string StartLoggingLaunch () {
+		std::string launchLog = this->mScratch / "launch.txt";
+		this->mOnStep = [ this, launchLog ]( const char* step ) {
+			if ( strcmp ( step, "animationInterval" ) == 0 ) this->RunLua ( "VEXOLogMgr.openFile ( '" + launchLog + "' )" );
+			if ( strcmp ( step, "VXHIosContextInit" ) == 0 ) this->RunLua ( "VEXOLogMgr.closeFile ()" );
+		};
+		this->Start ();
+		return ScratchDir::ReadFile ( launchLog );
+	}
+
 	std::string Log () {
 		this->RunLua ( "VEXOLogMgr.closeFile ()" );
 		return ScratchDir::ReadFile ( this->mScratch / "log.txt" );
@@ -622,16 +633,10 @@ TEST_F ( VEXOHostBridgesWebTest, TextThatIsNoURLIsLoggedWhereverAURLIsTaken ) {
 TEST_F ( VEXOHostBridgesWebTest, SchemesTheSystemOwnsAreNeverTheApplicationsOwn ) {
 
 	this->mProfile.mURLSchemes = { "w3own", "file", "javascript", "smb", "data", "ftp", "https" };
-	std::string launchLog = this->mScratch / "launch.txt";
-	this->mOnStep = [ this, &launchLog ]( const char* step ) {
-		if ( strcmp ( step, "animationInterval" ) == 0 ) this->RunLua ( "VEXOLogMgr.openFile ( '" + launchLog + "' )" );
-		if ( strcmp ( step, "VXHIosContextInit" ) == 0 ) this->RunLua ( "VEXOLogMgr.closeFile ()" );
-	};
-	this->Start ();
+	std::string log = this->StartLoggingLaunch ();
 	this->Opener ().mHandledSchemes = { "w3own", "file", "javascript", "smb", "data", "ftp" };
 
 	EXPECT_EQ ( this->mApplication->GetDeviceProfile ().mURLSchemes, std::vector < std::string > { "w3own" });
-	std::string log = ScratchDir::ReadFile ( launchLog );
 	for ( const char* scheme : { "file", "javascript", "smb", "data", "ftp", "https" }) {
 		EXPECT_NE ( log.find ( std::string ( "the URL scheme '" ) + scheme + "' is the system's" ), std::string::npos ) << scheme << "\n" << log;
 	}
@@ -665,15 +670,9 @@ TEST_F ( VEXOHostBridgesWebTest, SchemesAnotherProgramHandlesAreNeverTheApplicat
 			return std::unique_ptr < VEXOURLOpener >( std::move ( opener ));
 		};
 	};
-	std::string launchLog = this->mScratch / "launch.txt";
-	this->mOnStep = [ this, &launchLog ]( const char* step ) {
-		if ( strcmp ( step, "animationInterval" ) == 0 ) this->RunLua ( "VEXOLogMgr.openFile ( '" + launchLog + "' )" );
-		if ( strcmp ( step, "VXHIosContextInit" ) == 0 ) this->RunLua ( "VEXOLogMgr.closeFile ()" );
-	};
-	this->Start ();
+	std::string log = this->StartLoggingLaunch ();
 
 	EXPECT_EQ ( this->mApplication->GetDeviceProfile ().mURLSchemes, std::vector < std::string > { "mygame" });
-	std::string log = ScratchDir::ReadFile ( launchLog );
 	for ( const char* scheme : { "vscode", "steam", "zoommtg", "ms-settings" }) {
 		EXPECT_NE ( log.find ( std::string ( "the URL scheme '" ) + scheme + "' is another program's" ), std::string::npos ) << scheme << "\n" << log;
 	}

@@ -39,29 +39,25 @@ case ( "the scale multiplies the screen's points", "--headless --scale 2 --size 
 case ( "a bad scale prints the usage", "--scale 0 fixtures/game", 2, nil, "--scale needs" )
 case ( "a URL to open with is accepted", "--headless --open-url vexo-test://start fixtures/game", 0, "inside the game folder" )
 case ( "SIGTERM ends the game as closing it would", "--headless fixtures/terminate_self.lua", 0, "paused\nfinalized", nil, "not terminated" )
-cases [ #cases + 1 ] = { "os.exit ends the game as closing it would, with its code and the screenshot", function ()
-	local shot = os.tmpname ()
-	os.remove ( shot )
-	local status, out, err = check.runHost ( "--headless --size 8x4 --screenshot " .. shot .. " fixtures/exit_frame.lua" )
-	local written = io.open ( shot, "rb" )
-	os.remove ( shot )
-	check.equal ( status, 3, "exit status (stderr: " .. err .. ")" )
-	check.contains ( out, "paused\nfinalized", "stdout" )
-	check.notContains ( out, "not ended", "stdout" )
-	check.isTrue ( written, "the screenshot" )
-	written:close ()
-end }
-cases [ #cases + 1 ] = { "os.exit in a finalizer run at the end keeps the game's code and returns, and the screenshot is written", function ()
-	local shot = os.tmpname ()
-	os.remove ( shot )
-	local status, out, err = check.runHost ( "--headless --size 8x4 --screenshot " .. shot .. " fixtures/exit_finalizer.lua" )
-	local written = io.open ( shot, "rb" )
-	os.remove ( shot )
-	check.equal ( status, 3, "exit status (stderr: " .. err .. ")" )
-	check.contains ( out, "finalizer went on", "stdout" )
-	check.isTrue ( written, "the screenshot" )
-	written:close ()
-end }
+-- os.exit ( 3 ) from a frame: the game ends as closing it would, with the
+-- code and the screenshot, whatever code a finalizer asks for at the end.
+for _, exit in ipairs {
+	{ "os.exit ends the game as closing it would, with its code and the screenshot", "exit_frame", "paused\nfinalized", "not ended" },
+	{ "os.exit in a finalizer run at the end keeps the game's code and returns, and the screenshot is written", "exit_finalizer", "finalizer went on" },
+} do
+	cases [ #cases + 1 ] = { exit [ 1 ], function ()
+		local shot = os.tmpname ()
+		os.remove ( shot )
+		local status, out, err = check.runHost ( "--headless --size 8x4 --screenshot " .. shot .. " fixtures/" .. exit [ 2 ] .. ".lua" )
+		local written = io.open ( shot, "rb" )
+		os.remove ( shot )
+		check.equal ( status, 3, "exit status (stderr: " .. err .. ")" )
+		check.contains ( out, exit [ 3 ], "stdout" )
+		if exit [ 4 ] then check.notContains ( out, exit [ 4 ], "stdout" ) end
+		check.isTrue ( written, "the screenshot" )
+		written:close ()
+	end }
+end
 -- A window stays while nothing runs; headless, the game ends once nothing does.
 cases [ #cases + 1 ] = { "a window with nothing running stays until it is ended; headless it ends at once", function ()
 	local status, out, err = check.runHost ( "fixtures/idle_window.lua", "VEXO_TEST_TERM_AFTER=1" )

@@ -4,7 +4,6 @@
 #include "core/VEXOLuaBinding.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -190,7 +189,6 @@ void VEXOAudioSampler::PrepareBuffer ( VEXOLuaState& state, double duration, uin
 	}
 
 	uint32_t bufferSize = ( uint32_t )size;
-	fprintf ( stderr, "bufsize:%d\n", ( int )bufferSize );
 	{
 		std::lock_guard < std::mutex > lock ( this->mRingLock );
 		this->mBufferSize = bufferSize;

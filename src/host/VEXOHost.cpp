@@ -48,13 +48,42 @@ bool IsArchiveName ( const STLString& path ) {
 	return ( path.size () > length ) && ( strcasecmp ( path.c_str () + path.size () - length, extension ) == 0 );
 }
 
-//----------------------------------------------------------------//
-// Through the virtual file system, so that a bundle inside a mounted
-// archive is read like a folder.
-STLString ReadText ( const STLString& path ) {
+enum FileKind {
+	NO_FILE,
+	REGULAR_FILE,
+	OTHER_FILE,		// a FIFO, a socket or a device: opening or reading it could wait for ever
+};
 
-	TQFileStream file;
-	return file.OpenRead ( path.c_str ()) ? file.ReadString ( file.GetLength ()) : STLString ();
+//----------------------------------------------------------------//
+// On the disk, or inside a mounted archive, whose entries are all regular
+// files. A folder is no file.
+FileKind GetFileKind ( const STLString& path ) {
+
+	struct stat info;
+	if ( stat ( path.c_str (), &info ) == 0 ) {
+		return S_ISREG ( info.st_mode ) ? REGULAR_FILE : S_ISDIR ( info.st_mode ) ? NO_FILE : OTHER_FILE;
+	}
+	return TQFileSys::CheckFileExists ( path.c_str ()) ? REGULAR_FILE : NO_FILE;
+}
+
+//----------------------------------------------------------------//
+// Info.txt at the bundle's root, else beside main.lua; read through the
+// virtual file system, so that a bundle inside a mounted archive is read
+// like a folder.
+STLString ReadBundleSettings ( const STLString& bundle, const STLString& scriptFolder ) {
+
+	for ( const STLString& folder : { bundle, scriptFolder }) {
+		STLString path = folder + "/Info.txt";
+		FileKind kind = GetFileKind ( path );
+		if ( kind == OTHER_FILE ) {
+			fprintf ( stderr, "vexo: '%s' is not a regular file; it is not read\n", path.c_str ());
+		}
+		TQFileStream file;
+		if ( kind == REGULAR_FILE && file.OpenRead ( path.c_str ())) {
+			return file.ReadString ( file.GetLength ());
+		}
+	}
+	return STLString ();
 }
 
 //----------------------------------------------------------------//
@@ -186,6 +215,10 @@ bool VEXOHost::FindGame ( STLString& bundle, STLString& scriptFolder, STLString&
 	}
 	STLString path = resolved;
 	mainScript = "main.lua";
+	if ( !S_ISDIR ( info.st_mode ) && !S_ISREG ( info.st_mode )) {
+		fprintf ( stderr, "vexo: '%s' is neither a folder nor a regular file\n", this->mTarget.c_str ());
+		return false;
+	}
 
 	bool archive = !S_ISDIR ( info.st_mode ) && IsArchiveName ( path );
 	if ( archive && !TQFileSys::MountVirtual (( path + "/" ).c_str (), path.c_str ())) {
@@ -194,13 +227,17 @@ bool VEXOHost::FindGame ( STLString& bundle, STLString& scriptFolder, STLString&
 	}
 	if ( S_ISDIR ( info.st_mode ) || archive ) {
 		bundle = path;
-		if ( TQFileSys::CheckFileExists (( path + "/lua/main.lua" ).c_str ())) {
-			scriptFolder.clear ();
-			return true;
-		}
-		if ( TQFileSys::CheckFileExists (( path + "/main.lua" ).c_str ())) {
-			scriptFolder = path;
-			return true;
+		for ( const STLString& folder : { STLString ( path + "/lua" ), path }) {
+			STLString script = folder + "/" + mainScript;
+			FileKind kind = GetFileKind ( script );
+			if ( kind == OTHER_FILE ) {
+				fprintf ( stderr, "vexo: '%s' is not a regular file\n", script.c_str ());
+				return false;
+			}
+			if ( kind == REGULAR_FILE ) {
+				scriptFolder = folder == path ? path : STLString ();
+				return true;
+			}
 		}
 		fprintf ( stderr, "vexo: no %s in '%s'%s\n", mainScript.c_str (), this->mTarget.c_str (), archive ? "" : "; the game runs without it" );
 		if ( archive ) return false;
@@ -322,17 +359,19 @@ void VEXOHost::PrintUsage ( FILE* file ) {
 		"\n"
 		"The game folder is the application's bundle: its scripts are in its\n"
 		"lua folder when it has one, else in the folder itself; an Info.txt\n"
-		"there may set CFBundleDisplayName, CFBundleIdentifier and\n"
-		"CFBundleShortVersionString. After main.lua the application becomes\n"
-		"active and runs frames at 60 per second (with --unpaced back to\n"
-		"back; in a window once per display refresh when the display paces\n"
-		"it), each one a simulation update. With --frames it stops after N\n"
-		"frames; without it, it stops once no action (coroutine, timer,\n"
-		"animation...) is running, when the window is closed, on SIGINT or\n"
+		"at its root, or else beside main.lua, may set CFBundleDisplayName,\n"
+		"CFBundleIdentifier and CFBundleShortVersionString. After main.lua\n"
+		"the application becomes active and runs frames at 60 per second\n"
+		"(with --unpaced back to back; in a window once per display refresh\n"
+		"when the display paces it), each one a simulation update. With\n"
+		"--frames it stops after N frames; without it, a headless run\n"
+		"stops once no action (coroutine, timer, animation...) is running,\n"
+		"and a window runs until it is closed. Any run ends on SIGINT or\n"
 		"SIGTERM (a second one ends it at once), or when a script calls\n"
-		"os.exit, whose code becomes the exit status. --log-level takes effect as given; --size and --scale set\n"
-		"the screen scripts see in VEXOEnvironment (320x480 points by\n"
-		"default). Each frame is drawn into a window of that size, or with\n"
+		"os.exit, whose code becomes the exit status.\n"
+		"--log-level takes effect as given; --size and --scale set the\n"
+		"screen scripts see in VEXOEnvironment (320x480 points by default).\n"
+		"Each frame is drawn into a window of that size, or with\n"
 		"--headless into an off-screen buffer; --screenshot writes the last\n"
 		"frame drawn. The left mouse button and touches reach the touch\n"
 		"sensor, keys the keyboard sensor.\n"
@@ -365,7 +404,8 @@ int VEXOHost::RunGame () {
 
 	// The engine reports a compile error on standard output and carries on;
 	// for the host it ends the run, so compile the script first.
-	STLString scriptPath = ( scriptFolder.empty () ? bundle + "/lua" : scriptFolder ) + "/" + mainScript;
+	STLString scriptDir = scriptFolder.empty () ? bundle + "/lua" : scriptFolder;
+	STLString scriptPath = scriptDir + "/" + mainScript;
 	if ( TQFileSys::CheckFileExists ( scriptPath.c_str ())) {
 		lua_State* checker = luaL_newstate ();
 		int status = VEXOLuaState ( checker ).LoadFile ( scriptPath.c_str ());
@@ -411,8 +451,7 @@ int VEXOHost::RunGame () {
 	};
 	float width = ( float )( this->mWidth ? this->mWidth : DEFAULT_WIDTH );
 	float height = ( float )( this->mHeight ? this->mHeight : DEFAULT_HEIGHT );
-	VEXOApplication application ( runLoop, VEXODeviceProfile::ForLinux ( bundle, ReadText ( bundle + "/Info.txt" ), width, height, this->mScale ), VEXOReachability::CreateNetlink ( runLoop ), config );
-	// Before any thread starts, so that all of them leave the signals to the watcher.
+	VEXOApplication application ( runLoop, VEXODeviceProfile::ForLinux ( bundle, ReadBundleSettings ( bundle, scriptDir ), width, height, this->mScale ), VEXOReachability::CreateNetlink ( runLoop ), config );
 	application.WatchTerminationSignals ();
 	if ( !this->mHeadless ) {
 		// The window system has no descriptor to wait on.
@@ -430,13 +469,14 @@ int VEXOHost::RunGame () {
 	VexoAppDelegate delegate ( delegateConfig );
 	game = &delegate;
 
-	// The frame limit, or an idle game, ends the application as closing its
-	// window would.
+	// The frame limit, or an idle headless game, ends the application as
+	// closing its window would. A window stays until it is closed: a game
+	// may only draw, and wait for its player.
 	runLoop.AddObserver ([ this, &application, &delegate ]() {
 		VexoView* view = delegate.GetView ();
 		if ( !view || application.GetState () == VEXOApplication::TERMINATED ) return;
 		VXHContextSetCurrent ( view->vxhInitialized ());
-		bool done = this->mFrames ? view->GetFrameCount () >= ( uint32_t )this->mFrames : IsIdle ();
+		bool done = this->mFrames ? view->GetFrameCount () >= ( uint32_t )this->mFrames : this->mHeadless && IsIdle ();
 		if ( done ) {
 			application.Terminate ();
 		}

@@ -21,17 +21,20 @@ namespace {
 // os.exit ( [ code ] ): the application ends as when its window closes
 // (resigning, terminating, the engine finalized) and the process with the
 // code; the script that called it ends at once. true is success, false
-// failure, as later Lua takes them.
+// failure, as later Lua takes them. Once the application is terminating
+// (its end listeners, and the finalizers run as the engine closes Lua) the
+// end is already under way: the first code asked for stays and the call
+// returns, so the rest of the end (the screenshot among it) still happens.
 int ExitFromLua ( lua_State* L ) {
 
 	int code = lua_isboolean ( L, 1 ) ? ( lua_toboolean ( L, 1 ) ? EXIT_SUCCESS : EXIT_FAILURE ) : VEXOConvert::ToSigned < int >( luaL_optnumber ( L, 1, EXIT_SUCCESS ));
 	VEXOApplication* application = VEXOApplication::Shared ();
-	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( !application || !runtime ) {
+	if ( !application ) {
 		exit ( code );
 	}
 	application->Exit ( code );
-	return runtime->UnwindScripts ( L );
+	VEXOLuaRuntime* runtime = application->GetState () == VEXOApplication::TERMINATED ? nullptr : GetGlobal < VEXOLuaRuntime >();
+	return runtime ? runtime->UnwindScripts ( L ) : 0;
 }
 
 } // namespace

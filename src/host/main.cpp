@@ -1,11 +1,16 @@
 // The entry of the vexo program.
 #include "host/VEXOHost.h"
+#include "platform/VEXOApplication.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
 int main ( int argc, char** argv ) {
+
+	// Every thread a library starts from here on leaves SIGINT and SIGTERM
+	// to the application's watcher.
+	VEXOApplication::BlockTerminationSignals ();
 
 #ifdef __GLIBC__
 	// The software GL driver allocates and frees megabytes of vertex and bin

@@ -5,10 +5,6 @@
 // its yes, no and cancel buttons, the alert's cancel button taking the last.
 #include "platform/VEXOAlertPresenterDesktop.h"
 
-#include "platform/VEXOChildProcess.h"
-
-#include <algorithm>
-#include <csignal>
 #include <cstdlib>
 
 namespace {
@@ -77,36 +73,54 @@ std::unique_ptr < VEXOAlertPresenter > VEXOAlertPresenter::CreateDesktop ( VEXOR
 }
 
 //----------------------------------------------------------------//
+// The pending alerts go unanswered too.
 void VEXOAlertPresenterDesktop::CloseAll () {
 
-	for ( const std::weak_ptr < Dialog >& weak : this->mDialogs ) {
-		std::shared_ptr < Dialog > dialog = weak.lock ();
-		if ( dialog && !dialog->mClosed ) {
-			dialog->mClosed = true;
-			kill ( dialog->mPid, SIGTERM );
-		}
+	this->mPending.clear ();
+	if ( this->mDialog ) {
+		this->mDialog->Close ();
+		this->mDialog.reset ();
 	}
-	this->mDialogs.clear ();
+	this->mFallback.CloseAll ();
+	this->mRunLoop.CancelOwner ( this );
+	this->mShowing = false;
+}
+
+//----------------------------------------------------------------//
+void VEXOAlertPresenterDesktop::Show ( const VEXOAlert& alert, DismissHandler onDismiss ) {
+
+	this->mPending.push_back ({ alert, std::move ( onDismiss )});
+	this->ShowNext ();
 }
 
 //----------------------------------------------------------------//
 // Any status but the answers the program gives is a dialog that could not
-// show, and the alert hears why.
-void VEXOAlertPresenterDesktop::Show ( const VEXOAlert& alert, DismissHandler onDismiss ) {
+// show, and the alert hears why. However an alert is dismissed, the next
+// one shows after its handler has run.
+void VEXOAlertPresenterDesktop::ShowNext () {
+
+	if ( this->mShowing || this->mPending.empty ()) return;
+	this->mShowing = true;
+	VEXOAlert alert = std::move ( this->mPending.front ().mAlert );
+	DismissHandler handler = std::move ( this->mPending.front ().mOnDismiss );
+	this->mPending.pop_front ();
+	DismissHandler onDismiss = [ this, handler ]( int button, const std::string& error ) {
+		this->mShowing = false;
+		this->mDialog.reset ();
+		handler ( button, error );
+		this->ShowNext ();
+	};
 
 	bool zenity = HasDisplay () && VEXOChildProcess::IsInstalled ( "zenity" );
 	std::vector < int > order = KDialogOrder ( alert );
 	bool kdialog = !zenity && HasDisplay () && !order.empty () && order.size () <= 3 && VEXOChildProcess::IsInstalled ( "kdialog" );
 	if ( !zenity && !kdialog ) {
-		this->mFallback.Show ( alert, std::move ( onDismiss ));
+		this->mFallback.Show ( alert, onDismiss );
 		return;
 	}
 
-	std::shared_ptr < Dialog > dialog ( new Dialog ());
 	std::string program = zenity ? "zenity" : "kdialog";
-	auto onExit = [ dialog, alert, order, zenity, program, onDismiss ]( int exitStatus, const std::string& output ) {
-		if ( dialog->mClosed ) return;
-		dialog->mClosed = true;
+	auto onExit = [ alert, order, zenity, program, onDismiss ]( int exitStatus, const std::string& output ) {
 		int button = zenity ? ZenityButton ( alert, exitStatus, output ) : ( exitStatus >= 0 && exitStatus < ( int )order.size ()) ? order [( size_t )exitStatus ] : NO_BUTTON;
 		bool closed = zenity && exitStatus == ZENITY_BUTTON;
 		std::string error = ( button == NO_BUTTON && !closed ) ? program + " ended with status " + std::to_string ( exitStatus ) : "";
@@ -114,17 +128,14 @@ void VEXOAlertPresenterDesktop::Show ( const VEXOAlert& alert, DismissHandler on
 	};
 
 	std::string error;
-	if ( !VEXOChildProcess::Spawn ( this->mRunLoop, zenity ? ZenityCommand ( alert ) : KDialogCommand ( alert, order ), zenity, onExit, error, &dialog->mPid )) {
+	this->mDialog = VEXOChildProcess::SpawnJob ( this->mRunLoop, zenity ? ZenityCommand ( alert ) : KDialogCommand ( alert, order ), zenity, onExit, error );
+	if ( !this->mDialog ) {
 		this->mRunLoop.Post ([ alert, onDismiss, error ]() { onDismiss ( alert.mCancelButtonIndex, error ); }, 0.0, this );
-		return;
 	}
-	this->mDialogs.erase ( std::remove_if ( this->mDialogs.begin (), this->mDialogs.end (), []( const std::weak_ptr < Dialog >& weak ) { return weak.expired (); }), this->mDialogs.end ());
-	this->mDialogs.push_back ( dialog );
 }
 
 //----------------------------------------------------------------//
 VEXOAlertPresenterDesktop::~VEXOAlertPresenterDesktop () {
 
 	this->CloseAll ();
-	this->mRunLoop.CancelOwner ( this );
 }

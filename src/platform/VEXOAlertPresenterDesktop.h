@@ -2,13 +2,15 @@
 // or kdialog for up to three buttons, run as a child process, so frames go
 // on while an alert shows and ending the application closes it. Without a
 // display or either program, SDL2's message box shows the alert, modal.
+// Alerts queue and show one at a time, each once the one before it is
+// dismissed, as a phone shows them.
 #pragma once
 
 #include "platform/VEXOAlertPresenterSDL.h"
+#include "platform/VEXOChildProcess.h"
 
+#include <deque>
 #include <memory>
-#include <sys/types.h>
-#include <vector>
 
 class VEXOAlertPresenterDesktop : public VEXOAlertPresenter {
 public:
@@ -19,13 +21,18 @@ public:
 	void			Show						( const VEXOAlert& alert, DismissHandler onDismiss ) override;
 
 private:
-	// An alert's dialog, until it ends; a closed one answers nothing.
-	struct Dialog {
-		pid_t		mPid = -1;
-		bool		mClosed = false;
+	struct Pending {
+		VEXOAlert		mAlert;
+		DismissHandler	mOnDismiss;
 	};
 
-	VEXORunLoop&						mRunLoop;
-	VEXOAlertPresenterSDL				mFallback;
-	std::vector < std::weak_ptr < Dialog >>	mDialogs;
+	// Shows the first pending alert unless one shows already.
+	void			ShowNext					();
+
+	VEXORunLoop&							mRunLoop;
+	VEXOAlertPresenterSDL					mFallback;
+	std::deque < Pending >					mPending;
+	bool									mShowing = false;
+	// The showing alert's dialog; null while none shows or the fallback shows it.
+	std::shared_ptr < VEXOChildProcess::Job >	mDialog;
 };

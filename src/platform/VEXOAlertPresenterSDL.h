@@ -9,9 +9,9 @@ public:
 	explicit		VEXOAlertPresenterSDL	( VEXORunLoop& runLoop ) : mRunLoop ( runLoop ) {}
 					~VEXOAlertPresenterSDL	() override;
 
-	// A message box holds the run loop until it is answered, so none is
-	// ever pending when the application ends.
-	void			CloseAll				() override {}
+	// A message box holds the run loop until it is answered, so only one
+	// still to show can be taken away: it never shows.
+	void			CloseAll				() override { this->mRunLoop.CancelOwner ( this ); }
 	void			Show					( const VEXOAlert& alert, DismissHandler onDismiss ) override;
 
 private:

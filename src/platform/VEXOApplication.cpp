@@ -9,6 +9,8 @@
 #include "platform/VEXOShareSheetFake.h"
 #include "platform/VEXOSocialClientFake.h"
 
+#include <SDL.h>
+
 #include <cerrno>
 #include <csignal>
 #include <poll.h>
@@ -262,9 +264,7 @@ void VEXOApplication::StopWatchingSignals () {
 	close ( this->mStopFD );
 	this->mSignalFD = -1;
 	this->mStopFD = -1;
-
-	sigset_t signals = TerminationSignals ();
-	pthread_sigmask ( SIG_UNBLOCK, &signals, nullptr );
+	pthread_sigmask ( SIG_SETMASK, &this->mSignalMask, nullptr );
 }
 
 //----------------------------------------------------------------//
@@ -276,25 +276,40 @@ void VEXOApplication::Terminate () {
 	if ( this->mAlertPresenter ) {
 		this->mAlertPresenter->CloseAll ();
 	}
+	if ( this->mImagePicker ) {
+		this->mImagePicker->CloseAll ();
+	}
 	this->mDelegate->WillTerminate ( *this );
 	this->mRunLoop.Stop ();
 }
 
 //----------------------------------------------------------------//
+void VEXOApplication::BlockTerminationSignals () {
+
+	sigset_t signals = TerminationSignals ();
+	pthread_sigmask ( SIG_BLOCK, &signals, nullptr );
+	SDL_SetHint ( SDL_HINT_NO_SIGNAL_HANDLERS, "1" );
+}
+
+//----------------------------------------------------------------//
+// The signal fd does not block: a signal it was readable for may still be
+// taken elsewhere (by a thread a library started with the signals open),
+// and the watcher then waits again instead of for ever in its read.
 void VEXOApplication::WatchTerminationSignals () {
 
 	if ( this->mSignalFD >= 0 ) return;
 
+	pthread_sigmask ( SIG_SETMASK, nullptr, &this->mSignalMask );
+	BlockTerminationSignals ();
 	sigset_t signals = TerminationSignals ();
-	pthread_sigmask ( SIG_BLOCK, &signals, nullptr );
-	this->mSignalFD = signalfd ( -1, &signals, SFD_CLOEXEC );
+	this->mSignalFD = signalfd ( -1, &signals, SFD_CLOEXEC | SFD_NONBLOCK );
 	this->mStopFD = eventfd ( 0, EFD_CLOEXEC );
 	if ( this->mSignalFD < 0 || this->mStopFD < 0 ) {
 		if ( this->mSignalFD >= 0 ) close ( this->mSignalFD );
 		if ( this->mStopFD >= 0 ) close ( this->mStopFD );
 		this->mSignalFD = -1;
 		this->mStopFD = -1;
-		pthread_sigmask ( SIG_UNBLOCK, &signals, nullptr );
+		pthread_sigmask ( SIG_SETMASK, &this->mSignalMask, nullptr );
 		return;
 	}
 
@@ -306,14 +321,14 @@ void VEXOApplication::WatchTerminationSignals () {
 				return;
 			}
 			if ( fds [ 1 ].revents ) return;
-			if ( !( fds [ 0 ].revents & POLLIN )) continue;
 
 			signalfd_siginfo info;
-			if ( read ( this->mSignalFD, &info, sizeof ( info )) != ( ssize_t )sizeof ( info )) continue;
-			if ( this->mSignalsHeard++ > 0 ) {
-				_exit ( 128 + ( int )info.ssi_signo );
+			while ( read ( this->mSignalFD, &info, sizeof ( info )) == ( ssize_t )sizeof ( info )) {
+				if ( this->mSignalsHeard++ > 0 ) {
+					_exit ( 128 + ( int )info.ssi_signo );
+				}
+				this->mRunLoop.Post ([ this ]() { this->Terminate (); }, 0.0, this );
 			}
-			this->mRunLoop.Post ([ this ]() { this->Terminate (); }, 0.0, this );
 		}
 	});
 }

@@ -30,6 +30,7 @@
 #include "platform/VEXOWebView.h"
 
 #include <atomic>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <string>
@@ -159,9 +160,14 @@ public:
 	int				GetExitStatus			() const { return this->mExitStatus; }
 	// Resigns when active, terminates and stops the run loop; once only.
 	void			Terminate				();
+	// Blocks SIGINT and SIGTERM in the calling thread, and so in every
+	// thread started from it later, and keeps SDL from handling them: only
+	// the watcher may take them, or a thread could swallow one the watcher
+	// was woken for. The process's first call, before any library has
+	// started a thread.
+	static void		BlockTerminationSignals	();
 	// SIGINT and SIGTERM terminate the application from the run loop; a
-	// second one ends the process at once. Call before any other thread
-	// starts, so that every thread leaves the signals to the watcher.
+	// second one ends the process at once.
 	void			WatchTerminationSignals	();
 
 	// What the platform hands over, each delivered in the next pass.
@@ -210,6 +216,8 @@ private:
 	int										mSignalFD = -1;
 	int										mStopFD = -1;			// wakes the watcher to end it
 	std::thread								mSignalWatcher;
+	// The calling thread's mask before watching, given back when it stops.
+	sigset_t								mSignalMask;
 	std::atomic < int >						mSignalsHeard { 0 };
 
 	std::unique_ptr < VEXOAlertPresenter >		mAlertPresenter;

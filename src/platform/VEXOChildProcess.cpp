@@ -63,6 +63,14 @@ void ReadOutput ( std::shared_ptr < Child > child ) {
 } // namespace
 
 //----------------------------------------------------------------//
+void VEXOChildProcess::Job::Close () {
+
+	if ( this->mClosed ) return;
+	this->mClosed = true;
+	kill ( this->mPid, SIGTERM );
+}
+
+//----------------------------------------------------------------//
 bool VEXOChildProcess::IsInstalled ( const std::string& program ) {
 
 	const char* path = getenv ( "PATH" );
@@ -115,6 +123,18 @@ bool VEXOChildProcess::Spawn ( VEXORunLoop& runLoop, const std::vector < std::st
 		ReapChild ( child );
 	}
 	return true;
+}
+
+//----------------------------------------------------------------//
+std::shared_ptr < VEXOChildProcess::Job > VEXOChildProcess::SpawnJob ( VEXORunLoop& runLoop, const std::vector < std::string >& argv, bool captureOutput, ExitHandler onExit, std::string& error ) {
+
+	std::shared_ptr < Job > job ( new Job ());
+	auto answer = [ job, onExit ]( int exitStatus, const std::string& output ) {
+		if ( job->mClosed ) return;
+		job->mClosed = true;
+		onExit ( exitStatus, output );
+	};
+	return Spawn ( runLoop, argv, captureOutput, answer, error, &job->mPid ) ? job : nullptr;
 }
 
 //----------------------------------------------------------------//

@@ -9,6 +9,7 @@
 #include "platform/VEXORunLoop.h"
 
 #include <functional>
+#include <memory>
 #include <sys/types.h>
 #include <string>
 #include <vector>
@@ -18,6 +19,21 @@ public:
 
 	// The exit status (-1 when it ended by a signal) and its standard output.
 	typedef std::function < void ( int exitStatus, const std::string& output )> ExitHandler;
+
+	// A child its starter may end before it answers, as a dialog or a file
+	// chooser is ended with the application: once closed, its exit handler
+	// is never called.
+	class Job {
+	public:
+		// Ends the child with SIGTERM, unless it has answered already.
+		void		Close		();
+		bool		IsOpen		() const { return !this->mClosed; }
+
+	private:
+		friend class VEXOChildProcess;
+		pid_t		mPid = -1;
+		bool		mClosed = false;
+	};
 
 	//----------------------------------------------------------------//
 	// Looks the program up on PATH; true when it is there.
@@ -29,6 +45,9 @@ public:
 	// client) is then reaped when it ends itself. The child's pid goes to
 	// started, when given, for a caller that may end it early.
 	static bool		Spawn				( VEXORunLoop& runLoop, const std::vector < std::string >& argv, bool captureOutput, ExitHandler onExit, std::string& error, pid_t* started = nullptr );
+	// Spawn for a child that may be closed; null, with why in error, when
+	// it cannot be started.
+	static std::shared_ptr < Job >	SpawnJob	( VEXORunLoop& runLoop, const std::vector < std::string >& argv, bool captureOutput, ExitHandler onExit, std::string& error );
 	// The start Spawn makes, for a caller that reads or waits itself: argv [ 0 ]
 	// found on PATH, its standard output on outputFD (the host's when
 	// negative). The child's pid, or -1 with why in error.

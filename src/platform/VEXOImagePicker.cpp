@@ -2,6 +2,13 @@
 #include "platform/VEXOImagePicker.h"
 
 //----------------------------------------------------------------//
+void VEXOImagePickerFake::CloseAll () {
+
+	this->mOnFinish = nullptr;
+	this->mRunLoop.CancelOwner ( this );
+}
+
+//----------------------------------------------------------------//
 bool VEXOImagePickerFake::Finish ( const VEXOPickedImage& image, const std::string& error ) {
 
 	if ( !this->mOnFinish ) return false;

@@ -45,6 +45,9 @@ public:
 
 	static std::unique_ptr < VEXOImagePicker > CreateLinux ( VEXORunLoop& runLoop );
 
+	// Takes every open picker off the screen, finishing none of them: the
+	// application is ending.
+	virtual void	CloseAll				() = 0;
 	virtual void	Pick					( uint32_t source, FinishHandler onFinish ) = 0;
 };
 
@@ -56,6 +59,7 @@ public:
 	explicit		VEXOImagePickerFake		( VEXORunLoop& runLoop ) : mRunLoop ( runLoop ) {}
 					~VEXOImagePickerFake	() override;
 
+	void			CloseAll				() override;
 	// In the run loop's next pass; false when no picker is open.
 	bool			Finish					( const VEXOPickedImage& image, const std::string& error = "" );
 	void			Pick					( uint32_t source, FinishHandler onFinish ) override;

@@ -3,7 +3,7 @@
 // status but 0 is the user cancelling.
 #include "platform/VEXOImagePickerLinux.h"
 
-#include "platform/VEXOChildProcess.h"
+#include <algorithm>
 
 namespace {
 
@@ -38,10 +38,23 @@ std::unique_ptr < VEXOImagePicker > VEXOImagePicker::CreateLinux ( VEXORunLoop& 
 }
 
 //----------------------------------------------------------------//
+void VEXOImagePickerLinux::CloseAll () {
+
+	for ( const std::weak_ptr < VEXOChildProcess::Job >& weak : this->mChoosers ) {
+		std::shared_ptr < VEXOChildProcess::Job > chooser = weak.lock ();
+		if ( chooser ) {
+			chooser->Close ();
+		}
+	}
+	this->mChoosers.clear ();
+	this->mRunLoop.CancelOwner ( this );
+}
+
+//----------------------------------------------------------------//
 void VEXOImagePickerLinux::Pick ( uint32_t source, FinishHandler onFinish ) {
 
 	if ( source == SOURCE_CAMERA ) {
-		this->mRunLoop.Post ([ onFinish ]() { onFinish ( TestCard (), "" ); });
+		this->mRunLoop.Post ([ onFinish ]() { onFinish ( TestCard (), "" ); }, 0.0, this );
 		return;
 	}
 
@@ -54,14 +67,23 @@ void VEXOImagePickerLinux::Pick ( uint32_t source, FinishHandler onFinish ) {
 	}
 
 	std::string error = chooser.empty () ? "no desktop file chooser (zenity or kdialog) is installed" : "";
-	bool started = !chooser.empty () && VEXOChildProcess::Spawn ( this->mRunLoop, chooser, true, [ onFinish ]( int exitStatus, const std::string& output ) {
+	std::shared_ptr < VEXOChildProcess::Job > job = chooser.empty () ? nullptr : VEXOChildProcess::SpawnJob ( this->mRunLoop, chooser, true, [ onFinish ]( int exitStatus, const std::string& output ) {
 		VEXOPickedImage image;
 		image.mPath = output.substr ( 0, output.find ( '\n' ));
 		image.mPicked = exitStatus == 0 && !image.mPath.empty ();
 		onFinish ( image, "" );
 	}, error );
 
-	if ( !started ) {
-		this->mRunLoop.Post ([ onFinish, error ]() { onFinish ( VEXOPickedImage (), error ); });
+	if ( !job ) {
+		this->mRunLoop.Post ([ onFinish, error ]() { onFinish ( VEXOPickedImage (), error ); }, 0.0, this );
+		return;
 	}
+	this->mChoosers.erase ( std::remove_if ( this->mChoosers.begin (), this->mChoosers.end (), []( const std::weak_ptr < VEXOChildProcess::Job >& weak ) { return weak.expired (); }), this->mChoosers.end ());
+	this->mChoosers.push_back ( job );
+}
+
+//----------------------------------------------------------------//
+VEXOImagePickerLinux::~VEXOImagePickerLinux () {
+
+	this->CloseAll ();
 }

@@ -2,15 +2,15 @@
 #include "platform/VEXOURLOpener.h"
 
 //----------------------------------------------------------------//
-bool VEXOURLOpenerFake::CanOpenURL ( const VEXOURL& url ) {
+VEXOURLOpener::Handler VEXOURLOpenerFake::FindHandler ( const std::string& scheme ) {
 
-	return this->mHandledSchemes.count ( url.GetScheme ()) > 0;
+	return this->mHandledSchemes.count ( scheme ) > 0 ? HANDLER_FOUND : HANDLER_NONE;
 }
 
 //----------------------------------------------------------------//
 bool VEXOURLOpenerFake::OpenURL ( const VEXOURL& url ) {
 
-	if ( !this->CanOpenURL ( url )) return false;
+	if ( this->FindHandler ( url.GetScheme ()) != HANDLER_FOUND ) return false;
 	this->mOpened.push_back ( url.GetAbsoluteString ());
 	return true;
 }

@@ -16,14 +16,25 @@ class VEXORunLoop;
 class VEXOURLOpener {
 public:
 
+	// What is known of the application that handles a scheme.
+	enum Handler {
+		HANDLER_UNKNOWN,	// still being asked about
+		HANDLER_NONE,
+		HANDLER_FOUND,
+	};
+
 	//----------------------------------------------------------------//
 	virtual			~VEXOURLOpener		() = default;
 
 	// The desktop's own handlers; the children it starts are reaped through the run loop.
 	static std::unique_ptr < VEXOURLOpener > CreateXdg ( VEXORunLoop& runLoop );
 
-	// Whether an application handles the URL's scheme.
-	virtual bool	CanOpenURL			( const VEXOURL& url ) = 0;
+	// What is known now, never waiting: an unknown scheme is asked about,
+	// and its answer is known from a later pass of the run loop.
+	virtual Handler	FindHandler			( const std::string& scheme ) = 0;
+	// Asks about the schemes at once and waits, a few seconds at most,
+	// until each is known: at the launch, so that no frame waits for them.
+	virtual void	FindHandlers		( const std::vector < std::string >& schemes ) = 0;
 	// False when the URL could not be handed over.
 	virtual bool	OpenURL				( const VEXOURL& url ) = 0;
 };
@@ -36,6 +47,7 @@ public:
 	std::set < std::string >	mHandledSchemes { "http", "https", "mailto" };
 	std::vector < std::string >	mOpened;
 
-	bool			CanOpenURL			( const VEXOURL& url ) override;
+	Handler			FindHandler			( const std::string& scheme ) override;
+	void			FindHandlers		( const std::vector < std::string >& ) override {}
 	bool			OpenURL				( const VEXOURL& url ) override;
 };

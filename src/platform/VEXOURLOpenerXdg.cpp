@@ -1,7 +1,9 @@
 // VEXOURLOpenerXdg: xdg-open opens a URL, xdg-mime names the handler of its
-// scheme, both started as child processes (VEXOChildProcess); a child that
-// has not ended when its work is done is reaped from the run loop, so no
-// frame waits for it.
+// scheme, both started as child processes (VEXOChildProcess). A handler
+// query is answered from what xdg-mime wrote once xdg-mime itself has
+// exited, whatever child of its own still holds its output, and is kept
+// for the scheme; the queries are polled from the run loop, so no frame
+// waits for them.
 #include "platform/VEXOURLOpener.h"
 #include "platform/VEXOChildProcess.h"
 #include "platform/VEXORunLoop.h"
@@ -9,14 +11,18 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <map>
 #include <poll.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 namespace {
 
-// How long the handler query may take before it counts as no handler.
-const int QUERY_TIMEOUT_MS = 2000;
+// How long a handler query may take before it counts as no handler.
+const double QUERY_TIMEOUT = 2.0;
+// How often the queries still running are looked at.
+const double POLL_INTERVAL = 0.02;
 
 //----------------------------------------------------------------//
 double Now () {
@@ -36,49 +42,40 @@ public:
 	// The default application for x-scheme-handler/<scheme>: a URL's
 	// scheme is letters, digits, '+', '-' and '.', so the argument is only
 	// ever a name.
-	bool CanOpenURL ( const VEXOURL& url ) override {
+	Handler FindHandler ( const std::string& scheme ) override {
 
-		if ( url.GetScheme ().empty ()) return false;
+		if ( scheme.empty ()) return HANDLER_NONE;
+		auto known = this->mKnown.find ( scheme );
+		if ( known != this->mKnown.end ()) return known->second;
+		if ( this->mAsking.count ( scheme )) return HANDLER_UNKNOWN;
 
 		int pipeFDs [ 2 ];
-		if ( pipe2 ( pipeFDs, O_CLOEXEC ) != 0 ) return false;
-
+		if ( pipe2 ( pipeFDs, O_CLOEXEC | O_NONBLOCK ) != 0 ) return HANDLER_NONE;
 		std::string error;
-		pid_t pid = VEXOChildProcess::Start ({ "xdg-mime", "query", "default", "x-scheme-handler/" + url.GetScheme ()}, pipeFDs [ 1 ], error );
+		pid_t pid = VEXOChildProcess::Start ({ "xdg-mime", "query", "default", "x-scheme-handler/" + scheme }, pipeFDs [ 1 ], error );
 		close ( pipeFDs [ 1 ]);
 		if ( pid < 0 ) {
 			close ( pipeFDs [ 0 ]);
-			return false;
+			return this->mKnown [ scheme ] = HANDLER_NONE;
 		}
 
-		std::string answer;
-		bool ended = false;
-		double deadline = Now () + QUERY_TIMEOUT_MS * 1e-3;
-		while ( !ended ) {
-			int wait = ( int )(( deadline - Now ()) * 1e3 );
-			if ( wait <= 0 ) break;
-			pollfd readable = { pipeFDs [ 0 ], POLLIN, 0 };
-			int ready = poll ( &readable, 1, wait );
-			if ( ready < 0 && errno == EINTR ) continue;
-			if ( ready <= 0 ) break;
-			char buffer [ 256 ];
-			ssize_t size = read ( pipeFDs [ 0 ], buffer, sizeof ( buffer ));
-			if ( size < 0 && errno == EINTR ) continue;
-			if ( size <= 0 ) {
-				ended = true;
-				break;
-			}
-			answer.append ( buffer, ( size_t )size );
+		if ( this->mAsking.empty ()) {
+			this->mRunLoop.Post ([ this ]() { this->Poll (); }, POLL_INTERVAL, this );
 		}
-		close ( pipeFDs [ 0 ]);
+		this->mAsking [ scheme ] = Query { pid, pipeFDs [ 0 ], "", Now () + QUERY_TIMEOUT };
+		return HANDLER_UNKNOWN;
+	}
 
-		if ( !ended ) {
-			kill ( pid, SIGKILL );
+	//----------------------------------------------------------------//
+	void FindHandlers ( const std::vector < std::string >& schemes ) override {
+
+		for ( const std::string& scheme : schemes ) {
+			this->FindHandler ( scheme );
 		}
-		VEXOChildProcess::Reap ( this->mRunLoop, pid );
-
-		// The handler's desktop file name, or nothing.
-		return ended && answer.find_first_not_of ( " \t\r\n" ) != std::string::npos;
+		while ( !this->mAsking.empty ()) {
+			poll ( nullptr, 0, ( int )( POLL_INTERVAL * 1e3 ));
+			this->Check ();
+		}
 	}
 
 	//----------------------------------------------------------------//
@@ -97,8 +94,86 @@ public:
 		mRunLoop ( runLoop ) {
 	}
 
+	//----------------------------------------------------------------//
+	~VEXOURLOpenerXdg () override {
+
+		this->mRunLoop.CancelOwner ( this );
+		for ( auto& asking : this->mAsking ) {
+			this->GiveUp ( asking.second );
+		}
+	}
+
 private:
-	VEXORunLoop&	mRunLoop;
+
+	struct Query {
+		pid_t		mPid;
+		int			mOutput;
+		std::string	mText;
+		double		mDeadline;
+	};
+
+	//----------------------------------------------------------------//
+	// Takes in what each query wrote; one whose xdg-mime has exited is
+	// answered by it: the handler's desktop file name, or nothing. One past
+	// its time is no handler.
+	void Check () {
+
+		for ( auto asking = this->mAsking.begin (); asking != this->mAsking.end (); ) {
+			Query& query = asking->second;
+			int status = 0;
+			pid_t ended = waitpid ( query.mPid, &status, WNOHANG );
+			this->Drain ( query );
+			Handler handler = HANDLER_UNKNOWN;
+			if ( ended == query.mPid || ended < 0 ) {
+				close ( query.mOutput );
+				bool named = query.mText.find_first_not_of ( " \t\r\n" ) != std::string::npos;
+				handler = ( ended == query.mPid && WIFEXITED ( status ) && named ) ? HANDLER_FOUND : HANDLER_NONE;
+			}
+			else if ( Now () >= query.mDeadline ) {
+				this->GiveUp ( query );
+				handler = HANDLER_NONE;
+			}
+			if ( handler == HANDLER_UNKNOWN ) {
+				++asking;
+				continue;
+			}
+			this->mKnown [ asking->first ] = handler;
+			asking = this->mAsking.erase ( asking );
+		}
+	}
+
+	//----------------------------------------------------------------//
+	static void Drain ( Query& query ) {
+
+		char buffer [ 256 ];
+		ssize_t size;
+		while (( size = read ( query.mOutput, buffer, sizeof ( buffer ))) > 0 || ( size < 0 && errno == EINTR )) {
+			if ( size > 0 ) {
+				query.mText.append ( buffer, ( size_t )size );
+			}
+		}
+	}
+
+	//----------------------------------------------------------------//
+	void GiveUp ( Query& query ) {
+
+		kill ( query.mPid, SIGKILL );
+		close ( query.mOutput );
+		VEXOChildProcess::Reap ( this->mRunLoop, query.mPid );
+	}
+
+	//----------------------------------------------------------------//
+	void Poll () {
+
+		this->Check ();
+		if ( !this->mAsking.empty ()) {
+			this->mRunLoop.Post ([ this ]() { this->Poll (); }, POLL_INTERVAL, this );
+		}
+	}
+
+	VEXORunLoop&						mRunLoop;
+	std::map < std::string, Handler >	mKnown;
+	std::map < std::string, Query >		mAsking;
 };
 
 } // namespace

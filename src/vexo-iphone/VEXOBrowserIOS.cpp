@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -27,15 +28,24 @@ const char* const SYSTEM_SCHEMES [] = {
 	"vnc", "webcal", "ws", "wss", "xmpp",
 };
 
-//----------------------------------------------------------------//
-bool IsOpenableScheme ( VEXOApplication& application, const std::string& scheme ) {
+// The schemes scripts open through the desktop.
+const char* const DESKTOP_SCHEMES [] = { "http", "https", "mailto" };
 
-	static const char* const schemes [] = { "http", "https", "mailto" };
-	for ( const char* open : schemes ) {
-		if ( scheme == open ) return true;
+// Who opens a URL a script hands over.
+enum Opener {
+	REFUSED,
+	DESKTOP,
+	APPLICATION,	// the application's own scheme
+};
+
+//----------------------------------------------------------------//
+Opener FindOpener ( VEXOApplication& application, const std::string& scheme ) {
+
+	for ( const char* open : DESKTOP_SCHEMES ) {
+		if ( scheme == open ) return DESKTOP;
 	}
 	const std::vector < std::string >& own = application.GetDeviceProfile ().mURLSchemes;
-	return !scheme.empty () && std::find ( own.begin (), own.end (), scheme ) != own.end ();
+	return ( !scheme.empty () && std::find ( own.begin (), own.end (), scheme ) != own.end ()) ? APPLICATION : REFUSED;
 }
 
 //----------------------------------------------------------------//
@@ -66,7 +76,8 @@ VEXO_LUA_SINGLETON ( VEXOBrowserIOS, VEXOLuaObject ) {
 
 	//----------------------------------------------------------------//
 	// VEXOBrowserIOS.canOpenURL ( [ url ] ): nil for an empty url, false for
-	// text that is no URL or a scheme scripts may not open.
+	// text that is no URL or a scheme scripts may not open. What the desktop
+	// has for a scheme was asked at the launch: the answer never waits.
 	static int _canOpenURL ( lua_State* L ) {
 		VEXO_LUA_SETUP_STATIC ( "s" )
 
@@ -77,8 +88,8 @@ VEXO_LUA_SINGLETON ( VEXOBrowserIOS, VEXOLuaObject ) {
 		}
 		VEXOApplication* application = VEXOApplication::Shared ();
 		VEXOURL url;
-		bool canOpen = application && VEXOURL::Parse ( text, url ) && IsOpenableScheme ( *application, url.GetScheme ())
-			&& application->GetURLOpener ().CanOpenURL ( url );
+		Opener opener = ( application && VEXOURL::Parse ( text, url )) ? FindOpener ( *application, url.GetScheme ()) : REFUSED;
+		bool canOpen = ( opener == APPLICATION ) || (( opener == DESKTOP ) && application->GetURLOpener ().FindHandler ( url.GetScheme ()) == VEXOURLOpener::HANDLER_FOUND );
 		lua_pushboolean ( L, canOpen );
 		return 1;
 	}
@@ -149,6 +160,23 @@ void VEXOBrowserIOS::DropSystemSchemes ( lua_State* L, std::vector < std::string
 }
 
 //----------------------------------------------------------------//
+void VEXOBrowserIOS::FindHandlers ( lua_State* L, VEXOApplication& application ) {
+
+	std::vector < std::string >& own = application.GetDeviceProfile ().mURLSchemes;
+	std::vector < std::string > schemes ( std::begin ( DESKTOP_SCHEMES ), std::end ( DESKTOP_SCHEMES ));
+	schemes.insert ( schemes.end (), own.begin (), own.end ());
+	VEXOURLOpener& opener = application.GetURLOpener ();
+	opener.FindHandlers ( schemes );
+
+	auto isClaimed = [ L, &opener ]( const std::string& scheme ) {
+		if ( opener.FindHandler ( scheme ) != VEXOURLOpener::HANDLER_FOUND ) return false;
+		VEXOLog ( L, VEXOBrowserIOS_ClaimedScheme_S, scheme.c_str ());
+		return true;
+	};
+	own.erase ( std::remove_if ( own.begin (), own.end (), isClaimed ), own.end ());
+}
+
+//----------------------------------------------------------------//
 void VEXOBrowserIOS::OpenURL ( lua_State* L, const char* text ) {
 
 	VEXOApplication* application = VEXOApplication::Shared ();
@@ -160,8 +188,13 @@ void VEXOBrowserIOS::OpenURL ( lua_State* L, const char* text ) {
 		return;
 	}
 
-	if ( !IsOpenableScheme ( *application, url.GetScheme ())) {
+	Opener opener = FindOpener ( *application, url.GetScheme ());
+	if ( opener == REFUSED ) {
 		VEXOLog ( L, VEXOBrowserIOS_SchemeRefused_S, text );
+		return;
+	}
+	if ( opener == APPLICATION ) {
+		application->DeliverURL ( url.GetAbsoluteString (), application->GetDeviceProfile ().mIdentifier );
 		return;
 	}
 	if ( !application->GetURLOpener ().OpenURL ( url )) {
@@ -178,6 +211,7 @@ void VEXOBrowserIOS::RegisterLogMessages () {
 		logMgr->RegisterLogMessage ( VEXOBrowserIOS_OpenFailed_S, VEXOLogMgr::LOG_ERROR, "the desktop could not open '%s'" );
 		logMgr->RegisterLogMessage ( VEXOBrowserIOS_NotAURL_S, VEXOLogMgr::LOG_WARNING, "'%s' was not opened: it is not a URL" );
 		logMgr->RegisterLogMessage ( VEXOBrowserIOS_SystemScheme_S, VEXOLogMgr::LOG_WARNING, "the URL scheme '%s' is the system's: the application does not open it as its own" );
+		logMgr->RegisterLogMessage ( VEXOBrowserIOS_ClaimedScheme_S, VEXOLogMgr::LOG_WARNING, "the URL scheme '%s' is another program's: the application does not open it as its own" );
 	}
 }
 

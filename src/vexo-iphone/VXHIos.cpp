@@ -128,7 +128,9 @@ void VXHIosContextInit ( VEXOApplication* application ) {
 
 	VEXODeviceProfile& profile = application->GetDeviceProfile ();
 	VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
-	VEXOBrowserIOS::DropSystemSchemes ( runtime ? ( lua_State* )runtime->State () : nullptr, profile.mURLSchemes );
+	lua_State* L = runtime ? ( lua_State* )runtime->State () : nullptr;
+	VEXOBrowserIOS::DropSystemSchemes ( L, profile.mURLSchemes );
+	VEXOBrowserIOS::FindHandlers ( L, *application );
 	// The device always has them: a game's first save there finds its folder.
 	VEXOAppIOS::GetDirectoryInDomain ( VEXOAppIOS::DOMAIN_DOCUMENTS );
 	VEXOAppIOS::GetDirectoryInDomain ( VEXOAppIOS::DOMAIN_CACHES );

@@ -42,6 +42,18 @@ protected:
 		this->Sampler ()->GetQueue ()->Deliver ( bytes.data (), bytes.size ());
 	}
 
+	// A started sampler's slot fills with exactly that many bytes: one
+	// byte short, nothing can be read.
+	void ExpectSlotBytes ( size_t bytes ) {
+		ASSERT_TRUE ( this->RunLua ( "sampler:start ()" ));
+		std::string silence ( bytes - 1, '\0' );
+		this->Sampler ()->GetQueue ()->Deliver ( silence.data (), silence.size ());
+		ASSERT_TRUE ( this->RunLua ( "expectEq ( sampler:read ( 'raw' ), nil, 'one byte short' )" ));
+		this->Sampler ()->GetQueue ()->Deliver ( "\0", 1 );
+		std::string check = "expectEq ( #sampler:read ( 'raw' ), " + std::to_string ( bytes ) + ", 'a full slot' ) sampler:stop ()";
+		ASSERT_TRUE ( this->RunLua ( check.c_str ()));
+	}
+
 	// A started mono sampler at 4 Hz with ring slots of one second (8 bytes).
 	void StartSampler ( uint32_t count ) {
 		std::string code = "sampler = VEXOAudioSampler.new ()\n"
@@ -55,6 +67,7 @@ protected:
 
 TEST_F ( SamplerFixture, PrepareBufferSizesSlotsFromTheFrequencyAndChannels ) {
 
+	// Preparing says nothing on standard error, at any log level.
 	testing::internal::CaptureStderr ();
 	ASSERT_TRUE ( this->RunLua (
 		"sampler = VEXOAudioSampler.new ()\n"
@@ -62,8 +75,9 @@ TEST_F ( SamplerFixture, PrepareBufferSizesSlotsFromTheFrequencyAndChannels ) {
 		"sampler:setNumChannels ( 1 )\n"
 		"sampler:prepareBuffer ( 0.5, 4 )\n"
 	));
-	EXPECT_NE ( testing::internal::GetCapturedStderr ().find ( "bufsize:44100\n" ), std::string::npos );
+	EXPECT_EQ ( testing::internal::GetCapturedStderr (), "" );
 	ASSERT_TRUE ( this->Sampler ()->IsPrepared ());
+	this->ExpectSlotBytes ( 44100 );
 
 	const VEXOAudioStreamFormat& format = this->Sampler ()->GetQueue ()->GetFormat ();
 	EXPECT_EQ ( format.mSampleRate, 44100.0 );
@@ -76,9 +90,8 @@ TEST_F ( SamplerFixture, PrepareBufferSizesSlotsFromTheFrequencyAndChannels ) {
 	EXPECT_EQ ( format.mBitsPerChannel, 16u );
 
 	// Stereo at the defaults: one second in each of five slots.
-	testing::internal::CaptureStderr ();
 	ASSERT_TRUE ( this->RunLua ( "sampler:setNumChannels ( 2 ) sampler:prepareBuffer ()" ));
-	EXPECT_NE ( testing::internal::GetCapturedStderr ().find ( "bufsize:176400\n" ), std::string::npos );
+	this->ExpectSlotBytes ( 176400 );
 }
 
 TEST_F ( SamplerFixture, ReadsConvertTheOldestSlotInEachForm ) {

@@ -273,3 +273,41 @@ TEST_F ( VEXOHostAppBridgeTest, APictureAfterItsCallbackOrContextWentCallsNothin
 	this->Pass ();
 	EXPECT_EQ ( this->mApplication->GetPresenter ().GetPresented ().size (), presented - 1 );
 }
+
+//----------------------------------------------------------------//
+// The desktop's file chooser, a stand-in zenity on PATH, is ended with the
+// game, as a pending alert is.
+TEST_F ( VEXOHostAppBridgeTest, TheFileChooserEndsWithTheGame ) {
+
+	std::string zenity = this->mScratch / "zenity";
+	std::string pidFile = this->mScratch / "chooser.pid";
+	ASSERT_TRUE ( ScratchDir::WriteFile ( zenity, "#!/bin/sh\necho $$ > '" + pidFile + "'\nexec /bin/sleep 30\n" ));
+	chmod ( zenity.c_str (), 0755 );
+	const char* path = getenv ( "PATH" );
+	std::string oldPath = path ? path : "";
+	setenv ( "PATH", this->mScratch.Path ().c_str (), 1 );
+
+	ASSERT_TRUE ( this->Launch ());
+	this->mImagePicker = nullptr;
+	this->mApplication->SetImagePicker ( VEXOImagePicker::CreateLinux ( this->mRunLoop ));
+	ASSERT_TRUE ( this->RunLua ( "VEXOAppIOS.takeCamera ( function ( path ) record ( path ) end, 0 )" ));
+	setenv ( "PATH", oldPath.c_str (), 1 );
+
+	pid_t chooser = 0;
+	for ( int i = 0; i < 300 && chooser <= 0; ++i ) {
+		this->Pass ();
+		usleep ( 10000 );
+		chooser = ( pid_t )atoi ( ScratchDir::ReadFile ( pidFile ).c_str ());
+	}
+	ASSERT_GT ( chooser, 0 ) << "the chooser did not start";
+	EXPECT_EQ ( kill ( chooser, 0 ), 0 );
+
+	this->mApplication->Terminate ();
+	bool ended = false;
+	for ( int i = 0; i < 300 && !ended; ++i ) {
+		this->Pass ();
+		usleep ( 10000 );
+		ended = kill ( chooser, 0 ) != 0;
+	}
+	EXPECT_TRUE ( ended ) << "the chooser outlived the game";
+}

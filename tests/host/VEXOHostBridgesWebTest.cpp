@@ -39,6 +39,17 @@ protected:
 		ASSERT_TRUE ( this->RunLua ( "VEXOLogMgr.openFile ( '" + ( this->mScratch / "log.txt" ) + "' )" ));
 	}
 
+	// Start, with what the launch logged while the platform was set up.
+	std::string StartLoggingLaunch () {
+		std::string launchLog = this->mScratch / "launch.txt";
+		this->mOnStep = [ this, launchLog ]( const char* step ) {
+			if ( strcmp ( step, "animationInterval" ) == 0 ) this->RunLua ( "VEXOLogMgr.openFile ( '" + launchLog + "' )" );
+			if ( strcmp ( step, "VXHIosContextInit" ) == 0 ) this->RunLua ( "VEXOLogMgr.closeFile ()" );
+		};
+		this->Start ();
+		return ScratchDir::ReadFile ( launchLog );
+	}
+
 	std::string Log () {
 		this->RunLua ( "VEXOLogMgr.closeFile ()" );
 		return ScratchDir::ReadFile ( this->mScratch / "log.txt" );
@@ -542,7 +553,8 @@ TEST_F ( VEXOHostBridgesWebTest, OpenURLWithParamsEscapesAndJoinsTheQuery ) {
 // Scripts open http, https and mailto URLs and the application's own
 // scheme, whatever else the desktop could open; the refusals are logged.
 // canOpenURL answers nil for nothing and false for what is no URL or would
-// be refused.
+// be refused. A URL of the application's own scheme is opened by the
+// application itself, as a phone hands it over.
 TEST_F ( VEXOHostBridgesWebTest, OnlyWebMailAndTheApplicationsOwnSchemesOpen ) {
 
 	this->mProfile.mURLSchemes = { "spacegame" };
@@ -570,7 +582,10 @@ TEST_F ( VEXOHostBridgesWebTest, OnlyWebMailAndTheApplicationsOwnSchemesOpen ) {
 		"VEXOBrowserIOS.openURL ( 'spacegame://level/2' )\n"
 	));
 	EXPECT_EQ ( this->Opener ().mOpened, ( std::vector < std::string > {
-		"http://example.org/", "mailto:someone@example.org", "HTTPS://example.org/", "spacegame://level/2" }));
+		"http://example.org/", "mailto:someone@example.org", "HTTPS://example.org/" }));
+	this->mCalls.clear ();
+	this->Pass ();
+	EXPECT_EQ ( this->mCalls, std::vector < std::string > { "url spacegame://level/2 from 'org.example.test' opened" });
 	std::string log = this->Log ();
 	EXPECT_EQ ( this->Count ( log, "was not opened" ), 8u ) << log;
 	EXPECT_NE ( log.find ( "'javascript:alert(1)' was not opened" ), std::string::npos ) << log;
@@ -618,16 +633,10 @@ TEST_F ( VEXOHostBridgesWebTest, TextThatIsNoURLIsLoggedWhereverAURLIsTaken ) {
 TEST_F ( VEXOHostBridgesWebTest, SchemesTheSystemOwnsAreNeverTheApplicationsOwn ) {
 
 	this->mProfile.mURLSchemes = { "w3own", "file", "javascript", "smb", "data", "ftp", "https" };
-	std::string launchLog = this->mScratch / "launch.txt";
-	this->mOnStep = [ this, &launchLog ]( const char* step ) {
-		if ( strcmp ( step, "animationInterval" ) == 0 ) this->RunLua ( "VEXOLogMgr.openFile ( '" + launchLog + "' )" );
-		if ( strcmp ( step, "VXHIosContextInit" ) == 0 ) this->RunLua ( "VEXOLogMgr.closeFile ()" );
-	};
-	this->Start ();
+	std::string log = this->StartLoggingLaunch ();
 	this->Opener ().mHandledSchemes = { "w3own", "file", "javascript", "smb", "data", "ftp" };
 
 	EXPECT_EQ ( this->mApplication->GetDeviceProfile ().mURLSchemes, std::vector < std::string > { "w3own" });
-	std::string log = ScratchDir::ReadFile ( launchLog );
 	for ( const char* scheme : { "file", "javascript", "smb", "data", "ftp", "https" }) {
 		EXPECT_NE ( log.find ( std::string ( "the URL scheme '" ) + scheme + "' is the system's" ), std::string::npos ) << scheme << "\n" << log;
 	}
@@ -639,7 +648,43 @@ TEST_F ( VEXOHostBridgesWebTest, SchemesTheSystemOwnsAreNeverTheApplicationsOwn 
 		"VEXOBrowserIOS.openURL ( 'smb://server/share' )\n"
 		"VEXOBrowserIOS.openURL ( 'w3own://start' )\n"
 	));
-	EXPECT_EQ ( this->Opener ().mOpened, std::vector < std::string > { "w3own://start" });
+	EXPECT_TRUE ( this->Opener ().mOpened.empty ());
+	this->mCalls.clear ();
+	this->Pass ();
+	EXPECT_EQ ( this->mCalls, std::vector < std::string > { "url w3own://start from 'org.example.test' opened" });
+}
+
+//----------------------------------------------------------------//
+// Nor can it claim one another program handles: launching asks the
+// desktop, drops and logs each, and scripts cannot reach that program
+// through them.
+TEST_F ( VEXOHostBridgesWebTest, SchemesAnotherProgramHandlesAreNeverTheApplicationsOwn ) {
+
+	this->mProfile.mURLSchemes = { "vscode", "mygame", "steam", "zoommtg", "ms-settings" };
+	std::function < void ( VEXOApplication::Config& )> configure = this->mConfigure;
+	this->mConfigure = [ configure ]( VEXOApplication::Config& config ) {
+		configure ( config );
+		config.mMakeURLOpener = []() {
+			std::unique_ptr < VEXOURLOpenerFake > opener ( new VEXOURLOpenerFake ());
+			opener->mHandledSchemes.insert ({ "vscode", "steam", "zoommtg", "ms-settings" });
+			return std::unique_ptr < VEXOURLOpener >( std::move ( opener ));
+		};
+	};
+	std::string log = this->StartLoggingLaunch ();
+
+	EXPECT_EQ ( this->mApplication->GetDeviceProfile ().mURLSchemes, std::vector < std::string > { "mygame" });
+	for ( const char* scheme : { "vscode", "steam", "zoommtg", "ms-settings" }) {
+		EXPECT_NE ( log.find ( std::string ( "the URL scheme '" ) + scheme + "' is another program's" ), std::string::npos ) << scheme << "\n" << log;
+	}
+
+	ASSERT_TRUE ( this->RunLua ( std::string ( CHECK ) +
+		"check ( VEXOBrowserIOS.canOpenURL ( 'vscode://file/etc/passwd' ), false, 'claimed' )\n"
+		"check ( VEXOBrowserIOS.canOpenURL ( 'mygame://start' ), true, 'own scheme' )\n"
+		"VEXOBrowserIOS.openURL ( 'vscode://file/etc/passwd' )\n"
+		"VEXOBrowserIOS.openURL ( 'steam://run/1' )\n"
+	));
+	EXPECT_TRUE ( this->Opener ().mOpened.empty ());
+	EXPECT_EQ ( this->Count ( this->Log (), "was not opened" ), 2u );
 }
 
 //================================================================//

@@ -21,6 +21,20 @@ const char* const STAND_IN =
 	"[ -n \"$DIALOG_PRESS\" ] && printf '%s\\n' \"$DIALOG_PRESS\"\n"
 	"exit \"$DIALOG_STATUS\"\n";
 
+// Notes each start's title and whether another dialog was showing then
+// (its lock taken), shows for DIALOG_SLEEP seconds and presses "Yes";
+// closed, it ends with what it started.
+const char* const QUEUED_STAND_IN =
+	"#!/bin/sh\n"
+	"/bin/mkdir \"$DIALOG_LOCK\" 2>/dev/null || echo overlap >> \"$DIALOG_LOG\"\n"
+	"for arg; do case \"$arg\" in --title=*) echo \"${arg#--title=}\" >> \"$DIALOG_LOG\" ;; esac; done\n"
+	"/bin/sleep \"$DIALOG_SLEEP\" &\n"
+	"trap 'kill $!; /bin/rmdir \"$DIALOG_LOCK\"; exit 143' TERM\n"
+	"wait $!\n"
+	"/bin/rmdir \"$DIALOG_LOCK\"\n"
+	"echo Yes\n"
+	"exit 1\n";
+
 class VEXOAlertPresenterDesktopTest : public ::testing::Test {
 protected:
 
@@ -38,13 +52,13 @@ protected:
 		setenv ( "PATH", this->mPath.c_str (), 1 );
 		if ( this->mHadDisplay ) setenv ( "DISPLAY", this->mDisplay.c_str (), 1 );
 		else unsetenv ( "DISPLAY" );
-		for ( const char* name : { "DIALOG_ARGS", "DIALOG_WAIT", "DIALOG_PRESS", "DIALOG_STATUS" }) unsetenv ( name );
+		for ( const char* name : { "DIALOG_ARGS", "DIALOG_WAIT", "DIALOG_PRESS", "DIALOG_STATUS", "DIALOG_LOCK", "DIALOG_LOG", "DIALOG_SLEEP" }) unsetenv ( name );
 	}
 
 	// The only program on PATH.
-	void Install ( const char* program ) {
+	void Install ( const char* program, const char* script = STAND_IN ) {
 		std::string file = this->mScratch / program;
-		ASSERT_TRUE ( ScratchDir::WriteFile ( file, STAND_IN ));
+		ASSERT_TRUE ( ScratchDir::WriteFile ( file, script ));
 		chmod ( file.c_str (), 0755 );
 		setenv ( "PATH", this->mScratch.Path ().c_str (), 1 );
 	}
@@ -164,4 +178,63 @@ TEST_F ( VEXOAlertPresenterDesktopTest, ThePendingAlertLetsFramesRunAndClosesUna
 		this->mRunLoop.RunPass ( 0.01 );
 	}
 	EXPECT_FALSE ( answered );
+}
+
+//----------------------------------------------------------------//
+// Alerts asked for together show one at a time, in order, each once the
+// one before it is answered; closing every alert ends the one showing and
+// drops the rest, none of them answered.
+TEST_F ( VEXOAlertPresenterDesktopTest, AlertsQueueAndShowOneAtATime ) {
+
+	static const struct {
+		const char*	mName;
+		int			mCount;
+		const char*	mSleep;
+		bool		mCloseAll;
+	} cases [] = {
+		{ "answered in turn", 12, "0.02", false },
+		{ "closed while the first shows", 5, "30", true },
+	};
+	this->Install ( "zenity", QUEUED_STAND_IN );
+	std::string log = this->mScratch / "log.txt";
+	setenv ( "DIALOG_LOCK", ( this->mScratch / "showing" ).c_str (), 1 );
+	setenv ( "DIALOG_LOG", log.c_str (), 1 );
+	for ( const auto& entry : cases ) {
+		SCOPED_TRACE ( entry.mName );
+		ScratchDir::WriteFile ( log, "" );
+		setenv ( "DIALOG_SLEEP", entry.mSleep, 1 );
+		std::unique_ptr < VEXOAlertPresenter > presenter = VEXOAlertPresenter::CreateDesktop ( this->mRunLoop );
+		std::vector < std::string > answers;
+		std::string expected;
+		for ( int i = 1; i <= entry.mCount; ++i ) {
+			VEXOAlert alert = MakeAlert ();
+			alert.mTitle = std::to_string ( i );
+			presenter->Show ( alert, [ &answers, i ]( int button, const std::string& error ) {
+				answers.push_back ( std::to_string ( i ) + ":" + std::to_string ( button ) + error );
+			});
+			expected += alert.mTitle + "\n";
+		}
+		if ( entry.mCloseAll ) {
+			for ( int i = 0; i < 20; ++i ) {
+				this->mRunLoop.RunPass ( 0.01 );
+			}
+			EXPECT_EQ ( ScratchDir::ReadFile ( log ), "1\n" );
+			presenter->CloseAll ();
+			for ( int i = 0; i < 50; ++i ) {
+				this->mRunLoop.RunPass ( 0.01 );
+			}
+			EXPECT_TRUE ( answers.empty ());
+			EXPECT_EQ ( ScratchDir::ReadFile ( log ), "1\n" );
+			continue;
+		}
+		for ( int i = 0; i < 1000 && ( int )answers.size () < entry.mCount; ++i ) {
+			this->mRunLoop.RunPass ( 0.01 );
+		}
+		std::vector < std::string > inOrder;
+		for ( int i = 1; i <= entry.mCount; ++i ) {
+			inOrder.push_back ( std::to_string ( i ) + ":1" );
+		}
+		EXPECT_EQ ( answers, inOrder );
+		EXPECT_EQ ( ScratchDir::ReadFile ( log ), expected );
+	}
 }

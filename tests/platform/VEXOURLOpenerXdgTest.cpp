@@ -13,6 +13,7 @@
 #include <pthread.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 
 namespace {
 
@@ -102,19 +103,66 @@ TEST_F ( VEXOURLOpenerXdgTest, OpenPassesTheURLAsOneArgumentWithDefaultSignals )
 }
 
 //----------------------------------------------------------------//
-// The handler query names the scheme's MIME type; no handler, or no
-// xdg-mime at all, is no.
-TEST_F ( VEXOURLOpenerXdgTest, CanOpenAsksForTheSchemesDefaultHandler ) {
+// The handler query names the scheme's MIME type and never waits: its
+// answer is known from a later pass, kept for the scheme, and comes from
+// what xdg-mime wrote once it exited, even while a child it left behind
+// holds its output. One that takes too long is no handler; so is no
+// xdg-mime at all.
+TEST_F ( VEXOURLOpenerXdgTest, HandlerQueriesAnswerFromTheRunLoopWithoutWaiting ) {
 
-	this->WriteTool ( "xdg-mime", "[ \"$1 $2 $3\" = 'query default x-scheme-handler/https' ] && echo browser.desktop\nexit 0\n" );
+	typedef VEXOURLOpener::Handler Handler;
+	static const struct {
+		const char*	mScheme;
+		Handler		mHandler;
+	} cases [] = {
+		{ "https", VEXOURLOpener::HANDLER_FOUND },
+		{ "gopher", VEXOURLOpener::HANDLER_NONE },
+		{ "held", VEXOURLOpener::HANDLER_FOUND },
+		{ "slow", VEXOURLOpener::HANDLER_NONE },
+	};
+	std::string asked = this->mScratch / "asked";
+	this->WriteTool ( "xdg-mime", "echo \"$1 $2 $3\" >> '" + asked + "'\n"
+		"case \"$3\" in\n"
+		"\tx-scheme-handler/https) echo browser.desktop ;;\n"
+		"\tx-scheme-handler/held) echo held.desktop; /bin/sleep 5 & ;;\n"
+		"\tx-scheme-handler/slow) exec /bin/sleep 30 ;;\n"
+		"esac\n"
+		"exit 0\n" );
 
-	EXPECT_TRUE ( this->mOpener->CanOpenURL ( URL ( "HTTPS://example.org" )));
-	EXPECT_FALSE ( this->mOpener->CanOpenURL ( URL ( "gopher://example.org" )));
-	EXPECT_FALSE ( this->mOpener->CanOpenURL ( URL ( "relative/path" )));
+	for ( const auto& entry : cases ) {
+		SCOPED_TRACE ( entry.mScheme );
+		timespec start;
+		clock_gettime ( CLOCK_MONOTONIC, &start );
+		EXPECT_EQ ( this->mOpener->FindHandler ( entry.mScheme ), VEXOURLOpener::HANDLER_UNKNOWN );
+		timespec asked_;
+		clock_gettime ( CLOCK_MONOTONIC, &asked_ );
+		EXPECT_LT (( asked_.tv_sec - start.tv_sec ) + ( asked_.tv_nsec - start.tv_nsec ) * 1e-9, 0.5 ) << "the query waited";
+
+		Handler handler = VEXOURLOpener::HANDLER_UNKNOWN;
+		for ( int i = 0; i < 400 && handler == VEXOURLOpener::HANDLER_UNKNOWN; ++i ) {
+			this->mRunLoop.RunPass ( 0.01 );
+			handler = this->mOpener->FindHandler ( entry.mScheme );
+		}
+		EXPECT_EQ ( handler, entry.mHandler );
+	}
+	// Known answers are kept: nothing is asked again.
+	for ( const auto& entry : cases ) {
+		EXPECT_EQ ( this->mOpener->FindHandler ( entry.mScheme ), entry.mHandler ) << entry.mScheme;
+	}
+	EXPECT_EQ ( ScratchDir::ReadFile ( asked ), "query default x-scheme-handler/https\nquery default x-scheme-handler/gopher\n"
+		"query default x-scheme-handler/held\nquery default x-scheme-handler/slow\n" );
+
+	// At the launch the answers are waited for, side by side.
+	std::unique_ptr < VEXOURLOpener > launching = VEXOURLOpener::CreateXdg ( this->mRunLoop );
+	launching->FindHandlers ({ "https", "held", "gopher" });
+	EXPECT_EQ ( launching->FindHandler ( "https" ), VEXOURLOpener::HANDLER_FOUND );
+	EXPECT_EQ ( launching->FindHandler ( "held" ), VEXOURLOpener::HANDLER_FOUND );
+	EXPECT_EQ ( launching->FindHandler ( "gopher" ), VEXOURLOpener::HANDLER_NONE );
 	EXPECT_FALSE ( this->mOpener->OpenURL ( URL ( "relative/path" )));
 
 	setenv ( "PATH", "/nonexistent", 1 );
-	EXPECT_FALSE ( this->mOpener->CanOpenURL ( URL ( "https://example.org" )));
+	std::unique_ptr < VEXOURLOpener > bare = VEXOURLOpener::CreateXdg ( this->mRunLoop );
+	EXPECT_EQ ( bare->FindHandler ( "https" ), VEXOURLOpener::HANDLER_NONE );
 	EXPECT_FALSE ( this->mOpener->OpenURL ( URL ( "https://example.org" )));
 	EXPECT_TRUE ( this->ReapAll ());
 }

@@ -28,7 +28,9 @@ function frames.waitFor ( done, what )
 	error ( "timed out waiting for " .. what, 2 )
 end
 
-function frames.run ( check, suite, cases )
+-- In a window (inWindow true) the game runs on once nothing does, so the
+-- cases end it when they are done, with status 1 when any failed.
+function frames.run ( check, suite, cases, inWindow )
 	VEXOCoroutine.new ():run ( function ()
 		local reported = {}
 		for i, case in ipairs ( cases ) do
@@ -42,7 +44,15 @@ function frames.run ( check, suite, cases )
 				if not ok then error ( message, 0 ) end
 			end }
 		end
-		check.run ( suite, reported )
+		if not inWindow then
+			check.run ( suite, reported )
+			return
+		end
+		local ok, message = pcall ( check.run, suite, reported )
+		if not ok then
+			io.stderr:write ( message, "\n" )
+		end
+		os.exit ( ok and 0 or 1 )
 	end )
 end
 

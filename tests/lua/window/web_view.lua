@@ -204,4 +204,4 @@ frames.run ( check, "web_view", {
 		collectgarbage ( "collect" )
 		waitFrames ( 120 )
 	end },
-})
+}, true )

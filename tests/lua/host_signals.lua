@@ -1,0 +1,72 @@
+-- SIGTERM and SIGINT from outside, sent to a game whose end listener is
+-- slow, run after run: the first signal ends the game in order, a second
+-- one during its end ends the process at once, and no run is left hanging.
+local check = dofile ( "lib/check.lua" )
+
+local RUNS = 20
+
+-- Starts the game RUNS times side by side, sends each run the signals once
+-- it runs (the second once its end has begun) and returns each run's exit
+-- status and output. A run that has not ended a minute after it started is
+-- killed (status 137).
+local function runSignalled ( signals, slow )
+	local base = os.tmpname ()
+	local script = [[
+base="$1"; host="$2"; first="$3"; second="$4"; slow="$5"; runs="$6"
+awaitFile () {
+	i=0
+	while [ ! -e "$1" ] && [ $i -lt 600 ] && kill -0 $2 2>/dev/null; do sleep 0.05; i=$((i+1)); done
+}
+runOnce () {
+	mark="$base.$1"
+	VEXO_TEST_MARK="$mark" VEXO_TEST_SLOW="$slow" "$host" --headless fixtures/slow_end.lua >"$mark.out" 2>&1 &
+	pid=$!
+	( i=0; while kill -0 $pid && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done; kill -KILL $pid ) >/dev/null 2>&1 &
+	awaitFile "$mark.ready" $pid
+	kill -"$first" $pid
+	if [ -n "$second" ]; then
+		awaitFile "$mark.ending" $pid
+		kill -"$second" $pid
+	fi
+	wait $pid
+	echo $? >"$mark.status"
+	rm -f "$mark.ready" "$mark.ending"
+}
+run=1
+while [ $run -le $runs ]; do
+	runOnce $run &
+	run=$((run+1))
+done
+wait
+]]
+	os.execute ( string.format ( "sh -c '%s' sh '%s' '%s' %s '%s' %g %d", script:gsub ( "'", "'\\''" ), base, check.host (), signals [ 1 ], signals [ 2 ] or "", slow, RUNS ))
+	local runs = {}
+	for run = 1, RUNS do
+		local mark = base .. "." .. run
+		runs [ run ] = { tonumber ( check.readFile ( mark .. ".status" )), check.readFile ( mark .. ".out" ) }
+		os.remove ( mark .. ".status" )
+		os.remove ( mark .. ".out" )
+	end
+	os.remove ( base )
+	return runs
+end
+
+local cases = {}
+for _, signal in ipairs { "TERM", "INT" } do
+	local number = signal == "TERM" and 15 or 2
+	cases [ #cases + 1 ] = { "one SIG" .. signal .. " ends the game in order, in every run", function ()
+		for run, result in ipairs ( runSignalled ({ signal }, 0.1 )) do
+			check.equal ( result [ 1 ], 0, "run " .. run .. " (output: " .. result [ 2 ] .. ")" )
+			check.contains ( result [ 2 ], "ending\nending\nfinalized", "run " .. run )
+		end
+	end }
+	cases [ #cases + 1 ] = { "a second SIG" .. signal .. " during the end ends the process at once, in every run", function ()
+		for run, result in ipairs ( runSignalled ({ signal, signal }, 30 )) do
+			check.equal ( result [ 1 ], 128 + number, "run " .. run .. " (output: " .. result [ 2 ] .. ")" )
+			check.contains ( result [ 2 ], "ending", "run " .. run )
+			check.notContains ( result [ 2 ], "finalized", "run " .. run )
+		end
+	end }
+end
+
+check.run ( "host_signals", cases )

@@ -92,4 +92,4 @@ frames.run ( check, "movie_player", {
 		check.equal ( count, 1, log )
 		check.contains ( log, "the movie '" .. MOVIES .. "/nopicture.mkv' plays without its picture: no frame of its picture could be decoded" )
 	end },
-})
+}, true )

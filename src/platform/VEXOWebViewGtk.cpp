@@ -60,6 +60,22 @@ GtkWidget* MakeWindow () {
 }
 
 //----------------------------------------------------------------//
+// The theme's header bar is taller than the bar's slot (44 points): its
+// least height here is its button's, so that the window can be the slot,
+// the button centred in it.
+void FitToSlot ( GtkWidget* bar, GtkWidget* button ) {
+
+	static GtkCssProvider* provider = nullptr;
+	if ( !provider ) {
+		provider = gtk_css_provider_new ();
+		gtk_css_provider_load_from_data ( provider, "headerbar { min-height: 0; padding-top: 0; padding-bottom: 0; border-width: 0; } headerbar button { margin-top: 0; margin-bottom: 0; }", -1, nullptr );
+	}
+	gtk_style_context_add_provider ( gtk_widget_get_style_context ( bar ), GTK_STYLE_PROVIDER ( provider ), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION );
+	gtk_style_context_add_provider ( gtk_widget_get_style_context ( button ), GTK_STYLE_PROVIDER ( provider ), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION );
+	gtk_widget_set_valign ( button, GTK_ALIGN_CENTER );
+}
+
+//----------------------------------------------------------------//
 // What a script's evaluation comes to; shared with WebKit's callback, which
 // may come after the caller gave up.
 struct Evaluation {
@@ -568,6 +584,7 @@ VEXOWebViewGtk::VEXOWebViewGtk ( VEXORunLoop& runLoop, Config config ) :
 	this->mToolBarWindow.mWindow = MakeWindow ();
 	GtkWidget* bar = gtk_header_bar_new ();
 	GtkWidget* done = gtk_button_new_with_label ( "Done" );
+	FitToSlot ( bar, done );
 	gtk_header_bar_pack_end ( GTK_HEADER_BAR ( bar ), done );
 	g_signal_connect ( done, "clicked", G_CALLBACK ( OnDone ), this );
 	gtk_container_add ( GTK_CONTAINER ( this->mToolBarWindow.mWindow ), bar );

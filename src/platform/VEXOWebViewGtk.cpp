@@ -34,6 +34,13 @@ int Saturate ( double value, int low, int high ) {
 }
 
 //----------------------------------------------------------------//
+std::string URLOf ( WebKitURIRequest* request ) {
+
+	const char* uri = webkit_uri_request_get_uri ( request );
+	return uri ? uri : "";
+}
+
+//----------------------------------------------------------------//
 int ToNavigationType ( WebKitNavigationType type ) {
 
 	switch ( type ) {
@@ -311,8 +318,7 @@ int VEXOWebViewGtk::OnDecidePolicy ( void*, WebKitPolicyDecision* decision, int 
 
 	if ( type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION ) return FALSE;
 	WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action ( WEBKIT_NAVIGATION_POLICY_DECISION ( decision ));
-	const char* uri = webkit_uri_request_get_uri ( webkit_navigation_action_get_request ( action ));
-	std::string url = uri ? uri : "";
+	std::string url = URLOf ( webkit_navigation_action_get_request ( action ));
 	int navigationType = ToNavigationType ( webkit_navigation_action_get_navigation_type ( action ));
 
 	if ( !self->mApprovedURL.empty () && url == self->mApprovedURL ) {
@@ -334,8 +340,7 @@ GtkWidget* VEXOWebViewGtk::OnCreate ( void*, WebKitNavigationAction* action, voi
 
 	VEXOWebViewGtk* self = ( VEXOWebViewGtk* )data;
 	WebKitURIRequest* request = webkit_navigation_action_get_request ( action );
-	const char* uri = webkit_uri_request_get_uri ( request );
-	std::string url = uri ? uri : "";
+	std::string url = URLOf ( request );
 	int navigationType = ToNavigationType ( webkit_navigation_action_get_navigation_type ( action ));
 	std::shared_ptr < WebKitURIRequest > held (( WebKitURIRequest* )g_object_ref ( request ), g_object_unref );
 	self->mRunLoop.Post ([ self, held, url, navigationType ]() { self->DecideNewWindow ( held.get (), url, navigationType ); }, 0.0, self );

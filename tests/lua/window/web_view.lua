@@ -260,7 +260,7 @@ frames.run ( check, "web_view", {
 		VEXOLogMgr.openFile ( log )
 		check.equal ( webView:runJavaScript ( "while ( true ) {}" ), "" )
 		VEXOLogMgr.closeFile ()
-		check.contains ( check.readFile ( log ), "gave no answer within 5 seconds" )
+		check.contains ( check.readFile ( log ), "gave no answer within 5 seconds: its page was ended" )
 		load ( webView, events, base .. "/two" )
 		check.equal ( last ( events ), "finish" )
 		check.equal ( webView:runJavaScript ( "1+1" ), "2" )

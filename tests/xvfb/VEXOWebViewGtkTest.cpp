@@ -28,34 +28,31 @@ double Now () {
 }
 
 // The child processes of every thread of this process.
-int CountChildren () {
-	int children = 0;
+std::vector < int > Children () {
+	std::vector < int > children;
 	DIR* tasks = opendir ( "/proc/self/task" );
-	if ( !tasks ) return -1;
+	if ( !tasks ) return children;
 	while ( dirent* task = readdir ( tasks )) {
 		if ( task->d_name [ 0 ] == '.' ) continue;
 		std::ifstream list ( std::string ( "/proc/self/task/" ) + task->d_name + "/children" );
-		for ( int pid; list >> pid; ) ++children;
+		for ( int pid; list >> pid; ) children.push_back ( pid );
 	}
 	closedir ( tasks );
 	return children;
 }
 
-// This process's children that run pages (through the sandbox or not).
+int CountChildren () {
+	return ( int )Children ().size ();
+}
+
+// Those that run pages (through the sandbox or not).
 int CountWebProcesses () {
 	int processes = 0;
-	DIR* tasks = opendir ( "/proc/self/task" );
-	if ( !tasks ) return -1;
-	while ( dirent* task = readdir ( tasks )) {
-		if ( task->d_name [ 0 ] == '.' ) continue;
-		std::ifstream list ( std::string ( "/proc/self/task/" ) + task->d_name + "/children" );
-		for ( int pid; list >> pid; ) {
-			std::ifstream command ( "/proc/" + std::to_string ( pid ) + "/cmdline" );
-			std::string text (( std::istreambuf_iterator < char >( command )), std::istreambuf_iterator < char >());
-			processes += text.find ( "WebKitWebProcess" ) != std::string::npos ? 1 : 0;
-		}
+	for ( int pid : Children ()) {
+		std::ifstream command ( "/proc/" + std::to_string ( pid ) + "/cmdline" );
+		std::string text (( std::istreambuf_iterator < char >( command )), std::istreambuf_iterator < char >());
+		processes += text.find ( "WebKitWebProcess" ) != std::string::npos ? 1 : 0;
 	}
-	closedir ( tasks );
 	return processes;
 }
 

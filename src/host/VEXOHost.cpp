@@ -434,11 +434,17 @@ int VEXOHost::RunGame () {
 	config.mMakeMoviePlayer = [ &runLoop, movieConfig ]( const std::string& url ) {
 		return std::unique_ptr < VEXOMoviePlayer >( new VEXOMoviePlayerGst ( runLoop, url, movieConfig ));
 	};
-	// Web views are WebKit's over the game's window; headless, with no
-	// display for WebKit, they are simulated.
+	float width = ( float )( this->mWidth ? this->mWidth : DEFAULT_WIDTH );
+	float height = ( float )( this->mHeight ? this->mHeight : DEFAULT_HEIGHT );
+	VEXODeviceProfile profile = VEXODeviceProfile::ForLinux ( bundle, ReadBundleSettings ( bundle, scriptDir ), width, height, this->mScale );
+	// Web views are WebKit's over the game's window, their pages' data in
+	// the game's own folders; headless, with no display for WebKit, they
+	// are simulated.
 	VEXOWebViewGtk::Config webConfig;
 	webConfig.mGameWindow = movieConfig.mGameWindow;
-	webConfig.mGameWidth = ( float )( this->mWidth ? this->mWidth : DEFAULT_WIDTH );
+	webConfig.mGameWidth = width;
+	webConfig.mDataFolder = profile.mHomePath + "/Library/WebKit";
+	webConfig.mCacheFolder = profile.mCachesPath + "/WebKit";
 	bool headless = this->mHeadless;
 	bool pumping = false;
 	config.mMakeWebView = [ &runLoop, webConfig, headless, &pumping ]() {
@@ -449,9 +455,7 @@ int VEXOHost::RunGame () {
 		}
 		return std::unique_ptr < VEXOWebView >( inWindow ? ( VEXOWebView* )new VEXOWebViewGtk ( runLoop, webConfig ) : new VEXOWebViewFake ( runLoop ));
 	};
-	float width = ( float )( this->mWidth ? this->mWidth : DEFAULT_WIDTH );
-	float height = ( float )( this->mHeight ? this->mHeight : DEFAULT_HEIGHT );
-	VEXOApplication application ( runLoop, VEXODeviceProfile::ForLinux ( bundle, ReadBundleSettings ( bundle, scriptDir ), width, height, this->mScale ), VEXOReachability::CreateNetlink ( runLoop ), config );
+	VEXOApplication application ( runLoop, std::move ( profile ), VEXOReachability::CreateNetlink ( runLoop ), config );
 	application.WatchTerminationSignals ();
 	if ( !this->mHeadless ) {
 		// The window system has no descriptor to wait on.

@@ -52,7 +52,7 @@ public:
 		enum Outcome {
 			DONE,
 			THREW,			// mError: the exception
-			TIMED_OUT,
+			TIMED_OUT,		// the page is ended with it, for the view to load again
 			REFUSED,		// another script was still being evaluated
 		};
 		Outcome		mOutcome = DONE;

@@ -1,6 +1,7 @@
 // VEXOWebViewGtk: the web view's windows and their places, WebKit's signals
-// turned into the delegate's calls on the run loop, and scripts evaluated
-// with the main context turning until their answer or the time limit.
+// turned into the delegate's calls on the run loop, the responses a view
+// refuses, and scripts evaluated with the main context turning until their
+// answer or the time limit.
 #include "platform/VEXOWebViewGtk.h"
 
 #include <gdk/gdkx.h>
@@ -14,8 +15,13 @@ namespace {
 
 // Every view, for the pump to place its windows; the main thread's only.
 std::vector < VEXOWebViewGtk* > sViews;
+// The views' context, made with the first of them and kept for the process.
+WebKitWebContext* sContext = nullptr;
 // One script at a time: a second one would turn the main context inside the first's wait.
 bool sEvaluating = false;
+
+// What WebKit shows in place of a page it refuses to load.
+const char* const BLANK = "about:blank";
 
 // Sizes X windows can have.
 const int MAX_SIDE = 32767;
@@ -25,6 +31,13 @@ int Saturate ( double value, int low, int high ) {
 
 	if ( !( value >= low )) return low;		// NaN too
 	return value > high ? high : ( int )value;
+}
+
+//----------------------------------------------------------------//
+std::string URLOf ( WebKitURIRequest* request ) {
+
+	const char* uri = webkit_uri_request_get_uri ( request );
+	return uri ? uri : "";
 }
 
 //----------------------------------------------------------------//
@@ -51,6 +64,22 @@ GtkWidget* MakeWindow () {
 	// Closing belongs to the game: the window manager's close hides nothing.
 	g_signal_connect ( window, "delete-event", G_CALLBACK ( gtk_true ), nullptr );
 	return window;
+}
+
+//----------------------------------------------------------------//
+// The theme's header bar is taller than the bar's slot (44 points): its
+// least height here is its button's, so that the window can be the slot,
+// the button centred in it.
+void FitToSlot ( GtkWidget* bar, GtkWidget* button ) {
+
+	static GtkCssProvider* provider = nullptr;
+	if ( !provider ) {
+		provider = gtk_css_provider_new ();
+		gtk_css_provider_load_from_data ( provider, "headerbar { min-height: 0; padding-top: 0; padding-bottom: 0; border-width: 0; } headerbar button { margin-top: 0; margin-bottom: 0; }", -1, nullptr );
+	}
+	gtk_style_context_add_provider ( gtk_widget_get_style_context ( bar ), GTK_STYLE_PROVIDER ( provider ), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION );
+	gtk_style_context_add_provider ( gtk_widget_get_style_context ( button ), GTK_STYLE_PROVIDER ( provider ), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION );
+	gtk_widget_set_valign ( button, GTK_ALIGN_CENTER );
 }
 
 //----------------------------------------------------------------//
@@ -86,6 +115,22 @@ void OnEvaluated ( GObject* source, GAsyncResult* result, gpointer data ) {
 }
 
 //----------------------------------------------------------------//
+// Why a view does not take the response, or "" when it shows it: a view
+// saves nothing, so what WebKit would download is refused.
+std::string Refusal ( WebKitResponsePolicyDecision* decision ) {
+
+	WebKitURIResponse* response = webkit_response_policy_decision_get_response ( decision );
+	SoupMessageHeaders* headers = webkit_uri_response_get_http_headers ( response );
+	char* disposition = nullptr;
+	bool attachment = headers && soup_message_headers_get_content_disposition ( headers, &disposition, nullptr ) && disposition && g_ascii_strcasecmp ( disposition, "attachment" ) == 0;
+	g_free ( disposition );
+	if ( attachment ) return "the page is a file to save (Content-Disposition: attachment), and a web view saves no file";
+	if ( webkit_response_policy_decision_is_mime_type_supported ( decision )) return "";
+	const char* type = webkit_uri_response_get_mime_type ( response );
+	return std::string ( "the page's type '" ) + ( type ? type : "" ) + "' cannot be shown, and a web view saves no file";
+}
+
+//----------------------------------------------------------------//
 gboolean OnTimeLimit ( gpointer timedOut ) {
 
 	*( bool* )timedOut = true;
@@ -97,6 +142,13 @@ gboolean OnTimeLimit ( gpointer timedOut ) {
 //================================================================//
 // VEXOWebViewGtk
 //================================================================//
+
+//----------------------------------------------------------------//
+bool VEXOWebViewGtk::Allows ( const std::string& url, int navigationType ) {
+
+	Delegate* delegate = this->GetDelegate ();
+	return !delegate || delegate->ShouldStartLoad ( *this, url, navigationType );
+}
 
 //----------------------------------------------------------------//
 bool VEXOWebViewGtk::CanGoBack () const {
@@ -116,8 +168,7 @@ bool VEXOWebViewGtk::CanGoForward () const {
 void VEXOWebViewGtk::Decide ( WebKitPolicyDecision* decision, const std::string& url, int navigationType ) {
 
 	std::shared_ptr < bool > alive = this->mAlive;
-	Delegate* delegate = this->GetDelegate ();
-	bool go = !delegate || delegate->ShouldStartLoad ( *this, url, navigationType );
+	bool go = this->Allows ( url, navigationType );
 	if ( !*alive ) return;
 
 	auto waiting = std::find ( this->mDecisions.begin (), this->mDecisions.end (), decision );
@@ -130,6 +181,16 @@ void VEXOWebViewGtk::Decide ( WebKitPolicyDecision* decision, const std::string&
 		webkit_policy_decision_ignore ( decision );
 	}
 	g_object_unref ( decision );
+}
+
+//----------------------------------------------------------------//
+void VEXOWebViewGtk::DecideNewWindow ( WebKitURIRequest* request, const std::string& url, int navigationType ) {
+
+	std::shared_ptr < bool > alive = this->mAlive;
+	bool go = this->Allows ( url, navigationType );
+	if ( !*alive || !go ) return;
+	this->mApprovedURL = url;
+	webkit_web_view_load_request ( WEBKIT_WEB_VIEW ( this->mWebView ), request );
 }
 
 //----------------------------------------------------------------//
@@ -159,9 +220,42 @@ VEXOWebView::ScriptResult VEXOWebViewGtk::EvaluateJavaScript ( const std::string
 	sEvaluating = false;
 
 	if ( evaluation->mDone ) return evaluation->mResult;
+	// A script that does not end holds the page's only thread: no load or
+	// script would be answered in the view again, and the process would
+	// spin on after the game. A new one starts with the next load.
+	if ( *alive ) {
+		webkit_web_view_terminate_web_process ( WEBKIT_WEB_VIEW ( this->mWebView ));
+	}
 	ScriptResult unanswered;
 	unanswered.mOutcome = ScriptResult::TIMED_OUT;
 	return unanswered;
+}
+
+//----------------------------------------------------------------//
+void VEXOWebViewGtk::Fail ( const std::string& description ) {
+
+	if ( !this->mLoading ) return;
+	this->mLoading = false;
+	this->Tell ([ this, description ]( Delegate& delegate ) { delegate.DidFailLoad ( *this, VEXOPlatformValue::Error ( description )); });
+}
+
+//----------------------------------------------------------------//
+// Measured in the page, shrunk to fit its width, never below a quarter.
+void VEXOWebViewGtk::FitPage () {
+
+	if ( !this->GetSettings ().mScalesPageToFit || this->mViewWidth <= 0 ) return;
+	WebKitWebView* webView = WEBKIT_WEB_VIEW ( this->mWebView );
+	webkit_web_view_set_zoom_level ( webView, 1.0 );
+	webkit_web_view_evaluate_javascript ( webView, "document.documentElement.scrollWidth", -1, nullptr, nullptr, this->mCancellable, []( GObject* source, GAsyncResult* result, gpointer ) {
+		JSCValue* value = webkit_web_view_evaluate_javascript_finish ( WEBKIT_WEB_VIEW ( source ), result, nullptr );
+		if ( !value ) return;
+		double pageWidth = jsc_value_to_double ( value );
+		double viewWidth = gtk_widget_get_allocated_width ( GTK_WIDGET ( source ));
+		if ( pageWidth > viewWidth && viewWidth > 0.0 ) {
+			webkit_web_view_set_zoom_level ( WEBKIT_WEB_VIEW ( source ), std::max ( 0.25, viewWidth / pageWidth ));
+		}
+		g_object_unref ( value );
+	}, nullptr );
 }
 
 //----------------------------------------------------------------//
@@ -202,22 +296,69 @@ void VEXOWebViewGtk::LoadRequest ( const std::string& url ) {
 }
 
 //----------------------------------------------------------------//
-// Navigations wait for the delegate; new windows and responses keep
-// WebKit's own answers (no new window opens, what cannot show is not shown).
+// Navigations wait for the delegate; a window a page opens is WebKit's to
+// allow, then OnCreate's. A response is shown or refused, never
+// downloaded: the load it ends fails.
 int VEXOWebViewGtk::OnDecidePolicy ( void*, WebKitPolicyDecision* decision, int type, void* data ) {
 
-	if ( type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION ) return FALSE;
 	VEXOWebViewGtk* self = ( VEXOWebViewGtk* )data;
+	if ( type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE ) {
+		WebKitResponsePolicyDecision* response = WEBKIT_RESPONSE_POLICY_DECISION ( decision );
+		std::string refusal = Refusal ( response );
+		if ( refusal.empty ()) {
+			webkit_policy_decision_use ( decision );
+			return TRUE;
+		}
+		if ( webkit_response_policy_decision_is_main_frame_main_resource ( response )) {
+			self->mRefusal = refusal;
+		}
+		webkit_policy_decision_ignore ( decision );
+		return TRUE;
+	}
 
+	if ( type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION ) return FALSE;
 	WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action ( WEBKIT_NAVIGATION_POLICY_DECISION ( decision ));
-	const char* uri = webkit_uri_request_get_uri ( webkit_navigation_action_get_request ( action ));
-	std::string url = uri ? uri : "";
+	std::string url = URLOf ( webkit_navigation_action_get_request ( action ));
 	int navigationType = ToNavigationType ( webkit_navigation_action_get_navigation_type ( action ));
+
+	if ( !self->mApprovedURL.empty () && url == self->mApprovedURL ) {
+		self->mApprovedURL.clear ();
+		webkit_policy_decision_use ( decision );
+		return TRUE;
+	}
 
 	g_object_ref ( decision );
 	self->mDecisions.push_back ( decision );
 	self->mRunLoop.Post ([ self, decision, url, navigationType ]() { self->Decide ( decision, url, navigationType ); }, 0.0, self );
 	return TRUE;
+}
+
+//----------------------------------------------------------------//
+// A page opens a window (a link to a new one, window.open): none opens, and
+// the page loads in this view once the delegate lets it.
+GtkWidget* VEXOWebViewGtk::OnCreate ( void*, WebKitNavigationAction* action, void* data ) {
+
+	VEXOWebViewGtk* self = ( VEXOWebViewGtk* )data;
+	WebKitURIRequest* request = webkit_navigation_action_get_request ( action );
+	std::string url = URLOf ( request );
+	int navigationType = ToNavigationType ( webkit_navigation_action_get_navigation_type ( action ));
+	std::shared_ptr < WebKitURIRequest > held (( WebKitURIRequest* )g_object_ref ( request ), g_object_unref );
+	self->mRunLoop.Post ([ self, held, url, navigationType ]() { self->DecideNewWindow ( held.get (), url, navigationType ); }, 0.0, self );
+	return nullptr;
+}
+
+//----------------------------------------------------------------//
+// A download can start without a response to refuse (a link with the
+// download attribute): it ends before it has a file.
+void VEXOWebViewGtk::OnDownloadStarted ( void*, WebKitDownload* download, void* ) {
+
+	webkit_download_cancel ( download );
+	GtkWidget* webView = GTK_WIDGET ( webkit_download_get_web_view ( download ));
+	for ( VEXOWebViewGtk* view : sViews ) {
+		if ( view->mWebView == webView ) {
+			view->Fail ( "the page is a file to save, and a web view saves no file" );
+		}
+	}
 }
 
 //----------------------------------------------------------------//
@@ -231,48 +372,71 @@ void VEXOWebViewGtk::OnDone ( GtkWidget*, void* data ) {
 }
 
 //----------------------------------------------------------------//
-// A page that fits shows whole: the zoom goes back to 1 for the page to be
-// measured, then down to what fits its width.
+// A load's finish after its failure is no news. WebKit shows a blank page
+// in place of an address it refuses to reach, with no failure: that load
+// fails here.
 void VEXOWebViewGtk::OnLoadChanged ( void*, int event, void* data ) {
 
 	VEXOWebViewGtk* self = ( VEXOWebViewGtk* )data;
+	const char* uri = webkit_web_view_get_uri ( WEBKIT_WEB_VIEW ( self->mWebView ));
+	std::string url = uri ? uri : "";
 	if ( event == WEBKIT_LOAD_STARTED ) {
-		self->mLoadFailed = false;
+		self->mLoading = true;
+		self->mRefusal.clear ();
+		self->mStartedURL = url;
 		self->Tell ([ self ]( Delegate& delegate ) { delegate.DidStartLoad ( *self ); });
 		return;
 	}
-	if (( event != WEBKIT_LOAD_FINISHED ) || self->mLoadFailed ) return;
-
-	if ( self->GetSettings ().mScalesPageToFit ) {
-		WebKitWebView* webView = WEBKIT_WEB_VIEW ( self->mWebView );
-		webkit_web_view_set_zoom_level ( webView, 1.0 );
-		webkit_web_view_evaluate_javascript ( webView, "document.documentElement.scrollWidth", -1, nullptr, nullptr, self->mCancellable, []( GObject* source, GAsyncResult* result, gpointer ) {
-			JSCValue* value = webkit_web_view_evaluate_javascript_finish ( WEBKIT_WEB_VIEW ( source ), result, nullptr );
-			if ( !value ) return;
-			double pageWidth = jsc_value_to_double ( value );
-			double viewWidth = gtk_widget_get_allocated_width ( GTK_WIDGET ( source ));
-			if ( pageWidth > viewWidth && viewWidth > 0.0 ) {
-				webkit_web_view_set_zoom_level ( WEBKIT_WEB_VIEW ( source ), std::max ( 0.25, viewWidth / pageWidth ));
-			}
-			g_object_unref ( value );
-		}, nullptr );
+	if (( event == WEBKIT_LOAD_COMMITTED ) && ( url == BLANK ) && ( self->mStartedURL != BLANK )) {
+		self->Fail ( "the page did not load: its address is one pages may not reach (a blocked port)" );
+		return;
 	}
+	if (( event != WEBKIT_LOAD_FINISHED ) || !self->mLoading ) return;
+	self->mLoading = false;
+	self->FitPage ();
 	self->Tell ([ self ]( Delegate& delegate ) { delegate.DidFinishLoad ( *self ); });
 }
 
 //----------------------------------------------------------------//
-// A navigation the delegate refused is no failure; WebKit's own error page
-// is not shown.
+// A response this view refused fails the load with its reason. Otherwise
+// a policy change is the delegate's refusal of a navigation, no failure;
+// WebKit's own error page is not shown.
 int VEXOWebViewGtk::OnLoadFailed ( void*, int, const char*, void* failure, void* data ) {
 
 	VEXOWebViewGtk* self = ( VEXOWebViewGtk* )data;
 	GError* error = ( GError* )failure;
-	self->mLoadFailed = true;
-	if ( error && g_error_matches ( error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE )) return TRUE;
-
-	std::string description = error ? error->message : "the page did not load";
-	self->Tell ([ self, description ]( Delegate& delegate ) { delegate.DidFailLoad ( *self, VEXOPlatformValue::Error ( description )); });
+	if ( !self->mRefusal.empty ()) {
+		self->Fail ( self->mRefusal );
+	}
+	else if ( error && g_error_matches ( error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE )) {
+		self->mLoading = false;
+	}
+	else {
+		self->Fail ( error ? error->message : "the page did not load" );
+	}
 	return TRUE;
+}
+
+//----------------------------------------------------------------//
+void VEXOWebViewGtk::OnSizeAllocate ( GtkWidget*, void* allocation, void* data ) {
+
+	VEXOWebViewGtk* self = ( VEXOWebViewGtk* )data;
+	int width = (( GdkRectangle* )allocation )->width;
+	if ( width == self->mViewWidth ) return;
+	self->mViewWidth = width;
+	self->FitPage ();
+}
+
+//----------------------------------------------------------------//
+// The page is gone with its process, and so is the load under way.
+void VEXOWebViewGtk::OnWebProcessTerminated ( void*, int reason, void* data ) {
+
+	VEXOWebViewGtk* self = ( VEXOWebViewGtk* )data;
+	switch ( reason ) {
+		case WEBKIT_WEB_PROCESS_CRASHED:				self->Fail ( "the page's web process crashed" ); break;
+		case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:	self->Fail ( "the page used more memory than a web view allows" ); break;
+		default:										self->Fail ( "the page was ended: a script on it gave no answer" ); break;
+	}
 }
 
 //----------------------------------------------------------------//
@@ -351,7 +515,10 @@ void VEXOWebViewGtk::SetSettings ( const Settings& settings ) {
 	WebKitSettings* webSettings = webkit_web_view_get_settings ( webView );
 	webkit_settings_set_media_playback_allows_inline ( webSettings, settings.mAllowsInlineMediaPlayback );
 	webkit_settings_set_media_playback_requires_user_gesture ( webSettings, settings.mMediaPlaybackRequiresUserAction );
-	if ( !settings.mScalesPageToFit ) {
+	if ( settings.mScalesPageToFit ) {
+		this->FitPage ();
+	}
+	else {
 		webkit_web_view_set_zoom_level ( webView, 1.0 );
 	}
 }
@@ -365,9 +532,6 @@ bool VEXOWebViewGtk::Start () {
 	if ( started < 0 ) {
 		gdk_set_allowed_backends ( "x11" );
 		started = gtk_init_check ( nullptr, nullptr ) ? 1 : 0;
-		if ( started ) {
-			webkit_web_context_set_sandbox_enabled ( webkit_web_context_get_default (), TRUE );
-		}
 	}
 	return started == 1;
 }
@@ -393,12 +557,31 @@ VEXOWebViewGtk::VEXOWebViewGtk ( VEXORunLoop& runLoop, Config config ) :
 	mConfig ( std::move ( config )),
 	mAlive ( std::make_shared < bool >( true )) {
 
+	// WebKit's data stays in the game's folders, or in memory; every
+	// download is cancelled as it starts.
+	if ( !sContext ) {
+		const std::string& data = this->mConfig.mDataFolder;
+		const std::string& cache = this->mConfig.mCacheFolder;
+		WebKitWebsiteDataManager* manager = ( data.empty () || cache.empty ())
+			? webkit_website_data_manager_new_ephemeral ()
+			: webkit_website_data_manager_new ( "base-data-directory", data.c_str (), "base-cache-directory", cache.c_str (), nullptr );
+		sContext = webkit_web_context_new_with_website_data_manager ( manager );
+		g_object_unref ( manager );
+		webkit_web_context_set_sandbox_enabled ( sContext, TRUE );
+		g_signal_connect ( sContext, "download-started", G_CALLBACK ( OnDownloadStarted ), nullptr );
+	}
+
 	this->mCancellable = g_cancellable_new ();
-	this->mWebView = webkit_web_view_new ();
+	this->mWebView = webkit_web_view_new_with_context ( sContext );
 	g_object_ref_sink ( this->mWebView );
+	g_signal_connect ( this->mWebView, "create", G_CALLBACK ( OnCreate ), this );
 	g_signal_connect ( this->mWebView, "decide-policy", G_CALLBACK ( OnDecidePolicy ), this );
 	g_signal_connect ( this->mWebView, "load-changed", G_CALLBACK ( OnLoadChanged ), this );
 	g_signal_connect ( this->mWebView, "load-failed", G_CALLBACK ( OnLoadFailed ), this );
+	g_signal_connect ( this->mWebView, "size-allocate", G_CALLBACK ( OnSizeAllocate ), this );
+	g_signal_connect ( this->mWebView, "web-process-terminated", G_CALLBACK ( OnWebProcessTerminated ), this );
+	// Every window a page opens is a question to the delegate, gesture or not.
+	webkit_settings_set_javascript_can_open_windows_automatically ( webkit_web_view_get_settings ( WEBKIT_WEB_VIEW ( this->mWebView )), TRUE );
 
 	this->mWebWindow.mWindow = MakeWindow ();
 	gtk_container_add ( GTK_CONTAINER ( this->mWebWindow.mWindow ), this->mWebView );
@@ -406,6 +589,7 @@ VEXOWebViewGtk::VEXOWebViewGtk ( VEXORunLoop& runLoop, Config config ) :
 	this->mToolBarWindow.mWindow = MakeWindow ();
 	GtkWidget* bar = gtk_header_bar_new ();
 	GtkWidget* done = gtk_button_new_with_label ( "Done" );
+	FitToSlot ( bar, done );
 	gtk_header_bar_pack_end ( GTK_HEADER_BAR ( bar ), done );
 	g_signal_connect ( done, "clicked", G_CALLBACK ( OnDone ), this );
 	gtk_container_add ( GTK_CONTAINER ( this->mToolBarWindow.mWindow ), bar );
@@ -417,7 +601,9 @@ VEXOWebViewGtk::VEXOWebViewGtk ( VEXORunLoop& runLoop, Config config ) :
 
 //----------------------------------------------------------------//
 // Scripts under way are cancelled (their callbacks still come, and find
-// nothing of the view); navigations that waited for the delegate are refused.
+// nothing of the view); navigations that waited for the delegate are
+// refused. The page's process ends with the view, even one whose script
+// never ends.
 VEXOWebViewGtk::~VEXOWebViewGtk () {
 
 	*this->mAlive = false;
@@ -432,6 +618,7 @@ VEXOWebViewGtk::~VEXOWebViewGtk () {
 		g_object_unref ( decision );
 	}
 	webkit_web_view_stop_loading ( WEBKIT_WEB_VIEW ( this->mWebView ));
+	webkit_web_view_terminate_web_process ( WEBKIT_WEB_VIEW ( this->mWebView ));
 	gtk_widget_destroy ( this->mWebWindow.mWindow );
 	gtk_widget_destroy ( this->mToolBarWindow.mWindow );
 	g_object_unref ( this->mWebView );

@@ -6,7 +6,9 @@
 // what WebKit reports (loads, their failures, navigation
 // policy decisions) reaches the delegate from the run loop, never from
 // inside a GLib callback. Pages run in WebKit's own web processes, in its
-// sandbox.
+// sandbox, keeping their data in the game's own folders; nothing they load
+// is ever saved as a download, and a page that opens a window is loaded in
+// the view instead.
 #pragma once
 
 #include "platform/VEXOWebView.h"
@@ -19,6 +21,9 @@
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GCancellable GCancellable;
 typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
+typedef struct _WebKitDownload WebKitDownload;
+typedef struct _WebKitNavigationAction WebKitNavigationAction;
+typedef struct _WebKitURIRequest WebKitURIRequest;
 
 class VEXOWebViewGtk : public VEXOWebView {
 public:
@@ -28,8 +33,14 @@ public:
 		std::function < unsigned long ()> mGameWindow;
 		// The game's width in points, which its window's width in pixels divides.
 		float		mGameWidth = 320.0f;
-		// Seconds a script may take before EvaluateJavaScript gives up on it.
+		// Seconds a script may take before EvaluateJavaScript gives up on it
+		// and ends the page's web process, so that the view can load again.
 		double		mScriptTimeout = 5.0;
+		// Where pages keep their storage and cookies, and where WebKit keeps
+		// its cache: the game's own folders. The first view's serve every
+		// view of the process; without them nothing is kept on disk.
+		std::string	mDataFolder;
+		std::string	mCacheFolder;
 	};
 
 	//----------------------------------------------------------------//
@@ -71,16 +82,31 @@ private:
 	// Shows, hides, moves and sizes the window as the view says.
 	void			Place				( Placed& placed, const VEXOPlatformView* view, int gameX, int gameY, float scale );
 	void			PlaceWindows		();
-	// Runs on the run loop, asking the delegate, then decides; the view
-	// may be gone after the delegate's answer.
+	// Whether the delegate lets the load go ahead; the view may be gone
+	// after its answer.
+	bool			Allows				( const std::string& url, int navigationType );
+	// Runs on the run loop, asking the delegate, then decides.
 	void			Decide				( WebKitPolicyDecision* decision, const std::string& url, int navigationType );
+	// The same question for a page that opens a window: once the delegate
+	// lets it, the request loads in this view.
+	void			DecideNewWindow		( WebKitURIRequest* request, const std::string& url, int navigationType );
+	// With the page to fit, its zoom for the view's width now: the page is
+	// measured at zoom 1 and shrunk to fit, once it has loaded and whenever
+	// the view gets a new width, not before the view has one.
+	void			FitPage				();
+	// The load under way ends as failed with the description, once.
+	void			Fail				( const std::string& description );
 	// Posts a call of the delegate, unless the view is gone by then.
 	void			Tell				( std::function < void ( Delegate& )> call );
 
+	static GtkWidget*	OnCreate		( void* webView, WebKitNavigationAction* action, void* self );
 	static void		OnDone				( GtkWidget* button, void* self );
 	static int		OnDecidePolicy		( void* webView, WebKitPolicyDecision* decision, int type, void* self );
+	static void		OnDownloadStarted	( void* context, WebKitDownload* download, void* );
 	static void		OnLoadChanged		( void* webView, int event, void* self );
 	static int		OnLoadFailed		( void* webView, int event, const char* uri, void* error, void* self );
+	static void		OnSizeAllocate		( GtkWidget* webView, void* allocation, void* self );
+	static void		OnWebProcessTerminated	( void* webView, int reason, void* self );
 
 	VEXORunLoop&	mRunLoop;
 	Config			mConfig;
@@ -89,6 +115,14 @@ private:
 	Placed			mWebWindow;
 	Placed			mToolBarWindow;
 	GCancellable*	mCancellable = nullptr;	// cancels the scripts under way when the view goes
-	bool			mLoadFailed = false;	// the load's finish follows its failure: no news
+	bool			mLoading = false;		// a load started and has neither finished nor failed
+	std::string		mStartedURL;			// the address the load under way, or the last one, started from
+	// Why this view refused the response of the load under way (a file to
+	// save, a type it cannot show); WebKit reports it as a policy change.
+	std::string		mRefusal;
+	// The page a window was to open for, which the delegate let load: its
+	// navigation is not asked about again.
+	std::string		mApprovedURL;
+	int				mViewWidth = 0;			// as last laid out; 0 before the view ever was
 	std::vector < WebKitPolicyDecision* >	mDecisions;	// waiting for the delegate
 };

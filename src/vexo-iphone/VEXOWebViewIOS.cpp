@@ -356,7 +356,7 @@ void VEXOWebViewIOS::RegisterLogMessages () {
 	VEXOLogMgr* logMgr = AffirmGlobal < VEXOLogMgr >();
 	if ( logMgr ) {
 		logMgr->RegisterLogMessage ( VEXOWebViewIOS_ScriptThrew_S, VEXOLogMgr::LOG_WARNING, "a web view's script failed: %s" );
-		logMgr->RegisterLogMessage ( VEXOWebViewIOS_ScriptTimedOut, VEXOLogMgr::LOG_WARNING, "a web view's script gave no answer within 5 seconds" );
+		logMgr->RegisterLogMessage ( VEXOWebViewIOS_ScriptTimedOut, VEXOLogMgr::LOG_WARNING, "a web view's script gave no answer within 5 seconds: its page was ended, for the view to load again" );
 		logMgr->RegisterLogMessage ( VEXOWebViewIOS_ScriptRefused, VEXOLogMgr::LOG_WARNING, "a web view's script was refused: another one is still being evaluated" );
 	}
 }

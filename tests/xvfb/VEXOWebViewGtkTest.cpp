@@ -1,17 +1,21 @@
 // The WebKitGTK web view over a game window (run under Xvfb): its windows
-// follow the view and its toolbar onto and off the screen, the toolbar's
-// Done button reaches the toolbar's target, and two hundred views made and
-// destroyed leave no window and no web process behind.
+// follow the view and its toolbar onto and off the screen at their slots'
+// sizes, the toolbar's Done button reaches the toolbar's target, a script
+// that never ends costs only its page, and views made and destroyed leave
+// no window and no web process behind.
 #include "platform/VEXOWebViewGtk.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <dirent.h>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 // After every other header: Xlib's macros (None, Bool, Status) clash with theirs.
 #include <gtk/gtk.h>
@@ -24,17 +28,32 @@ double Now () {
 }
 
 // The child processes of every thread of this process.
-int CountChildren () {
-	int children = 0;
+std::vector < int > Children () {
+	std::vector < int > children;
 	DIR* tasks = opendir ( "/proc/self/task" );
-	if ( !tasks ) return -1;
+	if ( !tasks ) return children;
 	while ( dirent* task = readdir ( tasks )) {
 		if ( task->d_name [ 0 ] == '.' ) continue;
 		std::ifstream list ( std::string ( "/proc/self/task/" ) + task->d_name + "/children" );
-		for ( int pid; list >> pid; ) ++children;
+		for ( int pid; list >> pid; ) children.push_back ( pid );
 	}
 	closedir ( tasks );
 	return children;
+}
+
+int CountChildren () {
+	return ( int )Children ().size ();
+}
+
+// Those that run pages (through the sandbox or not).
+int CountWebProcesses () {
+	int processes = 0;
+	for ( int pid : Children ()) {
+		std::ifstream command ( "/proc/" + std::to_string ( pid ) + "/cmdline" );
+		std::string text (( std::istreambuf_iterator < char >( command )), std::istreambuf_iterator < char >());
+		processes += text.find ( "WebKitWebProcess" ) != std::string::npos ? 1 : 0;
+	}
+	return processes;
 }
 
 int CountShownWindows () {
@@ -67,6 +86,15 @@ GtkWidget* FindButton ( GtkWidget* widget ) {
 	return found;
 }
 
+// What the view tells: "start", "finish" or "fail".
+struct Recorder : public VEXOWebView::Delegate {
+	std::vector < std::string > mEvents;
+	void DidFailLoad ( VEXOWebView&, const VEXOPlatformValue& ) override { this->mEvents.push_back ( "fail" ); }
+	void DidFinishLoad ( VEXOWebView& ) override { this->mEvents.push_back ( "finish" ); }
+	void DidStartLoad ( VEXOWebView& ) override { this->mEvents.push_back ( "start" ); }
+	bool ShouldStartLoad ( VEXOWebView&, const std::string&, int ) override { return true; }
+};
+
 struct DoneTarget : public VEXOToolbar::Target {
 	int mTaps = 0;
 	void DoneButtonPressed () override { ++this->mTaps; }
@@ -98,6 +126,15 @@ protected:
 		for ( double end = Now () + seconds; Now () < end; ) {
 			this->mRunLoop.RunPass ( 0.01 );
 		}
+	}
+
+	// Runs until the test holds, for at most the time given; whether it held.
+	template < typename TEST >
+	bool RunUntil ( TEST test, double seconds ) {
+		for ( double end = Now () + seconds; !test () && Now () < end; ) {
+			this->mRunLoop.RunPass ( 0.01 );
+		}
+		return test ();
 	}
 
 	VEXORunLoop				mRunLoop;
@@ -148,6 +185,65 @@ TEST_F ( VEXOWebViewGtkTest, WindowsFollowTheViewsAndDoneReachesTheTarget ) {
 	EXPECT_EQ ( CountShownWindows (), 0 );
 	webView.reset ();
 	this->RunFor ( 0.1 );
+	EXPECT_EQ ( CountWindows (), 0 );
+}
+
+//----------------------------------------------------------------//
+// At one pixel a point and at two: the bar's window is the bar's slot, the
+// view's window the rest.
+TEST_F ( VEXOWebViewGtkTest, TheWindowsAreTheirSlotsSize ) {
+
+	for ( float gameWidth : { 320.0f, 160.0f }) {
+		this->mConfig.mGameWidth = gameWidth;
+		VEXOToolbar toolBar;
+		std::unique_ptr < VEXOWebViewGtk > webView ( new VEXOWebViewGtk ( this->mRunLoop, this->mConfig ));
+		webView->SetToolBar ( &toolBar );
+		toolBar.SetFrame ({ 0.0f, 0.0f, 160.0f, 44.0f });
+		webView->SetFrame ({ 0.0f, 44.0f, 160.0f, 200.0f });
+		this->mPresenter.AddSubview ( toolBar );
+		this->mPresenter.AddSubview ( *webView );
+		this->RunFor ( 0.3 );
+
+		int scale = ( int )( 320.0f / gameWidth );
+		std::vector < int > heights;
+		GList* windows = gtk_window_list_toplevels ();
+		for ( GList* window = windows; window; window = window->next ) {
+			heights.push_back ( gtk_widget_get_allocated_height ( GTK_WIDGET ( window->data )));
+		}
+		g_list_free ( windows );
+		std::sort ( heights.begin (), heights.end ());
+		EXPECT_EQ ( heights, ( std::vector < int >{ 44 * scale, 200 * scale })) << "at " << scale << " pixels a point";
+		toolBar.RemoveFromSuperview ();
+	}
+}
+
+//----------------------------------------------------------------//
+// A script that never ends costs its page, not the view: the next load and
+// script are answered. A page whose own script never ends goes with its
+// view, process and all, at once.
+TEST_F ( VEXOWebViewGtkTest, AScriptThatNeverEndsCostsThePageNotTheView ) {
+
+	this->mConfig.mScriptTimeout = 0.5;
+	Recorder recorder;
+	std::unique_ptr < VEXOWebViewGtk > webView ( new VEXOWebViewGtk ( this->mRunLoop, this->mConfig ));
+	webView->SetDelegate ( &recorder );
+	this->mPresenter.AddSubview ( *webView );
+	auto loaded = [ &recorder ]() { return !recorder.mEvents.empty () && recorder.mEvents.back () != "start"; };
+
+	webView->LoadHTMLString ( "<p>one</p>", "" );
+	ASSERT_TRUE ( this->RunUntil ( loaded, 10.0 ));
+	EXPECT_EQ ( webView->EvaluateJavaScript ( "while ( true ) {}" ).mOutcome, VEXOWebView::ScriptResult::TIMED_OUT );
+	recorder.mEvents.clear ();
+	webView->LoadHTMLString ( "<p>two</p>", "" );
+	ASSERT_TRUE ( this->RunUntil ( loaded, 10.0 ));
+	EXPECT_EQ ( recorder.mEvents, ( std::vector < std::string >{ "start", "finish" }));
+	EXPECT_EQ ( webView->EvaluateJavaScript ( "1+1" ).mText, "2" );
+
+	webView->LoadHTMLString ( "<script>while ( true ) {}</script>", "" );
+	this->RunFor ( 1.0 );
+	EXPECT_GT ( CountWebProcesses (), 0 );
+	webView.reset ();
+	EXPECT_TRUE ( this->RunUntil ([]() { return CountWebProcesses () == 0; }, 3.0 ));
 	EXPECT_EQ ( CountWindows (), 0 );
 }
 

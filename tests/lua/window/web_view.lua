@@ -3,13 +3,17 @@
 -- loopback HTTP server this script serves as frames go by, raises the
 -- events in their order, lets the listener refuse a navigation, answers
 -- JavaScript, walks its history, and can be closed or collected while a
--- page loads or a script runs.
+-- page loads or a script runs. What it cannot show it refuses and saves
+-- nowhere; a script that never ends costs the page, not the view; a page
+-- loaded hidden fits once shown; a page's new windows load in the view.
+-- No web process outlives its view.
 local check = dofile ( "../lib/check.lua" )
 local frames = dofile ( "../lib/frames.lua" )
 local socket = require "socket"
 
--- The loopback server: /one and /two are pages, /missing is a 404 page and
--- /slow never answers.
+-- The loopback server: /one and /two are pages, /missing is a 404 page,
+-- /slow never answers, /save is a file to save and /to-save sends a page
+-- there; /links opens /two in a new window.
 local server = assert ( socket.bind ( "127.0.0.1", 0 ))
 server:settimeout ( 0 )
 local _, port = server:getsockname ()
@@ -19,6 +23,9 @@ local pages = {
 	[ "/one" ] = { "200 OK", "<title>one</title><p>page one</p>" },
 	[ "/two" ] = { "200 OK", "<title>two</title><p>page two</p>" },
 	[ "/missing" ] = { "404 Not Found", "<title>missing</title><p>not here</p>" },
+	[ "/save" ] = { "200 OK", "saved nowhere", "Content-Type: text/plain\r\nContent-Disposition: attachment; filename=\"vexo-saved-nowhere.txt\"" },
+	[ "/to-save" ] = { "200 OK", "<script>location = '/save'</script>" },
+	[ "/links" ] = { "200 OK", "<a id='blank' target='_blank' href='/two'>two</a>" },
 }
 
 local function serve ()
@@ -36,7 +43,7 @@ local function serve ()
 		local page = path and pages [ path ]
 		if page then
 			entry.socket:settimeout ( 1 )
-			entry.socket:send ( "HTTP/1.1 " .. page [ 1 ] .. "\r\nContent-Type: text/html\r\nContent-Length: " .. #page [ 2 ] .. "\r\nConnection: close\r\n\r\n" .. page [ 2 ])
+			entry.socket:send ( "HTTP/1.1 " .. page [ 1 ] .. "\r\n" .. ( page [ 3 ] or "Content-Type: text/html" ) .. "\r\nContent-Length: " .. #page [ 2 ] .. "\r\nConnection: close\r\n\r\n" .. page [ 2 ])
 			entry.socket:close ()
 			table.remove ( clients, i )
 		elseif err == "closed" then
@@ -58,7 +65,7 @@ local function waitFrames ( n )
 end
 
 -- A view whose listeners note every event in events.
-local function makeView ( events, allow )
+local function makeView ( events, allow, hidden )
 	local webView = VEXOWebViewIOS.new ()
 	webView:setListener ( VEXOWebViewIOS.SHOULD_START_LOAD_WITH_REQUEST, function ( self, url, navigation )
 		events [ #events + 1 ] = "ask " .. navigation .. " " .. url
@@ -70,7 +77,7 @@ local function makeView ( events, allow )
 		events [ #events + 1 ] = "fail"
 		events.error = err
 	end )
-	webView:initWebView ( 0, 0, 320, 400, false )
+	webView:initWebView ( 0, 0, 320, 400, hidden )
 	return webView
 end
 
@@ -83,6 +90,39 @@ local function load ( webView, events, url )
 	local before = #events
 	webView:loadRequest ( url )
 	waitFor ( function () return #events > before and ( last ( events ) == "finish" or last ( events ) == "fail" ) end, url )
+end
+
+-- The lines a shell command prints.
+local function lines ( command )
+	local pipe = io.popen ( command )
+	local found = {}
+	for line in pipe:lines () do found [ #found + 1 ] = line end
+	pipe:close ()
+	return found
+end
+
+-- WebKit's web processes this run started: those among this process's
+-- descendants (the sandbox may stand between) that run a page.
+local function webProcesses ()
+	local host = lines ( "echo $PPID" ) [ 1 ]
+	local children, commands = {}, {}
+	for _, line in ipairs ( lines ( "ps -e -o pid= -o ppid= -o args=" )) do
+		local pid, ppid, args = line:match ( "^%s*(%d+)%s+(%d+)%s+(.*)$" )
+		if pid then
+			children [ ppid ] = children [ ppid ] or {}
+			table.insert ( children [ ppid ], pid )
+			commands [ pid ] = args
+		end
+	end
+	local count = 0
+	local function walk ( pid )
+		for _, child in ipairs ( children [ pid ] or {}) do
+			if commands [ child ]:find ( "WebKitWebProcess", 1, true ) then count = count + 1 end
+			walk ( child )
+		end
+	end
+	walk ( host )
+	return count
 end
 
 local log = os.tmpname ()
@@ -116,16 +156,38 @@ frames.run ( check, "web_view", {
 		webView:closeWebView ()
 	end },
 
-	{ "a load from a port nobody listens on fails with WebKit's reason", function ()
+	{ "a load from a port nobody listens on, or one WebKit blocks, fails with WebKit's reason", function ()
 		local closed = assert ( socket.bind ( "127.0.0.1", 0 ))
 		local _, closedPort = closed:getsockname ()
 		closed:close ()
-		local events = {}
-		local webView = makeView ( events )
-		load ( webView, events, "http://127.0.0.1:" .. closedPort .. "/" )
-		check.equal ( table.concat ( events, ", " ), "ask 5 http://127.0.0.1:" .. closedPort .. "/, start, fail" )
-		check.isTrue ( events.error ~= nil, "the error" )
-		webView:closeWebView ()
+		for _, port in ipairs ({ closedPort, 1 }) do
+			local events = {}
+			local webView = makeView ( events )
+			load ( webView, events, "http://127.0.0.1:" .. port .. "/" )
+			check.equal ( table.concat ( events, ", " ), "ask 5 http://127.0.0.1:" .. port .. "/, start, fail", "port " .. port )
+			check.isTrue ( events.error ~= nil, "the error" )
+			webView:closeWebView ()
+		end
+	end },
+
+	{ "a file to save, loaded or reached from a page, fails the load and is saved nowhere", function ()
+		local home = assert ( os.getenv ( "HOME" ))
+		local cases = {
+			{ "/save", "ask 5 " .. base .. "/save, start, fail" },
+			{ "/to-save", "ask 5 " .. base .. "/to-save, start, finish, ask 5 " .. base .. "/save, start, fail" },
+		}
+		for _, case in ipairs ( cases ) do
+			local events = {}
+			local webView = makeView ( events )
+			webView:loadRequest ( base .. case [ 1 ])
+			waitFor ( function () return last ( events ) == "fail" end, case [ 1 ])
+			waitFrames ( 30 )
+			check.equal ( table.concat ( events, ", " ), case [ 2 ], case [ 1 ])
+			check.contains ( events.error, "saves no file", case [ 1 ])
+			webView:closeWebView ()
+		end
+		local folders = { home, os.getenv ( "XDG_DATA_HOME" ) or "", os.getenv ( "XDG_CACHE_HOME" ) or "", os.getenv ( "TMPDIR" ) or "/tmp" }
+		check.equal ( table.concat ( lines ( "find '" .. table.concat ( folders, "' '" ) .. "' -name 'vexo-saved-nowhere*' 2>/dev/null" ), ", " ), "" )
 	end },
 
 	{ "a navigation the listener refuses goes nowhere", function ()
@@ -191,6 +253,62 @@ frames.run ( check, "web_view", {
 		check.equal ( webView:isLoading (), false )
 	end },
 
+	{ "after a script that never ends, the view loads and answers again", function ()
+		local events = {}
+		local webView = makeView ( events )
+		load ( webView, events, base .. "/one" )
+		VEXOLogMgr.openFile ( log )
+		check.equal ( webView:runJavaScript ( "while ( true ) {}" ), "" )
+		VEXOLogMgr.closeFile ()
+		check.contains ( check.readFile ( log ), "gave no answer within 5 seconds: its page was ended" )
+		load ( webView, events, base .. "/two" )
+		check.equal ( last ( events ), "finish" )
+		check.equal ( webView:runJavaScript ( "1+1" ), "2" )
+		check.equal ( webView:runJavaScript ( "document.title" ), "two" )
+		webView:closeWebView ()
+	end },
+
+	{ "a page loaded while the view is hidden fits the view's width once shown", function ()
+		local events = {}
+		local webView = makeView ( events, nil, true )
+		load ( webView, events, base .. "/one" )
+		waitFrames ( 10 )
+		webView:show ()
+		local width
+		waitFor ( function ()
+			width = webView:runJavaScript ( "window.innerWidth" )
+			return width == "320"
+		end, "the page's fit" )
+		check.equal ( width, "320" )
+		webView:closeWebView ()
+	end },
+
+	{ "a page's new windows are asked for and, let, load in the view", function ()
+		local cases = {
+			-- what the page does, the navigation the listener hears, whether it lets it
+			{ "document.getElementById ( 'blank' ).click ()", "ask 0 " .. base .. "/two", true },
+			{ "window.open ( '/one' ); ''", "ask 5 " .. base .. "/one", true },
+			{ "window.open ( '/one' ); ''", "ask 5 " .. base .. "/one", false },
+		}
+		for _, case in ipairs ( cases ) do
+			local events = {}
+			local webView = makeView ( events, function ( url ) return case [ 3 ] or not url:find ( "/one" ) end )
+			load ( webView, events, base .. "/links" )
+			local before = #events
+			webView:runJavaScript ( case [ 1 ])
+			if case [ 3 ] then
+				waitFor ( function () return last ( events ) == "finish" and #events > before end, case [ 1 ])
+				check.equal ( table.concat ( events, ", ", before + 1 ), case [ 2 ] .. ", start, finish", case [ 1 ])
+				check.equal ( webView:getCurrentRequest (), case [ 2 ]:match ( "%S+$" ), case [ 1 ])
+			else
+				waitFrames ( 30 )
+				check.equal ( table.concat ( events, ", ", before + 1 ), case [ 2 ], case [ 1 ])
+				check.equal ( webView:getCurrentRequest (), base .. "/links", case [ 1 ])
+			end
+			webView:closeWebView ()
+		end
+	end },
+
 	{ "a view collected while its script still runs stays gone", function ()
 		local events = {}
 		local webView = makeView ( events )
@@ -203,5 +321,10 @@ frames.run ( check, "web_view", {
 		webView = nil
 		collectgarbage ( "collect" )
 		waitFrames ( 120 )
+	end },
+
+	{ "no web process outlives its view", function ()
+		collectgarbage ( "collect" )
+		waitFor ( function () return webProcesses () == 0 end, "the web processes' end" )
 	end },
 }, true )

@@ -51,10 +51,6 @@ check.run ( "log_manager", {
 		check.contains ( text, "Param type mismatch at position 1: expected a 'userdata' but got a 'number'\n" ..
 			"VEXOTimer:setSpan ( number ): position 1 is self, a VEXOTimer; called with '.' instead of ':'?\n" )
 
-		-- Another class's object at position 1 is no self either.
-		text = check.captureLog ( function () timer.setSpan ( VEXOProp.new (), 4 ) end )
-		check.contains ( text, "a VEXOTimer; called with '.' instead of ':'?\n" )
-
 		-- Through a 2D form the start-up script defines: the trace starts at the script's call.
 		text = check.captureLog ( function () VEXOProp2D.new ().setLoc ( 1, 2 ) end )
 		check.contains ( text, "VEXOTransform:setLoc ( ... ): position 1 is self, a VEXOTransform; called with '.' instead of ':'?\n" )

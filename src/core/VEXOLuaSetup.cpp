@@ -46,7 +46,8 @@ STLString MethodForm ( lua_State* L, const char* className, const char* letters 
 }
 
 //----------------------------------------------------------------//
-void ReportMisfit ( VEXOLuaState& state, const VEXOLuaSignature& signature, int position, RTTIRecord* selfClass ) {
+// Kept out of the check, so that every call's prologue stays short.
+__attribute__ (( noinline, cold )) void ReportMisfit ( VEXOLuaState& state, const VEXOLuaSignature& signature, int position, RTTIRecord* selfClass ) {
 
 	VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
 	if ( !logMgr ) return;

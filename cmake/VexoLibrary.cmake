@@ -11,18 +11,23 @@ function(vexo_library name)
 	target_link_libraries(vexo_${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# vexo_test(<subsystem> LIBS <targets...>): one GoogleTest binary per
-# subsystem, built from tests/<subsystem>/*.cpp and registered with CTest.
+# vexo_test(<subsystem> [AS <name>] LIBS <targets...>): one GoogleTest binary
+# per subsystem, built from tests/<subsystem>/*.cpp and registered with CTest,
+# as test_<subsystem> and test <subsystem> or, with AS, under that name.
 function(vexo_test name)
-	cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+	cmake_parse_arguments(ARG "" "AS" "LIBS" ${ARGN})
 	file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
 	if(NOT sources)
 		return()
 	endif()
-	add_executable(test_${name} ${sources})
-	target_compile_options(test_${name} PRIVATE ${VEXO_WARNINGS})
-	target_include_directories(test_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-	target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-	add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1
+	set(test ${name})
+	if(ARG_AS)
+		set(test ${ARG_AS})
+	endif()
+	add_executable(test_${test} ${sources})
+	target_compile_options(test_${test} PRIVATE ${VEXO_WARNINGS})
+	target_include_directories(test_${test} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+	target_link_libraries(test_${test} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+	add_test(NAME ${test} COMMAND test_${test} --gtest_brief=1
 		WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()

@@ -24,6 +24,8 @@ public:
 	}
 
 	RTTIRecord*			GetTypeRecord		() const { return this->mType; }
+	// Whether this object is of the class of that record.
+	bool				IsOfType			( RTTIRecord& record ) { return this->mType == &record || this->mType->AsType ( record, this->mThis ); }
 	// False when this object's class has more ancestors than its type record
 	// holds; casts to the farthest ones then fail.
 	bool				HasWholeTypeRecord	() { return this->mType->AffirmCastTable ( this->mThis ); }
@@ -40,8 +42,7 @@ protected:
 		this->mThis = self;
 		this->mType = &RTTIRecord::Get < TYPE >();
 		if ( !this->mType->IsComplete ()) {
-			( this->mType->template AddLink < TYPE, BASES >(), ... );
-			this->mType->Complete ( static_cast < RTTIBase* >( self )->TypeName ());
+			this->mType->template Complete < TYPE, BASES... >( static_cast < RTTIBase* >( self )->TypeName ());
 		}
 	}
 

@@ -1,28 +1,31 @@
-// RTTIRecord: links to direct bases and the lazily built cast table.
+// RTTIRecord: links to direct bases and the cast table, each set once.
 #include "core/RTTIRecord.h"
 
-//----------------------------------------------------------------//
-bool RTTIRecord::AddLink ( RTTILinkBase& link ) {
+#include <mutex>
 
-	if ( this->mComplete ) return true;
-	if ( this->mLinkCount >= MAX_LINKS ) {
-		this->mTruncated = true;
-		return false;
-	}
-	this->mLinks [ this->mLinkCount++ ] = &link;
-	return true;
+namespace {
+
+// Taken only while a record is completed or its cast table built, once a class.
+std::mutex& RecordMutex () {
+	static std::mutex mutex;
+	return mutex;
 }
+
+} // namespace
 
 //----------------------------------------------------------------//
 bool RTTIRecord::AffirmCastTable ( void* ptr ) {
 
 	// Every object of one most derived class shares its layout, so the table
 	// built from the first object serves all the others.
-	if ( !this->mCastTableBuilt && ptr ) {
-		this->BuildCastTable ( *this, ptr, 0 );
-		this->mCastTableBuilt = true;
+	if ( ptr && !this->mCastTableBuilt.load ( std::memory_order_acquire )) {
+		std::lock_guard < std::mutex > lock ( RecordMutex ());
+		if ( !this->mCastTableBuilt.load ( std::memory_order_relaxed )) {
+			this->BuildCastTable ( *this, ptr, 0 );
+			this->mCastTableBuilt.store ( true, std::memory_order_release );
+		}
 	}
-	return !this->mTruncated;
+	return !this->mTruncated.load ( std::memory_order_relaxed );
 }
 
 //----------------------------------------------------------------//
@@ -51,7 +54,7 @@ void RTTIRecord::BuildCastTable ( RTTIRecord& record, void* ptr, int32_t offset 
 			if ( this->mCastTargets [ i ] == &record ) return;
 		}
 		if ( this->mCastCount >= MAX_CASTS ) {
-			this->mTruncated = true;
+			this->mTruncated.store ( true, std::memory_order_relaxed );
 			return;
 		}
 		this->mCastTargets [ this->mCastCount ] = &record;
@@ -67,10 +70,20 @@ void RTTIRecord::BuildCastTable ( RTTIRecord& record, void* ptr, int32_t offset 
 }
 
 //----------------------------------------------------------------//
-void RTTIRecord::Complete ( const char* name ) {
+void RTTIRecord::Complete ( const char* name, RTTILinkBase* const* links, uint32_t count ) {
 
-	this->mComplete = true;
+	std::lock_guard < std::mutex > lock ( RecordMutex ());
+	if ( this->mComplete.load ( std::memory_order_relaxed )) return;
+
+	for ( uint32_t i = 0; i < count; ++i ) {
+		if ( this->mLinkCount == MAX_LINKS ) {
+			this->mTruncated.store ( true, std::memory_order_relaxed );
+			break;
+		}
+		this->mLinks [ this->mLinkCount++ ] = links [ i ];
+	}
 	this->mName = name ? name : "";
+	this->mComplete.store ( true, std::memory_order_release );
 }
 
 //----------------------------------------------------------------//

@@ -1,8 +1,11 @@
 // RTTIRecord: the engine's own per-class type record. It lists the direct
 // bases of a class and answers casts across virtual inheritance without the
-// compiler's type information.
+// compiler's type information. A class's first objects may be made on any
+// thread, several at once: the record is completed, and its cast table
+// built, once, under a lock that later objects never take.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -57,12 +60,14 @@ public:
 		return record;
 	}
 
-	// Adds a direct base; ignored once the record is complete. Returns false
-	// when the record already holds MAX_LINKS bases.
-	template < typename TYPE, typename BASE >
-	bool AddLink () {
-		static RTTILink < TYPE, BASE > link;
-		return this->AddLink ( link );
+	// Adds TYPE's direct bases, in declaration order, and marks the record
+	// complete; name is the class's name, as its objects' TypeName gives it.
+	// Does nothing once the record is complete. Bases past MAX_LINKS are
+	// left out, and casts to them fail.
+	template < typename TYPE, typename... BASES >
+	void Complete ( const char* name ) {
+		RTTILinkBase* links [] = { &Link < TYPE, BASES >()..., nullptr };
+		this->Complete ( name, links, sizeof... ( BASES ));
 	}
 
 	// Builds the cast table from the object whose most derived part is at ptr,
@@ -72,9 +77,6 @@ public:
 	// Pointer to the target class's part of the object whose most derived
 	// part is at ptr, or null when the object is not of that class.
 	void*			AsType				( RTTIRecord& target, void* ptr );
-	// Marks the record complete; name is the class's name, as its objects'
-	// TypeName gives it.
-	void			Complete			( const char* name );
 	// The record of the direct base at index, in declaration order; null
 	// past the last.
 	RTTIRecord*		GetBase				( uint32_t index ) const { return index < this->mLinkCount ? this->mLinks [ index ]->mTarget : nullptr; }
@@ -82,7 +84,7 @@ public:
 	uint32_t		GetLinkCount		() const { return this->mLinkCount; }
 	// Empty until the record is complete.
 	const char*		GetName				() const { return this->mName; }
-	bool			IsComplete			() const { return this->mComplete; }
+	bool			IsComplete			() const { return this->mComplete.load ( std::memory_order_acquire ); }
 	// Visits this class and each of its ancestors once, every class after
 	// all of its bases, so that what a class adds overrides theirs.
 	// ptr is the object's most derived part; the walk follows the links, so
@@ -94,20 +96,28 @@ public:
 	RTTIRecord& operator= ( const RTTIRecord& ) = delete;
 
 private:
-	bool			AddLink				( RTTILinkBase& link );
+	template < typename TYPE, typename BASE >
+	static RTTILinkBase& Link () {
+		static RTTILink < TYPE, BASE > link;
+		return link;
+	}
+
 	void			BuildCastTable		( RTTIRecord& record, void* ptr, int32_t offset );
+	void			Complete			( const char* name, RTTILinkBase* const* links, uint32_t count );
 	void			VisitClasses		( void* ptr, ClassVisitor visit, void* context, std::vector < RTTIRecord* >& visited );
 
+	// Written once, under the lock, before mComplete is set.
 	RTTILinkBase*	mLinks [ MAX_LINKS ] = {};
 	uint32_t		mLinkCount = 0;
-	bool			mComplete = false;
-	bool			mTruncated = false;
 	const char*		mName = "";
+	std::atomic < bool >	mComplete { false };
+	std::atomic < bool >	mTruncated { false };
 
+	// Written once, under the lock, before mCastTableBuilt is set.
 	RTTIRecord*		mCastTargets [ MAX_CASTS ] = {};
 	int32_t			mCastOffsets [ MAX_CASTS ] = {};
 	uint32_t		mCastCount = 0;
-	bool			mCastTableBuilt = false;
+	std::atomic < bool >	mCastTableBuilt { false };
 };
 
 template < typename TYPE, typename BASE >

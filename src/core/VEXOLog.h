@@ -70,8 +70,13 @@ enum {
 	VEXOBox2DWorld_IterationsCapped_FD		= 41,
 	// The rate asked for, and the rate the output runs instead.
 	VEXOKwobSystem_SampleRateClamped_FD		= 42,
+	// A skeleton's method that needs the instance (or the player) init makes.
+	VEXOSpineSkeleton_NotInitialized		= 43,
+	// The line after a method's VEXO_ParamTypeMismatch_DSS: the method's Lua
+	// form, its class, and the note on a call with '.' (or nothing).
+	VEXO_ParamTypeMismatchForm_SSS			= 44,
 	// The source, the destination, and why the one is not copied to the other.
-	VEXOFileSystem_CopyRefused_SSS			= 43,
+	VEXOFileSystem_CopyRefused_SSS			= 45,
 };
 
 // Reports a message through the current context's log manager, with the

@@ -61,6 +61,9 @@ const BuiltInMessage BUILT_IN_MESSAGES [] = {
 	{ VEXOBox2D_InvalidValue_SFS,			nullptr,								VEXOLogMgr::LOG_ERROR,		"BOX2D ERROR: %s %g is invalid (%s); nothing was changed" },
 	{ VEXOBox2DWorld_IterationsCapped_FD,	nullptr,								VEXOLogMgr::LOG_WARNING,	"BOX2D WARNING: %g iterations a step asked for; the world runs %d" },
 	{ VEXOKwobSystem_SampleRateClamped_FD,	nullptr,								VEXOLogMgr::LOG_WARNING,	"SOUND: the output cannot run at a sample rate of %g Hz; it runs at %u Hz" },
+	// The trailing space is the text scripts have always seen.
+	{ VEXOSpineSkeleton_NotInitialized,		nullptr,								VEXOLogMgr::LOG_ERROR,		"VEXOSpineSkeleton not initialized " },
+	{ VEXO_ParamTypeMismatchForm_SSS,		nullptr,								VEXOLogMgr::LOG_ERROR,		"%s: position 1 is self, a %s%s" },
 	{ VEXOFileSystem_CopyRefused_SSS,		nullptr,								VEXOLogMgr::LOG_ERROR,		"FILE SYSTEM: '%s' was not copied to '%s': %s; nothing was changed" },
 };
 
@@ -155,29 +158,23 @@ VEXO_LUA_SINGLETON ( VEXOLogMgr, VEXOLuaObject ) {
 	//----------------------------------------------------------------//
 	// VEXOLogMgr.openFile ( path )
 	static int _openFile ( lua_State* L ) {
-		VEXO_LUA_SETUP_STATIC ( "S" )
+		VEXO_LUA_SETUP_SINGLETON ( VEXOLogMgr, "S" )
 
-		VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
-		if ( logMgr ) {
-			logMgr->OpenFile ( state.GetValue < const char* >( 1, nullptr ));
-		}
+		self->OpenFile ( state.GetValue < const char* >( 1, nullptr ));
 		return 0;
 	}
 
 	//----------------------------------------------------------------//
 	// VEXOLogMgr.registerLogMessage ( id [, format [, level ]] )
 	static int _registerLogMessage ( lua_State* L ) {
-		VEXO_LUA_SETUP_STATIC ( "N" )
-
-		VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
-		if ( !logMgr ) return 0;
+		VEXO_LUA_SETUP_SINGLETON ( VEXOLogMgr, "N" )
 
 		uint32_t id = state.GetValue < uint32_t >( 1, 0 );
 		const char* format = state.GetValue < const char* >( 2, "" );
 		uint32_t level = state.GetValue < uint32_t >( 3, LOG_STATUS );
 
-		if ( !logMgr->RegisterScriptMessage ( id, level, format )) {
-			logMgr->Print ( "registerLogMessage: the format for message %u does not fit the arguments the engine passes with it; the message is unchanged\n", id );
+		if ( !self->RegisterScriptMessage ( id, level, format )) {
+			self->Print ( "registerLogMessage: the format for message %u does not fit the arguments the engine passes with it; the message is unchanged\n", id );
 		}
 		return 0;
 	}
@@ -260,6 +257,33 @@ void VEXOLogMgr::CloseFile () {
 }
 
 //----------------------------------------------------------------//
+bool VEXOLogMgr::Format ( STLString& lines, uint32_t id, ... ) const {
+
+	va_list args;
+	va_start ( args, id );
+	bool shown = this->FormatVar ( lines, id, args );
+	va_end ( args );
+	return shown;
+}
+
+//----------------------------------------------------------------//
+bool VEXOLogMgr::FormatVar ( STLString& lines, uint32_t id, va_list args ) const {
+
+	if ( this->mLevel == LOG_NONE ) return false;
+	const VEXOLogMessage* message = this->GetMessage ( id );
+	if ( !message || message->mLevel > this->mLevel ) return false;
+
+	if ( message->mLiteral ) {
+		lines.append ( message->mFormat );
+	}
+	else {
+		lines.write_var ( message->mFormat.c_str (), args );
+	}
+	lines.append ( "\n" );
+	return true;
+}
+
+//----------------------------------------------------------------//
 const VEXOLogMessage* VEXOLogMgr::GetMessage ( uint32_t id ) const {
 
 	std::map < uint32_t, VEXOLogMessage >::const_iterator it = this->mMessages.find ( id );
@@ -269,25 +293,9 @@ const VEXOLogMessage* VEXOLogMgr::GetMessage ( uint32_t id ) const {
 //----------------------------------------------------------------//
 void VEXOLogMgr::LogVar ( lua_State* L, uint32_t id, va_list args ) {
 
-	if ( this->mLevel == LOG_NONE ) return;
-	const VEXOLogMessage* message = this->GetMessage ( id );
-	if ( !message || message->mLevel > this->mLevel ) return;
-
-	FILE* file = this->mFile;
-	if ( L ) {
-		fputs ( SEPARATOR, file );
-	}
-	if ( message->mLiteral ) {
-		fputs ( message->mFormat.c_str (), file );
-	}
-	else {
-		vfprintf ( file, message->mFormat.c_str (), args );
-	}
-	fputs ( "\n", file );
-	if ( L ) {
-		VEXOLuaState state ( L );
-		state.PrintStackTrace ( file, 0 );
-		fputs ( "\n", file );
+	STLString lines;
+	if ( this->FormatVar ( lines, id, args )) {
+		this->PrintReport ( L, 0, lines );
 	}
 }
 
@@ -317,20 +325,41 @@ void VEXOLogMgr::PrintVar ( const char* format, va_list args ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOLogMgr::RegisterLogMessage ( uint32_t id, uint32_t level, const char* format ) {
+void VEXOLogMgr::PrintReport ( lua_State* L, int level, const STLString& lines ) {
+
+	FILE* file = this->mFile;
+	if ( L ) {
+		fputs ( SEPARATOR, file );
+	}
+	fwrite ( lines.data (), 1, lines.size (), file );
+	if ( L ) {
+		VEXOLuaState state ( L );
+		state.PrintStackTrace ( file, level );
+		fputs ( "\n", file );
+	}
+}
+
+//----------------------------------------------------------------//
+bool VEXOLogMgr::RegisterLogMessage ( uint32_t id, uint32_t level, const char* format ) {
 
 	if ( !format || !format [ 0 ]) {
 		this->mMessages.erase ( id );
-		return;
+		return true;
 	}
-	STLString classes;
-	ReadArgClasses ( format, classes );
-	this->mArgClasses [ id ] = classes;
+	std::map < uint32_t, EngineMessage >::const_iterator taken = this->mEngineMessages.find ( id );
+	if ( taken != this->mEngineMessages.end () && taken->second.mFormat != format ) {
+		this->Print ( "LOG: message id %u is taken by \"%s\"; \"%s\" was not registered\n", id, taken->second.mFormat.c_str (), format );
+		return false;
+	}
+	EngineMessage& engine = this->mEngineMessages [ id ];
+	engine.mFormat = format;
+	ReadArgClasses ( format, engine.mArgClasses );
 
 	VEXOLogMessage& message = this->mMessages [ id ];
 	message.mLevel = level;
 	message.mFormat = format;
 	message.mLiteral = false;
+	return true;
 }
 
 //----------------------------------------------------------------//
@@ -345,11 +374,12 @@ bool VEXOLogMgr::RegisterScriptMessage ( uint32_t id, uint32_t level, const char
 	}
 
 	bool literal = true;
-	std::map < uint32_t, STLString >::const_iterator sent = this->mArgClasses.find ( id );
-	if ( sent != this->mArgClasses.end ()) {
+	std::map < uint32_t, EngineMessage >::const_iterator sent = this->mEngineMessages.find ( id );
+	if ( sent != this->mEngineMessages.end ()) {
+		const STLString& engineClasses = sent->second.mArgClasses;
 		STLString classes;
 		if ( !ReadArgClasses ( format, classes )) return false;
-		if ( sent->second.compare ( 0, classes.size (), classes ) != 0 || classes.size () > sent->second.size ()) return false;
+		if ( engineClasses.compare ( 0, classes.size (), classes ) != 0 || classes.size () > engineClasses.size ()) return false;
 		literal = false;
 	}
 

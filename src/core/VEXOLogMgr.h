@@ -48,15 +48,24 @@ public:
 	FILE*			GetFile					() const { return this->mFile; }
 	bool			IsFileOpened			() const { return this->mFileOpened; }
 	uint32_t		GetLogLevel				() const { return this->mLevel; }
+	// Appends the line of message id with its arguments, as LogVar prints
+	// it; false, and nothing appended, when the level or a removal hides it.
+	bool			Format					( STLString& lines, uint32_t id, ... ) const;
+	bool			FormatVar				( STLString& lines, uint32_t id, va_list args ) const;
 	const VEXOLogMessage* GetMessage		( uint32_t id ) const;
 	void			LogVar					( lua_State* L, uint32_t id, va_list args );
+	// Prints formatted lines as one report: with L, between the separator and
+	// the Lua stack trace from level.
+	void			PrintReport				( lua_State* L, int level, const STLString& lines );
 	// False, and the log stays where it was, when the file cannot be opened.
 	bool			OpenFile				( const char* path );
 	void			Print					( const char* format, ... ) __attribute__ (( format ( printf, 2, 3 )));
 	void			PrintVar				( const char* format, va_list args );
 	// For engine code: the format is trusted, and it fixes the arguments that
-	// scripts' replacements for this id must keep to. An empty format removes the id.
-	void			RegisterLogMessage		( uint32_t id, uint32_t level, const char* format );
+	// scripts' replacements for this id must keep to. An empty format removes
+	// the id. Each layer sets its own ids, so an id the engine registered
+	// with another format is refused, and the refusal printed: false then.
+	bool			RegisterLogMessage		( uint32_t id, uint32_t level, const char* format );
 	// For scripts: a format for an id the engine sends is accepted only when
 	// it reads the arguments the engine passes ("%n" never); for any other id
 	// the text is printed literally. False when refused.
@@ -65,9 +74,14 @@ public:
 
 private:
 	std::map < uint32_t, VEXOLogMessage >	mMessages;
-	// The arguments the engine passes with each id it sends, one class
-	// letter per conversion; kept when a script removes the message.
-	std::map < uint32_t, STLString >		mArgClasses;
+	// What the engine registered for each id it sends: its format, and the
+	// arguments it passes, one class letter per conversion; kept when a
+	// script removes the message.
+	struct EngineMessage {
+		STLString	mFormat;
+		STLString	mArgClasses;
+	};
+	std::map < uint32_t, EngineMessage >	mEngineMessages;
 	uint32_t		mLevel = LOG_STATUS;
 	FILE*			mFile = stdout;
 	bool			mFileOpened = false;

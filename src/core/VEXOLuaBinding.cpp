@@ -1,9 +1,7 @@
 // VEXOLuaBinding: pushing a block's values, constants and functions.
 #include "core/VEXOLuaBinding.h"
 
-extern "C" {
-#include "lstate.h"
-}
+#include "core/VEXOLuaVM.h"
 
 //----------------------------------------------------------------//
 void VEXOLuaConst::Register ( VEXOLuaState& state ) const {
@@ -30,10 +28,9 @@ void VEXOLuaRow::Push ( VEXOLuaState& state ) const {
 }
 
 //----------------------------------------------------------------//
-// Read as the VM lays the running closure out, as every bound call with
-// defaults or a signature of its own does.
+// Every bound call with defaults or a signature of its own asks.
 const VEXOLuaRow* VEXOLuaRow::Running ( lua_State* L ) {
-	return static_cast < const VEXOLuaRow* >( pvalue ( &clvalue ( L->ci->func )->c.upvalue [ 0 ]));
+	return static_cast < const VEXOLuaRow* >( VEXOLuaVM::RunningUpvalue ( L ));
 }
 
 //----------------------------------------------------------------//

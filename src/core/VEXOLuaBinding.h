@@ -24,7 +24,7 @@
 //			Get < &VEXOTimer::mSpeed >( "getSpeed" ),
 //			Method < &VEXOTimer::SetMode >( "setMode", NORMAL ),			// "Un"
 //			Handler ( "setSpan", _setSpan ),
-//			Method < &VEXOTimer::SetTime >( "setTime", 0.0f ).Signature ( "U" ),
+//			Method < &VEXOTimer::SetTime >( "setTime", 0.0f ).CheckSelfOnly (),
 //		};
 //	};
 //
@@ -85,6 +85,9 @@
 //	Handler ( "name", _handler )			a hand-written lua_CFunction
 //	row.Signature ( "..." )
 //		the check a bound row makes when it is not the one its types give
+//	row.CheckSelfOnly ()
+//		a method that checks self alone: its other arguments are read as
+//		they come, one of another type (or none) as its default
 //
 // Signature letters, from a parameter's type: 'N' a number (arithmetic and
 // enum types), 'B' a boolean, 'S' a string (const char*, STLString), 'L' a
@@ -97,6 +100,8 @@
 //	VEXO_LUA_SETUP ( T, "UN" )			checks, fetches self, returns 0 on a mismatch
 //	VEXO_LUA_SETUP_GUARDED ( T, "UN" )	then T's IsLuaReady, as bound rows do
 //	VEXO_LUA_SETUP_STATIC ( "SN" )		a class function's: no self
+//	VEXO_LUA_SETUP_SINGLETON ( T, "SN" )	a singleton's: the check, then the
+//										singleton as self, returning 0 without one
 //
 // A class whose methods all need something of self (an object it wraps)
 // declares bool IsLuaReady ( lua_State* L ) const, which logs and answers
@@ -183,6 +188,13 @@
 	VEXO_LUA_SETUP ( type, signature ) \
 	if ( !VEXOLuaBinder::Guard ( state, *self )) return 0;
 
+// The prologue of a singleton's hand-written function: the check, then the
+// singleton as 'self'; no results while there is none.
+#define VEXO_LUA_SETUP_SINGLETON(type, signature) \
+	VEXO_LUA_SETUP_STATIC ( signature ) \
+	type* self = GetGlobal < type >(); \
+	if ( !self ) return 0;
+
 // A constant of the class table named as the C++ constant.
 #define VEXO_CONST(NAME) VEXOLuaConst { #NAME, NAME }
 
@@ -268,6 +280,14 @@ struct VEXOLuaRow {
 		row.mFunction = this->mSignedFunction;
 		row.mKeepsRow = true;
 		return row;
+	}
+
+	//----------------------------------------------------------------//
+	// A method that checks only that self is there; its other arguments are
+	// read as they come, one of another type as its default.
+	constexpr VEXOLuaRow CheckSelfOnly () const {
+		if ( this->mSignature.GetText ()[ 0 ] != 'U' ) throw "only a method has a self to check";
+		return this->Signature ( "U" );
 	}
 
 	// Pushes the function, with the row as its upvalue when it keeps it.

@@ -5,6 +5,7 @@
 #include "core/VEXOGlobals.h"
 #include "core/VEXOLog.h"
 #include "core/VEXOLuaObject.h"
+#include "core/VEXOLuaVM.h"
 
 #include <lualib.h>
 
@@ -12,12 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-
-// Reaching the slots beneath the active calls takes the VM's own structures.
-extern "C" {
-#include "lstate.h"
-#include "lapi.h"
-}
 
 namespace {
 
@@ -320,18 +315,15 @@ struct VEXOLuaRuntime::Handlers {
 	static int _dumpStack ( lua_State* L ) {
 
 		bool recurse = VEXOLuaState ( L ).GetValue < bool >( 1, true );
-
-		// From the very bottom of the thread's stack, beneath every active call.
-		int slots = ( int )( L->top - L->stack );
-		for ( int i = 0; i < slots; ++i ) {
-			if ( !lua_checkstack ( L, 1 )) break;
-			luaA_pushobject ( L, L->stack + i );
-			printf ( "stack [ %d ] ", i );
-			Visited visited;
-			DumpValue ( L, -1, "", recurse, visited );
-			lua_pop ( L, 1 );
-		}
+		VEXOLuaVM::VisitStack ( L, &DumpSlot, &recurse );
 		return 0;
+	}
+
+	//----------------------------------------------------------------//
+	static void DumpSlot ( lua_State* L, int slot, void* recurse ) {
+		printf ( "stack [ %d ] ", slot );
+		Visited visited;
+		DumpValue ( L, -1, "", *static_cast < bool* >( recurse ), visited );
 	}
 
 	//----------------------------------------------------------------//
@@ -395,11 +387,9 @@ void* VEXOLuaRuntime::Alloc ( void* userData, void* ptr, size_t oldSize, size_t 
 }
 
 //----------------------------------------------------------------//
-// Every handler's prologue asks, so this reads the state's allocator
-// directly rather than through the API.
+// Every handler's prologue asks.
 VEXOLuaRuntime* VEXOLuaRuntime::OwnerOf ( lua_State* L ) {
-	global_State* global = G ( L );
-	return global->frealloc == &Alloc ? static_cast < VEXOLuaRuntime* >( global->ud ) : nullptr;
+	return static_cast < VEXOLuaRuntime* >( VEXOLuaVM::AllocatorData ( L, &Alloc ));
 }
 
 //----------------------------------------------------------------//
@@ -646,6 +636,17 @@ void VEXOLuaRuntime::SetObjectStackTrace ( VEXOLuaObject* object ) {
 
 	if ( !this->mLeakTrackingEnabled || !object || !this->mMainState.mState ) return;
 	this->mLeakStackTraces [ object ] = this->mMainState.GetStackTrace ( 1 );
+}
+
+//----------------------------------------------------------------//
+int VEXOLuaRuntime::ScriptLevel ( lua_State* L ) {
+
+	lua_Debug frame;
+	for ( int level = 1; lua_getstack ( L, level, &frame ); ++level ) {
+		lua_getinfo ( L, "S", &frame );
+		if ( *frame.what != 'C' && strcmp ( frame.source, ENGINE_CHUNK ) != 0 ) return level;
+	}
+	return 0;
 }
 
 //----------------------------------------------------------------//

@@ -19,6 +19,10 @@ class VEXOLuaObject;
 
 class VEXOLuaRuntime : public virtual VEXOObject {
 public:
+	// The chunk name of the scripts the engine runs itself (VXHLuaRunData's
+	// text, the host's start-up script), which a script's error skips.
+	static constexpr const char* ENGINE_CHUNK = "=(engine)";
+
 	typedef std::map < STLString, uint32_t > Histogram;
 	// Told of every error that reaches the engine's protection uncaught by
 	// Lua itself, whatever traceback function is installed.
@@ -56,6 +60,9 @@ public:
 	// past itself and the engine's protection when that called it, or the
 	// level given when a script called it directly.
 	static int			TraceLevel					( lua_State* L, int level );
+	// The level of the innermost Lua function of the script's own: past
+	// the running C function and the engine's scripts; 0 when there is none.
+	static int			ScriptLevel					( lua_State* L );
 	const char*			TypeName					() const override { return "VEXOLuaRuntime"; }
 
 	void				SetErrorObserver			( ErrorObserver observer ) { this->mErrorObserver = observer; }

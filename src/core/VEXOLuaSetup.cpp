@@ -2,15 +2,82 @@
 // the check of a count a script asks to reserve.
 #include "core/VEXOLuaSetup.h"
 
+#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaRuntime.h"
 #include "foundation/TQLeanArray.h"
 
+namespace {
+
+//----------------------------------------------------------------//
+// "Class:name ( number [, string ] )", the form the reference writes, with
+// the types the signature takes for the arguments' names (which only the
+// reference knows).
+STLString MethodForm ( lua_State* L, const char* className, const char* letters ) {
+
+	lua_Debug frame;
+	const char* name = nullptr;
+	if ( lua_getstack ( L, 0, &frame ) && lua_getinfo ( L, "n", &frame )) {
+		name = frame.name;
+	}
+	STLString form;
+	form.write ( "%s:%s (", className, name ? name : "?" );
+	// A method that checks self alone reads the rest as it comes.
+	if ( !letters [ 0 ] || !letters [ 1 ]) {
+		form.append ( " ... )" );
+		return form;
+	}
+	int optional = 0;
+	for ( const char* letter = letters + 1; *letter; ++letter ) {
+		int type = VEXOLuaSignature::TypeOf ( *letter );
+		const char* typeName = type == LUA_TNONE ? "value" : VEXOLuaState::TypeNameOf ( type );
+		bool first = letter == letters + 1;
+		if ( *letter >= 'a' && *letter <= 'z' ) {
+			form.write ( first ? " [ %s" : " [, %s", typeName );
+			++optional;
+		}
+		else {
+			form.write ( first ? " %s" : ", %s", typeName );
+		}
+	}
+	form.append ( optional ? " " : "" );
+	form.append ( optional, ']' );
+	form.append ( " )" );
+	return form;
+}
+
+//----------------------------------------------------------------//
+// Kept out of the check, so that every call's prologue stays short.
+__attribute__ (( noinline, cold )) void ReportMisfit ( VEXOLuaState& state, const VEXOLuaSignature& signature, int position, RTTIRecord* selfClass ) {
+
+	VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
+	if ( !logMgr ) return;
+
+	lua_State* L = state;
+	int expected = VEXOLuaSignature::TypeOf ( signature.GetText ()[ position - 1 ]);
+	int found = position <= lua_gettop ( L ) ? lua_type ( L, position ) : LUA_TNIL;
+	STLString lines;
+	if ( !logMgr->Format ( lines, VEXO_ParamTypeMismatch_DSS, position, VEXOLuaState::TypeNameOf ( expected ), VEXOLuaState::TypeNameOf ( found ))) return;
+
+	if ( selfClass ) {
+		VEXOLuaObject* self = state.GetLuaObjectBase ( 1 );
+		const char* note = self && self->IsOfType ( *selfClass ) ? "" : "; called with '.' instead of ':'?";
+		STLString form = MethodForm ( L, selfClass->GetName (), signature.GetText ());
+		logMgr->Format ( lines, VEXO_ParamTypeMismatchForm_SSS, form.c_str (), selfClass->GetName (), note );
+	}
+	logMgr->PrintReport ( L, VEXOLuaRuntime::ScriptLevel ( L ), lines );
+}
+
+} // namespace
+
 //----------------------------------------------------------------//
 // The setting is the running state's runtime's.
-bool VEXOLuaSetupStatic ( VEXOLuaState& state, const VEXOLuaSignature& signature ) {
+bool VEXOLuaSetupStatic ( VEXOLuaState& state, const VEXOLuaSignature& signature, RTTIRecord* selfClass ) {
 	VEXOLuaRuntime* runtime = VEXOLuaRuntime::OwnerOf ( state );
 	if ( runtime && !runtime->IsTypeChecking ()) return true;
-	return signature.Fits ( state );
+	int position = signature.Misfit ( state );
+	if ( position == 0 ) return true;
+	ReportMisfit ( state, signature, position, selfClass );
+	return false;
 }
 
 //----------------------------------------------------------------//

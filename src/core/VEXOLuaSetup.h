@@ -8,14 +8,18 @@
 #include "core/VEXOLuaSignature.h"
 #include "core/VEXOLuaState.h"
 
-// True when the arguments fit the signature, or the runtime's type checking is off.
-bool	VEXOLuaSetupStatic		( VEXOLuaState& state, const VEXOLuaSignature& signature );
+// True when the arguments fit the signature, or the runtime's type checking
+// is off. Otherwise the first that does not fit is logged as
+// VEXO_ParamTypeMismatch_DSS, with the trace from the script's own frame;
+// for a method of selfClass a second line gives its Lua form and says
+// whether self was missing.
+bool	VEXOLuaSetupStatic		( VEXOLuaState& state, const VEXOLuaSignature& signature, RTTIRecord* selfClass = nullptr );
 
 //----------------------------------------------------------------//
 // The same, then self at index 1 cast to TYPE; null when either fails.
 template < typename TYPE >
 TYPE* VEXOLuaSetup ( VEXOLuaState& state, const VEXOLuaSignature& signature ) {
-	if ( !VEXOLuaSetupStatic ( state, signature )) return nullptr;
+	if ( !VEXOLuaSetupStatic ( state, signature, &RTTIRecord::Get < TYPE >())) return nullptr;
 	return state.GetLuaObject < TYPE >( 1, true );
 }
 

@@ -32,10 +32,28 @@ public:
 		}
 	}
 
-	// True when the arguments from index 1 on fit; otherwise the first
-	// that does not is logged as VEXOLuaState::CheckParams logs it.
-	bool			Fits				( lua_State* L ) const;
-	const char*		GetText				() const { return this->mText; }
+	// True when the arguments from index 1 on fit.
+	bool			Fits				( lua_State* L ) const { return this->Misfit ( L ) == 0; }
+	constexpr const char*	GetText		() const { return this->mText; }
+	// The position of the first argument that does not fit; 0 when all do.
+	int				Misfit				( lua_State* L ) const;
+
+	//----------------------------------------------------------------//
+	// The Lua type a letter asks for, in either case; LUA_TNONE for one
+	// that takes anything.
+	static constexpr int TypeOf ( char letter ) {
+		switch ( letter & ~0x20 ) {
+			case 'B': return LUA_TBOOLEAN;
+			case 'C': return LUA_TTHREAD;
+			case 'F': return LUA_TFUNCTION;
+			case 'L': return LUA_TLIGHTUSERDATA;
+			case 'N': return LUA_TNUMBER;
+			case 'S': return LUA_TSTRING;
+			case 'T': return LUA_TTABLE;
+			case 'U': return LUA_TUSERDATA;
+			default: return LUA_TNONE;
+		}
+	}
 
 private:
 
@@ -44,18 +62,8 @@ private:
 	//----------------------------------------------------------------//
 	// One bit per Lua type, as VEXOLuaState::CheckParams reads the letter.
 	static constexpr uint16_t TakenBy ( char letter ) {
-		int type = LUA_TNONE;
-		switch ( letter & ~0x20 ) {
-			case 'B': type = LUA_TBOOLEAN; break;
-			case 'C': type = LUA_TTHREAD; break;
-			case 'F': type = LUA_TFUNCTION; break;
-			case 'L': type = LUA_TLIGHTUSERDATA; break;
-			case 'N': type = LUA_TNUMBER; break;
-			case 'S': type = LUA_TSTRING; break;
-			case 'T': type = LUA_TTABLE; break;
-			case 'U': type = LUA_TUSERDATA; break;
-			default: return ANY;
-		}
+		int type = TypeOf ( letter );
+		if ( type == LUA_TNONE ) return ANY;
 		bool optional = letter >= 'a' && letter <= 'z';
 		return ( uint16_t )(( 1u << type ) | ( optional ? 1u << LUA_TNIL : 0u ));
 	}

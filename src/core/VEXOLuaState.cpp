@@ -6,6 +6,8 @@
 #include "core/VEXOLuaObject.h"
 #include "core/VEXOLuaRef.h"
 #include "core/VEXOLuaRuntime.h"
+#include "core/VEXOLuaSignature.h"
+#include "core/VEXOLuaVM.h"
 #include "foundation/TQBase64Reader.h"
 #include "foundation/TQBase64Writer.h"
 #include "foundation/TQByteStream.h"
@@ -21,32 +23,12 @@
 #include <cstdlib>
 #include <cxxabi.h>
 
-extern "C" {
-#include "lstate.h"
-}
-
 namespace {
 
 // A trace shows this many frames from its start, then elides all but the
 // last LAST_FRAMES frames.
 const int FIRST_FRAMES	= 12;
 const int LAST_FRAMES	= 10;
-
-//----------------------------------------------------------------//
-// The Lua type a signature letter asks for, in either case.
-int ExpectedType ( char letter ) {
-	switch ( letter & ~0x20 ) {
-		case 'B': return LUA_TBOOLEAN;
-		case 'C': return LUA_TTHREAD;
-		case 'F': return LUA_TFUNCTION;
-		case 'L': return LUA_TLIGHTUSERDATA;
-		case 'N': return LUA_TNUMBER;
-		case 'S': return LUA_TSTRING;
-		case 'T': return LUA_TTABLE;
-		case 'U': return LUA_TUSERDATA;
-	}
-	return LUA_TNONE;
-}
 
 } // namespace
 
@@ -76,7 +58,7 @@ bool VEXOLuaState::CheckParams ( int idx, const char* signature, bool verbose ) 
 	int top = lua_gettop ( L );
 
 	for ( int pos = idx; *signature; ++signature, ++pos ) {
-		int expected = ExpectedType ( *signature );
+		int expected = VEXOLuaSignature::TypeOf ( *signature );
 		if ( expected == LUA_TNONE ) continue;
 		// A missing argument counts as nil, which a lower-case letter takes.
 		int type = ( pos >= 1 && pos <= top ) ? lua_type ( L, pos ) : LUA_TNIL;
@@ -275,19 +257,15 @@ bool VEXOLuaState::GetFieldWithType ( int idx, int key, int type ) {
 }
 
 //----------------------------------------------------------------//
-// Every method call fetches its self here, so an argument is read as the
-// VM lays out its slot; other indexes go through the API.
+// Every method call fetches its self here, so an argument goes the short
+// way; other indexes go through the API.
 VEXOLuaObject* VEXOLuaState::GetLuaObjectBase ( int idx ) const {
 
 	lua_State* L = this->mState;
 	const VEXOLuaUserdata* userdata = nullptr;
 	if ( idx > 0 ) {
-		if ( idx > L->top - L->base ) return nullptr;
-		const TValue* value = L->base + ( idx - 1 );
-		if ( !ttisuserdata ( value )) return nullptr;
-		const Udata* block = rawuvalue ( value );
-		if ( block->uv.len != sizeof ( VEXOLuaUserdata )) return nullptr;
-		userdata = reinterpret_cast < const VEXOLuaUserdata* >( block + 1 );
+		userdata = static_cast < const VEXOLuaUserdata* >( VEXOLuaVM::UserdataBlock ( L, idx, sizeof ( VEXOLuaUserdata )));
+		if ( !userdata ) return nullptr;
 	}
 	else {
 		if ( lua_type ( L, idx ) != LUA_TUSERDATA ) return nullptr;

@@ -205,7 +205,7 @@ void VXHLuaRunData ( const void* data, unsigned int size, int dataType, int comp
 		// The text ends at its first zero byte, and never past the data.
 		const char* text = static_cast < const char* >( bytes );
 		STLString source ( text, text ? strnlen ( text, length ) : 0 );
-		int status = luaL_loadbuffer ( state, source.c_str (), source.size (), source.c_str ());
+		int status = luaL_loadbuffer ( state, source.c_str (), source.size (), VEXOLuaRuntime::ENGINE_CHUNK );
 		if ( !state.PrintErrors ( stdout, status )) {
 			state.DebugCall ( 0, 0 );
 		}

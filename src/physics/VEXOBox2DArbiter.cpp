@@ -66,7 +66,7 @@ VEXO_LUA_FACTORY ( VEXOBox2DArbiter, VEXOLuaObject ) {
 		Method < &VEXOBox2DArbiter::GetNormalImpulse >( "getNormalImpulse" ),
 		Method < &VEXOBox2DArbiter::GetTangentImpulse >( "getTangentImpulse" ),
 		Handler ( "new", VEXOAlertNewIsUnsupported ),
-		Method < &VEXOBox2DArbiter::SetContactEnabled >( "setContactEnabled", false ).Signature ( "U" ),
+		Method < &VEXOBox2DArbiter::SetContactEnabled >( "setContactEnabled", false ).CheckSelfOnly (),
 	};
 };
 

@@ -20,9 +20,9 @@ VEXO_LUA_FACTORY ( VEXOBox2DDistanceJoint, VEXOBox2DJoint ) {
 		Get < &VEXOBox2DDistanceJoint::mDampingRatio >( "getDampingRatio" ),
 		Get < &VEXOBox2DDistanceJoint::mFrequency >( "getFrequency" ),
 		Method < &VEXOBox2DDistanceJoint::GetLength >( "getLength" ),
-		Method < &VEXOBox2DDistanceJoint::SetDampingRatio >( "setDampingRatio", 0.0f ).Signature ( "U" ),
-		Method < &VEXOBox2DDistanceJoint::SetFrequency >( "setFrequency", 0.0f ).Signature ( "U" ),
-		Method < &VEXOBox2DDistanceJoint::SetLength >( "setLength", 0.0f ).Signature ( "U" ),
+		Method < &VEXOBox2DDistanceJoint::SetDampingRatio >( "setDampingRatio", 0.0f ).CheckSelfOnly (),
+		Method < &VEXOBox2DDistanceJoint::SetFrequency >( "setFrequency", 0.0f ).CheckSelfOnly (),
+		Method < &VEXOBox2DDistanceJoint::SetLength >( "setLength", 0.0f ).CheckSelfOnly (),
 	};
 };
 

@@ -103,7 +103,7 @@ VEXO_LUA_FACTORY ( VEXOBox2DFixture, VEXOLuaObject ) {
 		Handler ( "setFilter", _setFilter ),
 		Command < &VEXOBox2DFixture::SetFriction >( "setFriction" ),
 		Method < &VEXOBox2DFixture::SetRestitution >( "setRestitution" ),
-		Method < &VEXOBox2DFixture::SetSensor >( "setSensor", true ).Signature ( "U" ),
+		Method < &VEXOBox2DFixture::SetSensor >( "setSensor", true ).CheckSelfOnly (),
 	};
 };
 

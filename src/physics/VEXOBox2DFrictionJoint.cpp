@@ -10,8 +10,8 @@ VEXO_LUA_FACTORY ( VEXOBox2DFrictionJoint, VEXOBox2DJoint ) {
 	static constexpr VEXOLuaRow METHODS [] = {
 		Method < &VEXOBox2DFrictionJoint::GetMaxForce >( "_getMaxForce" ),
 		Method < &VEXOBox2DFrictionJoint::GetMaxTorque >( "_getMaxTorque" ),
-		Method < &VEXOBox2DFrictionJoint::SetMaxForce >( "_setMaxForce", 0.0f ).Signature ( "U" ),
-		Method < &VEXOBox2DFrictionJoint::SetMaxTorque >( "_setMaxTorque", 0.0f ).Signature ( "U" ),
+		Method < &VEXOBox2DFrictionJoint::SetMaxForce >( "_setMaxForce", 0.0f ).CheckSelfOnly (),
+		Method < &VEXOBox2DFrictionJoint::SetMaxTorque >( "_setMaxTorque", 0.0f ).CheckSelfOnly (),
 	};
 };
 

@@ -33,7 +33,7 @@ VEXO_LUA_FACTORY ( VEXOBox2DGearJoint, VEXOBox2DJoint ) {
 		Handler ( "getJointA", _getJointA ),
 		Handler ( "getJointB", _getJointB ),
 		Method < &VEXOBox2DGearJoint::GetRatio >( "getRatio" ),
-		Method < &VEXOBox2DGearJoint::SetRatio >( "setRatio", 0.0f ).Signature ( "U" ),
+		Method < &VEXOBox2DGearJoint::SetRatio >( "setRatio", 0.0f ).CheckSelfOnly (),
 	};
 };
 

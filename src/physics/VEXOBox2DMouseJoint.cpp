@@ -14,10 +14,10 @@ VEXO_LUA_FACTORY ( VEXOBox2DMouseJoint, VEXOBox2DJoint ) {
 		Get < &VEXOBox2DMouseJoint::mFrequency >( "getFrequency" ),
 		Method < &VEXOBox2DMouseJoint::GetMaxForce >( "getMaxForce" ),
 		Method < &VEXOBox2DMouseJoint::GetTarget >( "getTarget" ),
-		Method < &VEXOBox2DMouseJoint::SetDampingRatio >( "setDampingRatio", 0.0f ).Signature ( "U" ),
-		Method < &VEXOBox2DMouseJoint::SetFrequency >( "setFrequency", 0.0f ).Signature ( "U" ),
-		Method < &VEXOBox2DMouseJoint::SetMaxForce >( "setMaxForce", 0.0f ).Signature ( "U" ),
-		Method < &VEXOBox2DMouseJoint::SetTarget >( "setTarget", 0.0f, 0.0f ).Signature ( "U" ),
+		Method < &VEXOBox2DMouseJoint::SetDampingRatio >( "setDampingRatio", 0.0f ).CheckSelfOnly (),
+		Method < &VEXOBox2DMouseJoint::SetFrequency >( "setFrequency", 0.0f ).CheckSelfOnly (),
+		Method < &VEXOBox2DMouseJoint::SetMaxForce >( "setMaxForce", 0.0f ).CheckSelfOnly (),
+		Method < &VEXOBox2DMouseJoint::SetTarget >( "setTarget", 0.0f, 0.0f ).CheckSelfOnly (),
 	};
 };
 

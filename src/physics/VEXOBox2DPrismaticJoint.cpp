@@ -18,12 +18,12 @@ VEXO_LUA_FACTORY ( VEXOBox2DPrismaticJoint, VEXOBox2DJoint ) {
 		Method < &VEXOBox2DPrismaticJoint::GetUpperLimit >( "getUpperLimit" ),
 		Method < &VEXOBox2DPrismaticJoint::IsLimitEnabled >( "isLimitEnabled" ),
 		Method < &VEXOBox2DPrismaticJoint::IsMotorEnabled >( "isMotorEnabled" ),
-		Command < &VEXOBox2DPrismaticJoint::SetLimit >( "setLimit", 0.0f, 0.0f ).Signature ( "U" ),
-		Method < &VEXOBox2DPrismaticJoint::SetLimitEnabled >( "setLimitEnabled", true ).Signature ( "U" ),
-		Method < &VEXOBox2DPrismaticJoint::SetMaxMotorForce >( "setMaxMotorForce", 0.0f ).Signature ( "U" ),
-		Method < &VEXOBox2DPrismaticJoint::SetMotor >( "setMotor", 0.0f, 0.0f, false ).Signature ( "U" ),
-		Method < &VEXOBox2DPrismaticJoint::SetMotorEnabled >( "setMotorEnabled", true ).Signature ( "U" ),
-		Method < &VEXOBox2DPrismaticJoint::SetMotorSpeed >( "setMotorSpeed", 0.0f ).Signature ( "U" ),
+		Command < &VEXOBox2DPrismaticJoint::SetLimit >( "setLimit", 0.0f, 0.0f ).CheckSelfOnly (),
+		Method < &VEXOBox2DPrismaticJoint::SetLimitEnabled >( "setLimitEnabled", true ).CheckSelfOnly (),
+		Method < &VEXOBox2DPrismaticJoint::SetMaxMotorForce >( "setMaxMotorForce", 0.0f ).CheckSelfOnly (),
+		Method < &VEXOBox2DPrismaticJoint::SetMotor >( "setMotor", 0.0f, 0.0f, false ).CheckSelfOnly (),
+		Method < &VEXOBox2DPrismaticJoint::SetMotorEnabled >( "setMotorEnabled", true ).CheckSelfOnly (),
+		Method < &VEXOBox2DPrismaticJoint::SetMotorSpeed >( "setMotorSpeed", 0.0f ).CheckSelfOnly (),
 	};
 };
 

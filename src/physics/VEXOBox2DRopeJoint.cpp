@@ -10,7 +10,7 @@ VEXO_LUA_FACTORY ( VEXOBox2DRopeJoint, VEXOBox2DJoint ) {
 	static constexpr VEXOLuaRow METHODS [] = {
 		Method < &VEXOBox2DRopeJoint::GetLimitState >( "getLimitState" ),
 		Method < &VEXOBox2DRopeJoint::GetMaxLength >( "getMaxLength" ),
-		Method < &VEXOBox2DRopeJoint::SetMaxLength >( "setMaxLength", 0.0f ).Signature ( "U" ),
+		Method < &VEXOBox2DRopeJoint::SetMaxLength >( "setMaxLength", 0.0f ).CheckSelfOnly (),
 	};
 };
 

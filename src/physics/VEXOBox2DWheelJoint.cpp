@@ -17,12 +17,12 @@ VEXO_LUA_FACTORY ( VEXOBox2DWheelJoint, VEXOBox2DJoint ) {
 		Get < &VEXOBox2DWheelJoint::mDampingRatio >( "getSpringDampingRatio" ),
 		Get < &VEXOBox2DWheelJoint::mFrequency >( "getSpringFrequencyHz" ),
 		Method < &VEXOBox2DWheelJoint::IsMotorEnabled >( "isMotorEnabled" ),
-		Method < &VEXOBox2DWheelJoint::SetMaxMotorTorque >( "setMaxMotorTorque", 0.0f ).Signature ( "U" ),
-		Method < &VEXOBox2DWheelJoint::SetMotor >( "setMotor", 0.0f, 0.0f, false ).Signature ( "U" ),
-		Method < &VEXOBox2DWheelJoint::SetMotorEnabled >( "setMotorEnabled", true ).Signature ( "U" ),
-		Method < &VEXOBox2DWheelJoint::SetMotorSpeed >( "setMotorSpeed", 0.0f ).Signature ( "U" ),
-		Method < &VEXOBox2DWheelJoint::SetDampingRatio >( "setSpringDampingRatio", 0.0f ).Signature ( "U" ),
-		Method < &VEXOBox2DWheelJoint::SetFrequency >( "setSpringFrequencyHz", 0.0f ).Signature ( "U" ),
+		Method < &VEXOBox2DWheelJoint::SetMaxMotorTorque >( "setMaxMotorTorque", 0.0f ).CheckSelfOnly (),
+		Method < &VEXOBox2DWheelJoint::SetMotor >( "setMotor", 0.0f, 0.0f, false ).CheckSelfOnly (),
+		Method < &VEXOBox2DWheelJoint::SetMotorEnabled >( "setMotorEnabled", true ).CheckSelfOnly (),
+		Method < &VEXOBox2DWheelJoint::SetMotorSpeed >( "setMotorSpeed", 0.0f ).CheckSelfOnly (),
+		Method < &VEXOBox2DWheelJoint::SetDampingRatio >( "setSpringDampingRatio", 0.0f ).CheckSelfOnly (),
+		Method < &VEXOBox2DWheelJoint::SetFrequency >( "setSpringFrequencyHz", 0.0f ).CheckSelfOnly (),
 	};
 };
 

@@ -304,15 +304,15 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 		Method < &VEXOBox2DWorld::GetGravity >( "getGravity" ),
 		Method < &VEXOBox2DWorld::GetLinearSleepTolerance >( "getLinearSleepTolerance" ),
 		Method < &VEXOBox2DWorld::GetTimeToSleep >( "getTimeToSleep" ),
-		Method < &VEXOBox2DWorld::SetAngularSleepTolerance >( "setAngularSleepTolerance", 0.0f ).Signature ( "U" ),
-		Method < &VEXOBox2DWorld::SetAutoClearForces >( "setAutoClearForces", true ).Signature ( "U" ),
-		Method < &VEXOBox2DWorld::SetDebugDrawEnabled >( "setDebugDrawEnabled", false ).Signature ( "U" ),
-		Method < &VEXOBox2DWorld::SetDebugDrawFlags >( "setDebugDrawFlags", ( uint32_t )DEBUG_DRAW_DEFAULT ).Signature ( "U" ),
-		Method < &VEXOBox2DWorld::SetGravity >( "setGravity", 0.0f, 0.0f ).Signature ( "U" ),
+		Method < &VEXOBox2DWorld::SetAngularSleepTolerance >( "setAngularSleepTolerance", 0.0f ).CheckSelfOnly (),
+		Method < &VEXOBox2DWorld::SetAutoClearForces >( "setAutoClearForces", true ).CheckSelfOnly (),
+		Method < &VEXOBox2DWorld::SetDebugDrawEnabled >( "setDebugDrawEnabled", false ).CheckSelfOnly (),
+		Method < &VEXOBox2DWorld::SetDebugDrawFlags >( "setDebugDrawFlags", ( uint32_t )DEBUG_DRAW_DEFAULT ).CheckSelfOnly (),
+		Method < &VEXOBox2DWorld::SetGravity >( "setGravity", 0.0f, 0.0f ).CheckSelfOnly (),
 		Handler ( "setIterations", _setIterations ),
-		Method < &VEXOBox2DWorld::SetLinearSleepTolerance >( "setLinearSleepTolerance", 0.0f ).Signature ( "U" ),
-		Method < &VEXOBox2DWorld::SetTimeToSleep >( "setTimeToSleep", 0.0f ).Signature ( "U" ),
-		Command < &VEXOBox2DWorld::SetUnitsToMeters >( "setUnitsToMeters", 1.0f ).Signature ( "U" ),
+		Method < &VEXOBox2DWorld::SetLinearSleepTolerance >( "setLinearSleepTolerance", 0.0f ).CheckSelfOnly (),
+		Method < &VEXOBox2DWorld::SetTimeToSleep >( "setTimeToSleep", 0.0f ).CheckSelfOnly (),
+		Command < &VEXOBox2DWorld::SetUnitsToMeters >( "setUnitsToMeters", 1.0f ).CheckSelfOnly (),
 	};
 };
 

@@ -29,10 +29,10 @@ VEXO_LUA_FACTORY ( VEXOCamera, VEXOTransform ) {
 		Get < &VEXOCamera::mFieldOfView >( "getFieldOfView" ),
 		Handler ( "getFocalLength", _getFocalLength ),
 		Get < &VEXOCamera::mNearPlane >( "getNearPlane" ),
-		Set < &VEXOCamera::mFarPlane >( "setFarPlane", 10000.0f ).Signature ( "U" ),
-		Set < &VEXOCamera::mFieldOfView >( "setFieldOfView", 60.0f ).Signature ( "U" ),
-		Set < &VEXOCamera::mNearPlane >( "setNearPlane", 1.0f ).Signature ( "U" ),
-		Set < &VEXOCamera::mOrtho >( "setOrtho", true ).Signature ( "U" ),
+		Set < &VEXOCamera::mFarPlane >( "setFarPlane", 10000.0f ).CheckSelfOnly (),
+		Set < &VEXOCamera::mFieldOfView >( "setFieldOfView", 60.0f ).CheckSelfOnly (),
+		Set < &VEXOCamera::mNearPlane >( "setNearPlane", 1.0f ).CheckSelfOnly (),
+		Set < &VEXOCamera::mOrtho >( "setOrtho", true ).CheckSelfOnly (),
 	};
 };
 

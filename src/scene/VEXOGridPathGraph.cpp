@@ -79,7 +79,7 @@ VEXO_LUA_FACTORY ( VEXOGridPathGraph, VEXOPathGraph ) {
 	};
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Method < &VEXOGridPathGraph::SetGrid >( "setGrid", nullptr ).Signature ( "U" ),
+		Method < &VEXOGridPathGraph::SetGrid >( "setGrid", nullptr ).CheckSelfOnly (),
 	};
 };
 

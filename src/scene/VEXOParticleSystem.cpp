@@ -71,17 +71,17 @@ VEXO_LUA_FACTORY ( VEXOParticleSystem, VEXOProp, VEXOAction ) {
 	}
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Set < &VEXOParticleSystem::mCapParticles >( "capParticles", true ).Signature ( "U" ),
-		Set < &VEXOParticleSystem::mCapSprites >( "capSprites", true ).Signature ( "U" ),
+		Set < &VEXOParticleSystem::mCapParticles >( "capParticles", true ).CheckSelfOnly (),
+		Set < &VEXOParticleSystem::mCapSprites >( "capSprites", true ).CheckSelfOnly (),
 		Handler ( "clearSprites", _clearSprites ),
 		Handler ( "getState", _getState ),
 		Method < &VEXOParticleSystem::IsIdle >( "isIdle" ),
-		Method < &VEXOParticleSystem::PushParticle >( "pushParticle", 0.0f, 0.0f, 0.0f, 0.0f ).Signature ( "U" ),
+		Method < &VEXOParticleSystem::PushParticle >( "pushParticle", 0.0f, 0.0f, 0.0f, 0.0f ).CheckSelfOnly (),
 		Method < &VEXOParticleSystem::PushSpriteAt >( "pushSprite", 0.0f, 1.0f, 1.0f ).Signature ( "UNN" ),
 		Handler ( "reserveParticles", _reserveParticles ),
 		Method < &VEXOParticleSystem::ReserveSprites >( "reserveSprites" ),
 		Method < &VEXOParticleSystem::ReserveStates >( "reserveStates" ),
-		Set < &VEXOParticleSystem::mComputeBounds >( "setComputeBounds", false ).Signature ( "U" ),
+		Set < &VEXOParticleSystem::mComputeBounds >( "setComputeBounds", false ).CheckSelfOnly (),
 		Method < &VEXOParticleSystem::SetTopSpriteColor >( "setSpriteColor", 1.0f, 1.0f, 1.0f, 1.0f ).Signature ( "UNNNN" ),
 		Method < &VEXOParticleSystem::SetTopSpriteDeckIdx >( "setSpriteDeckIdx", 1 ).Signature ( "UN" ),
 		Handler ( "setState", _setState ),

@@ -203,7 +203,7 @@ VEXO_LUA_FACTORY ( VEXOPartition, VEXOLuaObject ) {
 		Handler ( "removeProp", _removeProp ),
 		Handler ( "reserveLevels", _reserveLevels ),
 		Handler ( "setLevel", _setLevel ),
-		Method < &VEXOPartition::SetPlane >( "setPlane", PLANE_XY ).Signature ( "U" ),
+		Method < &VEXOPartition::SetPlane >( "setPlane", PLANE_XY ).CheckSelfOnly (),
 	};
 };
 

@@ -61,19 +61,19 @@ VEXO_LUA_FACTORY ( VEXOPathFinder, VEXOLuaObject ) {
 	}
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Method < &VEXOPathFinder::FindPath >( "findPath", -1 ).Signature ( "U" ),
+		Method < &VEXOPathFinder::FindPath >( "findPath", -1 ).CheckSelfOnly (),
 		GetObject < &VEXOPathFinder::mGraph >( "getGraph" ),
 		Handler ( "getPathEntry", _getPathEntry ),
 		Method < &VEXOPathFinder::GetPathSize >( "getPathSize" ),
 		Handler ( "init", _init ),
 		Command < &VEXOPathFinder::ReserveTerrainWeights >( "reserveTerrainWeights" ),
-		Set < &VEXOPathFinder::mFlags >( "setFlags", 0 ).Signature ( "U" ),
+		Set < &VEXOPathFinder::mFlags >( "setFlags", 0 ).CheckSelfOnly (),
 		Handler ( "setGraph", _setGraph ),
-		Set < &VEXOPathFinder::mHeuristic >( "setHeuristic", MANHATTAN_DISTANCE ).Signature ( "U" ),
-		Method < &VEXOPathFinder::SetTerrainDeck >( "setTerrainDeck", nullptr ).Signature ( "U" ),
-		Set < &VEXOPathFinder::mTerrainMask >( "setTerrainMask", 0xFFFFFFFF ).Signature ( "U" ),
+		Set < &VEXOPathFinder::mHeuristic >( "setHeuristic", MANHATTAN_DISTANCE ).CheckSelfOnly (),
+		Method < &VEXOPathFinder::SetTerrainDeck >( "setTerrainDeck", nullptr ).CheckSelfOnly (),
+		Set < &VEXOPathFinder::mTerrainMask >( "setTerrainMask", 0xFFFFFFFF ).CheckSelfOnly (),
 		Command < &VEXOPathFinder::SetTerrainWeight >( "setTerrainWeight" ),
-		Method < &VEXOPathFinder::SetWeight >( "setWeight", 1.0f, 1.0f ).Signature ( "U" ),
+		Method < &VEXOPathFinder::SetWeight >( "setWeight", 1.0f, 1.0f ).CheckSelfOnly (),
 	};
 };
 

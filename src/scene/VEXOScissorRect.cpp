@@ -32,7 +32,7 @@ VEXO_LUA_FACTORY ( VEXOScissorRect, VEXOTransform ) {
 
 	static constexpr VEXOLuaRow METHODS [] = {
 		Handler ( "getRect", _getRect ),
-		Method < &VEXOScissorRect::SetRect >( "setRect", 0.0f, 0.0f, 0.0f, 0.0f ).Signature ( "U" ),
+		Method < &VEXOScissorRect::SetRect >( "setRect", 0.0f, 0.0f, 0.0f, 0.0f ).CheckSelfOnly (),
 		Handler ( "setScissorRect", _setScissorRect ),
 	};
 };

@@ -66,7 +66,7 @@ VEXO_LUA_FACTORY ( VEXOViewport, VEXOLuaObject ) {
 
 	static constexpr VEXOLuaRow METHODS [] = {
 		Method < &VEXOViewport::SetOffset >( "setOffset" ),
-		Method < &VEXOViewport::SetRotation >( "setRotation", 0.0f ).Signature ( "U" ),
+		Method < &VEXOViewport::SetRotation >( "setRotation", 0.0f ).CheckSelfOnly (),
 		Method < &VEXOViewport::SetScale >( "setScale" ),
 		Handler ( "setSize", _setSize ),
 	};

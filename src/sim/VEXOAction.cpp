@@ -123,7 +123,7 @@ VEXO_LUA_FACTORY ( VEXOAction, VEXOLuaObject, VEXOInstanceEventSource ) {
 		Method < &VEXOAction::IsActive >( "isActive" ),
 		Method < &VEXOAction::IsBusy >( "isBusy" ),
 		Method < &VEXOAction::IsDone >( "isDone" ),
-		Method < &VEXOAction::SetPaused >( "pause", true ).Signature ( "U" ),
+		Method < &VEXOAction::SetPaused >( "pause", true ).CheckSelfOnly (),
 		Handler ( "start", _start ),
 		Handler ( "stop", _stop ),
 		Handler ( "throttle", _throttle ),

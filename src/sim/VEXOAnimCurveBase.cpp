@@ -46,7 +46,7 @@ VEXO_LUA_BASE ( VEXOAnimCurveBase, VEXONode ) {
 	static constexpr VEXOLuaRow METHODS [] = {
 		Method < &VEXOAnimCurveBase::GetLength >( "getLength" ),
 		Handler ( "reserveKeys", _reserveKeys ),
-		Method < &VEXOAnimCurveBase::SetWrapMode >( "setWrapMode", CLAMP ).Signature ( "U" ),
+		Method < &VEXOAnimCurveBase::SetWrapMode >( "setWrapMode", CLAMP ).CheckSelfOnly (),
 	};
 };
 

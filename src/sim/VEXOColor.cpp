@@ -68,7 +68,7 @@ VEXO_LUA_FACTORY ( VEXOColor, VEXONode ) {
 		Handler ( "moveColor", _moveColor ),
 		Handler ( "seekColor", _seekColor ),
 		Handler ( "setColor", _setColor ),
-		Method < &VEXOColor::SetParent >( "setParent" ).Signature ( "U" ),
+		Method < &VEXOColor::SetParent >( "setParent" ).CheckSelfOnly (),
 	};
 };
 

@@ -56,11 +56,11 @@ VEXO_LUA_FACTORY ( VEXOTimer, VEXOAction, VEXONode ) {
 		Get < &VEXOTimer::mSpeed >( "getSpeed" ),
 		Method < &VEXOTimer::GetTime >( "getTime" ),
 		Get < &VEXOTimer::mTimesExecuted >( "getTimesExecuted" ),
-		Method < &VEXOTimer::SetCurve >( "setCurve" ).Signature ( "U" ),
+		Method < &VEXOTimer::SetCurve >( "setCurve" ).CheckSelfOnly (),
 		Method < &VEXOTimer::SetMode >( "setMode", NORMAL ),
 		Handler ( "setSpan", _setSpan ),
 		Method < &VEXOTimer::SetSpeed >( "setSpeed", 1.0f ),
-		Method < &VEXOTimer::SetTime >( "setTime", 0.0f ).Signature ( "U" ),
+		Method < &VEXOTimer::SetTime >( "setTime", 0.0f ).CheckSelfOnly (),
 	};
 };
 

@@ -152,7 +152,7 @@ VEXO_LUA_FACTORY ( VEXOTransform, VEXOTransformBase ) {
 		Handler ( "seekRot", _moveVectors < ROT, 1, true > ),
 		Handler ( "seekScl", _moveVectors < SCL, 1, true > ),
 		Handler ( "setLoc", _setVector < &VEXOTransform::mLoc, false > ),
-		Method < &VEXOTransform::SetParent >( "setParent" ).Signature ( "U" ),
+		Method < &VEXOTransform::SetParent >( "setParent" ).CheckSelfOnly (),
 		Handler ( "setPiv", _setVector < &VEXOTransform::mPiv, false > ),
 		Handler ( "setRot", _setVector < &VEXOTransform::mRot, false > ),
 		Handler ( "setScl", _setVector < &VEXOTransform::mScale, true > ),

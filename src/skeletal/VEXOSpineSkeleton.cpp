@@ -61,15 +61,6 @@ private:
 VEXO_LUA_FACTORY ( VEXOSpineSkeleton, VEXOProp, VEXOAction ) {
 
 	//----------------------------------------------------------------//
-	// True when the skeleton (and, with player, the player) is there;
-	// otherwise the notice is printed.
-	static bool IsReady ( const VEXOSpineSkeleton& self, bool player ) {
-		if ( self.mSkeleton && ( !player || self.mPlayer )) return true;
-		VEXOPrint ( "VEXOSpineSkeleton not initialized \n" );
-		return false;
-	}
-
-	//----------------------------------------------------------------//
 	// The instance's animation of that name; null, logged, for none.
 	static spAnimationClip* FindAnimation ( lua_State* L, const VEXOSpineSkeleton& self, const char* name ) {
 		spAnimationClip* animation = spFindAnimation ( self.mSkeleton->skeletonTemplate, name );
@@ -90,13 +81,36 @@ VEXO_LUA_FACTORY ( VEXOSpineSkeleton, VEXOProp, VEXOAction ) {
 	}
 
 	//----------------------------------------------------------------//
+	// addAnimation queues the track's next animation after a delay,
+	// setAnimation plays it at once; both read ( track, name, loop ).
+	template < bool QUEUED >
+	static int _playAnimation ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOSpineSkeleton, "Unsbn" )
+		if ( !self->IsLuaReady ( L, true )) return 0;
+
+		int track;
+		if ( !ReadTrack ( state, 2, track )) return 0;
+		spAnimationClip* animation = FindAnimation ( L, *self, state.GetValue < const char* >( 3, "" ));
+		if ( !animation ) return 0;
+
+		PlayerCall call ( *self );
+		bool loop = state.GetValue < bool >( 4, false );
+		if ( QUEUED ) {
+			spAddAnimation ( self->mPlayer, track, animation, loop, state.GetValue < float >( 5, 0.0f ));
+		}
+		else {
+			spSetAnimation ( self->mPlayer, track, animation, loop );
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
 	// Bones or slots to the setup pose, the quads to follow. A change of
 	// pose schedules the node update, so that a skeleton that is not
 	// running shows it too, with bounds to match.
 	template < void ( *RESET )( spSkeletonInstance* ), bool WORLD >
 	static int _setPose ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOSpineSkeleton, "U" )
-		if ( !IsReady ( *self, false )) return 0;
+		VEXO_LUA_SETUP_GUARDED ( VEXOSpineSkeleton, "U" )
 		RESET ( self->mSkeleton );
 		if ( WORLD ) {
 			spUpdateWorldTransform ( self->mSkeleton );
@@ -108,25 +122,13 @@ VEXO_LUA_FACTORY ( VEXOSpineSkeleton, VEXOProp, VEXOAction ) {
 
 	//----------------------------------------------------------------//
 	// skeleton:addAnimation ( [ track, name, loop, delay ] )
-	static int _addAnimation ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOSpineSkeleton, "Unsbn" )
-		if ( !IsReady ( *self, true )) return 0;
-
-		int track;
-		if ( !ReadTrack ( state, 2, track )) return 0;
-		spAnimationClip* animation = FindAnimation ( L, *self, state.GetValue < const char* >( 3, "" ));
-		if ( animation ) {
-			PlayerCall call ( *self );
-			spAddAnimation ( self->mPlayer, track, animation, state.GetValue < bool >( 4, false ), state.GetValue < float >( 5, 0.0f ));
-		}
-		return 0;
-	}
+	static int _addAnimation ( lua_State* L ) { return _playAnimation < true >( L ); }
 
 	//----------------------------------------------------------------//
 	// skeleton:clearAllTracks ()
 	static int _clearAllTracks ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOSpineSkeleton, "U" )
-		if ( !IsReady ( *self, true )) return 0;
+		if ( !self->IsLuaReady ( L, true )) return 0;
 
 		PlayerCall call ( *self );
 		spClearTracks ( self->mPlayer );
@@ -137,7 +139,7 @@ VEXO_LUA_FACTORY ( VEXOSpineSkeleton, VEXOProp, VEXOAction ) {
 	// skeleton:clearTrack ( [ track ] )
 	static int _clearTrack ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOSpineSkeleton, "Un" )
-		if ( !IsReady ( *self, true )) return 0;
+		if ( !self->IsLuaReady ( L, true )) return 0;
 
 		int track;
 		if ( !ReadTrack ( state, 2, track )) return 0;
@@ -175,9 +177,7 @@ VEXO_LUA_FACTORY ( VEXOSpineSkeleton, VEXOProp, VEXOAction ) {
 	//----------------------------------------------------------------//
 	// skeleton:initAnimationState ()
 	static int _initAnimationState ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOSpineSkeleton, "U" )
-		if ( !IsReady ( *self, false )) return 0;
-
+		VEXO_LUA_SETUP_GUARDED ( VEXOSpineSkeleton, "U" )
 		self->InitAnimationState ();
 		return 0;
 	}
@@ -185,19 +185,7 @@ VEXO_LUA_FACTORY ( VEXOSpineSkeleton, VEXOProp, VEXOAction ) {
 	//----------------------------------------------------------------//
 	// skeleton:setAnimation ( [ track, name, loop ] ): a fifth number is
 	// taken and ignored
-	static int _setAnimation ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOSpineSkeleton, "Unsbn" )
-		if ( !IsReady ( *self, true )) return 0;
-
-		int track;
-		if ( !ReadTrack ( state, 2, track )) return 0;
-		spAnimationClip* animation = FindAnimation ( L, *self, state.GetValue < const char* >( 3, "" ));
-		if ( animation ) {
-			PlayerCall call ( *self );
-			spSetAnimation ( self->mPlayer, track, animation, state.GetValue < bool >( 4, false ));
-		}
-		return 0;
-	}
+	static int _setAnimation ( lua_State* L ) { return _playAnimation < false >( L ); }
 
 	//----------------------------------------------------------------//
 	// skeleton:setAttachment ( slotName, attachmentName )
@@ -205,7 +193,7 @@ VEXO_LUA_FACTORY ( VEXOSpineSkeleton, VEXOProp, VEXOAction ) {
 		VEXO_LUA_SETUP ( VEXOSpineSkeleton, "USS" )
 
 		bool found = false;
-		if ( IsReady ( *self, false )) {
+		if ( self->IsLuaReady ( L )) {
 			found = spSetAttachment ( self->mSkeleton, state.GetValue < const char* >( 2, "" ), state.GetValue < const char* >( 3, "" ));
 			self->ScheduleUpdate ();
 		}
@@ -220,9 +208,7 @@ VEXO_LUA_FACTORY ( VEXOSpineSkeleton, VEXOProp, VEXOAction ) {
 	//----------------------------------------------------------------//
 	// skeleton:setFlip ( [ flipX, flipY ] )
 	static int _setFlip ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOSpineSkeleton, "U" )
-		if ( !IsReady ( *self, false )) return 0;
-
+		VEXO_LUA_SETUP_GUARDED ( VEXOSpineSkeleton, "U" )
 		self->SetFlip ( state.GetValue < bool >( 2, false ), state.GetValue < bool >( 3, false ));
 		self->ScheduleUpdate ();
 		return 0;
@@ -232,7 +218,7 @@ VEXO_LUA_FACTORY ( VEXOSpineSkeleton, VEXOProp, VEXOAction ) {
 	// skeleton:setMix ( [ from, to, duration ] )
 	static int _setMix ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOSpineSkeleton, "Ussn" )
-		if ( !IsReady ( *self, true )) return 0;
+		if ( !self->IsLuaReady ( L, true )) return 0;
 
 		spAnimationClip* from = FindAnimation ( L, *self, state.GetValue < const char* >( 2, "" ));
 		spAnimationClip* to = FindAnimation ( L, *self, state.GetValue < const char* >( 3, "" ));
@@ -245,9 +231,7 @@ VEXO_LUA_FACTORY ( VEXOSpineSkeleton, VEXOProp, VEXOAction ) {
 	//----------------------------------------------------------------//
 	// skeleton:setSkin ( name )
 	static int _setSkin ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOSpineSkeleton, "US" )
-		if ( !IsReady ( *self, false )) return 0;
-
+		VEXO_LUA_SETUP_GUARDED ( VEXOSpineSkeleton, "US" )
 		spSetSkinByName ( self->mSkeleton, state.GetValue < const char* >( 2, "" ));
 		spSetSlotsToSetupPose ( self->mSkeleton );
 		self->ScheduleUpdate ();
@@ -449,6 +433,14 @@ void VEXOSpineSkeleton::InitAnimationState () {
 	}
 	this->mPlayer->listener = OnPlayerNotice;
 	this->mPlayer->userData = this;
+}
+
+//----------------------------------------------------------------//
+bool VEXOSpineSkeleton::IsLuaReady ( lua_State* L, bool player ) const {
+
+	if ( this->mSkeleton && ( !player || this->mPlayer )) return true;
+	VEXOLog ( L, VEXOSpineSkeleton_NotInitialized );
+	return false;
 }
 
 //----------------------------------------------------------------//

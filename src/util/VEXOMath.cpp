@@ -16,10 +16,7 @@ VEXO_LUA_SINGLETON ( VEXOMath, VEXOLuaObject ) {
 	//----------------------------------------------------------------//
 	// VEXOMath.randSFMT ( [ [ a, ] b ] )
 	static int _randSFMT ( lua_State* L ) {
-		VEXO_LUA_SETUP_STATIC ( "" )
-
-		VEXOMath* math = GetGlobal < VEXOMath >();
-		if ( !math ) return 0;
+		VEXO_LUA_SETUP_SINGLETON ( VEXOMath, "" )
 
 		double a = 0.0;
 		double b = 1.0;
@@ -32,19 +29,16 @@ VEXO_LUA_SINGLETON ( VEXOMath, VEXOLuaObject ) {
 				b = state.GetValue < double >( 1, b );
 			}
 		}
-		state.Push ( math->Random ( a, b ));
+		state.Push ( self->Random ( a, b ));
 		return 1;
 	}
 
 	//----------------------------------------------------------------//
 	// VEXOMath.seedSFMT ( [ seed ] )
 	static int _seedSFMT ( lua_State* L ) {
-		VEXO_LUA_SETUP_STATIC ( "" )
+		VEXO_LUA_SETUP_SINGLETON ( VEXOMath, "" )
 
-		VEXOMath* math = GetGlobal < VEXOMath >();
-		if ( math ) {
-			math->Seed ( state.GetValue < uint32_t >( 1, 0 ));
-		}
+		self->Seed ( state.GetValue < uint32_t >( 1, 0 ));
 		return 0;
 	}
 

@@ -85,9 +85,7 @@ VEXO_LUA_SINGLETON ( VEXOGameCenterIOS, VEXOLuaObject ) {
 	// VEXOGameCenterIOS.getScores ( [ category [, playerScope [, timeScope [, rangeStart [, rangeLength ]]]]] )
 	static int _getScores ( lua_State* L ) {
 
-		VEXO_LUA_SETUP_STATIC ( "snnnn" )
-		VEXOGameCenterIOS* self = GetGlobal < VEXOGameCenterIOS >();
-		if ( !self ) return 0;
+		VEXO_LUA_SETUP_SINGLETON ( VEXOGameCenterIOS, "snnnn" )
 
 		VEXOGameServices::ScoreQuery query;
 		query.mCategory = state.GetValue < STLString >( 1, "" );
@@ -103,10 +101,9 @@ VEXO_LUA_SINGLETON ( VEXOGameCenterIOS, VEXOLuaObject ) {
 	// VEXOGameCenterIOS.reportAchievementProgress ( identifier, percent )
 	static int _reportAchievementProgress ( lua_State* L ) {
 
-		VEXO_LUA_SETUP_STATIC ( ".N" )
-		VEXOGameCenterIOS* self = GetGlobal < VEXOGameCenterIOS >();
+		VEXO_LUA_SETUP_SINGLETON ( VEXOGameCenterIOS, ".N" )
 		std::string identifier;
-		if ( !self || !GetText ( state, 1, identifier )) return 0;
+		if ( !GetText ( state, 1, identifier )) return 0;
 		self->ReportAchievementProgress ( identifier, state.GetValue < float >( 2, 0.0f ));
 		return 0;
 	}
@@ -116,9 +113,7 @@ VEXO_LUA_SINGLETON ( VEXOGameCenterIOS, VEXOLuaObject ) {
 	// not finite is refused; one past the 64-bit range takes its end.
 	static int _reportScore ( lua_State* L ) {
 
-		VEXO_LUA_SETUP_STATIC ( "Ns" )
-		VEXOGameCenterIOS* self = GetGlobal < VEXOGameCenterIOS >();
-		if ( !self ) return 0;
+		VEXO_LUA_SETUP_SINGLETON ( VEXOGameCenterIOS, "Ns" )
 		double score = state.GetValue < double >( 1, 0.0 );
 		if ( !std::isfinite ( score )) {
 			VEXOLog ( L, VEXOGameCenterIOS_ScoreNotFinite_F, score );

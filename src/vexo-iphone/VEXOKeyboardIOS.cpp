@@ -60,10 +60,9 @@ VEXO_LUA_SINGLETON ( VEXOKeyboardIOS, VEXOGlobalEventSource ) {
 	// reconfigures the field
 	static int _showKeyboard ( lua_State* L ) {
 
-		VEXO_LUA_SETUP_STATIC ( "snnbnn" )
-		VEXOKeyboardIOS* self = GetGlobal < VEXOKeyboardIOS >();
+		VEXO_LUA_SETUP_SINGLETON ( VEXOKeyboardIOS, "snnbnn" )
 		VEXOApplication* application = VEXOApplication::Shared ();
-		if ( !self || !application ) return 0;
+		if ( !application ) return 0;
 
 		VEXOTextInput::Traits traits;
 		traits.mAutocapitalization = state.GetValue < int >( 5, AUTOCAP_NONE );

@@ -1,10 +1,16 @@
 // Type records: casts across virtual inheritance, and the limits of a record.
 #include "VEXOLuaFixture.h"
 
+#include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaRegistration.h"
 #include "core/VEXOObject.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -80,16 +86,88 @@ namespace {
 template < int N > struct Tag {};
 template < int... N > struct Many : Tag < N >... {};
 template < int... N >
-int AddLinks ( RTTIRecord& record, std::integer_sequence < int, N... >) {
-	return ( 0 + ... + ( record.AddLink < Many < N... >, Tag < N >>() ? 1 : 0 ));
+void CompleteMany ( RTTIRecord& record, std::integer_sequence < int, N... >) {
+	record.Complete < Many < N... >, Tag < N >... >( "Many" );
 }
 } // namespace
 
-TEST ( RTTIRecord, RefusesMoreThanSixteenBases ) {
+TEST ( RTTIRecord, KeepsNoMoreThanSixteenBases ) {
 
 	RTTIRecord record;
-	EXPECT_EQ ( AddLinks ( record, std::make_integer_sequence < int, 20 >()), 16 );
+	CompleteMany ( record, std::make_integer_sequence < int, 20 >());
 	EXPECT_EQ ( record.GetLinkCount (), 16u );
+	EXPECT_FALSE ( record.AffirmCastTable ( nullptr ));
+}
+
+namespace {
+// Two classes whose first objects only the threads of the test below make:
+// a base with a block and the class made, each reached through virtual
+// inheritance.
+class RacedBase : public virtual VEXOLuaObject {
+	VEXO_LUA_BASE_CLASS
+public:
+	int mBase = 4;
+	RacedBase ();
+};
+
+class RacedThing : public RacedBase {
+	VEXO_LUA_CLASS
+public:
+	int mThing = 5;
+	RacedThing ();
+};
+
+VEXO_LUA_BASE ( RacedBase, VEXOLuaObject ) {
+	static constexpr VEXOLuaRow METHODS [] = {
+		Get < &RacedBase::mBase >( "getBase" ),
+	};
+};
+
+RacedBase::RacedBase () {
+	LuaBinding::SetType ( this );
+}
+
+VEXO_LUA_FACTORY ( RacedThing, RacedBase ) {
+	static constexpr VEXOLuaRow METHODS [] = {
+		Get < &RacedThing::mThing >( "getThing" ),
+	};
+};
+
+RacedThing::RacedThing () {
+	LuaBinding::SetType ( this );
+}
+} // namespace
+
+// No context is current, as on a worker thread.
+TEST ( RTTIRecord, AClassesFirstObjectsMayBeMadeOnSeveralThreadsAtOnce ) {
+
+	const int THREADS = 8;
+	std::atomic < int > waiting { THREADS };
+	std::atomic < int > castsRight { 0 };
+	std::vector < std::thread > threads;
+	for ( int i = 0; i < THREADS; ++i ) {
+		threads.emplace_back ([ & ]() {
+			waiting--;
+			while ( waiting.load () > 0 ) {}
+			RacedThing thing;
+			RTTIBase* base = static_cast < VEXOObject* >( &thing );
+			bool right = base->AsType < RacedBase >() == static_cast < RacedBase* >( &thing )
+				&& base->AsType < VEXOLuaObject >() == static_cast < VEXOLuaObject* >( &thing )
+				&& base->AsType < VEXOObject >() == static_cast < VEXOObject* >( &thing )
+				&& base->AsType < RacedBase >()->mBase == 4
+				&& base->HasWholeTypeRecord ()
+				&& strcmp ( base->TypeName (), "RacedThing" ) == 0;
+			castsRight += right ? 1 : 0;
+		});
+	}
+	for ( std::thread& thread : threads ) {
+		thread.join ();
+	}
+
+	EXPECT_EQ ( castsRight.load (), THREADS );
+	EXPECT_EQ ( RTTIRecord::Get < RacedThing >().GetLinkCount (), 1u );
+	EXPECT_EQ ( RTTIRecord::Get < RacedBase >().GetLinkCount (), 1u );
+	EXPECT_STREQ ( RTTIRecord::Get < RacedThing >().GetName (), "RacedThing" );
 }
 
 namespace {

@@ -176,3 +176,21 @@ TEST_F ( VEXOLogMgrTest, CheckFileExistsReportsTheAbsolutePath ) {
 	std::string log = this->TakeLog ();
 	EXPECT_THAT ( log, HasSubstr ( "File not found: /no/such/file.lua\n" ));
 }
+
+//----------------------------------------------------------------//
+// Each layer sets its own ids: an id the engine took with another text is
+// refused and the refusal printed, so two layers that took one id show it.
+TEST_F ( VEXOLogMgrTest, AnIdTakenByAnotherEngineMessageIsRefusedLoudly ) {
+
+	EXPECT_TRUE ( this->mLogMgr->RegisterLogMessage ( 900, VEXOLogMgr::LOG_ERROR, "first: %s" ));
+	EXPECT_TRUE ( this->mLogMgr->RegisterLogMessage ( 900, VEXOLogMgr::LOG_ERROR, "first: %s" )) << "the same message again";
+	EXPECT_EQ ( this->TakeLog (), "" );
+
+	EXPECT_FALSE ( this->mLogMgr->RegisterLogMessage ( 900, VEXOLogMgr::LOG_WARNING, "second: %d" ));
+	EXPECT_FALSE ( this->mLogMgr->RegisterLogMessage ( VEXO_ParamTypeMismatch_DSS, VEXOLogMgr::LOG_ERROR, "mine" ));
+	EXPECT_EQ ( this->TakeLog (),
+		"LOG: message id 900 is taken by \"first: %s\"; \"second: %d\" was not registered\n"
+		"LOG: message id 8 is taken by \"Param type mismatch at position %d: expected a '%s' but got a '%s'\"; \"mine\" was not registered\n" );
+	EXPECT_EQ ( this->mLogMgr->GetMessage ( 900 )->mFormat, "first: %s" );
+	EXPECT_EQ ( this->mLogMgr->GetMessage ( 900 )->mLevel, ( uint32_t )VEXOLogMgr::LOG_ERROR );
+}

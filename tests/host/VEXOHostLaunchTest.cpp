@@ -4,9 +4,17 @@
 #include "host/VEXOHostFixture.h"
 
 #include "core/VEXOGlobals.h"
+#include "core/VEXOLogMgr.h"
 #include "gfx/device/VEXOFrameBuffer.h"
 #include "gfx/device/VEXOGfxDevice.h"
+#include "http/VEXOHttpTaskBase.h"
 #include "platform/VEXOPlatformSurfaceFake.h"
+#include "vexo-iphone/VEXOAppIOS.h"
+#include "vexo-iphone/VEXOLib.h"
+#include "vexo-iphone/VEXOWebViewIOS.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -215,4 +223,30 @@ TEST_F ( VEXOHostFixture, APlainNodeIsMadeWithNew ) {
 	));
 	EXPECT_EQ ( this->Lua ( "node:getClassName () .. ' ' .. VEXONode.EVENT_UPDATE .. ' ' .. heard" ), "VEXONode 0 1" );
 	EXPECT_EQ ( this->Lua ( "node:getAttrLink ( 0x3fffffff ) == source" ), "true" );
+}
+
+//----------------------------------------------------------------//
+// Every layer registers its log messages while the engine is set up, each
+// under ids of its own: none is refused as taken.
+TEST_F ( VEXOHostFixture, EveryLayersLogMessagesHaveIdsOfTheirOwn ) {
+
+	const std::string logPath = this->mScratch / "log.txt";
+	this->mOnStep = [ &logPath ]( const char* step ) {
+		if ( strcmp ( step, "VXHContextCreate" ) == 0 ) {
+			GetGlobal < VEXOLogMgr >()->OpenFile ( logPath.c_str ());
+		}
+	};
+	ASSERT_TRUE ( this->Launch ());
+
+	VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
+	ASSERT_NE ( logMgr, nullptr );
+	const uint32_t layers [] = { VEXO_ParamTypeMismatch_DSS, VEXOHttpTask_Busy_S, VEXOLib_NestedTooDeep_D, VEXOAppIOS_DirectoryNotCreated_SS, VEXOWebViewIOS_ScriptThrew_S };
+	for ( uint32_t id : layers ) {
+		EXPECT_NE ( logMgr->GetMessage ( id ), nullptr ) << id;
+	}
+	logMgr->CloseFile ();
+	std::ifstream file ( logPath );
+	std::stringstream log;
+	log << file.rdbuf ();
+	EXPECT_EQ ( log.str ().find ( "is taken" ), std::string::npos ) << log.str ();
 }

@@ -38,6 +38,25 @@ check.run ( "log_manager", {
 		check.contains ( parts [ 5 ], "wrong argument 1\n", "setLogLevel with a colon sets the level it is given" )
 	end },
 
+	{ "a method's mismatch gives its form and self, and its trace starts in the script", function ()
+		local timer = VEXOTimer.new ()
+		local function firstFrame ( text ) return text:match ( "stack traceback:\n\t([^\n]*)" ) or "" end
+
+		local text = check.captureLog ( function () timer:setSpan ( "long" ) end )
+		check.contains ( text, "Param type mismatch at position 2: expected a 'number' but got a 'string'\n" ..
+			"VEXOTimer:setSpan ( number ): position 1 is self, a VEXOTimer\nstack traceback:\n" )
+		check.contains ( firstFrame ( text ), "log_manager.lua:" )
+
+		text = check.captureLog ( function () timer.setSpan ( 4 ) end )
+		check.contains ( text, "Param type mismatch at position 1: expected a 'userdata' but got a 'number'\n" ..
+			"VEXOTimer:setSpan ( number ): position 1 is self, a VEXOTimer; called with '.' instead of ':'?\n" )
+
+		-- Through a 2D form the start-up script defines: the trace starts at the script's call.
+		text = check.captureLog ( function () VEXOProp2D.new ().setLoc ( 1, 2 ) end )
+		check.contains ( text, "VEXOTransform:setLoc ( ... ): position 1 is self, a VEXOTransform; called with '.' instead of ':'?\n" )
+		check.contains ( firstFrame ( text ), "log_manager.lua:" )
+	end },
+
 	{ "openFile sends messages to a file until closeFile", function ()
 		local path = os.tmpname ()
 		VEXOLogMgr.openFile ( path )

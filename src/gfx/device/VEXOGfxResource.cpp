@@ -15,7 +15,7 @@ VEXO_LUA_BASE ( VEXOGfxResource, VEXOGfxState ) {
 
 	static constexpr VEXOLuaRow METHODS [] = {
 		Method < &VEXOGfxResource::GetAge >( "getAge" ),
-		Method < &VEXOGfxResource::SoftRelease >( "softRelease", 0 ).Signature ( "U" ),
+		Method < &VEXOGfxResource::SoftRelease >( "softRelease", 0 ).CheckSelfOnly (),
 	};
 };
 

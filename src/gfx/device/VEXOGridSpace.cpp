@@ -162,7 +162,7 @@ VEXO_LUA_FACTORY ( VEXOGridSpace, VEXOLuaObject ) {
 		Handler ( "locToCellAddr", _locToCellAddr ),
 		Handler ( "locToCoord", _locToCoord ),
 		Handler ( "setRepeat", _setRepeat ),
-		Method < &VEXOGridSpace::SetShape >( "setShape", RECT_SHAPE ).Signature ( "U" ),
+		Method < &VEXOGridSpace::SetShape >( "setShape", RECT_SHAPE ).CheckSelfOnly (),
 		Handler ( "setSize", _setSize ),
 		Handler ( "wrapCoord", _wrapCoord ),
 	};

@@ -28,11 +28,11 @@ VEXO_LUA_FACTORY ( VEXOMesh, VEXODeck ) {
 	};
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Method < &VEXOMesh::SetIndexBuffer >( "setIndexBuffer" ).Signature ( "U" ),
+		Method < &VEXOMesh::SetIndexBuffer >( "setIndexBuffer" ).CheckSelfOnly (),
 		Set < &VEXOMesh::mPenWidth >( "setPenWidth", 1.0f ).Signature ( "UN" ),
 		Set < &VEXOMesh::mPointSize >( "setPointSize", 1.0f ).Signature ( "UN" ),
 		Set < &VEXOMesh::mPrimType >( "setPrimType" ),
-		Method < &VEXOMesh::SetVertexBuffer >( "setVertexBuffer" ).Signature ( "U" ),
+		Method < &VEXOMesh::SetVertexBuffer >( "setVertexBuffer" ).CheckSelfOnly (),
 	};
 };
 

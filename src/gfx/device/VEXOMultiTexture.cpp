@@ -30,7 +30,7 @@ VEXO_LUA_FACTORY ( VEXOMultiTexture, VEXOGfxState ) {
 	}
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Reserve < &VEXOMultiTexture::Reserve, sizeof ( VEXOTextureBase* ) >( "reserve" ).Signature ( "U" ),
+		Reserve < &VEXOMultiTexture::Reserve, sizeof ( VEXOTextureBase* ) >( "reserve" ).CheckSelfOnly (),
 		Handler ( "setTexture", _setTexture ),
 	};
 };

@@ -232,7 +232,7 @@ VEXO_LUA_FACTORY ( VEXOShader, VEXOGfxResource, VEXONode ) {
 		Handler ( "declareUniformInt", _declareUniformInt < VEXOShaderUniform::UNIFORM_INT, 0 > ),
 		Handler ( "declareUniformSampler", _declareUniformInt < VEXOShaderUniform::UNIFORM_SAMPLER, 1 > ),
 		Handler ( "load", _load ),
-		Reserve < &VEXOShader::ReserveUniforms, sizeof ( VEXOShaderUniform ) >( "reserveUniforms" ).Signature ( "U" ),
+		Reserve < &VEXOShader::ReserveUniforms, sizeof ( VEXOShaderUniform ) >( "reserveUniforms" ).CheckSelfOnly (),
 		Handler ( "setVertexAttribute", _setVertexAttribute ),
 	};
 };

@@ -89,7 +89,7 @@ VEXO_LUA_FACTORY ( VEXOVertexBuffer, VEXOLuaObject ) {
 	static constexpr VEXOLuaRow METHODS [] = {
 		Handler ( "bless", _bless ),
 		Handler ( "release", _release ),
-		Reserve < &VEXOVertexBuffer::Reserve, 1 >( "reserve" ).Signature ( "U" ),
+		Reserve < &VEXOVertexBuffer::Reserve, 1 >( "reserve" ).CheckSelfOnly (),
 		Handler ( "reserveVerts", _reserveVerts ),
 		Handler ( "reset", _reset ),
 		Method < &VEXOVertexBuffer::SetFormat >( "setFormat" ),

@@ -229,11 +229,11 @@ VEXO_LUA_FACTORY ( VEXOFont, VEXOLuaObject ) {
 		Handler ( "loadFromBMFont", _loadFromBMFont ),
 		Method < &VEXOFont::PreloadGlyphs >( "preloadGlyphs", "", 0.0f, 72.0f ).Signature ( "USN" ),
 		Handler ( "rebuildKerningTables", _rebuildKerningTables ),
-		Method < &VEXOFont::SetCache >( "setCache" ).Signature ( "U" ),
+		Method < &VEXOFont::SetCache >( "setCache" ).CheckSelfOnly (),
 		Method < &VEXOFont::SetDefaultSize >( "setDefaultSize", 0.0f, 72.0f ).Signature ( "UN" ),
 		Set < &VEXOFont::mFlags >( "setFlags", DEFAULT_FLAGS ),
 		Handler ( "setImage", _setImage ),
-		Method < &VEXOFont::SetReader >( "setReader" ).Signature ( "U" ),
+		Method < &VEXOFont::SetReader >( "setReader" ).CheckSelfOnly (),
 	};
 };
 

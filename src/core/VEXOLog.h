@@ -70,6 +70,10 @@ enum {
 	VEXOBox2DWorld_IterationsCapped_FD		= 41,
 	// The rate asked for, and the rate the output runs instead.
 	VEXOKwobSystem_SampleRateClamped_FD		= 42,
+	// A count of particles asked for at once, and the system's reserve.
+	VEXOParticleSystem_CountCapped_DD		= 57,
+	// A list's pair count asked for, and the pairs the deck reserves.
+	VEXOGfxQuadListDeck2D_PairsCapped_DD	= 58,
 };
 
 // Reports a message through the current context's log manager, with the

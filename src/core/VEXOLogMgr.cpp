@@ -61,6 +61,8 @@ const BuiltInMessage BUILT_IN_MESSAGES [] = {
 	{ VEXOBox2D_InvalidValue_SFS,			nullptr,								VEXOLogMgr::LOG_ERROR,		"BOX2D ERROR: %s %g is invalid (%s); nothing was changed" },
 	{ VEXOBox2DWorld_IterationsCapped_FD,	nullptr,								VEXOLogMgr::LOG_WARNING,	"BOX2D WARNING: %g iterations a step asked for; the world runs %d" },
 	{ VEXOKwobSystem_SampleRateClamped_FD,	nullptr,								VEXOLogMgr::LOG_WARNING,	"SOUND: the output cannot run at a sample rate of %g Hz; it runs at %u Hz" },
+	{ VEXOParticleSystem_CountCapped_DD,	nullptr,								VEXOLogMgr::LOG_WARNING,	"PARTICLES: %u particles asked for at once; the system reserves %u, and no more are pushed" },
+	{ VEXOGfxQuadListDeck2D_PairsCapped_DD,	nullptr,								VEXOLogMgr::LOG_WARNING,	"DECK: a list of %u pairs asked for; the deck reserves %u, the most a list takes" },
 };
 
 //----------------------------------------------------------------//
@@ -224,6 +226,14 @@ VEXO_LUA_SINGLETON ( VEXOLogMgr, VEXOLuaObject ) {
 //================================================================//
 // VEXOLogMgr
 //================================================================//
+
+//----------------------------------------------------------------//
+uint32_t VEXOLogMgr::CapCount ( uint32_t count, uint32_t most, uint32_t messageID, lua_State* L ) {
+
+	if ( count <= most ) return count;
+	VEXOLog ( L, messageID, count, most );
+	return most;
+}
 
 //----------------------------------------------------------------//
 bool VEXOLogMgr::CheckFileExists ( const char* fileName, lua_State* L ) {

@@ -52,7 +52,7 @@ const BuiltInMessage BUILT_IN_MESSAGES [] = {
 	{ VEXOParticleSystem_RegisterCap_DD,	"VEXOParticleSystem_RegisterCap_DD",	VEXOLogMgr::LOG_ERROR,		"PARTICLES: %d extra registers asked for a particle; %d are reserved, the most a script can address" },
 	{ VEXODeck_DeckLoop,					"VEXODeck_DeckLoop",					VEXOLogMgr::LOG_ERROR,		"DECK: a deck cannot draw or measure itself through the decks it names; the deck is left as it was" },
 	{ VEXOLayer_PartitionLoop,				"VEXOLayer_PartitionLoop",				VEXOLogMgr::LOG_ERROR,		"LAYER: a layer cannot draw itself through the partitions of the layers it draws; nothing was changed" },
-	{ VEXOBox2DWorld_InvalidUnitsToMeters_F,	"VEXOBox2DWorld_InvalidUnitsToMeters_F",	VEXOLogMgr::LOG_ERROR,	"BOX2D ERROR: Units-to-meters factor %g is invalid (it must be greater than 0); the factor is unchanged" },
+	{ VEXOBox2DWorld_InvalidUnitsToMeters_F,	"VEXOBox2DWorld_InvalidUnitsToMeters_F",	VEXOLogMgr::LOG_ERROR,	"BOX2D ERROR: Units-to-meters factor %g is invalid (it must be from 1e-06 to 1e+06); the factor is unchanged" },
 	{ VEXOBox2DWorld_InvalidJoint_S,		"VEXOBox2DWorld_InvalidJoint_S",		VEXOLogMgr::LOG_ERROR,	"BOX2D ERROR: No joint was made: %s" },
 	{ VEXOBox2DJoint_InvalidLimits_FF,		"VEXOBox2DJoint_InvalidLimits_FF",		VEXOLogMgr::LOG_ERROR,	"BOX2D ERROR: Joint limits %g to %g are invalid (the lower limit is above the upper); the limits are unchanged" },
 	{ VEXOSpineSkeletonData_InUse,			"VEXOSpineSkeletonData_InUse",			VEXOLogMgr::LOG_ERROR,		"SKELETON: skeleton data cannot be loaded again while skeletons use it or while it loads; it is left as it was" },

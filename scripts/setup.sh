@@ -21,6 +21,7 @@ PACKAGES=(
 	uuid-dev
 	xvfb xdotool
 	python3
+	sox
 )
 
 SUDO=""

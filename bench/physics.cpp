@@ -134,7 +134,7 @@ double RunEngine ( const Scene& scene, std::vector < b2Vec2 >& finals, double& n
 
 	VEXOBox2DWorld* world = new VEXOBox2DWorld ();
 	world->Retain ();
-	world->SetGravity ( 0.0f, -10.0f );
+	world->SetGravity ( 0.0f, -10.0f, nullptr );
 	world->GetPhysicsWorld ().SetAllowSleeping ( scene.mSleep );
 	VEXOBox2DBody* ground = world->AddBody ( VEXOBox2DBody::STATIC, 0.0f, 0.0f, nullptr );
 	if ( scene.mGroundIsEdge ) {

@@ -15,7 +15,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-TARGETS=(fuzz_catalog fuzz_font fuzz_grammar fuzz_jpeg fuzz_json fuzz_lua_codecs fuzz_parser fuzz_pex fuzz_png fuzz_pvr fuzz_readers fuzz_run_data fuzz_skeletal_atlas fuzz_skeletal_json fuzz_skeletal_loader fuzz_xml fuzz_zip)
+TARGETS=(fuzz_catalog fuzz_font fuzz_grammar fuzz_jpeg fuzz_json fuzz_lua_codecs fuzz_parser fuzz_pex fuzz_png fuzz_pvr fuzz_readers fuzz_run_data fuzz_skeletal_atlas fuzz_skeletal_json fuzz_skeletal_loader fuzz_sound fuzz_xml fuzz_zip)
 build=build-fuzz
 configure=1
 if [ "${1:-}" = "--build" ]; then
@@ -48,11 +48,33 @@ seeds=$(mktemp -d "$build"/seeds.XXXXXX)
 trap 'rm -rf "$seeds"' EXIT
 "$build"/fuzz/fuzz_seeds "$seeds"
 
+# Sounds are made by sox (scripts/setup.sh installs it): short files of the
+# kinds a game ships, Ogg ones chained and cut short, and Ogg named otherwise.
+sound_seeds () {
+	local out=$seeds/fuzz_sound
+	command -v sox >/dev/null || { echo "fuzz: sox makes the sound seeds; run scripts/setup.sh" >&2; return 1; }
+	mkdir -p "$out"
+	sox -n -r 8000 -c 1 -b 16 "$out/mono.wav" synth 0.05 sine 440
+	sox -n -r 11025 -c 2 -b 8 "$out/stereo.wav" synth 0.05 square 220
+	sox -n -r 8000 -c 1 "$out/tone.aiff" synth 0.05 sine 330
+	sox -n -r 8000 -c 1 "$out/tone.flac" synth 0.05 sine 550
+	sox -n -r 8000 -c 1 "$out/mono.ogg" synth 0.1 sine 440
+	sox -n -r 22050 -c 2 "$out/stereo.ogg" synth 0.1 sine 660
+	cat "$out/mono.ogg" "$out/stereo.ogg" > "$out/chained.ogg"
+	head -c 3000 "$out/stereo.ogg" > "$out/short.ogg"
+	# An input of an odd size is named ".ogg", of an even size not: the same
+	# file a byte longer is routed by its content alone in one of the two.
+	{ cat "$out/mono.ogg"; printf '\0'; } > "$out/mono-padded.ogg"
+}
+[[ " ${TARGETS[*]} " == *" fuzz_sound "* ]] && sound_seeds
+
 run=fuzz/corpus-run
 artifacts=$run/artifacts
 mkdir -p "$artifacts"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+# The third-party blocks the tests' leak checker knows of.
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # Inputs the size of a large archive entry, so zip entries are streamed, or

@@ -22,6 +22,7 @@ PACKAGES=(
 	uuid-dev
 	xvfb xdotool
 	python3
+	sox
 )
 
 SUDO=""

@@ -4,6 +4,7 @@
 #include "audio/KWOBSystem.h"
 #include "audio/MemoryAudioSource.h"
 #include "audio/OggAudioSource.h"
+#include "foundation/tq_vfs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,9 +16,25 @@ typedef std::lock_guard < RCriticalSection > ScopedLock;
 
 namespace {
 
-// The ".ogg" test is case-sensitive and looks anywhere in the path.
+// An Ogg file goes to the Ogg reader by its first bytes, whatever its name:
+// the platform's reader would take it too, and leak what it made of one it
+// then refuses. Otherwise the name decides, a case-sensitive ".ogg"
+// anywhere in the path, also for a file that cannot be read (whose reader
+// then says so).
+bool IsOggFile ( const char* path ) {
+
+	char magic [ 4 ] = {};
+	size_t read = 0;
+	if ( TQVfsFile* file = tq_fopen ( path, "rb" )) {
+		read = tq_fread ( magic, 1, sizeof ( magic ), file );
+		tq_fclose ( file );
+	}
+	return (( read == sizeof ( magic )) && ( memcmp ( magic, "OggS", sizeof ( magic )) == 0 )) || strstr ( path, ".ogg" );
+}
+
+//----------------------------------------------------------------//
 BufferedAudioSource* NewSourceFor ( const char* path ) {
-	if ( strstr ( path, ".ogg" )) return new OggAudioSource ();
+	if ( IsOggFile ( path )) return new OggAudioSource ();
 	return new ExtAudioFileSource ();
 }
 

@@ -43,10 +43,10 @@ VEXO_LUA_FACTORY ( VEXOKwobSound, VEXONode ) {
 	}
 
 	//----------------------------------------------------------------//
-	// sound:getLength ()
+	// sound:getLength (): 0 without a sound, as after a load that failed
 	static int _getLength ( lua_State* L ) {
-		VEXO_KWOB_SOUND_SETUP ( "U" )
-		state.Push ( sound->GetInfo ().mLength );
+		VEXO_LUA_SETUP ( VEXOKwobSound, "U" )
+		state.Push ( self->mSound ? self->mSound->GetInfo ().mLength : 0.0 );
 		return 1;
 	}
 
@@ -70,7 +70,7 @@ VEXO_LUA_FACTORY ( VEXOKwobSound, VEXONode ) {
 			self->LoadSampleBuffer ( *buffer );
 		}
 		else if ( state.IsType ( 2, LUA_TSTRING )) {
-			self->LoadFile ( state.GetValue < const char* >( 2, "" ), state.GetValue < bool >( 3, true ));
+			self->LoadFile ( state.GetValue < const char* >( 2, "" ), state.GetValue < bool >( 3, true ), L );
 		}
 		else {
 			self->Clear ();
@@ -170,10 +170,10 @@ void VEXOKwobSound::Clear () {
 }
 
 //----------------------------------------------------------------//
-void VEXOKwobSound::LoadFile ( const char* path, bool loadIntoMemory ) {
+void VEXOKwobSound::LoadFile ( const char* path, bool loadIntoMemory, lua_State* L ) {
 
 	this->Clear ();
-	if ( VEXOLogMgr::CheckFileExists ( path, nullptr )) {
+	if ( VEXOLogMgr::CheckFileExists ( path, L )) {
 		this->mSound = KWOB::Sound::create ( path, loadIntoMemory );
 	}
 }

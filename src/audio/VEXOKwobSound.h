@@ -28,7 +28,8 @@ public:
 	bool			ApplyAttrOp			( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) override;
 	// Null until a load succeeds.
 	KWOB::Sound*	GetSound			() const { return this->mSound; }
-	void			LoadFile			( const char* path, bool loadIntoMemory );
+	// A missing file is logged, with the Lua traceback when L is given.
+	void			LoadFile			( const char* path, bool loadIntoMemory, lua_State* L );
 	void			LoadSampleBuffer	( VEXOKwobSampleBuffer& buffer );
 
 private:

@@ -77,6 +77,10 @@ enum {
 	VEXO_ParamTypeMismatchForm_SSS			= 44,
 	// The source, the destination, and why the one is not copied to the other.
 	VEXOFileSystem_CopyRefused_SSS			= 45,
+	// A count of particles asked for at once, and the system's reserve.
+	VEXOParticleSystem_CountCapped_DD		= 46,
+	// A list's pair count asked for, and the pairs the deck reserves.
+	VEXOGfxQuadListDeck2D_PairsCapped_DD	= 47,
 };
 
 // Reports a message through the current context's log manager, with the

@@ -52,7 +52,7 @@ const BuiltInMessage BUILT_IN_MESSAGES [] = {
 	{ VEXOParticleSystem_RegisterCap_DD,	"VEXOParticleSystem_RegisterCap_DD",	VEXOLogMgr::LOG_ERROR,		"PARTICLES: %d extra registers asked for a particle; %d are reserved, the most a script can address" },
 	{ VEXODeck_DeckLoop,					"VEXODeck_DeckLoop",					VEXOLogMgr::LOG_ERROR,		"DECK: a deck cannot draw or measure itself through the decks it names; the deck is left as it was" },
 	{ VEXOLayer_PartitionLoop,				"VEXOLayer_PartitionLoop",				VEXOLogMgr::LOG_ERROR,		"LAYER: a layer cannot draw itself through the partitions of the layers it draws; nothing was changed" },
-	{ VEXOBox2DWorld_InvalidUnitsToMeters_F,	"VEXOBox2DWorld_InvalidUnitsToMeters_F",	VEXOLogMgr::LOG_ERROR,	"BOX2D ERROR: Units-to-meters factor %g is invalid (it must be greater than 0); the factor is unchanged" },
+	{ VEXOBox2DWorld_InvalidUnitsToMeters_F,	"VEXOBox2DWorld_InvalidUnitsToMeters_F",	VEXOLogMgr::LOG_ERROR,	"BOX2D ERROR: Units-to-meters factor %g is invalid (it must be from 1e-06 to 1e+06); the factor is unchanged" },
 	{ VEXOBox2DWorld_InvalidJoint_S,		"VEXOBox2DWorld_InvalidJoint_S",		VEXOLogMgr::LOG_ERROR,	"BOX2D ERROR: No joint was made: %s" },
 	{ VEXOBox2DJoint_InvalidLimits_FF,		"VEXOBox2DJoint_InvalidLimits_FF",		VEXOLogMgr::LOG_ERROR,	"BOX2D ERROR: Joint limits %g to %g are invalid (the lower limit is above the upper); the limits are unchanged" },
 	{ VEXOSpineSkeletonData_InUse,			"VEXOSpineSkeletonData_InUse",			VEXOLogMgr::LOG_ERROR,		"SKELETON: skeleton data cannot be loaded again while skeletons use it or while it loads; it is left as it was" },
@@ -65,6 +65,8 @@ const BuiltInMessage BUILT_IN_MESSAGES [] = {
 	{ VEXOSpineSkeleton_NotInitialized,		nullptr,								VEXOLogMgr::LOG_ERROR,		"VEXOSpineSkeleton not initialized " },
 	{ VEXO_ParamTypeMismatchForm_SSS,		nullptr,								VEXOLogMgr::LOG_ERROR,		"%s: position 1 is self, a %s%s" },
 	{ VEXOFileSystem_CopyRefused_SSS,		nullptr,								VEXOLogMgr::LOG_ERROR,		"FILE SYSTEM: '%s' was not copied to '%s': %s; nothing was changed" },
+	{ VEXOParticleSystem_CountCapped_DD,	nullptr,								VEXOLogMgr::LOG_WARNING,	"PARTICLES: %u particles asked for at once; the system reserves %u, and no more are pushed" },
+	{ VEXOGfxQuadListDeck2D_PairsCapped_DD,	nullptr,								VEXOLogMgr::LOG_WARNING,	"DECK: a list of %u pairs asked for; the deck reserves %u, the most a list takes" },
 };
 
 //----------------------------------------------------------------//
@@ -222,6 +224,14 @@ VEXO_LUA_SINGLETON ( VEXOLogMgr, VEXOLuaObject ) {
 //================================================================//
 // VEXOLogMgr
 //================================================================//
+
+//----------------------------------------------------------------//
+uint32_t VEXOLogMgr::CapCount ( uint32_t count, uint32_t most, uint32_t messageID, lua_State* L ) {
+
+	if ( count <= most ) return count;
+	VEXOLog ( L, messageID, count, most );
+	return most;
+}
 
 //----------------------------------------------------------------//
 bool VEXOLogMgr::CheckFileExists ( const char* fileName, lua_State* L ) {

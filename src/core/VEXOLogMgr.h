@@ -42,6 +42,9 @@ public:
 					VEXOLogMgr				();
 					~VEXOLogMgr				() override;
 
+	// A count a script asks for, no more than most: a larger one is logged
+	// as messageID (a warning taking the count, then most) and capped.
+	static uint32_t	CapCount				( uint32_t count, uint32_t most, uint32_t messageID, lua_State* L );
 	static bool		CheckFileExists			( const char* fileName, lua_State* L );
 	static bool		CheckIndex				( uint32_t idx, uint32_t size, lua_State* L );
 	void			CloseFile				();

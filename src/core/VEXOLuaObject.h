@@ -127,7 +127,14 @@ template < typename TYPE >
 TYPE* VEXOLuaState::GetLuaObject ( int idx, bool verbose ) {
 
 	VEXOLuaObject* object = this->GetLuaObjectBase ( idx );
-	if ( !object ) return nullptr;
+	if ( !object ) {
+		// A userdata the engine did not make (a file handle), or one whose
+		// object is gone, is no object of any class.
+		if ( verbose && this->IsType ( idx, LUA_TUSERDATA )) {
+			this->ReportBadCast ( idx, "userdata", typeid ( TYPE ));
+		}
+		return nullptr;
+	}
 	TYPE* result = object->AsType < TYPE >();
 	if ( !result && verbose ) {
 		this->ReportBadCast ( idx, object->TypeName (), typeid ( TYPE ));

@@ -21,8 +21,22 @@
 namespace {
 
 //----------------------------------------------------------------//
-b2Vec2 ToMeters ( const TQVec2D& units, float unitsToMeters ) {
-	return VEXOBox2DWorld::ToMeters ( units.mX, units.mY, unitsToMeters );
+bool ToMeters ( const char* what, const TQVec2D& units, float unitsToMeters, b2Vec2& meters, lua_State* L ) {
+	return VEXOBox2DWorld::ToMeters ( what, units.mX, units.mY, unitsToMeters, meters, L );
+}
+
+//----------------------------------------------------------------//
+// Torques and angular impulses take the factor twice.
+bool ToTorque ( const char* what, float value, float unitsToMeters, float& torque, lua_State* L ) {
+	return VEXOBox2DWorld::ToLibrary ( what, value, unitsToMeters * unitsToMeters, VEXOBox2DWorld::MAX_FORCE, torque, L );
+}
+
+//----------------------------------------------------------------//
+// A force or linear impulse at a world point.
+bool ToForceAt ( const char* what, float forceX, float forceY, float x, float y, float unitsToMeters, b2Vec2& force, b2Vec2& point, lua_State* L ) {
+	return VEXOBox2DWorld::ToLibrary ( what, forceX, unitsToMeters, VEXOBox2DWorld::MAX_FORCE, force.x, L ) &&
+		VEXOBox2DWorld::ToLibrary ( what, forceY, unitsToMeters, VEXOBox2DWorld::MAX_FORCE, force.y, L ) &&
+		VEXOBox2DWorld::ToMeters ( "Point", x, y, unitsToMeters, point, L );
 }
 
 //----------------------------------------------------------------//
@@ -84,7 +98,8 @@ VEXO_LUA_FACTORY ( VEXOBox2DBody, VEXOTransformBase ) {
 			return 0;
 		}
 		std::vector < TQVec2D > vertices ( numbers / 2 );
-		uint32_t count = VEXOBox2DFixture::LoadVerts ( state, 2, vertices.data (), numbers / 2 );
+		uint32_t count;
+		if ( !VEXOBox2DFixture::LoadVerts ( state, 2, vertices.data (), numbers / 2, count )) return 0;
 		return PushFixture ( state, self->AddChain ( vertices.data (), count, state.GetValue < bool >( 3, false ), L ));
 	}
 
@@ -107,7 +122,8 @@ VEXO_LUA_FACTORY ( VEXOBox2DBody, VEXOTransformBase ) {
 		uint32_t most = lua_istable ( L, 2 ) ? ( uint32_t )lua_objlen ( L, 2 ) / 2 : 0;
 		if ( !most ) return 0;
 		std::vector < TQVec2D > vertices ( most );
-		uint32_t count = VEXOBox2DFixture::LoadVerts ( state, 2, vertices.data (), most );
+		uint32_t count;
+		if ( !VEXOBox2DFixture::LoadVerts ( state, 2, vertices.data (), most, count )) return 0;
 		if ( !count ) {
 			VEXOLog ( L, VEXOBox2DBody_InvalidVertexCount_D, 0 );
 			return 0;
@@ -132,7 +148,8 @@ VEXO_LUA_FACTORY ( VEXOBox2DBody, VEXOTransformBase ) {
 		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DBody, "U" )
 
 		TQVec2D vertices [ b2_maxPolygonVertices ];
-		uint32_t count = VEXOBox2DFixture::LoadVerts ( state, 2, vertices, b2_maxPolygonVertices );
+		uint32_t count;
+		if ( !VEXOBox2DFixture::LoadVerts ( state, 2, vertices, b2_maxPolygonVertices, count )) return 0;
 		return PushFixture ( state, self->AddPolygon ( vertices, count, L ));
 	}
 
@@ -172,10 +189,10 @@ VEXO_LUA_FACTORY ( VEXOBox2DBody, VEXOTransformBase ) {
 		Handler ( "addEdges", _addEdges ),
 		Handler ( "addPolygon", _addPolygon ),
 		Handler ( "addRect", _addRect ),
-		Method < &VEXOBox2DBody::ApplyAngularImpulse >( "applyAngularImpulse" ),
-		Method < &VEXOBox2DBody::ApplyForce >( "applyForce", 0.0f, 0.0f ).Signature ( "UNN" ),
-		Method < &VEXOBox2DBody::ApplyLinearImpulse >( "applyLinearImpulse", 0.0f, 0.0f ).Signature ( "UNN" ),
-		Method < &VEXOBox2DBody::ApplyTorque >( "applyTorque", 0.0f ).CheckSelfOnly (),
+		Command < &VEXOBox2DBody::ApplyAngularImpulse >( "applyAngularImpulse" ),
+		Command < &VEXOBox2DBody::ApplyForce >( "applyForce", 0.0f, 0.0f ).Signature ( "UNN" ),
+		Command < &VEXOBox2DBody::ApplyLinearImpulse >( "applyLinearImpulse", 0.0f, 0.0f ).Signature ( "UNN" ),
+		Command < &VEXOBox2DBody::ApplyTorque >( "applyTorque", 0.0f ).CheckSelfOnly (),
 		Method < &VEXOBox2DBody::ScheduleDestruction >( "destroy" ),
 		Method < &VEXOBox2DBody::GetAngle >( "getAngle" ),
 		Method < &VEXOBox2DBody::GetAngularVelocity >( "getAngularVelocity" ),
@@ -197,7 +214,7 @@ VEXO_LUA_FACTORY ( VEXOBox2DBody, VEXOTransformBase ) {
 		Method < &VEXOBox2DBody::SetBullet >( "setBullet", true ).CheckSelfOnly (),
 		Method < &VEXOBox2DBody::SetFixedRotation >( "setFixedRotation", true ).CheckSelfOnly (),
 		Command < &VEXOBox2DBody::SetLinearDamping >( "setLinearDamping" ),
-		Method < &VEXOBox2DBody::SetLinearVelocity >( "setLinearVelocity", 0.0f, 0.0f ).CheckSelfOnly (),
+		Command < &VEXOBox2DBody::SetLinearVelocity >( "setLinearVelocity", 0.0f, 0.0f ).CheckSelfOnly (),
 		Handler ( "setMassData", _setMassData ),
 		Command < &VEXOBox2DBody::SetTransform >( "setTransform", 0.0f, 0.0f, 0.0f ).CheckSelfOnly (),
 		Command < &VEXOBox2DBody::SetBodyType >( "setType" ),
@@ -219,7 +236,7 @@ VEXOBox2DFixture* VEXOBox2DBody::AddChain ( const TQVec2D* vertices, uint32_t co
 	float unitsToMeters = this->GetUnitsToMeters ();
 	std::vector < b2Vec2 > points ( count );
 	for ( uint32_t i = 0; i < count; ++i ) {
-		points [ i ] = ToMeters ( vertices [ i ], unitsToMeters );
+		if ( !ToMeters ( "Vertex", vertices [ i ], unitsToMeters, points [ i ], L )) return nullptr;
 	}
 	if ( HasWeldedNeighbours ( points, closeChain )) {
 		VEXOLog ( L, VEXOBox2DBody_InvalidVertexCount_D, ( int )count );
@@ -246,8 +263,8 @@ VEXOBox2DFixture* VEXOBox2DBody::AddCircle ( float x, float y, float radius, lua
 
 	float unitsToMeters = this->GetUnitsToMeters ();
 	b2CircleShape circle;
-	circle.m_p.Set ( x * unitsToMeters, y * unitsToMeters );
-	circle.m_radius = radius * unitsToMeters;
+	if ( !VEXOBox2DWorld::ToMeters ( "Circle centre", x, y, unitsToMeters, circle.m_p, L ) ||
+		!VEXOBox2DWorld::ToLibrary ( "Circle radius", radius, unitsToMeters, VEXOBox2DWorld::MAX_METERS, circle.m_radius, L )) return nullptr;
 	return this->AddFixture ( circle, L );
 }
 
@@ -255,8 +272,10 @@ VEXOBox2DFixture* VEXOBox2DBody::AddCircle ( float x, float y, float radius, lua
 VEXOBox2DFixture* VEXOBox2DBody::AddEdge ( const TQVec2D& from, const TQVec2D& to, lua_State* L ) {
 
 	float unitsToMeters = this->GetUnitsToMeters ();
+	b2Vec2 start, end;
+	if ( !ToMeters ( "Vertex", from, unitsToMeters, start, L ) || !ToMeters ( "Vertex", to, unitsToMeters, end, L )) return nullptr;
 	b2EdgeShape edge;
-	edge.SetTwoSided ( ToMeters ( from, unitsToMeters ), ToMeters ( to, unitsToMeters ));
+	edge.SetTwoSided ( start, end );
 	return this->AddFixture ( edge, L );
 }
 
@@ -288,7 +307,7 @@ VEXOBox2DFixture* VEXOBox2DBody::AddPolygon ( const TQVec2D* vertices, uint32_t 
 	float unitsToMeters = this->GetUnitsToMeters ();
 	b2Vec2 points [ b2_maxPolygonVertices ];
 	for ( uint32_t i = 0; i < count; ++i ) {
-		points [ i ] = ToMeters ( vertices [ i ], unitsToMeters );
+		if ( !ToMeters ( "Vertex", vertices [ i ], unitsToMeters, points [ i ], L )) return nullptr;
 	}
 
 	b2PolygonShape polygon;
@@ -307,9 +326,12 @@ VEXOBox2DFixture* VEXOBox2DBody::AddRect ( float xMin, float yMin, float xMax, f
 	if ( yMin > yMax ) std::swap ( yMin, yMax );
 
 	float unitsToMeters = this->GetUnitsToMeters ();
+	b2Vec2 min, max;
+	if ( !VEXOBox2DWorld::ToMeters ( "Corner", xMin, yMin, unitsToMeters, min, L ) ||
+		!VEXOBox2DWorld::ToMeters ( "Corner", xMax, yMax, unitsToMeters, max, L )) return nullptr;
 	float halfWidth = unitsToMeters * ( xMax - xMin ) * 0.5f;
 	float halfHeight = unitsToMeters * ( yMax - yMin ) * 0.5f;
-	b2Vec2 center ( unitsToMeters * xMin + halfWidth, unitsToMeters * yMin + halfHeight );
+	b2Vec2 center ( min.x + halfWidth, min.y + halfHeight );
 
 	b2PolygonShape box;
 	box.SetAsBox ( halfWidth, halfHeight, center, radians );
@@ -317,10 +339,12 @@ VEXOBox2DFixture* VEXOBox2DBody::AddRect ( float xMin, float yMin, float xMax, f
 }
 
 //----------------------------------------------------------------//
-void VEXOBox2DBody::ApplyAngularImpulse ( float impulse ) {
+bool VEXOBox2DBody::ApplyAngularImpulse ( float impulse, lua_State* L ) {
 
-	float unitsToMeters = this->GetUnitsToMeters ();
-	this->mBody->ApplyAngularImpulse ( impulse * unitsToMeters * unitsToMeters, true );
+	float physicsImpulse;
+	if ( !ToTorque ( "Angular impulse", impulse, this->GetUnitsToMeters (), physicsImpulse, L )) return false;
+	this->mBody->ApplyAngularImpulse ( physicsImpulse, true );
+	return true;
 }
 
 //----------------------------------------------------------------//
@@ -348,9 +372,12 @@ bool VEXOBox2DBody::ApplyBodyAttrOp ( uint32_t index, VEXOAttrOp& attrOp, uint32
 		( index == VEXOTransform::ATTR_Y_LOC ) ? position.y / unitsToMeters : angle * VEXOBox2DWorld::RAD_TO_DEG;
 	attrOp.Apply ( value, op, VEXOAttrOp::ATTR_READ_WRITE );
 	if (( op != VEXOAttrOp::SET ) && ( op != VEXOAttrOp::ADD )) return true;
-	// A NaN body would poison every body it comes near. Nothing is logged:
-	// a link or a curve may bring the value at every step.
+	// A NaN body would poison every body it comes near, and so would one
+	// beyond the world's bounds. Nothing is logged: a link or a curve may
+	// bring the value at every step.
 	if ( !std::isfinite ( value )) return true;
+	bool isLoc = index != VEXOTransform::ATTR_Z_ROT;
+	if ( isLoc && !( fabs (( double )value * unitsToMeters ) <= VEXOBox2DWorld::MAX_METERS )) return true;
 
 	switch ( index ) {
 		case VEXOTransform::ATTR_X_LOC:	position.x = value * unitsToMeters; break;
@@ -362,24 +389,30 @@ bool VEXOBox2DBody::ApplyBodyAttrOp ( uint32_t index, VEXOAttrOp& attrOp, uint32
 }
 
 //----------------------------------------------------------------//
-void VEXOBox2DBody::ApplyForce ( float forceX, float forceY, float x, float y ) {
+bool VEXOBox2DBody::ApplyForce ( float forceX, float forceY, float x, float y, lua_State* L ) {
 
-	float unitsToMeters = this->GetUnitsToMeters ();
-	this->mBody->ApplyForce ( unitsToMeters * b2Vec2 ( forceX, forceY ), unitsToMeters * b2Vec2 ( x, y ), true );
+	b2Vec2 force, point;
+	if ( !ToForceAt ( "Force", forceX, forceY, x, y, this->GetUnitsToMeters (), force, point, L )) return false;
+	this->mBody->ApplyForce ( force, point, true );
+	return true;
 }
 
 //----------------------------------------------------------------//
-void VEXOBox2DBody::ApplyLinearImpulse ( float impulseX, float impulseY, float x, float y ) {
+bool VEXOBox2DBody::ApplyLinearImpulse ( float impulseX, float impulseY, float x, float y, lua_State* L ) {
 
-	float unitsToMeters = this->GetUnitsToMeters ();
-	this->mBody->ApplyLinearImpulse ( unitsToMeters * b2Vec2 ( impulseX, impulseY ), unitsToMeters * b2Vec2 ( x, y ), true );
+	b2Vec2 impulse, point;
+	if ( !ToForceAt ( "Impulse", impulseX, impulseY, x, y, this->GetUnitsToMeters (), impulse, point, L )) return false;
+	this->mBody->ApplyLinearImpulse ( impulse, point, true );
+	return true;
 }
 
 //----------------------------------------------------------------//
-void VEXOBox2DBody::ApplyTorque ( float torque ) {
+bool VEXOBox2DBody::ApplyTorque ( float torque, lua_State* L ) {
 
-	float unitsToMeters = this->GetUnitsToMeters ();
-	this->mBody->ApplyTorque ( torque * unitsToMeters * unitsToMeters, true );
+	float physicsTorque;
+	if ( !ToTorque ( "Torque", torque, this->GetUnitsToMeters (), physicsTorque, L )) return false;
+	this->mBody->ApplyTorque ( physicsTorque, true );
+	return true;
 }
 
 //----------------------------------------------------------------//
@@ -535,8 +568,12 @@ bool VEXOBox2DBody::SetLinearDamping ( float damping, lua_State* L ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOBox2DBody::SetLinearVelocity ( float x, float y ) {
-	this->mBody->SetLinearVelocity ( this->GetUnitsToMeters () * b2Vec2 ( x, y ));
+bool VEXOBox2DBody::SetLinearVelocity ( float x, float y, lua_State* L ) {
+
+	b2Vec2 velocity;
+	if ( !VEXOBox2DWorld::ToMeters ( "Velocity", x, y, this->GetUnitsToMeters (), velocity, L )) return false;
+	this->mBody->SetLinearVelocity ( velocity );
+	return true;
 }
 
 //----------------------------------------------------------------//
@@ -558,9 +595,9 @@ bool VEXOBox2DBody::SetMassData ( float mass, float inertia, float centerX, floa
 
 	float unitsToMeters = this->GetUnitsToMeters ();
 	b2MassData massData;
+	if ( !ToTorque ( "Inertia", inertia, unitsToMeters, massData.I, L ) ||
+		!VEXOBox2DWorld::ToMeters ( "Centre", centerX, centerY, unitsToMeters, massData.center, L )) return false;
 	massData.mass = mass;
-	massData.I = inertia * unitsToMeters * unitsToMeters;
-	massData.center.Set ( centerX * unitsToMeters, centerY * unitsToMeters );
 	this->mBody->SetMassData ( &massData );
 	return true;
 }
@@ -570,8 +607,9 @@ bool VEXOBox2DBody::SetTransform ( float x, float y, float degrees, lua_State* L
 
 	if ( this->IsLocked ( L )) return false;
 
-	float unitsToMeters = this->GetUnitsToMeters ();
-	this->mBody->SetTransform ( b2Vec2 ( x * unitsToMeters, y * unitsToMeters ), degrees * VEXOBox2DWorld::DEG_TO_RAD );
+	b2Vec2 position;
+	if ( !VEXOBox2DWorld::ToMeters ( "Position", x, y, this->GetUnitsToMeters (), position, L )) return false;
+	this->mBody->SetTransform ( position, degrees * VEXOBox2DWorld::DEG_TO_RAD );
 	this->ScheduleUpdate ();
 	return true;
 }

@@ -47,7 +47,10 @@ public:
 
 	// Everything below requires a library body. The fixture factories return
 	// null, with the reason logged, while the world is locked or for a shape
-	// the library cannot hold (a circle's radius below 0 among them).
+	// the library cannot hold (a circle's radius below 0 among them). Every
+	// method that hands the library a number in units refuses, with a log,
+	// one that lies beyond the world's bounds once converted (MAX_METERS,
+	// MAX_FORCE of VEXOBox2DWorld).
 	VEXOBox2DFixture* AddChain			( const TQVec2D* vertices, uint32_t count, bool closeChain, lua_State* L );
 	VEXOBox2DFixture* AddCircle			( float x, float y, float radius, lua_State* L );
 	VEXOBox2DFixture* AddEdge			( const TQVec2D& from, const TQVec2D& to, lua_State* L );
@@ -56,11 +59,11 @@ public:
 	// The corners in either order; the angle is in radians.
 	VEXOBox2DFixture* AddRect			( float xMin, float yMin, float xMax, float yMax, float radians, lua_State* L );
 
-	void			ApplyAngularImpulse	( float impulse );
+	bool			ApplyAngularImpulse	( float impulse, lua_State* L );
 	// At the world point (x, y); every apply wakes the body.
-	void			ApplyForce			( float forceX, float forceY, float x, float y );
-	void			ApplyLinearImpulse	( float impulseX, float impulseY, float x, float y );
-	void			ApplyTorque			( float torque );
+	bool			ApplyForce			( float forceX, float forceY, float x, float y, lua_State* L );
+	bool			ApplyLinearImpulse	( float impulseX, float impulseY, float x, float y, lua_State* L );
+	bool			ApplyTorque			( float torque, lua_State* L );
 	float			GetAngle			() const;
 	float			GetAngularVelocity	() const;
 	// About the body's origin; the inverse of SetMassData's.
@@ -85,7 +88,7 @@ public:
 	void			SetBullet			( bool bullet ) { this->mBody->SetBullet ( bullet ); }
 	void			SetFixedRotation	( bool fixedRotation ) { this->mBody->SetFixedRotation ( fixedRotation ); }
 	bool			SetLinearDamping	( float damping, lua_State* L );
-	void			SetLinearVelocity	( float x, float y );
+	bool			SetLinearVelocity	( float x, float y, lua_State* L );
 	// Inertia about the body's origin, centre in body coordinates. False,
 	// with message 14, while the world is locked, and with a log for an
 	// inertia the library would use that leaves none about the centre.

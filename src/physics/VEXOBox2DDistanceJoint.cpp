@@ -2,6 +2,8 @@
 // joint's lower and upper lengths.
 #include "physics/VEXOBox2DDistanceJoint.h"
 
+#include "physics/VEXOBox2DWorld.h"
+
 namespace {
 
 // A spring's upper length, in metres: far beyond any a spring reaches, and
@@ -22,7 +24,7 @@ VEXO_LUA_FACTORY ( VEXOBox2DDistanceJoint, VEXOBox2DJoint ) {
 		Method < &VEXOBox2DDistanceJoint::GetLength >( "getLength" ),
 		Method < &VEXOBox2DDistanceJoint::SetDampingRatio >( "setDampingRatio", 0.0f ).CheckSelfOnly (),
 		Method < &VEXOBox2DDistanceJoint::SetFrequency >( "setFrequency", 0.0f ).CheckSelfOnly (),
-		Method < &VEXOBox2DDistanceJoint::SetLength >( "setLength", 0.0f ).CheckSelfOnly (),
+		Command < &VEXOBox2DDistanceJoint::SetLength >( "setLength", 0.0f ).CheckSelfOnly (),
 	};
 };
 
@@ -31,10 +33,13 @@ VEXO_LUA_FACTORY ( VEXOBox2DDistanceJoint, VEXOBox2DJoint ) {
 //================================================================//
 
 //----------------------------------------------------------------//
-void VEXOBox2DDistanceJoint::SetLength ( float length ) {
+bool VEXOBox2DDistanceJoint::SetLength ( float length, lua_State* L ) {
 
-	this->Physics < b2DistanceJoint >()->SetLength ( length * this->GetUnitsToMeters ());
+	float meters;
+	if ( !VEXOBox2DWorld::ToLibrary ( "Length", length, this->GetUnitsToMeters (), VEXOBox2DWorld::MAX_METERS, meters, L )) return false;
+	this->Physics < b2DistanceJoint >()->SetLength ( meters );
 	this->UpdateSpring ();
+	return true;
 }
 
 //----------------------------------------------------------------//

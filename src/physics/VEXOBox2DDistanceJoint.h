@@ -15,6 +15,6 @@ public:
 					VEXOBox2DDistanceJoint	();
 
 	float			GetLength				() const { return this->Physics < b2DistanceJoint >()->GetLength () / this->GetUnitsToMeters (); }
-	void			SetLength				( float length );
+	bool			SetLength				( float length, lua_State* L );
 	void			UpdateSpring			() override;
 };

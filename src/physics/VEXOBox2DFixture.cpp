@@ -152,14 +152,14 @@ bool VEXOBox2DFixture::IsLuaReady ( lua_State* L ) const {
 }
 
 //----------------------------------------------------------------//
-uint32_t VEXOBox2DFixture::LoadVerts ( VEXOLuaState& state, int idx, TQVec2D* vertices, uint32_t max ) {
+bool VEXOBox2DFixture::LoadVerts ( VEXOLuaState& state, int idx, TQVec2D* vertices, uint32_t max, uint32_t& count ) {
 
 	lua_State* L = state;
 	idx = state.AbsIndex ( idx );
-	if ( !lua_istable ( L, idx ) || max == 0 ) return 0;
+	count = 0;
+	if ( !lua_istable ( L, idx ) || max == 0 ) return true;
 
 	int top = lua_gettop ( L );
-	uint32_t count = 0;
 	bool haveX = false;
 
 	lua_pushnil ( L );
@@ -169,7 +169,11 @@ uint32_t VEXOBox2DFixture::LoadVerts ( VEXOLuaState& state, int idx, TQVec2D* ve
 		// The library's hull never closes on a point that is not finite.
 		if ( !( fabs ( value ) <= FLT_MAX )) {
 			lua_settop ( L, top );
-			return 0;
+			char what [ 32 ];
+			snprintf ( what, sizeof ( what ), "Vertex %u %s", count + 1, haveX ? "y" : "x" );
+			VEXOLog ( L, VEXOBox2D_InvalidValue_SFS, what, value, "a vertex must be two finite numbers" );
+			count = 0;
+			return false;
 		}
 		if ( !haveX ) {
 			vertices [ count ].mX = ( float )value;
@@ -181,7 +185,7 @@ uint32_t VEXOBox2DFixture::LoadVerts ( VEXOLuaState& state, int idx, TQVec2D* ve
 		if ( count == max ) break;
 	}
 	lua_settop ( L, top );
-	return count;
+	return true;
 }
 
 //----------------------------------------------------------------//

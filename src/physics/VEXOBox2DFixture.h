@@ -39,9 +39,10 @@ public:
 	bool			IsLuaReady			( lua_State* L ) const;
 	// Reads up to max vertices in units from the numbers of the table at idx,
 	// x then y, in the table's iteration order (a number missing or of
-	// another type counts as 0); returns the count of vertices read whole,
-	// and 0 when a number read is not finite as a float.
-	static uint32_t	LoadVerts			( VEXOLuaState& state, int idx, TQVec2D* vertices, uint32_t max );
+	// another type counts as 0), and their count, of vertices read whole.
+	// False, with the vertex logged as message 40, when a number read is
+	// not finite as a float.
+	static bool		LoadVerts			( VEXOLuaState& state, int idx, TQVec2D* vertices, uint32_t max, uint32_t& count );
 	// The function at idx; the masks are of the arbiter's phases and of the
 	// other fixture's category bits.
 	void			SetCollisionHandler	( VEXOLuaState& state, int idx, uint32_t phaseMask, uint32_t categoryMask );

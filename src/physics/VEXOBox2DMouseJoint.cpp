@@ -17,7 +17,7 @@ VEXO_LUA_FACTORY ( VEXOBox2DMouseJoint, VEXOBox2DJoint ) {
 		Method < &VEXOBox2DMouseJoint::SetDampingRatio >( "setDampingRatio", 0.0f ).CheckSelfOnly (),
 		Method < &VEXOBox2DMouseJoint::SetFrequency >( "setFrequency", 0.0f ).CheckSelfOnly (),
 		Method < &VEXOBox2DMouseJoint::SetMaxForce >( "setMaxForce", 0.0f ).CheckSelfOnly (),
-		Method < &VEXOBox2DMouseJoint::SetTarget >( "setTarget", 0.0f, 0.0f ).CheckSelfOnly (),
+		Command < &VEXOBox2DMouseJoint::SetTarget >( "setTarget", 0.0f, 0.0f ).CheckSelfOnly (),
 	};
 };
 
@@ -31,8 +31,12 @@ TQVec2D VEXOBox2DMouseJoint::GetTarget () const {
 }
 
 //----------------------------------------------------------------//
-void VEXOBox2DMouseJoint::SetTarget ( float x, float y ) {
-	this->Physics < b2MouseJoint >()->SetTarget ( VEXOBox2DWorld::ToMeters ( x, y, this->GetUnitsToMeters ()));
+bool VEXOBox2DMouseJoint::SetTarget ( float x, float y, lua_State* L ) {
+
+	b2Vec2 target;
+	if ( !VEXOBox2DWorld::ToMeters ( "Target", x, y, this->GetUnitsToMeters (), target, L )) return false;
+	this->Physics < b2MouseJoint >()->SetTarget ( target );
+	return true;
 }
 
 //----------------------------------------------------------------//

@@ -17,5 +17,5 @@ public:
 	float			GetMaxForce				() const { return this->Physics < b2MouseJoint >()->GetMaxForce () / this->GetUnitsToMeters (); }
 	TQVec2D			GetTarget				() const;
 	void			SetMaxForce				( float force ) { this->Physics < b2MouseJoint >()->SetMaxForce ( force * this->GetUnitsToMeters ()); }
-	void			SetTarget				( float x, float y );
+	bool			SetTarget				( float x, float y, lua_State* L );
 };

@@ -2,6 +2,7 @@
 #include "physics/VEXOBox2DPrismaticJoint.h"
 
 #include "core/VEXOLog.h"
+#include "physics/VEXOBox2DWorld.h"
 
 //================================================================//
 // Lua
@@ -39,8 +40,11 @@ bool VEXOBox2DPrismaticJoint::SetLimit ( float lower, float upper, lua_State* L 
 		return false;
 	}
 	float unitsToMeters = this->GetUnitsToMeters ();
+	float lowerMeters, upperMeters;
+	if ( !VEXOBox2DWorld::ToLibrary ( "Limit", lower, unitsToMeters, VEXOBox2DWorld::MAX_METERS, lowerMeters, L ) ||
+		!VEXOBox2DWorld::ToLibrary ( "Limit", upper, unitsToMeters, VEXOBox2DWorld::MAX_METERS, upperMeters, L )) return false;
 	b2PrismaticJoint* joint = this->Physics < b2PrismaticJoint >();
-	joint->SetLimits ( lower * unitsToMeters, upper * unitsToMeters );
+	joint->SetLimits ( lowerMeters, upperMeters );
 	joint->EnableLimit ( true );
 	return true;
 }

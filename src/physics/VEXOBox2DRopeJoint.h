@@ -22,5 +22,5 @@ public:
 	// At the upper limit while stretched to the rope's length.
 	uint32_t		GetLimitState			() const;
 	float			GetMaxLength			() const { return this->Physics < b2DistanceJoint >()->GetMaxLength () / this->GetUnitsToMeters (); }
-	void			SetMaxLength			( float length ) { this->Physics < b2DistanceJoint >()->SetMaxLength ( length * this->GetUnitsToMeters ()); }
+	bool			SetMaxLength			( float length, lua_State* L );
 };

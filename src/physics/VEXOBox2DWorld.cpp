@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -65,9 +66,16 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 	}
 
 	//----------------------------------------------------------------//
-	// A point or vector of two numbers in units, in metres.
-	static b2Vec2 ReadMeters ( VEXOLuaState& state, int idx, float unitsToMeters, float x = 0.0f, float y = 0.0f ) {
-		return ToMeters ( state.GetValue < float >( idx, x ), state.GetValue < float >( idx + 1, y ), unitsToMeters );
+	// A point or vector of two numbers in units, in metres; false, logged
+	// under what names it, beyond what the library takes.
+	static bool ReadMeters ( VEXOLuaState& state, int idx, const char* what, float unitsToMeters, b2Vec2& meters ) {
+		return ToMeters ( what, state.GetValue < float >( idx, 0.0f ), state.GetValue < float >( idx + 1, 0.0f ), unitsToMeters, meters, state );
+	}
+
+	//----------------------------------------------------------------//
+	// One number in units, as the library takes it, within limit.
+	static bool ReadLibrary ( VEXOLuaState& state, int idx, const char* what, float fallback, float factor, float limit, float& result ) {
+		return ToLibrary ( what, state.GetValue < float >( idx, fallback ), factor, limit, result, state );
 	}
 
 	//----------------------------------------------------------------//
@@ -112,8 +120,9 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DWorld, "UUUNN" )
 
 		DEFINITION definition;
-		if ( !ReadBodies ( state, *self, definition )) return 0;
-		definition.Initialize ( definition.bodyA, definition.bodyB, ReadMeters ( state, 4, self->mUnitsToMeters ));
+		b2Vec2 anchor;
+		if ( !ReadBodies ( state, *self, definition ) || !ReadMeters ( state, 4, "Anchor", self->mUnitsToMeters, anchor )) return 0;
+		definition.Initialize ( definition.bodyA, definition.bodyB, anchor );
 		return PushJoint ( state, *self, new JOINT (), definition );
 	}
 
@@ -125,8 +134,10 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DWorld, "UUUNNNN" )
 
 		DEFINITION definition;
-		if ( !ReadBodies ( state, *self, definition )) return 0;
-		definition.Initialize ( definition.bodyA, definition.bodyB, ReadMeters ( state, 4, self->mUnitsToMeters ), ReadMeters ( state, 6, 1.0f ));
+		b2Vec2 anchor, axis;
+		if ( !ReadBodies ( state, *self, definition ) || !ReadMeters ( state, 4, "Anchor", self->mUnitsToMeters, anchor ) ||
+			!ReadMeters ( state, 6, "Axis", 1.0f, axis )) return 0;
+		definition.Initialize ( definition.bodyA, definition.bodyB, anchor, axis );
 		return PushJoint ( state, *self, new JOINT (), definition );
 	}
 
@@ -137,8 +148,10 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DWorld, "UUUNNNN" )
 
 		b2DistanceJointDef definition;
-		if ( !ReadBodies ( state, *self, definition )) return 0;
-		definition.Initialize ( definition.bodyA, definition.bodyB, ReadMeters ( state, 4, self->mUnitsToMeters ), ReadMeters ( state, 6, self->mUnitsToMeters ));
+		b2Vec2 anchorA, anchorB;
+		if ( !ReadBodies ( state, *self, definition ) || !ReadMeters ( state, 4, "Anchor", self->mUnitsToMeters, anchorA ) ||
+			!ReadMeters ( state, 6, "Anchor", self->mUnitsToMeters, anchorB )) return 0;
+		definition.Initialize ( definition.bodyA, definition.bodyB, anchorA, anchorB );
 		definition.collideConnected = state.GetValue < bool >( 10, false );
 
 		VEXOBox2DDistanceJoint* joint = new VEXOBox2DDistanceJoint ();
@@ -154,9 +167,10 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DWorld, "UUUNN" )
 
 		b2FrictionJointDef definition;
-		if ( !ReadBodies ( state, *self, definition )) return 0;
+		b2Vec2 anchor;
+		if ( !ReadBodies ( state, *self, definition ) || !ReadMeters ( state, 4, "Anchor", self->mUnitsToMeters, anchor )) return 0;
 		float unitsToMeters = self->mUnitsToMeters;
-		definition.Initialize ( definition.bodyA, definition.bodyB, ReadMeters ( state, 4, unitsToMeters ));
+		definition.Initialize ( definition.bodyA, definition.bodyB, anchor );
 		definition.maxForce = state.GetValue < float >( 6, 0.0f ) * unitsToMeters;
 		definition.maxTorque = state.GetValue < float >( 7, 0.0f ) * unitsToMeters * unitsToMeters;
 		return PushJoint ( state, *self, new VEXOBox2DFrictionJoint (), definition );
@@ -215,8 +229,7 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DWorld, "UUUNNN" )
 
 		b2MouseJointDef definition;
-		if ( !ReadBodies ( state, *self, definition )) return 0;
-		definition.target = ReadMeters ( state, 4, self->mUnitsToMeters );
+		if ( !ReadBodies ( state, *self, definition ) || !ReadMeters ( state, 4, "Target", self->mUnitsToMeters, definition.target )) return 0;
 		definition.maxForce = state.GetValue < float >( 6, 0.0f ) * self->mUnitsToMeters;
 
 		VEXOBox2DMouseJoint* joint = new VEXOBox2DMouseJoint ();
@@ -242,11 +255,15 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 			return 0;
 		}
 		float unitsToMeters = self->mUnitsToMeters;
-		definition.Initialize ( definition.bodyA, definition.bodyB,
-			ReadMeters ( state, 4, unitsToMeters ), ReadMeters ( state, 6, unitsToMeters ),
-			ReadMeters ( state, 8, unitsToMeters ), ReadMeters ( state, 10, unitsToMeters ), ratio );
-		definition.lengthA = state.GetValue < float >( 13, 0.0f ) * unitsToMeters;
-		definition.lengthB = state.GetValue < float >( 14, 0.0f ) * unitsToMeters;
+		b2Vec2 groundA, groundB, anchorA, anchorB;
+		float lengthA, lengthB;
+		if ( !ReadMeters ( state, 4, "Ground anchor", unitsToMeters, groundA ) || !ReadMeters ( state, 6, "Ground anchor", unitsToMeters, groundB ) ||
+			!ReadMeters ( state, 8, "Anchor", unitsToMeters, anchorA ) || !ReadMeters ( state, 10, "Anchor", unitsToMeters, anchorB ) ||
+			!ReadLibrary ( state, 13, "Length", 0.0f, unitsToMeters, MAX_METERS, lengthA ) ||
+			!ReadLibrary ( state, 14, "Length", 0.0f, unitsToMeters, MAX_METERS, lengthB )) return 0;
+		definition.Initialize ( definition.bodyA, definition.bodyB, groundA, groundB, anchorA, anchorB, ratio );
+		definition.lengthA = lengthA;
+		definition.lengthB = lengthB;
 		return PushJoint ( state, *self, new VEXOBox2DPulleyJoint (), definition );
 	}
 
@@ -258,13 +275,12 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 
 		// A distance joint slack from no length up to the rope's.
 		b2DistanceJointDef definition;
-		if ( !ReadBodies ( state, *self, definition )) return 0;
 		float unitsToMeters = self->mUnitsToMeters;
-		definition.maxLength = state.GetValue < float >( 4, 1.0f ) * unitsToMeters;
+		if ( !ReadBodies ( state, *self, definition ) || !ReadLibrary ( state, 4, "Length", 1.0f, unitsToMeters, MAX_METERS, definition.maxLength ) ||
+			!ReadMeters ( state, 5, "Anchor", unitsToMeters, definition.localAnchorA ) ||
+			!ReadMeters ( state, 7, "Anchor", unitsToMeters, definition.localAnchorB )) return 0;
 		definition.length = definition.maxLength;
 		definition.minLength = 0.0f;
-		definition.localAnchorA = ReadMeters ( state, 5, unitsToMeters );
-		definition.localAnchorB = ReadMeters ( state, 7, unitsToMeters );
 		definition.collideConnected = state.GetValue < bool >( 9, false );
 		return PushJoint ( state, *self, new VEXOBox2DRopeJoint (), definition );
 	}
@@ -308,7 +324,7 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 		Method < &VEXOBox2DWorld::SetAutoClearForces >( "setAutoClearForces", true ).CheckSelfOnly (),
 		Method < &VEXOBox2DWorld::SetDebugDrawEnabled >( "setDebugDrawEnabled", false ).CheckSelfOnly (),
 		Method < &VEXOBox2DWorld::SetDebugDrawFlags >( "setDebugDrawFlags", ( uint32_t )DEBUG_DRAW_DEFAULT ).CheckSelfOnly (),
-		Method < &VEXOBox2DWorld::SetGravity >( "setGravity", 0.0f, 0.0f ).CheckSelfOnly (),
+		Command < &VEXOBox2DWorld::SetGravity >( "setGravity", 0.0f, 0.0f ).CheckSelfOnly (),
 		Handler ( "setIterations", _setIterations ),
 		Method < &VEXOBox2DWorld::SetLinearSleepTolerance >( "setLinearSleepTolerance", 0.0f ).CheckSelfOnly (),
 		Method < &VEXOBox2DWorld::SetTimeToSleep >( "setTimeToSleep", 0.0f ).CheckSelfOnly (),
@@ -327,8 +343,8 @@ VEXOBox2DBody* VEXOBox2DWorld::AddBody ( uint32_t type, float x, float y, lua_St
 	if ( !VEXOBox2DBody::IsBodyType ( type, L )) return nullptr;
 
 	b2BodyDef definition;
+	if ( !ToMeters ( "Position", x, y, this->mUnitsToMeters, definition.position, L )) return nullptr;
 	definition.type = ( b2BodyType )type;
-	definition.position.Set ( x * this->mUnitsToMeters, y * this->mUnitsToMeters );
 
 	VEXOBox2DBody* body = new VEXOBox2DBody ();
 	body->SetBody ( this->mWorld->CreateBody ( &definition ));
@@ -524,8 +540,12 @@ void VEXOBox2DWorld::ScheduleDestruction ( VEXOBox2DJoint& joint ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOBox2DWorld::SetGravity ( float x, float y ) {
-	this->mWorld->SetGravity ( b2Vec2 ( x * this->mUnitsToMeters, y * this->mUnitsToMeters ));
+bool VEXOBox2DWorld::SetGravity ( float x, float y, lua_State* L ) {
+
+	b2Vec2 gravity;
+	if ( !ToMeters ( "Gravity", x, y, this->mUnitsToMeters, gravity, L )) return false;
+	this->mWorld->SetGravity ( gravity );
+	return true;
 }
 
 //----------------------------------------------------------------//
@@ -548,12 +568,33 @@ void VEXOBox2DWorld::SetIterations ( double velocityIterations, double positionI
 bool VEXOBox2DWorld::SetUnitsToMeters ( float factor, lua_State* L ) {
 
 	// Every conversion back to units divides by the factor.
-	if ( !( factor > 0.0f ) || !std::isfinite ( factor )) {
+	if ( !( factor >= MIN_UNITS_TO_METERS && factor <= MAX_UNITS_TO_METERS )) {
 		VEXOLog ( L, VEXOBox2DWorld_InvalidUnitsToMeters_F, ( double )factor );
 		return false;
 	}
 	this->mUnitsToMeters = factor;
 	return true;
+}
+
+//----------------------------------------------------------------//
+// The product is taken in double, where two floats' product is exact and
+// cannot overflow.
+bool VEXOBox2DWorld::ToLibrary ( const char* what, float value, float factor, float limit, float& result, lua_State* L ) {
+
+	double converted = ( double )value * ( double )factor;
+	if ( fabs ( converted ) <= limit ) {
+		result = ( float )converted;
+		return true;
+	}
+	char reason [ 96 ];
+	snprintf ( reason, sizeof ( reason ), "times %g for the library it must lie within %g of zero", ( double )factor, ( double )limit );
+	VEXOLog ( L, VEXOBox2D_InvalidValue_SFS, what, ( double )value, reason );
+	return false;
+}
+
+//----------------------------------------------------------------//
+bool VEXOBox2DWorld::ToMeters ( const char* what, float x, float y, float unitsToMeters, b2Vec2& meters, lua_State* L ) {
+	return ToLibrary ( what, x, unitsToMeters, MAX_METERS, meters.x, L ) && ToLibrary ( what, y, unitsToMeters, MAX_METERS, meters.y, L );
 }
 
 //----------------------------------------------------------------//

@@ -45,6 +45,20 @@ public:
 	static constexpr uint32_t MAX_ITERATIONS = 100;
 	// As the world's items: the world's methods refuse numbers that are not finite.
 	static constexpr bool LUA_FINITE_NUMBERS = true;
+	// The library is tuned for bodies of 0.1 to 10 m in a world a few
+	// kilometres across. What it is handed stays a thousand times and more
+	// beyond that, and no further, so that what it computes from it (areas,
+	// moments of inertia, the solver's products) never leaves a float.
+	// Distances in metres: positions, anchors, lengths, shapes' points and
+	// radii; and as much per second (velocities) or second squared (gravity).
+	static constexpr float MAX_METERS = 1.0e6f;
+	// Forces, impulses and torques, and moments of inertia, in the library's
+	// units: enough to move the largest body, and far below a float's limit
+	// once divided by the mass of a small one.
+	static constexpr float MAX_FORCE = 1.0e18f;
+	// Units from a micrometre to a thousand kilometres.
+	static constexpr float MIN_UNITS_TO_METERS = 1.0e-6f;
+	static constexpr float MAX_UNITS_TO_METERS = 1.0e6f;
 
 	//----------------------------------------------------------------//
 					VEXOBox2DWorld		();
@@ -88,13 +102,20 @@ public:
 	void			SetAutoClearForces	( bool clear ) { this->mWorld->SetAutoClearForces ( clear ); }
 	void			SetDebugDrawEnabled	( bool enabled ) { this->mDebugDrawFlags = enabled ? DEBUG_DRAW_DEFAULT : 0; }
 	void			SetDebugDrawFlags	( uint32_t flags ) { this->mDebugDrawFlags = flags; }
-	void			SetGravity			( float x, float y );
+	bool			SetGravity			( float x, float y, lua_State* L );
 	// Counts above MAX_ITERATIONS are capped, with a warning.
 	void			SetIterations		( double velocityIterations, double positionIterations, lua_State* L );
-	// False, with the value logged, for a factor that is not above 0.
+	// False, with the value logged, for a factor outside MIN_UNITS_TO_METERS
+	// to MAX_UNITS_TO_METERS.
 	bool			SetUnitsToMeters	( float factor, lua_State* L );
 
+	// value x factor, a script's value as the library takes it, when that
+	// lies within limit (MAX_METERS or MAX_FORCE); false otherwise, with the
+	// script's value logged as message 40 under what names it.
+	static bool		ToLibrary			( const char* what, float value, float factor, float limit, float& result, lua_State* L );
 	static b2Vec2	ToMeters			( float x, float y, float unitsToMeters ) { return b2Vec2 ( x * unitsToMeters, y * unitsToMeters ); }
+	// The same for a point or vector of units in metres, within MAX_METERS.
+	static bool		ToMeters			( const char* what, float x, float y, float unitsToMeters, b2Vec2& meters, lua_State* L );
 	static TQVec2D	ToUnits				( const b2Vec2& meters, float unitsToMeters );
 
 	// Sleep parameters, in units per second and degrees per second.

@@ -122,7 +122,8 @@ VEXO_LUA_FACTORY ( VEXOCameraFitter2D, VEXOAction, VEXONode ) {
 	static int _snapToTarget ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOCameraFitter2D, "Uu" )
 
-		VEXOTransform* transform = state.GetLuaObject < VEXOTransform >( 2, true );
+		VEXOTransform* transform;
+		if ( !VEXOLuaBinder::ReadObject ( state, 2, transform )) return 0;
 		if ( !transform ) {
 			transform = self->mCamera;
 		}

@@ -2,6 +2,7 @@
 #include "scene/VEXOParticleEmitter.h"
 
 #include "core/VEXOConvert.h"
+#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaBinding.h"
 #include "foundation/TQFloat.h"
 #include "scene/VEXOParticleRandom.h"
@@ -41,8 +42,11 @@ VEXO_LUA_BASE ( VEXOParticleEmitter, VEXOTransform, VEXOAction ) {
 	static int _setEmission ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOParticleEmitter, "UN" )
 		uint32_t min = state.GetValue < uint32_t >( 2, 1 );
+		uint32_t max = state.GetValue < uint32_t >( 3, min );
+		// Kept as asked, for a system reserved anew: each batch is capped.
+		VEXOLogMgr::CapCount ( std::max ( min, max ), self->GetParticleReserve (), VEXOParticleSystem_CountCapped_DD, L );
 		self->mEmissionRange [ 0 ] = min;
-		self->mEmissionRange [ 1 ] = state.GetValue < uint32_t >( 3, min );
+		self->mEmissionRange [ 1 ] = max;
 		return 0;
 	}
 
@@ -67,7 +71,7 @@ VEXO_LUA_BASE ( VEXOParticleEmitter, VEXOTransform, VEXOAction ) {
 	static int _surge ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOParticleEmitter, "U" )
 		uint32_t drawn = self->GetRandomEmission ();
-		self->Surge ( state.GetValue < uint32_t >( 2, drawn ));
+		self->Surge ( VEXOLogMgr::CapCount ( state.GetValue < uint32_t >( 2, drawn ), self->GetParticleReserve (), VEXOParticleSystem_CountCapped_DD, L ));
 		return 0;
 	}
 
@@ -87,11 +91,17 @@ VEXO_LUA_BASE ( VEXOParticleEmitter, VEXOTransform, VEXOAction ) {
 //================================================================//
 
 //----------------------------------------------------------------//
+uint32_t VEXOParticleEmitter::GetParticleReserve () const {
+	return this->mSystem ? this->mSystem->GetParticleReserve () : 0xffffffffu;
+}
+
+//----------------------------------------------------------------//
 // Truncated, so max itself is reached only through floating-point error.
+// The system may have been given a smaller reserve since the range was set.
 uint32_t VEXOParticleEmitter::GetRandomEmission () {
 
 	float count = VEXOParticleRandom::Range (( float )this->mEmissionRange [ 0 ], ( float )this->mEmissionRange [ 1 ]);
-	return VEXOConvert::ToUnsigned < uint32_t >( count );
+	return std::min ( VEXOConvert::ToUnsigned < uint32_t >( count ), this->GetParticleReserve ());
 }
 
 //----------------------------------------------------------------//
@@ -125,7 +135,8 @@ void VEXOParticleEmitter::OnNodeUpdate () {
 
 	if ( this->mSystem ) {
 		const TQAffine3D& mtx = this->GetLocalToWorldMtx ();
-		for ( uint32_t i = 0; i < this->mEmission; ++i ) {
+		uint32_t count = std::min ( this->mEmission, this->GetParticleReserve ());
+		for ( uint32_t i = 0; i < count; ++i ) {
 			TQVec3D loc;
 			TQVec3D velocity;
 			this->GetRandomParticle ( loc, velocity );
@@ -156,8 +167,10 @@ void VEXOParticleEmitter::SetSystem ( VEXOParticleSystem* system ) {
 //----------------------------------------------------------------//
 void VEXOParticleEmitter::Surge ( uint32_t count ) {
 
-	// Saturates: a queue that wrapped would lose the batches before it.
-	this->mEmission = ( count > 0xffffffffu - this->mEmission ) ? 0xffffffffu : this->mEmission + count;
+	// Saturates: a queue that wrapped would lose the batches before it. Past
+	// the reserve every push would recycle a particle of the same queue.
+	uint32_t queued = ( count > 0xffffffffu - this->mEmission ) ? 0xffffffffu : this->mEmission + count;
+	this->mEmission = std::min ( queued, this->GetParticleReserve ());
 	this->ScheduleUpdate ();
 }
 

@@ -28,7 +28,10 @@ public:
 					VEXOParticleEmitter	();
 					~VEXOParticleEmitter	() override;
 
-	// A batch size drawn from the emission range.
+	// The most particles a batch or a surge can leave alive: the system's
+	// reserve, or no bound without a system (nothing is emitted then).
+	uint32_t		GetParticleReserve	() const;
+	// A batch size drawn from the emission range, no more than the reserve.
 	uint32_t		GetRandomEmission	();
 	// A location and velocity in the emitter's own space; the location is
 	// drawn first.
@@ -36,7 +39,8 @@ public:
 	bool			IsDone				() override { return false; }
 	void			SetRect				( float x0, float y0, float x1, float y1 );
 	void			SetSystem			( VEXOParticleSystem* system );
-	// Queues count particles for the next node update.
+	// Queues count particles for the next node update, the queue no longer
+	// than the reserve.
 	void			Surge				( uint32_t count );
 
 

@@ -1,6 +1,7 @@
 // VEXOParticleSystem: the particle and sprite pools, the step and drawing.
 #include "scene/VEXOParticleSystem.h"
 
+#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaBinding.h"
 #include "core/VEXOScopedRetain.h"
 #include "foundation/TQFloat.h"
@@ -64,8 +65,9 @@ VEXO_LUA_FACTORY ( VEXOParticleSystem, VEXOProp, VEXOAction ) {
 	static int _setState ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOParticleSystem, "UNU" )
 		uint32_t index = state.GetValue < uint32_t >( 2, 0 );
-		if ( index ) {
-			self->SetState ( index - 1, state.GetLuaObject < VEXOParticleState >( 3, true ));
+		VEXOParticleState* particleState;
+		if ( index && VEXOLuaBinder::ReadObject ( state, 3, particleState )) {
+			self->SetState ( index - 1, particleState );
 		}
 		return 0;
 	}
@@ -85,7 +87,7 @@ VEXO_LUA_FACTORY ( VEXOParticleSystem, VEXOProp, VEXOAction ) {
 		Method < &VEXOParticleSystem::SetTopSpriteColor >( "setSpriteColor", 1.0f, 1.0f, 1.0f, 1.0f ).Signature ( "UNNNN" ),
 		Method < &VEXOParticleSystem::SetTopSpriteDeckIdx >( "setSpriteDeckIdx", 1 ).Signature ( "UN" ),
 		Handler ( "setState", _setState ),
-		Method < &VEXOParticleSystem::Surge >( "surge", 0.0f, 0.0f, 0.0f, 0.0f ).Signature ( "UN" ),
+		Command < &VEXOParticleSystem::Surge >( "surge", 0.0f, 0.0f, 0.0f, 0.0f ).Signature ( "UN" ),
 	};
 };
 
@@ -438,8 +440,11 @@ void VEXOParticleSystem::SetTopSpriteDeckIdx ( int idx ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOParticleSystem::Surge ( uint32_t total, float x, float y, float dx, float dy ) {
+// Past the reserve every push would recycle one of the surge's own
+// particles: the same particles would be left, after a wait.
+void VEXOParticleSystem::Surge ( uint32_t total, float x, float y, float dx, float dy, lua_State* L ) {
 
+	total = VEXOLogMgr::CapCount ( total, this->GetParticleReserve (), VEXOParticleSystem_CountCapped_DD, L );
 	for ( uint32_t i = 0; i < total; ++i ) {
 		// Once a push fails the rest would too: nothing changes in between.
 		if ( !this->PushParticle ( x, y, dx, dy )) break;

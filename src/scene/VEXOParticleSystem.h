@@ -40,6 +40,8 @@ public:
 					~VEXOParticleSystem	() override;
 
 	void			ClearStates			();
+	// How many particles can live at once: what reserveParticles made.
+	uint32_t		GetParticleReserve	() const { return this->mParticles.Size (); }
 	uint32_t		GetParticleSize		() const { return this->mParticleSize; }
 	// The sprites a draw shows, oldest first: index 0 to GetSpriteCount () - 1.
 	const VXHParticleSprite& GetSprite	( uint32_t index ) const;
@@ -62,8 +64,8 @@ public:
 	void			SetTopSpriteColor	( float red, float green, float blue, float alpha );
 	void			SetTopSpriteDeckIdx	( int idx );
 	// Pushes total particles at one place and velocity, fewer when the
-	// particles run out.
-	void			Surge				( uint32_t total, float x, float y, float dx, float dy );
+	// particles run out; more than the reserve are capped, with a warning.
+	void			Surge				( uint32_t total, float x, float y, float dx, float dy, lua_State* L );
 
 	void			Draw				( VEXODrawContext& context, int subPrimID ) override;
 	uint32_t		GetPropBounds		( TQBox& bounds ) override;

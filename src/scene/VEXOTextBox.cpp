@@ -96,7 +96,8 @@ VEXO_LUA_FACTORY ( VEXOTextBox, VEXOProp, VEXOAction, VEXOTextLayout ) {
 			self->ClearCurves ();
 		}
 		else {
-			VEXOAnimCurve* curve = state.IsType ( 3, LUA_TUSERDATA ) ? state.GetLuaObject < VEXOAnimCurve >( 3, true ) : nullptr;
+			VEXOAnimCurve* curve;
+			if ( !VEXOLuaBinder::ReadObject ( state, 3, curve )) return 0;
 			self->SetCurve ( ByteIndex ( state, 2 ), curve );
 		}
 		self->Invalidate ();

@@ -50,7 +50,9 @@ VEXO_LUA_FACTORY ( VEXOAction, VEXOLuaObject, VEXOInstanceEventSource ) {
 	static int _attach ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOAction, "U" )
 
-		self->Attach ( state.GetLuaObject < VEXOAction >( 2, true ));
+		VEXOAction* parent;
+		if ( !VEXOLuaBinder::ReadObject ( state, 2, parent )) return 0;
+		self->Attach ( parent );
 		lua_pushvalue ( L, 1 );
 		return 1;
 	}
@@ -80,7 +82,8 @@ VEXO_LUA_FACTORY ( VEXOAction, VEXOLuaObject, VEXOInstanceEventSource ) {
 	static int _start ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOAction, "U" )
 
-		VEXOAction* parent = state.GetLuaObject < VEXOAction >( 2, true );
+		VEXOAction* parent;
+		if ( !VEXOLuaBinder::ReadObject ( state, 2, parent )) return 0;
 		if ( !parent ) {
 			VEXOActionMgr* mgr = AffirmGlobal < VEXOActionMgr >();
 			parent = mgr ? mgr->AffirmRoot () : nullptr;

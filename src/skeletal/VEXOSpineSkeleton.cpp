@@ -90,6 +90,9 @@ VEXO_LUA_FACTORY ( VEXOSpineSkeleton, VEXOProp, VEXOAction ) {
 
 		int track;
 		if ( !ReadTrack ( state, 2, track )) return 0;
+		// The queue waits for its delay to pass: a NaN one never would, nor
+		// would anything queued after it.
+		if ( QUEUED && !state.CheckFinite ( 5 )) return 0;
 		spAnimationClip* animation = FindAnimation ( L, *self, state.GetValue < const char* >( 3, "" ));
 		if ( !animation ) return 0;
 

@@ -16,7 +16,8 @@ VEXO_LUA_FACTORY ( VEXODataBufferStream, VEXOStream ) {
 	static int _open ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXODataBufferStream, "UU" )
 
-		VEXODataBuffer* dataBuffer = state.GetLuaObject < VEXODataBuffer >( 2, true );
+		VEXODataBuffer* dataBuffer;
+		if ( !VEXOLuaBinder::ReadObject ( state, 2, dataBuffer )) return 0;
 		if ( !dataBuffer ) {
 			self->Close ();
 			return 0;

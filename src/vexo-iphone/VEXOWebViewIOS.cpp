@@ -140,13 +140,16 @@ VEXO_LUA_FACTORY ( VEXOWebViewIOS, VEXOInstanceEventSource ) {
 
 	//----------------------------------------------------------------//
 	// webView:loadHTML ( html [, baseURL ] ): a base that is no URL counts
-	// as none.
+	// as none, and is logged.
 	static int _loadHTML ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOWebViewIOS, "USs" )
 
 		if ( !state.IsType ( 2, LUA_TSTRING ) || !self->mWebView ) return 0;
 		VEXOURL base;
 		bool hasBase = VEXOURL::Parse ( state.GetValue < STLString >( 3, "" ), base );
+		if ( !hasBase && state.IsType ( 3, LUA_TSTRING )) {
+			VEXOLog ( L, VEXOBrowserIOS_NotAURL_S, state.GetValue < const char* >( 3, "" ));
+		}
 		self->mWebView->LoadHTMLString ( state.GetValue < STLString >( 2, "" ), hasBase ? base.GetAbsoluteString () : std::string ());
 		return 0;
 	}

@@ -131,6 +131,44 @@ TEST_F ( AudioFixture, OggFilesDecodeEveryFrameOfBothChannels ) {
 	EXPECT_NEAR ( samples [ 2000 ], 0.4f * sinf ( 50.0f ), 0.05f );
 }
 
+// An Ogg file goes to the Ogg reader by its first bytes whatever its name,
+// so a truncated one is refused there (the platform's reader, which would
+// take it too, leaks what it made of it); a file that is not Ogg still goes
+// by its name. Nothing refused leaks, which the leak checker holds to.
+TEST_F ( AudioFixture, OggFilesGoToTheOggReaderWhateverTheirName ) {
+
+	std::string ogg = Ogg ( 2, RATE, 4000, Tone );
+	this->Write ( "tone.wav", ogg );
+	this->Write ( "tone", ogg );
+	this->Write ( "short.dat", ogg.substr ( 0, 3000 ));
+	this->Write ( "header.snd", ogg.substr ( 0, 60 ));
+	this->Write ( "ramp.ogg.wav", Wav ( 2, RATE, StereoRamp ( 100 )));
+
+	struct Case { const char* path; uint32_t frames; const char* message; };
+	const Case cases [] = {
+		{ "tone.wav",		4000,	"" },
+		{ "tone",			4000,	"" },
+		{ "short.dat",		0,		"Error opening short.dat for decoding...\n" },
+		{ "header.snd",		0,		"Error opening header.snd for decoding...\n" },
+		{ "ramp.ogg.wav",	0,		"Error opening ramp.ogg.wav for decoding...\n" },
+	};
+	for ( const Case& c : cases ) {
+		SCOPED_TRACE ( c.path );
+		KWOB::SoundInfo info;
+		std::vector < float > samples;
+		EXPECT_EQ ( Message ([ & ]{ EXPECT_EQ ( KWOB::Sound::decode ( c.path, info, samples ), c.frames > 0 ); }), c.message );
+		if ( c.frames ) {
+			EXPECT_EQ ( info.mTotalFrames, c.frames );
+		}
+		for ( bool inMemory : { true, false }) {
+			KWOB::Sound* sound = nullptr;
+			EXPECT_EQ ( Message ([ & ]{ sound = KWOB::Sound::create ( c.path, inMemory ); }), c.message );
+			EXPECT_EQ ( sound != nullptr, c.frames > 0 );
+			delete sound;
+		}
+	}
+}
+
 TEST_F ( AudioFixture, OggFilesPlayFromMountedArchives ) {
 
 	ZipTestWriter zip;

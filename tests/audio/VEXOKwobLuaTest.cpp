@@ -125,7 +125,7 @@ TEST_F ( AudioLuaFixture, LoadsThatFindNoSoundLeaveTheNodeEmpty ) {
 		"for _, source in ipairs ({ 'missing.ogg', 'noise.wav', 42, false }) do\n"
 		"	sound:load ( 'flat.wav' )\n"
 		"	sound:load ( source )\n"
-		"	expectEq ( select ( '#', sound:getLength ()), 0, tostring ( source ))\n"
+		"	expectEq ( sound:getLength (), 0, tostring ( source ))\n"
 		"	expectEq ( select ( '#', sound:getVolume ()), 0, tostring ( source ))\n"
 		"	sound:play ()\n"
 		"end\n"

@@ -135,7 +135,7 @@ TEST_F ( VEXOLuaObjectTest, SetInterfaceReplacesTheClassMethods ) {
 }
 
 //----------------------------------------------------------------//
-TEST_F ( VEXOLuaObjectTest, WrongClassIsABadCastAndForeignUserdataIsIgnored ) {
+TEST_F ( VEXOLuaObjectTest, WrongClassAndForeignUserdataAreBadCasts ) {
 
 	ASSERT_TRUE ( this->RunLua (
 		"local getValue = TestThing.getInterfaceTable ().getValue\n"
@@ -148,7 +148,11 @@ TEST_F ( VEXOLuaObjectTest, WrongClassIsABadCastAndForeignUserdataIsIgnored ) {
 		"assert ( select ( '#', getValue ( io.stdout )) == 0 )\n"
 		"assert ( select ( '#', getValue ( newproxy ())) == 0 )\n"
 	));
-	EXPECT_EQ ( this->TakeLog (), "" );
+	std::string log = this->TakeLog ();
+	const std::string foreign = "Bad cast at position 1: unexpected 'userdata', expected a 'TestThing'\n";
+	size_t first = log.find ( foreign );
+	ASSERT_NE ( first, std::string::npos ) << log;
+	EXPECT_NE ( log.find ( foreign, first + 1 ), std::string::npos ) << "both refused with a log";
 }
 
 //----------------------------------------------------------------//

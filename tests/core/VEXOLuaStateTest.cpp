@@ -381,9 +381,12 @@ TEST_F ( VEXOLuaStateTest, ForeignUserdataIsNeverTakenForAnObject ) {
 	lua_getglobal ( L, "io" );
 	lua_getfield ( L, -1, "stdout" );
 	EXPECT_EQ ( state.GetLuaObjectBase ( -1 ), nullptr );
-	EXPECT_EQ ( state.GetLuaObject < VEXOLuaObject >( -1, true ), nullptr );
+	EXPECT_EQ ( state.GetLuaObject < VEXOLuaObject >( -1, false ), nullptr );
 	EXPECT_NE ( state.GetPtrUserData ( -1 ), nullptr );
 	EXPECT_EQ ( this->TakeLog (), "" );
+	// Asked for verbosely, it is a bad cast like an object of another class.
+	EXPECT_EQ ( state.GetLuaObject < VEXOLuaObject >( -1, true ), nullptr );
+	EXPECT_NE ( this->TakeLog ().find ( "Bad cast at position 2: unexpected 'userdata', expected a 'VEXOLuaObject'" ), std::string::npos );
 }
 
 //----------------------------------------------------------------//

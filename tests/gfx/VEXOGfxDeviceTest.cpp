@@ -5,6 +5,7 @@
 #include "gfx/device/VEXOFrameBuffer.h"
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -135,6 +136,43 @@ TEST_F ( VEXOGfxDeviceTest, ScissorAndViewportGoThroughTheFrameBuffer ) {
 	this->mDevice->SetScissorRect ();
 	EXPECT_EQ ( this->mRecorder->Names (), "Scissor" );
 	EXPECT_EQ ( this->ArgsOf ( "Scissor" ), std::vector < double >({ 0, 0, 80, 60 }));
+}
+
+//----------------------------------------------------------------//
+// A script's NaN or huge rectangle saturates to the ints GL takes: sizes
+// never wrap to negative, corners stop at the int range.
+TEST_F ( VEXOGfxDeviceTest, PixelBoxesOfNaNAndHugeRectsSaturate ) {
+
+	const float NAN_VALUE = std::numeric_limits < float >::quiet_NaN ();
+	const float INF = std::numeric_limits < float >::infinity ();
+	const int MOST = std::numeric_limits < int >::max ();
+	const int LEAST = std::numeric_limits < int >::min ();
+	struct Case { float mX0, mY0, mX1, mY1; int mX, mY; uint32_t mWidth, mHeight; } cases [] = {
+		{ 10.4f, 20.6f, 30.0f, 25.0f,				10, 20, 20, 4 },
+		{ NAN_VALUE, NAN_VALUE, NAN_VALUE, NAN_VALUE,	0, 0, 0, 0 },
+		{ -1e30f, -1e30f, 1e30f, 1e30f,			LEAST, LEAST, ( uint32_t )MOST, ( uint32_t )MOST },
+		{ -INF, 0.0f, INF, 1.0f,					LEAST, 0, ( uint32_t )MOST, 1 },
+		{ 3e9f, -3e9f, 3e9f, -3e9f,				MOST, LEAST, 0, 0 },
+	};
+	for ( const Case& test : cases ) {
+		SCOPED_TRACE ( test.mX0 );
+		TQMetaRect < float > rect;
+		rect.Init ( test.mX0, test.mY0, test.mX1, test.mY1 );
+		int x, y;
+		uint32_t width, height;
+		VEXOGfxDevice::ToPixelBox ( rect, x, y, width, height );
+		EXPECT_EQ ( x, test.mX );
+		EXPECT_EQ ( y, test.mY );
+		EXPECT_EQ ( width, test.mWidth );
+		EXPECT_EQ ( height, test.mHeight );
+	}
+
+	// Through the frame buffer too, where the sanitizer build caught it.
+	TQMetaRect < float > rect;
+	rect.Init ( NAN_VALUE, 0.0f, 1e38f, -1e38f );
+	this->mDevice->SetViewport ( rect );
+	this->mDevice->SetScissorRect ( rect );
+	EXPECT_EQ ( this->ArgsOf ( "Viewport" ), this->ArgsOf ( "Scissor" ));
 }
 
 //----------------------------------------------------------------//

@@ -165,14 +165,14 @@ TEST_F ( VEXOQuadDeckTest, QuadListsDrawTheirPairsInOrder ) {
 		"list:reserveQuads ( 2 ) list:setRect ( 1, 0, 0, 1, 1 ) list:setRect ( 2, 5, 0, 6, 1 )\n"
 		"list:reserveUVQuads ( 2 ) list:setUVRect ( 1, 0, 0, 0.5, 0.5 ) list:setUVRect ( 2, 0.5, 0.5, 1, 1 )\n"
 		"list:reservePairs ( 2 ) list:setPair ( 1, 1, 1 ) list:setPair ( 2, 2, 2 )\n"
-		"list:reserveLists ( 2 ) list:setList ( 1, 2, 3 ) list:setList ( 2, 1, 0 )\n"
+		"list:reserveLists ( 2 ) list:setList ( 1, 2, 2 ) list:setList ( 2, 1, 0 )\n"
 	);
 	VEXOGfxQuadListDeck2D* list = this->Global < VEXOGfxQuadListDeck2D >( "list" );
-	std::vector < std::vector < float > > vertices = this->Drawn ( *list, 3 );
-	ASSERT_EQ ( vertices.size (), 18u );
-	const float expectedX [ 3 ] = { 5.0f, 0.0f, 5.0f };
-	const float expectedU [ 3 ] = { 0.5f, 0.0f, 0.5f };
-	for ( uint32_t k = 0; k < 3; ++k ) {
+	std::vector < std::vector < float > > vertices = this->Drawn ( *list, 1 );
+	ASSERT_EQ ( vertices.size (), 12u );
+	const float expectedX [ 2 ] = { 5.0f, 0.0f };
+	const float expectedU [ 2 ] = { 0.5f, 0.0f };
+	for ( uint32_t k = 0; k < 2; ++k ) {
 		SCOPED_TRACE ( k );
 		EXPECT_EQ ( vertices [ k * 6 ][ 0 ], expectedX [ k ]);
 		EXPECT_EQ ( vertices [ k * 6 ][ 2 ], expectedU [ k ]);
@@ -188,6 +188,48 @@ TEST_F ( VEXOQuadDeckTest, QuadListsDrawTheirPairsInOrder ) {
 	ASSERT_EQ ( vertices.size (), 6u );
 	EXPECT_EQ ( vertices [ 0 ][ 0 ], 2.0f );
 	this->ExpectBox ( list->GetBounds ( 1, nullptr ), 2.0f, 0.0f, 3.0f, 1.0f );
+}
+
+//----------------------------------------------------------------//
+// A list takes each pair once at most: a longer count is capped with a
+// warning (so no count, however large, makes a draw or a bounds update walk
+// more than the pairs), and pairs reserved anew, fewer, bound it again.
+TEST_F ( VEXOQuadDeckTest, QuadListPairCountsAreBoundByThePairs ) {
+
+	this->ExpectLua (
+		"list = VEXOGfxQuadListDeck2D.new ()\n"
+		"list:reserveQuads ( 2 ) list:setRect ( 1, 0, 0, 1, 1 ) list:setRect ( 2, 5, 0, 6, 1 )\n"
+		"list:reserveUVQuads ( 1 ) list:reservePairs ( 2 ) list:setPair ( 1, 1, 1 ) list:setPair ( 2, 1, 2 )\n"
+		"list:reserveLists ( 1 )\n"
+	);
+	this->TakeLog ();
+	VEXOGfxQuadListDeck2D* list = this->Global < VEXOGfxQuadListDeck2D >( "list" );
+
+	struct Case { const char* mCode; const char* mLogged; } cases [] = {
+		{ "list:setList ( 1, 1, 3 )", "DECK: a list of 3 pairs asked for; the deck reserves 2" },
+		{ "list:setList ( 1, 2, 1e8 )", "DECK: a list of 100000000 pairs asked for; the deck reserves 2" },
+		{ "list:setList ( 1, 1, 2 ^ 32 - 1 )", "DECK: a list of 4294967295 pairs asked for; the deck reserves 2" },
+		{ "list:setList ( 1, 1, 1e300 )", "DECK: a list of 4294967295 pairs asked for; the deck reserves 2" },
+		{ "list:setList ( 1, 1, 2 )", "" },
+	};
+	for ( const Case& test : cases ) {
+		SCOPED_TRACE ( test.mCode );
+		this->ExpectLua ( test.mCode );
+		std::string log = this->TakeLog ();
+		if ( *test.mLogged ) {
+			EXPECT_NE ( log.find ( test.mLogged ), std::string::npos ) << log;
+		}
+		else {
+			EXPECT_EQ ( log, "" );
+		}
+		EXPECT_EQ ( this->Drawn ( *list, 1 ).size (), 12u ) << "each pair once";
+		this->ExpectBox ( list->GetBounds ( 1, nullptr ), 0.0f, 0.0f, 6.0f, 1.0f );
+	}
+
+	// One pair left: the list walks it alone.
+	this->ExpectLua ( "list:reservePairs ( 1 ) list:setPair ( 1, 1, 2 )" );
+	EXPECT_EQ ( this->Drawn ( *list, 1 ).size (), 6u );
+	this->ExpectBox ( list->GetBounds ( 1, nullptr ), 5.0f, 0.0f, 6.0f, 1.0f );
 }
 
 //----------------------------------------------------------------//

@@ -45,7 +45,7 @@ check.run ( "audio_sound before initialize", {
 		check.equal ( select ( "#", VEXOKwobSystem.getSampleRate ()), 0 )
 		local sound = VEXOKwobSound.new ()
 		sound:load ( short )
-		check.equal ( sound:getLength (), nil )
+		check.equal ( sound:getLength (), 0 )
 	end },
 })
 
@@ -55,6 +55,20 @@ frames.run ( check, "audio_sound", {
 
 	{ "the system runs at 44.1 kHz", function ()
 		check.equal ( VEXOKwobSystem.getSampleRate (), 44100 )
+	end },
+
+	{ "a missing file is logged with the traceback and leaves no sound", function ()
+		local sound = VEXOKwobSound.new ()
+		sound:load ( short )
+		for _, inMemory in ipairs ({ true, false }) do
+			local log = check.captureLog ( function () sound:load ( "no/such/sound.wav", inMemory ) end )
+			check.contains ( log, "File not found: " )
+			check.contains ( log, "no/such/sound.wav" )
+			check.contains ( log, "stack traceback:" )
+			check.contains ( log, "in function 'load'" )
+			check.equal ( sound:getLength (), 0, "no length" )
+			check.equal ( select ( "#", sound:getPosition ()), 0, "nor any other answer" )
+		end
 	end },
 
 	{ "a sound plays on the device and stops", function ()

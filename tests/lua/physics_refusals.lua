@@ -125,21 +125,25 @@ frames.run ( check, "physics_refusals", {
 			check.equal ( result, nil, "call " .. i .. " made nothing" )
 		end
 
-		-- Points go through a table, and the library's hull never closes on one.
+		-- Points go through a table, and the library's hull never closes on
+		-- one: each refusal names the vertex.
 		local polygons = {
-			{ -1, 0, NAN, NAN, 1, -1, 1, 1 },
-			{ -1, NAN, 0, 1, 1, -1, 1, 1 },
-			{ -INF, 0, 0, 1, 1, -1, 1, 1 },
-			{ -1, 0, 0, 1, 1, -1, -INF, 1 },
-			{ -1, 0, 0, 1e39, 1, -1 },
+			{ { -1, 0, NAN, NAN, 1, -1, 1, 1 }, "Vertex 2 x" },
+			{ { -1, NAN, 0, 1, 1, -1, 1, 1 }, "Vertex 1 y" },
+			{ { -INF, 0, 0, 1, 1, -1, 1, 1 }, "Vertex 1 x -inf" },
+			{ { -1, 0, 0, 1, 1, -1, -INF, 1 }, "Vertex 4 x -inf" },
+			{ { -1, 0, 0, 1e39, 1, -1 }, "Vertex 2 y 1e+39" },
 		}
-		for i, vertices in ipairs ( polygons ) do
+		for i, polygon in ipairs ( polygons ) do
+			local vertices, named = unpack ( polygon )
 			local log = check.captureLog ( function ()
 				check.equal ( a:addPolygon ( vertices ), nil, "polygon " .. i )
 				check.equal ( a:addChain ( vertices ), nil, "chain " .. i )
 				check.equal ( a:addEdges ( vertices ), nil, "edges " .. i )
 			end )
-			check.equal ( count ( log, VERTEX_COUNT ), 3, "polygon " .. i .. " refused by each" )
+			check.equal ( count ( log, "BOX2D ERROR: " .. named ), 3, "polygon " .. i .. " refused by each, naming its vertex" )
+			check.equal ( count ( log, "a vertex must be two finite numbers" ), 3 )
+			check.equal ( count ( log, VERTEX_COUNT ), 0, "polygon " .. i .. " is no count refused" )
 		end
 
 		local x, y = a:getPosition ()
@@ -206,6 +210,90 @@ frames.run ( check, "physics_refusals", {
 
 		frames.waitSteps ( 5 )
 		checkAllFinite ({ body = body }, "after the refusals" )
+		w:stop ()
+	end },
+
+	-- Finite numbers that are beyond what the library holds once in metres
+	-- (or in its units of force) made infinite and NaN bodies, which spread
+	-- to a resting box nearby.
+	{ "values beyond the library's bounds once converted are refused", function ()
+		local w, ground = world ()
+		local a = box ( w, -4, 0.5, 0.5 )
+		local b = box ( w, 4, 0.5, 0.5 )
+		local witness = box ( w, 50, 0.5, 0.5 )
+		local revolute = w:addRevoluteJoint ( a, b, 0, 3 )
+		local prismatic = w:addPrismaticJoint ( ground, b, 4, 0, 1, 0 )
+		local distance = w:addDistanceJoint ( a, b, -4, 0.5, 4, 0.5 )
+		local mouse = w:addMouseJoint ( ground, a, -4, 0.5, 100 )
+		local rope = w:addRopeJoint ( a, b, 10 )
+		frames.waitSteps ( 2 )
+		local ax, ay = a:getPosition ()
+		local gx, gy = w:getGravity ()
+
+		local calls = {
+			{ function () w:setUnitsToMeters ( 1e20 ) end, "Units-to-meters factor 1e+20 is invalid" },
+			{ function () w:setUnitsToMeters ( 1e30 ) end, "Units-to-meters factor 1e+30 is invalid" },
+			{ function () w:setUnitsToMeters ( 1e-7 ) end, "Units-to-meters factor 1e-07 is invalid" },
+			{ function () return a:addCircle ( 0, 0, 1e20 ) end, "Circle radius 1e+20 is invalid" },
+			{ function () return a:addCircle ( 2e6, 0, 1 ) end, "Circle centre 2e+06 is invalid" },
+			{ function () return a:addPolygon { -1, 0, 1e30, 1, 1, -1 } end, "Vertex 1e+30 is invalid" },
+			{ function () return a:addChain { 0, 0, 1, 1, -3e38, 2 } end, "Vertex -3e+38 is invalid" },
+			{ function () return a:addEdges { 0, 0, 1e7, 0 } end, "Vertex 1e+07 is invalid" },
+			{ function () return a:addRect ( 0, 0, 1e20, 1 ) end, "Corner 1e+20 is invalid" },
+			{ function () w:setGravity ( 0, -1e20 ) end, "Gravity -1e+20 is invalid" },
+			{ function () return w:addBody ( VEXOBox2DBody.DYNAMIC, 1e30, 0 ) end, "Position 1e+30 is invalid" },
+			{ function () return w:addRevoluteJoint ( a, b, 1e30, 0 ) end, "Anchor 1e+30 is invalid" },
+			{ function () return w:addWeldJoint ( a, b, 0, -1e7 ) end, "Anchor -1e+07 is invalid" },
+			{ function () return w:addDistanceJoint ( a, b, 0, 0, 1e30, 1 ) end, "Anchor 1e+30 is invalid" },
+			{ function () return w:addPrismaticJoint ( a, b, 0, 0, 1e30, 1 ) end, "Axis 1e+30 is invalid" },
+			{ function () return w:addWheelJoint ( a, b, 1e30, 0, 0, 1 ) end, "Anchor 1e+30 is invalid" },
+			{ function () return w:addMouseJoint ( ground, a, 1e30, 0, 10 ) end, "Target 1e+30 is invalid" },
+			{ function () return w:addFrictionJoint ( a, b, 0, 1e30 ) end, "Anchor 1e+30 is invalid" },
+			{ function () return w:addPulleyJoint ( a, b, 0, 5, 1, 5, 0, 0, 1, 0, 1, 1e30, 5 ) end, "Length 1e+30 is invalid" },
+			{ function () return w:addRopeJoint ( a, b, 1e30 ) end, "Length 1e+30 is invalid" },
+			{ function () return w:addRopeJoint ( a, b, 1, 1e30 ) end, "Anchor 1e+30 is invalid" },
+			{ function () a:setTransform ( 1e30, 0 ) end, "Position 1e+30 is invalid" },
+			{ function () a:setLinearVelocity ( 1e30, 0 ) end, "Velocity 1e+30 is invalid" },
+			{ function () a:applyForce ( 1e30, 0 ) end, "Force 1e+30 is invalid" },
+			{ function () a:applyForce ( 1, 0, 1e30, 0 ) end, "Point 1e+30 is invalid" },
+			{ function () a:applyLinearImpulse ( 0, 1e30 ) end, "Impulse 1e+30 is invalid" },
+			{ function () a:applyAngularImpulse ( 1e30 ) end, "Angular impulse 1e+30 is invalid" },
+			{ function () a:applyTorque ( -1e30 ) end, "Torque -1e+30 is invalid" },
+			{ function () a:setMassData ( 1, 1e30 ) end, "Inertia 1e+30 is invalid" },
+			{ function () a:setMassData ( 1, 1e13, 2e6, 0 ) end, "Centre 2e+06 is invalid" },
+			{ function () prismatic:setLimit ( 0, 1e30 ) end, "Limit 1e+30 is invalid" },
+			{ function () distance:setLength ( 1e30 ) end, "Length 1e+30 is invalid" },
+			{ function () mouse:setTarget ( 1e30, 0 ) end, "Target 1e+30 is invalid" },
+			{ function () rope:setMaxLength ( 1e30 ) end, "Length 1e+30 is invalid" },
+		}
+		for i, call in ipairs ( calls ) do
+			local result
+			local log = check.captureLog ( function () result = call [ 1 ]() end )
+			check.contains ( log, call [ 2 ], "call " .. i )
+			check.equal ( count ( log, "BOX2D ERROR" ), 1, "call " .. i .. " refused once" )
+			check.equal ( result, nil, "call " .. i .. " made nothing" )
+		end
+		local x, y = a:getPosition ()
+		check.equal ( x, ax, "the body stays where it was" ) check.equal ( y, ay )
+		check.equal ( select ( 2, w:getGravity ()), gy, "gravity kept" )
+
+		-- At a large factor the bound is on metres, not on the script's number.
+		local large = world ( 1e4 )
+		local log = check.captureLog ( function ()
+			check.equal ( large:addBody ( VEXOBox2DBody.DYNAMIC, 200, 0 ), nil )
+		end )
+		check.contains ( log, "Position 200 is invalid (times 10000 for the library it must lie within 1e+06 of zero)" )
+		check.equal ( large:addBody ( VEXOBox2DBody.DYNAMIC, 10, 0 ) ~= nil, true, "within the bound" )
+		large:stop ()
+
+		-- The bounds themselves are taken.
+		check.equal ( check.captureLog ( function ()
+			w:setUnitsToMeters ( 1e6 ) w:setUnitsToMeters ( 1e-6 ) w:setUnitsToMeters ( 1 )
+			a:addCircle ( 0, 0, 1e6 ):destroy ()
+			a:applyForce ( 1e18, 0 ) a:applyForce ( -1e18, 0 )
+		end ), "" )
+		frames.waitSteps ( 5 )
+		checkAllFinite ({ a = a, b = b, witness = witness }, "five steps on" )
 		w:stop ()
 	end },
 

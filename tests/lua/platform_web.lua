@@ -36,6 +36,23 @@ frames.run ( check, "platform_web", {
 		webView:closeWebView ()
 	end },
 
+	{ "a request or a base that is no URL is logged", function ()
+		local webView = VEXOWebViewIOS.new ()
+		webView:initWebView ( 0, 0, 320, 480, false )
+		local log = check.captureLog ( function ()
+			webView:loadRequest ( "no url at all" )
+			webView:loadHTML ( "<p>one</p>", "no base at all" )
+		end )
+		check.contains ( log, "'no url at all' was not opened: it is not a URL" )
+		check.contains ( log, "'no base at all' was not opened: it is not a URL" )
+		check.contains ( log, "in function 'loadHTML'" )
+		check.equal ( check.captureLog ( function ()
+			webView:loadHTML ( "<p>two</p>" )
+			webView:loadHTML ( "<p>three</p>", "http://example.org/three" )
+		end ), "", "no base, or one that is a URL" )
+		webView:closeWebView ()
+	end },
+
 	{ "a movie plays until it is stopped", function ()
 		VEXOMoviePlayer.init ( MOVIES .. "/movie.ogv" )
 		VEXOMoviePlayer.play ()

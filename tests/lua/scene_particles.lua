@@ -208,4 +208,40 @@ frames.run ( check, "scene_particles", {
 		near ( x, 50, "moved by the next state's init script" )
 		frames.waitFor ( function () return sys:isIdle () end, "the second term to end" )
 	end ),
+
+	-- Past the reserve every push recycles a particle of the same surge or
+	-- batch: the counts are capped there, so none of these stalls a step.
+	case ( "counts past the system's reserve are capped, with a warning", function ()
+		local sys = makeSystem ( 4 )
+		local emitter = VEXOParticleTimedEmitter.new ()
+		emitter:setSystem ( sys )
+		emitter:setFrequency ( STEP )
+		emitter:setMagnitude ( 0 )
+
+		local cases = {
+			{ function () sys:surge ( 2 ^ 31 ) end, "2147483648 particles asked for at once; the system reserves 4" },
+			{ function () sys:surge ( 1e300, 1, 1 ) end, "4294967295 particles asked for at once; the system reserves 4" },
+			{ function () emitter:surge ( 2 ^ 31 ) end, "2147483648 particles asked for at once; the system reserves 4" },
+			{ function () emitter:setEmission ( 2 ^ 28 ) end, "268435456 particles asked for at once; the system reserves 4" },
+			{ function () emitter:setEmission ( 1, 5 ) end, "5 particles asked for at once; the system reserves 4" },
+			{ function () sys:surge ( 4 ) emitter:surge ( 4 ) emitter:setEmission ( 4, 2 ) end, nil },
+		}
+		for i, test in ipairs ( cases ) do
+			local log = check.captureLog ( test [ 1 ])
+			if test [ 2 ] then
+				check.contains ( log, "PARTICLES: " .. test [ 2 ], "case " .. i )
+			else
+				check.equal ( log, "", "counts within the reserve" )
+			end
+		end
+
+		-- The emitter's batches of up to 2^28 and a queued surge of 2^31 each
+		-- fill the four records and no more.
+		emitter:setEmission ( 2 ^ 28 )
+		emitter:surge ( 2 ^ 31 )
+		start ( emitter )
+		frames.waitSteps ( 3 )
+		emitter:stop ()
+		check.equal ( liveCount ( sys, 4 ), 4 )
+	end ),
 })

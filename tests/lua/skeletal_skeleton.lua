@@ -361,6 +361,24 @@ frames.run ( check, "skeletal_skeleton", {
 		skeleton:clearAllTracks ()
 	end ),
 
+	case ( "a delay that is no finite number is refused, and the queue runs on", function ()
+		local skeleton = makeSkeleton ()
+		local heard = {}
+		for id = 2, 3 do
+			skeleton:setListener ( id, function ( self, track ) heard [ #heard + 1 ] = id .. ":" .. track end )
+		end
+		skeleton:setAnimation ( 0, "ping" )
+		for _, delay in ipairs ({ 0 / 0, math.huge, -math.huge, 1e39 }) do
+			local log = check.captureLog ( function () skeleton:addAnimation ( 0, "turn", true, delay ) end )
+			check.contains ( log, "Param at position 5 is ", tostring ( delay ))
+			check.contains ( log, "not a finite number a float can hold; nothing was done", tostring ( delay ))
+		end
+		skeleton:addAnimation ( 0, "turn" )
+		frames.waitSteps ( 8 )
+		check.contains ( table.concat ( heard, " " ), "3:0 2:0", "ping ended and turn took over" )
+		skeleton:clearAllTracks ()
+	end ),
+
 	case ( "setMix without a duration crossfades for 0.1 seconds", function ()
 		steps.fix ( 0.025 )
 		local byDefault, explicit, unmixed = makeSkeleton (), makeSkeleton (), makeSkeleton ()

@@ -46,7 +46,7 @@ TEST_F ( PhysicsFixture, BodyMotionConvertsUnitsAndDegrees ) {
 	EXPECT_FLOAT_EQ ( body->GetPosition ().mX, 10.0f );
 	EXPECT_FLOAT_EQ ( body->GetPosition ().mY, 4.0f );
 
-	body->SetLinearVelocity ( 3.0f, 4.0f );
+	body->SetLinearVelocity ( 3.0f, 4.0f, nullptr );
 	EXPECT_FLOAT_EQ ( physics.GetLinearVelocity ().x, 6.0f );
 	EXPECT_FLOAT_EQ ( body->GetLinearVelocity ().mY, 4.0f );
 
@@ -100,17 +100,17 @@ TEST_F ( PhysicsFixture, ImpulsesAndTorquesGiveTheSameMotionInUnitsAtEveryFactor
 		body->SetMassData ( 2.0f, 4.0f, 0.0f, 0.0f, nullptr );
 		body->SetAwake ( false );
 
-		body->ApplyLinearImpulse ( 6.0f, 0.0f, 0.0f, 0.0f );
+		body->ApplyLinearImpulse ( 6.0f, 0.0f, 0.0f, 0.0f, nullptr );
 		EXPECT_TRUE ( body->IsAwake ()) << "an impulse wakes the body";
 		EXPECT_NEAR ( body->GetLinearVelocity ().mX, 3.0f, 1e-5f ) << unitsToMeters;
-		body->ApplyAngularImpulse ( 2.0f );
+		body->ApplyAngularImpulse ( 2.0f, nullptr );
 		EXPECT_NEAR ( body->GetAngularVelocity (), 0.5f * 57.29578f, 1e-3f ) << unitsToMeters;
 
 		// A force off the origin's line turns the body as well.
-		body->SetLinearVelocity ( 0.0f, 0.0f );
+		body->SetLinearVelocity ( 0.0f, 0.0f, nullptr );
 		body->SetAngularVelocity ( 0.0f );
-		body->ApplyForce ( 0.0f, 4.0f, 1.0f, 0.0f );
-		body->ApplyTorque ( 4.0f );
+		body->ApplyForce ( 0.0f, 4.0f, 1.0f, 0.0f, nullptr );
+		body->ApplyTorque ( 4.0f, nullptr );
 		world->GetPhysicsWorld ().Step ( STEP, 8, 3 );
 		EXPECT_NEAR ( body->GetLinearVelocity ().mY, STEP * 4.0f / 2.0f, 1e-5f ) << unitsToMeters;
 		EXPECT_NEAR ( body->GetAngularVelocity (), STEP * ( 4.0f + 4.0f ) / 4.0f * 57.29578f, 1e-3f ) << unitsToMeters;
@@ -271,7 +271,7 @@ TEST_F ( PhysicsFixture, NodesParentedToABodyFollowIt ) {
 	this->Step ( STEP );
 	EXPECT_FLOAT_EQ ( marker->GetLocalToWorldMtx ().m [ 10 ], -50.0f );
 
-	this->mWorld->SetGravity ( 0.0f, -10.0f );
+	this->mWorld->SetGravity ( 0.0f, -10.0f, nullptr );
 	VEXOBox2DBody* body = this->AddBody ( VEXOBox2DBody::DYNAMIC, 5.0f, 0.0f );
 	body->SetAngularVelocity ( 90.0f );
 	VEXOTransform* child = this->Make < VEXOTransform >();

@@ -73,7 +73,7 @@ protected:
 	void SetUp () override {
 		PhysicsFixture::SetUp ();
 		this->SetGlobal ( "world", this->mWorld );
-		this->mWorld->SetGravity ( 0.0f, -10.0f );
+		this->mWorld->SetGravity ( 0.0f, -10.0f, nullptr );
 		this->mGround = this->Hold ( this->AddBody ( VEXOBox2DBody::STATIC ));
 		this->mTop = this->Hold ( this->mGround->AddRect ( -100.0f, -10.0f, 100.0f, 0.0f, 0.0f, nullptr ));
 		this->mWorld->Start ();

@@ -17,7 +17,7 @@ const char* const LOCKED = "BOX2D ERROR: Attempt to perform illegal operation du
 //----------------------------------------------------------------//
 TEST_F ( PhysicsFixture, AWorldStepsOnlyWhileStarted ) {
 
-	this->mWorld->SetGravity ( 0.0f, -10.0f );
+	this->mWorld->SetGravity ( 0.0f, -10.0f, nullptr );
 	VEXOBox2DBody* body = this->AddBody ( VEXOBox2DBody::DYNAMIC, 0.0f, 5.0f );
 	for ( int i = 0; i < 10; ++i ) {
 		this->Step ( STEP );
@@ -46,7 +46,7 @@ TEST_F ( PhysicsFixture, FreeFallIsTheSameInUnitsAtEveryFactor ) {
 	for ( float unitsToMeters : { 1.0f, 2.0f, 0.5f }) {
 		VEXOBox2DWorld* world = this->Make < VEXOBox2DWorld >();
 		ASSERT_TRUE ( world->SetUnitsToMeters ( unitsToMeters, nullptr ));
-		world->SetGravity ( 0.0f, -10.0f );
+		world->SetGravity ( 0.0f, -10.0f, nullptr );
 		EXPECT_FLOAT_EQ ( world->GetPhysicsWorld ().GetGravity ().y, -10.0f * unitsToMeters );
 		EXPECT_FLOAT_EQ ( world->GetGravity ().mY, -10.0f );
 
@@ -74,7 +74,7 @@ TEST_F ( PhysicsFixture, FreeFallIsTheSameInUnitsAtEveryFactor ) {
 //----------------------------------------------------------------//
 TEST_F ( PhysicsFixture, ANewFactorChangesWhatLaterCallsReadButConvertsNothingStored ) {
 
-	this->mWorld->SetGravity ( 0.0f, -10.0f );
+	this->mWorld->SetGravity ( 0.0f, -10.0f, nullptr );
 	VEXOBox2DBody* body = this->AddBody ( VEXOBox2DBody::DYNAMIC, 2.0f, 0.0f );
 	ASSERT_TRUE ( this->mWorld->SetUnitsToMeters ( 2.0f, nullptr ));
 	EXPECT_FLOAT_EQ ( body->GetPosition ().mX, 1.0f );

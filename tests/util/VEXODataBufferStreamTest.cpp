@@ -188,9 +188,14 @@ TEST_F ( VEXODataBufferStreamTest, OpeningAnotherBufferUnlocksAndReleasesTheFirs
 	EXPECT_FALSE ( second->Load ( "two", 3 ));
 	EXPECT_TRUE ( this->RunLua ( "expectEq (( stream:read ()), '2nd' )" ));
 
-	// Anything but a data buffer closes the stream and returns nothing.
+	// Anything but a data buffer is refused with a log: the stream stays open.
 	EXPECT_TRUE ( this->RunLua ( "expectEq ( select ( '#', stream:open ( VEXOMemStream.new ())), 0 )" ));
 	EXPECT_NE ( this->TakeLog ().find ( "Bad cast" ), std::string::npos );
+	EXPECT_TRUE ( this->RunLua ( "expectEq ( select ( '#', stream:open ( io.stdout )), 0 )" ));
+	EXPECT_NE ( this->TakeLog ().find ( "Bad cast at position 2: unexpected 'userdata'" ), std::string::npos );
+	EXPECT_FALSE ( second->Load ( "two", 3 ));
+	EXPECT_EQ ( second->GetRefCount (), 2u );
+	EXPECT_TRUE ( this->RunLua ( "stream:close ()" ));
 	EXPECT_TRUE ( second->Load ( "two", 3 ));
 	EXPECT_EQ ( second->GetRefCount (), 1u );
 }

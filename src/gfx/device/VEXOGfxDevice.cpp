@@ -2,6 +2,7 @@
 // transform chain and the pen, context detection and the live resources.
 #include "gfx/device/VEXOGfxDevice.h"
 
+#include "core/VEXOConvert.h"
 #include "core/VEXOLuaBinding.h"
 #include "core/VEXOLogMgr.h"
 #include "foundation/TQGL.h"
@@ -507,12 +508,14 @@ bool VEXOGfxDevice::SetTexture ( uint32_t unit, VEXOGfxResource* texture ) {
 }
 
 //----------------------------------------------------------------//
+// A NaN or huge rectangle saturates: GL takes its sizes as ints, so a width
+// past the largest int would read as negative.
 void VEXOGfxDevice::ToPixelBox ( const TQMetaRect < float >& rect, int& x, int& y, uint32_t& width, uint32_t& height ) {
 
-	x = ( int )rect.mXMin;
-	y = ( int )rect.mYMin;
-	width = ( uint32_t )( fabsf ( rect.Width ()) + 0.5f );
-	height = ( uint32_t )( fabsf ( rect.Height ()) + 0.5f );
+	x = VEXOConvert::ToSigned < int >( rect.mXMin );
+	y = VEXOConvert::ToSigned < int >( rect.mYMin );
+	width = ( uint32_t )VEXOConvert::ToSigned < int >( fabs (( double )rect.Width ()) + 0.5 );
+	height = ( uint32_t )VEXOConvert::ToSigned < int >( fabs (( double )rect.Height ()) + 0.5 );
 }
 
 //----------------------------------------------------------------//

@@ -11,6 +11,8 @@
 
 #include <lauxlib.h>
 
+#include <algorithm>
+
 namespace {
 
 //----------------------------------------------------------------//
@@ -32,7 +34,7 @@ VEXO_LUA_FACTORY ( VEXOGfxQuadListDeck2D, VEXODeck ) {
 
 	//----------------------------------------------------------------//
 	// deck:setList ( list, firstPair, pairCount ): numbers wrap round the lists
-	// and pairs; nothing without either.
+	// and pairs; nothing without either. A list takes each pair once at most.
 	static int _setList ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOGfxQuadListDeck2D, "UNNN" )
 
@@ -42,7 +44,7 @@ VEXO_LUA_FACTORY ( VEXOGfxQuadListDeck2D, VEXODeck ) {
 
 		TQSprite& list = self->mLists [( state.GetValue < uint32_t >( 2, 1 ) - 1 ) % lists ];
 		list.mBasePair = ( state.GetValue < uint32_t >( 3, 1 ) - 1 ) % pairs;
-		list.mTotalPairs = state.GetValue < uint32_t >( 4, 0 );
+		list.mTotalPairs = VEXOLogMgr::CapCount ( state.GetValue < uint32_t >( 4, 0 ), pairs, VEXOGfxQuadListDeck2D_PairsCapped_DD, L );
 		return 0;
 	}
 
@@ -98,7 +100,8 @@ void VEXOGfxQuadListDeck2D::DrawIndex ( VEXOGfxDevice& device, uint32_t item, fl
 
 	VEXOQuadBrush::PrepareDeckDraw ( device );
 	VEXOQuadBrush brush;
-	for ( uint32_t k = 0; k < list->mTotalPairs; ++k ) {
+	uint32_t count = this->GetPairCount ( *list );
+	for ( uint32_t k = 0; k < count; ++k ) {
 		const TQSpritePair* pair = this->GetPair ( *list, k );
 		if ( !pair ) continue;
 		brush.mUVQuad = this->mUVQuads [ pair->mUVQuadID ];
@@ -115,7 +118,8 @@ TQBox VEXOGfxQuadListDeck2D::GetItemBounds ( uint32_t item ) {
 	if ( !list ) return bounds;
 
 	bool first = true;
-	for ( uint32_t k = 0; k < list->mTotalPairs; ++k ) {
+	uint32_t count = this->GetPairCount ( *list );
+	for ( uint32_t k = 0; k < count; ++k ) {
 		const TQSpritePair* pair = this->GetPair ( *list, k );
 		if ( !pair ) continue;
 		TQBox box = ToBox ( this->mQuads [ pair->mQuadID ].GetBounds ());
@@ -147,6 +151,12 @@ const TQSpritePair* VEXOGfxQuadListDeck2D::GetPair ( const TQSprite& list, uint3
 }
 
 //----------------------------------------------------------------//
+// The pairs may have been reserved anew, fewer, since the list was set.
+uint32_t VEXOGfxQuadListDeck2D::GetPairCount ( const TQSprite& list ) const {
+	return std::min ( list.mTotalPairs, this->mPairs.Size ());
+}
+
+//----------------------------------------------------------------//
 // The quads themselves, not their bounds, and unmirrored by flip bits.
 bool VEXOGfxQuadListDeck2D::Inside ( uint32_t index, VEXODeckRemapper* remapper, const TQVec3D& point ) {
 
@@ -155,7 +165,8 @@ bool VEXOGfxQuadListDeck2D::Inside ( uint32_t index, VEXODeckRemapper* remapper,
 		index = remapper->Remap ( index );
 	}
 	const TQSprite* list = this->GetList ( index & ITEM_MASK );
-	for ( uint32_t k = 0; k < list->mTotalPairs; ++k ) {
+	uint32_t count = this->GetPairCount ( *list );
+	for ( uint32_t k = 0; k < count; ++k ) {
 		const TQSpritePair* pair = this->GetPair ( *list, k );
 		if ( pair && this->mQuads [ pair->mQuadID ].Contains ( point.mX, point.mY )) return true;
 	}

@@ -50,6 +50,8 @@ private:
 	// when the pair names a quad the pools no longer hold (they may have
 	// been reserved anew since).
 	const TQSpritePair* GetPair			( const TQSprite& list, uint32_t k ) const;
+	// How many pairs a list walks: its count, no more than the pairs held.
+	uint32_t		GetPairCount		( const TQSprite& list ) const;
 	// A pool made anew of count default elements; false, and the pool as
 	// it was, when they cannot be had.
 	template < auto POOL >

@@ -22,7 +22,8 @@ VEXO_LUA_FACTORY ( VEXOMultiTexture, VEXOGfxState ) {
 		VEXO_LUA_SETUP ( VEXOMultiTexture, "UN" )
 
 		uint32_t index = state.GetValue < uint32_t >( 2, 1 );
-		VEXOTextureBase* texture = state.GetLuaObject < VEXOTextureBase >( 3, true );
+		VEXOTextureBase* texture;
+		if ( !VEXOLuaBinder::ReadObject ( state, 3, texture )) return 0;
 		if ( index > 0 ) {
 			self->SetTexture ( index - 1, texture );
 		}

@@ -6,7 +6,7 @@
 local check = dofile ( "lib/check.lua" )
 local frames = dofile ( "lib/frames.lua" )
 local physics = dofile ( "lib/physics.lua" )
-local socket = require ( "socket" )
+local loopback = dofile ( "lib/loopback.lua" )
 
 local screen = VEXOGfxDevice.getFrameBuffer ()
 VEXOSim.setHistogramEnabled ( true )
@@ -198,19 +198,11 @@ local CASES = {
 	end },
 
 	{ "an HTTP task's callback deletes the task", "VEXOHttpTaskCurl", function ( kill )
-		local server = assert ( socket.bind ( "127.0.0.1", 0 ))
-		server:settimeout ( 0 )
-		local _, port = server:getsockname ()
+		local server = loopback.listen ()
 		local task, called = VEXOHttpTaskCurl.new ()
 		task:setCallback ( function ( self ) called = true kill ( self ) end )
-		task:httpGet ( "http://127.0.0.1:" .. port .. "/" )
-		local client
-		frames.waitFor ( function () client = server:accept (); return client end, "the connection" )
-		client:settimeout ( 5 )
-		repeat local line = client:receive ( "*l" ) until line == "" or line == nil
-		client:send ( "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok" )
-		client:close ()
-		server:close ()
+		task:httpGet ( server.url .. "/" )
+		server:answer ( "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok" )
 		frames.waitFor ( function () return called end, "the task's callback" )
 		return task
 	end },

@@ -311,9 +311,9 @@ void VEXOLuaObject::LuaRetain ( VEXOLuaObject* object ) {
 
 //----------------------------------------------------------------//
 // An object lives while it has strong references or a userdata; whichever
-// goes last destroys it, unless the engine is still inside it (VEXOLuaHold). A userdata that awaits its "__gc" still points
-// here, so it counts until that runs, in whatever order a collection's
-// finalizers come.
+// goes last destroys it, unless the engine is still inside it (VEXOLuaHold).
+// A userdata that awaits its "__gc" still points here, so it counts until
+// that runs, in whatever order a collection's finalizers come.
 void VEXOLuaObject::OnLastRelease () {
 	if ( this->mUserdata.IsNil () && !VEXOLuaHold::Keep ( *this )) {
 		this->Free ();

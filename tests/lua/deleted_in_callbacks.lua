@@ -85,6 +85,16 @@ local CASES = {
 		return timer
 	end },
 
+	{ "a timer's begin-span listener, in timer:start ()", "VEXOTimer", function ( kill )
+		local timer = VEXOTimer.new ()
+		timer:setSpan ( 0.001 )
+		timer:setListener ( VEXOTimer.EVENT_TIMER_BEGIN_SPAN, kill )
+		timer:start ()
+		-- Still the action tree's, it runs to the end of its span.
+		frames.waitSteps ( 2 )
+		return timer
+	end },
+
 	{ "a timer's end-of-span listener, in the action pass", "VEXOTimer", function ( kill )
 		local timer = VEXOTimer.new ()
 		timer:setSpan ( 0.001 )

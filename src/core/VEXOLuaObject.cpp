@@ -6,6 +6,7 @@
 #include "core/VEXOGlobals.h"
 #include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaClass.h"
+#include "core/VEXOLuaHold.h"
 #include "core/VEXOLuaRuntime.h"
 
 namespace {
@@ -310,11 +311,11 @@ void VEXOLuaObject::LuaRetain ( VEXOLuaObject* object ) {
 
 //----------------------------------------------------------------//
 // An object lives while it has strong references or a userdata; whichever
-// goes last destroys it. A userdata that awaits its "__gc" still points
-// here, so it counts until that runs, in whatever order a collection's
-// finalizers come.
+// goes last destroys it, unless the engine is still inside it (VEXOLuaHold).
+// A userdata that awaits its "__gc" still points here, so it counts until
+// that runs, in whatever order a collection's finalizers come.
 void VEXOLuaObject::OnLastRelease () {
-	if ( this->mUserdata.IsNil ()) {
+	if ( this->mUserdata.IsNil () && !VEXOLuaHold::Keep ( *this )) {
 		this->Free ();
 	}
 }
@@ -443,8 +444,9 @@ void VEXOLuaObject::ReleaseUserdataAt ( lua_State* L, int idx, bool keepTables )
 		object->mMemberTable.Clear ();
 	}
 	// Nothing else counted holds it: it goes now, or, held by a walk alone
-	// (a queued node), once the walk lets it go.
-	if ( !object->HasStrongRefs ()) {
+	// (a queued node), once the walk lets it go, or, when the engine is
+	// inside it, once the engine is done with it.
+	if ( !object->HasStrongRefs () && !VEXOLuaHold::Keep ( *object )) {
 		object->Free ();
 	}
 }

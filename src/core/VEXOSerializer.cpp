@@ -3,6 +3,7 @@
 #include "core/VEXOSerializer.h"
 
 #include "core/VEXOLuaBinding.h"
+#include "core/VEXOLuaHold.h"
 #include "core/VEXOLuaRuntime.h"
 #include "foundation/TQFileStream.h"
 #include "foundation/TQMemStream.h"
@@ -350,6 +351,8 @@ VEXOSerializerID VEXOSerializer::Register ( VEXOLuaState& state, int idx ) {
 	VEXOLuaObject* object = state.GetLuaObjectBase ( idx );
 	if ( !object || !lua_checkstack ( L, 4 )) return 0;
 
+	// The script's getClassName may delete the object.
+	VEXOLuaHold hold ( object );
 	VEXOSerializerObjectEntry& entry = this->mObjects [ id ];
 	entry.mObject = object;
 	entry.mUserdata.SetStrongRef ( L, idx );

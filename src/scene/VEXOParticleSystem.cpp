@@ -3,6 +3,7 @@
 
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaBinding.h"
+#include "core/VEXOLuaHold.h"
 #include "core/VEXOScopedRetain.h"
 #include "foundation/TQFloat.h"
 #include "gfx/device/VEXODeck.h"
@@ -131,7 +132,7 @@ void VEXOParticleSystem::Draw ( VEXODrawContext& context, int subPrimID ) {
 	// A script deck's callback may drop the system, its deck or its remapper,
 	// or change its sprites: the loop holds the three and counts the sprites
 	// again before each one.
-	VEXOScopedRetain < VEXOParticleSystem > self ( this );
+	VEXOLuaHold hold ( this );
 	VEXOScopedRetain < VEXODeck > deck ( this->mDeck );
 	VEXOScopedRetain < VEXODeckRemapper > remapper ( this->mRemapper );
 	const TQAffine3D& localToWorld = this->GetLocalToWorldMtx ();

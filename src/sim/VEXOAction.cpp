@@ -5,6 +5,7 @@
 #include "core/VEXOGlobals.h"
 #include "core/VEXOLog.h"
 #include "core/VEXOLuaBinding.h"
+#include "core/VEXOLuaHold.h"
 #include "foundation/TQDeviceTime.h"
 #include "foundation/TQPrefetch.h"
 #include "sim/VEXOActionMgr.h"
@@ -210,9 +211,11 @@ bool VEXOAction::Attach ( VEXOAction* parent ) {
 
 //----------------------------------------------------------------//
 // Detaches up to count children, first to last; children attached by their
-// stop listeners meanwhile are not taken.
+// stop listeners meanwhile are not taken. A stop listener may delete this
+// action.
 void VEXOAction::DetachChildren ( uint32_t count ) {
 
+	VEXOLuaHold hold ( this );
 	for ( ; count && this->mChildren.Head (); --count ) {
 		this->mChildren.Head ()->Data ()->Attach ( nullptr );
 	}
@@ -289,8 +292,10 @@ void VEXOAction::Start () {
 }
 
 //----------------------------------------------------------------//
+// The stop listener may delete the action.
 void VEXOAction::Stop () {
 
+	VEXOLuaHold hold ( this );
 	this->Attach ( nullptr );
 	this->mPaused = false;
 }

@@ -3,7 +3,7 @@
 #include "skeletal/VEXOSpineSkeleton.h"
 
 #include "core/VEXOLog.h"
-#include "core/VEXOScopedRetain.h"
+#include "core/VEXOLuaHold.h"
 #include "gfx/device/VEXODrawContext.h"
 #include "gfx/device/VEXOGfxDevice.h"
 #include "gfx/device/VEXOShaderMgr.h"
@@ -51,7 +51,7 @@ public:
 private:
 	VEXOSpineSkeleton&					mSkeleton;
 	// Released last: it may destroy the skeleton.
-	VEXOScopedRetain < VEXOSpineSkeleton >	mHold;
+	VEXOLuaHold						mHold;
 };
 
 //================================================================//

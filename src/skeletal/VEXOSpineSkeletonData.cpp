@@ -2,7 +2,7 @@
 #include "skeletal/VEXOSpineSkeletonData.h"
 
 #include "core/VEXOLog.h"
-#include "core/VEXOScopedRetain.h"
+#include "core/VEXOLuaHold.h"
 #include "skeletal/spSkeletonJsonLoader.h"
 #include "skeletal/spSkeletonTemplate.h"
 #include "skeletal/spTextureAtlas.h"
@@ -55,7 +55,7 @@ void VEXOSpineSkeletonData::Load ( const char* skeletonPath, const char* atlasPa
 		VEXOLog ( L, VEXOSpineSkeletonData_InUse );
 		return;
 	}
-	VEXOScopedRetain < VEXOSpineSkeletonData > hold ( this );
+	VEXOLuaHold hold ( this );
 	this->mLoading = true;
 	this->Clear ();
 

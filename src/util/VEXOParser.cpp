@@ -3,6 +3,7 @@
 
 #include "core/VEXOLuaBinding.h"
 #include "core/VEXOLogMgr.h"
+#include "core/VEXOLuaHold.h"
 #include "foundation/TQByteStream.h"
 #include "foundation/TQFileStream.h"
 #include "foundation/TQLalrParser.h"
@@ -127,9 +128,11 @@ void VEXOParser::SetSyntaxTree ( TQSyntaxNode* tree ) {
 }
 
 //----------------------------------------------------------------//
+// A callback may delete the parser: it is held for the walk.
 void VEXOParser::Traverse ( VEXOLuaState& state, const TQSyntaxNode* root ) {
 
 	if ( !root ) return;
+	VEXOLuaHold hold ( this );
 	++this->mActiveWalks;
 
 	// Each entry: a nonterminal and the index of its next child to visit.

@@ -2,7 +2,7 @@
 -- request to a loopback server, served in frames, calls back during an update.
 local check = dofile ( "lib/check.lua" )
 local frames = dofile ( "lib/frames.lua" )
-local socket = require ( "socket" )
+local loopback = dofile ( "lib/loopback.lua" )
 
 -- Each transport, curl's and the platform's, gets the same cases.
 local cases = {}
@@ -16,26 +16,18 @@ for _, class in ipairs ({ VEXOHttpTaskCurl, VEXOHttpTaskNSURL }) do
 	end }
 
 	cases [ #cases + 1 ] = { "a dropped " .. name .. "'s asynchronous request calls back in a later update", function ()
-		local server = assert ( socket.bind ( "127.0.0.1", 0 ))
-		server:settimeout ( 0 )
-		local _, port = server:getsockname ()
+		local server = loopback.listen ()
 		local result = {}
 		local task = class.new ()
 		task:setCallback ( function ( self, code )
 			result.task, result.code, result.body, result.xml = self, code, self:getString (), self:parseXml ()
 		end )
-		task:httpGet ( "http://127.0.0.1:" .. port .. "/hi" )
+		task:httpGet ( server.url .. "/hi" )
 		task = nil
 		collectgarbage ( "collect" )
 		check.equal ( result.code, nil, "no callback before an update" )
 
-		local client
-		frames.waitFor ( function () client = server:accept (); return client end, "the connection" )
-		client:settimeout ( 5 )
-		repeat local line = client:receive ( "*l" ) until line == "" or line == nil
-		client:send ( "HTTP/1.1 201 Made\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok" )
-		client:close ()
-		server:close ()
+		server:answer ( "HTTP/1.1 201 Made\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok" )
 
 		frames.waitFor ( function () return result.code end, "the callback" )
 		check.equal ( result.code, 201 )

@@ -158,6 +158,22 @@ check.run ( "serialization", {
 		check.contains ( text, "VEXODeserializer.new ()" )
 	end },
 
+	-- The script's getClassName deletes the object being saved, with
+	-- deleteLuaData or with the "__gc" plain Lua reaches: the save goes on
+	-- without it.
+	{ "a getClassName that deletes its object", function ()
+		local kills = {
+			function ( object ) vexo.deleteLuaData ( object ) end,
+			function ( object ) getmetatable ( object ).__gc ( object ) end,
+		}
+		for _, kill in ipairs ( kills ) do
+			local object = VEXODeserializer.new ()
+			object.getClassName = function ( self ) kill ( self ) return "Gone" end
+			local copy = reload ( VEXOSerializer.serializeToString ( { object = object, kept = "yes" } ))
+			check.equal ( copy.kept, "yes" )
+		end
+	end },
+
 	{ "a graph of 140,000 small tables loads back", function ()
 		local save = {}
 		for i = 1, 140000 do

@@ -654,6 +654,49 @@ frames.run ( check, "skeletal_skeleton", {
 		check.isTrue ( replacer:getBone ( "body" ), "still running" )
 	end ),
 
+	-- A listener of each event deletes its own skeleton, with
+	-- vexo.deleteLuaData or with the "__gc" plain Lua reaches, inside the
+	-- player's walk: the skeleton reads as deleted at once and the steps go
+	-- on. The engine's action tree still holds it, under a parent that the
+	-- case stops at the end.
+	case ( "a listener deletes its own skeleton", function ()
+		local kills = {
+			function ( object ) vexo.deleteLuaData ( object ) end,
+			function ( object )
+				local meta = getmetatable ( object )
+				if meta and meta.__gc then meta.__gc ( object ) end
+			end,
+		}
+		local parent = VEXOAction.new ()
+		parent:start ()
+		local fired = {}
+		for k, kill in ipairs ( kills ) do
+			for id = 2, 5 do
+				local skeleton = VEXOSpineSkeleton.new ()
+				skeleton:init ( DATA )
+				skeleton:initAnimationState ()
+				skeleton:attach ( parent )
+				skeleton:setAnimation ( 0, "ping", false )
+				skeleton:addAnimation ( 0, "turn", false, 0 )
+				skeleton:setListener ( id, function ( self )
+					fired [ #fired + 1 ] = { id, self }
+					kill ( self )
+				end )
+			end
+		end
+		frames.waitSteps ( 8 )
+		local ids = {}
+		for _, call in ipairs ( fired ) do
+			local ok, name = pcall ( function () return call [ 2 ]:getClassName () end )
+			check.isTrue ( not ok or name == nil, "deleted by the listener of " .. call [ 1 ])
+			ids [ call [ 1 ]] = true
+		end
+		for id = 2, 5 do
+			check.isTrue ( ids [ id ], "the listener of " .. id .. " ran" )
+		end
+		parent:stop ()
+	end ),
+
 	case ( "the written files are removed", function ()
 		for _, suffix in ipairs ({ "", ".png", ".atlas", ".json", "-nearest.atlas", "-badbone.json" }) do
 			check.isTrue ( os.remove ( base .. suffix ), base .. suffix )

@@ -145,3 +145,23 @@ TEST_F ( VEXOSensorTest, ValueSensorsStartAtZeroAndKeepTheLastEvent ) {
 	this->Step ();
 	this->ExpectLua ( "expectEq ( device.compass:getHeading (), 10 ) expectEq ( #calls, 0 )" );
 }
+
+//----------------------------------------------------------------//
+// A callback that deletes its sensor or the device, while the replay is
+// inside them: both are the input manager's, so they go on without a
+// userdata and take the records that follow.
+TEST_F ( VEXOSensorTest, ACallbackMayDeleteItsSensorOrItsDevice ) {
+
+	this->ExpectLua (
+		"local button, compass = device.button, device.compass\n"
+		"button:setCallback ( function () calls [ #calls + 1 ] = 'button' vexo.deleteLuaData ( button ) end )\n"
+		"compass:setCallback ( function () calls [ #calls + 1 ] = 'compass' getmetatable ( device ).__gc ( device ) end )\n"
+	);
+	for ( int step = 0; step < 2; ++step ) {
+		this->Write ( BUTTON_ID, VEXOSensor::BUTTON, ( uint8_t )1 );
+		this->Write ( COMPASS_ID, VEXOSensor::COMPASS, 10.0f );
+		this->Write ( BUTTON_ID, VEXOSensor::BUTTON, ( uint8_t )0 );
+		this->Step ();
+	}
+	this->ExpectLua ( "expectEq ( table.concat ( calls, ' ' ), 'button compass compass' )" );
+}

@@ -234,3 +234,24 @@ TEST_F ( VEXOParsersTest, GrammarWalksCallBackInTreeOrder ) {
 		"silent:traverse ()\n"
 	));
 }
+
+//----------------------------------------------------------------//
+// A callback that deletes the parser mid-walk: the walk goes on over the
+// tree it had, and the parser goes once it is done.
+TEST_F ( VEXOParsersTest, ACallbackMayDeleteTheParserMidWalk ) {
+
+	this->SetGlobal ( "RULES", this->SaveFile ( "sums.cgt", CgtTestWriter::Write ( SumGrammar ())));
+	for ( const char* deletion : { "vexo.deleteLuaData ( p )", "getmetatable ( p ).__gc ( p )" }) {
+		SCOPED_TRACE ( deletion );
+		std::string code = std::string (
+			"local p = VEXOParser.new ()\n"
+			"p:loadRules ( RULES )\n"
+			"p:loadString ( '1 + 2' )\n"
+			"local function delete () " ) + deletion + " end\n"
+			"p:setCallbacks ( delete, delete, delete )\n"
+			"p:traverse ()\n"
+			"local ok, name = pcall ( function () return p:getClassName () end )\n"
+			"expectEq ( ok and name or nil, nil, 'deleted' )\n";
+		EXPECT_TRUE ( this->RunLua ( code.c_str ()));
+	}
+}

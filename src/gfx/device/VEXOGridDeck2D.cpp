@@ -2,6 +2,7 @@
 #include "gfx/device/VEXOGridDeck2D.h"
 
 #include "core/VEXOLuaBinding.h"
+#include "core/VEXOLuaHold.h"
 #include "core/VEXOScopedRetain.h"
 #include "foundation/TQFrustum.h"
 #include "foundation/TQMetaMatrix4x4.h"
@@ -147,7 +148,7 @@ void VEXOGridDeck2D::DrawIndex ( VEXOGfxDevice& device, uint32_t item, float xOf
 	uint32_t count = this->mBrushes.Size ();
 	if ( !count || !this->mGrid || !this->mDeck ) return;
 
-	VEXOScopedRetain < VEXOGridDeck2D > self ( this );
+	VEXOLuaHold hold ( this );
 	VEXOScopedRetain < VEXOGrid > grid ( this->mGrid );
 	VEXOScopedRetain < VEXODeck > deck ( this->mDeck );
 	VEXOScopedRetain < VEXODeckRemapper > remapper ( this->mRemapper );

@@ -5,6 +5,7 @@
 // other userdata is skipped; any other value ends that table's walk.
 #pragma once
 
+#include "core/VEXOLuaHold.h"
 #include "core/VEXOLuaObject.h"
 #include "core/VEXOLuaState.h"
 
@@ -41,7 +42,8 @@ private:
 
 	//----------------------------------------------------------------//
 	// Each value stays on the stack while it renders, so a render that runs
-	// Lua cannot have it collected.
+	// Lua cannot have it collected, and its object is held, so a script that
+	// deletes it there leaves it whole until its render returns.
 	template < typename TYPE >
 	static void Walk ( VEXOLuaState& state, int bottom, int table, VEXODrawContext& context ) {
 		lua_State* L = state;
@@ -51,6 +53,7 @@ private:
 			if ( type == LUA_TUSERDATA ) {
 				TYPE* object = state.GetLuaObject < TYPE >( -1, false );
 				if ( object ) {
+					VEXOLuaHold hold ( object );
 					object->Render ( context );
 				}
 			}

@@ -3,7 +3,7 @@
 
 #include "core/VEXOLuaRuntime.h"
 #include "core/VEXOLuaBinding.h"
-#include "core/VEXOScopedRetain.h"
+#include "core/VEXOLuaHold.h"
 #include "gfx/device/VEXOGfxDevice.h"
 #include "gfx/device/VEXOShaderMgr.h"
 
@@ -62,7 +62,7 @@ void VEXOScriptDeck::DrawIndex ( VEXOGfxDevice& device, uint32_t item, float xOf
 	device.SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ );
 	device.SetUVTransformSpaces ( VEXOGfxDevice::UV_STAGE_MODEL, VEXOGfxDevice::UV_STAGE_TEXTURE );
 
-	VEXOScopedRetain < VEXOScriptDeck > self ( this );
+	VEXOLuaHold hold ( this );
 	VEXOScopedLuaState state = runtime->State ();
 	if ( this->PushLocal ( state, this->mOnDraw )) {
 		state.Push ( item, xOff, yOff, xScale, yScale );
@@ -78,7 +78,7 @@ TQBox VEXOScriptDeck::GetCallbackBounds ( VEXOLuaLocal& callback, uint32_t item 
 
 	if ( !callback.IsEmpty () && runtime && runtime->IsOpen ()) {
 
-		VEXOScopedRetain < VEXOScriptDeck > self ( this );
+		VEXOLuaHold hold ( this );
 		VEXOScopedLuaState state = runtime->State ();
 		if ( this->PushLocal ( state, callback )) {
 			int nArgs = 0;

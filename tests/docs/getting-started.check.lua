@@ -1,0 +1,51 @@
+-- The guide's game: the star is drawn upright from its sheet, the arrow keys
+-- push the ball their way, and the ball follows a held touch.
+local function waitSteps ( n )
+	for _ = 1, n do coroutine.yield () end
+end
+
+-- Puts the ball at rest at a point, out of the way of a touch held before.
+local function placeBall ( x, y )
+	guideInput.touch ( VEXOTouchSensor.TOUCH_UP, 0, 0, 0, 1 )
+	ballBody:setTransform ( x, y )
+	ballBody:setLinearVelocity ( 0, 0 )
+	ballBody:setAngularVelocity ( 0 )
+end
+
+-- The sheet's frames are red in their top half: so must the star be.
+local frame = VEXOImage.new ()
+local grabbed = false
+VEXOGfxDevice.getFrameBuffer ():grabNextFrame ( frame, function () grabbed = true end )
+while not grabbed do coroutine.yield () end
+local starX, starY = layer:worldToWnd ( star:getLoc ())
+local function colourAt ( dy )                  -- window pixels below the star's centre
+	return frame:getRGBA ( math.floor ( starX ), math.floor ( starY + dy ))
+end
+local r, g, b = colourAt ( -8 )
+assert ( r == 1 and g == 0 and b == 0, string.format ( "the star's top half is ( %g, %g, %g ), not red", r, g, b ))
+r, g, b = colourAt ( 8 )
+assert ( r == 0 and g + b == 1, string.format ( "the star's bottom half is ( %g, %g, %g ), not blue or green", r, g, b ))
+
+-- A held arrow key moves the ball its way.
+for _, case in ipairs {{ 131, 1 }, { 130, -1 }} do   -- the right and left arrows
+	local key, sign = unpack ( case )
+	placeBall ( 0, -150 )
+	guideInput.keyboard ( key, true )
+	waitSteps ( 30 )
+	guideInput.keyboard ( key, false )
+	local x = ballBody:getPosition ()
+	assert ( x * sign > 20, string.format ( "half a second of key %d moved the ball to x = %g", key, x ))
+end
+
+-- A held touch pulls the ball to just below the finger.
+for _, touch in ipairs {{ 60, 100 }, { 260, 300 }} do
+	local pixelX, pixelY = unpack ( touch )
+	placeBall ( 0, -150 )
+	guideInput.touch ( VEXOTouchSensor.TOUCH_DOWN, 0, pixelX, pixelY, 1 )
+	waitSteps ( 90 )
+	local targetX, targetY = layer:wndToWorld ( pixelX, pixelY )
+	local x, y = ballBody:getPosition ()
+	local distance = math.sqrt (( x - targetX ) ^ 2 + ( y - targetY ) ^ 2 )
+	assert ( distance < 20, string.format ( "a touch held at ( %g, %g ) left the ball %g units away", targetX, targetY, distance ))
+end
+placeBall ( 0, -150 )

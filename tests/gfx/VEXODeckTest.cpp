@@ -4,10 +4,10 @@
 #include "VEXOGfxFixture.h"
 
 #include "core/VEXOLuaRegistration.h"
-#include "gfx/device/VEXOBoundsDeck.h"
-#include "gfx/device/VEXODeck.h"
-#include "gfx/device/VEXODeckGfxState.h"
-#include "gfx/device/VEXODeckRemapper.h"
+#include "gfx/deck/VEXOBoundsDeck.h"
+#include "gfx/deck/VEXODeck.h"
+#include "gfx/deck/VEXODeckGfxState.h"
+#include "gfx/deck/VEXODeckRemapper.h"
 #include "gfx/device/VEXOShader.h"
 #include "gfx/device/VEXOShaderMgr.h"
 

@@ -3,7 +3,7 @@
 // them), their bounds, and the script deck's callbacks.
 #include "VEXOGfxFixture.h"
 
-#include "gfx/device/VEXODeck.h"
+#include "gfx/deck/VEXODeck.h"
 
 #include <algorithm>
 #include <cstring>

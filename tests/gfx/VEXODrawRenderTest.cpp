@@ -2,7 +2,7 @@
 // rect and a filled circle in the pen colour, in clip space.
 #include "VEXOGfxRenderFixture.h"
 
-#include "gfx/device/VEXODraw.h"
+#include "gfx/deck/VEXODraw.h"
 
 typedef VEXOGfxRenderFixture VEXODrawRenderTest;
 

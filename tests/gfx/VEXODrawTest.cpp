@@ -3,8 +3,8 @@
 // view, the cap on unsized primitives, curve strips and the debug styles.
 #include "VEXOGfxFixture.h"
 
-#include "gfx/device/VEXODebugLines.h"
-#include "gfx/device/VEXODraw.h"
+#include "gfx/deck/VEXODebugLines.h"
+#include "gfx/deck/VEXODraw.h"
 
 #include <cmath>
 #include <cstring>

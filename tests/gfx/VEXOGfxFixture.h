@@ -7,8 +7,8 @@
 #pragma once
 
 #include "gfx/VEXOGfxLayersFixture.h"
-#include "gfx/device/VEXODeck.h"
-#include "gfx/device/VEXODeckGfxState.h"
+#include "gfx/deck/VEXODeck.h"
+#include "gfx/deck/VEXODeckGfxState.h"
 #include "gfx/device/VEXOGfxDevice.h"
 #include "gfx/device/VEXOShaderMgr.h"
 #include "support/TQGLFakeCompiler.h"

@@ -4,7 +4,7 @@
 #include "core/VEXODeserializer.h"
 #include "core/VEXOLuaFixture.h"
 #include "core/VEXOSerializer.h"
-#include "gfx/device/VEXOGridSpace.h"
+#include "gfx/deck/VEXOGridSpace.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "core/VEXOLuaFixture.h"
 #include "core/VEXOSerializer.h"
 #include "foundation/TQMemStream.h"
-#include "gfx/device/VEXOGrid.h"
+#include "gfx/deck/VEXOGrid.h"
 
 #include <gtest/gtest.h>
 

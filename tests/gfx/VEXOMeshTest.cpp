@@ -4,8 +4,8 @@
 #include "VEXOGfxFixture.h"
 
 #include "foundation/TQGLThread.h"
-#include "gfx/device/VEXODeckGfxState.h"
-#include "gfx/device/VEXOMesh.h"
+#include "gfx/deck/VEXODeckGfxState.h"
+#include "gfx/deck/VEXOMesh.h"
 #include "gfx/device/VEXOShader.h"
 #include "gfx/device/VEXOShaderMgr.h"
 #include "gfx/device/VEXOVertexFormat.h"

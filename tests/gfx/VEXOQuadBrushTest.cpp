@@ -2,7 +2,7 @@
 // vertices its draws put into the device's batch.
 #include "VEXOGfxFixture.h"
 
-#include "gfx/device/VEXOQuadBrush.h"
+#include "gfx/deck/VEXOQuadBrush.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,9 +3,9 @@
 // lists drawn pair by pair, their hit test, and transforms from Lua.
 #include "VEXOGfxFixture.h"
 
-#include "gfx/device/VEXOGfxQuad2D.h"
-#include "gfx/device/VEXOGfxQuadDeck2D.h"
-#include "gfx/device/VEXOGfxQuadListDeck2D.h"
+#include "gfx/deck/VEXOGfxQuad2D.h"
+#include "gfx/deck/VEXOGfxQuadDeck2D.h"
+#include "gfx/deck/VEXOGfxQuadListDeck2D.h"
 #include "gfx/device/VEXOVertexFormat.h"
 
 #include <cstring>

@@ -11,6 +11,7 @@
 #include "gfx/device/VEXOShaderMgr.h"
 #include "gfx/device/VEXOTexture.h"
 #include "gfx/device/VEXOTextureBase.h"
+#include "gfx/device/VEXOVertexFormatMgr.h"
 #include "sim/VEXOAnimCurve.h"
 
 #include <initializer_list>
@@ -211,7 +212,7 @@ void VEXODraw::Bind () {
 
 	device->SetTexture ();
 	device->SetShaderPreset ( VEXOShaderMgr::LINE_SHADER );
-	device->SetVertexPreset ( 0 );
+	device->SetVertexPreset ( VEXOVertexFormatMgr::XYZWC );
 }
 
 //----------------------------------------------------------------//

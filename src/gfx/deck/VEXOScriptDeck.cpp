@@ -6,6 +6,7 @@
 #include "core/VEXOScopedRetain.h"
 #include "gfx/device/VEXOGfxDevice.h"
 #include "gfx/device/VEXOShaderMgr.h"
+#include "gfx/device/VEXOVertexFormatMgr.h"
 
 #include <lauxlib.h>
 
@@ -58,7 +59,7 @@ void VEXOScriptDeck::DrawIndex ( VEXOGfxDevice& device, uint32_t item, float xOf
 	VEXOLuaRuntime* runtime = VEXOLuaRuntime::GetOpen ();
 	if ( !runtime ) return;
 
-	device.SetVertexPreset ( 0 );
+	device.SetVertexPreset ( VEXOVertexFormatMgr::XYZWC );
 	device.SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ );
 	device.SetUVTransformSpaces ( VEXOGfxDevice::UV_STAGE_MODEL, VEXOGfxDevice::UV_STAGE_TEXTURE );
 

@@ -622,7 +622,7 @@ void VEXOGfxDevice::SetVertexFormat ( const VEXOVertexFormat* format, void* buff
 
 //----------------------------------------------------------------//
 // Decks ask for their preset before every item they draw.
-void VEXOGfxDevice::SetVertexPreset ( uint32_t preset ) {
+void VEXOGfxDevice::SetVertexPreset ( VEXOVertexFormatMgr::Preset preset ) {
 
 	static_assert ( sizeof ( mPresetFormats ) / sizeof ( mPresetFormats [ 0 ]) == VEXOVertexFormatMgr::TOTAL_PRESETS, "one cached format per preset" );
 	bool known = preset < VEXOVertexFormatMgr::TOTAL_PRESETS;

@@ -18,6 +18,7 @@
 #include "gfx/device/VEXOGfxPen.h"
 #include "gfx/device/VEXOGfxTransformChain.h"
 #include "gfx/device/VEXOVertexBatch.h"
+#include "gfx/device/VEXOVertexFormatMgr.h"
 
 // A GL constant of a class table, "GL_NAME", whose value is TQGL_NAME.
 #define VEXO_GL_CONST(NAME) VEXOLuaConst { "GL_" #NAME, TQGL_##NAME }
@@ -26,7 +27,6 @@ class VEXOFrameBuffer;
 class VEXOGfxResource;
 class VEXOGfxState;
 class VEXOShader;
-class VEXOVertexFormat;
 
 //================================================================//
 // VEXOGfxDevice
@@ -157,7 +157,7 @@ public:
 	// reads the new one, with nothing flushed.
 	void			MoveVertexFormatBuffer	( const void* from, void* to );
 	void			SetVertexFormat			( const VEXOVertexFormat* format, void* buffer );
-	void			SetVertexPreset			( uint32_t preset );
+	void			SetVertexPreset			( VEXOVertexFormatMgr::Preset preset );
 
 	// Vertex writes into the batch, through the CPU's transforms: each
 	// advances the cursor. A quad needs no BeginPrim or EndPrim.

@@ -12,21 +12,14 @@
 
 VEXO_LUA_FACTORY ( VEXOGfxQuad2D, VEXODeck ) {
 
-	typedef VEXOQuadSetters < VEXOGfxQuad2D, false > QuadSetters;
-
 	static constexpr VEXOLuaConst CONSTANTS [] = {
 		VEXO_CONST ( FILTER_BILERP ),
 		VEXO_CONST ( FILTER_POINT ),
 	};
 
-	static constexpr VEXOLuaRow METHODS [] = {
-		QuadSetters::SetQuad ( "setQuad" ),
-		QuadSetters::SetRect ( "setRect" ),
-		QuadSetters::SetUVQuad ( "setUVQuad" ),
-		QuadSetters::SetUVRect ( "setUVRect" ),
-		QuadSetters::Transform ( "transform" ),
-		QuadSetters::TransformUV ( "transformUV" ),
-	};
+	static void AddToInterface ( VEXOLuaState& state ) {
+		VEXOQuadSetters < VEXOGfxQuad2D, false >::AddMethods ( state );
+	}
 };
 
 //----------------------------------------------------------------//

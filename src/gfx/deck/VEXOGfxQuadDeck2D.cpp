@@ -14,17 +14,13 @@
 
 VEXO_LUA_FACTORY ( VEXOGfxQuadDeck2D, VEXODeck ) {
 
-	typedef VEXOQuadSetters < VEXOGfxQuadDeck2D, true > QuadSetters;
-
 	static constexpr VEXOLuaRow METHODS [] = {
 		Reserve < &VEXOGfxQuadDeck2D::Reserve, sizeof ( VEXOQuadBrush ) >( "reserve" ),
-		QuadSetters::SetQuad ( "setQuad" ),
-		QuadSetters::SetRect ( "setRect" ),
-		QuadSetters::SetUVQuad ( "setUVQuad" ),
-		QuadSetters::SetUVRect ( "setUVRect" ),
-		QuadSetters::Transform ( "transform" ),
-		QuadSetters::TransformUV ( "transformUV" ),
 	};
+
+	static void AddToInterface ( VEXOLuaState& state ) {
+		VEXOQuadSetters < VEXOGfxQuadDeck2D, true >::AddMethods ( state );
+	}
 };
 
 //----------------------------------------------------------------//

@@ -28,8 +28,6 @@ TQBox ToBox ( const TQMetaRect < float >& rect ) {
 
 VEXO_LUA_FACTORY ( VEXOGfxQuadListDeck2D, VEXODeck ) {
 
-	typedef VEXOQuadSetters < VEXOGfxQuadListDeck2D, true > QuadSetters;
-
 	//----------------------------------------------------------------//
 	// deck:setList ( list, firstPair, pairCount ): numbers wrap round the lists
 	// and pairs; nothing without either.
@@ -70,13 +68,11 @@ VEXO_LUA_FACTORY ( VEXOGfxQuadListDeck2D, VEXODeck ) {
 		Reserve < &VEXOGfxQuadListDeck2D::ReservePool < &VEXOGfxQuadListDeck2D::mUVQuads >, sizeof ( TQQuad ) >( "reserveUVQuads" ),
 		Handler ( "setList", _setList ),
 		Handler ( "setPair", _setPair ),
-		QuadSetters::SetQuad ( "setQuad" ),
-		QuadSetters::SetRect ( "setRect" ),
-		QuadSetters::SetUVQuad ( "setUVQuad" ),
-		QuadSetters::SetUVRect ( "setUVRect" ),
-		QuadSetters::Transform ( "transform" ),
-		QuadSetters::TransformUV ( "transformUV" ),
 	};
+
+	static void AddToInterface ( VEXOLuaState& state ) {
+		VEXOQuadSetters < VEXOGfxQuadListDeck2D, true >::AddMethods ( state );
+	}
 };
 
 //----------------------------------------------------------------//

@@ -50,22 +50,18 @@ int VEXOQuadSetters < DECK, INDEXED >::TransformAll ( lua_State* L ) {
 
 //----------------------------------------------------------------//
 template < typename DECK, bool INDEXED >
-int VEXOQuadSetters < DECK, INDEXED >::SetQuadHandler ( lua_State* L ) { return Set < false, false >( L ); }
+void VEXOQuadSetters < DECK, INDEXED >::AddMethods ( VEXOLuaState& state ) {
 
-template < typename DECK, bool INDEXED >
-int VEXOQuadSetters < DECK, INDEXED >::SetRectHandler ( lua_State* L ) { return Set < false, true >( L ); }
-
-template < typename DECK, bool INDEXED >
-int VEXOQuadSetters < DECK, INDEXED >::SetUVQuadHandler ( lua_State* L ) { return Set < true, false >( L ); }
-
-template < typename DECK, bool INDEXED >
-int VEXOQuadSetters < DECK, INDEXED >::SetUVRectHandler ( lua_State* L ) { return Set < true, true >( L ); }
-
-template < typename DECK, bool INDEXED >
-int VEXOQuadSetters < DECK, INDEXED >::TransformHandler ( lua_State* L ) { return TransformAll < false >( L ); }
-
-template < typename DECK, bool INDEXED >
-int VEXOQuadSetters < DECK, INDEXED >::TransformUVHandler ( lua_State* L ) { return TransformAll < true >( L ); }
+	static constexpr VEXOLuaRow METHODS [] = {
+		{ "setQuad", &Set < false, false > },
+		{ "setRect", &Set < false, true > },
+		{ "setUVQuad", &Set < true, false > },
+		{ "setUVRect", &Set < true, true > },
+		{ "transform", &TransformAll < false > },
+		{ "transformUV", &TransformAll < true > },
+	};
+	VEXOLuaBinder::RegisterRows ( state, METHODS );
+}
 
 template class VEXOQuadSetters < VEXOGfxQuad2D, false >;
 template class VEXOQuadSetters < VEXOGfxQuadDeck2D, true >;

@@ -17,8 +17,6 @@
 
 VEXO_LUA_FACTORY ( VEXOTileDeck2D, VEXODeck, VEXOGridSpace ) {
 
-	typedef VEXOQuadSetters < VEXOTileDeck2D, false > QuadSetters;
-
 	//----------------------------------------------------------------//
 	// deck:setSize ( width, height [, cellWidth, cellHeight, xOff, yOff, tileWidth, tileHeight ] )
 	// In texture units: the default cells divide [0, 1] evenly and the tiles
@@ -40,14 +38,12 @@ VEXO_LUA_FACTORY ( VEXOTileDeck2D, VEXODeck, VEXOGridSpace ) {
 	}
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		QuadSetters::SetQuad ( "setQuad" ),
-		QuadSetters::SetRect ( "setRect" ),
 		Handler ( "setSize", _setSize ),
-		QuadSetters::SetUVQuad ( "setUVQuad" ),
-		QuadSetters::SetUVRect ( "setUVRect" ),
-		QuadSetters::Transform ( "transform" ),
-		QuadSetters::TransformUV ( "transformUV" ),
 	};
+
+	static void AddToInterface ( VEXOLuaState& state ) {
+		VEXOQuadSetters < VEXOTileDeck2D, false >::AddMethods ( state );
+	}
 };
 
 //================================================================//

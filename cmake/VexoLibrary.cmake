@@ -13,16 +13,19 @@ endfunction()
 
 # vexo_test(<subsystem> LIBS <targets...>): one GoogleTest binary per
 # subsystem, built from tests/<subsystem>/*.cpp and registered with CTest.
+# A part of a subsystem ("gfx/deck") makes test_gfx_deck, run as gfx.deck.
 function(vexo_test name)
 	cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
 	file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
 	if(NOT sources)
 		return()
 	endif()
-	add_executable(test_${name} ${sources})
-	target_compile_options(test_${name} PRIVATE ${VEXO_WARNINGS})
-	target_include_directories(test_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-	target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-	add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1
+	string(REPLACE "/" "_" target test_${name})
+	string(REPLACE "/" "." test ${name})
+	add_executable(${target} ${sources})
+	target_compile_options(${target} PRIVATE ${VEXO_WARNINGS})
+	target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+	target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+	add_test(NAME ${test} COMMAND ${target} --gtest_brief=1
 		WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()

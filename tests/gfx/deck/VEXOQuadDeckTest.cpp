@@ -1,7 +1,7 @@
 // The quad decks over the GL call recorder: the default quad, bounds with
 // flips and the maximum, item wrapping, the setters' index checks, quad
 // lists drawn pair by pair, their hit test, and transforms from Lua.
-#include "VEXOGfxFixture.h"
+#include "gfx/VEXODeckFixtures.h"
 
 #include "gfx/deck/VEXOGfxQuad2D.h"
 #include "gfx/deck/VEXOGfxQuadDeck2D.h"
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-class VEXOQuadDeckTest : public VEXOGfxFixture {
+class VEXOQuadDeckTest : public VEXODeckFixture {
 protected:
 
 	// Calls clear, then the deck draws index; answers the batched vertices'

@@ -1,7 +1,7 @@
 // VEXOTextBundle: catalogues of both byte orders with plural entries and a
 // header, damaged catalogues refused whole, and the Lua face.
 #include "gfx/CatalogWriter.h"
-#include "gfx/VEXOGfxFixture.h"
+#include "gfx/VEXOTextFixtures.h"
 #include "gfx/text/VEXOTextBundle.h"
 #include "util/VEXODataBuffer.h"
 
@@ -32,7 +32,7 @@ std::string Translate ( const VEXOTextBundle& bundle, const std::string& key ) {
 	return translation ? translation : "<none>";
 }
 
-class TextBundleTest : public VEXOGfxFixture {};
+class TextBundleTest : public VEXOTextFixture {};
 
 } // namespace
 

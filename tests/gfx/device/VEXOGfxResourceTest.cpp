@@ -1,6 +1,6 @@
 // The resource life cycle: the four states, the hooks each change calls,
 // binding without a context, context renewal and soft release by age.
-#include "VEXOGfxFixture.h"
+#include "gfx/VEXOGfxFixture.h"
 
 #include "gfx/device/VEXOGfxResource.h"
 
@@ -93,7 +93,7 @@ TEST_F ( VEXOGfxResourceTest, BindWithoutContextIsRefusedAndLogged ) {
 	this->mContext = VXHContextCreate ();
 	this->mLogMgr = GetGlobal < VEXOLogMgr >();
 	this->mLogMgr->OpenFile ( this->mLogPath.c_str ());
-	VXHGfxContextInit ();
+	VXHGfxDeviceContextInit ();
 
 	resource = new CountingResource ();
 	resource->Prepare ();

@@ -1,7 +1,7 @@
 // Laid-out text on a headless OpenGL ES context: a marked-up string in the
 // tiny FreeType font, its sprites drawn through the font shader in the
 // layout's pixel space (y down), the frame compared with a reference PNG.
-#include "VEXOGfxRenderFixture.h"
+#include "gfx/VEXOTextFixtures.h"
 
 #include "foundation/ScratchDir.h"
 #include "foundation/TQFileStream.h"
@@ -22,7 +22,7 @@ const char* const REFERENCE = "gfx/fixtures/text_layout.png";
 
 } // namespace
 
-class VEXOTextRenderTest : public VEXOGfxRenderFixture {
+class VEXOTextRenderTest : public VEXOTextRenderFixture {
 protected:
 
 };

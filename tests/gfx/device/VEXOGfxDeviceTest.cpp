@@ -1,6 +1,6 @@
 // The graphics device's state cache, frame buffers, scissor and viewport,
 // context detection, error logging, deferred deletion and its Lua face.
-#include "VEXOGfxFixture.h"
+#include "gfx/VEXOGfxFixture.h"
 
 #include "gfx/device/VEXOFrameBuffer.h"
 

@@ -2,7 +2,7 @@
 // against a reference frame, and meshes of every primitive type, plain and
 // indexed. Run with VEXO_UPDATE_REFERENCES=1 to write the reference frames
 // anew (then look at them before committing).
-#include "VEXOGfxRenderFixture.h"
+#include "gfx/VEXODeckFixtures.h"
 
 #include "foundation/TQFileStream.h"
 #include "gfx/deck/VEXOGfxQuad2D.h"
@@ -29,11 +29,11 @@ const int TOLERANCE = 8;
 
 } // namespace
 
-class VEXODeckRenderTest : public VEXOGfxRenderFixture {
+class VEXODeckRenderTest : public VEXODeckRenderFixture {
 protected:
 
 	void SetUp () override {
-		VEXOGfxRenderFixture::SetUp ();
+		VEXODeckRenderFixture::SetUp ();
 		ASSERT_TRUE ( this->DefineExpectEq ());
 		this->Clear ();
 	}

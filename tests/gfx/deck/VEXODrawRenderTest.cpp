@@ -1,10 +1,10 @@
 // Immediate drawing on a headless OpenGL ES context, read back: a filled
 // rect and a filled circle in the pen colour, in clip space.
-#include "VEXOGfxRenderFixture.h"
+#include "gfx/VEXODeckFixtures.h"
 
 #include "gfx/deck/VEXODraw.h"
 
-typedef VEXOGfxRenderFixture VEXODrawRenderTest;
+typedef VEXODeckRenderFixture VEXODrawRenderTest;
 
 //----------------------------------------------------------------//
 TEST_F ( VEXODrawRenderTest, FilledShapesCoverTheirPixelsInThePenColour ) {

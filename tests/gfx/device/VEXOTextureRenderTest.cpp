@@ -2,8 +2,8 @@
 // frame-buffer texture, which a second pass samples into the engine's frame
 // buffer, the frame compared with a reference PNG; what the driver takes
 // and refuses of mip chains and PVR data.
-#include "PvrFileWriter.h"
-#include "VEXOGfxRenderFixture.h"
+#include "gfx/PvrFileWriter.h"
+#include "gfx/VEXOGfxRenderFixture.h"
 
 #include "foundation/TQFileStream.h"
 #include "gfx/device/VEXOFrameBufferTexture.h"
@@ -39,7 +39,7 @@ protected:
 		}
 		ASSERT_TRUE ( this->mDevice->SetShaderPreset ( VEXOShaderMgr::DECK2D_SHADER ));
 		ASSERT_TRUE ( this->mDevice->SetGfxState ( &texture ));
-		this->mDevice->SetVertexPreset ( 1 );
+		this->mDevice->SetVertexPreset ( VEXOVertexFormatMgr::XYZWUVC );
 		this->mDevice->SetPrimType ( TQGL_TRIANGLES );
 		this->mDevice->WriteQuad ( corners, uvs );
 		this->mDevice->Flush ();

@@ -1,7 +1,7 @@
 // Shaders over the GL recorder: uniform uploads, samplers, attribute ops,
 // compile and link failures, the preset manager and the device's current
 // shader.
-#include "VEXOGfxFixture.h"
+#include "gfx/VEXOGfxFixture.h"
 
 #include "gfx/device/VEXOShader.h"
 #include "gfx/device/VEXOShaderMgr.h"

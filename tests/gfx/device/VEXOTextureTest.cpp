@@ -1,8 +1,8 @@
 // Textures over the GL call recorder: what is uploaded from images and PVR
 // data, the memory the device is told of, lazy sampling parameters, and
 // the sources scripts load from.
-#include "VEXOGfxFixture.h"
-#include "PvrFileWriter.h"
+#include "gfx/VEXOGfxFixture.h"
+#include "gfx/PvrFileWriter.h"
 
 #include "foundation/TQColor.h"
 #include "gfx/device/VEXOFrameBufferTexture.h"

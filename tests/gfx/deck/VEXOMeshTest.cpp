@@ -1,7 +1,7 @@
 // Meshes over the GL call recorder: the draw call of each primitive type,
 // plain and indexed, refused indices and types, bounds, the deck state a
 // mesh draws with, and a draw the GL thread makes later.
-#include "VEXOGfxFixture.h"
+#include "gfx/VEXODeckFixtures.h"
 
 #include "foundation/TQGLThread.h"
 #include "gfx/deck/VEXODeckGfxState.h"
@@ -16,11 +16,11 @@
 #include <string>
 #include <thread>
 
-class VEXOMeshTest : public VEXOGfxFixture {
+class VEXOMeshTest : public VEXODeckFixture {
 protected:
 
 	void SetUp () override {
-		VEXOGfxFixture::SetUp ();
+		VEXODeckFixture::SetUp ();
 		this->mRecorder->mFunctions.GenBuffers = &GenBuffers;
 		this->mRecorder->Install ();
 		// Three vertices of 20 bytes, and six indices.

@@ -1,7 +1,7 @@
 // The deck base: index bits reaching DrawIndex, bounds with flips and a
 // bounds deck, maximum bounds, drawing state, the remapper's table and
 // attributes, and the deck's Lua methods.
-#include "VEXOGfxFixture.h"
+#include "gfx/VEXODeckFixtures.h"
 
 #include "core/VEXOLuaRegistration.h"
 #include "gfx/deck/VEXOBoundsDeck.h"
@@ -65,11 +65,11 @@ struct Held {
 
 } // namespace
 
-class VEXODeckTest : public VEXOGfxFixture {
+class VEXODeckTest : public VEXODeckFixture {
 protected:
 
 	void SetUp () override {
-		VEXOGfxFixture::SetUp ();
+		VEXODeckFixture::SetUp ();
 		VEXOLuaState state ( this->L );
 		RegisterFactory < TestDeck >( state );
 		RegisterFactory < VEXOBoundsDeck >( state );

@@ -1,14 +1,14 @@
 // The tile, grid, nine-patch, bounds, surface and script decks over the GL
 // recorder: the quads they write (positions and UVs as the draw call reads
 // them), their bounds, and the script deck's callbacks.
-#include "VEXOGfxFixture.h"
+#include "gfx/VEXODeckFixtures.h"
 
 #include "gfx/deck/VEXODeck.h"
 
 #include <algorithm>
 #include <cstring>
 
-class VEXODecksDrawTest : public VEXOGfxFixture {
+class VEXODecksDrawTest : public VEXODeckFixture {
 protected:
 
 	struct Vertex {

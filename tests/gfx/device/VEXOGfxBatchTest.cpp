@@ -2,7 +2,7 @@
 // guard at the batch's end, packed colours, the transform chain, UVs,
 // quads through their shared indices, blend presets, and draws the GL
 // thread makes later.
-#include "VEXOGfxFixture.h"
+#include "gfx/VEXOGfxFixture.h"
 
 #include "foundation/TQGLThread.h"
 #include "gfx/device/VEXOShader.h"
@@ -49,7 +49,7 @@ protected:
 		for ( uint32_t i = 0; i < 4; ++i ) {
 			uv [ i ].Init ( 0.0f, 0.0f );
 		}
-		this->mDevice->SetVertexPreset ( 1 );
+		this->mDevice->SetVertexPreset ( VEXOVertexFormatMgr::XYZWUVC );
 		this->mDevice->SetPrimType ( TQGL_TRIANGLES );
 	}
 
@@ -61,9 +61,9 @@ protected:
 // 390 triangles of 28 bytes fill the 32 KB batch; 819 lines of 20 bytes.
 TEST_F ( VEXOGfxBatchTest, FullBatchFlushesAtTheEndOfItsLastPrimitive ) {
 
-	struct Case { uint32_t mPreset, mType, mVertices, mPerBatch; } cases [] = {
-		{ 1, TQGL_TRIANGLES, 3, 390 },
-		{ 0, TQGL_LINES, 2, 819 },
+	struct Case { VEXOVertexFormatMgr::Preset mPreset; uint32_t mType, mVertices, mPerBatch; } cases [] = {
+		{ VEXOVertexFormatMgr::XYZWUVC, TQGL_TRIANGLES, 3, 390 },
+		{ VEXOVertexFormatMgr::XYZWC, TQGL_LINES, 2, 819 },
 	};
 
 	for ( const Case& test : cases ) {
@@ -75,7 +75,7 @@ TEST_F ( VEXOGfxBatchTest, FullBatchFlushesAtTheEndOfItsLastPrimitive ) {
 			this->mDevice->BeginPrim ();
 			for ( uint32_t i = 0; i < test.mVertices; ++i ) {
 				this->mDevice->WriteVtx ( 0.0f, 0.0f );
-				if ( test.mPreset == 1 ) this->mDevice->WriteUV ( 0.0f, 0.0f );
+				if ( test.mPreset == VEXOVertexFormatMgr::XYZWUVC ) this->mDevice->WriteUV ( 0.0f, 0.0f );
 				this->mDevice->WriteFinalColor4b ();
 			}
 			this->mDevice->EndPrim ();
@@ -87,14 +87,14 @@ TEST_F ( VEXOGfxBatchTest, FullBatchFlushesAtTheEndOfItsLastPrimitive ) {
 
 		this->mDevice->Flush ();
 		EXPECT_EQ ( this->ArgsOf ( "DrawArrays", 1 ), std::vector < double >({ ( double )( test.mType == TQGL_LINES ? GL_LINES : GL_TRIANGLES ), 0, ( double )test.mVertices }));
-		EXPECT_EQ ( this->mDevice->GetDrawCount (), 2u * ( test.mPreset == 1 ? 1 : 2 ));
+		EXPECT_EQ ( this->mDevice->GetDrawCount (), 2u * ( test.mPreset == VEXOVertexFormatMgr::XYZWUVC ? 1 : 2 ));
 	}
 }
 
 //----------------------------------------------------------------//
 TEST_F ( VEXOGfxBatchTest, UnsizedPrimitivesDrawOneByOne ) {
 
-	this->mDevice->SetVertexPreset ( 0 );
+	this->mDevice->SetVertexPreset ( VEXOVertexFormatMgr::XYZWC );
 	this->mDevice->BeginPrim ( TQGL_LINE_LOOP );
 	for ( int i = 0; i < 32; ++i ) {
 		this->mDevice->WriteVtx ( 0.0f, 0.0f );
@@ -114,7 +114,7 @@ TEST_F ( VEXOGfxBatchTest, UnsizedPrimitivesDrawOneByOne ) {
 // A strip longer than the batch is cut at the last whole vertex that fits.
 TEST_F ( VEXOGfxBatchTest, UnsizedPrimitivePastTheBatchIsCutAndReported ) {
 
-	this->mDevice->SetVertexPreset ( 0 );
+	this->mDevice->SetVertexPreset ( VEXOVertexFormatMgr::XYZWC );
 	this->mDevice->BeginPrim ( TQGL_LINE_STRIP );
 	for ( int i = 0; i < 2000; ++i ) {
 		this->mDevice->WriteVtx ( 0.0f, 0.0f );
@@ -187,7 +187,7 @@ TEST_F ( VEXOGfxBatchTest, WrittenPointsGoThroughWorldViewAndProjection ) {
 	this->mDevice->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, world );
 	EXPECT_TRUE ( this->mDevice->IsCpuVertexTransform ());
 
-	this->mDevice->SetVertexPreset ( 0 );
+	this->mDevice->SetVertexPreset ( VEXOVertexFormatMgr::XYZWC );
 	this->mDevice->BeginPrim ( TQGL_LINES );
 	this->mDevice->WriteVtx ( 1.0f, 1.0f, 0.0f );
 	// ((1 + 1) * 2, 1 + 3, 0, 1 + 4)
@@ -308,7 +308,7 @@ TEST_F ( VEXOGfxBatchTest, UVTransformAppliesOnlyIntoTextureSpace ) {
 	this->mDevice->SetUVTransformSpaces ( VEXOGfxDevice::UV_STAGE_MODEL, VEXOGfxDevice::UV_STAGE_TEXTURE );
 	EXPECT_TRUE ( this->mDevice->IsCpuUVTransform ());
 
-	this->mDevice->SetVertexPreset ( 1 );
+	this->mDevice->SetVertexPreset ( VEXOVertexFormatMgr::XYZWUVC );
 	this->mDevice->BeginPrim ( TQGL_TRIANGLES );
 	this->mDevice->WriteVtx ( 0.0f, 0.0f );
 	this->mDevice->WriteUV ( 1.0f, 1.0f );
@@ -343,7 +343,7 @@ TEST_F ( VEXOGfxBatchTest, QuadIsFourVerticesDrawnThroughSharedIndices ) {
 		vtx [ i ].Init (( float )i, 0.0f );
 		uv [ i ].Init ( 0.0f, ( float )i );
 	}
-	this->mDevice->SetVertexPreset ( 1 );
+	this->mDevice->SetVertexPreset ( VEXOVertexFormatMgr::XYZWUVC );
 	this->mDevice->SetPrimType ( TQGL_TRIANGLES );
 	this->mDevice->SetPenColor ( 0xFF0000FFu );
 	this->mDevice->WriteQuad ( vtx, uv, 10.0f, 20.0f, 0.5f, 2.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.5f );
@@ -377,7 +377,7 @@ TEST_F ( VEXOGfxBatchTest, QuadIsFourVerticesDrawnThroughSharedIndices ) {
 	EXPECT_EQ ( this->mRecorder->Count ( "BufferData" ), 1u );
 	EXPECT_EQ ( this->mRecorder->Count ( "BindBuffer" ), 2u );
 	VXHGfxDetectContext ();
-	this->mDevice->SetVertexPreset ( 1 );
+	this->mDevice->SetVertexPreset ( VEXOVertexFormatMgr::XYZWUVC );
 	this->mDevice->SetShaderPreset ( VEXOShaderMgr::DECK2D_SHADER );
 	this->mDevice->WriteQuad ( vtx, uv );
 	this->mDevice->Flush ();
@@ -424,7 +424,7 @@ TEST_F ( VEXOGfxBatchTest, QuadCornersMatchTheFullTransformExactly ) {
 TEST_F ( VEXOGfxBatchTest, FullQuadBatchFlushesAtItsLastQuad ) {
 
 	TQMetaVec2D < float > vtx [ 4 ], uv [ 4 ];
-	this->mDevice->SetVertexPreset ( 1 );
+	this->mDevice->SetVertexPreset ( VEXOVertexFormatMgr::XYZWUVC );
 	this->mDevice->SetPrimType ( TQGL_TRIANGLES );
 	for ( uint32_t quad = 0; quad < VEXOVertexBatch::MAX_BATCHED_QUADS; ++quad ) {
 		this->mDevice->WriteQuad ( vtx, uv );
@@ -525,7 +525,7 @@ TEST_F ( VEXOGfxBatchTest, TrianglesOverTheWholeFrameDrawInAViewportTwiceItsSize
 		this->mDevice->SetShaderPreset ( test.mShader );
 		this->mDevice->ClearVertexFormat ();
 		this->mRecorder->mCalls.clear ();
-		this->mDevice->SetVertexPreset ( test.mQuads ? 1 : 0 );
+		this->mDevice->SetVertexPreset ( test.mQuads ? VEXOVertexFormatMgr::XYZWUVC : VEXOVertexFormatMgr::XYZWC );
 		this->mDevice->SetPrimType ( test.mPrimType );
 
 		if ( test.mQuads ) {
@@ -570,7 +570,7 @@ TEST_F ( VEXOGfxBatchTest, TrianglesOverTheWholeFrameDrawInAViewportTwiceItsSize
 	batch.SetGuardBandWorkaround ( false );
 	this->mDevice->ClearVertexFormat ();
 	this->mRecorder->mCalls.clear ();
-	this->mDevice->SetVertexPreset ( 1 );
+	this->mDevice->SetVertexPreset ( VEXOVertexFormatMgr::XYZWUVC );
 	this->mDevice->WriteQuad ( vtx, uv );
 	this->mDevice->Flush ();
 	batch.SetGuardBandWorkaround ( true );
@@ -583,7 +583,7 @@ TEST_F ( VEXOGfxBatchTest, TrianglesOverTheWholeFrameDrawInAViewportTwiceItsSize
 	this->mDevice->ClearVertexFormat ();
 	GetGlobal < VEXOShaderMgr >()->GetShader ( VEXOShaderMgr::DECK2D_SHADER )->SetVertexAttribute ( 0, "position" );
 	this->mRecorder->mCalls.clear ();
-	this->mDevice->SetVertexPreset ( 1 );
+	this->mDevice->SetVertexPreset ( VEXOVertexFormatMgr::XYZWUVC );
 	this->mDevice->WriteQuad ( vtx, uv );
 	this->mDevice->Flush ();
 	EXPECT_EQ ( this->mRecorder->Count ( "Viewport" ), 0u );

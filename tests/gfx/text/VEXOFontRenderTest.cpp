@@ -1,7 +1,7 @@
 // Glyphs on a headless OpenGL ES context: a FreeType glyph rendered into the
 // dynamic cache's alpha page, drawn through the font shader into the frame,
 // and the frame compared with a reference PNG.
-#include "VEXOGfxRenderFixture.h"
+#include "gfx/VEXOTextFixtures.h"
 
 #include "foundation/ScratchDir.h"
 #include "foundation/TQFileStream.h"
@@ -21,7 +21,7 @@ const char* const REFERENCE = "gfx/fixtures/font_glyph.png";
 
 } // namespace
 
-class VEXOFontRenderTest : public VEXOGfxRenderFixture {
+class VEXOFontRenderTest : public VEXOTextRenderFixture {
 protected:
 
 };
@@ -53,7 +53,7 @@ TEST_F ( VEXOFontRenderTest, CachedGlyphIsDrawnWithItsPageTexture ) {
 	ASSERT_TRUE ( this->mDevice->SetShaderPreset ( VEXOShaderMgr::FONT_SHADER ));
 	this->mDevice->SetBlendMode ( TQGL_SRC_ALPHA, TQGL_ONE_MINUS_SRC_ALPHA );
 	this->mDevice->SetPenColor ( 1.0f, 1.0f, 1.0f, 1.0f );
-	this->mDevice->SetVertexPreset ( 1 );
+	this->mDevice->SetVertexPreset ( VEXOVertexFormatMgr::XYZWUVC );
 	this->mDevice->SetPrimType ( TQGL_TRIANGLES );
 	glyph.Draw ( *texture, -1.0f, 0.0f, 2.0f / SIZE );
 	this->mDevice->Flush ();

@@ -1,7 +1,7 @@
 // Script-declared vertex formats, vertex buffers filled value by value, and
 // index buffers over the GL call recorder: layouts, bounds, bytes written,
 // refused counts and the index upload.
-#include "VEXOGfxFixture.h"
+#include "gfx/VEXOGfxFixture.h"
 
 #include "gfx/device/VEXOIndexBuffer.h"
 #include "gfx/device/VEXOVertexBuffer.h"

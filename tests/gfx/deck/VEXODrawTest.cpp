@@ -1,7 +1,7 @@
 // Immediate drawing and debug lines over the GL recorder: the primitives'
 // types and vertices as the draw call reads them, the ray clipped to the
 // view, the cap on unsized primitives, curve strips and the debug styles.
-#include "VEXOGfxFixture.h"
+#include "gfx/VEXODeckFixtures.h"
 
 #include "gfx/deck/VEXODebugLines.h"
 #include "gfx/deck/VEXODraw.h"
@@ -9,11 +9,11 @@
 #include <cmath>
 #include <cstring>
 
-class VEXODrawTest : public VEXOGfxFixture {
+class VEXODrawTest : public VEXODeckFixture {
 protected:
 
 	void SetUp () override {
-		VEXOGfxFixture::SetUp ();
+		VEXODeckFixture::SetUp ();
 		VEXODraw::Bind ();
 		this->mRecorder->mCalls.clear ();
 	}
@@ -23,7 +23,7 @@ protected:
 	void Rebind () {
 		this->mDevice->ClearVertexFormat ();
 		this->mRecorder->mCalls.clear ();
-		this->mDevice->SetVertexPreset ( 0 );
+		this->mDevice->SetVertexPreset ( VEXOVertexFormatMgr::XYZWC );
 		this->mBase = reinterpret_cast < const uint8_t* >(( uintptr_t )this->ArgsOf ( "VertexAttribPointer" )[ 5 ]);
 	}
 

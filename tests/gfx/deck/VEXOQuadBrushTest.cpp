@@ -1,6 +1,6 @@
 // The quad brush: corner order from rectangles, transforms, bounds, and the
 // vertices its draws put into the device's batch.
-#include "VEXOGfxFixture.h"
+#include "gfx/VEXODeckFixtures.h"
 
 #include "gfx/deck/VEXOQuadBrush.h"
 
@@ -18,7 +18,7 @@ void ExpectRect ( const TQMetaRect < float >& rect, float xMin, float yMin, floa
 
 } // namespace
 
-class VEXOQuadBrushTest : public VEXOGfxFixture {
+class VEXOQuadBrushTest : public VEXODeckFixture {
 protected:
 
 	// x, y, z, w, u, v of the index-th batched vertex (28 bytes each).

@@ -1,7 +1,7 @@
 // Real frames on a headless OpenGL ES context: a frame cleared and read
 // back, each built-in shader drawing, and every resource coming back after
 // the context is lost and renewed.
-#include "VEXOGfxRenderFixture.h"
+#include "gfx/VEXOGfxRenderFixture.h"
 
 #include "gfx/device/VEXOShader.h"
 #include "gfx/device/VEXOShaderMgr.h"
@@ -34,7 +34,7 @@ TEST_F ( VEXOGfxRenderTest, BuiltInShadersCompileAndDraw ) {
 	this->mDevice->ResetState ();
 
 	this->mDevice->SetShaderPreset ( VEXOShaderMgr::LINE_SHADER );
-	this->mDevice->SetVertexPreset ( 0 );
+	this->mDevice->SetVertexPreset ( VEXOVertexFormatMgr::XYZWC );
 	this->mDevice->SetPenColor ( 1.0f, 0.0f, 0.0f, 1.0f );
 	this->DrawColumn ( -1.0f, 0.0f, false );
 
@@ -45,7 +45,7 @@ TEST_F ( VEXOGfxRenderTest, BuiltInShadersCompileAndDraw ) {
 	tqglTexParameteri ( TQGL_TEXTURE_MIN_FILTER, TQGL_NEAREST );
 	tqglTexImage2D ( 0, TQGL_RGBA, 1, 1, TQGL_RGBA, TQGL_PIXEL_TYPE_UNSIGNED_BYTE, &white );
 	this->mDevice->SetShaderPreset ( VEXOShaderMgr::DECK2D_SHADER );
-	this->mDevice->SetVertexPreset ( 1 );
+	this->mDevice->SetVertexPreset ( VEXOVertexFormatMgr::XYZWUVC );
 	this->mDevice->SetPenColor ( 0.0f, 0.0f, 1.0f, 1.0f );
 	this->DrawColumn ( 0.0f, 1.0f, true );
 
@@ -72,7 +72,7 @@ TEST_F ( VEXOGfxRenderTest, ResourcesComeBackAfterTheContextIsRenewed ) {
 
 	ASSERT_TRUE ( this->mDevice->SetShaderPreset ( VEXOShaderMgr::LINE_SHADER ));
 	EXPECT_NE ( shader->GetProgram (), 0u );
-	this->mDevice->SetVertexPreset ( 0 );
+	this->mDevice->SetVertexPreset ( VEXOVertexFormatMgr::XYZWC );
 	this->mDevice->SetPenColor ( 0.0f, 1.0f, 0.0f, 1.0f );
 	this->DrawColumn ( -1.0f, 1.0f, false );
 	EXPECT_EQ ( this->Pixel ( 8, 8 ), 0xFF00FF00u );
@@ -102,7 +102,7 @@ TEST_F ( VEXOGfxRenderTest, TrianglesPastTheFrameEdgeDrawAsWhenClipped ) {
 	};
 
 	ASSERT_TRUE ( this->mDevice->SetShaderPreset ( VEXOShaderMgr::LINE_SHADER ));
-	this->mDevice->SetVertexPreset ( 0 );
+	this->mDevice->SetVertexPreset ( VEXOVertexFormatMgr::XYZWC );
 	std::vector < uint32_t > wide = draw ();
 	GetGlobal < VEXOShaderMgr >()->GetShader ( VEXOShaderMgr::LINE_SHADER )->SetVertexAttribute ( 0, "position" );
 	std::vector < uint32_t > clipped = draw ();

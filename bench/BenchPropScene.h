@@ -8,7 +8,7 @@
 #include "core/VEXOGlobals.h"
 #include "core/VEXOLuaFactoryClass.h"
 #include "core/VXHCore.h"
-#include "gfx/device/VEXODeck.h"
+#include "gfx/deck/VEXODeck.h"
 #include "gfx/device/VEXODrawContext.h"
 #include "gfx/device/VEXOGfxDevice.h"
 #include "gfx/device/VEXOShaderMgr.h"

@@ -75,7 +75,7 @@ void DrawQuads ( benchmark::State& benchState, int textureCount ) {
 		device.SetVertexTransform ( VEXOGfxDevice::VTX_VIEW_TRANSFORM, view );
 		device.SetVertexTransform ( VEXOGfxDevice::VTX_PROJ_TRANSFORM, proj );
 		device.SetShaderPreset ( 0 );
-		device.SetVertexPreset ( 1 );
+		device.SetVertexPreset ( VEXOVertexFormatMgr::XYZWUVC );
 		device.SetPrimType ( TQGL_TRIANGLES );
 
 		for ( int i = 0; i < QUADS; ++i ) {

@@ -5,7 +5,7 @@
 // grid as on a small one. Items are the props gathered or the cells visited.
 #include "core/VEXOGlobals.h"
 #include "core/VXHCore.h"
-#include "gfx/device/VEXOGrid.h"
+#include "gfx/deck/VEXOGrid.h"
 #include "scene/VEXOPartition.h"
 #include "scene/VEXOPartitionResultMgr.h"
 #include "gfx/VXHGfx.h"

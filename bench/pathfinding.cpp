@@ -3,7 +3,7 @@
 // states it expanded (counted once with a budget of one expansion per call).
 #include "core/VEXOGlobals.h"
 #include "core/VXHCore.h"
-#include "gfx/device/VEXOGrid.h"
+#include "gfx/deck/VEXOGrid.h"
 #include "scene/VEXOPathFinder.h"
 #include "gfx/VXHGfx.h"
 #include "scene/VXHScene.h"

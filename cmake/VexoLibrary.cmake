@@ -12,22 +12,25 @@ function(vexo_library name)
 endfunction()
 
 # vexo_test(<subsystem> [AS <name>] LIBS <targets...>): one GoogleTest binary
-# per subsystem, built from tests/<subsystem>/*.cpp and registered with CTest,
-# as test_<subsystem> and test <subsystem> or, with AS, under that name.
+# per subsystem, built from tests/<subsystem>/*.cpp and registered with CTest.
+# A part of a subsystem ("gfx/deck") makes test_gfx_deck, run as gfx.deck;
+# with AS, the binary and the test take that name instead.
 function(vexo_test name)
 	cmake_parse_arguments(ARG "" "AS" "LIBS" ${ARGN})
 	file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
 	if(NOT sources)
 		return()
 	endif()
-	set(test ${name})
+	string(REPLACE "/" "_" target test_${name})
+	string(REPLACE "/" "." test ${name})
 	if(ARG_AS)
+		set(target test_${ARG_AS})
 		set(test ${ARG_AS})
 	endif()
-	add_executable(test_${test} ${sources})
-	target_compile_options(test_${test} PRIVATE ${VEXO_WARNINGS})
-	target_include_directories(test_${test} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-	target_link_libraries(test_${test} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-	add_test(NAME ${test} COMMAND test_${test} --gtest_brief=1
+	add_executable(${target} ${sources})
+	target_compile_options(${target} PRIVATE ${VEXO_WARNINGS})
+	target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+	target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+	add_test(NAME ${test} COMMAND ${target} --gtest_brief=1
 		WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()

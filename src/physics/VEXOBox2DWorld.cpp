@@ -5,7 +5,7 @@
 #include "core/VEXOConvert.h"
 #include "core/VEXOLog.h"
 #include "core/VEXOLuaBinding.h"
-#include "gfx/device/VEXODraw.h"
+#include "gfx/deck/VEXODraw.h"
 #include "gfx/device/VEXOGfxDevice.h"
 #include "physics/VEXOBox2DArbiter.h"
 #include "physics/VEXOBox2DBody.h"

@@ -3,7 +3,7 @@
 #include "scene/VEXOGridPathGraph.h"
 
 #include "core/VEXOLuaBinding.h"
-#include "gfx/device/VEXOGrid.h"
+#include "gfx/deck/VEXOGrid.h"
 #include "scene/VEXOPathFinder.h"
 
 #include <cmath>

@@ -6,7 +6,7 @@
 
 #include "foundation/TQLeanArray.h"
 #include "foundation/TQMetaRect.h"
-#include "gfx/device/VEXOGridSpace.h"
+#include "gfx/deck/VEXOGridSpace.h"
 #include "scene/VEXOPartitionCell.h"
 
 class VEXOPartitionLevel {

@@ -4,7 +4,7 @@
 
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaBinding.h"
-#include "gfx/device/VEXOGrid.h"
+#include "gfx/deck/VEXOGrid.h"
 #include "scene/VEXOGridPathGraph.h"
 #include "scene/VEXOPathGraph.h"
 #include "scene/VEXOPathTerrainDeck.h"

@@ -10,7 +10,7 @@
 #include "foundation/STLString.h"
 #include "foundation/TQBox.h"
 #include "foundation/TQLeanArray.h"
-#include "gfx/device/VEXOQuadBrush.h"
+#include "gfx/deck/VEXOQuadBrush.h"
 #include "scene/VEXOProp.h"
 #include "sim/VEXOAction.h"
 

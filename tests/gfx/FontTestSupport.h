@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/VEXOLuaRegistration.h"
-#include "gfx/VEXOGfxFixture.h"
+#include "gfx/VEXOTextFixtures.h"
 #include "gfx/text/VEXOFont.h"
 #include "gfx/text/VEXOFontReader.h"
 #include "gfx/text/VEXOGlyphCacheBase.h"
@@ -89,11 +89,11 @@ public:
 //================================================================//
 // FontFixture
 //================================================================//
-class FontFixture : public VEXOGfxFixture {
+class FontFixture : public VEXOTextFixture {
 protected:
 
 	void SetUp () override {
-		VEXOGfxFixture::SetUp ();
+		VEXOTextFixture::SetUp ();
 		VEXOLuaState state ( this->L );
 		RegisterFactory < ScriptedFontReader >( state );
 		RegisterFactory < CountingGlyphCache >( state );

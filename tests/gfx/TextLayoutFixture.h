@@ -3,7 +3,7 @@
 #pragma once
 
 #include "gfx/TextTestFont.h"
-#include "gfx/VEXOGfxFixture.h"
+#include "gfx/VEXOTextFixtures.h"
 #include "gfx/text/VEXOFont.h"
 #include "gfx/text/VEXOTextLayout.h"
 #include "gfx/text/VEXOTextStyle.h"
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class TextLayoutFixture : public VEXOGfxFixture {
+class TextLayoutFixture : public VEXOTextFixture {
 protected:
 
 	static constexpr float LINE_HEIGHT = TextTestFont::LINE_HEIGHT;
@@ -23,7 +23,7 @@ protected:
 	VEXOTextStyle*	mStyle = nullptr;
 
 	void SetUp () override {
-		VEXOGfxFixture::SetUp ();
+		VEXOTextFixture::SetUp ();
 
 		this->mFont = new VEXOFont ();
 		this->mFont->Retain ();
@@ -38,7 +38,7 @@ protected:
 	void TearDown () override {
 		this->mLayout->Release ();
 		this->mFont->Release ();
-		VEXOGfxFixture::TearDown ();
+		VEXOTextFixture::TearDown ();
 	}
 
 	// A style in the test font at size 10, held by the layout once set.

@@ -1,14 +1,12 @@
-// A fresh context with the simulation and graphics layers set up through the
-// host's entry points, over a GL call recorder that answers as an OpenGL ES
-// 2.0 context (or, with sVersion changed before SetUp, as a 1.1 one) with 8
-// texture units and 2048 for its other limits, whose shaders compile and
+// A fresh context with the simulation layer and the graphics device set up
+// through the host's entry points, over a GL call recorder that answers as
+// an OpenGL ES 2.0 context (or, with sVersion changed before SetUp, as a
+// 1.1 one) with 8 texture units and 2048 for its other limits, whose shaders compile and
 // link (unless a test says they do not) and which hands out buffer names.
 // The view is 100 by 100 pixels; recorded calls start empty.
 #pragma once
 
 #include "gfx/VEXOGfxLayersFixture.h"
-#include "gfx/device/VEXODeck.h"
-#include "gfx/device/VEXODeckGfxState.h"
 #include "gfx/device/VEXOGfxDevice.h"
 #include "gfx/device/VEXOShaderMgr.h"
 #include "support/TQGLFakeCompiler.h"
@@ -74,21 +72,11 @@ protected:
 		return drawn;
 	}
 
-	// Binds the shader a prop would draw the deck's items with: nothing is
-	// drawn on a programmable context without one.
-	void LoadDeckShader ( VEXODeck& deck ) {
-		VEXODeckGfxState gfxState;
-		deck.GetGfxState ( gfxState );
-		if ( gfxState.mShader ) {
-			this->mDevice->SetShader ( gfxState.mShader );
-		}
-	}
-
 	// Binds the deck shader and the position-UV-colour layout and writes one
 	// triangle of it.
 	void WriteTriangle () {
 		this->mDevice->SetShaderPreset ( VEXOShaderMgr::DECK2D_SHADER );
-		this->mDevice->SetVertexPreset ( 1 );
+		this->mDevice->SetVertexPreset ( VEXOVertexFormatMgr::XYZWUVC );
 		this->mDevice->BeginPrim ( TQGL_TRIANGLES );
 		for ( int i = 0; i < 3; ++i ) {
 			this->mDevice->WriteVtx ( 0.0f, 0.0f );

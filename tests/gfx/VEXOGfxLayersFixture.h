@@ -1,13 +1,14 @@
-// What the graphics fixtures share: a context with the graphics layer (and
-// the simulation layer below it) started, its device, and a frame of the
-// device's own frame buffer.
+// What the graphics fixtures share: a context with the graphics layer's
+// device part (and the simulation layer and image part below it) started,
+// its device, and a frame of the device's own frame buffer. The fixtures of
+// the parts and layers above start theirs instead.
 #pragma once
 
 #include "core/VEXOLuaFixture.h"
-#include "gfx/VXHGfx.h"
 #include "gfx/device/VEXODrawContext.h"
 #include "gfx/device/VEXOFrameBuffer.h"
 #include "gfx/device/VEXOGfxDevice.h"
+#include "gfx/device/VXHGfxDevice.h"
 
 #include <memory>
 
@@ -16,7 +17,7 @@ protected:
 
 	// The layers the fixture starts; the fixtures of the layers above start theirs.
 	virtual void StartLayers () {
-		VXHGfxContextInit ();
+		VXHGfxDeviceContextInit ();
 	}
 
 	// One frame as the render manager draws it with nothing in its buffer

@@ -1,5 +1,5 @@
-// A fresh context with the simulation and graphics layers set up over a
-// headless OpenGL ES context, drawing into a SIZE by SIZE frame buffer of
+// A fresh context with the simulation layer and the graphics device set up
+// over a headless OpenGL ES context, drawing into a SIZE by SIZE frame buffer of
 // its own that the device takes as its default one; frames are read back
 // pixel by pixel.
 #pragma once

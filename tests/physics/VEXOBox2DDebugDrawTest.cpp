@@ -5,6 +5,7 @@
 #include "gfx/VEXOGfxFixture.h"
 #include "scene/SceneFixtures.h"
 
+#include "gfx/VXHGfx.h"
 #include "gfx/image/VEXOImage.h"
 #include "physics/VEXOBox2DWorld.h"
 #include "physics/VXHBox2D.h"
@@ -56,6 +57,10 @@ void GL_APIENTRY DrawArrays ( GLenum mode, GLint first, GLsizei count ) {
 //================================================================//
 class VEXOBox2DDebugDrawTest : public VEXOGfxFixture {
 protected:
+
+	void StartLayers () override {
+		VXHGfxContextInit ();
+	}
 
 	void SetUp () override {
 		VEXOGfxFixture::SetUp ();

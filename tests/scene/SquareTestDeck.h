@@ -7,7 +7,7 @@
 
 #include "core/VEXOLuaFactoryClass.h"
 #include "foundation/TQGL.h"
-#include "gfx/device/VEXODeck.h"
+#include "gfx/deck/VEXODeck.h"
 #include "gfx/device/VEXOGfxDevice.h"
 #include "gfx/device/VEXOShaderMgr.h"
 #include "gfx/device/VEXOVertexFormatMgr.h"

@@ -4,7 +4,7 @@
 #include "gfx/FontTestSupport.h"
 #include "gfx/TextLayoutFixture.h"
 
-#include "gfx/device/VEXODebugLines.h"
+#include "gfx/deck/VEXODebugLines.h"
 #include "scene/VEXOTextBox.h"
 #include "scene/VXHScene.h"
 #include "scene/VXHScene.h"

@@ -1,5 +1,5 @@
-// VEXOGfxDevice: the state cache, vertex writes into the batch, the
-// transform chain and the pen, context detection and the live resources.
+// VEXOGfxDevice: the state cache, vertex formats and vertex writes into the
+// batch, context detection and the live resources.
 #include "gfx/device/VEXOGfxDevice.h"
 
 #include "core/VEXOConvert.h"
@@ -16,21 +16,6 @@
 
 #include <cmath>
 #include <lauxlib.h>
-
-namespace {
-
-//----------------------------------------------------------------//
-bool IsSameMtx ( const TQMetaMatrix4x4 < float >& a, const TQMetaMatrix4x4 < float >& b ) {
-	return memcmp ( a.m, b.m, sizeof ( a.m )) == 0;
-}
-
-//----------------------------------------------------------------//
-// The bits of the stages from first up to end, none when end is not past first.
-uint32_t StageBits ( uint32_t first, uint32_t end ) {
-	return ( first < end ) ? ((( 1u << end ) - 1u ) & ~(( 1u << first ) - 1u )) : 0u;
-}
-
-} // namespace
 
 //================================================================//
 // Lua
@@ -219,19 +204,7 @@ uint32_t VEXOGfxDevice::LogErrors () {
 //----------------------------------------------------------------//
 void VEXOGfxDevice::ResetState () {
 
-	for ( uint32_t i = 0; i < TOTAL_VTX_TRANSFORMS; ++i ) {
-		this->mVertexTransforms [ i ].Ident ();
-	}
-	this->mVertexTransformCacheValid = 0;
-	this->mUVTransform.Ident ();
-	this->mUVTransformIsIdentity = true;
-	this->mCpuVertexTransformMtx = &this->mIdentityMtx;
-	this->mCpuVertexTransform = false;
-	this->mCpuUVTransform = false;
-	this->mBillboardMtx.Ident ();
-
-	this->mVertexMtxInput = VTX_STAGE_MODEL;
-	this->mVertexMtxOutput = VTX_STAGE_MODEL;
+	this->ResetTransforms ();
 	this->mBatch.Reset ();
 	if ( this->mTextureUnits.Size ()) {
 		this->mTextureUnits [ 0 ] = nullptr;
@@ -652,7 +625,7 @@ void VEXOGfxDevice::SetVertexFormat ( const VEXOVertexFormat* format, void* buff
 
 //----------------------------------------------------------------//
 // Decks ask for their preset before every item they draw.
-void VEXOGfxDevice::SetVertexPreset ( uint32_t preset ) {
+void VEXOGfxDevice::SetVertexPreset ( VEXOVertexFormatMgr::Preset preset ) {
 
 	static_assert ( sizeof ( mPresetFormats ) / sizeof ( mPresetFormats [ 0 ]) == VEXOVertexFormatMgr::TOTAL_PRESETS, "one cached format per preset" );
 	bool known = preset < VEXOVertexFormatMgr::TOTAL_PRESETS;
@@ -774,260 +747,18 @@ void VEXOGfxDevice::WriteVtx ( float x, float y, float z ) {
 }
 
 //================================================================//
-// VEXOGfxDevice: transforms
-//================================================================//
-
-//----------------------------------------------------------------//
-TQMetaMatrix4x4 < float > VEXOGfxDevice::GetNormToWndMtx () const {
-
-	const TQMetaRect < float >& rect = this->mViewRect;
-	float halfWidth = fabsf ( rect.mXMax - rect.mXMin ) * 0.5f;
-	float halfHeight = fabsf ( rect.mYMax - rect.mYMin ) * 0.5f;
-
-	TQMetaMatrix4x4 < float > mtx;
-	mtx.Ident ();
-	mtx.m [ 0 ] = halfWidth;
-	mtx.m [ 5 ] = -halfHeight;
-	mtx.m [ 12 ] = rect.mXMin + halfWidth;
-	mtx.m [ 13 ] = rect.mYMin + halfHeight;
-	return mtx;
-}
-
-//----------------------------------------------------------------//
-TQMetaMatrix4x4 < float > VEXOGfxDevice::GetViewProjMtx () const {
-
-	TQMetaMatrix4x4 < float > mtx;
-	mtx.Multiply ( this->mVertexTransforms [ VTX_VIEW_TRANSFORM ], this->mVertexTransforms [ VTX_PROJ_TRANSFORM ]);
-	return mtx;
-}
-
-//----------------------------------------------------------------//
-TQMetaMatrix4x4 < float > VEXOGfxDevice::GetWorldToWndMtx () const {
-
-	TQMetaMatrix4x4 < float > mtx;
-	mtx.Multiply ( this->GetViewProjMtx (), this->GetNormToWndMtx ());
-	return mtx;
-}
-
-//----------------------------------------------------------------//
-void VEXOGfxDevice::SetUVTransform ( const TQMetaAffine3D < float >& transform ) {
-
-	TQMetaMatrix4x4 < float > mtx;
-	mtx.Init ( transform );
-	this->SetUVTransform ( mtx );
-}
-
-//----------------------------------------------------------------//
-void VEXOGfxDevice::SetUVTransform ( const TQMetaMatrix4x4 < float >& transform ) {
-
-	if ( IsSameMtx ( this->mUVTransform, transform )) return;
-	this->mUVTransform = transform;
-	this->mUVTransformIsIdentity = IsSameMtx ( transform, this->mIdentityMtx );
-	this->UpdateUVMtx ();
-}
-
-//----------------------------------------------------------------//
-void VEXOGfxDevice::SetUVTransformSpaces ( uint32_t input, uint32_t output ) {
-
-	if (( this->mUVMtxInput == input ) && ( this->mUVMtxOutput == output )) return;
-	this->mUVMtxInput = input;
-	this->mUVMtxOutput = output;
-	this->UpdateUVMtx ();
-}
-
-//----------------------------------------------------------------//
-void VEXOGfxDevice::SetVertexTransform ( uint32_t id ) {
-
-	this->SetVertexTransform ( id, this->mIdentityMtx );
-}
-
-//----------------------------------------------------------------//
-// Every prop sets its world transform: while the world's composite to the
-// output space is current (the chain is rebuilt after every change, so it
-// is whenever the spaces run from model past world), the CPU composite is
-// the world times that one, the same product the chain would build, with
-// no widened copy made, compared and copied on the way.
-void VEXOGfxDevice::SetVertexTransform ( uint32_t id, const TQMetaAffine3D < float >& transform ) {
-
-	if (( id == VTX_WORLD_TRANSFORM ) && ( this->mVertexMtxInput == VTX_STAGE_MODEL ) && ( this->mVertexMtxOutput > VTX_STAGE_WORLD ) && ( this->mVertexTransformCacheValid & ( 1u << VTX_STAGE_WORLD ))) {
-		this->mVertexTransforms [ id ].Init ( transform );
-		this->UseCpuVertexMtx ( this->BuildCompositeMtx ( VTX_STAGE_MODEL, this->mVertexTransformCache [ VTX_STAGE_WORLD ]));
-		this->UpdateShaderTransforms ();
-		return;
-	}
-
-	TQMetaMatrix4x4 < float > mtx;
-	mtx.Init ( transform );
-	this->SetVertexTransform ( id, mtx );
-}
-
-//----------------------------------------------------------------//
-// Only the composites that start at or below id go stale: with spaces
-// (model, clip), a new world transform costs one product.
-void VEXOGfxDevice::SetVertexTransform ( uint32_t id, const TQMetaMatrix4x4 < float >& transform ) {
-
-	if ( id >= TOTAL_VTX_TRANSFORMS ) return;
-
-	if ( !IsSameMtx ( this->mVertexTransforms [ id ], transform )) {
-		this->mVertexTransforms [ id ] = transform;
-		if ( id < this->mVertexMtxOutput ) {
-			this->mVertexTransformCacheValid &= ~StageBits ( this->mVertexMtxInput, id + 1 );
-			this->UpdateCpuVertexMtx ();
-		}
-	}
-
-	this->UpdateShaderTransforms ();
-}
-
-//----------------------------------------------------------------//
-void VEXOGfxDevice::SetVertexTransformSpaces ( uint32_t input, uint32_t output ) {
-
-	if (( this->mVertexMtxInput == input ) && ( this->mVertexMtxOutput == output )) return;
-
-	this->mVertexMtxInput = input;
-	this->mVertexMtxOutput = output;
-	this->mVertexTransformCacheValid &= ~StageBits ( input, output < ( uint32_t )TOTAL_VTX_TRANSFORMS ? output : ( uint32_t )TOTAL_VTX_TRANSFORMS );
-	this->UpdateCpuVertexMtx ();
-}
-
-//----------------------------------------------------------------//
-// Composite i runs from space i to the output space; the lowest valid one
-// is reused and the chain is rebuilt from there down to the input space.
-void VEXOGfxDevice::UpdateCpuVertexMtx () {
-
-	uint32_t input = this->mVertexMtxInput;
-	uint32_t output = this->mVertexMtxOutput < ( uint32_t )TOTAL_VTX_TRANSFORMS ? this->mVertexMtxOutput : ( uint32_t )TOTAL_VTX_TRANSFORMS;
-
-	// Built in place in the cache: this runs for every prop drawn.
-	const TQMetaMatrix4x4 < float >* composite = &this->mIdentityMtx;
-
-	if ( input < output ) {
-		uint32_t valid = output;
-		while (( valid > input ) && (( this->mVertexTransformCacheValid >> ( valid - 1 )) & 1u )) {
-			--valid;
-		}
-		if ( valid < output ) {
-			composite = &this->mVertexTransformCache [ valid ];
-		}
-		for ( uint32_t i = valid; i-- > input; ) {
-			composite = this->BuildCompositeMtx ( i, *composite );
-		}
-	}
-	this->UseCpuVertexMtx ( composite );
-}
-
-//----------------------------------------------------------------//
-void VEXOGfxDevice::UpdateShaderTransforms () {
-
-	if ( this->mShader ) {
-		this->mShader->UpdateTransforms ( this->mVertexTransforms [ VTX_WORLD_TRANSFORM ], this->mVertexTransforms [ VTX_VIEW_TRANSFORM ], this->mVertexTransforms [ VTX_PROJ_TRANSFORM ]);
-	}
-}
-
-//----------------------------------------------------------------//
-void VEXOGfxDevice::UpdateUVMtx () {
-
-	this->mCpuUVTransform = ( this->mUVMtxOutput == UV_STAGE_TEXTURE ) && !this->mUVTransform.IsIdent ();
-}
-
-//----------------------------------------------------------------//
-void VEXOGfxDevice::UpdateViewVolume () {
-
-	TQMetaMatrix4x4 < float > invViewProj;
-	invViewProj.Inverse ( this->GetViewProjMtx ());
-	this->mViewVolume.Init ( invViewProj );
-}
-
-//================================================================//
-// VEXOGfxDevice: colours
-//================================================================//
-
-//----------------------------------------------------------------//
-void VEXOGfxDevice::SetAmbientColor ( const TQColorVec& color ) {
-
-	this->mAmbientColor = color;
-	this->UpdateFinalColor ();
-}
-
-//----------------------------------------------------------------//
-void VEXOGfxDevice::SetAmbientColor ( float r, float g, float b, float a ) {
-
-	this->SetAmbientColor ( TQColorVec ( r, g, b, a ));
-}
-
-//----------------------------------------------------------------//
-// Props set their colour one after another, most often the one already
-// set: the final colour then stands, and only the shader is told again.
-void VEXOGfxDevice::SetPenColor ( const TQColorVec& color ) {
-
-	if ( memcmp ( &color, &this->mPenColor, sizeof ( TQColorVec )) == 0 ) {
-		this->UpdateShaderPenColor ();
-		return;
-	}
-	this->mPenColor = color;
-	this->UpdateFinalColor ();
-}
-
-//----------------------------------------------------------------//
-void VEXOGfxDevice::SetPenColor ( float r, float g, float b, float a ) {
-
-	this->SetPenColor ( TQColorVec ( r, g, b, a ));
-}
-
-//----------------------------------------------------------------//
-void VEXOGfxDevice::SetPenColor ( uint32_t color ) {
-
-	this->SetPenColor ( TQColorVec ( color ));
-}
-
-//----------------------------------------------------------------//
-// Colours never flush: each vertex carries its own. The packed colour
-// clamps each channel to 0-1 (NaN as 0): scripts pass any number.
-void VEXOGfxDevice::UpdateFinalColor () {
-
-	TQColorVec& color = this->mFinalColor;
-	color = this->mPenColor;
-	color.Modulate ( this->mAmbientColor );
-
-	this->mFinalColor32 = color.PackRGBA ();
-	this->UpdateShaderPenColor ();
-}
-
-//----------------------------------------------------------------//
-void VEXOGfxDevice::UpdateShaderPenColor () {
-
-	if ( this->mShader ) {
-		const TQColorVec& color = this->mFinalColor;
-		this->mShader->UpdatePenColor ( color.mR, color.mG, color.mB, color.mA );
-	}
-}
-
-//================================================================//
 // VEXOGfxDevice: life cycle and Lua
 //================================================================//
 
 //----------------------------------------------------------------//
 // No GL call before DetectContext: the host may not have a context yet.
-VEXOGfxDevice::VEXOGfxDevice () {
+VEXOGfxDevice::VEXOGfxDevice () :
+	VEXOGfxTransformChain ( mShader ),
+	VEXOGfxPen ( mShader ) {
 
 	LuaBinding::SetType ( this );
 
-	for ( uint32_t i = 0; i < TOTAL_VTX_TRANSFORMS; ++i ) {
-		this->mVertexTransforms [ i ].Ident ();
-		this->mVertexTransformCache [ i ].Ident ();
-	}
-	this->mVertexTransformCacheValid = 0;
-	this->mIdentityMtx.Ident ();
-	this->mCpuVertexTransformMtx = &this->mIdentityMtx;
-	this->mUVTransform.Ident ();
-	this->mUVTransformIsIdentity = true;
-	this->mBillboardMtx.Ident ();
-	this->mViewRect.Init ( 0.0f, 0.0f, 0.0f, 0.0f );
 	this->mScissorRect.Init ( 0.0f, 0.0f, 0.0f, 0.0f );
-
-	this->mAmbientColor.Set ( 1.0f, 1.0f, 1.0f, 1.0f );
-	this->mPenColor.Set ( 1.0f, 1.0f, 1.0f, 1.0f );
-	this->mFinalColor.Set ( 1.0f, 1.0f, 1.0f, 1.0f );
 
 	this->mDefaultFrameBuffer = new VEXOFrameBuffer ();
 	this->mDefaultFrameBuffer->Retain ();

@@ -1,25 +1,24 @@
 // VEXOGfxDevice: the context's one door to OpenGL ES. It mirrors the GL state
 // the engine changes so that a call is issued only for a real change (which
-// first draws what is batched), transforms the vertices written into its
-// vertex batch, keeps the vertex and UV transforms and the pen colour, and
-// owns the default frame buffer, the list of live graphics resources and
-// the queue of deferred GL deletions.
+// first draws what is batched), writes vertices into its vertex batch
+// through its transform chain and with its pen's colour, and owns the
+// default frame buffer, the list of live graphics resources and the queue
+// of deferred GL deletions.
 #pragma once
 
 #include "core/VEXOGlobalEventSource.h"
 #include "core/VEXOLuaBinding.h"
-#include "foundation/TQColorVec.h"
-#include "foundation/TQFrustum.h"
 #include "foundation/TQLeanArray.h"
 #include "foundation/TQLeanList.h"
-#include "foundation/TQMetaAffine3D.h"
-#include "foundation/TQMetaMatrix4x4.h"
 #include "foundation/TQMetaRect.h"
 #include "foundation/TQMetaVec2D.h"
 #include "foundation/TQMetaVec4D.h"
 #include "gfx/device/VEXOBlendMode.h"
 #include "gfx/device/VEXOGfxDeleteQueue.h"
+#include "gfx/device/VEXOGfxPen.h"
+#include "gfx/device/VEXOGfxTransformChain.h"
 #include "gfx/device/VEXOVertexBatch.h"
+#include "gfx/device/VEXOVertexFormatMgr.h"
 
 // A GL constant of a class table, "GL_NAME", whose value is TQGL_NAME.
 #define VEXO_GL_CONST(NAME) VEXOLuaConst { "GL_" #NAME, TQGL_##NAME }
@@ -28,37 +27,16 @@ class VEXOFrameBuffer;
 class VEXOGfxResource;
 class VEXOGfxState;
 class VEXOShader;
-class VEXOVertexFormat;
 
 //================================================================//
 // VEXOGfxDevice
 //================================================================//
-class VEXOGfxDevice : public VEXOGlobalEventSource {
+class VEXOGfxDevice : public VEXOGlobalEventSource, public VEXOGfxTransformChain, public VEXOGfxPen {
 	VEXO_LUA_CLASS
 public:
 
 	enum {
 		EVENT_RESIZE,
-	};
-
-	// Vertex spaces; a transform id is the space it leaves.
-	enum {
-		VTX_STAGE_MODEL,
-		VTX_STAGE_WORLD,
-		VTX_STAGE_VIEW,
-		VTX_STAGE_PROJ,
-	};
-
-	enum {
-		VTX_WORLD_TRANSFORM,
-		VTX_VIEW_TRANSFORM,
-		VTX_PROJ_TRANSFORM,
-		TOTAL_VTX_TRANSFORMS,
-	};
-
-	enum {
-		UV_STAGE_MODEL,
-		UV_STAGE_TEXTURE,
 	};
 
 	// A lost context can report errors for ever; one report stops after this many.
@@ -179,7 +157,7 @@ public:
 	// reads the new one, with nothing flushed.
 	void			MoveVertexFormatBuffer	( const void* from, void* to );
 	void			SetVertexFormat			( const VEXOVertexFormat* format, void* buffer );
-	void			SetVertexPreset			( uint32_t preset );
+	void			SetVertexPreset			( VEXOVertexFormatMgr::Preset preset );
 
 	// Vertex writes into the batch, through the CPU's transforms: each
 	// advances the cursor. A quad needs no BeginPrim or EndPrim.
@@ -192,53 +170,11 @@ public:
 	void			WriteVtx				( float x, float y ) { this->WriteVtx ( x, y, 0.0f ); }
 	void			WriteVtx				( float x, float y, float z );
 
-	// Transforms
-	const TQMetaMatrix4x4 < float >& GetBillboardMtx () const { return this->mBillboardMtx; }
-	TQMetaMatrix4x4 < float > GetNormToWndMtx () const;
-	const TQFrustum& GetViewVolume			() const { return this->mViewVolume; }
-	const TQMetaRect < float >& GetViewRect	() const { return this->mViewRect; }
-	TQMetaMatrix4x4 < float > GetViewProjMtx () const;
-	const TQMetaMatrix4x4 < float >& GetVertexTransform ( uint32_t id ) const { return this->mVertexTransforms [ id ]; }
-	TQMetaMatrix4x4 < float > GetWorldToWndMtx () const;
-	bool			IsCpuVertexTransform	() const { return this->mCpuVertexTransform; }
-	bool			IsCpuUVTransform		() const { return this->mCpuUVTransform; }
-	void			SetBillboardMtx			( const TQMetaMatrix4x4 < float >& mtx ) { this->mBillboardMtx = mtx; }
-	// Most props draw without a UV transform, one after another: that case
-	// is decided inline.
-	void			SetUVTransform			() {
-		if ( !this->mUVTransformIsIdentity ) this->SetUVTransform ( this->mIdentityMtx );
-	}
-	void			SetUVTransform			( const TQMetaAffine3D < float >& transform );
-	void			SetUVTransform			( const TQMetaMatrix4x4 < float >& transform );
-	void			SetUVTransformSpaces	( uint32_t input, uint32_t output );
-	void			SetVertexTransform		( uint32_t id );
-	void			SetVertexTransform		( uint32_t id, const TQMetaAffine3D < float >& transform );
-	void			SetVertexTransform		( uint32_t id, const TQMetaMatrix4x4 < float >& transform );
-	void			SetVertexTransformSpaces ( uint32_t input, uint32_t output );
-	void			UpdateViewVolume		();
-
-	// Colours
-	uint32_t		GetFinalColor32			() const { return this->mFinalColor32; }
-	const TQColorVec& GetFinalColor			() const { return this->mFinalColor; }
-	const TQColorVec& GetPenColor			() const { return this->mPenColor; }
-	void			SetAmbientColor			( const TQColorVec& color );
-	void			SetAmbientColor			( float r, float g, float b, float a );
-	void			SetPenColor				( const TQColorVec& color );
-	void			SetPenColor				( float r, float g, float b, float a );
-	void			SetPenColor				( uint32_t color );
-
 private:
 	bool			BindShader				( VEXOShader* shader );
 	void			LoadCullFunc			( uint32_t cullMode );
 	void			LoadDepthFunc			( uint32_t depthFunc );
 	void			LoadDepthMask			( bool depthMask );
-	// Composite i of the cache: transform i times the composite above it,
-	// marked current. Inline, as the world's runs for every prop drawn.
-	const TQMetaMatrix4x4 < float >* BuildCompositeMtx ( uint32_t i, const TQMetaMatrix4x4 < float >& above ) {
-		this->mVertexTransformCache [ i ].Multiply ( this->mVertexTransforms [ i ], above );
-		this->mVertexTransformCacheValid |= 1u << i;
-		return &this->mVertexTransformCache [ i ];
-	}
 	void			LoadBlendMode			( const VEXOBlendMode& blendMode );
 	// The box GL scissors to, flushed and set only when it changes; false
 	// when it was the current one.
@@ -247,16 +183,6 @@ private:
 	// the corners are given in model space, or already transformed.
 	void			WriteQuadVertices		( const TQMetaVec4D < float >* vtx, const TQMetaVec2D < float >* uv );
 	void			WriteQuadCorners		( const TQMetaVec4D < float >* corners, const TQMetaVec2D < float >* uv );
-	void			UpdateCpuVertexMtx		();
-	void			UpdateFinalColor		();
-	void			UpdateShaderPenColor	();
-	void			UpdateShaderTransforms	();
-	void			UpdateUVMtx				();
-	// The composite the CPU applies to what is written.
-	void			UseCpuVertexMtx			( const TQMetaMatrix4x4 < float >* composite ) {
-		this->mCpuVertexTransformMtx = composite;
-		this->mCpuVertexTransform = !composite->IsIdent ();
-	}
 
 	uint32_t			mCullFunc = 0;
 	uint32_t			mDepthFunc = 0;
@@ -264,26 +190,12 @@ private:
 	VEXOBlendMode		mBlendMode;
 	bool				mBlendEnabled = false;
 
-	bool				mCpuVertexTransform = false;
-	// The composite the CPU applies: an entry of the cache, or the identity.
-	// Pointed at rather than copied, as it changes with every prop drawn.
-	const TQMetaMatrix4x4 < float >* mCpuVertexTransformMtx = &mIdentityMtx;
-	TQMetaMatrix4x4 < float > mIdentityMtx;
-	// Bit i: composite i of the cache is current.
-	uint32_t			mVertexTransformCacheValid = 0;
-	TQMetaMatrix4x4 < float > mVertexTransformCache [ TOTAL_VTX_TRANSFORMS ];
-	bool				mCpuUVTransform = false;
-
 	uint32_t			mDrawCount = 0;
 	uint32_t			mRenderCounter = 0;
 	bool				mHasContext = false;
 	bool				mIsFramebufferSupported = false;
 	bool				mIsProgrammable = false;
 
-	TQColorVec			mAmbientColor;
-	TQColorVec			mPenColor;
-	TQColorVec			mFinalColor;
-	uint32_t			mFinalColor32 = 0xFFFFFFFF;
 	float				mPenWidth = 1.0f;
 
 	TQLeanList < VEXOGfxResource* > mResources;
@@ -300,22 +212,11 @@ private:
 	uint32_t			mMaxTextureSize = 0;
 	uint32_t			mMaxViewportSize = 0;
 
-	uint32_t			mUVMtxInput = UV_STAGE_MODEL;
-	uint32_t			mUVMtxOutput = UV_STAGE_MODEL;
-	TQMetaMatrix4x4 < float > mUVTransform;
-	// mUVTransform holds the identity's very bits.
-	bool				mUVTransformIsIdentity = true;
 	const VEXOVertexFormat* mVertexFormat = nullptr;
 	void*				mVertexFormatBuffer = nullptr;
 	// The two presets as last looked up, so that a preset already bound
 	// over the batch is recognised without a look-up.
 	const VEXOVertexFormat* mPresetFormats [ 2 ] = { nullptr, nullptr };
-	uint32_t			mVertexMtxInput = VTX_STAGE_MODEL;
-	uint32_t			mVertexMtxOutput = VTX_STAGE_MODEL;
-	TQMetaMatrix4x4 < float > mVertexTransforms [ TOTAL_VTX_TRANSFORMS ];
-	TQMetaMatrix4x4 < float > mBillboardMtx;
-	TQMetaRect < float > mViewRect;
-	TQFrustum			mViewVolume;
 
 	VEXOVertexBatch		mBatch { *this };
 	VEXOGfxDeleteQueue	mDeleters;

@@ -9,7 +9,8 @@
 class VEXOVertexFormatMgr : public virtual VEXOObject {
 public:
 
-	enum {
+	// Named by their attributes in order: position (x, y, z, w), UV, colour.
+	enum Preset : uint32_t {
 		XYZWC,
 		XYZWUVC,
 		TOTAL_PRESETS,

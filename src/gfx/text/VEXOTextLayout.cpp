@@ -5,6 +5,7 @@
 #include "foundation/TQUtf8.h"
 #include "gfx/device/VEXOGfxDevice.h"
 #include "gfx/device/VEXOTextureBase.h"
+#include "gfx/device/VEXOVertexFormatMgr.h"
 #include "gfx/text/VEXOFont.h"
 #include "gfx/text/VEXOGlyph.h"
 #include "gfx/text/VEXOTextMarkupScanner.h"
@@ -79,7 +80,7 @@ void VEXOTextLayout::DrawSprites ( uint32_t reveal ) const {
 	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
 	if ( !device ) return;
 
-	device->SetVertexPreset ( 1 );
+	device->SetVertexPreset ( VEXOVertexFormatMgr::XYZWUVC );
 	device->SetPrimType ( TQGL_TRIANGLES );
 
 	const TQColorVec base = device->GetPenColor ();

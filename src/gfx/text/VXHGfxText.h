@@ -1,0 +1,5 @@
+// VXHGfxText: the start-up of the graphics layer's text part, with the
+// device part it draws on.
+#pragma once
+
+void	VXHGfxTextContextInit		();

@@ -3,6 +3,7 @@
 -- BENCH_RECTANGLE=0), with the default modules. It prints how many shared
 -- libraries the process has mapped once the frame is drawn, in the
 -- benchmark's format, and quits.
+local mappedLibraries = dofile ( love.filesystem.getSource () .. "/../mapped-libraries.lua" )
 local rectangle = os.getenv ( "BENCH_RECTANGLE" ) ~= "0"
 local drawn = false
 
@@ -17,15 +18,7 @@ end
 -- The update after the first frame.
 function love.update ()
 	if drawn then
-		local seen, count = {}, 0
-		for line in io.lines ( "/proc/self/maps" ) do
-			local path = line:match ( "(/%S+%.so[%.%d]*)$" )
-			if path and not seen [ path ] then
-				seen [ path ] = true
-				count = count + 1
-			end
-		end
-		print ( "libraries=" .. count )
+		print ( "libraries=" .. mappedLibraries ())
 		love.event.quit ()
 	end
 end

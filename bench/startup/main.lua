@@ -25,12 +25,6 @@ if os.getenv ( "BENCH_QUAD" ) == "1" then
 	layer:insertProp ( prop )
 end
 
-local seen, count = {}, 0
-for line in io.lines ( "/proc/self/maps" ) do
-	local path = line:match ( "(/%S+%.so[%.%d]*)$" )
-	if path and not seen [ path ] then
-		seen [ path ] = true
-		count = count + 1
-	end
-end
-print ( "libraries=" .. count )
+-- The game's folder is the working directory.
+local mappedLibraries = dofile ( "../mapped-libraries.lua" )
+print ( "libraries=" .. mappedLibraries ())

@@ -1,10 +1,14 @@
-# vexo_library(<name> DEPS <targets...>): one static library per source folder,
-# built from every .cpp and .c in src/<name>. Headers are included by folder,
-# as in #include "core/VEXOGlobals.h".
+# vexo_library(<name> [EXCLUDE <files...>] DEPS <targets...>): one static
+# library per source folder, built from every .cpp and .c in src/<name> but
+# the files excluded (built apart by the folder itself). Headers are included
+# by folder, as in #include "core/VEXOGlobals.h".
 function(vexo_library name)
-	cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+	cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPS" ${ARGN})
 	file(GLOB sources CONFIGURE_DEPENDS
 		${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+	foreach(excluded ${ARG_EXCLUDE})
+		list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+	endforeach()
 	add_library(vexo_${name} STATIC ${sources})
 	target_include_directories(vexo_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
 	target_compile_options(vexo_${name} PRIVATE ${VEXO_WARNINGS})

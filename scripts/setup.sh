@@ -21,6 +21,8 @@ PACKAGES=(
 	libclang-rt-14-dev
 	uuid-dev
 	xvfb xdotool
+	# The benchmarks' peer engine, and GNU time for their peak memory.
+	love time
 	python3
 	sox
 )

@@ -3,6 +3,7 @@
 #include "host/VEXOHost.h"
 
 #include "core/VEXOGlobals.h"
+#include "core/VEXOLog.h"
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaRuntime.h"
 #include "core/VXHCore.h"
@@ -10,8 +11,9 @@
 #include "foundation/TQFileSys.h"
 #include "host/VexoAppDelegate.h"
 #include "platform/VEXOApplication.h"
-#include "platform/VEXOMoviePlayerGst.h"
-#include "platform/VEXOWebViewGtk.h"
+#include "platform/VEXOMoviePlayerGstModule.h"
+#include "platform/VEXOPlatformModule.h"
+#include "platform/VEXOWebViewGtkModule.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
 
@@ -422,6 +424,8 @@ int VEXOHost::RunGame () {
 	config.mUnpaced = this->mUnpaced;
 	// Movies play over GStreamer, their picture in the game's window once
 	// it is open; headless, or with the null audio output, they only keep time.
+	// GStreamer and WebKit come in modules opened on first use; without its
+	// module a backend is simulated, as it is in the tests.
 	VexoAppDelegate* game = nullptr;
 	VEXOMoviePlayerGst::Config movieConfig;
 	movieConfig.mBundlePath = bundle;
@@ -431,8 +435,12 @@ int VEXOHost::RunGame () {
 	};
 	const char* audioOutput = getenv ( "VEXO_AUDIO_OUTPUT" );
 	movieConfig.mNullAudio = this->mHeadless || ( audioOutput && strcmp ( audioOutput, "null" ) == 0 );
-	config.mMakeMoviePlayer = [ &runLoop, movieConfig ]( const std::string& url ) {
-		return std::unique_ptr < VEXOMoviePlayer >( new VEXOMoviePlayerGst ( runLoop, url, movieConfig ));
+	VEXOPlatformModule movieModule ( VEXOMoviePlayerGstModule::FILE_NAME, []( const std::string& reason ) {
+		VEXOLog ( nullptr, VEXOHost_BackendSimulated_SS, "movies", reason.c_str ());
+	});
+	config.mMakeMoviePlayer = [ &runLoop, &movieModule, movieConfig ]( const std::string& url ) {
+		VEXOMoviePlayerGstModule::Make* make = movieModule.Entry < VEXOMoviePlayerGstModule::Make >( VEXOMoviePlayerGstModule::ENTRY );
+		return std::unique_ptr < VEXOMoviePlayer >( make ? make ( runLoop, url, movieConfig ) : new VEXOMoviePlayerFake ( runLoop, url ));
 	};
 	float width = ( float )( this->mWidth ? this->mWidth : DEFAULT_WIDTH );
 	float height = ( float )( this->mHeight ? this->mHeight : DEFAULT_HEIGHT );
@@ -445,15 +453,20 @@ int VEXOHost::RunGame () {
 	webConfig.mGameWidth = width;
 	webConfig.mDataFolder = profile.mHomePath + "/Library/WebKit";
 	webConfig.mCacheFolder = profile.mCachesPath + "/WebKit";
+	VEXOPlatformModule webModule ( VEXOWebViewGtkModule::FILE_NAME, []( const std::string& reason ) {
+		VEXOLog ( nullptr, VEXOHost_BackendSimulated_SS, "web views", reason.c_str ());
+	});
 	bool headless = this->mHeadless;
 	bool pumping = false;
-	config.mMakeWebView = [ &runLoop, webConfig, headless, &pumping ]() {
-		bool inWindow = !headless && webConfig.mGameWindow () && VEXOWebViewGtk::Start ();
-		if ( inWindow && !pumping ) {
+	config.mMakeWebView = [ &runLoop, &webModule, webConfig, headless, &pumping ]() {
+		VEXOWebViewGtkModule::Make* make = !headless && webConfig.mGameWindow () ? webModule.Entry < VEXOWebViewGtkModule::Make >( VEXOWebViewGtkModule::ENTRY ) : nullptr;
+		VEXOWebViewGtkModule::Pump* pump = nullptr;
+		VEXOWebView* webView = make ? make ( runLoop, webConfig, &pump ) : nullptr;
+		if ( webView && !pumping ) {
 			pumping = true;
-			runLoop.AddObserver ( VEXOWebViewGtk::Pump );
+			runLoop.AddObserver ( pump );
 		}
-		return std::unique_ptr < VEXOWebView >( inWindow ? ( VEXOWebView* )new VEXOWebViewGtk ( runLoop, webConfig ) : new VEXOWebViewFake ( runLoop ));
+		return std::unique_ptr < VEXOWebView >( webView ? webView : new VEXOWebViewFake ( runLoop ));
 	};
 	VEXOApplication application ( runLoop, std::move ( profile ), VEXOReachability::CreateNetlink ( runLoop ), config );
 	application.WatchTerminationSignals ();
@@ -520,8 +533,10 @@ void VEXOHost::SetUpErrorReports () {
 	lua_pop ( L, 1 );
 	runtime->SetErrorObserver ( OnError );
 
+	VEXOLogMgr* logMgr = AffirmGlobal < VEXOLogMgr >();
+	logMgr->RegisterLogMessage ( VEXOHost_BackendSimulated_SS, VEXOLogMgr::LOG_ERROR, "%s are simulated, as their module cannot be loaded: %s" );
 	if ( this->mLogLevel >= 0 ) {
-		AffirmGlobal < VEXOLogMgr >()->SetLogLevel (( uint32_t )this->mLogLevel );
+		logMgr->SetLogLevel (( uint32_t )this->mLogLevel );
 	}
 }
 

@@ -10,6 +10,10 @@
 
 #include <cstdio>
 
+enum {
+	VEXOHost_BackendSimulated_SS	= 190,
+};
+
 struct lua_State;
 class OpenGLView;
 
@@ -35,8 +39,8 @@ private:
 	bool			ParseArgs			( int argc, char** argv );
 	static void		PrintUsage			( FILE* file );
 	int				RunGame				();
-	// The host's traceback function and error observer, and the log level,
-	// in a context that has just been made.
+	// The host's traceback function, error observer and messages, and the
+	// log level, in a context that has just been made.
 	void			SetUpErrorReports	();
 	bool			WriteScreenshot		( OpenGLView& view );
 

@@ -6,6 +6,27 @@
 #include <malloc.h>
 #endif
 
+#if defined ( __SANITIZE_ADDRESS__ )
+	#define VEXO_ADDRESS_SANITIZER 1
+#elif defined ( __has_feature )
+	#if __has_feature ( address_sanitizer )
+		#define VEXO_ADDRESS_SANITIZER 1
+	#endif
+#endif
+
+#ifdef VEXO_ADDRESS_SANITIZER
+// The leak checker finds the thread-local blocks of libraries loaded after
+// start (the movie and web-view modules' libraries) by watching the C
+// library hand them out and guessing their bounds from a layout this C
+// library no longer has: it read a wild range and crashed at exit. The
+// blocks are heap blocks the threads hold, so the check still scans them
+// without watching.
+extern "C" const char* __asan_default_options () {
+
+	return "intercept_tls_get_addr=0";
+}
+#endif
+
 int main ( int argc, char** argv ) {
 
 	// Every thread a library starts from here on leaves SIGINT and SIGTERM

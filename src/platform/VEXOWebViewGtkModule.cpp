@@ -1,0 +1,11 @@
+// VEXOWebViewGtkModule: the web-view module's entry point, built into the
+// module only.
+#include "platform/VEXOWebViewGtkModule.h"
+
+//----------------------------------------------------------------//
+extern "C" VEXOWebView* VEXOWebViewGtkMake ( VEXORunLoop& runLoop, const VEXOWebViewGtk::Config& config, VEXOWebViewGtkModule::Pump** pump ) {
+
+	if ( !VEXOWebViewGtk::Start ()) return nullptr;
+	*pump = VEXOWebViewGtk::Pump;
+	return new VEXOWebViewGtk ( runLoop, config );
+}

@@ -1,0 +1,89 @@
+-- The movie and web-view modules opened on first use in a window (run
+-- under Xvfb): before either is used none of their libraries is mapped; a
+-- movie then shows the test pattern's bars over the game's window, a web
+-- view made after it in the same run loads a page and answers a script,
+-- and a second movie plays beside the view.
+local check = dofile ( "../lib/check.lua" )
+local frames = dofile ( "../lib/frames.lua" )
+local MOVIES = assert ( os.getenv ( "VEXO_TEST_MOVIES" ), "VEXO_TEST_MOVIES names no folder" )
+
+local function mapped ( piece )
+	for line in io.lines ( "/proc/self/maps" ) do
+		if line:find ( piece, 1, true ) then return true end
+	end
+	return false
+end
+
+-- Which of the bars' colours (75% yellow, cyan and magenta, as y, c and m)
+-- the screen shows, read from a shot of the whole screen.
+local function barsOnScreen ()
+	local shot = os.tmpname () .. ".png"
+	check.equal ( os.execute ( "gst-launch-1.0 -q ximagesrc num-buffers=1 ! videoconvert ! pngenc ! filesink location=" .. shot ), 0, "the screen shot" )
+	local image = VEXOImage.new ()
+	image:load ( shot )
+	os.remove ( shot )
+	local width, height = image:getSize ()
+	local seen = {}
+	for y = 0, height - 1, 4 do
+		for x = 0, width - 1, 4 do
+			local r, g, b = image:getRGBA ( x, y )
+			local function high ( value ) return value > 0.6 end
+			local function low ( value ) return value < 0.25 end
+			if high ( r ) and high ( g ) and low ( b ) then seen.y = "y" end
+			if low ( r ) and high ( g ) and high ( b ) then seen.c = "c" end
+			if high ( r ) and low ( g ) and high ( b ) then seen.m = "m" end
+		end
+	end
+	return ( seen.y or "" ) .. ( seen.c or "" ) .. ( seen.m or "" )
+end
+
+-- Plays the movie once it has had time to prepare and looks at the screen
+-- until its bars show (a few shots, as it lasts two seconds), then stops it.
+local function playUntilShown ()
+	VEXOMoviePlayer.init ( MOVIES .. "/movie.ogv" )
+	frames.waitSteps ( 180 )
+	VEXOMoviePlayer.play ()
+	local shown = ""
+	for _ = 1, 8 do
+		frames.waitSteps ( 5 )
+		shown = barsOnScreen ()
+		if shown == "ycm" then break end
+	end
+	VEXOMoviePlayer.stop ()
+	return shown
+end
+
+local webView
+
+frames.run ( check, "backends_first_use", {
+
+	{ "before either is used, no GStreamer, GTK or WebKit library is mapped", function ()
+		for _, piece in ipairs ({ "libgst", "libgtk", "libwebkit", "vexo-movie-gst", "vexo-webview-gtk" }) do
+			check.equal ( mapped ( piece ), false, piece )
+		end
+	end },
+
+	{ "the first movie shows its picture over the game", function ()
+		check.equal ( playUntilShown (), "ycm" )
+		check.isTrue ( mapped ( "vexo-movie-gst.so" ), "the movie module" )
+		check.equal ( mapped ( "libwebkit" ), false, "WebKit" )
+	end },
+
+	{ "a web view made after it loads a page and answers", function ()
+		webView = VEXOWebViewIOS.new ()
+		local finished = false
+		webView:setListener ( VEXOWebViewIOS.WEB_VIEW_DID_FINISH_LOAD, function () finished = true end )
+		webView:initWebView ( 0, 0, 160, 120, false )
+		webView:loadHTML ( "<title>first use</title><p>a page</p>", nil )
+		frames.waitFor ( function () return finished end, "the page" )
+		check.equal ( webView:runJavaScript ( "document.title" ), "first use" )
+		check.equal ( webView:runJavaScript ( "1+1" ), "2" )
+		check.isTrue ( mapped ( "vexo-webview-gtk.so" ), "the web-view module" )
+	end },
+
+	{ "a second movie plays beside the view", function ()
+		webView:hideWebView ()
+		check.equal ( playUntilShown (), "ycm" )
+		webView:closeWebView ()
+	end },
+}, true )

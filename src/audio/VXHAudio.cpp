@@ -10,12 +10,16 @@
 
 namespace {
 
+// Its order fixes the type ids inside attribute constants, which the
+// surface dump pins: a class added moves the ids of those after it.
 const VEXOLuaClassRow KWOB_CLASSES [] = {
 	VEXO_LUA_CLASS_ROW ( VEXOKwobSampleBuffer ),
 	VEXO_LUA_CLASS_ROW ( VEXOKwobSound ),
 	VEXO_LUA_CLASS_ROW ( VEXOKwobSystem ),
 };
 
+// Its order fixes the type ids inside attribute constants, which the
+// surface dump pins: a class added moves the ids of those after it.
 const VEXOLuaClassRow SAMPLER_CLASSES [] = {
 	VEXO_LUA_CLASS_ROW ( VEXOAudioSampler ),
 };

@@ -28,6 +28,8 @@ namespace {
 typedef std::map < int, VXHContext* > ContextMap;
 
 // The core's classes, in name order.
+// Its order fixes the type ids inside attribute constants, which the
+// surface dump pins: a class added moves the ids of those after it.
 const VEXOLuaClassRow CLASSES [] = {
 	VEXO_LUA_CLASS_ROW ( VEXODeserializer ),
 	VEXO_LUA_CLASS_ROW ( VEXOLogMgr ),

@@ -17,11 +17,15 @@ namespace {
 // libcurl is set up once per process, not per context.
 bool sIsInitialized = false;
 
+// Its order fixes the type ids inside attribute constants, which the
+// surface dump pins: a class added moves the ids of those after it.
 const VEXOLuaClassRow CURL_CLASSES [] = {
 	VEXO_LUA_CLASS_ROW ( VEXOHttpTaskCurl ),
 };
 
 // The platform's HTTP task registers with the platform classes.
+// Its order fixes the type ids inside attribute constants, which the
+// surface dump pins: a class added moves the ids of those after it.
 const VEXOLuaClassRow PLATFORM_CLASSES [] = {
 	VEXO_LUA_CLASS_ROW ( VEXOHttpTaskNSURL ),
 };

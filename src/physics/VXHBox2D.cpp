@@ -21,6 +21,8 @@ namespace {
 
 // In the order the physics layer has always registered them, the rope
 // joint ahead of the revolute one.
+// Its order fixes the type ids inside attribute constants, which the
+// surface dump pins: a class added moves the ids of those after it.
 const VEXOLuaClassRow CLASSES [] = {
 	VEXO_LUA_CLASS_ROW ( VEXOBox2DArbiter ),
 	VEXO_LUA_CLASS_ROW ( VEXOBox2DBody ),

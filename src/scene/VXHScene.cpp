@@ -38,6 +38,8 @@ namespace {
 
 // Merged by name with the lists of the layers below; the grid path graph
 // follows the grid space.
+// Its order fixes the type ids inside attribute constants, which the
+// surface dump pins: a class added moves the ids of those after it.
 const VEXOLuaClassRow CLASSES [] = {
 	VEXO_LUA_CLASS_ROW ( VEXOCamera ),
 	VEXO_LUA_CLASS_ROW ( VEXOCameraAnchor2D ),
@@ -63,6 +65,8 @@ const VEXOLuaClassRow CLASSES [] = {
 };
 
 // Among the graphics layer's text classes.
+// Its order fixes the type ids inside attribute constants, which the
+// surface dump pins: a class added moves the ids of those after it.
 const VEXOLuaClassRow TEXT_CLASSES [] = {
 	VEXO_LUA_CLASS_ROW ( VEXOTextBox ).After ( "VEXOTextBundle" ),
 	VEXO_LUA_CLASS_ROW ( VEXOParticlePexPlugin ).After ( "VEXOTextStyle" ),

@@ -37,6 +37,8 @@
 namespace {
 
 // In name order, except that the environment comes before the ease classes.
+// Its order fixes the type ids inside attribute constants, which the
+// surface dump pins: a class added moves the ids of those after it.
 const VEXOLuaClassRow CLASSES [] = {
 	VEXO_LUA_CLASS_ROW ( VEXOAction ),
 	VEXO_LUA_CLASS_ROW ( VEXOActionMgr ),

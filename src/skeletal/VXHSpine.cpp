@@ -12,6 +12,8 @@
 
 namespace {
 
+// Its order fixes the type ids inside attribute constants, which the
+// surface dump pins: a class added moves the ids of those after it.
 const VEXOLuaClassRow CLASSES [] = {
 	VEXO_LUA_CLASS_ROW ( VEXOSpine ),
 	VEXO_LUA_CLASS_ROW ( VEXOSpineBone ),

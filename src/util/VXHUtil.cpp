@@ -31,6 +31,8 @@ namespace {
 bool sIsInitialized = false;
 
 // In name order.
+// Its order fixes the type ids inside attribute constants, which the
+// surface dump pins: a class added moves the ids of those after it.
 const VEXOLuaClassRow CLASSES [] = {
 	VEXO_LUA_CLASS_ROW ( VEXODataBuffer ),
 	VEXO_LUA_CLASS_ROW ( VEXODataBufferStream ),
@@ -47,6 +49,8 @@ const VEXOLuaClassRow CLASSES [] = {
 };
 
 // The parsers come after the rest, as scripts and serialized files expect.
+// Its order fixes the type ids inside attribute constants, which the
+// surface dump pins: a class added moves the ids of those after it.
 const VEXOLuaClassRow PARSERS [] = {
 	VEXO_LUA_CLASS_ROW ( VEXOJsonParser ),
 	VEXO_LUA_CLASS_ROW ( VEXOParser ),

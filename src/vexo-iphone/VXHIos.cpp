@@ -25,6 +25,8 @@
 namespace {
 
 // In the order the platform's scripts expect, not by name.
+// Its order fixes the type ids inside attribute constants, which the
+// surface dump pins: a class added moves the ids of those after it.
 const VEXOLuaClassRow BRIDGES [] = {
 	VEXO_LUA_CLASS_ROW ( VEXOAppIOS ),
 	VEXO_LUA_CLASS_ROW ( VEXODialogIOS ),

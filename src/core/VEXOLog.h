@@ -76,7 +76,7 @@ enum {
 	// form, its class, and the note on a call with '.' (or nothing).
 	VEXO_ParamTypeMismatchForm_SSS			= 44,
 	// The source, the destination, and why the one is not copied to the other.
-	VEXOFileSystem_CopyRefused_SSS			= 45,
+	VEXOFileSystem_CopyRefused_SSS			= 48,
 	// A count of particles asked for at once, and the system's reserve.
 	VEXOParticleSystem_CountCapped_DD		= 46,
 	// A list's pair count asked for, and the pairs the deck reserves.

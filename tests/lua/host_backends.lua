@@ -24,7 +24,9 @@ local function mapped ( ... )
 end
 
 local function noMovie ()
-	local path = os.tmpname () .. ".mp4"
+	local name = os.tmpname ()
+	os.remove ( name )
+	local path = name .. ".mp4"
 	local file = assert ( io.open ( path, "w" ))
 	file:write ( "this is no movie" )
 	file:close ()
@@ -76,13 +78,18 @@ frames.run ( check, "host_backends", {
 		local folder = os.tmpname ()
 		os.remove ( folder )
 		check.equal ( os.execute ( string.format ( "mkdir '%s' && cp '%s' '%s/vexo'", folder, check.host (), folder )), 0 )
-		local game = os.tmpname () .. ".lua"
+		local gameName = os.tmpname ()
+		os.remove ( gameName )
+		local game = gameName .. ".lua"
+		local first, second = noMovie (), noMovie ()
 		local file = assert ( io.open ( game, "w" ))
-		file:write ( string.format ( "VEXOMoviePlayer.init ( %q ) VEXOMoviePlayer.play () VEXOMoviePlayer.init ( %q ) print ( 'played' )", noMovie (), noMovie ()))
+		file:write ( string.format ( "VEXOMoviePlayer.init ( %q ) VEXOMoviePlayer.play () VEXOMoviePlayer.init ( %q ) print ( 'played' )", first, second ))
 		file:close ()
 		local status, out, err = check.runHost ( "--headless --frames 10 " .. game, nil, folder .. "/vexo" )
 		os.execute ( string.format ( "rm -r '%s'", folder ))
 		os.remove ( game )
+		os.remove ( first )
+		os.remove ( second )
 		check.equal ( status, 0, "exit status (stderr: " .. err .. ")" )
 		local _, said = out:gsub ( "movies are simulated, as their module cannot be loaded: [^\n]*vexo%-movie%-gst%.so", "" )
 		check.equal ( said, 1, out )

@@ -328,7 +328,7 @@ def render_tables(model, name, section):
     optional = {entry.key for entry in section.entries if entry.form == "?"}
     own |= optional
     events, constants, fields, functions, methods = [], [], [], [], []
-    groups = {}          # group key -> [ (key, value) ]
+    groups = {}          # group key -> (its entry, [ (key, value) ])
     instance = []        # constants read from an object: (key, value, text)
     inherited = {}
     for key in sorted(own, key=lambda k: (k[1:], k)):
@@ -343,7 +343,7 @@ def render_tables(model, name, section):
             instance.append((key, value, entry.text))
             continue
         if entry is not None and entry.is_group():
-            groups.setdefault(entry.key, []).append((key, value))
+            groups.setdefault(entry.key, (entry, []))[1].append((key, value))
             continue
         forms = [entry for entry in section.entries if entry.key == key]
         if key.startswith(".EVENT_") and value is not None:
@@ -357,10 +357,9 @@ def render_tables(model, name, section):
         else:
             methods.append((key, forms))
     rows = [(key, "`%s.%s`" % (name, key[1:]), cell(value), cell(forms[0].text)) for key, value, forms in constants]
-    for group, members in groups.items():
-        text = next(entry.text for entry in section.entries if entry.key == group)
+    for group, (entry, members) in groups.items():
         rows.append((group, "`%s.%s`" % (name, group[1:]),
-                     ", ".join("`%s` %s" % (key[1:], cell(value)) for key, value in members), cell(text)))
+                     ", ".join("`%s` %s" % (key[1:], cell(value)) for key, value in members), cell(entry.text)))
     if rows:
         yield from ["", "| Constant | Value | Meaning |", "|---|---|---|"]
         for _, *columns in sorted(rows):

@@ -11,22 +11,6 @@ local loopback = dofile ( "lib/loopback.lua" )
 local screen = VEXOGfxDevice.getFrameBuffer ()
 VEXOSim.setHistogramEnabled ( true )
 
--- The ways a script deletes an object. A callback may run again after it
--- deleted its object: the second deletion finds nothing to delete.
-local KILLS = {
-	{ "deleteLuaData", function ( object ) vexo.deleteLuaData ( object ) end },
-	{ "__gc", function ( object )
-		local meta = getmetatable ( object )
-		if meta and meta.__gc then meta.__gc ( object ) end
-	end },
-}
-
--- A deleted object's methods are gone (deleteLuaData) or answer nothing (__gc).
-local function isDeleted ( object )
-	local ok, name = pcall ( function () return object:getClassName () end )
-	return not ok or name == nil
-end
-
 -- The live objects of a class once Lua has collected what it can.
 local function live ( class )
 	collectgarbage ()
@@ -240,11 +224,11 @@ end
 local cases = {}
 for _, case in ipairs ( CASES ) do
 	local title, class, run = unpack ( case )
-	for _, way in ipairs ( KILLS ) do
+	for _, way in ipairs ( check.KILLS ) do
 		cases [ #cases + 1 ] = { title .. " (" .. way [ 1 ] .. ")", function ()
 			local before = live ( class )
 			local victim = run ( way [ 2 ])
-			check.isTrue ( isDeleted ( victim ), "reads as deleted" )
+			check.isTrue ( check.isDeleted ( victim ), "reads as deleted" )
 			victim = nil
 			-- Nodes the case scheduled leave the queue in the next pass.
 			frames.waitSteps ( 1 )

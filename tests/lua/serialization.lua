@@ -162,13 +162,9 @@ check.run ( "serialization", {
 	-- deleteLuaData or with the "__gc" plain Lua reaches: the save goes on
 	-- without it.
 	{ "a getClassName that deletes its object", function ()
-		local kills = {
-			function ( object ) vexo.deleteLuaData ( object ) end,
-			function ( object ) getmetatable ( object ).__gc ( object ) end,
-		}
-		for _, kill in ipairs ( kills ) do
+		for _, way in ipairs ( check.KILLS ) do
 			local object = VEXODeserializer.new ()
-			object.getClassName = function ( self ) kill ( self ) return "Gone" end
+			object.getClassName = function ( self ) way [ 2 ]( self ) return "Gone" end
 			local copy = reload ( VEXOSerializer.serializeToString ( { object = object, kept = "yes" } ))
 			check.equal ( copy.kept, "yes" )
 		end

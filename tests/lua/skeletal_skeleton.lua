@@ -660,17 +660,10 @@ frames.run ( check, "skeletal_skeleton", {
 	-- on. The engine's action tree still holds it, under a parent that the
 	-- case stops at the end.
 	case ( "a listener deletes its own skeleton", function ()
-		local kills = {
-			function ( object ) vexo.deleteLuaData ( object ) end,
-			function ( object )
-				local meta = getmetatable ( object )
-				if meta and meta.__gc then meta.__gc ( object ) end
-			end,
-		}
 		local parent = VEXOAction.new ()
 		parent:start ()
 		local fired = {}
-		for k, kill in ipairs ( kills ) do
+		for _, way in ipairs ( check.KILLS ) do
 			for id = 2, 5 do
 				local skeleton = VEXOSpineSkeleton.new ()
 				skeleton:init ( DATA )
@@ -680,15 +673,14 @@ frames.run ( check, "skeletal_skeleton", {
 				skeleton:addAnimation ( 0, "turn", false, 0 )
 				skeleton:setListener ( id, function ( self )
 					fired [ #fired + 1 ] = { id, self }
-					kill ( self )
+					way [ 2 ]( self )
 				end )
 			end
 		end
 		frames.waitSteps ( 8 )
 		local ids = {}
 		for _, call in ipairs ( fired ) do
-			local ok, name = pcall ( function () return call [ 2 ]:getClassName () end )
-			check.isTrue ( not ok or name == nil, "deleted by the listener of " .. call [ 1 ])
+			check.isTrue ( check.isDeleted ( call [ 2 ]), "deleted by the listener of " .. call [ 1 ])
 			ids [ call [ 1 ]] = true
 		end
 		for id = 2, 5 do

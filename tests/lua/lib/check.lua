@@ -70,6 +70,23 @@ function check.raises ( func, piece )
 	end
 end
 
+-- The ways a script deletes an object, { name, delete } each. A callback may
+-- run again after it deleted its object: the second deletion finds nothing
+-- to delete.
+check.KILLS = {
+	{ "deleteLuaData", function ( object ) vexo.deleteLuaData ( object ) end },
+	{ "__gc", function ( object )
+		local meta = getmetatable ( object )
+		if meta and meta.__gc then meta.__gc ( object ) end
+	end },
+}
+
+-- A deleted object's methods are gone (deleteLuaData) or answer nothing (__gc).
+function check.isDeleted ( object )
+	local ok, name = pcall ( function () return object:getClassName () end )
+	return not ok or name == nil
+end
+
 -- The whole file; an error when it cannot be read.
 function check.readFile ( path )
 	local file = assert ( io.open ( path, "rb" ))

@@ -25,7 +25,7 @@ public:
 
 	RTTIRecord*			GetTypeRecord		() const { return this->mType; }
 	// Whether this object is of the class of that record.
-	bool				IsOfType			( RTTIRecord& record ) { return this->mType == &record || this->mType->AsType ( record, this->mThis ); }
+	bool				IsOfType			( RTTIRecord& record ) { return this->mType->AsType ( record, this->mThis ) != nullptr; }
 	// False when this object's class has more ancestors than its type record
 	// holds; casts to the farthest ones then fail.
 	bool				HasWholeTypeRecord	() { return this->mType->AffirmCastTable ( this->mThis ); }

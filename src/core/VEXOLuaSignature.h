@@ -32,8 +32,6 @@ public:
 		}
 	}
 
-	// True when the arguments from index 1 on fit.
-	bool			Fits				( lua_State* L ) const { return this->Misfit ( L ) == 0; }
 	constexpr const char*	GetText		() const { return this->mText; }
 	// The position of the first argument that does not fit; 0 when all do.
 	int				Misfit				( lua_State* L ) const;

@@ -84,6 +84,22 @@ bool CopyFile ( const char* source, const char* destination ) {
 	return false;
 }
 
+// Why source cannot be copied to destination, or nullptr when it can.
+const char* CheckCopy ( const char* source, const char* destination ) {
+	if ( !source || !source [ 0 ] || !destination || !destination [ 0 ]) return "a source and a destination path are needed";
+
+	TQFileStat fileStat;
+	if (( tq_stat ( source, &fileStat ) != 0 ) || !fileStat.mExists ) return "the source does not exist";
+
+	STLString from = ResolveExisting ( TQFileSys::GetAbsoluteFilePath ( source ));
+	STLString to = ResolveExisting ( TQFileSys::GetAbsoluteFilePath ( destination ));
+	if ( from == to ) return "the destination is the source";
+	if ( fileStat.mIsDir && ( to.compare ( 0, from.size (), from ) == 0 ) && (( from == "/" ) || ( to [ from.size ()] == '/' ))) {
+		return "the destination lies inside the source folder";
+	}
+	return nullptr;
+}
+
 } // namespace
 
 //================================================================//
@@ -104,23 +120,10 @@ bool TQFileSys::CheckPathExists ( const char* path ) {
 	return ( tq_stat ( path, &fileStat ) == 0 ) && fileStat.mExists && fileStat.mIsDir;
 }
 
-const char* TQFileSys::CheckCopy ( const char* source, const char* destination ) {
-	if ( !source || !source [ 0 ] || !destination || !destination [ 0 ]) return "a source and a destination path are needed";
-
-	TQFileStat fileStat;
-	if (( tq_stat ( source, &fileStat ) != 0 ) || !fileStat.mExists ) return "the source does not exist";
-
-	STLString from = ResolveExisting ( GetAbsoluteFilePath ( source ));
-	STLString to = ResolveExisting ( GetAbsoluteFilePath ( destination ));
-	if ( from == to ) return "the destination is the source";
-	if ( fileStat.mIsDir && ( to.compare ( 0, from.size (), from ) == 0 ) && (( from == "/" ) || ( to [ from.size ()] == '/' ))) {
-		return "the destination lies inside the source folder";
-	}
-	return nullptr;
-}
-
-bool TQFileSys::Copy ( const char* source, const char* destination ) {
-	if ( CheckCopy ( source, destination )) return false;
+bool TQFileSys::Copy ( const char* source, const char* destination, const char** refusal ) {
+	const char* reason = CheckCopy ( source, destination );
+	if ( refusal ) *refusal = reason;
+	if ( reason ) return false;
 
 	TQFileStat fileStat;
 	tq_stat ( source, &fileStat );

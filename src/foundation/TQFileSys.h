@@ -11,14 +11,12 @@ public:
 	static bool			AffirmPath				( const char* path );
 	static bool			CheckFileExists			( const char* path );
 	static bool			CheckPathExists			( const char* path );
-	// Why source cannot be copied to destination (a path missing, a source that
-	// does not exist, a destination that is the source or lies inside it), or
-	// nullptr when it can.
-	static const char*	CheckCopy				( const char* source, const char* destination );
 	// Files, or directories with everything in them; true only when every byte
-	// arrived. Refuses what CheckCopy refuses, and a destination file keeps
-	// its bytes until the copy of the source is complete.
-	static bool			Copy					( const char* source, const char* destination );
+	// arrived. Refuses a missing path or source, or a destination that is the
+	// source or lies inside it, handing the reason to refusal when given
+	// (nullptr otherwise), and a destination file keeps its bytes
+	// until the copy of the source is complete.
+	static bool			Copy					( const char* source, const char* destination, const char** refusal = nullptr );
 	// Without force or recursive only an empty directory goes. Never leaves the
 	// directory it was given: links are removed, not followed.
 	static bool			DeleteDirectory			( const char* path, bool force, bool recursive );

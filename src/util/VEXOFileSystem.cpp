@@ -29,13 +29,12 @@ VEXO_LUA_SINGLETON ( VEXOFileSystem, VEXOLuaObject ) {
 		VEXOLuaState state ( L );
 		const char* source = state.IsType ( 1, LUA_TSTRING ) ? state.GetValue < const char* >( 1, "" ) : nullptr;
 		const char* destination = state.IsType ( 2, LUA_TSTRING ) ? state.GetValue < const char* >( 2, "" ) : nullptr;
-		const char* refusal = TQFileSys::CheckCopy ( source, destination );
+		const char* refusal = nullptr;
+		bool copied = TQFileSys::Copy ( source, destination, &refusal );
 		if ( refusal ) {
 			VEXOLog ( L, VEXOFileSystem_CopyRefused_SSS, source ? source : "", destination ? destination : "", refusal );
-			state.Push ( false );
-			return 1;
 		}
-		state.Push ( TQFileSys::Copy ( source, destination ));
+		state.Push ( copied );
 		return 1;
 	}
 

@@ -74,8 +74,11 @@ FileKind GetFileKind ( const STLString& path ) {
 // like a folder.
 STLString ReadBundleSettings ( const STLString& bundle, const STLString& scriptFolder ) {
 
-	for ( const STLString& folder : { bundle, scriptFolder }) {
-		STLString path = folder + "/Info.txt";
+	// A game whose main.lua is at the root has one place to look.
+	const STLString folders [] = { bundle, scriptFolder };
+	size_t count = ( scriptFolder == bundle ) ? 1 : 2;
+	for ( size_t i = 0; i < count; ++i ) {
+		STLString path = folders [ i ] + "/Info.txt";
 		FileKind kind = GetFileKind ( path );
 		if ( kind == OTHER_FILE ) {
 			fprintf ( stderr, "vexo: '%s' is not a regular file; it is not read\n", path.c_str ());

@@ -27,7 +27,6 @@ public:
 	public:
 		// Ends the child with SIGTERM, unless it has answered already.
 		void		Close		();
-		bool		IsOpen		() const { return !this->mClosed; }
 
 	private:
 		friend class VEXOChildProcess;

@@ -23,11 +23,12 @@ public:
 	// the failure heard once, when either cannot be had.
 	template < typename ENTRY >
 	ENTRY*			Entry					( const char* name ) { return reinterpret_cast < ENTRY* >( this->FindEntry ( name )); }
+
+private:
+
 	// The folder the running program's file is in, with a trailing slash;
 	// empty when it cannot be read.
 	static std::string	ProgramFolder		();
-
-private:
 
 	void*			FindEntry				( const char* name );
 	void			Fail					( const std::string& reason );

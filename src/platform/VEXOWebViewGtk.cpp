@@ -381,6 +381,10 @@ void VEXOWebViewGtk::OnLoadChanged ( void*, int event, void* data ) {
 	const char* uri = webkit_web_view_get_uri ( WEBKIT_WEB_VIEW ( self->mWebView ));
 	std::string url = uri ? uri : "";
 	if ( event == WEBKIT_LOAD_STARTED ) {
+		// An approved new window's navigation is decided before its load
+		// starts: any start means the approval was used or overtaken, and
+		// it must not let a later navigation to the same address through.
+		self->mApprovedURL.clear ();
 		self->mLoading = true;
 		self->mRefusal.clear ();
 		self->mStartedURL = url;

@@ -113,7 +113,6 @@ public:
 	// lies within limit (MAX_METERS or MAX_FORCE); false otherwise, with the
 	// script's value logged as message 40 under what names it.
 	static bool		ToLibrary			( const char* what, float value, float factor, float limit, float& result, lua_State* L );
-	static b2Vec2	ToMeters			( float x, float y, float unitsToMeters ) { return b2Vec2 ( x * unitsToMeters, y * unitsToMeters ); }
 	// The same for a point or vector of units in metres, within MAX_METERS.
 	static bool		ToMeters			( const char* what, float x, float y, float unitsToMeters, b2Vec2& meters, lua_State* L );
 	static TQVec2D	ToUnits				( const b2Vec2& meters, float unitsToMeters );

@@ -206,14 +206,9 @@ VEXOGfxTransformChain::VEXOGfxTransformChain ( VEXOShader* const& boundShader ) 
 	mBoundShader ( boundShader ) {
 
 	for ( uint32_t i = 0; i < TOTAL_VTX_TRANSFORMS; ++i ) {
-		this->mVertexTransforms [ i ].Ident ();
 		this->mVertexTransformCache [ i ].Ident ();
 	}
-	this->mVertexTransformCacheValid = 0;
 	this->mIdentityMtx.Ident ();
-	this->mCpuVertexTransformMtx = &this->mIdentityMtx;
-	this->mUVTransform.Ident ();
-	this->mUVTransformIsIdentity = true;
-	this->mBillboardMtx.Ident ();
 	this->mViewRect.Init ( 0.0f, 0.0f, 0.0f, 0.0f );
+	this->ResetTransforms ();
 }

@@ -58,7 +58,12 @@ long OggAudioSource::DecodeFrames ( void* source, float* out, long frames ) {
 	int channels = self->mInfo->channels;
 	float** blocks = nullptr;
 	int stream = 0;
-	long read = ov_read_float ( &self->mVorbisFile, &blocks, ( int )std::min < long >( frames, 1 << 30 ), &stream );
+	// A hole (a lost or corrupt page) is a gap in the sound, not its end:
+	// the decoder picks up again at the next good page.
+	long read;
+	do {
+		read = ov_read_float ( &self->mVorbisFile, &blocks, ( int )std::min < long >( frames, 1 << 30 ), &stream );
+	} while ( read == OV_HOLE );
 	if ( read < 1 ) return read;
 
 	// A chained file may change its channel count; what follows cannot be

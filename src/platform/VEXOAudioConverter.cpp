@@ -31,6 +31,7 @@ bool VEXOAudioConverter::Init ( uint32_t channels, double inputRate, double outp
 	this->mReader = reader;
 	this->mUser = user;
 	this->mChannels = channels;
+	this->mInputEnded = false;
 	this->mRatio = outputRate / inputRate;
 	if ( !src_is_valid_ratio ( this->mRatio )) return false;
 	if ( this->mRatio == 1.0 ) return true;
@@ -46,26 +47,35 @@ bool VEXOAudioConverter::Init ( uint32_t channels, double inputRate, double outp
 long VEXOAudioConverter::Read ( float* out, long frames ) {
 
 	if ( frames <= 0 || !this->mReader ) return 0;
-	if ( !this->mState ) {
-		long read = this->mReader ( this->mUser, out, frames );
-		return read > 0 ? read : 0;
-	}
+	if ( !this->mState ) return this->Pull ( out, frames );
 	long read = src_callback_read ( this->mState, this->mRatio, frames, out );
 	return read > 0 ? read : 0;
 }
 
 //----------------------------------------------------------------//
 void VEXOAudioConverter::Reset () {
+	this->mInputEnded = false;
 	if ( this->mState ) {
 		src_reset ( this->mState );
 	}
 }
 
 //----------------------------------------------------------------//
+long VEXOAudioConverter::Pull ( float* out, long frames ) {
+
+	// Once the input has ended it stays ended until a reset: the resampler
+	// spins for ever on input that resumes after it was told of the end.
+	if ( this->mInputEnded ) return 0;
+	long read = this->mReader ( this->mUser, out, frames );
+	if ( read > 0 ) return read;
+	this->mInputEnded = true;
+	return 0;
+}
+
+//----------------------------------------------------------------//
 long VEXOAudioConverter::Supply ( void* converter, float** data ) {
 
 	VEXOAudioConverter* self = static_cast < VEXOAudioConverter* >( converter );
-	long read = self->mReader ( self->mUser, self->mInput.data (), INPUT_FRAMES );
 	*data = self->mInput.data ();
-	return read > 0 ? read : 0;
+	return self->Pull ( self->mInput.data (), INPUT_FRAMES );
 }

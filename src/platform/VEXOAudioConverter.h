@@ -26,7 +26,8 @@ public:
 	bool			Init					( uint32_t channels, double inputRate, double outputRate, Reader reader, void* user );
 	// Up to frames interleaved output frames into out; 0 at the end.
 	long			Read					( float* out, long frames );
-	// Forgets what it holds of the input, as after a seek of the reader.
+	// Forgets what it holds of the input, and that the input ended, as
+	// after a seek of the reader.
 	void			Reset					();
 
 private:
@@ -37,6 +38,8 @@ private:
 	void*					mUser = nullptr;
 	uint32_t				mChannels = 0;
 	double					mRatio = 1.0;
+	bool					mInputEnded = false;
 
+	long			Pull					( float* out, long frames );
 	static long		Supply					( void* converter, float** data );
 };

@@ -131,6 +131,33 @@ TEST_F ( AudioFixture, OggFilesDecodeEveryFrameOfBothChannels ) {
 	EXPECT_NEAR ( samples [ 2000 ], 0.4f * sinf ( 50.0f ), 0.05f );
 }
 
+// A page lost from the middle of a file is a gap: what follows it still
+// decodes, converted to the output rate or not, and the decode ends.
+TEST_F ( AudioFixture, OggFilesDecodePastALostPage ) {
+
+	for ( uint32_t rate : { RATE, 22050u }) {
+		SCOPED_TRACE ( rate );
+		std::string ogg = Ogg ( 1, rate, rate * 6, Tone );
+		std::vector < size_t > pages;
+		for ( size_t at = ogg.find ( "OggS" ); at != std::string::npos; at = ogg.find ( "OggS", at + 4 )) pages.push_back ( at );
+		ASSERT_GT ( pages.size (), 4u );
+		size_t lost = pages [ pages.size () / 2 ];
+		ogg.erase ( lost, pages [ pages.size () / 2 + 1 ] - lost );
+
+		std::string path = this->Write ( "gap.ogg", ogg );
+		KWOB::SoundInfo info;
+		std::vector < float > samples;
+		ASSERT_TRUE ( KWOB::Sound::decode ( path.c_str (), info, samples ));
+		// All but the lost page's part of the six seconds is there, and the
+		// tone still sounds at the end.
+		EXPECT_GT ( info.mLength, 4.0 );
+		EXPECT_LT ( info.mLength, 6.0 );
+		float loudest = 0.0f;
+		for ( size_t k = samples.size () - RATE / 10; k < samples.size (); ++k ) loudest = std::max ( loudest, fabsf ( samples [ k ]));
+		EXPECT_GT ( loudest, 0.4f );
+	}
+}
+
 // An Ogg file goes to the Ogg reader by its first bytes whatever its name,
 // so a truncated one is refused there (the platform's reader, which would
 // take it too, leaks what it made of it); a file that is not Ogg still goes

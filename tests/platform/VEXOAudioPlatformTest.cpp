@@ -1,5 +1,6 @@
 // The audio stand-ins: the device output's render thread, the null sink's
-// pull, and the audio file's client formats.
+// pull, the audio file's client formats, and rate conversion.
+#include "platform/VEXOAudioConverter.h"
 #include "platform/VEXOAudioOutputSDL.h"
 #include "platform/VEXOExtAudioFile.h"
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -145,4 +147,39 @@ TEST ( VEXOExtAudioFile, DeliversNonInterleavedFloatOfTheClientFormatOnly ) {
 	file->Read ( frames, &buffer, 1 );
 	EXPECT_EQ ( frames, 2u );
 	EXPECT_EQ ( samples [ 0 ], 0.25f );
+}
+
+// A reader whose input stops and then goes on, as a decoder's does at a
+// damaged stretch: once the converter has heard the end it asks no more
+// until it is reset, and still ends each read.
+TEST ( VEXOAudioConverter, TheEndOfTheInputHoldsUntilAReset ) {
+
+	struct Script {
+		int		mCalls = 0;
+		static long Read ( void* user, float* out, long frames ) {
+			Script& script = *static_cast < Script* >( user );
+			// Input, then an end, then input again.
+			if ( script.mCalls++ == 1 ) return 0;
+			for ( long k = 0; k < frames; ++k ) out [ k ] = 0.25f;
+			return frames;
+		}
+	} script;
+
+	for ( double outputRate : { 8000.0, 16000.0 }) {
+		SCOPED_TRACE ( outputRate );
+		script.mCalls = 0;
+		VEXOAudioConverter converter;
+		ASSERT_TRUE ( converter.Init ( 1, 8000.0, outputRate, Script::Read, &script ));
+		std::vector < float > out ( 100000 );
+		long total = 0, read;
+		while (( read = converter.Read ( out.data (), ( long )out.size ())) > 0 ) total += read;
+		EXPECT_GT ( total, 0 );
+		int calls = script.mCalls;
+		EXPECT_EQ ( converter.Read ( out.data (), ( long )out.size ()), 0 );
+		EXPECT_EQ ( script.mCalls, calls );
+
+		converter.Reset ();
+		EXPECT_GT ( converter.Read ( out.data (), 1000 ), 0 );
+		EXPECT_GT ( script.mCalls, calls );
+	}
 }

@@ -202,13 +202,17 @@ void VEXOBox2DFixture::SetCollisionHandler ( VEXOLuaState& state, int idx, uint3
 //----------------------------------------------------------------//
 bool VEXOBox2DFixture::SetDensity ( float density, lua_State* L ) {
 
+	// Per square unit to per square metre: a small factor makes the
+	// library's density large, and the masses and impulses it weighs with it
+	// larger still.
 	float unitsToMeters = this->GetUnitsToMeters ();
-	float physicsDensity = density / ( unitsToMeters * unitsToMeters );
+	float physicsDensity;
+	if ( !IsNotNegative ( "Density", density, L ) ||
+		!VEXOBox2DWorld::ToLibrary ( "Density", density, 1.0f / ( unitsToMeters * unitsToMeters ), VEXOBox2DWorld::MAX_FORCE, physicsDensity, L )) return false;
 
 	// The library divides by a shape's area when it weighs one with a density.
 	const b2Shape* shape = this->mFixture->GetShape ();
 	bool noArea = ( shape->GetType () == b2Shape::e_polygon ) && ( DoubleArea ( *static_cast < const b2PolygonShape* >( shape )) <= 2.0f * b2_epsilon );
-	if ( !IsNotNegative ( "Density", density, L )) return false;
 	if ( noArea && ( physicsDensity > 0.0f )) {
 		VEXOLog ( L, VEXOBox2D_InvalidValue_SFS, "Density", ( double )density, "the shape has no area to weigh" );
 		return false;

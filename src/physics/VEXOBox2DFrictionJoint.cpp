@@ -10,8 +10,8 @@ VEXO_LUA_FACTORY ( VEXOBox2DFrictionJoint, VEXOBox2DJoint ) {
 	static constexpr VEXOLuaRow METHODS [] = {
 		Method < &VEXOBox2DFrictionJoint::GetMaxForce >( "_getMaxForce" ),
 		Method < &VEXOBox2DFrictionJoint::GetMaxTorque >( "_getMaxTorque" ),
-		Method < &VEXOBox2DFrictionJoint::SetMaxForce >( "_setMaxForce", 0.0f ).CheckSelfOnly (),
-		Method < &VEXOBox2DFrictionJoint::SetMaxTorque >( "_setMaxTorque", 0.0f ).CheckSelfOnly (),
+		Command < &VEXOBox2DFrictionJoint::SetMaxForce >( "_setMaxForce", 0.0f ).CheckSelfOnly (),
+		Command < &VEXOBox2DFrictionJoint::SetMaxTorque >( "_setMaxTorque", 0.0f ).CheckSelfOnly (),
 	};
 };
 
@@ -27,10 +27,15 @@ float VEXOBox2DFrictionJoint::GetMaxTorque () const {
 }
 
 //----------------------------------------------------------------//
-void VEXOBox2DFrictionJoint::SetMaxTorque ( float torque ) {
+bool VEXOBox2DFrictionJoint::SetMaxForce ( float force, lua_State* L ) {
+	return this->SetInLibrary ( &b2FrictionJoint::SetMaxForce, "Force", force, this->GetUnitsToMeters (), VEXOBox2DWorld::MAX_FORCE, L );
+}
+
+//----------------------------------------------------------------//
+bool VEXOBox2DFrictionJoint::SetMaxTorque ( float torque, lua_State* L ) {
 
 	float unitsToMeters = this->GetUnitsToMeters ();
-	this->Physics < b2FrictionJoint >()->SetMaxTorque ( torque * unitsToMeters * unitsToMeters );
+	return this->SetInLibrary ( &b2FrictionJoint::SetMaxTorque, "Torque", torque, unitsToMeters * unitsToMeters, VEXOBox2DWorld::MAX_FORCE, L );
 }
 
 //----------------------------------------------------------------//

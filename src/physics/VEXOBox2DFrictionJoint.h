@@ -15,6 +15,7 @@ public:
 
 	float			GetMaxForce				() const { return this->Physics < b2FrictionJoint >()->GetMaxForce () / this->GetUnitsToMeters (); }
 	float			GetMaxTorque			() const;
-	void			SetMaxForce				( float force ) { this->Physics < b2FrictionJoint >()->SetMaxForce ( force * this->GetUnitsToMeters ()); }
-	void			SetMaxTorque			( float torque );
+	// Both refuse, logged, a value beyond what the library holds once converted.
+	bool			SetMaxForce				( float force, lua_State* L );
+	bool			SetMaxTorque			( float torque, lua_State* L );
 };

@@ -5,6 +5,7 @@
 
 #include "core/VEXOLuaBinding.h"
 #include "foundation/TQMetaVec2D.h"
+#include "physics/VEXOBox2DWorld.h"
 #include "physics/VEXOBox2DWorldItem.h"
 
 #include <box2d/b2_joint.h>
@@ -49,6 +50,11 @@ public:
 protected:
 	template < typename JOINT >
 	JOINT*			Physics				() const { return static_cast < JOINT* >( this->mJoint ); }
+	// Hands value times factor to a setter of the library joint when it lies
+	// within limit (MAX_METERS or MAX_FORCE of VEXOBox2DWorld); false, and
+	// logged under what names it, beyond.
+	template < typename JOINT >
+	bool			SetInLibrary		( void ( JOINT::*setter )( float ), const char* what, float value, float factor, float limit, lua_State* L );
 	// The library joint's stiffness and damping for a spring of that
 	// frequency and damping ratio between its bodies as they weigh now.
 	template < typename JOINT >
@@ -57,6 +63,16 @@ protected:
 private:
 	b2Joint*		mJoint = nullptr;
 };
+
+//----------------------------------------------------------------//
+template < typename JOINT >
+bool VEXOBox2DJoint::SetInLibrary ( void ( JOINT::*setter )( float ), const char* what, float value, float factor, float limit, lua_State* L ) {
+
+	float converted;
+	if ( !VEXOBox2DWorld::ToLibrary ( what, value, factor, limit, converted, L )) return false;
+	( this->Physics < JOINT >()->*setter )( converted );
+	return true;
+}
 
 //----------------------------------------------------------------//
 template < typename JOINT >

@@ -16,7 +16,7 @@ VEXO_LUA_FACTORY ( VEXOBox2DMouseJoint, VEXOBox2DJoint ) {
 		Method < &VEXOBox2DMouseJoint::GetTarget >( "getTarget" ),
 		Method < &VEXOBox2DMouseJoint::SetDampingRatio >( "setDampingRatio", 0.0f ).CheckSelfOnly (),
 		Method < &VEXOBox2DMouseJoint::SetFrequency >( "setFrequency", 0.0f ).CheckSelfOnly (),
-		Method < &VEXOBox2DMouseJoint::SetMaxForce >( "setMaxForce", 0.0f ).CheckSelfOnly (),
+		Command < &VEXOBox2DMouseJoint::SetMaxForce >( "setMaxForce", 0.0f ).CheckSelfOnly (),
 		Command < &VEXOBox2DMouseJoint::SetTarget >( "setTarget", 0.0f, 0.0f ).CheckSelfOnly (),
 	};
 };
@@ -28,6 +28,11 @@ VEXO_LUA_FACTORY ( VEXOBox2DMouseJoint, VEXOBox2DJoint ) {
 //----------------------------------------------------------------//
 TQVec2D VEXOBox2DMouseJoint::GetTarget () const {
 	return VEXOBox2DWorld::ToUnits ( this->Physics < b2MouseJoint >()->GetTarget (), this->GetUnitsToMeters ());
+}
+
+//----------------------------------------------------------------//
+bool VEXOBox2DMouseJoint::SetMaxForce ( float force, lua_State* L ) {
+	return this->SetInLibrary ( &b2MouseJoint::SetMaxForce, "Force", force, this->GetUnitsToMeters (), VEXOBox2DWorld::MAX_FORCE, L );
 }
 
 //----------------------------------------------------------------//

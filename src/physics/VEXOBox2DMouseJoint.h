@@ -16,6 +16,7 @@ public:
 
 	float			GetMaxForce				() const { return this->Physics < b2MouseJoint >()->GetMaxForce () / this->GetUnitsToMeters (); }
 	TQVec2D			GetTarget				() const;
-	void			SetMaxForce				( float force ) { this->Physics < b2MouseJoint >()->SetMaxForce ( force * this->GetUnitsToMeters ()); }
+	// Refuses, logged, a force beyond what the library holds once converted.
+	bool			SetMaxForce				( float force, lua_State* L );
 	bool			SetTarget				( float x, float y, lua_State* L );
 };

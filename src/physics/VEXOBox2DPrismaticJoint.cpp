@@ -21,10 +21,10 @@ VEXO_LUA_FACTORY ( VEXOBox2DPrismaticJoint, VEXOBox2DJoint ) {
 		Method < &VEXOBox2DPrismaticJoint::IsMotorEnabled >( "isMotorEnabled" ),
 		Command < &VEXOBox2DPrismaticJoint::SetLimit >( "setLimit", 0.0f, 0.0f ).CheckSelfOnly (),
 		Method < &VEXOBox2DPrismaticJoint::SetLimitEnabled >( "setLimitEnabled", true ).CheckSelfOnly (),
-		Method < &VEXOBox2DPrismaticJoint::SetMaxMotorForce >( "setMaxMotorForce", 0.0f ).CheckSelfOnly (),
-		Method < &VEXOBox2DPrismaticJoint::SetMotor >( "setMotor", 0.0f, 0.0f, false ).CheckSelfOnly (),
+		Command < &VEXOBox2DPrismaticJoint::SetMaxMotorForce >( "setMaxMotorForce", 0.0f ).CheckSelfOnly (),
+		Command < &VEXOBox2DPrismaticJoint::SetMotor >( "setMotor", 0.0f, 0.0f, false ).CheckSelfOnly (),
 		Method < &VEXOBox2DPrismaticJoint::SetMotorEnabled >( "setMotorEnabled", true ).CheckSelfOnly (),
-		Method < &VEXOBox2DPrismaticJoint::SetMotorSpeed >( "setMotorSpeed", 0.0f ).CheckSelfOnly (),
+		Command < &VEXOBox2DPrismaticJoint::SetMotorSpeed >( "setMotorSpeed", 0.0f ).CheckSelfOnly (),
 	};
 };
 
@@ -50,13 +50,29 @@ bool VEXOBox2DPrismaticJoint::SetLimit ( float lower, float upper, lua_State* L 
 }
 
 //----------------------------------------------------------------//
-void VEXOBox2DPrismaticJoint::SetMotor ( float speed, float maxForce, bool forceEnable ) {
+bool VEXOBox2DPrismaticJoint::SetMaxMotorForce ( float force, lua_State* L ) {
+
+	return this->SetInLibrary ( &b2PrismaticJoint::SetMaxMotorForce, "Motor force", force, this->GetUnitsToMeters (), VEXOBox2DWorld::MAX_FORCE, L );
+}
+
+//----------------------------------------------------------------//
+bool VEXOBox2DPrismaticJoint::SetMotor ( float speed, float maxForce, bool forceEnable, lua_State* L ) {
 
 	float unitsToMeters = this->GetUnitsToMeters ();
+	float librarySpeed, libraryForce;
+	if ( !VEXOBox2DWorld::ToLibrary ( "Motor speed", speed, unitsToMeters, VEXOBox2DWorld::MAX_METERS, librarySpeed, L ) ||
+		!VEXOBox2DWorld::ToLibrary ( "Motor force", maxForce, unitsToMeters, VEXOBox2DWorld::MAX_FORCE, libraryForce, L )) return false;
 	b2PrismaticJoint* joint = this->Physics < b2PrismaticJoint >();
-	joint->SetMotorSpeed ( speed * unitsToMeters );
-	joint->SetMaxMotorForce ( maxForce * unitsToMeters );
+	joint->SetMotorSpeed ( librarySpeed );
+	joint->SetMaxMotorForce ( libraryForce );
 	joint->EnableMotor ( forceEnable || ( speed != 0.0f ));
+	return true;
+}
+
+//----------------------------------------------------------------//
+bool VEXOBox2DPrismaticJoint::SetMotorSpeed ( float speed, lua_State* L ) {
+
+	return this->SetInLibrary ( &b2PrismaticJoint::SetMotorSpeed, "Motor speed", speed, this->GetUnitsToMeters (), VEXOBox2DWorld::MAX_METERS, L );
 }
 
 //----------------------------------------------------------------//

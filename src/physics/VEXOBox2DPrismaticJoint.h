@@ -24,9 +24,11 @@ public:
 	// False, with the limits logged, for a lower limit above the upper.
 	bool			SetLimit				( float lower, float upper, lua_State* L );
 	void			SetLimitEnabled			( bool enabled ) { this->Physics < b2PrismaticJoint >()->EnableLimit ( enabled ); }
-	void			SetMaxMotorForce		( float force ) { this->Physics < b2PrismaticJoint >()->SetMaxMotorForce ( force * this->GetUnitsToMeters ()); }
+	// The motor's setters refuse, logged, a speed or force beyond what the
+	// library holds once converted; a refused setMotor changes nothing.
+	bool			SetMaxMotorForce		( float force, lua_State* L );
 	// A speed other than 0 always turns the motor on.
-	void			SetMotor				( float speed, float maxForce, bool forceEnable );
+	bool			SetMotor				( float speed, float maxForce, bool forceEnable, lua_State* L );
 	void			SetMotorEnabled			( bool enabled ) { this->Physics < b2PrismaticJoint >()->EnableMotor ( enabled ); }
-	void			SetMotorSpeed			( float speed ) { this->Physics < b2PrismaticJoint >()->SetMotorSpeed ( speed * this->GetUnitsToMeters ()); }
+	bool			SetMotorSpeed			( float speed, lua_State* L );
 };

@@ -21,8 +21,8 @@ VEXO_LUA_FACTORY ( VEXOBox2DRevoluteJoint, VEXOBox2DJoint ) {
 		Method < &VEXOBox2DRevoluteJoint::IsMotorEnabled >( "isMotorEnabled" ),
 		Command < &VEXOBox2DRevoluteJoint::SetLimit >( "setLimit", 0.0f, 0.0f ).CheckSelfOnly (),
 		Method < &VEXOBox2DRevoluteJoint::SetLimitEnabled >( "setLimitEnabled", true ).CheckSelfOnly (),
-		Method < &VEXOBox2DRevoluteJoint::SetMaxMotorTorque >( "setMaxMotorTorque", 0.0f ).CheckSelfOnly (),
-		Method < &VEXOBox2DRevoluteJoint::SetMotor >( "setMotor", 0.0f, 0.0f, false ).CheckSelfOnly (),
+		Command < &VEXOBox2DRevoluteJoint::SetMaxMotorTorque >( "setMaxMotorTorque", 0.0f ).CheckSelfOnly (),
+		Command < &VEXOBox2DRevoluteJoint::SetMotor >( "setMotor", 0.0f, 0.0f, false ).CheckSelfOnly (),
 		Method < &VEXOBox2DRevoluteJoint::SetMotorEnabled >( "setMotorEnabled", true ).CheckSelfOnly (),
 		Method < &VEXOBox2DRevoluteJoint::SetMotorSpeed >( "setMotorSpeed", 0.0f ).CheckSelfOnly (),
 	};

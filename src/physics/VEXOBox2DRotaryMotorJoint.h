@@ -18,9 +18,11 @@ public:
 	// Over the simulation's fixed step.
 	float			GetMotorTorque			() const;
 	bool			IsMotorEnabled			() const { return this->template Physics < JOINT >()->IsMotorEnabled (); }
-	void			SetMaxMotorTorque		( float torque );
-	// A speed other than 0 always turns the motor on.
-	void			SetMotor				( float speed, float maxTorque, bool forceEnable );
+	// Refuses, logged, a torque beyond what the library holds.
+	bool			SetMaxMotorTorque		( float torque, lua_State* L );
+	// A speed other than 0 always turns the motor on; a refused torque
+	// changes nothing.
+	bool			SetMotor				( float speed, float maxTorque, bool forceEnable, lua_State* L );
 	void			SetMotorEnabled			( bool enabled ) { this->template Physics < JOINT >()->EnableMotor ( enabled ); }
 	void			SetMotorSpeed			( float speed ) { this->template Physics < JOINT >()->SetMotorSpeed ( speed * VEXOBox2DWorld::DEG_TO_RAD ); }
 };
@@ -43,17 +45,18 @@ float VEXOBox2DRotaryMotorJoint < JOINT, BASE >::GetMotorTorque () const {
 
 //----------------------------------------------------------------//
 template < typename JOINT, typename BASE >
-void VEXOBox2DRotaryMotorJoint < JOINT, BASE >::SetMaxMotorTorque ( float torque ) {
+bool VEXOBox2DRotaryMotorJoint < JOINT, BASE >::SetMaxMotorTorque ( float torque, lua_State* L ) {
 
 	float unitsToMeters = this->GetUnitsToMeters ();
-	this->template Physics < JOINT >()->SetMaxMotorTorque ( torque * unitsToMeters * unitsToMeters );
+	return this->SetInLibrary ( &JOINT::SetMaxMotorTorque, "Motor torque", torque, unitsToMeters * unitsToMeters, VEXOBox2DWorld::MAX_FORCE, L );
 }
 
 //----------------------------------------------------------------//
 template < typename JOINT, typename BASE >
-void VEXOBox2DRotaryMotorJoint < JOINT, BASE >::SetMotor ( float speed, float maxTorque, bool forceEnable ) {
+bool VEXOBox2DRotaryMotorJoint < JOINT, BASE >::SetMotor ( float speed, float maxTorque, bool forceEnable, lua_State* L ) {
 
+	if ( !this->SetMaxMotorTorque ( maxTorque, L )) return false;
 	this->SetMotorSpeed ( speed );
-	this->SetMaxMotorTorque ( maxTorque );
 	this->SetMotorEnabled ( forceEnable || ( speed != 0.0f ));
+	return true;
 }

@@ -170,9 +170,9 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 		b2Vec2 anchor;
 		if ( !ReadBodies ( state, *self, definition ) || !ReadMeters ( state, 4, "Anchor", self->mUnitsToMeters, anchor )) return 0;
 		float unitsToMeters = self->mUnitsToMeters;
+		if ( !ReadLibrary ( state, 6, "Force", 0.0f, unitsToMeters, MAX_FORCE, definition.maxForce ) ||
+			!ReadLibrary ( state, 7, "Torque", 0.0f, unitsToMeters * unitsToMeters, MAX_FORCE, definition.maxTorque )) return 0;
 		definition.Initialize ( definition.bodyA, definition.bodyB, anchor );
-		definition.maxForce = state.GetValue < float >( 6, 0.0f ) * unitsToMeters;
-		definition.maxTorque = state.GetValue < float >( 7, 0.0f ) * unitsToMeters * unitsToMeters;
 		return PushJoint ( state, *self, new VEXOBox2DFrictionJoint (), definition );
 	}
 
@@ -229,8 +229,8 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 		VEXO_LUA_SETUP_GUARDED ( VEXOBox2DWorld, "UUUNNN" )
 
 		b2MouseJointDef definition;
-		if ( !ReadBodies ( state, *self, definition ) || !ReadMeters ( state, 4, "Target", self->mUnitsToMeters, definition.target )) return 0;
-		definition.maxForce = state.GetValue < float >( 6, 0.0f ) * self->mUnitsToMeters;
+		if ( !ReadBodies ( state, *self, definition ) || !ReadMeters ( state, 4, "Target", self->mUnitsToMeters, definition.target ) ||
+			!ReadLibrary ( state, 6, "Force", 0.0f, self->mUnitsToMeters, MAX_FORCE, definition.maxForce )) return 0;
 
 		VEXOBox2DMouseJoint* joint = new VEXOBox2DMouseJoint ();
 		PushJoint ( state, *self, joint, definition );
@@ -326,7 +326,7 @@ VEXO_LUA_FACTORY ( VEXOBox2DWorld, VEXOAction ) {
 		Method < &VEXOBox2DWorld::SetDebugDrawFlags >( "setDebugDrawFlags", ( uint32_t )DEBUG_DRAW_DEFAULT ).CheckSelfOnly (),
 		Command < &VEXOBox2DWorld::SetGravity >( "setGravity", 0.0f, 0.0f ).CheckSelfOnly (),
 		Handler ( "setIterations", _setIterations ),
-		Method < &VEXOBox2DWorld::SetLinearSleepTolerance >( "setLinearSleepTolerance", 0.0f ).CheckSelfOnly (),
+		Command < &VEXOBox2DWorld::SetLinearSleepTolerance >( "setLinearSleepTolerance", 0.0f ).CheckSelfOnly (),
 		Method < &VEXOBox2DWorld::SetTimeToSleep >( "setTimeToSleep", 0.0f ).CheckSelfOnly (),
 		Command < &VEXOBox2DWorld::SetUnitsToMeters >( "setUnitsToMeters", 1.0f ).CheckSelfOnly (),
 	};
@@ -562,6 +562,15 @@ void VEXOBox2DWorld::SetIterations ( double velocityIterations, double positionI
 	};
 	this->mVelocityIterations = capped ( velocityIterations );
 	this->mPositionIterations = capped ( positionIterations );
+}
+
+//----------------------------------------------------------------//
+bool VEXOBox2DWorld::SetLinearSleepTolerance ( float tolerance, lua_State* L ) {
+
+	float meters;
+	if ( !ToLibrary ( "Sleep tolerance", tolerance, this->mUnitsToMeters, MAX_METERS, meters, L )) return false;
+	this->mWorld->SetLinearSleepTolerance ( meters );
+	return true;
 }
 
 //----------------------------------------------------------------//

@@ -122,7 +122,8 @@ public:
 	float			GetLinearSleepTolerance		() const { return this->mWorld->GetLinearSleepTolerance () / this->mUnitsToMeters; }
 	float			GetTimeToSleep				() const { return this->mWorld->GetTimeToSleep (); }
 	void			SetAngularSleepTolerance	( float degrees ) { this->mWorld->SetAngularSleepTolerance ( degrees * DEG_TO_RAD ); }
-	void			SetLinearSleepTolerance		( float tolerance ) { this->mWorld->SetLinearSleepTolerance ( tolerance * this->mUnitsToMeters ); }
+	// Refuses, logged, a tolerance beyond MAX_METERS once in metres.
+	bool			SetLinearSleepTolerance		( float tolerance, lua_State* L );
 	void			SetTimeToSleep				( float seconds ) { this->mWorld->SetTimeToSleep ( seconds ); }
 
 	// The library's reports of what it destroys along with a body.

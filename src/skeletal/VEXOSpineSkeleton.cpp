@@ -222,6 +222,8 @@ VEXO_LUA_FACTORY ( VEXOSpineSkeleton, VEXOProp, VEXOAction ) {
 	static int _setMix ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOSpineSkeleton, "Ussn" )
 		if ( !self->IsLuaReady ( L, true )) return 0;
+		// An endless crossfade would hold the old pose over the new for ever.
+		if ( !state.CheckFinite ( 4 )) return 0;
 
 		spAnimationClip* from = FindAnimation ( L, *self, state.GetValue < const char* >( 2, "" ));
 		spAnimationClip* to = FindAnimation ( L, *self, state.GetValue < const char* >( 3, "" ));

@@ -226,6 +226,9 @@ frames.run ( check, "physics_refusals", {
 		local distance = w:addDistanceJoint ( a, b, -4, 0.5, 4, 0.5 )
 		local mouse = w:addMouseJoint ( ground, a, -4, 0.5, 100 )
 		local rope = w:addRopeJoint ( a, b, 10 )
+		local wheel = w:addWheelJoint ( ground, b, 4, 0.5, 0, 1 )
+		local friction = w:addFrictionJoint ( a, b, 0, 0 )
+		local fixture = a:addCircle ( 0, 0, 0.25 )
 		frames.waitSteps ( 2 )
 		local ax, ay = a:getPosition ()
 		local gx, gy = w:getGravity ()
@@ -265,6 +268,22 @@ frames.run ( check, "physics_refusals", {
 			{ function () distance:setLength ( 1e30 ) end, "Length 1e+30 is invalid" },
 			{ function () mouse:setTarget ( 1e30, 0 ) end, "Target 1e+30 is invalid" },
 			{ function () rope:setMaxLength ( 1e30 ) end, "Length 1e+30 is invalid" },
+			{ function () revolute:setMotor ( 10, 1e38 ) end, "Motor torque 1e+38 is invalid" },
+			{ function () revolute:setMaxMotorTorque ( 1e30 ) end, "Motor torque 1e+30 is invalid" },
+			{ function () wheel:setMotor ( 10, 1e30 ) end, "Motor torque 1e+30 is invalid" },
+			{ function () wheel:setMaxMotorTorque ( -1e30 ) end, "Motor torque -1e+30 is invalid" },
+			{ function () prismatic:setMotor ( 1e30, 1 ) end, "Motor speed 1e+30 is invalid" },
+			{ function () prismatic:setMotor ( 1, 1e30 ) end, "Motor force 1e+30 is invalid" },
+			{ function () prismatic:setMotorSpeed ( 1e30 ) end, "Motor speed 1e+30 is invalid" },
+			{ function () prismatic:setMaxMotorForce ( 1e30 ) end, "Motor force 1e+30 is invalid" },
+			{ function () mouse:setMaxForce ( 1e30 ) end, "Force 1e+30 is invalid" },
+			{ function () friction:_setMaxForce ( 1e30 ) end, "Force 1e+30 is invalid" },
+			{ function () friction:_setMaxTorque ( 1e30 ) end, "Torque 1e+30 is invalid" },
+			{ function () return w:addFrictionJoint ( a, b, 0, 0, 1e30 ) end, "Force 1e+30 is invalid" },
+			{ function () return w:addFrictionJoint ( a, b, 0, 0, 1, 1e30 ) end, "Torque 1e+30 is invalid" },
+			{ function () return w:addMouseJoint ( ground, a, 0, 0, 1e30 ) end, "Force 1e+30 is invalid" },
+			{ function () w:setLinearSleepTolerance ( 1e30 ) end, "Sleep tolerance 1e+30 is invalid" },
+			{ function () fixture:setDensity ( 1e30 ) end, "Density 1e+30 is invalid" },
 		}
 		for i, call in ipairs ( calls ) do
 			local result
@@ -276,6 +295,9 @@ frames.run ( check, "physics_refusals", {
 		local x, y = a:getPosition ()
 		check.equal ( x, ax, "the body stays where it was" ) check.equal ( y, ay )
 		check.equal ( select ( 2, w:getGravity ()), gy, "gravity kept" )
+		check.equal ( revolute:isMotorEnabled (), false, "a refused motor stays off" )
+		check.equal ( wheel:isMotorEnabled (), false ) check.equal ( prismatic:isMotorEnabled (), false )
+		check.equal ( mouse:getMaxForce (), 100, "the force kept" )
 
 		-- At a large factor the bound is on metres, not on the script's number.
 		local large = world ( 1e4 )

@@ -361,7 +361,7 @@ frames.run ( check, "skeletal_skeleton", {
 		skeleton:clearAllTracks ()
 	end ),
 
-	case ( "a delay that is no finite number is refused, and the queue runs on", function ()
+	case ( "a delay or mix duration that is no finite number is refused, and the queue runs on", function ()
 		local skeleton = makeSkeleton ()
 		local heard = {}
 		for id = 2, 3 do
@@ -372,6 +372,9 @@ frames.run ( check, "skeletal_skeleton", {
 			local log = check.captureLog ( function () skeleton:addAnimation ( 0, "turn", true, delay ) end )
 			check.contains ( log, "Param at position 5 is ", tostring ( delay ))
 			check.contains ( log, "not a finite number a float can hold; nothing was done", tostring ( delay ))
+			-- A mix that never ends would hold the old pose over the new for ever.
+			log = check.captureLog ( function () skeleton:setMix ( "ping", "turn", delay ) end )
+			check.contains ( log, "Param at position 4 is ", "mix " .. tostring ( delay ))
 		end
 		skeleton:addAnimation ( 0, "turn" )
 		frames.waitSteps ( 8 )

@@ -213,7 +213,7 @@ TEST_F ( PhysicsFixture, SleepParametersReadInUnitsAndDegrees ) {
 	EXPECT_NEAR ( this->mWorld->GetPhysicsWorld ().GetAngularSleepTolerance (), 10.0f * 0.017453292f, 1e-7f );
 
 	ASSERT_TRUE ( this->mWorld->SetUnitsToMeters ( 2.0f, nullptr ));
-	this->mWorld->SetLinearSleepTolerance ( 0.01f );
+	ASSERT_TRUE ( this->mWorld->SetLinearSleepTolerance ( 0.01f, nullptr ));
 	EXPECT_FLOAT_EQ ( this->mWorld->GetPhysicsWorld ().GetLinearSleepTolerance (), 0.02f );
 	EXPECT_FLOAT_EQ ( this->mWorld->GetLinearSleepTolerance (), 0.01f );
 

@@ -51,7 +51,6 @@ bool VEXOBox2DPrismaticJoint::SetLimit ( float lower, float upper, lua_State* L 
 
 //----------------------------------------------------------------//
 bool VEXOBox2DPrismaticJoint::SetMaxMotorForce ( float force, lua_State* L ) {
-
 	return this->SetInLibrary ( &b2PrismaticJoint::SetMaxMotorForce, "Motor force", force, this->GetUnitsToMeters (), VEXOBox2DWorld::MAX_FORCE, L );
 }
 
@@ -71,7 +70,6 @@ bool VEXOBox2DPrismaticJoint::SetMotor ( float speed, float maxForce, bool force
 
 //----------------------------------------------------------------//
 bool VEXOBox2DPrismaticJoint::SetMotorSpeed ( float speed, lua_State* L ) {
-
 	return this->SetInLibrary ( &b2PrismaticJoint::SetMotorSpeed, "Motor speed", speed, this->GetUnitsToMeters (), VEXOBox2DWorld::MAX_METERS, L );
 }
 

@@ -13,24 +13,10 @@
 # in turn in one process.
 set -euo pipefail
 
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD="$ROOT/build-bench"
-JOBS="${JOBS:-3}"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 REPEAT="${REPEAT:-5}"
 
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$ROOT")}"
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXO_SANITIZE=OFF -DVEXO_BUILD_TESTS=OFF \
-	-DVEXO_BUILD_BENCH=ON >/dev/null
-cmake --build "$BUILD" -j"$JOBS" --target bench_physics >/dev/null
-
-# The number after "key=" in the line.
-field () { sed -n "s|.*$1=\([0-9.]*\).*|\1|p" <<<"$2"; }
-# The smaller of two numbers; an empty one is not counted.
-fastest () { awk -v a="$1" -v b="$2" 'BEGIN { if ( a == "" || ( b != "" && b + 0 < a + 0 )) print b; else print a }'; }
-# The median of the numbers given, to three places.
-median () { printf "%s\n" "$@" | sort -g | awk '{ v [ NR ] = $1 } END { if ( NR % 2 ) m = v [ ( NR + 1 ) / 2 ]; else m = ( v [ NR / 2 ] + v [ NR / 2 + 1 ] ) / 2; printf "%.3fx", m }'; }
-# a / b to two places, or "-" without b.
-ratio () { awk -v a="$1" -v b="$2" 'BEGIN { if ( b == "" ) print "-"; else printf "%.3fx", a / b }'; }
+build_release bench_physics
 
 PEER=""
 if command -v love >/dev/null 2>&1; then
@@ -62,7 +48,7 @@ while read -r name label peerScene; do
 		exit 1
 	fi
 	printf "%-6s %10s %10s %10s %9s %9s %9s %5s\n" "$label" "$engineMs" "$bareMs" "${peerMs:--}" \
-		"$(ratio "$engineMs" "$bareMs")" "$(ratio "$engineMs" "$peerMs")" "$(median "${ratios[@]}")" "$same"
+		"$(ratio "$engineMs" "$bareMs" 3)" "$(ratio "$engineMs" "$peerMs" 3)" "$(median 3 "${ratios[@]}")x" "$same"
 done <<'SCENES'
 BM_PourOfBoxes pour no
 BM_StackOfBoxes stack yes

@@ -10,8 +10,7 @@
 # machine only ever slows a run down.
 set -euo pipefail
 
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD="$ROOT/build-bench"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 # The floor program sits in the shared folder beside the checkout, or beside
 # the folder of worktrees; FLOOR_SOURCE names another.
 FLOOR_SOURCE="${FLOOR_SOURCE:-}"
@@ -25,12 +24,9 @@ if [ -z "$FLOOR_SOURCE" ]; then
 fi
 FLOOR="$BUILD/floor-sprites"
 FRAMES="${FRAMES:-300}"
-JOBS="${JOBS:-3}"
 REPEAT="${REPEAT:-3}"
 
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$ROOT")}"
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXO_SANITIZE=OFF -DVEXO_BUILD_TESTS=OFF >/dev/null
-cmake --build "$BUILD" -j"$JOBS" --target vexo >/dev/null
+build_release vexo
 
 if [ -z "$FLOOR_SOURCE" ] || [ ! -f "$FLOOR_SOURCE" ]; then
 	echo "sprites.sh: no floor program (shared/bench/floor-sprites.c beside the checkout; FLOOR_SOURCE names it)" >&2
@@ -39,9 +35,6 @@ fi
 cc -O2 "$FLOOR_SOURCE" -o "$FLOOR" -lSDL2 -lGLESv2 -lm
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-
-# Prints the number after "key=" in the line.
-field () { sed -n "s|.*$1=\([0-9.]*\).*|\1|p" <<<"$2"; }
 
 # The peer engine runs the same scene (bench/love-sprites) when it is installed.
 PEER=""
@@ -59,11 +52,6 @@ measure () {
 	fi
 }
 peakMB () { [ -s "$MEMORY" ] && awk '{ printf "%.0f", $1 / 1024 }' "$MEMORY"; }
-
-# The smaller of two numbers; an empty one is not counted.
-fastest () { awk -v a="$1" -v b="$2" 'BEGIN { if ( a == "" || ( b != "" && b + 0 < a + 0 )) print b; else print a }'; }
-# a / b to two places, or "-" without a.
-ratio () { awk -v a="$1" -v b="$2" 'BEGIN { if ( a == "" ) print "-"; else printf "%.2fx", a / b }'; }
 
 printf "%-8s %-6s %10s %10s %10s %8s %8s %7s %7s %7s\n" "N" "size" "engine ms" "love ms" "floor ms" "eng/flr" "love/flr" "draws" "love dr" "eng MB"
 
@@ -95,7 +83,7 @@ while read -r count scale half label; do
 	fi
 	memory="$(peakMB || true)"
 	printf "%-8s %-6s %10s %10s %10s %8s %8s %7s %7s %7s\n" "$count" "$label" "$engineMs" "${peerMs:--}" "$floorMs" \
-		"$(ratio "$engineMs" "$floorMs")" "$(ratio "$peerMs" "$floorMs")" "$draws" "${peerDraws:--}" "${memory:--}"
+		"$(ratio "$engineMs" "$floorMs" 2)" "$(ratio "$peerMs" "$floorMs" 2)" "$draws" "${peerDraws:--}" "${memory:--}"
 done <<'CASES'
 10000 1 16 32px
 10000 0.1 1.6 3px

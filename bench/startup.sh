@@ -13,15 +13,11 @@
 # of the Release build made here (its modules beside it).
 set -euo pipefail
 
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD="$ROOT/build-bench"
-JOBS="${JOBS:-3}"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 RUNS="${RUNS:-10}"
 
 if [ -z "${VEXO:-}" ]; then
-	export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$ROOT")}"
-	cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXO_SANITIZE=OFF -DVEXO_BUILD_TESTS=OFF >/dev/null
-	cmake --build "$BUILD" -j"$JOBS" --target vexo >/dev/null
+	build_release vexo
 	VEXO="$BUILD/src/host/vexo"
 fi
 if ! command -v love >/dev/null 2>&1; then
@@ -35,13 +31,6 @@ fi
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
-# The median of the numbers given, to the places asked for.
-median () {
-	local places=$1
-	shift
-	printf "%s\n" "$@" | sort -g | awk -v places="$places" '{ v [ NR ] = $1 } END { if ( NR % 2 ) m = v [ ( NR + 1 ) / 2 ]; else m = ( v [ NR / 2 ] + v [ NR / 2 + 1 ] ) / 2; printf "%.*f", places, m }'
-}
-
 # Runs the command; sets seconds, peakMiB and libraries.
 OUT="$(mktemp)"
 MEMORY="$(mktemp)"
@@ -52,7 +41,7 @@ measure () {
 	local end=$EPOCHREALTIME
 	seconds="$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')"
 	peakMiB="$(awk '{ printf "%.1f", $1 / 1024 }' "$MEMORY")"
-	libraries="$(sed -n 's|.*libraries=\([0-9]*\).*|\1|p' "$OUT")"
+	libraries="$(field libraries "$(<"$OUT")")"
 	if [ -z "$libraries" ]; then
 		echo "startup.sh: '$*' printed no figure" >&2
 		exit 1

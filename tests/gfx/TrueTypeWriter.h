@@ -19,6 +19,13 @@ public:
 	};
 
 	//----------------------------------------------------------------//
+	// The font's bytes as a string, as a test writes them to a file.
+	static std::string File () {
+		std::vector < uint8_t > bytes = Build ();
+		return std::string ( bytes.begin (), bytes.end ());
+	}
+
+	//----------------------------------------------------------------//
 	static std::vector < uint8_t > Build () {
 
 		const Glyph glyphs [] = {{ 'A', 100, 500, 700, 600 }, { 'V', 50, 450, 700, 500 }};

@@ -10,7 +10,6 @@
 #include "sim/VEXONodeMgr.h"
 
 #include <string>
-#include <vector>
 
 class VEXOTextBoxRenderTest : public VEXOSceneRenderFixture {
 protected:
@@ -19,8 +18,7 @@ protected:
 		VEXOSceneRenderFixture::SetUp ();
 		ASSERT_TRUE ( this->DefineExpectEq ());
 
-		std::vector < uint8_t > bytes = TrueTypeWriter::Build ();
-		ASSERT_TRUE ( ScratchDir::WriteFile ( this->mDir / "tiny.ttf", std::string ( bytes.begin (), bytes.end ())));
+		ASSERT_TRUE ( ScratchDir::WriteFile ( this->mDir / "tiny.ttf", TrueTypeWriter::File ()));
 		this->BuildScene ();
 	}
 

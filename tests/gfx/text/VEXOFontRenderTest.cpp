@@ -21,10 +21,7 @@ const char* const REFERENCE = "gfx/fixtures/font_glyph.png";
 
 } // namespace
 
-class VEXOFontRenderTest : public VEXOTextRenderFixture {
-protected:
-
-};
+typedef VEXOTextRenderFixture VEXOFontRenderTest;
 
 //----------------------------------------------------------------//
 // The tiny font's "A" at 10 pixels is a 4 by 7 rectangle one pixel right of
@@ -35,8 +32,7 @@ TEST_F ( VEXOFontRenderTest, CachedGlyphIsDrawnWithItsPageTexture ) {
 
 	ScratchDir dir;
 	std::string path = dir / "tiny.ttf";
-	std::vector < uint8_t > bytes = TrueTypeWriter::Build ();
-	ASSERT_TRUE ( ScratchDir::WriteFile ( path, std::string ( bytes.begin (), bytes.end ())));
+	ASSERT_TRUE ( ScratchDir::WriteFile ( path, TrueTypeWriter::File ()));
 
 	VEXOFont font;
 	font.SetCache ( new VEXOGlyphCache ());

@@ -146,8 +146,7 @@ TEST_F ( GlyphCacheTest, CompositeImageStacksThePagesInOrder ) {
 TEST_F ( GlyphCacheTest, FreeTypeOutlinesAreDrawnIntoTheirCells ) {
 
 	std::string path = this->mDir / "tiny.ttf";
-	std::vector < uint8_t > bytes = TrueTypeWriter::Build ();
-	ASSERT_TRUE ( ScratchDir::WriteFile ( path, std::string ( bytes.begin (), bytes.end ())));
+	ASSERT_TRUE ( ScratchDir::WriteFile ( path, TrueTypeWriter::File ()));
 
 	VEXOFont* font = this->MakeFont ();
 	this->ExpectLua (( "font:setCache ( VEXOGlyphCache.new ())\n"

@@ -22,10 +22,7 @@ const char* const REFERENCE = "gfx/fixtures/text_layout.png";
 
 } // namespace
 
-class VEXOTextRenderTest : public VEXOTextRenderFixture {
-protected:
-
-};
+typedef VEXOTextRenderFixture VEXOTextRenderTest;
 
 //----------------------------------------------------------------//
 // At 10 pixels the tiny font's "A" is 4 by 7, one pixel right of its pen,
@@ -35,8 +32,7 @@ TEST_F ( VEXOTextRenderTest, MarkedUpLinesDrawInTheirColours ) {
 
 	ScratchDir dir;
 	std::string path = dir / "tiny.ttf";
-	std::vector < uint8_t > bytes = TrueTypeWriter::Build ();
-	ASSERT_TRUE ( ScratchDir::WriteFile ( path, std::string ( bytes.begin (), bytes.end ())));
+	ASSERT_TRUE ( ScratchDir::WriteFile ( path, TrueTypeWriter::File ()));
 
 	VEXOFont* font = new VEXOFont ();
 	font->Retain ();

@@ -57,6 +57,18 @@ protected:
 		return *texture;
 	}
 
+	// The mesh shader with a white pen and transforms in pixels, and in Lua
+	// the vertex format f the meshes share: a 2D coordinate, a UV and a colour.
+	void StartMeshes () {
+		ASSERT_TRUE ( this->mDevice->SetShaderPreset ( VEXOShaderMgr::MESH_SHADER ));
+		this->mDevice->SetPenColor ( 1.0f, 1.0f, 1.0f, 1.0f );
+		this->LoadPixelTransforms ();
+		this->ExpectLua (
+			"F = VEXOVertexFormat f = F.new ()\n"
+			"f:declareCoord ( 1, F.GL_FLOAT, 2 ) f:declareUV ( 2, F.GL_FLOAT, 2 ) f:declareColor ( 3, F.GL_UNSIGNED_BYTE )\n"
+		);
+	}
+
 	// The current frame against a reference PNG in tests/gfx/reference:
 	// the count of pixels off by more than TOLERANCE in any channel.
 	uint32_t CompareWithReference ( const char* name ) {
@@ -164,15 +176,11 @@ TEST_F ( VEXODeckRenderTest, QuadDecksMatchTheirReferenceFrame ) {
 TEST_F ( VEXODeckRenderTest, MeshesDrawEachPrimitiveTypePlainAndIndexed ) {
 
 	VEXOTexture& white = this->MakeTexture ( "white", 1, 1, { WHITE });
-	ASSERT_TRUE ( this->mDevice->SetShaderPreset ( VEXOShaderMgr::MESH_SHADER ));
+	ASSERT_NO_FATAL_FAILURE ( this->StartMeshes ());
 	ASSERT_TRUE ( this->mDevice->SetTexture ( &white ));
-	this->mDevice->SetPenColor ( 1.0f, 1.0f, 1.0f, 1.0f );
-	this->LoadPixelTransforms ();
 
 	// Corners in pixels from the centre, for a frame of 16.
 	this->ExpectLua (
-		"F = VEXOVertexFormat f = F.new ()\n"
-		"f:declareCoord ( 1, F.GL_FLOAT, 2 ) f:declareUV ( 2, F.GL_FLOAT, 2 ) f:declareColor ( 3, F.GL_UNSIGNED_BYTE )\n"
 		"function mesh ( primType, corners )\n"
 		"	local vbo = VEXOVertexBuffer.new () vbo:setFormat ( f ) vbo:reserveVerts ( #corners )\n"
 		"	for _, c in ipairs ( corners ) do vbo:writeFloat ( c [ 1 ], c [ 2 ], 0.5, 0.5 ) vbo:writeColor32 ( 0, 1, 0, 1 ) end\n"
@@ -229,14 +237,10 @@ TEST_F ( VEXODeckRenderTest, MeshesDrawEachPrimitiveTypePlainAndIndexed ) {
 TEST_F ( VEXODeckRenderTest, MeshIndicesReachTheGPUAndAreChecked ) {
 
 	VEXOTexture& white = this->MakeTexture ( "white", 1, 1, { WHITE });
-	ASSERT_TRUE ( this->mDevice->SetShaderPreset ( VEXOShaderMgr::MESH_SHADER ));
+	ASSERT_NO_FATAL_FAILURE ( this->StartMeshes ());
 	ASSERT_TRUE ( this->mDevice->SetTexture ( &white ));
-	this->mDevice->SetPenColor ( 1.0f, 1.0f, 1.0f, 1.0f );
-	this->LoadPixelTransforms ();
 
 	this->ExpectLua (
-		"F = VEXOVertexFormat f = F.new ()\n"
-		"f:declareCoord ( 1, F.GL_FLOAT, 2 ) f:declareUV ( 2, F.GL_FLOAT, 2 ) f:declareColor ( 3, F.GL_UNSIGNED_BYTE )\n"
 		"vbo = VEXOVertexBuffer.new () vbo:setFormat ( f ) vbo:reserveVerts ( 4 )\n"
 		"for _, c in ipairs {{ -8, -8 }, { 8, -8 }, { 8, 8 }, { -8, 8 }} do vbo:writeFloat ( c [ 1 ], c [ 2 ], 0.5, 0.5 ) vbo:writeColor32 ( 0, 1, 0, 1 ) end\n"
 		"ibo = VEXOIndexBuffer.new () ibo:reserve ( 3 ) ibo:setIndex ( 1, 1 ) ibo:setIndex ( 2, 2 ) ibo:setIndex ( 3, 3 )\n"
@@ -269,13 +273,9 @@ TEST_F ( VEXODeckRenderTest, MeshTextureWinsOverThePropsTexture ) {
 
 	VEXOTexture& white = this->MakeTexture ( "white", 1, 1, { WHITE });
 	this->MakeTexture ( "blue", 1, 1, { BLUE });
-	ASSERT_TRUE ( this->mDevice->SetShaderPreset ( VEXOShaderMgr::MESH_SHADER ));
-	this->mDevice->SetPenColor ( 1.0f, 1.0f, 1.0f, 1.0f );
-	this->LoadPixelTransforms ();
+	ASSERT_NO_FATAL_FAILURE ( this->StartMeshes ());
 
 	this->ExpectLua (
-		"F = VEXOVertexFormat f = F.new ()\n"
-		"f:declareCoord ( 1, F.GL_FLOAT, 2 ) f:declareUV ( 2, F.GL_FLOAT, 2 ) f:declareColor ( 3, F.GL_UNSIGNED_BYTE )\n"
 		"vbo = VEXOVertexBuffer.new () vbo:setFormat ( f ) vbo:reserveVerts ( 3 )\n"
 		"for _, c in ipairs {{ -8, -8 }, { 24, -8 }, { -8, 24 }} do vbo:writeFloat ( c [ 1 ], c [ 2 ], 0.5, 0.5 ) vbo:writeColor32 () end\n"
 		"mesh = VEXOMesh.new () mesh:setVertexBuffer ( vbo ) mesh:setPrimType ( VEXOMesh.GL_TRIANGLES )\n"

@@ -3,20 +3,27 @@
 
 #include "foundation/tq_vfs.h"
 
+#include <cerrno>
+
 TQFileStream::~TQFileStream () {
 	this->Close ();
 }
 
 bool TQFileStream::Close () {
+	errno = 0;
 	bool closed = this->mFile && ( tq_fclose ( this->mFile ) == 0 );
+	if ( this->mFile && !closed ) this->RecordWriteError ();
+	closed = closed && ( this->mWriteError == 0 );
 	this->mFile = nullptr;
 	this->mLength = 0;
 	this->mCaps = 0;
 	return closed;
 }
 
-void TQFileStream::Flush () {
-	tq_fflush ( this->mFile );
+bool TQFileStream::Flush () {
+	errno = 0;
+	if ( this->mFile && ( tq_fflush ( this->mFile ) != 0 )) this->RecordWriteError ();
+	return this->mWriteError == 0;
 }
 
 uint32_t TQFileStream::GetCaps () {
@@ -33,6 +40,7 @@ uint32_t TQFileStream::GetLength () {
 
 bool TQFileStream::Open ( const char* path, uint32_t mode ) {
 	this->Close ();
+	this->mWriteError = 0;
 	if ( !path || !path [ 0 ]) return false;
 
 	TQFileStat fileStat;
@@ -79,6 +87,10 @@ bool TQFileStream::OpenWrite ( const char* path ) {
 	return this->Open ( path, READ_WRITE_NEW );
 }
 
+void TQFileStream::RecordWriteError () {
+	if ( this->mWriteError == 0 ) this->mWriteError = errno ? errno : EIO;
+}
+
 // The C library reads a file opened "rb+" whatever the mode asked for, so the
 // capabilities decide.
 uint32_t TQFileStream::ReadBytes ( void* buffer, uint32_t size ) {
@@ -92,7 +104,9 @@ int TQFileStream::SetCursor ( uint32_t position ) {
 
 uint32_t TQFileStream::WriteBytes ( const void* buffer, uint32_t size ) {
 	if ( !( this->mCaps & CAN_WRITE )) return 0;
+	errno = 0;
 	uint32_t written = ( uint32_t )tq_fwrite ( buffer, 1, size, this->mFile );
+	if ( written < size ) this->RecordWriteError ();
 	long cursor = tq_ftell ( this->mFile );
 	if (( cursor > 0 ) && (( uint32_t )cursor > this->mLength )) this->mLength = ( uint32_t )cursor;
 	return written;

@@ -22,13 +22,17 @@ public:
 	TQFileStream&	operator=		( const TQFileStream& ) = delete;
 					~TQFileStream	() override;
 
-	// False when nothing was open or the file did not close cleanly (buffered bytes lost).
+	// False when nothing was open, or when bytes written did not all reach
+	// the file (a write or the flush at the close failed).
 	bool			Close			();
+	// The C library's error number of the first write or flush that failed
+	// since the open, 0 while none did; kept after the close.
+	int				GetWriteError	() const { return this->mWriteError; }
 	bool			Open			( const char* path, uint32_t mode );
 	bool			OpenRead		( const char* path );
 	bool			OpenWrite		( const char* path );
 
-	void			Flush			() override;
+	bool			Flush			() override;
 	uint32_t		GetCaps			() override;
 	uint32_t		GetCursor		() override;
 	uint32_t		GetLength		() override;
@@ -37,7 +41,10 @@ public:
 	uint32_t		WriteBytes		( const void* buffer, uint32_t size ) override;
 
 private:
+	void			RecordWriteError	();
+
 	TQVfsFile*		mFile			= nullptr;
 	uint32_t		mLength			= 0;
 	uint32_t		mCaps			= 0;
+	int				mWriteError		= 0;
 };

@@ -1,6 +1,7 @@
 // TQFileSys: existence checks, copying and deleting through the virtual file system.
 #include "foundation/TQFileSys.h"
 
+#include "foundation/TQAtomicFileWriter.h"
 #include "foundation/TQFileStream.h"
 #include "foundation/tq_vfs.h"
 
@@ -37,50 +38,28 @@ bool IsSymbolicLink ( const char* path ) {
 	return ( lstat ( absolutePath.c_str (), &linkStat ) == 0 ) && S_ISLNK ( linkStat.st_mode );
 }
 
-// An absolute path with its links resolved as far as it exists: the head that
-// exists goes through realpath, the tail that does not yet is kept as written.
-STLString ResolveExisting ( STLString path ) {
-	while (( path.size () > 1 ) && ( path.back () == '/' )) path.pop_back ();
-	STLString tail;
-	while ( !path.empty ()) {
-		char resolved [ PATH_MAX ];
-		if ( realpath ( path.c_str (), resolved )) {
-			STLString head ( resolved );
-			return ( head == "/" ) ? ( "/" + tail ) : ( head + ( tail.empty () ? "" : "/" ) + tail );
-		}
-		size_t slash = path.find_last_of ( '/' );
-		if ( slash == STLString::npos ) break;
-		STLString name = path.substr ( slash + 1 );
-		tail = tail.empty () ? name : ( name + "/" + tail );
-		path.resize ( slash );
-	}
-	return "/" + tail;
-}
-
-bool CopyStream ( const char* source, const char* destination ) {
+// Every byte of the source goes to the destination's writer, which replaces
+// the destination only once the source has been read to its end.
+bool CopyFile ( const char* source, const char* destination, STLString* failure ) {
 	TQFileStream in;
-	TQFileStream out;
-	if ( !in.OpenRead ( source ) || !out.OpenWrite ( destination )) return false;
-	uint32_t written = out.WriteStream ( in );
-	bool complete = ( written == in.GetLength ()) && in.IsAtEnd ();
-	return out.Close () && complete;
-}
-
-// A file is copied into a sibling first and renamed over the destination
-// once every byte arrived, so a source that fails half-way leaves the
-// destination as it was; the rename goes to where a link points, which a
-// write through the link would reach. A destination that is there and no
-// plain file (a device, a pipe) is written as it stands: it cannot be
-// renamed over.
-bool CopyFile ( const char* source, const char* destination ) {
-	STLString target = ResolveExisting ( TQFileSys::GetAbsoluteFilePath ( destination ));
-	struct stat targetStat;
-	if (( stat ( target.c_str (), &targetStat ) == 0 ) && !S_ISREG ( targetStat.st_mode )) {
-		return CopyStream ( source, destination );
+	TQAtomicFileWriter out;
+	if ( !in.OpenRead ( source )) {
+		if ( failure ) *failure = "the source could not be opened";
+		return false;
 	}
-	STLString partial = target + ".partial";
-	if ( CopyStream ( source, partial.c_str ()) && TQFileSys::Rename ( partial.c_str (), target.c_str ())) return true;
-	tq_remove ( partial.c_str ());
+	if ( !out.Open ( destination )) {
+		if ( failure ) *failure = out.GetFailure ();
+		return false;
+	}
+	uint32_t written = out.WriteStream ( in );
+	// A source shorter than it claims (an archive entry that lies) is no copy.
+	if (( written != in.GetLength ()) || !in.IsAtEnd ()) {
+		if ( failure ) *failure = out.GetFailure ().empty () ? STLString ( "the source could not be read to its end" ) : out.GetFailure ();
+		out.Abandon ();
+		return false;
+	}
+	if ( out.Commit ()) return true;
+	if ( failure ) *failure = out.GetFailure ();
 	return false;
 }
 
@@ -91,8 +70,8 @@ const char* CheckCopy ( const char* source, const char* destination ) {
 	TQFileStat fileStat;
 	if (( tq_stat ( source, &fileStat ) != 0 ) || !fileStat.mExists ) return "the source does not exist";
 
-	STLString from = ResolveExisting ( TQFileSys::GetAbsoluteFilePath ( source ));
-	STLString to = ResolveExisting ( TQFileSys::GetAbsoluteFilePath ( destination ));
+	STLString from = TQFileSys::ResolvePath ( TQFileSys::GetAbsoluteFilePath ( source ).c_str ());
+	STLString to = TQFileSys::ResolvePath ( TQFileSys::GetAbsoluteFilePath ( destination ).c_str ());
 	if ( from == to ) return "the destination is the source";
 	if ( fileStat.mIsDir && ( to.compare ( 0, from.size (), from ) == 0 ) && (( from == "/" ) || ( to [ from.size ()] == '/' ))) {
 		return "the destination lies inside the source folder";
@@ -120,14 +99,14 @@ bool TQFileSys::CheckPathExists ( const char* path ) {
 	return ( tq_stat ( path, &fileStat ) == 0 ) && fileStat.mExists && fileStat.mIsDir;
 }
 
-bool TQFileSys::Copy ( const char* source, const char* destination, const char** refusal ) {
+bool TQFileSys::Copy ( const char* source, const char* destination, const char** refusal, STLString* failure ) {
 	const char* reason = CheckCopy ( source, destination );
 	if ( refusal ) *refusal = reason;
 	if ( reason ) return false;
 
 	TQFileStat fileStat;
 	tq_stat ( source, &fileStat );
-	if ( !fileStat.mIsDir ) return CopyFile ( source, destination );
+	if ( !fileStat.mIsDir ) return CopyFile ( source, destination, failure );
 
 	// Both sides are fixed as absolute paths before the working directory moves.
 	STLString destinationDir = GetAbsoluteDirPath ( destination );
@@ -140,7 +119,9 @@ bool TQFileSys::Copy ( const char* source, const char* destination, const char**
 	for ( size_t i = 0; copied && ( i < entries.size ()); ++i ) {
 		STLString entrySource = sourceDir + entries [ i ].first;
 		STLString entryDestination = destinationDir + entries [ i ].first;
-		copied = Copy ( entrySource.c_str (), entryDestination.c_str ());
+		STLString entryFailure;
+		copied = Copy ( entrySource.c_str (), entryDestination.c_str (), nullptr, &entryFailure );
+		if ( !copied && failure ) *failure = entries [ i ].first + ": " + ( entryFailure.empty () ? STLString ( "it could not be copied" ) : entryFailure );
 	}
 	return SetCurrentPath ( savedPath.c_str ()) && copied;
 }
@@ -203,6 +184,25 @@ STLString TQFileSys::GetRelativePath ( const char* path ) {
 
 bool TQFileSys::MountVirtual ( const char* virtualPath, const char* archivePath ) {
 	return TQVfsFileSystem::Get ().MountVirtual ( virtualPath, archivePath ) == 0;
+}
+
+STLString TQFileSys::ResolvePath ( const char* absolutePath ) {
+	STLString path ( absolutePath );
+	while (( path.size () > 1 ) && ( path.back () == '/' )) path.pop_back ();
+	STLString tail;
+	while ( !path.empty ()) {
+		char resolved [ PATH_MAX ];
+		if ( realpath ( path.c_str (), resolved )) {
+			STLString head ( resolved );
+			return ( head == "/" ) ? ( "/" + tail ) : ( head + ( tail.empty () ? "" : "/" ) + tail );
+		}
+		size_t slash = path.find_last_of ( '/' );
+		if ( slash == STLString::npos ) break;
+		STLString name = path.substr ( slash + 1 );
+		tail = tail.empty () ? name : ( name + "/" + tail );
+		path.resize ( slash );
+	}
+	return "/" + tail;
 }
 
 bool TQFileSys::Rename ( const char* oldPath, const char* newPath ) {

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <memory>
 
-void TQStream::Flush () {
+bool TQStream::Flush () {
+	return true;
 }
 
 uint32_t TQStream::GetLength () {

@@ -22,7 +22,9 @@ public:
 
 	virtual				~TQStream		() = default;
 
-	virtual void		Flush			();
+	// False when bytes written before could not all reach what lies behind
+	// the stream (a full disk, a file-size limit).
+	virtual bool		Flush			();
 	// 0 when the stream is closed or has nothing behind it.
 	virtual uint32_t	GetCaps			() = 0;
 	virtual uint32_t	GetCursor		() = 0;

@@ -245,21 +245,30 @@ STLString TQVfsFileSystem::NormalizeFilePath ( const char* path ) {
 	return normalized;
 }
 
+// The C library gets the absolute path that was checked: the process's own
+// directory is not the working directory once that lies inside a mount. An
+// empty path names no file (made absolute, it would name the working
+// directory).
 int TQVfsFileSystem::Remove ( const char* path ) {
-	if ( !path || this->IsVirtualPath ( this->GetAbsoluteFilePath ( path ).c_str ())) return -1;
-	return remove ( path );
+	if ( !path || !path [ 0 ]) return -1;
+	STLString absolutePath = this->GetAbsoluteFilePath ( path );
+	if ( this->IsVirtualPath ( absolutePath.c_str ())) return -1;
+	return remove ( absolutePath.c_str ());
 }
 
 int TQVfsFileSystem::RemoveDir ( const char* path ) {
-	if ( !path || this->IsVirtualPath ( this->GetAbsoluteFilePath ( path ).c_str ())) return -1;
-	return rmdir ( path );
+	if ( !path || !path [ 0 ]) return -1;
+	STLString absolutePath = this->GetAbsoluteFilePath ( path );
+	if ( this->IsVirtualPath ( absolutePath.c_str ())) return -1;
+	return rmdir ( absolutePath.c_str ());
 }
 
 int TQVfsFileSystem::Rename ( const char* oldPath, const char* newPath ) {
-	if ( !oldPath || !newPath ) return -1;
-	if ( this->IsVirtualPath ( this->GetAbsoluteFilePath ( oldPath ).c_str ())) return -1;
-	if ( this->IsVirtualPath ( this->GetAbsoluteFilePath ( newPath ).c_str ())) return -1;
-	return rename ( oldPath, newPath );
+	if ( !oldPath || !newPath || !oldPath [ 0 ] || !newPath [ 0 ]) return -1;
+	STLString absoluteOld = this->GetAbsoluteFilePath ( oldPath );
+	STLString absoluteNew = this->GetAbsoluteFilePath ( newPath );
+	if ( this->IsVirtualPath ( absoluteOld.c_str ()) || this->IsVirtualPath ( absoluteNew.c_str ())) return -1;
+	return rename ( absoluteOld.c_str (), absoluteNew.c_str ());
 }
 
 int TQVfsFileSystem::Stat ( const char* path, TQFileStat& fileStat ) {

@@ -4,9 +4,9 @@
 #include "util/VEXOStream.h"
 
 //----------------------------------------------------------------//
-void VEXOStreamLink::Flush () {
+bool VEXOStreamLink::Flush () {
 	TQStream* target = this->Target ();
-	if ( target ) target->Flush ();
+	return !target || target->Flush ();
 }
 
 //----------------------------------------------------------------//

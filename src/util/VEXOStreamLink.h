@@ -17,7 +17,7 @@ public:
 	// Null when unlinked, or when the Lua stream's current stream has changed.
 	TQStream*		Target			() const;
 
-	void			Flush			() override;
+	bool			Flush			() override;
 	uint32_t		GetCaps			() override;
 	uint32_t		GetCursor		() override;
 	uint32_t		GetLength		() override;

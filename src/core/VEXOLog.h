@@ -81,6 +81,12 @@ enum {
 	VEXOParticleSystem_CountCapped_DD		= 46,
 	// A list's pair count asked for, and the pairs the deck reserves.
 	VEXOGfxQuadListDeck2D_PairsCapped_DD	= 47,
+	// The file a whole-file write was for, and what failed and why.
+	VEXO_FileWriteError_SS					= 60,
+	// The source, the destination, and what failed in the copy and why.
+	VEXOFileSystem_CopyFailed_SSS			= 61,
+	// The file, and why its bytes did not all arrive.
+	VEXO_FileReadError_SS					= 62,
 };
 
 // Reports a message through the current context's log manager, with the

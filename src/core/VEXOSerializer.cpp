@@ -5,7 +5,7 @@
 #include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaHold.h"
 #include "core/VEXOLuaRuntime.h"
-#include "foundation/TQFileStream.h"
+#include "foundation/TQAtomicFileWriter.h"
 #include "foundation/TQMemStream.h"
 
 #include <algorithm>
@@ -389,15 +389,17 @@ void VEXOSerializer::ScanTables ( VEXOLuaState& state ) {
 }
 
 //----------------------------------------------------------------//
+// A failed open keeps its message; what fails after it is the write, which
+// leaves the file that was there.
 bool VEXOSerializer::SerializeToFile ( const char* path, lua_State* L ) {
-	TQFileStream stream;
-	if ( !stream.OpenWrite ( path )) {
+	TQAtomicFileWriter stream;
+	if ( !stream.Open ( path )) {
 		VEXOLog ( L, VEXO_FileOpenError_S, path );
 		return false;
 	}
 	this->SerializeToStream ( stream );
-	if ( !stream.Close ()) {
-		VEXOLog ( L, VEXO_FileOpenError_S, path );
+	if ( !stream.Commit ()) {
+		VEXOLog ( L, VEXO_FileWriteError_SS, path, stream.GetFailure ().c_str ());
 		return false;
 	}
 	return true;

@@ -4,6 +4,7 @@
 
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaBinding.h"
+#include "foundation/TQAtomicFileWriter.h"
 #include "foundation/TQBase64Reader.h"
 #include "foundation/TQBase64Writer.h"
 #include "foundation/TQByteStream.h"
@@ -115,7 +116,11 @@ VEXO_LUA_FACTORY ( VEXODataBuffer, VEXOLockableBuffer ) {
 		uint32_t inflateMode = state.GetValue < uint32_t >( 3, NO_INFLATE );
 		int windowBits = state.GetValue < int >( 4, DEFAULT_WINDOW_BITS );
 
-		bool loaded = self->CheckReplaceable ( L ) && self->LoadFile ( fileName );
+		STLString failure;
+		bool loaded = self->CheckReplaceable ( L ) && self->LoadFile ( fileName, &failure );
+		if ( !failure.empty ()) {
+			VEXOLog ( L, VEXO_FileReadError_SS, fileName, failure.c_str ());
+		}
 		// A failed read leaves the old contents, which must not be inflated.
 		if ( loaded && InflatesOnLoad ( inflateMode, fileName )) {
 			self->Inflate ( windowBits );
@@ -141,6 +146,20 @@ VEXO_LUA_FACTORY ( VEXODataBuffer, VEXOLockableBuffer ) {
 			task->SetInflateOnLoad ( true, state.GetValue < bool >( 6, false ), state.GetValue < int >( 7, DEFAULT_WINDOW_BITS ));
 		}
 		task->Start ( *queue, *GetGlobal < VEXOMainThreadTaskSubscriber >());
+		return 1;
+	}
+
+	//----------------------------------------------------------------//
+	// buffer:save ( fileName )
+	static int _save ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXODataBuffer, "US" )
+		const char* fileName = state.GetValue < const char* >( 2, "" );
+		STLString failure;
+		bool saved = self->Save ( fileName, &failure );
+		if ( !saved ) {
+			VEXOLog ( L, VEXO_FileWriteError_SS, fileName, failure.c_str ());
+		}
+		state.Push ( saved );
 		return 1;
 	}
 
@@ -232,7 +251,7 @@ VEXO_LUA_FACTORY ( VEXODataBuffer, VEXOLockableBuffer ) {
 		Handler ( "inflate", _transform < INFLATE > ),
 		Handler ( "load", _load ),
 		Handler ( "loadAsync", _loadAsync ),
-		Method < &VEXODataBuffer::Save >( "save" ),
+		Handler ( "save", _save ),
 		Handler ( "saveAsync", _saveAsync ),
 		Handler ( "setString", _setString ),
 	};
@@ -421,15 +440,25 @@ bool VEXODataBuffer::Load ( const void* bytes, uint32_t size ) {
 }
 
 //----------------------------------------------------------------//
-bool VEXODataBuffer::LoadFile ( const char* fileName ) {
+bool VEXODataBuffer::LoadFile ( const char* fileName, STLString* failure ) {
 
 	TQFileStream file;
 	if ( !fileName || !file.Open ( fileName, TQFileStream::READ )) return false;
 
-	// The length is the file's when it was opened.
+	// Read by what arrives: the length an archive's entry claims may be
+	// anything, and only a read to that length is the whole file.
+	STLString text = file.ReadRest ();
+	if ( text.size () != file.GetLength ()) {
+		if ( failure ) {
+			failure->write ( "%zu of the %u bytes it claims arrived", text.size (), file.GetLength ());
+		}
+		return false;
+	}
 	TQLeanArray < unsigned char > bytes;
-	bytes.Init ( file.GetLength ());
-	bytes.Resize ( file.ReadBytes ( bytes.Data (), bytes.Size ()));
+	bytes.Init (( uint32_t )text.size ());
+	if ( bytes.Size ()) {
+		memcpy ( bytes.Data (), text.data (), bytes.Size ());
+	}
 
 	VEXOMutex::Scope lock ( this->mMutex );
 	if ( this->mStreamHolds ) return false;
@@ -453,16 +482,19 @@ void VEXODataBuffer::RemoveStreamHold () {
 }
 
 //----------------------------------------------------------------//
-// The lock is held for the whole write, so a buffer saved in the background
-// is never changed half-way.
-bool VEXODataBuffer::Save ( const char* fileName ) {
+// The lock is held while the bytes are written, so a buffer saved in the
+// background is never changed half-way; the flush to the disk and the
+// rename need it no more.
+bool VEXODataBuffer::Save ( const char* fileName, STLString* failure ) {
 
-	TQFileStream file;
-	if ( !fileName || !file.Open ( fileName, TQFileStream::READ_WRITE_NEW )) return false;
-
-	VEXOMutex::Scope lock ( this->mMutex );
-	bool written = file.WriteBytes ( this->mBytes.Data (), this->mBytes.Size ()) == this->mBytes.Size ();
-	return file.Close () && written;
+	TQAtomicFileWriter file;
+	if ( file.Open ( fileName )) {
+		VEXOMutex::Scope lock ( this->mMutex );
+		file.WriteBytes ( this->mBytes.Data (), this->mBytes.Size ());
+	}
+	if ( file.Commit ()) return true;
+	if ( failure ) *failure = file.GetFailure ();
+	return false;
 }
 
 //----------------------------------------------------------------//

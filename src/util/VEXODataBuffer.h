@@ -9,6 +9,7 @@
 
 #include "core/VEXOLuaBinding.h"
 #include "core/VEXOLockableBuffer.h"
+#include "foundation/STLString.h"
 #include "foundation/TQLeanArray.h"
 #include "util/VEXOMutex.h"
 
@@ -61,16 +62,18 @@ public:
 	// Replaces the contents by a copy of the bytes; a size of 0 empties the
 	// buffer. False, contents unchanged, while a stream holds the buffer.
 	bool			Load				( const void* bytes, uint32_t size );
-	// Replaces the contents by the whole file of the virtual file system;
-	// false (contents unchanged) when it cannot be opened or a stream holds
-	// the buffer.
-	bool			LoadFile			( const char* fileName );
+	// Replaces the contents by the whole file of the virtual file system,
+	// read by what arrives; false (contents unchanged) when it cannot be
+	// opened, fewer bytes arrive than it claims (failure then says so), or a
+	// stream holds the buffer.
+	bool			LoadFile			( const char* fileName, STLString* failure = nullptr );
 	// Holds the lock until Unlock; the bytes stay valid until then.
 	void			Lock				( const void** bytes, uint32_t* size ) override;
-	// Creates the missing folders and replaces the file; false when the file
-	// cannot be opened, written in full or closed cleanly.
 	void			RemoveStreamHold	();
-	bool			Save				( const char* fileName );
+	// Creates the missing folders and replaces the file whole through a
+	// TQAtomicFileWriter; false, the old file left as it was and failure
+	// given what went wrong, when the file cannot be written in full.
+	bool			Save				( const char* fileName, STLString* failure = nullptr );
 	void			Unlock				() override;
 
 private:

@@ -15,10 +15,10 @@ void VEXODataIOTask::Execute () {
 
 	switch ( this->mAction ) {
 		case SAVE:
-			this->mSucceeded = this->mDataBuffer->Save ( this->mFileName.c_str ());
+			this->mSucceeded = this->mDataBuffer->Save ( this->mFileName.c_str (), &this->mFailure );
 			break;
 		case LOAD:
-			this->mSucceeded = this->mDataBuffer->LoadFile ( this->mFileName.c_str ());
+			this->mSucceeded = this->mDataBuffer->LoadFile ( this->mFileName.c_str (), &this->mFailure );
 			if ( this->mSucceeded && this->mInflate && this->mInflateOnWorker ) {
 				this->mDataBuffer->Inflate ( this->mWindowBits );
 			}
@@ -39,8 +39,13 @@ void VEXODataIOTask::Init ( const char* fileName, VEXODataBuffer* buffer, uint32
 
 //----------------------------------------------------------------//
 // The callback gets the buffer and whether the load or save worked. A failed
-// read never inflates: the buffer still holds its previous contents.
+// read never inflates: the buffer still holds its previous contents. What
+// failed on the worker is logged here, on the main thread.
 void VEXODataIOTask::Publish () {
+
+	if ( !this->mFailure.empty ()) {
+		VEXOLog ( nullptr, this->mAction == SAVE ? VEXO_FileWriteError_SS : VEXO_FileReadError_SS, this->mFileName.c_str (), this->mFailure.c_str ());
+	}
 
 	if ( this->mAction == LOAD && this->mSucceeded && this->mInflate && !this->mInflateOnWorker ) {
 		this->mDataBuffer->Inflate ( this->mWindowBits );

@@ -44,4 +44,6 @@ private:
 	// Written by Execute on the worker, read by Publish once the subscriber
 	// has the task.
 	bool			mSucceeded = false;
+	// What went wrong in a failed save or read, logged by Publish.
+	STLString		mFailure;
 };

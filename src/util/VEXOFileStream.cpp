@@ -4,11 +4,22 @@
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaBinding.h"
 
+#include <cstdio>
+#include <cstring>
+
 //================================================================//
 // lua
 //================================================================//
 
 VEXO_LUA_FACTORY ( VEXOFileStream, VEXOStream ) {
+
+	//----------------------------------------------------------------//
+	// fileStream:close ()
+	static int _close ( lua_State* L ) {
+		VEXO_LUA_SETUP ( VEXOFileStream, "U" )
+		state.Push ( self->Close ( L ));
+		return 1;
+	}
 
 	//----------------------------------------------------------------//
 	// fileStream:open ( fileName [, mode ] )
@@ -29,7 +40,7 @@ VEXO_LUA_FACTORY ( VEXOFileStream, VEXOStream ) {
 	};
 
 	static constexpr VEXOLuaRow METHODS [] = {
-		Method < &VEXOFileStream::Close >( "close" ),
+		Handler ( "close", _close ),
 		Handler ( "open", _open ),
 	};
 };
@@ -39,16 +50,26 @@ VEXO_LUA_FACTORY ( VEXOFileStream, VEXOStream ) {
 //================================================================//
 
 //----------------------------------------------------------------//
-void VEXOFileStream::Close () {
+// A write that failed reports here, where bytes the C library had buffered
+// reach the file at the latest.
+bool VEXOFileStream::Close ( lua_State* L ) {
 
-	this->mFileStream.Close ();
+	bool wasOpen = this->mFileStream.GetCaps () != 0;
+	bool closed = this->mFileStream.Close ();
 	this->SetStream ( nullptr );
+	if ( wasOpen && this->mFileStream.GetWriteError ()) {
+		char reason [ 256 ];
+		snprintf ( reason, sizeof ( reason ), "bytes written to it did not all reach it: %s", strerror ( this->mFileStream.GetWriteError ()));
+		VEXOLog ( L, VEXO_FileWriteError_SS, this->mFileName.c_str (), reason );
+	}
+	return closed;
 }
 
 //----------------------------------------------------------------//
 bool VEXOFileStream::Open ( const char* fileName, uint32_t mode ) {
 
 	this->Close ();
+	this->mFileName = fileName ? fileName : "";
 	bool opened = this->mFileStream.Open ( fileName, mode );
 	this->SetStream ( &this->mFileStream );
 	return opened;

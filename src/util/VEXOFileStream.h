@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/VEXOLuaBinding.h"
+#include "foundation/STLString.h"
 #include "foundation/TQFileStream.h"
 #include "util/VEXOStream.h"
 
@@ -22,11 +23,14 @@ public:
 					VEXOFileStream		();
 					~VEXOFileStream		() override;
 
-	void			Close				();
+	// False when nothing was open or bytes written did not all reach the
+	// file, which is then logged, with the script's trace when L is given.
+	bool			Close				( lua_State* L = nullptr );
 	// The stream stays attached to the file stream even when the file could
 	// not be opened: it then reads and writes nothing.
 	bool			Open				( const char* fileName, uint32_t mode );
 
 private:
 	TQFileStream	mFileStream;
+	STLString		mFileName;
 };

@@ -30,9 +30,13 @@ VEXO_LUA_SINGLETON ( VEXOFileSystem, VEXOLuaObject ) {
 		const char* source = state.IsType ( 1, LUA_TSTRING ) ? state.GetValue < const char* >( 1, "" ) : nullptr;
 		const char* destination = state.IsType ( 2, LUA_TSTRING ) ? state.GetValue < const char* >( 2, "" ) : nullptr;
 		const char* refusal = nullptr;
-		bool copied = TQFileSys::Copy ( source, destination, &refusal );
+		STLString failure;
+		bool copied = TQFileSys::Copy ( source, destination, &refusal, &failure );
 		if ( refusal ) {
 			VEXOLog ( L, VEXOFileSystem_CopyRefused_SSS, source ? source : "", destination ? destination : "", refusal );
+		}
+		else if ( !copied ) {
+			VEXOLog ( L, VEXOFileSystem_CopyFailed_SSS, source, destination, failure.c_str ());
 		}
 		state.Push ( copied );
 		return 1;

@@ -75,13 +75,13 @@ VEXO_LUA_BASE ( VEXOStream, VEXOLuaObject ) {
 
 	//----------------------------------------------------------------//
 	// stream:flush ()
+	// False when bytes written before could not all reach the file.
 	static int _flush ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOStream, "U" )
 		TQStream* stream = self->GetStream ();
-		if ( stream ) {
-			stream->Flush ();
-		}
-		return 0;
+		if ( !stream ) return 0;
+		state.Push ( stream->Flush ());
+		return 1;
 	}
 
 	//----------------------------------------------------------------//

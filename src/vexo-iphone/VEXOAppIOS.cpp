@@ -7,7 +7,7 @@
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaRuntime.h"
 #include "core/VEXOWeakPtr.h"
-#include "foundation/TQFileStream.h"
+#include "foundation/TQAtomicFileWriter.h"
 #include "foundation/TQFileSys.h"
 #include "gfx/image/VEXOImage.h"
 #include "platform/VEXOApplication.h"
@@ -202,8 +202,8 @@ void VEXOAppIOS::RegisterLogMessages () {
 }
 
 //----------------------------------------------------------------//
-// Written to a file beside its final name first, so no script ever finds
-// half a picture there.
+// Written through an atomic file writer, so no script ever finds half a
+// picture there.
 bool VEXOAppIOS::SavePicture ( const VEXOPickedImage& image, std::string& path ) {
 
 	VEXOApplication* application = VEXOApplication::Shared ();
@@ -215,7 +215,6 @@ bool VEXOAppIOS::SavePicture ( const VEXOPickedImage& image, std::string& path )
 	uuid_unparse_upper ( uuid, name );
 	path = folder + "/" + name + ".PNG";
 	if ( folder.empty () || !TQFileSys::AffirmPath ( folder.c_str ())) return false;
-	std::string partial = path + ".partial";
 
 	VEXOImage* picture = new VEXOImage ();
 	picture->Retain ();
@@ -223,17 +222,10 @@ bool VEXOAppIOS::SavePicture ( const VEXOPickedImage& image, std::string& path )
 		? picture->Init ( image.mPixels.data (), image.mWidth, image.mHeight, TQColor::COLOR_FMT_RGBA_8888 ) && image.mPixels.size () == ( size_t )image.mWidth * image.mHeight * 4
 		: picture->Load ( image.mPath.c_str (), 0 );
 
-	bool written = false;
-	if ( read ) {
-		TQFileStream file;
-		written = file.OpenWrite ( partial.c_str ()) && picture->WritePNG ( file );
-		file.Close ();
-	}
+	TQAtomicFileWriter file;
+	bool written = read && file.Open ( path.c_str ()) && picture->WritePNG ( file ) && file.Commit ();
 	picture->Release ();
-
-	if ( written && TQFileSys::Rename ( partial.c_str (), path.c_str ())) return true;
-	TQFileSys::DeleteFile ( partial.c_str ());
-	return false;
+	return written;
 }
 
 //----------------------------------------------------------------//

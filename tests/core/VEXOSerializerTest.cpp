@@ -2,6 +2,7 @@
 #include "core/VEXOSerializer.h"
 
 #include "VEXOLuaFixture.h"
+#include "foundation/FailingTargets.h"
 
 #include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaRegistration.h"
@@ -267,6 +268,19 @@ TEST_F ( VEXOSerializerTest, SingletonsAndRootsKeepTheirOrder ) {
 	// A second export writes the graph again, without the objects' state.
 	EXPECT_EQ ( this->Eval ( "again:find ( 'initObject', 1, true )" ), "nil" );
 	EXPECT_EQ ( this->Eval ( "select ( 2, reload ( again ))[ 1 ]" ), "second" );
+}
+
+// The file is written whole or not at all; what failed is the write.
+TEST_F ( VEXOSerializerTest, AFailedExportLeavesTheOldFileAndSaysTheWriteFailed ) {
+	ASSERT_TRUE ( this->RunLua ( "big = { string.rep ( 'x', 10 * 1024 * 1024 ) }" ));
+	FailingTargets::Run ([ this ]( const std::string& path ) {
+		std::string script = "written = VEXOSerializer.serializeToFile ( '" + path + "', big )";
+		EXPECT_TRUE ( this->RunLua ( script.c_str ()));
+		std::string log = this->TakeLog ();
+		EXPECT_NE ( log.find ( "Couldn't write file '" + path + "': the write failed" ), std::string::npos ) << log;
+		EXPECT_EQ ( log.find ( "Couldn't open file" ), std::string::npos ) << log;
+		return this->Eval ( "written" ) == "true";
+	});
 }
 
 TEST_F ( VEXOSerializerTest, ExportsFilesAndLoadsTheOlderFormat ) {

@@ -47,6 +47,29 @@ frames.run ( check, "tasks", {
 		os.remove ( folder )
 	end },
 
+	{ "an archive's entry that claims more than it holds loads nothing, at once or in the background", function ()
+		local folder = scratchFolder ()
+		VEXOFileSystem.affirmPath ( folder )
+		check.writeZip ( folder .. "lying.zip", {{ "save.bin", "a line, not four gigabytes\n", 0xFFFFFFF0 }})
+		check.equal ( VEXOFileSystem.mountVirtualDirectory ( folder .. "pack/", folder .. "lying.zip" ), true )
+		local buffer = VEXODataBuffer.new ()
+		buffer:setString ( "old" )
+		local log = check.captureLog ( function ()
+			check.equal ( buffer:load ( folder .. "pack/save.bin" ), false )
+		end )
+		check.contains ( log, "save.bin': " )
+		check.contains ( log, "of the 4294967280 bytes it claims arrived" )
+		check.equal ( buffer:getString (), "old" )
+
+		local result
+		buffer:loadAsync ( folder .. "pack/save.bin", VEXOTaskThread.new (), function ( _, ok ) result = ok end )
+		frames.waitFor ( function () return result ~= nil end, "the background load" )
+		check.equal ( result, false )
+		check.equal ( buffer:getString (), "old" )
+		VEXOFileSystem.mountVirtualDirectory ( folder .. "pack/" )
+		VEXOFileSystem.deleteDirectory ( folder, true )
+	end },
+
 	{ "compressed files inflate on the worker or before the callback", function ()
 		local folder = scratchFolder ()
 		local text = string.rep ( "inflated ", 30 )

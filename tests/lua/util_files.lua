@@ -152,6 +152,69 @@ check.run ( "util_files", {
 		check.equal ( fs.deleteDirectory ( folder, true ), true )
 	end },
 
+	{ "a copy's temporary is a file of its own, never the source, and long names copy", function ()
+		local folder = scratchFolder ()
+		writeFile ( folder .. "slot.partial", "the partial save" )
+		writeFile ( folder .. "slot", "the old slot" )
+		check.equal ( fs.copy ( folder .. "slot.partial", folder .. "slot" ), true )
+		check.equal ( readFile ( folder .. "slot.partial" ), "the partial save" )
+		check.equal ( readFile ( folder .. "slot" ), "the partial save" )
+		local long = string.rep ( "s", 250 )
+		check.equal ( fs.copy ( folder .. "slot", folder .. long ), true )
+		check.equal ( readFile ( folder .. long ), "the partial save" )
+		check.equal ( sorted ( fs.listFiles ( folder )), long .. ",slot,slot.partial" )
+		-- A target that cannot take the bytes says what failed.
+		local log = check.captureLog ( function ()
+			check.equal ( fs.copy ( folder .. "slot", "/dev/full" ), false )
+		end )
+		check.contains ( log, "was not copied to '/dev/full': the write failed: No space left on device" )
+		check.equal ( fs.deleteDirectory ( folder, true ), true )
+	end },
+
+	{ "renames and removes inside a mounted archive's folder reach the game's own files", function ()
+		local folder = scratchFolder ()
+		local game = folder .. "game/"
+		check.writeZip ( folder .. "data.zip", {{ "levels/one/map.txt", "map" }})
+		check.equal ( fs.mountVirtualDirectory ( game .. "data/", folder .. "data.zip" ), true )
+		writeFile ( game .. "save.txt", "the game's save" )
+		writeFile ( game .. "old.txt", "old" )
+		fs.affirmPath ( game .. "empty/" )
+		local saved = fs.getWorkingDirectory ()
+		check.equal ( fs.setWorkingDirectory ( game .. "data/levels/one/" ), true )
+		local done = {
+			fs.rename ( "../../../save.txt", "../../../save2.txt" ),
+			fs.deleteFile ( "../../../old.txt" ),
+			fs.deleteDirectory ( "../../../empty" ),
+			not fs.rename ( "../../../save2.txt", "map2.txt" ),
+		}
+		check.equal ( fs.setWorkingDirectory ( saved ), true )
+		check.equal ( table.concat ( { tostring ( done [ 1 ]), tostring ( done [ 2 ]), tostring ( done [ 3 ]), tostring ( done [ 4 ]) }, "," ), "true,true,true,true" )
+		check.equal ( sorted ( fs.listFiles ( game )), "save2.txt" )
+		check.equal ( sorted ( fs.listDirectories ( game )), "data" )
+		check.equal ( readFile ( game .. "save2.txt" ), "the game's save" )
+		check.equal ( fs.mountVirtualDirectory ( game .. "data/" ), true )
+		check.equal ( fs.deleteDirectory ( folder, true, true ), true )
+	end },
+
+	{ "a file stream that cannot take its bytes says so at flush and close", function ()
+		local file = VEXOFileStream.new ()
+		check.equal ( file:open ( "/dev/full", VEXOFileStream.WRITE ), true )
+		check.equal ( file:write ( "lost" ), 4, "the C library buffers the bytes" )
+		check.equal ( file:flush (), false )
+		local log = check.captureLog ( function ()
+			check.equal ( file:close (), false )
+		end )
+		check.contains ( log, "Couldn't write file '/dev/full': bytes written to it did not all reach it: No space left on device" )
+
+		local folder = scratchFolder ()
+		check.equal ( file:open ( folder .. "fine.txt", VEXOFileStream.READ_WRITE_NEW ), true )
+		file:write ( "kept" )
+		check.equal ( file:flush (), true )
+		check.equal ( file:close (), true )
+		check.equal ( readFile ( folder .. "fine.txt" ), "kept" )
+		check.equal ( fs.deleteDirectory ( folder, true ), true )
+	end },
+
 	{ "randSFMT draws within its range", function ()
 		local ranges = {
 			{ {}, 0, 1 },

@@ -1,14 +1,22 @@
 // Data buffer loading, saving, the compressed-name rule and in-place transforms.
 #include "util/VEXODataBuffer.h"
 
+#include "foundation/FailingTargets.h"
 #include "foundation/ScratchDir.h"
+#include "foundation/TQFileSys.h"
 #include "foundation/TQHexReader.h"
 #include "foundation/TQHexWriter.h"
+#include "foundation/VfsTestFixture.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -99,6 +107,82 @@ TEST ( VEXODataBuffer, SaveCreatesFoldersAndReportsWhatCannotBeWritten ) {
 	// only when they are flushed at the close.
 	buffer.Load ( "x", 1 );
 	EXPECT_FALSE ( buffer.Save ( "/dev/full" ));
+}
+
+TEST ( VEXODataBuffer, AFailedSaveLeavesTheOldFileWhole ) {
+
+	std::vector < uint8_t > noise = ZipTestWriter::Noise ( FailingTargets::NEW_SIZE, 11 );
+	VEXODataBuffer buffer;
+	buffer.Load ( noise.data (), ( uint32_t )noise.size ());
+	FailingTargets::Run ([ & ]( const std::string& path ) {
+		STLString failure;
+		bool saved = buffer.Save ( path.c_str (), &failure );
+		EXPECT_NE ( failure.find ( "the write failed" ), std::string::npos ) << failure;
+		return saved;
+	});
+}
+
+// A save killed at any moment leaves the old file or the new one. The child
+// saves until the parent sees the new bytes on their way (the sibling has
+// grown), then dies where it stands.
+TEST ( VEXODataBuffer, ASaveKilledHalfWayLeavesTheOldOrTheNewFile ) {
+
+	ScratchDir dir;
+	std::string path = dir / "save.bin";
+	std::vector < uint8_t > oldBytes = ZipTestWriter::Noise ( 1u << 20, 1 );
+	std::vector < uint8_t > newBytes = ZipTestWriter::Noise ( 64u << 20, 2 );
+	ASSERT_TRUE ( ScratchDir::WriteFile ( path, std::string ( oldBytes.begin (), oldBytes.end ())));
+
+	for ( int round = 0; round < 3; ++round ) {
+		pid_t child = fork ();
+		ASSERT_GE ( child, 0 );
+		if ( child == 0 ) {
+			VEXODataBuffer buffer;
+			buffer.Load ( newBytes.data (), ( uint32_t )newBytes.size ());
+			for ( ;; ) buffer.Save ( path.c_str ());
+		}
+		bool underWay = false;
+		auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds ( 60 );
+		while ( !underWay && ( std::chrono::steady_clock::now () < deadline )) {
+			for ( const std::string& name : FailingTargets::Names ( dir.Path ())) {
+				struct stat sibling;
+				underWay = underWay || (( name != "save.bin" ) && ( stat (( dir / name ).c_str (), &sibling ) == 0 ) && ( sibling.st_size > ( 1 << 20 )));
+			}
+			if ( !underWay ) std::this_thread::sleep_for ( std::chrono::milliseconds ( 1 ));
+		}
+		kill ( child, SIGKILL );
+		waitpid ( child, nullptr, 0 );
+		EXPECT_TRUE ( underWay ) << "the save never began";
+
+		std::string saved = ScratchDir::ReadFile ( path );
+		bool whole = ( saved == std::string ( oldBytes.begin (), oldBytes.end ())) || ( saved == std::string ( newBytes.begin (), newBytes.end ()));
+		EXPECT_TRUE ( whole ) << "a fragment of " << saved.size () << " bytes";
+	}
+}
+
+typedef VfsTestFixture VEXODataBufferFiles;
+
+// The entry claims 0xFFFFFFF0 bytes and holds a line: nothing is sized by
+// the claim, and the load fails as soon as the bytes run out.
+TEST_F ( VEXODataBufferFiles, AnArchiveEntryThatClaimsMoreThanItHoldsLoadsNothing ) {
+
+	ZipTestWriter zip;
+	zip.Add ( "save.bin", "a line, not four gigabytes\n" );
+	std::vector < uint8_t > bytes = zip.Build ();
+	for ( const ZipTestWriter::Entry& entry : zip.mEntries ) {
+		ZipTestWriter::Patch32 ( bytes, entry.mLocalAddr + 22, 0xFFFFFFF0 );
+		ZipTestWriter::Patch32 ( bytes, entry.mCentralAddr + 24, 0xFFFFFFF0 );
+	}
+	std::string archive = this->mDir / "lying.zip";
+	ASSERT_TRUE ( ZipTestWriter::Save ( archive, bytes ));
+	ASSERT_TRUE ( TQFileSys::MountVirtual ( "pack", archive.c_str ()));
+
+	VEXODataBuffer buffer;
+	buffer.Load ( "old", 3 );
+	STLString failure;
+	EXPECT_FALSE ( buffer.LoadFile ( "pack/save.bin", &failure ));
+	EXPECT_NE ( failure.find ( "of the 4294967280 bytes it claims arrived" ), std::string::npos ) << failure;
+	EXPECT_EQ ( Contents ( buffer ), "old" );
 }
 
 TEST ( VEXODataBuffer, EncodeAndDecodeReplaceTheContents ) {

@@ -6,6 +6,7 @@
 #include "core/VEXOLockableBuffer.h"
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaBinding.h"
+#include "foundation/TQAtomicFileWriter.h"
 #include "foundation/TQByteStream.h"
 #include "foundation/TQFileStream.h"
 #include "foundation/TQStream.h"
@@ -283,18 +284,23 @@ VEXO_LUA_FACTORY ( VEXOImage, VEXOLuaObject ) {
 		const char* fileName = state.GetValue < const char* >( 2, "" );
 		if ( !self->IsOK ()) {
 			VEXOLog ( L, VEXOImage_WriteError_S, "the image is empty" );
-			return 0;
+			state.Push ( false );
+			return 1;
 		}
-		TQFileStream file;
-		if ( !file.OpenWrite ( fileName )) {
+		TQAtomicFileWriter file;
+		if ( !file.Open ( fileName )) {
 			VEXOLog ( L, VEXO_FileOpenError_S, fileName );
-			return 0;
+			state.Push ( false );
+			return 1;
 		}
-		// A failed write has logged why; a failed close lost buffered bytes.
-		if ( self->WritePNG ( file, L ) && !file.Close ()) {
-			VEXOLog ( L, VEXOImage_WriteError_S, fileName );
+		// A failed encoding has logged why; a failed write says what failed.
+		// Either way the file that was there stays.
+		bool written = self->WritePNG ( file, L ) && file.Commit ();
+		if ( !written && !file.GetFailure ().empty ()) {
+			VEXOLog ( L, VEXO_FileWriteError_SS, fileName, file.GetFailure ().c_str ());
 		}
-		return 0;
+		state.Push ( written );
+		return 1;
 	}
 
 	static constexpr VEXOLuaConst CONSTANTS [] = {

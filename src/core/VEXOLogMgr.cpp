@@ -67,7 +67,7 @@ const BuiltInMessage BUILT_IN_MESSAGES [] = {
 	{ VEXOFileSystem_CopyRefused_SSS,		nullptr,								VEXOLogMgr::LOG_ERROR,		"FILE SYSTEM: '%s' was not copied to '%s': %s; nothing was changed" },
 	{ VEXOParticleSystem_CountCapped_DD,	nullptr,								VEXOLogMgr::LOG_WARNING,	"PARTICLES: %u particles asked for at once; the system reserves %u, and no more are pushed" },
 	{ VEXOGfxQuadListDeck2D_PairsCapped_DD,	nullptr,								VEXOLogMgr::LOG_WARNING,	"DECK: a list of %u pairs asked for; the deck reserves %u, the most a list takes" },
-	{ VEXO_FileWriteError_SS,				nullptr,								VEXOLogMgr::LOG_ERROR,		"Couldn't write file '%s': %s; a file that was there is left as it was" },
+	{ VEXO_FileWriteError_SS,				nullptr,								VEXOLogMgr::LOG_ERROR,		"Couldn't write file '%s': %s" },
 	{ VEXOFileSystem_CopyFailed_SSS,		nullptr,								VEXOLogMgr::LOG_ERROR,		"FILE SYSTEM: '%s' was not copied to '%s': %s; a file the copy would have replaced is left as it was" },
 	{ VEXO_FileReadError_SS,				nullptr,								VEXOLogMgr::LOG_ERROR,		"Couldn't read file '%s': %s" },
 };

@@ -148,6 +148,11 @@ bool TQAtomicFileWriter::Open ( const char* path ) {
 		this->Fail ( "the file could not be opened", EROFS );
 		return false;
 	}
+	// A name ending in '/' is a folder's, whatever stands there.
+	if ( absolutePath.back () == '/' ) {
+		this->Fail ( "the file could not be opened", EISDIR );
+		return false;
+	}
 	errno = 0;
 	if ( tq_affirm_path ( TQVfsFileSystem::TruncateFilename ( absolutePath.c_str ()).c_str ()) != 0 ) {
 		this->Fail ( "its folder could not be made", errno ? errno : ENOENT );

@@ -112,7 +112,10 @@ bool TQFileSys::Copy ( const char* source, const char* destination, const char**
 	STLString destinationDir = GetAbsoluteDirPath ( destination );
 	STLString sourceDir = GetAbsoluteDirPath ( source );
 	STLString savedPath = GetCurrentPath ();
-	if ( !AffirmPath ( destinationDir.c_str ()) || !SetCurrentPath ( sourceDir.c_str ())) return false;
+	if ( !AffirmPath ( destinationDir.c_str ()) || !SetCurrentPath ( sourceDir.c_str ())) {
+		if ( failure ) *failure = "the folders could not be made or entered";
+		return false;
+	}
 
 	EntryList entries;
 	bool copied = ListWorkingDir ( entries );

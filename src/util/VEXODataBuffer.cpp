@@ -446,8 +446,9 @@ bool VEXODataBuffer::LoadFile ( const char* fileName, STLString* failure ) {
 	if ( !fileName || !file.Open ( fileName, TQFileStream::READ )) return false;
 
 	// Read by what arrives: the length an archive's entry claims may be
-	// anything, and only a read to that length is the whole file.
-	STLString text = file.ReadRest ();
+	// anything. The length is the file's when it was opened, and only a read
+	// to that length is the whole file.
+	STLString text = file.ReadRest ( file.GetLength ());
 	if ( text.size () != file.GetLength ()) {
 		if ( failure ) {
 			failure->write ( "%zu of the %u bytes it claims arrived", text.size (), file.GetLength ());

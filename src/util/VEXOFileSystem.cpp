@@ -36,7 +36,7 @@ VEXO_LUA_SINGLETON ( VEXOFileSystem, VEXOLuaObject ) {
 			VEXOLog ( L, VEXOFileSystem_CopyRefused_SSS, source ? source : "", destination ? destination : "", refusal );
 		}
 		else if ( !copied ) {
-			VEXOLog ( L, VEXOFileSystem_CopyFailed_SSS, source, destination, failure.c_str ());
+			VEXOLog ( L, VEXOFileSystem_CopyFailed_SSS, source, destination, failure.empty () ? "it could not be copied" : failure.c_str ());
 		}
 		state.Push ( copied );
 		return 1;

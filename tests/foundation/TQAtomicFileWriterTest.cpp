@@ -66,6 +66,8 @@ TEST_F ( TQAtomicFileWriterTest, ReplacesTheFileWholeKeepingItsModeAndLinks ) {
 	ASSERT_TRUE ( TQFileSys::MountVirtual ( "assets", this->SaveZip ( "a.zip", zip ).c_str ()));
 	EXPECT_FALSE ( WriteWhole ( "assets/inside.txt", "x" ));
 	EXPECT_FALSE ( WriteWhole ( "", "x" ));
+	EXPECT_FALSE ( WriteWhole ( "folder/", "x" ));
+	EXPECT_FALSE ( TQFileSys::CheckFileExists ( "folder" ));
 }
 
 TEST_F ( TQAtomicFileWriterTest, SiblingNamesAreHiddenUniqueAndWithinTheNameLimit ) {

@@ -162,7 +162,7 @@ check.run ( "util_files", {
 		local long = string.rep ( "s", 250 )
 		check.equal ( fs.copy ( folder .. "slot", folder .. long ), true )
 		check.equal ( readFile ( folder .. long ), "the partial save" )
-		check.equal ( sorted ( fs.listFiles ( folder )), long .. ",slot,slot.partial" )
+		check.equal ( sorted ( fs.listFiles ( folder )), "slot,slot.partial," .. long )
 		-- A target that cannot take the bytes says what failed.
 		local log = check.captureLog ( function ()
 			check.equal ( fs.copy ( folder .. "slot", "/dev/full" ), false )

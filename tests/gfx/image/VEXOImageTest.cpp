@@ -3,6 +3,7 @@
 // and the editing and resampling operations.
 #include "core/VEXOLockableBuffer.h"
 #include "core/VEXOLuaFixture.h"
+#include "foundation/FailingTargets.h"
 #include "foundation/TQByteStream.h"
 #include "foundation/TQFileStream.h"
 #include "foundation/TQFileSys.h"
@@ -10,6 +11,7 @@
 #include "foundation/VfsTestFixture.h"
 #include "gfx/ImageFileWriter.h"
 #include "gfx/image/VEXOImage.h"
+#include "gfx/image/VXHGfxImage.h"
 
 #include <gtest/gtest.h>
 
@@ -581,6 +583,23 @@ TEST_F ( ImageTest, PngRoundTripsEveryFormat ) {
 			}
 		}
 	}
+}
+
+// Noise does not compress, so the file outgrows both failing targets.
+TEST_F ( ImageTest, AFailedWritePNGLeavesTheOldFileAndAnswersFalse ) {
+	VXHGfxImageContextInit ();
+	ASSERT_TRUE ( this->RunLua ( "image = VEXOImage.new (); image:init ( 1800, 1800 )" ));
+	VEXOImage* image = this->Global < VEXOImage >( "image" );
+	ASSERT_NE ( image, nullptr );
+	std::vector < uint8_t > noise = ZipTestWriter::Noise ( image->GetBitmapSize (), 9 );
+	memcpy ( image->GetBitmap (), noise.data (), noise.size ());
+	FailingTargets::Run ([ this ]( const std::string& path ) {
+		std::string script = "written = image:writePNG ( '" + path + "' )";
+		EXPECT_TRUE ( this->RunLua ( script.c_str ()));
+		std::string log = this->TakeLog ();
+		EXPECT_NE ( log.find ( "Couldn't write file '" + path + "': the write failed" ), std::string::npos ) << log;
+		return this->Eval ( "written" ) == "true";
+	});
 }
 
 TEST_F ( ImageTest, WritingAnEmptyImageIsRefused ) {

@@ -18,7 +18,7 @@ class VEXOBox2DFixture;
 // Log messages of the bodies, registered by VXHBox2DContextInit.
 enum {
 	// The vertices a polygon was given, and the most it takes.
-	VEXOBox2DBody_PolygonCapped_DD	= 140,
+	VEXOBox2DBody_PolygonCapped_DD	= 111,
 };
 
 class VEXOBox2DBody final : public VEXOBox2DWorldItem, public VEXOTransformBase {

@@ -90,7 +90,7 @@ VEXO_LUA_FACTORY ( VEXOKwobSampleBuffer, VEXOLuaObject ) {
 	//----------------------------------------------------------------//
 	// buffer:setRawData ( bytes, byteCount [, startIndex ] )
 	// Signed 16-bit little-endian samples, written from sample startIndex
-	// (counted from 0).
+	// (counted from 0, so that a call without it starts at the first sample).
 	static int _setRawData ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOKwobSampleBuffer, "USNn" )
 
@@ -99,7 +99,7 @@ VEXO_LUA_FACTORY ( VEXOKwobSampleBuffer, VEXOLuaObject ) {
 		size_t length = 0;
 		const char* bytes = lua_tolstring ( L, 2, &length );
 		size_t byteCount = std::min ( state.GetValue < size_t >( 3, 0 ), length );
-		size_t start = state.GetValue < size_t >( 4, 1 );
+		size_t start = state.GetValue < size_t >( 4, 0 );
 		size_t total = self->mSamples->size ();
 		if (( start >= total ) || ( byteCount / 2 == 0 )) return 0;
 

@@ -150,6 +150,11 @@ VEXO_LUA_FACTORY ( VEXOBox2DBody, VEXOTransformBase ) {
 		TQVec2D vertices [ b2_maxPolygonVertices ];
 		uint32_t count;
 		if ( !VEXOBox2DFixture::LoadVerts ( state, 2, vertices, b2_maxPolygonVertices, count )) return 0;
+		// The shape would not be the one the script drew.
+		size_t asked = lua_istable ( L, 2 ) ? lua_objlen ( L, 2 ) / 2 : 0;
+		if ( asked > b2_maxPolygonVertices ) {
+			VEXOLog ( L, VEXOBox2DBody_PolygonCapped_DD, ( unsigned )asked, ( unsigned )b2_maxPolygonVertices );
+		}
 		return PushFixture ( state, self->AddPolygon ( vertices, count, L ));
 	}
 

@@ -15,6 +15,12 @@
 class b2Shape;
 class VEXOBox2DFixture;
 
+// Log messages of the bodies, registered by VXHBox2DContextInit.
+enum {
+	// The vertices a polygon was given, and the most it takes.
+	VEXOBox2DBody_PolygonCapped_DD	= 111,
+};
+
 class VEXOBox2DBody final : public VEXOBox2DWorldItem, public VEXOTransformBase {
 	VEXO_LUA_CLASS
 public:

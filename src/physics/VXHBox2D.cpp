@@ -1,6 +1,7 @@
 // VXHBox2D: the physics layer's start-up.
 #include "physics/VXHBox2D.h"
 
+#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaRegistration.h"
 #include "physics/VEXOBox2DArbiter.h"
 #include "physics/VEXOBox2DBody.h"
@@ -44,6 +45,9 @@ const VEXOLuaClassRow CLASSES [] = {
 
 //----------------------------------------------------------------//
 void VXHBox2DContextInit () {
+
+	VEXOLogMgr* logMgr = AffirmGlobal < VEXOLogMgr >();
+	logMgr->RegisterLogMessage ( VEXOBox2DBody_PolygonCapped_DD, VEXOLogMgr::LOG_WARNING, "BOX2D WARNING: a polygon of %u vertices asked for; a polygon takes at most %u, and only the first are used" );
 
 	VEXOLuaStartup startup;
 	startup.Add ( CLASSES );

@@ -357,9 +357,10 @@ void VEXOSim::SetClock ( TQDeviceClock clock ) {
 }
 
 //----------------------------------------------------------------//
+// An endless step would never be reached by the clock: no step would run again.
 void VEXOSim::SetStep ( double step ) {
 
-	if ( step > 0.0 ) {
+	if (( step > 0.0 ) && std::isfinite ( step )) {
 		this->mStep = step;
 	}
 }

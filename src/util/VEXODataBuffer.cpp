@@ -41,12 +41,17 @@ TQLeanArray < unsigned char > TakeBytes ( TQMemStream& stream ) {
 //----------------------------------------------------------------//
 // The load or save task for a buffer's background method, bound to Lua and
 // pushed as the method's result, with the callback at index 4. Null, with
-// nothing pushed, when argument 3 is not a queue or the data layer was never
-// started in this context.
+// nothing pushed, when argument 3 is not a task thread or the data layer was
+// never started in this context.
 VEXODataIOTask* PushIOTask ( VEXOLuaState& state, VEXODataBuffer& buffer, uint32_t action, VEXOTaskQueue*& queue ) {
 
 	queue = state.GetLuaObject < VEXOTaskQueue >( 3, true );
 	if ( !queue || !GetGlobal < VEXOMainThreadTaskSubscriber >()) return nullptr;
+	// The task, and the callback, would wait for good.
+	if ( !queue->HasWorker ()) {
+		VEXOLog ( state, VEXODataBuffer_QueueNotRun );
+		return nullptr;
+	}
 
 	VEXODataIOTask* task = new VEXODataIOTask ();
 	task->BindToLua ( state );

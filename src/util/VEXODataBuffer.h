@@ -18,6 +18,12 @@
 class TQStreamReader;
 class TQStreamWriter;
 
+// Log messages of the data buffer, registered by VXHUtilContextInit.
+enum {
+	// A background load or save was handed a task queue that no thread runs.
+	VEXODataBuffer_QueueNotRun		= 110,
+};
+
 class VEXODataBuffer : public VEXOLockableBuffer {
 	VEXO_LUA_CLASS
 public:

@@ -70,8 +70,9 @@ bool PushJson ( lua_State* L, json_t* json ) {
 // JsonEncoder
 //================================================================//
 // Builds the JSON value of a Lua table. A value that converts to nothing is
-// left out; a table that holds itself, one nested too deeply or running out
-// of memory fails the whole conversion.
+// left out of an object, and is null in an array, so that the items after
+// it keep their places; a table that holds itself, one nested too deeply or
+// running out of memory fails the whole conversion.
 class JsonEncoder {
 public:
 	explicit JsonEncoder ( lua_State* L ) : L ( L ) {}
@@ -121,22 +122,20 @@ json_t* JsonEncoder::Encode ( int idx, int depth ) {
 }
 
 //----------------------------------------------------------------//
-// Raw reads only: a metamethod could raise an error across this frame.
+// Every item up to the table's length. Raw reads only: a metamethod could
+// raise an error across this frame.
 json_t* JsonEncoder::EncodeArray ( int idx, int depth ) {
 
 	json_t* array = json_array ();
 	if ( !array ) return this->Fail ( nullptr );
 
-	for ( int i = 1; ; ++i ) {
-		lua_rawgeti ( L, idx, i );
+	size_t length = lua_objlen ( L, idx );
+	for ( size_t i = 1; i <= length; ++i ) {
+		lua_rawgeti ( L, idx, ( int )i );
 		json_t* value = this->Encode ( -1, depth + 1 );
 		lua_pop ( L, 1 );
 		if ( this->mFailed ) return this->Fail ( array );
-		if ( !value || json_is_null ( value )) {
-			json_decref ( value );
-			break;
-		}
-		if ( json_array_append_new ( array, value ) != 0 ) return this->Fail ( array );
+		if ( json_array_append_new ( array, value ? value : json_null ()) != 0 ) return this->Fail ( array );
 	}
 	return array;
 }

@@ -17,6 +17,9 @@ public:
 					VEXOTaskQueue		();
 					~VEXOTaskQueue		() override;
 
+	// Whether a thread executes what is pushed: a plain queue has none, and
+	// only engine code that calls Process itself may hand it tasks.
+	virtual bool	HasWorker			() const { return false; }
 	// Executes every pending task on the calling thread, those pushed during
 	// the pass included, and hands each to its subscriber.
 	void			Process				();

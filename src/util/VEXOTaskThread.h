@@ -17,6 +17,7 @@ public:
 					VEXOTaskThread		();
 					~VEXOTaskThread		() override;
 
+	bool			HasWorker			() const override { return true; }
 	void			PushTask			( VEXOTask& task ) override;
 	void			StopProcessing		() override;
 

@@ -3,6 +3,7 @@
 #include "util/VXHUtil.h"
 
 #include "core/VEXOGlobals.h"
+#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaRegistration.h"
 #include "core/VEXOLuaRuntime.h"
 #include "util/VEXODataBuffer.h"
@@ -68,6 +69,9 @@ void VXHUtilContextInit () {
 	}
 
 	if ( !VEXOLuaRuntime::GetOpen ()) return;
+
+	VEXOLogMgr* logMgr = AffirmGlobal < VEXOLogMgr >();
+	logMgr->RegisterLogMessage ( VEXODataBuffer_QueueNotRun, VEXOLogMgr::LOG_ERROR, "DATA BUFFER: no thread runs a plain VEXOTaskQueue, so nothing was started; pass a VEXOTaskThread" );
 
 	AffirmGlobal < VEXOMainThreadTaskSubscriber >();
 	AffirmGlobal < VEXOMath >();

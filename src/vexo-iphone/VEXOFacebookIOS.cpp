@@ -2,7 +2,7 @@
 // events. The access token is never printed or logged.
 #include "vexo-iphone/VEXOFacebookIOS.h"
 
-#include "core/VEXOLog.h"
+#include "core/VEXOLogMgr.h"
 #include "platform/VEXOApplication.h"
 #include "vexo-iphone/VEXOLib.h"
 
@@ -243,7 +243,7 @@ VEXO_LUA_SINGLETON ( VEXOFacebookIOS, VEXOGlobalEventSource ) {
 		Handler ( "postToFeed", _postToFeed ),
 		Handler ( "sendRequest", _sendRequest ),
 		Handler ( "sessionValid", _sessionValid ),
-		Method < &VEXOFacebookIOS::SetExpirationDate >( "setExpirationDate", "" ).Signature ( "" ),
+		Command < &VEXOFacebookIOS::SetExpirationDate >( "setExpirationDate", "" ).Signature ( "" ),
 		VEXOGlobalEventSource::SetListenerRow < VEXOFacebookIOS >(),
 		Method < &VEXOFacebookIOS::SetToken >( "setToken", "" ).Signature ( "" ),
 	};
@@ -299,11 +299,15 @@ void VEXOFacebookIOS::RaiseIfCurrent ( uint32_t eventID, const ARGS&... args ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOFacebookIOS::SetExpirationDate ( const STLString& date ) {
+void VEXOFacebookIOS::SetExpirationDate ( const STLString& date, lua_State* L ) {
 
 	this->mExpirationDate = date;
+	VEXOPlatformValue parsed = ParseDate ( date.c_str ());
+	if ( parsed.IsNone () && !date.empty ()) {
+		VEXOLog ( L, VEXOFacebookIOS_DateNotRead_S, date.c_str ());
+	}
 	if ( this->mFacebook ) {
-		this->mFacebook->SetExpirationDate ( ParseDate ( date.c_str ()));
+		this->mFacebook->SetExpirationDate ( parsed );
 	}
 }
 
@@ -323,6 +327,11 @@ VEXOFacebookIOS::VEXOFacebookIOS () :
 	mSessionDelegate ( *this ) {
 
 	LuaBinding::SetType ( this );
+
+	VEXOLogMgr* logMgr = AffirmGlobal < VEXOLogMgr >();
+	if ( logMgr ) {
+		logMgr->RegisterLogMessage ( VEXOFacebookIOS_DateNotRead_S, VEXOLogMgr::LOG_WARNING, "setExpirationDate: '%s' is no date of the form dd-MM-yyyy HH:mm:ss, so the token has no expiry date" );
+	}
 }
 
 //----------------------------------------------------------------//

@@ -11,6 +11,11 @@
 
 #include <memory>
 
+enum {
+	// The text setExpirationDate was given, which is no date of its format.
+	VEXOFacebookIOS_DateNotRead_S		= 165,
+};
+
 class VEXOFacebookIOS : public VEXOGlobalEventSource {
 	VEXO_LUA_CLASS
 public:
@@ -35,8 +40,9 @@ public:
 	static bool					HandleOpenURL		( const char* url );
 	// NONE for text that is not such a date.
 	static VEXOPlatformValue	ParseDate			( const char* text );
-	// Text that is not a date gives the client no date, and is kept as it is.
-	void						SetExpirationDate	( const STLString& date );
+	// Text that is not a date gives the client no date, and is kept as it is;
+	// text other than none is logged on L.
+	void						SetExpirationDate	( const STLString& date, lua_State* L );
 	void						SetToken			( const STLString& token );
 
 private:

@@ -205,13 +205,13 @@ TEST_F ( AudioLuaFixture, SampleBufferDataGoesInAndOut ) {
 		"buffer:prepareBuffer ( 1, 4, 100 )\n"
 		"buffer:setRawData ( raw, 1000 )\n"
 		"samples = buffer:getData ()\n"
-		"expectEq ( samples [ 1 ], 0, 'the default start is sample 1' )\n"
-		"expectEq ( samples [ 3 ], -1, 'the count is clamped to the string' )\n"
-		"expectEq ( samples [ 4 ], 0, 'nothing past the string' )\n"
+		"expectNear ( samples [ 1 ], 0.5000153, 'the default start is the first sample' )\n"
+		"expectEq ( samples [ 2 ], -1, 'the count is clamped to the string' )\n"
+		"expectEq ( samples [ 3 ], 0, 'nothing past the string' )\n"
 		"buffer:setRawData ( raw, 4, 3 )\n"
 		"expectNear ( buffer:getData ()[ 4 ], 0.5000153, 'clamped to the buffer' )\n"
 		"buffer:setRawData ( raw, 1, 0 )\n"
-		"expectEq ( buffer:getData ()[ 1 ], 0, 'one byte is no sample' )\n"
+		"expectNear ( buffer:getData ()[ 1 ], 0.5000153, 'one byte is no sample: the first stays' )\n"
 	));
 }
 

@@ -130,6 +130,27 @@ frames.run ( check, "audio_sound", {
 		frames.waitFor ( function () return not sound:isPlaying () end, "the end" )
 	end },
 
+	{ "raw 16-bit samples go in from the first sample, or from a 0-based start", function ()
+		local buffer = VEXOKwobSampleBuffer.new ()
+		buffer:prepareBuffer ( 1, 4, 44100 )
+		local raw = string.char ( 0x00, 0x40, 0x01, 0x80 )   -- 16384, -32767
+		local cases = {
+			{ "no start", {}, { 16384 / 32767, -1, 0, 0 }},
+			{ "start 0", { 0 }, { 16384 / 32767, -1, 0, 0 }},
+			{ "start 1", { 1 }, { 0, 16384 / 32767, -1, 0 }},
+			{ "start 3, clamped to the buffer", { 3 }, { 0, 0, 0, 16384 / 32767 }},
+			{ "start past the end", { 4 }, { 0, 0, 0, 0 }},
+		}
+		for _, case in ipairs ( cases ) do
+			buffer:setData ({ 0, 0, 0, 0 }, 1 )
+			buffer:setRawData ( raw, #raw, unpack ( case [ 2 ]))
+			local samples = buffer:getData ()
+			for i, expected in ipairs ( case [ 3 ]) do
+				check.isTrue ( math.abs ( samples [ i ] - expected ) < 1e-6, case [ 1 ] .. ": sample " .. i .. " is " .. samples [ i ])
+			end
+		end
+	end },
+
 	{ "the files go", function ()
 		check.isTrue ( os.remove ( long ) and os.remove ( short ))
 	end },

@@ -203,7 +203,11 @@ frames.run ( check, "physics_world", {
 			octagon [ #octagon + 1 ] = math.cos ( i * math.pi / 4 )
 			octagon [ #octagon + 1 ] = math.sin ( i * math.pi / 4 )
 		end
-		check.isTrue ( body:addPolygon ( octagon ), "20 numbers: the first 8 vertices" )
+		local capped = check.captureLog ( function ()
+			check.isTrue ( body:addPolygon ( octagon ), "20 numbers: the first 8 vertices" )
+			check.isTrue ( body:addPolygon ({ unpack ( octagon, 1, 16 )}), "8 vertices, all used" )
+		end )
+		check.equal ( count ( capped, "a polygon of 10 vertices asked for; a polygon takes at most 8" ), 1, capped )
 		check.isTrue ( body:addChain ({ 0, 0, 5, 0, 5, 5 }), "a 3-vertex chain" )
 		check.isTrue ( body:addChain ({ 0, 0, 5, 0, 5, 5 }, true ), "a loop" )
 		local edges = body:addEdges ({ 0, 0, 1, 0, 2, 0, 2, 1 })

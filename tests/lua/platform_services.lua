@@ -37,6 +37,25 @@ local cases = {
 		check.equal ( VEXOFacebookIOS.sessionValid (), false )
 	end },
 
+	{ "an expiry date in another form than dd-MM-yyyy HH:mm:ss is logged and read as none", function ()
+		VEXOFacebookIOS.init ( "123" )
+		local cases = {
+			{ "31-12-2099 23:59:59", false },
+			{ "2099-12-31 23:59:59", true },
+			{ "31/12/2099", true },
+			{ "31-02-2099 10:00:00", true },
+			{ "", false },
+		}
+		for _, case in ipairs ( cases ) do
+			local text, logged = unpack ( case )
+			local log = check.captureLog ( function () VEXOFacebookIOS.setExpirationDate ( text ) end )
+			check.equal ( log:find ( "is no date of the form dd-MM-yyyy HH:mm:ss", 1, true ) ~= nil, logged, text )
+			local kept = nil
+			if not logged and text ~= "" then kept = text end
+			check.equal ( VEXOFacebookIOS.getExpirationDate (), kept, text )
+		end
+	end },
+
 	{ "there is no tweet sheet", function ()
 		check.equal ( VEXOTwitterIOS.canTweet (), false )
 	end },

@@ -111,6 +111,25 @@ frames.run ( check, "scene_props", {
 		check.equal ( prop:getGrid (), grid, "nil keeps the grid" )
 	end },
 
+	{ "setTexture returns nothing when no texture can be made of a path", function ()
+		local notAnImage = os.tmpname ()
+		local file = io.open ( notAnImage, "wb" )
+		file:write ( "not an image" )
+		file:close ()
+		local owners = { prop = VEXOProp.new (), deck = VEXOGfxQuad2D.new () }
+		for name, owner in pairs ( owners ) do
+			local log = check.captureLog ( function ()
+				check.equal ( select ( "#", owner:setTexture ( "no-such-file.png" )), 0, name .. ", a missing file" )
+			end )
+			check.contains ( log, "File not found", name )
+			check.equal ( select ( "#", owner:setTexture ( notAnImage )), 0, name .. ", a file that is no image" )
+			local image = VEXOImage.new ()
+			image:init ( 2, 2 )
+			check.equal ( owner:setTexture ( image ):getSize (), 2, name .. ", an image still makes one" )
+		end
+		os.remove ( notAnImage )
+	end },
+
 	{ "props in a partition report world bounds and take its priorities", function ()
 		local partition = VEXOPartition.new ()
 		partition:reserveLevels ( 1 )

@@ -128,4 +128,19 @@ frames.run ( check, "tasks", {
 		check.equal ( select ( "#", buffer:loadAsync ( "x", buffer, function () end )), 0 )
 		check.equal ( select ( "#", buffer:saveAsync ( "x", {}, function () end )), 0 )
 	end },
+
+	{ "a plain queue, which no thread runs, is refused with a log line", function ()
+		local buffer = VEXODataBuffer.new ()
+		local queue = VEXOTaskQueue.new ()
+		local called = false
+		local log = check.captureLog ( function ()
+			check.equal ( select ( "#", buffer:loadAsync ( "x", queue, function () called = true end )), 0, "load" )
+			check.equal ( select ( "#", buffer:saveAsync ( "x", queue, function () called = true end )), 0, "save" )
+		end )
+		local _, lines = log:gsub ( "no thread runs a plain VEXOTaskQueue", "" )
+		check.equal ( lines, 2, "one line a call" )
+		check.contains ( log, "stack traceback" )
+		frames.waitSteps ( 3 )
+		check.isTrue ( not called, "no callback" )
+	end },
 })

@@ -1,8 +1,18 @@
--- JSON nulls, arrays cut at a null, a table that holds itself, scalars at the top; XML children, attributes, too deep a document and text that is not XML.
+-- JSON nulls, arrays kept whole through nulls and values JSON has no form of, a table that holds itself, scalars at the top; XML children, attributes, too deep a document and text that is not XML.
 local J = VEXOJsonParser
 local t = J.decode ( '[1, null, 3] trailing' )
 assert ( t[2] == J.JSON_NULL and t[3] == 3 )
-assert ( J.encode ( { 1, 2, J.JSON_NULL, 4 } ) == '[1, 2]' )
+for _, case in ipairs {
+	{ { 1, 2, J.JSON_NULL, 4 }, '[1, 2, null, 4]' },
+	{ { J.JSON_NULL }, '[null]' },
+	{ { 1, print, 3 }, '[1, null, 3]' },
+	{ { 1, '\255', { J.JSON_NULL, 2 } }, '[1, null, [null, 2]]' },
+} do
+	local text = J.encode ( case [ 1 ])
+	assert ( text == case [ 2 ], tostring ( text ))
+	local back = J.decode ( text )
+	assert ( #back == #case [ 1 ], 'as many items back' )
+end
 assert ( J.encode ( {} ) == '{}' )
 local c = {} c.self = c
 assert ( J.encode ( c ) == nil )

@@ -265,7 +265,7 @@ TEST_F ( VEXOSimTest, ClassFunctionsTakeTheirDefaults ) {
 
 	this->ExpectLua (
 		"VEXOSim.setStep ( 1 / 30 )\n"
-		"for _, bad in ipairs { 0, -1, 'fast', 0 / 0 } do\n"
+		"for _, bad in ipairs { 0, -1, 'fast', 0 / 0, 1 / 0 } do\n"
 		"	VEXOSim.setStep ( bad )\n"
 		"	expectEq ( VEXOSim.getStep (), 1 / 30, 'after setStep ' .. tostring ( bad ))\n"
 		"end\n"

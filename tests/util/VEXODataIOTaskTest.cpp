@@ -1,5 +1,5 @@
-// Background loads and saves of data buffers, run on a plain queue that the
-// test processes itself, so each step between worker and main thread shows.
+// Background loads and saves of data buffers, run on a queue that the test
+// processes itself, so each step between worker and main thread shows.
 #include "core/VEXOLuaFixture.h"
 #include "foundation/ScratchDir.h"
 #include "util/VEXOMainThreadTaskSubscriber.h"
@@ -10,14 +10,22 @@
 
 namespace {
 
+// The test is this queue's worker.
+class ManualQueue final : public VEXOTaskQueue {
+public:
+	bool			HasWorker			() const override { return true; }
+};
+
 class VEXODataIOTaskTest : public VEXOLuaFixture {
 protected:
 
 	void SetUp () override {
 		VEXOLuaFixture::SetUp ();
 		VXHUtilContextInit ();
+		VEXOLuaState state ( this->L );
+		( new ManualQueue ())->PushLuaUserdata ( state );
+		lua_setglobal ( this->L, "queue" );
 		ASSERT_TRUE ( this->RunLua (
-			"queue = VEXOTaskQueue.new ()\n"
 			"buffer = VEXODataBuffer.new ()\n"
 			"function record ( data, ok ) calls = ( calls or 0 ) + 1; got = data:getString (); gotOk = ok end\n"
 		));
@@ -111,5 +119,8 @@ TEST_F ( VEXODataIOTaskTest, ScriptsCannotCreateTasksOrStartThemWithoutAQueue ) 
 	EXPECT_NE ( this->TakeLog (), "" );
 	EXPECT_EQ ( this->Eval ( "select ( '#', buffer:loadAsync ( 'x', buffer, record ))" ), "0" );
 	EXPECT_EQ ( this->Eval ( "select ( '#', buffer:saveAsync ( 'x', 3, record ))" ), "0" );
+	this->TakeLog ();
+	EXPECT_EQ ( this->Eval ( "select ( '#', buffer:loadAsync ( 'x', VEXOTaskQueue.new (), record ))" ), "0" );
+	EXPECT_NE ( this->TakeLog ().find ( "no thread runs a plain VEXOTaskQueue" ), std::string::npos );
 	EXPECT_EQ ( this->Eval ( "VEXOTaskThread.new ():getClassName ()" ), "VEXOTaskThread" );
 }

@@ -48,8 +48,8 @@ TEST_F ( VEXOParsersTest, JsonConversions ) {
 		{ "( J.decode ( '[1e400]' ))",												"nil" },
 		// Nulls both ways, holes, numeric keys of an object, text after the value.
 		{ "J.decode ( '[1, null, 3] trailing' )[ 2 ] == J.JSON_NULL",			"true" },
-		{ "J.encode ({ 1, 2, J.JSON_NULL, 4 })",								"[1, 2]" },
-		{ "J.encode ({ 1, nil, 3 })",											"[1]" },
+		{ "J.encode ({ 1, 2, J.JSON_NULL, 4 })",								"[1, 2, null, 4]" },
+		{ "J.encode ({ 1, nil, 3 })",											"[1, null, 3]" },
 		{ "J.encode ({ [ 5 ] = 'x', k = 'v' })",								"{\"k\": \"v\"}" },
 		{ "J.encode ({ k = J.JSON_NULL, s = 'caf\\195\\169' }, J.JSON_SORT_KEYS + J.JSON_ENSURE_ASCII )",	"{\"k\": null, \"s\": \"caf\\u00E9\"}" },
 		{ "J.encode ({ bad = '\\255' })",										"{}" },

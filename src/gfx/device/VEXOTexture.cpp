@@ -66,8 +66,10 @@ VEXOGfxState* VEXOTexture::AffirmTexture ( VEXOLuaState& state, int idx ) {
 	if ( VEXOTextureBase* texture = state.GetLuaObject < VEXOTextureBase >( idx, false )) return texture;
 	if ( VEXOMultiTexture* multiTexture = state.GetLuaObject < VEXOMultiTexture >( idx, false )) return multiTexture;
 
+	// A missing file, or bytes no image or PVR reader takes, leave a texture
+	// of no size, which the caller could not tell from one that loaded.
 	VEXOTexture* texture = new VEXOTexture ();
-	if ( !texture->Init ( state, idx )) {
+	if ( !texture->Init ( state, idx ) || ( texture->GetWidth () == 0 ) || ( texture->GetHeight () == 0 )) {
 		delete texture;
 		return nullptr;
 	}

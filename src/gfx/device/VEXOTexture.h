@@ -27,7 +27,7 @@ public:
 
 	// The argument itself when it is a texture or a multi-texture, else a
 	// new texture loaded from it (see Init), unretained, for the caller to
-	// keep; null when it is no source.
+	// keep; null when it is no source or nothing could be loaded from it.
 	static VEXOGfxState* AffirmTexture	( VEXOLuaState& state, int idx );
 	const STLString& GetPath			() const { return this->mPath; }
 	uint32_t		GetTransform		() const { return this->mTransform; }

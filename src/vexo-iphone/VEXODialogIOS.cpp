@@ -21,9 +21,9 @@ VEXO_LUA_SINGLETON ( VEXODialogIOS, VEXOLuaObject ) {
 	// negative, cancelable, callback ] ): returns before the alert shows
 	static int _showDialog ( lua_State* L ) {
 
-		VEXODialogIOS* self = GetGlobal < VEXODialogIOS >();
+		VEXO_LUA_SETUP_SINGLETON ( VEXODialogIOS, "sssssbf" )
 		VEXOApplication* application = VEXOApplication::Shared ();
-		if ( !self || !application ) return 0;
+		if ( !application ) return 0;
 
 		VEXOAlert alert;
 		alert.mTitle = lua_type ( L, 1 ) == LUA_TSTRING ? lua_tostring ( L, 1 ) : "";

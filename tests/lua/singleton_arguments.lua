@@ -23,7 +23,7 @@ local CALLS = {
 	{ "VEXOSpine.setCreateTexture", function () VEXOSpine.setCreateTexture ( "load" ) end, 1, "function", "string" },
 	{ "VEXOSpine.setReadFile", function () VEXOSpine.setReadFile () end, 1, "function", "nil" },
 	{ "VEXOAppIOS.takeCamera", function () VEXOAppIOS.takeCamera ( nil, "camera" ) end, 2, "number", "string" },
-	{ "VEXODialogIOS.showDialog", function () VEXODialogIOS.showDialog ( "title", "text", "yes", nil, nil, "no" ) end, 6, "boolean", "string" },
+	{ "VEXODialogIOS.showDialog", function () VEXODialogIOS.showDialog ( "title", 5, "yes" ) end, 2, "string", "number" },
 	{ "VEXOGameCenterIOS.setGetScoresCallback", function () VEXOGameCenterIOS.setGetScoresCallback ( 1 ) end, 1, "function", "number" },
 	{ "VEXOMoviePlayerIOS.init", function () VEXOMoviePlayerIOS.init ( 42 ) end, 1, "string", "number" },
 	{ "VEXOTwitterIOS.composeTweet", function () VEXOTwitterIOS.composeTweet ( "hello", {} ) end, 2, "string", "table" },

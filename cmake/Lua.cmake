@@ -10,18 +10,25 @@ set(VEXO_LUA_SOURCES lapi.c lcode.c ldebug.c ldo.c ldump.c lfunc.c lgc.c llex.c 
 	lauxlib.c lbaselib.c ldblib.c liolib.c lmathlib.c loslib.c ltablib.c lstrlib.c loadlib.c linit.c)
 list(TRANSFORM VEXO_LUA_SOURCES PREPEND ${VEXO_LUA_DIR}/)
 
-# Debian's luaconf.h names the multiarch folder through a generated header.
-set(VEXO_LUA_GENERATED ${CMAKE_BINARY_DIR}/lua-config)
+# What users of Lua see is its public headers alone, as Lua's own install
+# gives them, copied into the build tree; its private ones (lstate.h and the
+# rest) stay in VEXO_LUA_DIR, which only Lua's sources and VEXOLuaVM.cpp are
+# given (src/core/CMakeLists.txt).
+set(VEXO_LUA_INCLUDE ${CMAKE_BINARY_DIR}/lua-include)
+# Copied only when changed, as every file that includes Lua depends on them.
+foreach(header lua.h luaconf.h lualib.h lauxlib.h)
+	configure_file(${VEXO_LUA_DIR}/${header} ${VEXO_LUA_INCLUDE}/${header} COPYONLY)
+endforeach()
+# Debian's luaconf.h names the multiarch folder through a generated header,
+# written only when its text changes for the same reason.
 execute_process(COMMAND gcc -print-multiarch OUTPUT_VARIABLE VEXO_MULTIARCH OUTPUT_STRIP_TRAILING_WHITESPACE)
-# Written only when its text changes: every file that includes Lua's headers
-# depends on it, so rewriting it at each configure would rebuild them all.
-file(CONFIGURE OUTPUT ${VEXO_LUA_GENERATED}/lua5.1-deb-multiarch.h
+file(CONFIGURE OUTPUT ${VEXO_LUA_INCLUDE}/lua5.1-deb-multiarch.h
 	CONTENT "#define DEB_HOST_MULTIARCH \"${VEXO_MULTIARCH}\"\n" @ONLY)
 
 add_library(vexo_lua STATIC ${VEXO_LUA_SOURCES})
-target_include_directories(vexo_lua SYSTEM PUBLIC ${VEXO_LUA_GENERATED})
+target_include_directories(vexo_lua SYSTEM BEFORE PUBLIC ${VEXO_LUA_INCLUDE})
+target_include_directories(vexo_lua PRIVATE ${VEXO_LUA_DIR})
 target_compile_definitions(vexo_lua PUBLIC LUA_USE_POSIX)
-target_include_directories(vexo_lua SYSTEM BEFORE PUBLIC ${VEXO_LUA_DIR})
 target_link_libraries(vexo_lua PUBLIC m)
 
 # Lua turns numbers into table indexes and sizes by plain casts and integer

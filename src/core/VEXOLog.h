@@ -8,6 +8,27 @@
 #include <cstdint>
 #include <cstdio>
 
+// Message ids: one number per message across the whole engine, each layer
+// declaring its own in its header, within the block of ids it was given.
+// Ids are never renumbered or given again, as games and their logs know
+// them; a new message takes the next free id of its block.
+//
+//	  0 -  49	the core and the layers up to skeletal: this header (next
+//				free: 49). Two exceptions: 45 is Game Center's, in
+//				vexo-iphone/VEXOGameCenterIOS.h, and 36 was never given.
+//	 50 -  59	the platform bridges: vexo-iphone/VEXOBrowserIOS.h (50, 51,
+//				55 - 57) and vexo-iphone/VEXOAppIOS.h (52 - 54)
+//	120 - 129	the HTTP tasks: http/VEXOHttpTaskBase.h
+//	160 - 169	the bridges' shared Lua helpers: vexo-iphone/VEXOLib.h
+//	170 - 179	the movie player and the web view:
+//				vexo-iphone/VEXOMoviePlayerIOS.h (170, 171, 179) and
+//				vexo-iphone/VEXOWebViewIOS.h (172 - 174)
+//	190 - 199	the host: host/VEXOHost.h
+//
+// Scripts register messages of their own (VEXOLogMgr.registerLogMessage)
+// under ids they choose; one of the engine's ids then prints the script's
+// text.
+
 // The built-in messages; the suffix names the arguments each one takes
 // (D integer, S string, F floating point, P pointer).
 enum {

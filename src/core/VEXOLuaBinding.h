@@ -99,6 +99,8 @@
 // Hand-written handlers begin with a prologue (VEXOLuaSetup.h):
 //	VEXO_LUA_SETUP ( T, "UN" )			checks, fetches self, returns 0 on a mismatch
 //	VEXO_LUA_SETUP_GUARDED ( T, "UN" )	then T's IsLuaReady, as bound rows do
+//	VEXO_LUA_SETUP_READY ( T, "UN", IsPlayerReady )	the same with another
+//										readiness of T's standing in for IsLuaReady
 //	VEXO_LUA_SETUP_STATIC ( "SN" )		a class function's: no self
 //	VEXO_LUA_SETUP_SINGLETON ( T, "SN" )	a singleton's: the check, then the
 //										singleton as self, returning 0 without one
@@ -187,6 +189,13 @@
 #define VEXO_LUA_SETUP_GUARDED(type, signature) \
 	VEXO_LUA_SETUP ( type, signature ) \
 	if ( !VEXOLuaBinder::Guard ( state, *self )) return 0;
+
+// The same for a handler that needs more of self than IsLuaReady asks:
+// READY, a member bool READY ( lua_State* L ) const of the class that logs
+// and answers false, stands in for it; the finite-number check stays.
+#define VEXO_LUA_SETUP_READY(type, signature, READY) \
+	VEXO_LUA_SETUP ( type, signature ) \
+	if ( !VEXOLuaBinder::Guard ( state, *self, &type::READY )) return 0;
 
 // The prologue of a singleton's hand-written function: the check, then the
 // singleton as 'self'; no results while there is none.
@@ -609,15 +618,29 @@ template < typename TYPE >
 struct TakesFiniteNumbers < TYPE, std::enable_if_t < TYPE::LUA_FINITE_NUMBERS > > : std::true_type {};
 
 template < typename TYPE >
+bool GuardNumbers ( VEXOLuaState& state ) {
+	if constexpr ( TakesFiniteNumbers < TYPE >::value ) {
+		return state.CheckFinite ( 2 );
+	}
+	else {
+		( void )state;
+		return true;
+	}
+}
+
+template < typename TYPE >
 bool Guard ( VEXOLuaState& state, TYPE& self ) {
 	( void )self;
 	if constexpr ( HasGuard < TYPE >::value ) {
 		if ( !self.IsLuaReady ( state )) return false;
 	}
-	if constexpr ( TakesFiniteNumbers < TYPE >::value ) {
-		return state.CheckFinite ( 2 );
-	}
-	return true;
+	return GuardNumbers < TYPE >( state );
+}
+
+// The same with another readiness of the class in place of IsLuaReady.
+template < typename TYPE, typename CLASS >
+bool Guard ( VEXOLuaState& state, TYPE& self, bool ( CLASS::*ready )( lua_State* ) const ) {
+	return ( self.*ready )( state ) && GuardNumbers < TYPE >( state );
 }
 
 //----------------------------------------------------------------//
@@ -718,7 +741,7 @@ struct ReserveCall {
 
 		VEXOLuaState state ( L );
 		TYPE* self = VEXOLuaSetup < TYPE >( state, SIGNED ? VEXOLuaRow::Running ( L )->mSignature : SIGNATURE );
-		if ( self ) {
+		if ( self && VEXOLuaBinder::Guard ( state, *self )) {
 			VEXOLuaReserve ( state, 2, ELEMENT_SIZE, [ self ]( uint32_t count ) { return ( self->*RESERVE )( count ); });
 		}
 		return 0;
@@ -768,7 +791,7 @@ struct RangeCall {
 
 		VEXOLuaState state ( L );
 		TYPE* self = VEXOLuaSetup < TYPE >( state, SIGNATURE );
-		if ( !self ) return 0;
+		if ( !( self && VEXOLuaBinder::Guard ( state, *self ))) return 0;
 
 		auto& range = self->*FIELD;
 		typedef Plain < decltype ( range.mX )> Value;

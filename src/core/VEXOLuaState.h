@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <type_traits>
 #include <typeinfo>
 
 class TQStreamReader;
@@ -132,6 +133,21 @@ public:
 	// Only on a table or a full userdata (an engine object's member table).
 	template < typename TYPE >
 	void			SetField			( int idx, const char* key, TYPE value );
+
+	// What a class's one list of saved fields is walked with, each field
+	// named as visit ( key, field ): the reader reads it from the table at
+	// idx (a missing key, or a value of another type, leaves the field as it
+	// is), the writer writes it there.
+	auto			FieldReader			( int idx ) {
+		return [ this, idx ]( const char* key, auto& field ) {
+			field = this->GetField < std::decay_t < decltype ( field )> >( idx, key, field );
+		};
+	}
+	auto			FieldWriter			( int idx ) {
+		return [ this, idx ]( const char* key, const auto& field ) {
+			this->SetField ( idx, key, field );
+		};
+	}
 
 	// tables
 	void			CloneTable			( int idx );

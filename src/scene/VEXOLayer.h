@@ -34,8 +34,10 @@ public:
 		SORT_VECTOR_DESCENDING		= VEXOPartitionResultBuffer::SORT_VECTOR_ASCENDING | VEXOPartitionResultBuffer::SORT_DESCENDING,
 	};
 
-	// The gather mask of layers, which is also a layer's own mask.
-	static constexpr uint32_t LAYER_MASK = 3;
+	// The gather mask of layers' drawing, which is also a layer's own mask:
+	// VEXODeck::CONTENT_DRAWN and the lower bit of VEXODeck::CONTENT_SURFACE,
+	// so that props of surfaces are found though they draw nothing.
+	static constexpr uint32_t LAYER_MASK = 0x00000003;
 
 	//----------------------------------------------------------------//
 					VEXOLayer			();

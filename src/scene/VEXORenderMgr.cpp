@@ -16,38 +16,23 @@ VEXO_LUA_SINGLETON ( VEXORenderMgr, VEXOLuaObject ) {
 	// VEXORenderMgr.getBufferTable ()
 	static int _getBufferTable ( lua_State* L ) {
 
-		VEXOLuaState state ( L );
-		VEXORenderMgr* mgr = GetGlobal < VEXORenderMgr >();
-		if ( !mgr ) return 0;
-		state.PushRef ( mgr->mBufferTable );
+		VEXO_LUA_SETUP_SINGLETON ( VEXORenderMgr, "" )
+		state.PushRef ( self->mBufferTable );
 		return 1;
 	}
 
 	//----------------------------------------------------------------//
-	// VEXORenderMgr.getPerformanceDrawCount ()
-	static int _getPerformanceDrawCount ( lua_State* L ) {
-
-		VEXOLuaState state ( L );
-		VEXORenderMgr* mgr = GetGlobal < VEXORenderMgr >();
-		state.Push ( mgr ? mgr->mLastDrawCount : 0u );
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
-	// VEXORenderMgr.setBufferTable ( [ table ] ): a value that is not a table is
-	// kept but never walked.
+	// VEXORenderMgr.setBufferTable ( [ table ] ): nil clears it.
 	static int _setBufferTable ( lua_State* L ) {
 
-		VEXORenderMgr* mgr = GetGlobal < VEXORenderMgr >();
-		if ( mgr ) {
-			mgr->mBufferTable.SetStrongRef ( L, 1 );
-		}
+		VEXO_LUA_SETUP_SINGLETON ( VEXORenderMgr, "t" )
+		self->mBufferTable.SetStrongRef ( L, 1 );
 		return 0;
 	}
 
 	static constexpr VEXOLuaRow METHODS [] = {
 		Handler ( "getBufferTable", _getBufferTable ),
-		Handler ( "getPerformanceDrawCount", _getPerformanceDrawCount ),
+		Method < &VEXORenderMgr::GetLastDrawCount >( "getPerformanceDrawCount" ),
 		Handler ( "setBufferTable", _setBufferTable ),
 	};
 };

@@ -13,6 +13,7 @@
 #include "gfx/text/VEXOFont.h"
 #include "gfx/text/VEXOGlyph.h"
 #include "gfx/text/VEXOGlyphSet.h"
+#include "scene/VEXOLayer.h"
 #include "sim/VEXOAnimCurve.h"
 
 #include <lauxlib.h>
@@ -471,8 +472,7 @@ VEXOTextBox::VEXOTextBox () :
 
 	LuaBinding::SetType ( this );
 	this->mBlendMode.SetBlend ( TQGL_SRC_ALPHA, TQGL_ONE_MINUS_SRC_ALPHA );
-	// The bits a layer's drawing gather asks for.
-	this->mMask = 3;
+	this->mMask = VEXOLayer::LAYER_MASK;
 }
 
 //----------------------------------------------------------------//

@@ -17,12 +17,9 @@ VEXO_LUA_SINGLETON ( VEXOEnvironment, VEXOGlobalEventSource ) {
 	// removes the key; arguments past the second are ignored.
 	static int _setValue ( lua_State* L ) {
 
-		VEXOLuaState state ( L );
-		if ( lua_type ( L, 1 ) != LUA_TSTRING ) return 0;
-		VEXOEnvironment* environment = AffirmGlobal < VEXOEnvironment >();
-		if ( !environment ) return 0;
+		VEXO_LUA_SETUP_SINGLETON ( VEXOEnvironment, "S" )
 		lua_settop ( L, 2 );
-		environment->SetValue ( state );
+		self->SetValue ( state );
 		return 0;
 	}
 

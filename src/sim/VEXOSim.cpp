@@ -44,11 +44,6 @@ bool GetProcessMemory ( double& virtualSize, double& residentSize ) {
 	return true;
 }
 
-//----------------------------------------------------------------//
-VEXOSim* GetSim () {
-	return AffirmGlobal < VEXOSim >();
-}
-
 } // namespace
 
 //================================================================//
@@ -193,14 +188,12 @@ VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
 	// VEXOSim.setStep ( [ step ] ): a value that is not a positive number is ignored
 	static int _setStep ( lua_State* L ) {
 
-		VEXOLuaState state ( L );
-		VEXOSim* sim = GetSim ();
-		if ( !sim ) return 0;
+		VEXO_LUA_SETUP_SINGLETON ( VEXOSim, "n" )
 		if ( lua_isnoneornil ( L, 1 )) {
-			sim->SetStep ( 1.0 / DEFAULT_STEPS_PER_SECOND );
+			self->SetStep ( 1.0 / DEFAULT_STEPS_PER_SECOND );
 		}
 		else {
-			sim->SetStep ( state.GetValue < double >( 1, 0.0 ));
+			self->SetStep ( state.GetValue < double >( 1, 0.0 ));
 		}
 		return 0;
 	}
@@ -209,16 +202,13 @@ VEXO_LUA_SINGLETON ( VEXOSim, VEXOGlobalEventSource ) {
 	// VEXOSim.setStepMultiplier ( [ count ] )
 	static int _setStepMultiplier ( lua_State* L ) {
 
-		VEXOLuaState state ( L );
-		VEXOSim* sim = GetSim ();
-		if ( sim ) {
-			uint32_t count = state.GetValue < uint32_t >( 1, DEFAULT_STEP_MULTIPLIER );
-			if ( count > MAX_STEP_MULTIPLIER ) {
-				VEXOPrint ( "WARNING: VEXOSim.setStepMultiplier: %u steps per batch is capped at %u\n", count, MAX_STEP_MULTIPLIER );
-				count = MAX_STEP_MULTIPLIER;
-			}
-			sim->mStepMultiplier = count;
+		VEXO_LUA_SETUP_SINGLETON ( VEXOSim, "n" )
+		uint32_t count = state.GetValue < uint32_t >( 1, DEFAULT_STEP_MULTIPLIER );
+		if ( count > MAX_STEP_MULTIPLIER ) {
+			VEXOPrint ( "WARNING: VEXOSim.setStepMultiplier: %u steps per batch is capped at %u\n", count, MAX_STEP_MULTIPLIER );
+			count = MAX_STEP_MULTIPLIER;
 		}
+		self->mStepMultiplier = count;
 		return 0;
 	}
 

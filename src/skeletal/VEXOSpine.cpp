@@ -16,11 +16,12 @@
 VEXO_LUA_SINGLETON ( VEXOSpine, VEXOLuaObject ) {
 
 	//----------------------------------------------------------------//
-	// A function stands in; anything else keeps the one set before.
+	// A function stands in; anything else keeps the one set before, with
+	// the runtime's type checking off too.
 	static int SetFunction ( lua_State* L, VEXOLuaRef VEXOSpine::* member ) {
 
-		VEXOSpine* self = GetGlobal < VEXOSpine >();
-		if ( self && lua_isfunction ( L, 1 )) {
+		VEXO_LUA_SETUP_SINGLETON ( VEXOSpine, "F" )
+		if ( lua_isfunction ( L, 1 )) {
 			( self->*member ).SetStrongRef ( L, 1 );
 		}
 		return 0;

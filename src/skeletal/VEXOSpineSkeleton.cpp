@@ -85,8 +85,7 @@ VEXO_LUA_FACTORY ( VEXOSpineSkeleton, VEXOProp, VEXOAction ) {
 	// setAnimation plays it at once; both read ( track, name, loop ).
 	template < bool QUEUED >
 	static int _playAnimation ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOSpineSkeleton, "Unsbn" )
-		if ( !self->IsLuaReady ( L, true )) return 0;
+		VEXO_LUA_SETUP_READY ( VEXOSpineSkeleton, "Unsbn", IsPlayerReady )
 
 		int track;
 		if ( !ReadTrack ( state, 2, track )) return 0;
@@ -130,8 +129,7 @@ VEXO_LUA_FACTORY ( VEXOSpineSkeleton, VEXOProp, VEXOAction ) {
 	//----------------------------------------------------------------//
 	// skeleton:clearAllTracks ()
 	static int _clearAllTracks ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOSpineSkeleton, "U" )
-		if ( !self->IsLuaReady ( L, true )) return 0;
+		VEXO_LUA_SETUP_READY ( VEXOSpineSkeleton, "U", IsPlayerReady )
 
 		PlayerCall call ( *self );
 		spClearTracks ( self->mPlayer );
@@ -141,8 +139,7 @@ VEXO_LUA_FACTORY ( VEXOSpineSkeleton, VEXOProp, VEXOAction ) {
 	//----------------------------------------------------------------//
 	// skeleton:clearTrack ( [ track ] )
 	static int _clearTrack ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOSpineSkeleton, "Un" )
-		if ( !self->IsLuaReady ( L, true )) return 0;
+		VEXO_LUA_SETUP_READY ( VEXOSpineSkeleton, "Un", IsPlayerReady )
 
 		int track;
 		if ( !ReadTrack ( state, 2, track )) return 0;
@@ -220,8 +217,7 @@ VEXO_LUA_FACTORY ( VEXOSpineSkeleton, VEXOProp, VEXOAction ) {
 	//----------------------------------------------------------------//
 	// skeleton:setMix ( [ from, to, duration ] )
 	static int _setMix ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOSpineSkeleton, "Ussn" )
-		if ( !self->IsLuaReady ( L, true )) return 0;
+		VEXO_LUA_SETUP_READY ( VEXOSpineSkeleton, "Ussn", IsPlayerReady )
 		// An endless crossfade would hold the old pose over the new for ever.
 		if ( !state.CheckFinite ( 4 )) return 0;
 
@@ -441,9 +437,17 @@ void VEXOSpineSkeleton::InitAnimationState () {
 }
 
 //----------------------------------------------------------------//
-bool VEXOSpineSkeleton::IsLuaReady ( lua_State* L, bool player ) const {
+bool VEXOSpineSkeleton::IsLuaReady ( lua_State* L ) const {
 
-	if ( this->mSkeleton && ( !player || this->mPlayer )) return true;
+	if ( this->mSkeleton ) return true;
+	VEXOLog ( L, VEXOSpineSkeleton_NotInitialized );
+	return false;
+}
+
+//----------------------------------------------------------------//
+bool VEXOSpineSkeleton::IsPlayerReady ( lua_State* L ) const {
+
+	if ( this->mSkeleton && this->mPlayer ) return true;
 	VEXOLog ( L, VEXOSpineSkeleton_NotInitialized );
 	return false;
 }

@@ -49,9 +49,11 @@ public:
 	// A new player with a new mix table over the instance's definition.
 	void			InitAnimationState	();
 	bool			IsDone				() override { return false; }
-	// True when the skeleton has its instance (and, with player, its
-	// player); otherwise logged as VEXOSpineSkeleton_NotInitialized.
-	bool			IsLuaReady			( lua_State* L, bool player = false ) const;
+	// True when the skeleton has its instance; otherwise logged as
+	// VEXOSpineSkeleton_NotInitialized.
+	bool			IsLuaReady			( lua_State* L ) const;
+	// The same for the instance and its player, which playing needs.
+	bool			IsPlayerReady		( lua_State* L ) const;
 
 protected:
 	void			OnNodeUpdate		() override;

@@ -101,9 +101,7 @@ VEXO_LUA_SINGLETON ( VEXOAppIOS, VEXOLuaObject ) {
 	// a callback that is not a function keeps the one given before
 	static int _takeCamera ( lua_State* L ) {
 
-		VEXOLuaState state ( L );
-		VEXOAppIOS* self = GetGlobal < VEXOAppIOS >();
-		if ( !self ) return 0;
+		VEXO_LUA_SETUP_SINGLETON ( VEXOAppIOS, ".nnn" )
 		if ( lua_isfunction ( L, 1 )) {
 			self->mPhotoCallback.SetStrongRef ( L, 1 );
 		}

@@ -18,12 +18,14 @@ VEXO_LUA_SINGLETON ( VEXODialogIOS, VEXOLuaObject ) {
 
 	//----------------------------------------------------------------//
 	// VEXODialogIOS.showDialog ( [ title, message, positive, neutral,
-	// negative, cancelable, callback ] ): returns before the alert shows
+	// negative, cancelable, callback ] ): returns before the alert shows. A
+	// button that is not a string, a cancelable that is not a boolean and a
+	// callback that is not a function count as left out.
 	static int _showDialog ( lua_State* L ) {
 
-		VEXODialogIOS* self = GetGlobal < VEXODialogIOS >();
+		VEXO_LUA_SETUP_SINGLETON ( VEXODialogIOS, "ss" )
 		VEXOApplication* application = VEXOApplication::Shared ();
-		if ( !self || !application ) return 0;
+		if ( !application ) return 0;
 
 		VEXOAlert alert;
 		alert.mTitle = lua_type ( L, 1 ) == LUA_TSTRING ? lua_tostring ( L, 1 ) : "";

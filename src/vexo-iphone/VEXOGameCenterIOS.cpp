@@ -71,9 +71,8 @@ VEXO_LUA_SINGLETON ( VEXOGameCenterIOS, VEXOLuaObject ) {
 	// VEXOGameCenterIOS.getPlayerAlias ()
 	static int _getPlayerAlias ( lua_State* L ) {
 
-		VEXOLuaState state ( L );
-		VEXOGameCenterIOS* self = GetGlobal < VEXOGameCenterIOS >();
-		if ( !self || !self->mLocalPlayer.mAuthenticated ) {
+		VEXO_LUA_SETUP_SINGLETON ( VEXOGameCenterIOS, "" )
+		if ( !self->mLocalPlayer.mAuthenticated ) {
 			lua_pushnil ( L );
 			return 1;
 		}
@@ -124,14 +123,11 @@ VEXO_LUA_SINGLETON ( VEXOGameCenterIOS, VEXOLuaObject ) {
 	}
 
 	//----------------------------------------------------------------//
-	// VEXOGameCenterIOS.setGetScoresCallback ( callback )
+	// VEXOGameCenterIOS.setGetScoresCallback ( callback ): nil clears it.
 	static int _setGetScoresCallback ( lua_State* L ) {
 
-		VEXOLuaState state ( L );
-		VEXOGameCenterIOS* self = GetGlobal < VEXOGameCenterIOS >();
-		if ( self ) {
-			self->mGetScoresCallback.SetStrongRef ( L, 1 );
-		}
+		VEXO_LUA_SETUP_SINGLETON ( VEXOGameCenterIOS, "f" )
+		self->mGetScoresCallback.SetStrongRef ( L, 1 );
 		return 0;
 	}
 
@@ -140,11 +136,8 @@ VEXO_LUA_SINGLETON ( VEXOGameCenterIOS, VEXOLuaObject ) {
 	template < const char* KIND >
 	static int _showDefault ( lua_State* L ) {
 
-		( void )L;
-		VEXOGameCenterIOS* self = GetGlobal < VEXOGameCenterIOS >();
-		if ( self ) {
-			self->ShowDefaultScreen ( KIND );
-		}
+		VEXO_LUA_SETUP_SINGLETON ( VEXOGameCenterIOS, "" )
+		self->ShowDefaultScreen ( KIND );
 		return 0;
 	}
 

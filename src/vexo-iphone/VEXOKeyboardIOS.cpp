@@ -46,11 +46,8 @@ VEXO_LUA_SINGLETON ( VEXOKeyboardIOS, VEXOGlobalEventSource ) {
 	// VEXOKeyboardIOS.hideKeyboard ()
 	static int _hideKeyboard ( lua_State* L ) {
 
-		VEXOKeyboardIOS* self = GetGlobal < VEXOKeyboardIOS >();
-		if ( self ) {
-			self->HideKeyboard ();
-		}
-		( void )L;
+		VEXO_LUA_SETUP_SINGLETON ( VEXOKeyboardIOS, "" )
+		self->HideKeyboard ();
 		return 0;
 	}
 

@@ -56,11 +56,8 @@ VEXO_LUA_SINGLETON ( VEXOMoviePlayerIOS, VEXOLuaObject ) {
 	// VEXOMoviePlayerIOS.init ( [ url ] )
 	static int _init ( lua_State* L ) {
 
-		VEXOLuaState state ( L );
-		VEXOMoviePlayerIOS* self = GetGlobal < VEXOMoviePlayerIOS >();
-		if ( self ) {
-			self->Init ( L, state.GetValue < const char* >( 1, "" ));
-		}
+		VEXO_LUA_SETUP_SINGLETON ( VEXOMoviePlayerIOS, "s" )
+		self->Init ( L, state.GetValue < const char* >( 1, "" ));
 		return 0;
 	}
 

@@ -86,15 +86,12 @@ VEXO_LUA_SINGLETON ( VEXONotificationsIOS, VEXOLuaObject ) {
 	// registration listener hears it at once.
 	static int _unregisterForRemoteNotifications ( lua_State* L ) {
 
-		( void )L;
+		VEXO_LUA_SETUP_SINGLETON ( VEXONotificationsIOS, "" )
 		VEXONotificationCenter* center = GetCenter ();
-		VEXONotificationsIOS* self = GetGlobal < VEXONotificationsIOS >();
 		if ( center ) {
 			center->UnregisterForRemote ();
 		}
-		if ( self ) {
-			self->RaiseRegistration ( REMOTE_NOTIFICATION_RESULT_UNREGISTERED, nullptr );
-		}
+		self->RaiseRegistration ( REMOTE_NOTIFICATION_RESULT_UNREGISTERED, nullptr );
 		return 0;
 	}
 

@@ -27,11 +27,8 @@ VEXO_LUA_SINGLETON ( VEXOTwitterIOS, VEXOLuaObject ) {
 	// VEXOTwitterIOS.composeTweet ( [ text [, url ]] )
 	static int _composeTweet ( lua_State* L ) {
 
-		VEXOLuaState state ( L );
-		VEXOTwitterIOS* self = GetGlobal < VEXOTwitterIOS >();
-		if ( self ) {
-			self->ComposeTweet ( L, state.GetValue < const char* >( 1, "" ), state.GetValue < const char* >( 2, "" ));
-		}
+		VEXO_LUA_SETUP_SINGLETON ( VEXOTwitterIOS, "ss" )
+		self->ComposeTweet ( L, state.GetValue < const char* >( 1, "" ), state.GetValue < const char* >( 2, "" ));
 		return 0;
 	}
 

@@ -179,6 +179,69 @@ Switchboard::Switchboard () {
 }
 
 //================================================================//
+// Socket
+//================================================================//
+// Needs wiring before any method, and power too for a spark; its numbers
+// must be finite.
+class Socket : public virtual VEXOLuaObject {
+	VEXO_LUA_CLASS
+public:
+	static constexpr bool LUA_FINITE_NUMBERS = true;
+
+	bool		mWired = false;
+	bool		mPowered = false;
+	uint32_t	mPins = 0;
+	float		mSparks = 0.0f;
+	TQVec2D		mRange;
+
+				Socket			();
+	bool		IsLuaReady		( lua_State* L ) const { return this->Report ( L, this->mWired ); }
+	bool		IsPowered		( lua_State* L ) const { return this->Report ( L, this->mWired && this->mPowered ); }
+	bool		ReservePins		( uint32_t count ) { this->mPins = count; return true; }
+
+private:
+	bool		Report			( lua_State* L, bool ready ) const {
+		if ( !ready ) {
+			VEXOLog ( L, VEXO_IndexNoReserved );
+		}
+		return ready;
+	}
+};
+
+VEXO_LUA_FACTORY ( Socket, VEXOLuaObject ) {
+
+	// socket:spark ( [ strength ] )
+	static int _spark ( lua_State* L ) {
+		VEXO_LUA_SETUP_READY ( Socket, "Un", IsPowered )
+		self->mSparks = state.GetValue < float >( 2, 1.0f );
+		return 0;
+	}
+
+	// socket:wire ( powered )
+	static int _wire ( lua_State* L ) {
+		VEXO_LUA_SETUP ( Socket, "UB" )
+		self->mWired = true;
+		self->mPowered = state.GetValue < bool >( 2, false );
+		return 0;
+	}
+
+	static constexpr VEXOLuaRow METHODS [] = {
+		Get < &Socket::mPins >( "getPins" ),
+		Get < &Socket::mRange >( "getRange" ),
+		Get < &Socket::mSparks >( "getSparks" ),
+		Reserve < &Socket::ReservePins, sizeof ( uint32_t ) >( "reservePins" ),
+		SetRange < &Socket::mRange >( "setRange" ),
+		Handler ( "spark", _spark ),
+		Handler ( "wire", _wire ),
+	};
+};
+
+Socket::Socket () {
+	LuaBinding::SetType ( this );
+	this->mRange.Init ( 0.0f, 0.0f );
+}
+
+//================================================================//
 // Fan, LampFan, CeilingFan
 //================================================================//
 class Fan : public virtual VEXOLuaObject {
@@ -232,6 +295,7 @@ CeilingFan::CeilingFan () {
 
 const VEXOLuaClassRow CLASSES [] = {
 	VEXO_LUA_CLASS_ROW ( Lamp ),
+	VEXO_LUA_CLASS_ROW ( Socket ),
 	VEXO_LUA_CLASS_ROW ( Spotlight ),
 	VEXO_LUA_CLASS_ROW ( Switchboard ),
 };
@@ -400,6 +464,44 @@ TEST_F ( VEXOLuaBindingFixture, AReserveChecksTheCountAndLogsARefusal ) {
 	for ( const Case& test : cases ) {
 		std::string code = std::string ( "local lamp = Lamp.new ()\nlamp:reserveBulbs ( 5 )\n" ) + test.mCall
 			+ "\nexpectEq ( lamp:getBulbs (), " + std::to_string ( test.mBulbs ) + ", 'bulbs' )";
+		this->ExpectLua ( code.c_str ());
+		std::string log = this->TakeLog ();
+		if ( test.mMessage ) {
+			EXPECT_EQ ( CountOf ( log, test.mMessage ), 1u ) << test.mCall << "\n" << log;
+		}
+		else {
+			EXPECT_EQ ( log, "" ) << test.mCall;
+		}
+	}
+}
+
+TEST_F ( VEXOLuaBindingFixture, EveryRowKindRunsTheGuard ) {
+
+	struct Case {
+		const char*		mBefore;	// how the socket is wired first, if at all
+		const char*		mCall;
+		const char*		mAfter;		// pins, range and sparks after the call, from none
+		const char*		mMessage;	// null: nothing logged
+	};
+	const char* const UNREADY = "Nothing reserved";
+	const char* const NOT_FINITE = "Param at position 2 is inf";
+	const Case cases [] = {
+		{ "",								"socket:reservePins ( 3 )",		"0 0 0 0",	UNREADY },
+		{ "",								"socket:setRange ( 1, 2 )",		"0 0 0 0",	UNREADY },
+		{ "",								"socket:spark ( 2 )",			"0 0 0 0",	UNREADY },
+		{ "socket:wire ( false )",			"socket:reservePins ( 3 )",		"3 0 0 0",	nullptr },
+		{ "socket:wire ( false )",			"socket:reservePins ( 1 / 0 )",	"0 0 0 0",	NOT_FINITE },
+		{ "socket:wire ( false )",			"socket:setRange ( 1, 2 )",		"0 1 2 0",	nullptr },
+		{ "socket:wire ( false )",			"socket:setRange ( 1 / 0 )",	"0 0 0 0",	NOT_FINITE },
+		{ "socket:wire ( false )",			"socket:spark ( 2 )",			"0 0 0 0",	UNREADY },
+		{ "socket:wire ( true )",			"socket:spark ( 2 )",			"0 0 0 2",	nullptr },
+		{ "socket:wire ( true )",			"socket:spark ( 1 / 0 )",		"0 0 0 0",	NOT_FINITE },
+	};
+	for ( const Case& test : cases ) {
+		std::string code = std::string ( "local socket = Socket.new ()\n" ) + test.mBefore + "\n" + test.mCall + "\n"
+			+ "socket:wire ( true )\n"
+			+ "local min, max = socket:getRange ()\n"
+			+ "expectEq ( table.concat ({ socket:getPins (), min, max, socket:getSparks ()}, ' ' ), '" + test.mAfter + "', 'after' )";
 		this->ExpectLua ( code.c_str ());
 		std::string log = this->TakeLog ();
 		if ( test.mMessage ) {

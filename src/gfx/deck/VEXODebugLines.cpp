@@ -16,10 +16,7 @@ VEXO_LUA_SINGLETON ( VEXODebugLines, VEXOLuaObject ) {
 	//----------------------------------------------------------------//
 	// VEXODebugLines.setStyle ( styleID [, width, r, g, b, a ] )
 	static int _setStyle ( lua_State* L ) {
-		VEXO_LUA_SETUP_STATIC ( "N" )
-
-		VEXODebugLines* self = AffirmGlobal < VEXODebugLines >();
-		if ( !self ) return 0;
+		VEXO_LUA_SETUP_SINGLETON ( VEXODebugLines, "Nnnnnn" )
 		self->SetStyle (
 			state.GetValue < uint32_t >( 1, TOTAL_STYLES ),
 			state.GetValue < float >( 2, 1.0f ),
@@ -34,10 +31,7 @@ VEXO_LUA_SINGLETON ( VEXODebugLines, VEXOLuaObject ) {
 	//----------------------------------------------------------------//
 	// VEXODebugLines.showStyle ( styleID [, show ] )
 	static int _showStyle ( lua_State* L ) {
-		VEXO_LUA_SETUP_STATIC ( "N" )
-
-		VEXODebugLines* self = AffirmGlobal < VEXODebugLines >();
-		if ( !self ) return 0;
+		VEXO_LUA_SETUP_SINGLETON ( VEXODebugLines, "Nb" )
 		self->ShowStyle ( state.GetValue < uint32_t >( 1, TOTAL_STYLES ), state.GetValue < bool >( 2, true ));
 		return 0;
 	}

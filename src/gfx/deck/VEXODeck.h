@@ -34,6 +34,15 @@ public:
 	static constexpr uint32_t TILE_XY_FLIP	= 0x60000000;
 	static constexpr uint32_t TILE_HIDE		= 0x80000000;
 
+	// Content masks: the bits a prop carries into its partition from its
+	// deck. A gather finds a prop that shares a bit with the mask it asks
+	// for (VEXOLayer::LAYER_MASK for a layer's drawing).
+	static constexpr uint32_t CONTENT_ALL		= 0xFFFFFFFF;	// a deck that tells nothing of its items
+	static constexpr uint32_t CONTENT_DRAWN		= 0x00000001;	// items that draw
+	// Items that draw nothing (surfaces): bit 1, which a layer's drawing
+	// gathers too, and bit 2.
+	static constexpr uint32_t CONTENT_SURFACE	= 0x00000006;
+
 	//----------------------------------------------------------------//
 					VEXODeck			();
 					~VEXODeck			() override;
@@ -89,7 +98,7 @@ protected:
 	}
 
 	// Deck classes set their own in their constructors.
-	uint32_t		mContentMask = 0xFFFFFFFF;
+	uint32_t		mContentMask = CONTENT_ALL;
 	uint32_t		mDefaultShaderID = 0;	// a VEXOShaderMgr preset
 
 private:

@@ -61,7 +61,7 @@ void VEXOGfxQuad2D::InitDefaultBrush ( VEXOQuadBrush& brush ) {
 VEXOGfxQuad2D::VEXOGfxQuad2D () {
 
 	LuaBinding::SetType ( this );
-	this->mContentMask = 1;
+	this->mContentMask = CONTENT_DRAWN;
 	InitDefaultBrush ( this->mQuad );
 }
 

@@ -69,7 +69,7 @@ bool VEXOGfxQuadDeck2D::Reserve ( uint32_t count ) {
 VEXOGfxQuadDeck2D::VEXOGfxQuadDeck2D () {
 
 	LuaBinding::SetType ( this );
-	this->mContentMask = 1;
+	this->mContentMask = CONTENT_DRAWN;
 }
 
 //----------------------------------------------------------------//

@@ -173,7 +173,7 @@ bool VEXOGfxQuadListDeck2D::Inside ( uint32_t index, VEXODeckRemapper* remapper,
 VEXOGfxQuadListDeck2D::VEXOGfxQuadListDeck2D () {
 
 	LuaBinding::SetType ( this );
-	this->mContentMask = 1;
+	this->mContentMask = CONTENT_DRAWN;
 }
 
 //----------------------------------------------------------------//

@@ -218,7 +218,7 @@ bool VEXOGridDeck2D::Reaches ( const VEXODeck& deck ) const {
 VEXOGridDeck2D::VEXOGridDeck2D () {
 
 	LuaBinding::SetType ( this );
-	this->mContentMask = 1;
+	this->mContentMask = CONTENT_DRAWN;
 }
 
 //----------------------------------------------------------------//

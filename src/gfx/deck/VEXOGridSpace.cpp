@@ -507,32 +507,30 @@ VEXOGridSpace::~VEXOGridSpace () {
 //================================================================//
 
 //----------------------------------------------------------------//
+template < typename SELF, typename VISIT >
+void VEXOGridSpace::VisitSavedFields ( SELF& self, VISIT&& visit ) {
+
+	visit ( "mXOff",		self.mXOff );
+	visit ( "mYOff",		self.mYOff );
+	visit ( "mCellWidth",	self.mCellWidth );
+	visit ( "mCellHeight",	self.mCellHeight );
+	visit ( "mTileWidth",	self.mTileWidth );
+	visit ( "mTileHeight",	self.mTileHeight );
+	visit ( "mWidth",		self.mWidth );
+	visit ( "mHeight",		self.mHeight );
+	visit ( "mShape",		self.mShape );
+	visit ( "mRepeat",		self.mRepeat );
+}
+
+//----------------------------------------------------------------//
 // A key missing from the table keeps the current value.
 void VEXOGridSpace::SerializeIn ( VEXOLuaState& state, VEXODeserializer& serializer ) {
 
-	this->mXOff			= state.GetField < float >( -1, "mXOff", this->mXOff );
-	this->mYOff			= state.GetField < float >( -1, "mYOff", this->mYOff );
-	this->mCellWidth	= state.GetField < float >( -1, "mCellWidth", this->mCellWidth );
-	this->mCellHeight	= state.GetField < float >( -1, "mCellHeight", this->mCellHeight );
-	this->mTileWidth	= state.GetField < float >( -1, "mTileWidth", this->mTileWidth );
-	this->mTileHeight	= state.GetField < float >( -1, "mTileHeight", this->mTileHeight );
-	this->mWidth		= state.GetField < int >( -1, "mWidth", this->mWidth );
-	this->mHeight		= state.GetField < int >( -1, "mHeight", this->mHeight );
-	this->mShape		= state.GetField < uint32_t >( -1, "mShape", this->mShape );
-	this->mRepeat		= state.GetField < uint32_t >( -1, "mRepeat", this->mRepeat );
+	VisitSavedFields ( *this, state.FieldReader ( -1 ));
 }
 
 //----------------------------------------------------------------//
 void VEXOGridSpace::SerializeOut ( VEXOLuaState& state, VEXOSerializer& serializer ) {
 
-	state.SetField ( -1, "mXOff",		this->mXOff );
-	state.SetField ( -1, "mYOff",		this->mYOff );
-	state.SetField ( -1, "mCellWidth",	this->mCellWidth );
-	state.SetField ( -1, "mCellHeight",	this->mCellHeight );
-	state.SetField ( -1, "mTileWidth",	this->mTileWidth );
-	state.SetField ( -1, "mTileHeight",	this->mTileHeight );
-	state.SetField ( -1, "mWidth",		this->mWidth );
-	state.SetField ( -1, "mHeight",		this->mHeight );
-	state.SetField ( -1, "mShape",		this->mShape );
-	state.SetField ( -1, "mRepeat",		this->mRepeat );
+	VisitSavedFields ( *this, state.FieldWriter ( -1 ));
 }

@@ -135,6 +135,11 @@ public:
 	void			SerializeOut		( VEXOLuaState& state, VEXOSerializer& serializer ) override;
 
 private:
+	// Calls visit ( key, field ) for each saved field, in the order they are
+	// written: the one list that reading and writing both walk. SELF is the
+	// class, const or not.
+	template < typename SELF, typename VISIT >
+	static void		VisitSavedFields	( SELF& self, VISIT&& visit );
 	void			Init				( uint32_t shape, uint32_t width, uint32_t height, float cellWidth, float cellHeight, float xOff, float yOff, float tileWidth, float tileHeight );
 	// Half a cell width on the odd rows of a staggered shape.
 	float			GetStagger			( int y ) const;

@@ -122,7 +122,7 @@ void VEXOMesh::SetVertexBuffer ( VEXOVertexBuffer* vertexBuffer ) {
 VEXOMesh::VEXOMesh () {
 
 	LuaBinding::SetType ( this );
-	this->mContentMask = 1;
+	this->mContentMask = CONTENT_DRAWN;
 	this->mDefaultShaderID = VEXOShaderMgr::MESH_SHADER;
 }
 

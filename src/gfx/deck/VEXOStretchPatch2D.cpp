@@ -229,7 +229,7 @@ void VEXOStretchPatch2D::UpdateTotals () {
 VEXOStretchPatch2D::VEXOStretchPatch2D () {
 
 	LuaBinding::SetType ( this );
-	this->mContentMask = 1;
+	this->mContentMask = CONTENT_DRAWN;
 	this->mRect.Init ( 0.0f, 0.0f, 0.0f, 0.0f );
 }
 

@@ -114,7 +114,7 @@ TQBox VEXOSurfaceDeck2D::GetItemBounds ( uint32_t item ) {
 VEXOSurfaceDeck2D::VEXOSurfaceDeck2D () {
 
 	LuaBinding::SetType ( this );
-	this->mContentMask = 6;
+	this->mContentMask = CONTENT_SURFACE;
 }
 
 //----------------------------------------------------------------//

@@ -100,7 +100,7 @@ void VEXOTileDeck2D::SerializeOut ( VEXOLuaState& state, VEXOSerializer& seriali
 VEXOTileDeck2D::VEXOTileDeck2D () {
 
 	LuaBinding::SetType ( this );
-	this->mContentMask = 1;
+	this->mContentMask = CONTENT_DRAWN;
 	this->mQuad.SetVerts ( -0.5f, -0.5f, 0.5f, 0.5f );
 	this->mQuad.SetUVs ( -0.5f, -0.5f, 0.5f, 0.5f );
 }

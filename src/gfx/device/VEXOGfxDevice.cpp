@@ -27,20 +27,8 @@ VEXO_LUA_SINGLETON ( VEXOGfxDevice, VEXOGlobalEventSource ) {
 	// VEXOGfxDevice.getFrameBuffer ()
 	static int _getFrameBuffer ( lua_State* L ) {
 
-		VEXOLuaState state ( L );
-		VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-		if ( !device ) return 0;
-		device->mDefaultFrameBuffer->PushLuaUserdata ( state );
-		return 1;
-	}
-
-	//----------------------------------------------------------------//
-	// VEXOGfxDevice.getMaxTextureUnits ()
-	static int _getMaxTextureUnits ( lua_State* L ) {
-
-		VEXOLuaState state ( L );
-		VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-		state.Push ( device ? device->GetMaxTextureUnits () : 0u );
+		VEXO_LUA_SETUP_SINGLETON ( VEXOGfxDevice, "" )
+		self->mDefaultFrameBuffer->PushLuaUserdata ( state );
 		return 1;
 	}
 
@@ -48,22 +36,10 @@ VEXO_LUA_SINGLETON ( VEXOGfxDevice, VEXOGlobalEventSource ) {
 	// VEXOGfxDevice.getViewSize ()
 	static int _getViewSize ( lua_State* L ) {
 
-		VEXOLuaState state ( L );
-		VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-		if ( !device ) return 0;
-		state.Push ( device->GetWidth ());
-		state.Push ( device->GetHeight ());
+		VEXO_LUA_SETUP_SINGLETON ( VEXOGfxDevice, "" )
+		state.Push ( self->GetWidth ());
+		state.Push ( self->GetHeight ());
 		return 2;
-	}
-
-	//----------------------------------------------------------------//
-	// VEXOGfxDevice.isProgrammable ()
-	static int _isProgrammable ( lua_State* L ) {
-
-		VEXOLuaState state ( L );
-		VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-		state.Push ( device ? device->IsProgrammable () : false );
-		return 1;
 	}
 
 	//----------------------------------------------------------------//
@@ -72,9 +48,7 @@ VEXO_LUA_SINGLETON ( VEXOGfxDevice, VEXOGlobalEventSource ) {
 	// Anything that is no texture and no source leaves no default texture.
 	static int _setDefaultTexture ( lua_State* L ) {
 
-		VEXOLuaState state ( L );
-		VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-		if ( !device ) return 0;
+		VEXO_LUA_SETUP_SINGLETON ( VEXOGfxDevice, "" )
 
 		VEXOTexture* texture = state.GetLuaObject < VEXOTexture >( 1, false );
 		if ( !texture ) {
@@ -84,7 +58,7 @@ VEXO_LUA_SINGLETON ( VEXOGfxDevice, VEXOGlobalEventSource ) {
 				texture = nullptr;
 			}
 		}
-		device->SetDefaultTexture ( texture );
+		self->SetDefaultTexture ( texture );
 		if ( !texture ) return 0;
 		texture->PushLuaUserdata ( state );
 		return 1;
@@ -94,11 +68,8 @@ VEXO_LUA_SINGLETON ( VEXOGfxDevice, VEXOGlobalEventSource ) {
 	// VEXOGfxDevice.setPenColor ( [ r, g, b, a ] )
 	static int _setPenColor ( lua_State* L ) {
 
-		VEXOLuaState state ( L );
-		VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-		if ( device ) {
-			device->SetPenColor ( state.GetColor ( 1, 1.0f, 1.0f, 1.0f, 1.0f ));
-		}
+		VEXO_LUA_SETUP_SINGLETON ( VEXOGfxDevice, "nnnn" )
+		self->SetPenColor ( state.GetColor ( 1, 1.0f, 1.0f, 1.0f, 1.0f ));
 		return 0;
 	}
 
@@ -106,11 +77,8 @@ VEXO_LUA_SINGLETON ( VEXOGfxDevice, VEXOGlobalEventSource ) {
 	// VEXOGfxDevice.setPenWidth ( [ width ] )
 	static int _setPenWidth ( lua_State* L ) {
 
-		VEXOLuaState state ( L );
-		VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
-		if ( device ) {
-			device->SetPenWidth ( state.GetValue < float >( 1, 1.0f ));
-		}
+		VEXO_LUA_SETUP_SINGLETON ( VEXOGfxDevice, "n" )
+		self->SetPenWidth ( state.GetValue < float >( 1, 1.0f ));
 		return 0;
 	}
 
@@ -127,9 +95,9 @@ VEXO_LUA_SINGLETON ( VEXOGfxDevice, VEXOGlobalEventSource ) {
 	static constexpr VEXOLuaRow METHODS [] = {
 		Handler ( "getFrameBuffer", _getFrameBuffer ),
 		VEXOGlobalEventSource::GetListenerRow < VEXOGfxDevice >(),
-		Handler ( "getMaxTextureUnits", _getMaxTextureUnits ),
+		Method < &VEXOGfxDevice::GetMaxTextureUnits >( "getMaxTextureUnits" ),
 		Handler ( "getViewSize", _getViewSize ),
-		Handler ( "isProgrammable", _isProgrammable ),
+		Method < &VEXOGfxDevice::IsProgrammable >( "isProgrammable" ),
 		Handler ( "setDefaultTexture", _setDefaultTexture ),
 		VEXOGlobalEventSource::SetListenerRow < VEXOGfxDevice >(),
 		Handler ( "setPenColor", _setPenColor ),

@@ -71,10 +71,8 @@ VEXO_LUA_SINGLETON ( VEXOShaderMgr, VEXOLuaObject ) {
 	// VEXOShaderMgr.getShader ( preset ): nothing for an unknown preset.
 	static int _getShader ( lua_State* L ) {
 
-		VEXOLuaState state ( L );
-		uint32_t preset = state.GetValue < uint32_t >( 1, TOTAL_SHADERS );
-		VEXOShaderMgr* shaderMgr = GetGlobal < VEXOShaderMgr >();
-		VEXOShader* shader = shaderMgr ? shaderMgr->GetShader ( preset ) : nullptr;
+		VEXO_LUA_SETUP_SINGLETON ( VEXOShaderMgr, "n" )
+		VEXOShader* shader = self->GetShader ( state.GetValue < uint32_t >( 1, TOTAL_SHADERS ));
 		if ( !shader ) return 0;
 		shader->PushLuaUserdata ( state );
 		return 1;

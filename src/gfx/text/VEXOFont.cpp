@@ -621,11 +621,18 @@ VEXOFont::~VEXOFont () {
 //================================================================//
 
 //----------------------------------------------------------------//
+template < typename VISIT >
+void VEXOFont::VisitSavedFields ( VISIT&& visit ) {
+
+	visit ( "mFilename",	this->mFilename );
+	visit ( "mFlags",		this->mFlags );
+	visit ( "mDefaultSize",	this->mDefaultSize );
+}
+
+//----------------------------------------------------------------//
 void VEXOFont::SerializeIn ( VEXOLuaState& state, VEXODeserializer& serializer ) {
 
-	this->mFilename		= state.GetField < STLString >( -1, "mFilename", this->mFilename );
-	this->mFlags		= state.GetField < uint32_t >( -1, "mFlags", this->mFlags );
-	this->mDefaultSize	= state.GetField < float >( -1, "mDefaultSize", this->mDefaultSize );
+	this->VisitSavedFields ( state.FieldReader ( -1 ));
 
 	if ( !state.GetFieldWithType ( -1, "mGlyphSets", LUA_TTABLE )) return;
 	for ( int itr = state.TableIterBegin ( -1 ); state.TableIterNext ( itr ); ) {
@@ -641,9 +648,7 @@ void VEXOFont::SerializeIn ( VEXOLuaState& state, VEXODeserializer& serializer )
 //----------------------------------------------------------------//
 void VEXOFont::SerializeOut ( VEXOLuaState& state, VEXOSerializer& serializer ) {
 
-	state.SetField ( -1, "mFilename", this->mFilename );
-	state.SetField ( -1, "mFlags", this->mFlags );
-	state.SetField ( -1, "mDefaultSize", this->mDefaultSize );
+	this->VisitSavedFields ( state.FieldWriter ( -1 ));
 
 	lua_newtable ( state );
 	for ( const auto& entry : this->mGlyphSets ) {

@@ -74,6 +74,11 @@ public:
 
 private:
 	void			BuildKerning		( VEXOGlyph* loaded, VEXOGlyph* pending );
+	// Calls visit ( key, field ) for each saved field but the glyph sets, in
+	// the order they are written: the one list that reading and writing
+	// both walk.
+	template < typename VISIT >
+	void			VisitSavedFields	( VISIT&& visit );
 	void			RebuildKerning		( VEXOGlyphSet& glyphSet );
 
 	STLString		mFilename;

@@ -65,17 +65,33 @@ VEXOKernVec VEXOGlyph::GetKerning ( uint32_t name ) const {
 }
 
 //----------------------------------------------------------------//
+template < typename SELF, typename VISIT >
+void VEXOGlyph::VisitSavedFields ( SELF& self, VISIT&& visit ) {
+
+	visit ( "mCode",		self.mCode );
+	visit ( "mPageID",		self.mPageID );
+	visit ( "mWidth",		self.mWidth );
+	visit ( "mHeight",		self.mHeight );
+	visit ( "mAdvanceX",	self.mAdvanceX );
+	visit ( "mBearingX",	self.mBearingX );
+	visit ( "mBearingY",	self.mBearingY );
+	visit ( "mSrcX",		self.mSrcX );
+	visit ( "mSrcY",		self.mSrcY );
+}
+
+//----------------------------------------------------------------//
+template < typename ENTRY, typename VISIT >
+void VEXOGlyph::VisitSavedKerning ( ENTRY& entry, VISIT&& visit ) {
+
+	visit ( "mName",	entry.mName );
+	visit ( "mX",		entry.mX );
+	visit ( "mY",		entry.mY );
+}
+
+//----------------------------------------------------------------//
 void VEXOGlyph::SerializeIn ( VEXOLuaState& state ) {
 
-	this->mCode			= state.GetField < uint32_t >( -1, "mCode", this->mCode );
-	this->mPageID		= state.GetField < uint32_t >( -1, "mPageID", this->mPageID );
-	this->mWidth		= state.GetField < float >( -1, "mWidth", this->mWidth );
-	this->mHeight		= state.GetField < float >( -1, "mHeight", this->mHeight );
-	this->mAdvanceX		= state.GetField < float >( -1, "mAdvanceX", this->mAdvanceX );
-	this->mBearingX		= state.GetField < float >( -1, "mBearingX", this->mBearingX );
-	this->mBearingY		= state.GetField < float >( -1, "mBearingY", this->mBearingY );
-	this->mSrcX			= state.GetField < uint32_t >( -1, "mSrcX", this->mSrcX );
-	this->mSrcY			= state.GetField < uint32_t >( -1, "mSrcY", this->mSrcY );
+	VisitSavedFields ( *this, state.FieldReader ( -1 ));
 
 	if ( !state.GetFieldWithType ( -1, "mKernTable", LUA_TTABLE )) return;
 
@@ -85,9 +101,7 @@ void VEXOGlyph::SerializeIn ( VEXOLuaState& state ) {
 		for ( uint32_t i = 0; i < count; ++i ) {
 			VEXOKernVec& entry = table [ i ];
 			if ( state.GetFieldWithType ( -1, ( int )i + 1, LUA_TTABLE )) {
-				entry.mName	= state.GetField < uint32_t >( -1, "mName", entry.mName );
-				entry.mX	= state.GetField < float >( -1, "mX", entry.mX );
-				entry.mY	= state.GetField < float >( -1, "mY", entry.mY );
+				VisitSavedKerning ( entry, state.FieldReader ( -1 ));
 				state.Pop ( 1 );
 			}
 		}
@@ -99,15 +113,7 @@ void VEXOGlyph::SerializeIn ( VEXOLuaState& state ) {
 //----------------------------------------------------------------//
 void VEXOGlyph::SerializeOut ( VEXOLuaState& state ) const {
 
-	state.SetField ( -1, "mCode", this->mCode );
-	state.SetField ( -1, "mPageID", this->mPageID );
-	state.SetField ( -1, "mWidth", this->mWidth );
-	state.SetField ( -1, "mHeight", this->mHeight );
-	state.SetField ( -1, "mAdvanceX", this->mAdvanceX );
-	state.SetField ( -1, "mBearingX", this->mBearingX );
-	state.SetField ( -1, "mBearingY", this->mBearingY );
-	state.SetField ( -1, "mSrcX", this->mSrcX );
-	state.SetField ( -1, "mSrcY", this->mSrcY );
+	VisitSavedFields ( *this, state.FieldWriter ( -1 ));
 
 	uint32_t count = this->mKernTable.Size ();
 	if ( !count ) return;
@@ -116,9 +122,7 @@ void VEXOGlyph::SerializeOut ( VEXOLuaState& state ) const {
 	for ( uint32_t i = 0; i < count; ++i ) {
 		const VEXOKernVec& entry = this->mKernTable [ i ];
 		lua_createtable ( state, 0, 3 );
-		state.SetField ( -1, "mName", entry.mName );
-		state.SetField ( -1, "mX", entry.mX );
-		state.SetField ( -1, "mY", entry.mY );
+		VisitSavedKerning ( entry, state.FieldWriter ( -1 ));
 		lua_rawseti ( state, -2, ( int )i + 1 );
 	}
 	lua_setfield ( state, -2, "mKernTable" );

@@ -53,4 +53,14 @@ public:
 	// Read from or written to the table at the top of the stack.
 	void			SerializeIn			( VEXOLuaState& state );
 	void			SerializeOut		( VEXOLuaState& state ) const;
+
+private:
+	// Calls visit ( key, field ) for each saved number field, in the order
+	// they are written: the one list that reading and writing both walk.
+	// SELF is the class, const or not.
+	template < typename SELF, typename VISIT >
+	static void		VisitSavedFields	( SELF& self, VISIT&& visit );
+	// The same for a kerning entry's fields.
+	template < typename ENTRY, typename VISIT >
+	static void		VisitSavedKerning	( ENTRY& entry, VISIT&& visit );
 };

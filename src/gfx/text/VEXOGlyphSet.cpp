@@ -33,13 +33,20 @@ const VEXOGlyph* VEXOGlyphSet::GetGlyph ( uint32_t code ) const {
 }
 
 //----------------------------------------------------------------//
+template < typename SELF, typename VISIT >
+void VEXOGlyphSet::VisitSavedFields ( SELF& self, VISIT&& visit ) {
+
+	visit ( "mSize",	self.mSize );
+	visit ( "mHeight",	self.mHeight );
+	visit ( "mAscent",	self.mAscent );
+}
+
+//----------------------------------------------------------------//
 // The lists are rebuilt in code-point order: a glyph with a page came from
 // a cache or a ready-made font, any other still waits to be rendered.
 void VEXOGlyphSet::SerializeIn ( VEXOLuaState& state ) {
 
-	this->mSize		= state.GetField < float >( -1, "mSize", this->mSize );
-	this->mHeight	= state.GetField < float >( -1, "mHeight", this->mHeight );
-	this->mAscent	= state.GetField < float >( -1, "mAscent", this->mAscent );
+	VisitSavedFields ( *this, state.FieldReader ( -1 ));
 
 	if ( state.GetFieldWithType ( -1, "mGlyphMap", LUA_TTABLE )) {
 		for ( int itr = state.TableIterBegin ( -1 ); state.TableIterNext ( itr ); ) {
@@ -66,9 +73,7 @@ void VEXOGlyphSet::SerializeIn ( VEXOLuaState& state ) {
 //----------------------------------------------------------------//
 void VEXOGlyphSet::SerializeOut ( VEXOLuaState& state ) const {
 
-	state.SetField ( -1, "mSize", this->mSize );
-	state.SetField ( -1, "mHeight", this->mHeight );
-	state.SetField ( -1, "mAscent", this->mAscent );
+	VisitSavedFields ( *this, state.FieldWriter ( -1 ));
 
 	lua_newtable ( state );
 	for ( const auto& entry : this->mGlyphMap ) {

@@ -37,6 +37,11 @@ public:
 
 private:
 	VEXOGlyph&		Affirm				( uint32_t code, VEXOGlyph*& list );
+	// Calls visit ( key, field ) for each saved number field, in the order
+	// they are written: the one list that reading and writing both walk.
+	// SELF is the class, const or not.
+	template < typename SELF, typename VISIT >
+	static void		VisitSavedFields	( SELF& self, VISIT&& visit );
 };
 
 //----------------------------------------------------------------//

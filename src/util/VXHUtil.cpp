@@ -3,6 +3,7 @@
 #include "util/VXHUtil.h"
 
 #include "core/VEXOGlobals.h"
+#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaRegistration.h"
 #include "core/VEXOLuaRuntime.h"
 #include "util/VEXODataBuffer.h"
@@ -66,6 +67,9 @@ void VXHUtilContextInit () {
 		OPENSSL_init_ssl ( OPENSSL_INIT_LOAD_SSL_STRINGS | OPENSSL_INIT_LOAD_CRYPTO_STRINGS, nullptr );
 		sIsInitialized = true;
 	}
+
+	VEXOLogMgr* logMgr = AffirmGlobal < VEXOLogMgr >();
+	logMgr->RegisterLogMessage ( VEXOXmlParser_TooManyAttributes_DDD, VEXOLogMgr::LOG_ERROR, "XML: an element with more than %d attributes refused (line %d, column %d)" );
 
 	if ( !VEXOLuaRuntime::GetOpen ()) return;
 

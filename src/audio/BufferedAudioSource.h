@@ -49,6 +49,8 @@ public:
 
 protected:
 
+	// The decoder has given its last frame: set by the loading and the
+	// refills, which see what it gives, and by seeks; a stream's only under mLock.
 	std::atomic < bool >	mEOF { false };
 	bool					mLoadedInMemory = false;
 	RAudioBuffer			mBuffer;

@@ -213,14 +213,14 @@ void BufferedAudioSource::RefillBuffer ( float*& scratch, size_t& scratchFloats 
 	ReserveScratch ( scratch, scratchFloats, ( size_t )need * channels );
 
 	while ( need > 0 ) {
-		int64_t got = std::min ( std::max < int64_t >( this->ReadSourceFrames ( scratch, need ), 0 ), need );
-		this->mDecodeFrame += got;
+		int64_t got = std::min ( this->ReadSourceFrames ( scratch, need ), need );
+		this->mDecodeFrame += std::max < int64_t >( got, 0 );
 		ScopedLock lock ( this->mLock );
 		// Frames decoded from before a seek, and the end they reached, are
-		// not the new position's.
+		// not the new position's. A failed read ends only this pass.
 		if ( generation != this->mSeekGeneration ) return;
-		if ( got == 0 ) {
-			this->mEOF = true;
+		if ( got <= 0 ) {
+			if ( got == 0 ) this->mEOF = true;
 			return;
 		}
 		this->mBuffer.putData ( scratch, ( size_t )got * channels );

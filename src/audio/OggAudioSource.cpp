@@ -137,7 +137,9 @@ bool OggAudioSource::Init ( const char* path, bool loadIntoMemory ) {
 int64_t OggAudioSource::ReadSourceFrames ( float* out, int64_t frames ) {
 
 	ScopedLock lock ( this->mDecoderLock );
-	return this->mConverter.Read ( out, ( long )std::min < int64_t >( frames, 1 << 30 ));
+	// A stream the decoder cannot read on from is at its end.
+	long read = this->mConverter.Read ( out, ( long )std::min < int64_t >( frames, 1 << 30 ));
+	return read < 1 ? 0 : read;
 }
 
 //----------------------------------------------------------------//

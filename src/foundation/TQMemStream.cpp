@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 template < typename COPY >
 void TQMemStream::WalkChunks ( uint32_t size, COPY copy ) {
@@ -37,16 +38,11 @@ TQMemStream& TQMemStream::operator= ( TQMemStream&& other ) noexcept {
 	if ( this == &other ) return *this;
 	this->Clear ();
 	this->mChunkSize = other.mChunkSize;
-	this->mChunkCount = other.mChunkCount;
-	this->mTableSize = other.mTableSize;
-	this->mChunks = other.mChunks;
-	this->mCursor = other.mCursor;
-	this->mLength = other.mLength;
-	other.mChunkCount = 0;
-	other.mTableSize = 0;
-	other.mChunks = nullptr;
-	other.mCursor = 0;
-	other.mLength = 0;
+	this->mChunkCount = std::exchange ( other.mChunkCount, 0 );
+	this->mTableSize = std::exchange ( other.mTableSize, 0 );
+	this->mChunks = std::exchange ( other.mChunks, nullptr );
+	this->mCursor = std::exchange ( other.mCursor, 0 );
+	this->mLength = std::exchange ( other.mLength, 0 );
 	return *this;
 }
 

@@ -181,20 +181,25 @@ int64_t BufferedAudioSource::ReadFrames ( float* out, uint32_t outputChannels, u
 //----------------------------------------------------------------//
 void BufferedAudioSource::RefillBuffer ( float*& scratch, size_t& scratchFloats ) {
 
-	const uint32_t channels = this->mBuffer.mChannels;
 	const int64_t target = ( int64_t )( this->mFrameRate * 2.0 );
 	const int64_t half = target / 2;
 
+	// A seek on another thread resets the buffer and the end flag under the
+	// lock: everything of theirs is read here under it too.
+	uint32_t channels;
 	bool seek;
 	int64_t seekFrame;
 	uint32_t generation;
 	int64_t buffered;
+	bool ended;
 	{
 		ScopedLock lock ( this->mLock );
+		channels = this->mBuffer.mChannels;
 		seek = this->mSeekPending;
 		seekFrame = this->mSeekFrame;
 		generation = this->mSeekGeneration;
 		buffered = ( int64_t )( this->mBuffer.getBufferedFloats () / channels );
+		ended = this->mEOF;
 	}
 	if ( seek ) {
 		this->SeekSource ( seekFrame );
@@ -202,17 +207,22 @@ void BufferedAudioSource::RefillBuffer ( float*& scratch, size_t& scratchFloats 
 		ScopedLock lock ( this->mLock );
 		if ( generation == this->mSeekGeneration ) this->mSeekPending = false;
 	}
-	if ( buffered >= half ) return;
+	if (( buffered >= half ) || ended ) return;
 
 	int64_t need = target - buffered;
 	ReserveScratch ( scratch, scratchFloats, ( size_t )need * channels );
 
-	while (( need > 0 ) && !this->mEOF ) {
-		int64_t got = std::min ( std::max < int64_t >( this->ReadSourceFrames ( scratch, need ), 0 ), need );
-		if ( got == 0 ) break;
-		this->mDecodeFrame += got;
+	while ( need > 0 ) {
+		int64_t got = std::min ( this->ReadSourceFrames ( scratch, need ), need );
+		this->mDecodeFrame += std::max < int64_t >( got, 0 );
 		ScopedLock lock ( this->mLock );
+		// Frames decoded from before a seek, and the end they reached, are
+		// not the new position's. A failed read ends only this pass.
 		if ( generation != this->mSeekGeneration ) return;
+		if ( got <= 0 ) {
+			if ( got == 0 ) this->mEOF = true;
+			return;
+		}
 		this->mBuffer.putData ( scratch, ( size_t )got * channels );
 		need -= got;
 	}
@@ -222,19 +232,20 @@ void BufferedAudioSource::RefillBuffer ( float*& scratch, size_t& scratchFloats 
 void BufferedAudioSource::PrepareLoopHead ( float*& scratch, size_t& scratchFloats ) {
 
 	int64_t wanted;
+	uint32_t channels;
 	{
 		ScopedLock lock ( this->mLock );
 		wanted = this->mLoopWanted;
+		channels = this->mBuffer.mChannels;
 		if (( wanted < 0 ) || ( wanted == this->mLoopHeadFrame )) return;
 	}
-	const uint32_t channels = this->mBuffer.mChannels;
 	const int64_t headFrames = std::max < int64_t >( 1, ( int64_t )this->mFrameRate );
 	ReserveScratch ( scratch, scratchFloats, ( size_t )headFrames * channels );
 
 	// The decoder goes to the loop start and comes back to where the
-	// stream was, as if it had not moved.
+	// stream was, as if it had not moved; the end flag is the stream's, set
+	// only by what its refills decode.
 	int64_t resume = this->mDecodeFrame;
-	bool ended = this->mEOF;
 	this->SeekSource ( wanted );
 	int64_t decoded = 0;
 	while ( decoded < headFrames ) {
@@ -243,7 +254,6 @@ void BufferedAudioSource::PrepareLoopHead ( float*& scratch, size_t& scratchFloa
 		decoded += got;
 	}
 	this->SeekSource ( resume );
-	this->mEOF = ended;
 
 	ScopedLock lock ( this->mLock );
 	if ( this->mLoopWanted == wanted ) {

@@ -31,7 +31,8 @@ public:
 	// loader thread to be streamed. False for a sound without channels or rate.
 	virtual bool		Init					( const char* path, bool loadIntoMemory );
 	virtual void		Close					();
-	// Decodes up to frames interleaved frames into out; 0 or less at the end.
+	// Decodes up to frames interleaved frames into out: 0 at the end of the
+	// data, less for a read that failed, after which a stream goes on.
 	virtual int64_t		ReadSourceFrames		( float* out, int64_t frames ) { return 0; }
 	virtual void		SeekSource				( int64_t frame ) {}
 	virtual void		ReleaseReadBuffers		() {}
@@ -49,6 +50,8 @@ public:
 
 protected:
 
+	// The decoder has given its last frame: set by the loading and the
+	// refills, which see what it gives, and by seeks; a stream's only under mLock.
 	std::atomic < bool >	mEOF { false };
 	bool					mLoadedInMemory = false;
 	RAudioBuffer			mBuffer;

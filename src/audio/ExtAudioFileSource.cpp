@@ -110,10 +110,7 @@ bool ExtAudioFileSource::Init ( const char* path, bool loadIntoMemory ) {
 int64_t ExtAudioFileSource::ReadSourceFrames ( float* out, int64_t frames ) {
 
 	ScopedLock lock ( this->mDecoderLock );
-	if ( !this->mAudioFile || ( frames <= 0 )) {
-		this->mEOF = true;
-		return 0;
-	}
+	if ( !this->mAudioFile || ( frames <= 0 )) return 0;
 	uint32_t count = ( uint32_t )std::min < int64_t >( frames, 1 << 24 );
 	uint32_t channels = ( uint32_t )this->mBufferList.size ();
 	this->mReadBuffer.resize (( size_t )count * channels );
@@ -125,10 +122,7 @@ int64_t ExtAudioFileSource::ReadSourceFrames ( float* out, int64_t frames ) {
 
 	uint32_t read = count;
 	int32_t status = this->mAudioFile->Read ( read, this->mBufferList.data (), channels );
-	if (( status != VEXOExtAudioFile::STATUS_OK ) || ( read == 0 )) {
-		this->mEOF = true;
-		return 0;
-	}
+	if (( status != VEXOExtAudioFile::STATUS_OK ) || ( read == 0 )) return 0;
 	for ( uint32_t c = 0; c < channels; ++c ) {
 		const float* block = this->mReadBuffer.data () + ( size_t )c * count;
 		for ( uint32_t k = 0; k < read; ++k ) {
@@ -154,9 +148,6 @@ void ExtAudioFileSource::SeekSource ( int64_t frame ) {
 	ScopedLock lock ( this->mDecoderLock );
 	if ( !this->mAudioFile ) return;
 	this->mAudioFile->Seek ( frame );
-	if (( double )frame < this->mLengthSeconds * this->mFrameRate ) {
-		this->mEOF = false;
-	}
 }
 
 //----------------------------------------------------------------//

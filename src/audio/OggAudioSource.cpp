@@ -137,11 +137,9 @@ bool OggAudioSource::Init ( const char* path, bool loadIntoMemory ) {
 int64_t OggAudioSource::ReadSourceFrames ( float* out, int64_t frames ) {
 
 	ScopedLock lock ( this->mDecoderLock );
+	// A stream the decoder cannot read on from is at its end.
 	long read = this->mConverter.Read ( out, ( long )std::min < int64_t >( frames, 1 << 30 ));
-	if ( read < 1 ) {
-		this->mEOF = true;
-	}
-	return read;
+	return read < 1 ? 0 : read;
 }
 
 //----------------------------------------------------------------//
@@ -151,9 +149,6 @@ void OggAudioSource::SeekSource ( int64_t frame ) {
 	if ( !this->mFile ) return;
 	ov_pcm_seek ( &this->mVorbisFile, ( ogg_int64_t )(( double )frame / this->mConverter.GetRatio ()));
 	this->mConverter.Reset ();
-	if (( double )frame < this->mLengthSeconds * this->mFrameRate ) {
-		this->mEOF = false;
-	}
 }
 
 } // namespace KWOB

@@ -17,7 +17,9 @@ public:
 	RCriticalSection& operator=			( const RCriticalSection& ) = delete;
 
 	void			init				();
-	void			lock				() { this->mLocked = true; pthread_mutex_lock ( &this->mMutex ); }
+	// The flag changes only while the mutex is held, so that no two threads
+	// ever write it at once.
+	void			lock				() { pthread_mutex_lock ( &this->mMutex ); this->mLocked = true; }
 	void			unlock				() { this->mLocked = false; pthread_mutex_unlock ( &this->mMutex ); }
 
 private:

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 template < typename COPY >
 void TQMemStream::WalkChunks ( uint32_t size, COPY copy ) {
@@ -28,8 +29,21 @@ void TQMemStream::Clear () {
 	delete[] this->mChunks;
 	this->mChunks = nullptr;
 	this->mChunkCount = 0;
+	this->mTableSize = 0;
 	this->mCursor = 0;
 	this->mLength = 0;
+}
+
+TQMemStream& TQMemStream::operator= ( TQMemStream&& other ) noexcept {
+	if ( this == &other ) return *this;
+	this->Clear ();
+	this->mChunkSize = other.mChunkSize;
+	this->mChunkCount = std::exchange ( other.mChunkCount, 0 );
+	this->mTableSize = std::exchange ( other.mTableSize, 0 );
+	this->mChunks = std::exchange ( other.mChunks, nullptr );
+	this->mCursor = std::exchange ( other.mCursor, 0 );
+	this->mLength = std::exchange ( other.mLength, 0 );
+	return *this;
 }
 
 uint32_t TQMemStream::GetCaps () {
@@ -59,23 +73,39 @@ uint32_t TQMemStream::ReadBytes ( void* buffer, uint32_t size ) {
 bool TQMemStream::Reserve ( uint32_t length ) {
 	if ( length <= this->mLength ) return true;
 
-	uint32_t needed = ( length / this->mChunkSize ) + 1;
+	uint64_t needed = (( uint64_t )length / this->mChunkSize ) + 1;
 	if ( needed <= this->mChunkCount ) return true;
+	if (( needed > UINT32_MAX ) || !this->ReserveTable (( uint32_t )needed )) return false;
 
-	uint8_t** chunks = new ( std::nothrow ) uint8_t* [ needed ];
-	if ( !chunks ) return false;
-	uint32_t count = this->mChunkCount;
-	if ( count ) {
-		memcpy ( chunks, this->mChunks, count * sizeof ( uint8_t* ));
+	for ( ; this->mChunkCount < needed; ++this->mChunkCount ) {
+		uint8_t* chunk = new ( std::nothrow ) uint8_t [ this->mChunkSize ]();
+		if ( !chunk ) return false;
+		this->mChunks [ this->mChunkCount ] = chunk;
 	}
-	for ( ; count < needed; ++count ) {
-		chunks [ count ] = new ( std::nothrow ) uint8_t [ this->mChunkSize ]();
-		if ( !chunks [ count ]) break;
+	return true;
+}
+
+bool TQMemStream::ReserveTable ( uint32_t count ) {
+	if ( count <= this->mTableSize ) return true;
+
+	// Doubling: a table sized to each refill would be copied whole on every
+	// one, which made a stream written in small pieces quadratic.
+	uint64_t doubled = ( uint64_t )this->mTableSize * 2;
+	uint32_t size = doubled > count ? ( uint32_t )( doubled < UINT32_MAX ? doubled : UINT32_MAX ) : count;
+	uint8_t** table = new ( std::nothrow ) uint8_t* [ size ];
+	if ( !table && ( size > count )) {
+		size = count;
+		table = new ( std::nothrow ) uint8_t* [ size ];
+	}
+	if ( !table ) return false;
+
+	if ( this->mChunkCount ) {
+		memcpy ( table, this->mChunks, this->mChunkCount * sizeof ( uint8_t* ));
 	}
 	delete[] this->mChunks;
-	this->mChunks = chunks;
-	this->mChunkCount = count;
-	return count == needed;
+	this->mChunks = table;
+	this->mTableSize = size;
+	return true;
 }
 
 int TQMemStream::SetCursor ( uint32_t position ) {

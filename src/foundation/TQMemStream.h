@@ -1,5 +1,7 @@
 // TQMemStream: a growable stream in main memory, kept in equal chunks that
-// never move once allocated, so growth never copies the bytes written.
+// never move once allocated, so growth never copies the bytes written. The
+// table of chunk pointers grows geometrically, so a stream of n bytes costs
+// time linear in n however small its pieces.
 #pragma once
 
 #include "foundation/TQStream.h"
@@ -12,6 +14,9 @@ public:
 					~TQMemStream	() override;
 					TQMemStream		( const TQMemStream& ) = delete;
 	TQMemStream&	operator=		( const TQMemStream& ) = delete;
+	// Takes the other's chunks, chunk size, cursor and length without
+	// copying a byte; the other is left empty, its chunk size kept.
+	TQMemStream&	operator=		( TQMemStream&& other ) noexcept;
 
 	// Frees every chunk; cursor and length become 0, the chunk size stays.
 	void			Clear			();
@@ -36,9 +41,12 @@ private:
 	// (the chunk bytes at the cursor, the bytes done so far, the span).
 	template < typename COPY >
 	void			WalkChunks		( uint32_t size, COPY copy );
+	// Room in the chunk table for count entries; false when out of memory.
+	bool			ReserveTable	( uint32_t count );
 
 	uint32_t		mChunkSize = DEFAULT_CHUNK_SIZE;
 	uint32_t		mChunkCount = 0;
+	uint32_t		mTableSize = 0;		// entries the chunk table has room for
 	uint8_t**		mChunks = nullptr;
 	uint32_t		mCursor = 0;
 	uint32_t		mLength = 0;

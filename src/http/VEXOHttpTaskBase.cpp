@@ -10,6 +10,7 @@
 #include "util/VEXOXmlParser.h"
 
 #include <cstring>
+#include <utility>
 
 //================================================================//
 // lua
@@ -32,7 +33,7 @@ VEXO_LUA_BASE ( VEXOHttpTaskBase, VEXOLuaObject ) {
 	// task:getSize ()
 	static int _getSize ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
-		state.Push ( self->mData.Size ());
+		state.Push ( self->mData.GetLength ());
 		return 1;
 	}
 
@@ -41,8 +42,8 @@ VEXO_LUA_BASE ( VEXOHttpTaskBase, VEXOLuaObject ) {
 	static int _getString ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
 
-		if ( self->mData.Size () == 0 ) return 0;
-		lua_pushlstring ( L, ( const char* )self->mData.Data (), self->mData.Size ());
+		if ( self->mData.GetLength () == 0 ) return 0;
+		state.Push ( self->mData.ToString ());
 		return 1;
 	}
 
@@ -84,8 +85,8 @@ VEXO_LUA_BASE ( VEXOHttpTaskBase, VEXOLuaObject ) {
 	static int _parseXml ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
 
-		if ( self->mData.Size () == 0 ) return 0;
-		return VEXOXmlParser::PushDocument ( state, STLString (( const char* )self->mData.Data (), self->mData.Size ()));
+		if ( self->mData.GetLength () == 0 ) return 0;
+		return VEXOXmlParser::PushDocument ( state, self->mData.ToString ());
 	}
 
 	//----------------------------------------------------------------//
@@ -245,13 +246,13 @@ bool VEXOHttpTaskBase::CheckIdle ( lua_State* L ) {
 //----------------------------------------------------------------//
 void VEXOHttpTaskBase::CloseSink ( bool keep ) {
 
-	uint32_t length = ( keep && this->mSink == &this->mMemStream ) ? this->mMemStream.GetLength () : 0;
-	this->mData.Init ( length );
-	if ( length ) {
-		this->mMemStream.Seek ( 0, SEEK_SET );
-		this->mMemStream.ReadBytes ( this->mData.Data (), this->mData.Size ());
+	if ( keep && ( this->mSink == &this->mMemStream )) {
+		this->mData = std::move ( this->mMemStream );
 	}
-	this->mMemStream.Clear ();
+	else {
+		this->mData.Clear ();
+		this->mMemStream.Clear ();
+	}
 	this->mSink = nullptr;
 	this->DropSinkStream ();
 }
@@ -301,10 +302,8 @@ void VEXOHttpTaskBase::Finish () {
 //----------------------------------------------------------------//
 void VEXOHttpTaskBase::GetData ( void* buffer, uint32_t size ) {
 
-	uint32_t count = size < this->mData.Size () ? size : this->mData.Size ();
-	if ( count ) {
-		memcpy ( buffer, this->mData.Data (), count );
-	}
+	this->mData.Seek ( 0, SEEK_SET );
+	this->mData.ReadBytes ( buffer, size );
 }
 
 //----------------------------------------------------------------//

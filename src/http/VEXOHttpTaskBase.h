@@ -84,7 +84,9 @@ protected:
 	TQMemStream		mMemStream;
 	TQStream*		mSink = nullptr;
 	bool			mBusy = false;
-	TQLeanArray < uint8_t > mData;
+	// The body of the last response, taken over from the default sink
+	// whole: a body kept in memory is never copied when its request ends.
+	TQMemStream		mData;
 	bool			mFollowRedirects = false;
 	float			mProgress = 0.0f;
 	int32_t			mResponseCode = 0;

@@ -62,13 +62,24 @@ void PushDigest ( lua_State* L, const unsigned char* bytes, size_t size, bool ra
 	lua_pushlstring ( L, hex, 2 * size );
 }
 
+//----------------------------------------------------------------//
+// An object's finalizer may run by hand, or before a finalizer of another
+// object brings it back: its context is gone and its methods refuse it.
+void CheckLive ( lua_State* L, bool live, const char* typeName ) {
+	if ( !live ) {
+		luaL_error ( L, "attempt to use a finalized %s object", typeName );
+	}
+}
+
 //================================================================//
 // digest objects
 //================================================================//
 
 //----------------------------------------------------------------//
 LuaDigest* CheckDigest ( lua_State* L ) {
-	return static_cast < LuaDigest* >( luaL_checkudata ( L, 1, DIGEST_TYPE ));
+	LuaDigest* self = static_cast < LuaDigest* >( luaL_checkudata ( L, 1, DIGEST_TYPE ));
+	CheckLive ( L, self->mContext != nullptr, DIGEST_TYPE );
+	return self;
 }
 
 //----------------------------------------------------------------//
@@ -121,8 +132,9 @@ int _digestClone ( lua_State* L ) {
 }
 
 //----------------------------------------------------------------//
+// The type is checked: a script can call the finalizer by hand, with anything.
 int _digestCollect ( lua_State* L ) {
-	LuaDigest* self = static_cast < LuaDigest* >( lua_touserdata ( L, 1 ));
+	LuaDigest* self = static_cast < LuaDigest* >( luaL_checkudata ( L, 1, DIGEST_TYPE ));
 	EVP_MD_CTX_free ( self->mContext );
 	self->mContext = nullptr;
 	return 0;
@@ -212,7 +224,9 @@ int _digestUpdate ( lua_State* L ) {
 
 //----------------------------------------------------------------//
 LuaHmac* CheckHmac ( lua_State* L ) {
-	return static_cast < LuaHmac* >( luaL_checkudata ( L, 1, HMAC_TYPE ));
+	LuaHmac* self = static_cast < LuaHmac* >( luaL_checkudata ( L, 1, HMAC_TYPE ));
+	CheckLive ( L, self->mKeyed && self->mContext, HMAC_TYPE );
+	return self;
 }
 
 //----------------------------------------------------------------//
@@ -298,7 +312,7 @@ int _hmacClone ( lua_State* L ) {
 
 //----------------------------------------------------------------//
 int _hmacCollect ( lua_State* L ) {
-	LuaHmac* self = static_cast < LuaHmac* >( lua_touserdata ( L, 1 ));
+	LuaHmac* self = static_cast < LuaHmac* >( luaL_checkudata ( L, 1, HMAC_TYPE ));
 	EVP_MAC_CTX_free ( self->mContext );
 	EVP_MAC_CTX_free ( self->mKeyed );
 	self->mContext = nullptr;

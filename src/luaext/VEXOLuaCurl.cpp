@@ -11,20 +11,31 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 
 const char* const HANDLE_TYPE = "curl.easy";
 
-// Lives in the handle's userdata. The Lua values set with setopt (callbacks,
-// their data, header lists) live in the userdata's environment table, keyed
-// by option id, so the collector sees them and nothing needs a reference.
+// A list option's list, owned by the handle: libcurl reads it until the
+// handle is cleaned up, so nothing a script can reach may free it before.
+struct ListSlot {
+	CURLoption mOption;
+	curl_slist* mList;
+};
+
+// Lives in the handle's userdata. The Lua values set with setopt (callbacks
+// and their data) live in the userdata's environment table, keyed by option
+// id, so the collector sees them and nothing needs a reference.
 struct LuaCurl {
 	CURL* mEasy;
 	lua_State* mL;          // the state running perform, null otherwise
 	int mEnvRef;            // the environment table while perform runs
 	bool mCallbackFailed;   // a callback raised: its message is kept for perform
+	bool mFinalized;        // the finalizer ran during perform, which cleans up
+	ListSlot* mLists;       // malloc'd, one slot per list option ever set
+	uint32_t mListCount;
 	char mErrorText [ CURL_ERROR_SIZE ];
 };
 
@@ -51,10 +62,23 @@ struct CallbackCall {
 //----------------------------------------------------------------//
 LuaCurl* CheckHandle ( lua_State* L ) {
 	LuaCurl* self = static_cast < LuaCurl* >( luaL_checkudata ( L, 1, HANDLE_TYPE ));
-	if ( !self->mEasy ) {
+	if ( !self->mEasy || self->mFinalized ) {
 		luaL_error ( L, "attempt to use a closed curl handle" );
 	}
 	return self;
+}
+
+//----------------------------------------------------------------//
+// The lists go after the handle, which reads them until its cleanup.
+void Cleanup ( LuaCurl* self ) {
+	curl_easy_cleanup ( self->mEasy );
+	self->mEasy = nullptr;
+	for ( uint32_t i = 0; i < self->mListCount; ++i ) {
+		curl_slist_free_all ( self->mLists [ i ].mList );
+	}
+	free ( self->mLists );
+	self->mLists = nullptr;
+	self->mListCount = 0;
 }
 
 //----------------------------------------------------------------//
@@ -111,13 +135,14 @@ int RunCallback ( lua_State* L ) {
 
 //----------------------------------------------------------------//
 // Once a callback has raised, every later call answers failResult, which
-// stops the transfer; the first message stays on the stack for perform.
+// stops the transfer; the first message stays on the stack for perform. A
+// handle finalized in a callback stops the same way, without calling more.
 void Callback ( CallbackCall& call, size_t failResult ) {
 	LuaCurl* self = call.mSelf;
-	if ( !self->mCallbackFailed && lua_cpcall ( self->mL, RunCallback, &call ) != 0 ) {
+	if ( !self->mCallbackFailed && !self->mFinalized && lua_cpcall ( self->mL, RunCallback, &call ) != 0 ) {
 		self->mCallbackFailed = true;
 	}
-	if ( self->mCallbackFailed ) {
+	if ( self->mCallbackFailed || self->mFinalized ) {
 		call.mResult = failResult;
 	}
 }
@@ -204,21 +229,24 @@ const char* CheckCString ( lua_State* L, int index ) {
 }
 
 //----------------------------------------------------------------//
+const char* const LIST_TYPE = "curl.slist";
+
+//----------------------------------------------------------------//
 int CollectList ( lua_State* L ) {
-	LuaCurlList* list = static_cast < LuaCurlList* >( lua_touserdata ( L, 1 ));
+	LuaCurlList* list = static_cast < LuaCurlList* >( luaL_checkudata ( L, 1, LIST_TYPE ));
 	curl_slist_free_all ( list->mList );
 	list->mList = nullptr;
 	return 0;
 }
 
 //----------------------------------------------------------------//
-// Builds a header list from a table of strings and leaves its owner on
-// the stack.
-curl_slist* PushList ( lua_State* L, int index ) {
+// Builds a header list from a table of strings and leaves its owner on the
+// stack, which frees it should anything fail before the handle takes it.
+LuaCurlList* PushList ( lua_State* L, int index ) {
 	luaL_checktype ( L, index, LUA_TTABLE );
 	LuaCurlList* list = static_cast < LuaCurlList* >( lua_newuserdata ( L, sizeof ( LuaCurlList )));
 	list->mList = nullptr;
-	if ( luaL_newmetatable ( L, "curl.slist" )) {
+	if ( luaL_newmetatable ( L, LIST_TYPE )) {
 		lua_pushcfunction ( L, CollectList );
 		lua_setfield ( L, -2, "__gc" );
 	}
@@ -238,7 +266,25 @@ curl_slist* PushList ( lua_State* L, int index ) {
 		list->mList = grown;
 		lua_pop ( L, 1 );
 	}
-	return list->mList;
+	return list;
+}
+
+//----------------------------------------------------------------//
+// The handle's slot for a list option, made before the option is set, so
+// that nothing can fail between libcurl taking a list and the handle.
+ListSlot& AffirmListSlot ( lua_State* L, LuaCurl* self, CURLoption id ) {
+	for ( uint32_t i = 0; i < self->mListCount; ++i ) {
+		if ( self->mLists [ i ].mOption == id ) return self->mLists [ i ];
+	}
+	ListSlot* grown = static_cast < ListSlot* >( realloc ( self->mLists, ( self->mListCount + 1 ) * sizeof ( ListSlot )));
+	if ( !grown ) {
+		luaL_error ( L, "not enough memory for list option" );
+	}
+	self->mLists = grown;
+	ListSlot& slot = self->mLists [ self->mListCount++ ];
+	slot.mOption = id;
+	slot.mList = nullptr;
+	return slot;
 }
 
 //----------------------------------------------------------------//
@@ -257,19 +303,22 @@ int _close ( lua_State* L ) {
 	if ( self->mL ) {
 		return luaL_error ( L, "cannot close a curl handle while it performs" );
 	}
-	curl_easy_cleanup ( self->mEasy );
-	self->mEasy = nullptr;
+	Cleanup ( self );
 	lua_newtable ( L );
 	lua_setfenv ( L, 1 );
 	return 0;
 }
 
 //----------------------------------------------------------------//
+// A script can call the finalizer by hand, with anything, and from one of
+// the handle's own callbacks: perform then cleans up once libcurl returns.
 int _collect ( lua_State* L ) {
-	LuaCurl* self = static_cast < LuaCurl* >( lua_touserdata ( L, 1 ));
-	if ( self->mEasy ) {
-		curl_easy_cleanup ( self->mEasy );
-		self->mEasy = nullptr;
+	LuaCurl* self = static_cast < LuaCurl* >( luaL_checkudata ( L, 1, HANDLE_TYPE ));
+	if ( self->mL ) {
+		self->mFinalized = true;
+	}
+	else if ( self->mEasy ) {
+		Cleanup ( self );
 	}
 	return 0;
 }
@@ -439,6 +488,15 @@ int _perform ( lua_State* L ) {
 	luaL_unref ( L, LUA_REGISTRYINDEX, self->mEnvRef );
 	self->mEnvRef = LUA_NOREF;
 
+	if ( self->mFinalized ) {
+		Cleanup ( self );
+		lua_newtable ( L );
+		lua_setfenv ( L, 1 );
+		lua_pushnil ( L );
+		lua_pushstring ( L, "the curl handle was finalized during perform" );
+		lua_pushnumber ( L, code );
+		return 3;
+	}
 	if ( self->mCallbackFailed ) {
 		// The callback's own error says more than libcurl's abort code.
 		lua_pushnil ( L );
@@ -489,11 +547,18 @@ int _setopt ( lua_State* L ) {
 			break;
 		}
 		case CURLOT_SLIST: {
-			// libcurl reads the list during perform: its owner is kept with the handle.
-			curl_slist* list = nullptr;
-			if ( clear ) lua_pushnil ( L ); else list = PushList ( L, 3 );
-			code = curl_easy_setopt ( self->mEasy, id, list );
-			if ( code == CURLE_OK ) Keep ( L, id, -1 );
+			// The list a running transfer reads stays until it ends.
+			if ( self->mL ) {
+				return luaL_error ( L, "cannot change a list option while the curl handle performs" );
+			}
+			LuaCurlList* list = clear ? nullptr : PushList ( L, 3 );
+			ListSlot& slot = AffirmListSlot ( L, self, id );
+			code = curl_easy_setopt ( self->mEasy, id, list ? list->mList : nullptr );
+			if ( code == CURLE_OK ) {
+				curl_slist_free_all ( slot.mList );
+				slot.mList = list ? list->mList : nullptr;
+				if ( list ) list->mList = nullptr;
+			}
 			break;
 		}
 		case CURLOT_CBPTR: {

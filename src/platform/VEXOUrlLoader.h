@@ -72,7 +72,8 @@ public:
 	// The delegate hears nothing more of the connection.
 	virtual void	Cancel				( Connection connection ) = 0;
 	// Calls the delegates with what their connections reported since the
-	// last call; main thread only.
+	// last call, in order, or with the first part of it when a transfer has
+	// run ahead by more than a share of a frame can hand over; main thread only.
 	virtual void	Deliver				() = 0;
 	// Blocks until the transfer ends. False, with the error, when it failed;
 	// the response is then that of the last response received, if any.

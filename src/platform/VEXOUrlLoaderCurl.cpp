@@ -279,16 +279,28 @@ void VEXOUrlLoaderCurl::Cancel ( Connection connection ) {
 }
 
 //----------------------------------------------------------------//
-// A delegate may start or cancel connections, so the queue is taken whole
-// first and each event checked against the transfers as they are then.
+// Only what was queued when the call began is delivered, each event checked
+// against the transfers as they are then, since a delegate may start or
+// cancel connections. A transfer that outruns the frames leaves what is past
+// the call's time queued for the next, so no frame stalls on a backlog.
 void VEXOUrlLoaderCurl::Deliver () {
 
-	std::deque < Event > events;
+	typedef std::chrono::steady_clock Clock;
+	Clock::time_point start = Clock::now ();
+	size_t queued;
 	{
 		std::lock_guard < std::mutex > lock ( this->mMutex );
-		events.swap ( this->mEvents );
+		queued = this->mEvents.size ();
 	}
-	for ( Event& event : events ) {
+	for ( size_t delivered = 0; delivered < queued; ++delivered ) {
+		if ( delivered && ( Clock::now () - start >= DELIVERY_TIME )) break;
+		Event event;
+		{
+			std::lock_guard < std::mutex > lock ( this->mMutex );
+			if ( this->mEvents.empty ()) break;
+			event = std::move ( this->mEvents.front ());
+			this->mEvents.pop_front ();
+		}
 		auto it = this->mTransfers.find ( event.mConnection );
 		if ( it == this->mTransfers.end ()) continue;
 

@@ -9,6 +9,7 @@
 #include "platform/VEXOUrlLoader.h"
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -25,6 +26,10 @@ public:
 	Connection		Start				( const VEXOUrlRequest& request, VEXOUrlConnectionDelegate& delegate ) override;
 
 private:
+	// How long one call of Deliver goes on handing over events: a share of
+	// a frame, whatever the machine copies in it.
+	static constexpr std::chrono::milliseconds DELIVERY_TIME { 8 };
+
 	struct Event {
 		enum { RESPONSE, DATA, FAIL, FINISH };
 		Connection		mConnection;

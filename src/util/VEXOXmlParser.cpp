@@ -1,6 +1,7 @@
 // VEXOXmlParser: XML elements to Lua tables, over TinyXML. The documents come
-// through the virtual file system, and their nesting is measured before the
-// reader, which recurses once per level, ever sees them.
+// through the virtual file system, and their nesting and their elements'
+// attributes are measured before the reader, which recurses once per level
+// and takes time in the square of an element's attributes, ever sees them.
 #include "util/VEXOXmlParser.h"
 
 #include "core/VEXOLuaBinding.h"
@@ -28,18 +29,22 @@ class XmlDepthGauge {
 public:
 	explicit XmlDepthGauge ( const char* text ) : mCursor ( text ) {}
 
-	// False when some element lies deeper than maxDepth, or when the text
-	// names its encoding through an entity (the reader decodes it, the
-	// gauge cannot tell which bytes the reader will then join).
-	bool			Fits				( uint32_t maxDepth );
+	// False when some element lies deeper than maxDepth or has more than
+	// maxAttributes attributes, or when the text names its encoding through
+	// an entity (the reader decodes it, the gauge cannot tell which bytes the
+	// reader will then join).
+	bool			Fits				( uint32_t maxDepth, uint32_t maxAttributes );
 	// After Fits failed: what is wrong, and where in the text.
 	const char*		GetCursor			() const { return this->mCursor; }
 	const char*		GetFailure			() const { return this->mFailure; }
+	bool			HasTooManyAttributes	() const { return this->mTooManyAttributes; }
 
 private:
 	const char*		mCursor;
 	char			mFailure [ 64 ] = "";
 	uint32_t		mDepth = 0;
+	uint32_t		mMaxAttributes = 0;
+	bool			mTooManyAttributes = false;
 	bool			mUtf8 = false;
 	bool			mEncodingFixed = false;
 
@@ -62,7 +67,9 @@ private:
 };
 
 //----------------------------------------------------------------//
-bool XmlDepthGauge::Fits ( uint32_t maxDepth ) {
+bool XmlDepthGauge::Fits ( uint32_t maxDepth, uint32_t maxAttributes ) {
+
+	this->mMaxAttributes = maxAttributes;
 
 	const unsigned char* bytes = ( const unsigned char* )this->mCursor;
 	if (( bytes [ 0 ] == 0xEF ) && ( bytes [ 1 ] == 0xBB ) && ( bytes [ 2 ] == 0xBF )) {
@@ -99,6 +106,7 @@ bool XmlDepthGauge::Fits ( uint32_t maxDepth ) {
 			}
 			this->mCursor += 1;
 			if ( this->ReadTag ()) --this->mDepth;
+			if ( this->mTooManyAttributes ) return false;
 		}
 		else {
 			// Doctypes and the like, kept by the reader as unknown nodes.
@@ -169,7 +177,7 @@ void XmlDepthGauge::ReadQuoted ( char quote ) {
 bool XmlDepthGauge::ReadTag () {
 
 	this->SkipName ();
-	while ( *this->mCursor ) {
+	for ( uint32_t attributes = 0; *this->mCursor; ++attributes ) {
 		this->SkipSpace ();
 		if ( *this->mCursor == '/' ) {
 			++this->mCursor;
@@ -182,6 +190,10 @@ bool XmlDepthGauge::ReadTag () {
 			return false;
 		}
 		if ( !IsNameStart (( unsigned char )*this->mCursor )) return false;
+		if ( attributes == this->mMaxAttributes ) {
+			this->mTooManyAttributes = true;
+			return false;
+		}
 		this->SkipName ();
 		this->SkipSpace ();
 		if ( *this->mCursor != '=' ) return false;
@@ -337,12 +349,12 @@ void BlankInternalSubset ( STLString& text ) {
 }
 
 //----------------------------------------------------------------//
-// Logs what went wrong at a place in the text, as a line and a column
-// counted from 1 the way the reader counts them (a character per column).
-void LogAt ( lua_State* L, const char* text, const char* at, const char* what ) {
+// A place in the text as a line and a column counted from 1 the way the
+// reader counts them (a character per column).
+void FindPosition ( const char* text, const char* at, int& line, int& column ) {
 
-	int line = 1;
-	int column = 1;
+	line = 1;
+	column = 1;
 	for ( const char* c = text; *c && ( c < at ); ++c ) {
 		if (( *c == '\n' ) || ( *c == '\r' )) {
 			if (( *c == '\r' ) && ( c [ 1 ] == '\n' ) && ( c + 1 < at )) ++c;
@@ -353,6 +365,15 @@ void LogAt ( lua_State* L, const char* text, const char* at, const char* what ) 
 			++column;
 		}
 	}
+}
+
+//----------------------------------------------------------------//
+// Logs what went wrong at a place in the text.
+void LogAt ( lua_State* L, const char* text, const char* at, const char* what ) {
+
+	int line;
+	int column;
+	FindPosition ( text, at, line, column );
 	char message [ 256 ];
 	snprintf ( message, sizeof ( message ), "%s (line %d, column %d)", what, line, column );
 	VEXOLog ( L, VEXO_ParserError_SS, "XML", message );
@@ -374,8 +395,16 @@ bool VEXOXmlParser::Parse ( lua_State* L, TiXmlDocument& document, const STLStri
 	BlankInternalSubset ( padded );
 
 	XmlDepthGauge gauge ( padded.c_str ());
-	if ( !gauge.Fits ( MAX_DEPTH )) {
-		LogAt ( L, padded.c_str (), gauge.GetCursor (), gauge.GetFailure ());
+	if ( !gauge.Fits ( MAX_DEPTH, MAX_ATTRIBUTES )) {
+		if ( gauge.HasTooManyAttributes ()) {
+			int line;
+			int column;
+			FindPosition ( padded.c_str (), gauge.GetCursor (), line, column );
+			VEXOLog ( L, VEXOXmlParser_TooManyAttributes_DDD, MAX_ATTRIBUTES, line, column );
+		}
+		else {
+			LogAt ( L, padded.c_str (), gauge.GetCursor (), gauge.GetFailure ());
+		}
 		return false;
 	}
 

@@ -8,6 +8,12 @@
 class TiXmlDocument;
 class TiXmlNode;
 
+// Log messages of the XML parser, registered by VXHUtilContextInit.
+enum {
+	// The most attributes an element may have, then the line and column.
+	VEXOXmlParser_TooManyAttributes_DDD	= 140,
+};
+
 class VEXOXmlParser : public virtual VEXOLuaObject {
 	VEXO_LUA_CLASS
 public:
@@ -15,6 +21,9 @@ public:
 	// Documents whose elements nest deeper are refused unread: the reader
 	// takes several calls on the C stack for every level.
 	static const uint32_t MAX_DEPTH = 1000;
+	// Documents with an element of more attributes are refused unread too:
+	// the reader looks each one up among those before it.
+	static const uint32_t MAX_ATTRIBUTES = 2000;
 
 	//----------------------------------------------------------------//
 					VEXOXmlParser		();
@@ -22,8 +31,8 @@ public:
 
 	// Reads the text (up to its first zero byte) into the document; an
 	// internal doctype subset is skipped. False, with what is wrong and where
-	// logged, when the text is not XML, has no root element or nests deeper
-	// than MAX_DEPTH.
+	// logged, when the text is not XML, has no root element, nests deeper
+	// than MAX_DEPTH or has an element of more than MAX_ATTRIBUTES attributes.
 	static bool		Parse				( lua_State* L, TiXmlDocument& document, const STLString& text );
 	// Pushes one value: the element's table, or nil for no node or one that
 	// is not an element.

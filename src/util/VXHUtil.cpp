@@ -68,6 +68,9 @@ void VXHUtilContextInit () {
 		sIsInitialized = true;
 	}
 
+	VEXOLogMgr* logMgr = AffirmGlobal < VEXOLogMgr >();
+	logMgr->RegisterLogMessage ( VEXOXmlParser_TooManyAttributes_DDD, VEXOLogMgr::LOG_ERROR, "XML: an element with more than %d attributes refused (line %d, column %d)" );
+
 	if ( !VEXOLuaRuntime::GetOpen ()) return;
 
 	VEXOLogMgr* logMgr = AffirmGlobal < VEXOLogMgr >();

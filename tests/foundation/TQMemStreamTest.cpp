@@ -57,3 +57,25 @@ TEST ( TQMemStream, ClearAndSetChunkSizeEmptyTheStream ) {
 	EXPECT_EQ ( stream.GetChunkCount (), 5u );
 	EXPECT_EQ ( stream.GetLength (), 0u );
 }
+
+TEST ( TQMemStream, MovingTakesTheBytesAndEmptiesTheSource ) {
+	TQMemStream source;
+	source.SetChunkSize ( 7 );
+	std::string data ( 100, 'm' );
+	data [ 50 ] = 'x';
+	source.WriteBytes ( data.data (), 100 );
+
+	TQMemStream taken;
+	taken.WriteBytes ( "old", 3 );
+	taken = std::move ( source );
+	EXPECT_EQ ( taken.GetChunkSize (), 7u );
+	EXPECT_EQ ( taken.GetLength (), 100u );
+	EXPECT_EQ ( taken.GetCursor (), 100u );
+	EXPECT_EQ ( taken.ToString (), data );
+
+	EXPECT_EQ ( source.GetLength (), 0u );
+	EXPECT_EQ ( source.GetChunkCount (), 0u );
+	EXPECT_EQ ( source.GetChunkSize (), 7u );
+	source.WriteBytes ( "again", 5 );
+	EXPECT_EQ ( source.ToString (), "again" );
+}

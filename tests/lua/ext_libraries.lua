@@ -81,6 +81,68 @@ check.run ( "ext_libraries", {
 		check.raises ( function () crypto.digest ( "nodigest", "abc" ) end, "unknown digest 'nodigest'" )
 	end },
 
+	{ "a finalized digest or HMAC refuses every method, and its finalizer anything else", function ()
+		for kind, object in pairs { digest = crypto.digest.new ( "sha1" ), hmac = crypto.hmac.new ( "sha1", "key" ) } do
+			local finalize = getmetatable ( object ).__gc
+			finalize ( object )
+			finalize ( object )
+			for _, method in ipairs { "clone", "digest", "final", "reset", "tostring", "update" } do
+				check.raises ( function () object [ method ]( object, "x" ) end, "attempt to use a finalized crypto." .. kind .. " object" )
+			end
+			check.raises ( function () return tostring ( object ) end, "finalized" )
+			check.raises ( function () finalize ( "text" ) end, "crypto." .. kind .. " expected" )
+			check.raises ( function () finalize ( newproxy ()) end, "crypto." .. kind .. " expected" )
+		end
+	end },
+
+	{ "a digest a finalizer brings back after both died refuses its methods", function ()
+		local revived
+		do
+			-- The newer object is finalized first: the digest, then the proxy.
+			local proxy = newproxy ( true )
+			local digest = crypto.digest.new ( "sha1" )
+			getmetatable ( proxy ).__gc = function () revived = digest end
+		end
+		collectgarbage ( "collect" )
+		check.isTrue ( revived, "the proxy's finalizer ran" )
+		check.raises ( function () revived:update ( "x" ) end, "finalized" )
+	end },
+
+	{ "a curl handle finalized in its own callback is cleaned up once perform returns", function ()
+		withServer ( function ( base )
+			local cases = {
+				{ curl.OPT_WRITEFUNCTION, function ( _, bytes ) return #bytes end },
+				{ curl.OPT_HEADERFUNCTION, function ( _, line ) return #line end },
+				{ curl.OPT_PROGRESSFUNCTION, function () return 0 end },
+			}
+			for _, case in ipairs ( cases ) do
+				local option, answer = case [ 1 ], case [ 2 ]
+				local c = curl.new ()
+				local calls = 0
+				c:setopt ( curl.OPT_URL, base .. "/greeting" )
+				c:setopt ( curl.OPT_TIMEOUT, 5 )
+				c:setopt ( curl.OPT_NOPROGRESS, option ~= curl.OPT_PROGRESSFUNCTION )
+				c:setopt ( curl.OPT_HTTPHEADER, { "X-Game: vexo" })
+				c:setopt ( option, function ( ... )
+					calls = calls + 1
+					getmetatable ( c ).__gc ( c )
+					check.raises ( function () c:getinfo ( curl.INFO_RESPONSE_CODE ) end, "attempt to use a closed curl handle" )
+					return answer ( ... )
+				end )
+				local ok, message = c:perform ()
+				check.equal ( ok, nil, "perform fails" )
+				check.contains ( message, "finalized during perform" )
+				check.equal ( calls, 1, "no callback after the finalizer" )
+				for _, use in ipairs { function () c:perform () end, function () c:setopt ( curl.OPT_URL, base ) end, function () c:close () end } do
+					check.raises ( use, "attempt to use a closed curl handle" )
+				end
+				getmetatable ( c ).__gc ( c )
+			end
+		end )
+		collectgarbage ( "collect" )
+		check.raises ( function () getmetatable ( curl.new ()).__gc ( "text" ) end, "curl.easy expected" )
+	end },
+
 	{ "random bytes come in the asked length", function ()
 		for _, count in ipairs { 0, 7, 4096 } do
 			check.equal ( #crypto.rand.bytes ( count ), count )

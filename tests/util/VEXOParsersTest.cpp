@@ -4,6 +4,7 @@
 #include "core/VEXOLuaFixture.h"
 #include "foundation/CgtTestWriter.h"
 #include "foundation/ScratchDir.h"
+#include "util/VEXOXmlParser.h"
 #include "util/VXHUtil.h"
 
 #include <fstream>
@@ -137,6 +138,37 @@ TEST_F ( VEXOParsersTest, XmlTables ) {
 		"expectEq ( X.parseFile ( MISSING ), nil, 'missing file' )\n"
 	));
 	EXPECT_NE ( this->TakeLog ().find ( "missing.xml" ), std::string::npos );
+}
+
+//----------------------------------------------------------------//
+// The reader looks each attribute up among those before it, so an element
+// of many takes time in their square: past the limit it is refused unread.
+TEST_F ( VEXOParsersTest, XmlElementsOfTooManyAttributesAreRefused ) {
+
+	auto document = [] ( uint32_t attributes ) {
+		std::string text = "<r>\n<e";
+		for ( uint32_t i = 0; i < attributes; ++i ) {
+			text += " a" + std::to_string ( i ) + "='" + std::to_string ( i ) + "'";
+		}
+		return text + "/></r>";
+	};
+	const uint32_t limit = VEXOXmlParser::MAX_ATTRIBUTES;
+	std::string past = document ( limit + 1 );
+	this->SetGlobal ( "AT_LIMIT", document ( limit ));
+	this->SetGlobal ( "PAST_LIMIT", past );
+	std::string script =
+		"local e = X.parseString ( AT_LIMIT ).children.e [ 1 ]\n"
+		"local count = 0\n"
+		"for _ in pairs ( e.attributes ) do count = count + 1 end\n"
+		"expectEq ( count, " + std::to_string ( limit ) + ", 'at the limit' )\n"
+		"expectEq ( e.attributes.a" + std::to_string ( limit - 1 ) + ", '" + std::to_string ( limit - 1 ) + "', 'the last one' )\n"
+		"expectEq ( X.parseString ( PAST_LIMIT ), nil, 'past the limit' )\n"
+		"expectEq ( X.parseString ( '<a b=\"1\" b=\"2\"/>' ), nil, 'a name given twice' )\n";
+	EXPECT_TRUE ( this->RunLua ( script.c_str ()));
+	// The refusal points at the first attribute too many, on the second line.
+	size_t column = past.find ( " a" + std::to_string ( limit ) + "=" ) + 1 - past.find ( '\n' );
+	std::string expected = "XML: an element with more than " + std::to_string ( limit ) + " attributes refused (line 2, column " + std::to_string ( column ) + ")";
+	EXPECT_NE ( this->TakeLog ().find ( expected ), std::string::npos ) << expected;
 }
 
 //----------------------------------------------------------------//

@@ -30,7 +30,7 @@ function frames.waitFor ( done, what )
 	local deadline = os.time () + frames.DEADLINE
 	while not done () do
 		if os.time () > deadline then
-			error ( "timed out waiting for " .. what, 2 )
+			error ( "timed out waiting for " .. tostring ( what ), 2 )
 		end
 		coroutine.yield ()
 	end
@@ -38,15 +38,16 @@ end
 
 -- Yields until what the engine logs from now holds the plain piece (the
 -- log goes to a file a step at a time, as a file is written only once it
--- is closed); returns all it logged. Fails the case once the deadline has
--- passed.
-function frames.waitForLog ( piece )
+-- is closed), calling eachStep, when given, once a step; returns all it
+-- logged. Fails the case once the deadline has passed.
+function frames.waitForLog ( piece, eachStep )
 	local path = os.tmpname ()
 	local logged = {}
 	local deadline = os.time () + frames.DEADLINE
 	repeat
 		VEXOLogMgr.openFile ( path )
 		coroutine.yield ()
+		if eachStep then eachStep () end
 		VEXOLogMgr.closeFile ()
 		local file = assert ( io.open ( path ))
 		logged [ #logged + 1 ] = file:read ( "*a" )

@@ -358,14 +358,18 @@ TEST_F ( VEXOHostBridgesWebTest, ShowHideCloseAndTheDoneButton ) {
 	this->Pass ( 2 );
 	ASSERT_TRUE ( this->RunLua ( "webView:closeWebView ()" ));
 	EXPECT_EQ ( this->Subviews (), "toolbar" );
-	EXPECT_EQ ( this->Lua ( "webView:getCurrentRequest ()" ), "http://example.org/" );
 	EXPECT_TRUE ( toolBar->TapDone ());
 	EXPECT_TRUE ( toolBar->IsHidden ());
-	EXPECT_EQ ( this->Lua ( "webView:isHidden ()" ), "true" );
 
-	// A closed view loads again with its delegate given back.
+	// The closed view is gone with its page: the object answers as before
+	// its first init and loads nothing, until a new init makes another.
 	ASSERT_TRUE ( this->RunLua ( "finished = 0 webView:setListener ( VEXOWebViewIOS.WEB_VIEW_DID_FINISH_LOAD, function () finished = finished + 1 end )"
 		" webView:loadRequest ( 'http://example.org/again' )" ));
+	this->Pass ( 2 );
+	EXPECT_EQ ( this->Lua ( "finished" ), "0" );
+	EXPECT_EQ ( this->Lua ( "webView:getCurrentRequest ()" ), "nil" );
+	EXPECT_EQ ( this->Lua ( "webView:isHidden ()" ), "false" );
+	ASSERT_TRUE ( this->RunLua ( "webView:initWebView ( 0, 0, 480, 320 ) webView:loadRequest ( 'http://example.org/again' )" ));
 	this->Pass ( 2 );
 	EXPECT_EQ ( this->Lua ( "finished" ), "1" );
 

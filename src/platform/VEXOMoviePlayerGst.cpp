@@ -342,6 +342,14 @@ bool VEXOMoviePlayerGst::HandleMessage ( GstMessage* message ) {
 			gst_message_parse_error ( message, &error, nullptr );
 			std::string reason = error ? error->message : "GStreamer failed";
 			g_clear_error ( &error );
+			// A web source's error is the last response's reason phrase
+			// alone: after redirects that never end, "Found".
+			const GstStructure* details = nullptr;
+			gst_message_parse_error_details ( message, &details );
+			guint status = 0;
+			if ( details && gst_structure_get_uint ( details, "http-status-code", &status ) && status >= 300 && status < 400 ) {
+				reason = "the server's redirects led to no movie (HTTP " + std::to_string ( status ) + " " + reason + ")";
+			}
 			this->Fail ( reason );
 			return false;
 		}

@@ -35,6 +35,9 @@ public:
 		virtual void	DidFailLoad			( VEXOWebView& webView, const VEXOPlatformValue& error ) = 0;
 		virtual void	DidFinishLoad		( VEXOWebView& webView ) = 0;
 		virtual void	DidStartLoad		( VEXOWebView& webView ) = 0;
+		// A page's alert, which no person is asked to dismiss; only a view
+		// that runs the page's scripts tells it.
+		virtual void	PageAlerted			( VEXOWebView&, const std::string& ) {}
 		// False: the load does not happen.
 		virtual bool	ShouldStartLoad		( VEXOWebView& webView, const std::string& url, int navigationType ) = 0;
 	protected:

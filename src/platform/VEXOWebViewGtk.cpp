@@ -10,6 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ftw.h>
+#include <unistd.h>
 
 namespace {
 
@@ -128,6 +132,30 @@ std::string Refusal ( WebKitResponsePolicyDecision* decision ) {
 	if ( webkit_response_policy_decision_is_mime_type_supported ( decision )) return "";
 	const char* type = webkit_uri_response_get_mime_type ( response );
 	return std::string ( "the page's type '" ) + ( type ? type : "" ) + "' cannot be shown, and a web view saves no file";
+}
+
+//----------------------------------------------------------------//
+int RemovePath ( const char* path, const struct stat*, int, struct FTW* ) {
+
+	return remove ( path );
+}
+
+//----------------------------------------------------------------//
+// WebKit's sandbox notes each web process it starts in a folder of the
+// user's runtime folder (the cache folder where there is none) named for
+// this process, and leaves it there: none is of use once the process ends.
+void RemoveSandboxNotes () {
+
+	std::string parent = std::string ( g_get_user_runtime_dir ()) + "/.flatpak";
+	std::string prefix = "webkit-" + std::to_string ( getpid ()) + "-";
+	GDir* folder = g_dir_open ( parent.c_str (), 0, nullptr );
+	if ( !folder ) return;
+	while ( const char* name = g_dir_read_name ( folder )) {
+		if ( strncmp ( name, prefix.c_str (), prefix.size ()) == 0 ) {
+			nftw (( parent + "/" + name ).c_str (), RemovePath, 8, FTW_DEPTH | FTW_PHYS );
+		}
+	}
+	g_dir_close ( folder );
 }
 
 //----------------------------------------------------------------//
@@ -415,8 +443,41 @@ int VEXOWebViewGtk::OnLoadFailed ( void*, int, const char*, void* failure, void*
 	else if ( error && g_error_matches ( error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE )) {
 		self->mLoading = false;
 	}
+	else if ( error && error->message && error->message [ 0 ]) {
+		self->Fail ( error->message );
+	}
 	else {
-		self->Fail ( error ? error->message : "the page did not load" );
+		// WebKit gives no reason for an address that names nothing it holds
+		// (a blob: URL of no page's).
+		self->Fail ( "the page did not load: nothing was found at its address" );
+	}
+	return TRUE;
+}
+
+//----------------------------------------------------------------//
+// A page's dialog would wait for a person, holding the page's scripts, the
+// game's own and, for a page that asks before it is left, the game's next
+// load: each is answered at once, as a player who always says no would,
+// except that leaving a page is never refused.
+int VEXOWebViewGtk::OnScriptDialog ( void*, WebKitScriptDialog* dialog, void* data ) {
+
+	VEXOWebViewGtk* self = ( VEXOWebViewGtk* )data;
+	switch ( webkit_script_dialog_get_dialog_type ( dialog )) {
+		case WEBKIT_SCRIPT_DIALOG_ALERT: {
+			const char* text = webkit_script_dialog_get_message ( dialog );
+			std::string message = text ? text : "";
+			self->Tell ([ self, message ]( Delegate& delegate ) { delegate.PageAlerted ( *self, message ); });
+			break;
+		}
+		case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+			webkit_script_dialog_confirm_set_confirmed ( dialog, FALSE );
+			break;
+		case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+			webkit_script_dialog_confirm_set_confirmed ( dialog, TRUE );
+			break;
+		default:
+			// A prompt left without text answers null.
+			break;
 	}
 	return TRUE;
 }
@@ -536,6 +597,7 @@ bool VEXOWebViewGtk::Start () {
 	if ( started < 0 ) {
 		gdk_set_allowed_backends ( "x11" );
 		started = gtk_init_check ( nullptr, nullptr ) ? 1 : 0;
+		atexit ( RemoveSandboxNotes );
 	}
 	return started == 1;
 }
@@ -561,7 +623,8 @@ VEXOWebViewGtk::VEXOWebViewGtk ( VEXORunLoop& runLoop, Config config ) :
 	mConfig ( std::move ( config )),
 	mAlive ( std::make_shared < bool >( true )) {
 
-	// WebKit's data stays in the game's folders, or in memory; every
+	// WebKit's data stays in the game's folders, or in memory, its cookies
+	// too (which it keeps only in memory unless told of a file); every
 	// download is cancelled as it starts.
 	if ( !sContext ) {
 		const std::string& data = this->mConfig.mDataFolder;
@@ -569,6 +632,10 @@ VEXOWebViewGtk::VEXOWebViewGtk ( VEXORunLoop& runLoop, Config config ) :
 		WebKitWebsiteDataManager* manager = ( data.empty () || cache.empty ())
 			? webkit_website_data_manager_new_ephemeral ()
 			: webkit_website_data_manager_new ( "base-data-directory", data.c_str (), "base-cache-directory", cache.c_str (), nullptr );
+		if ( !webkit_website_data_manager_is_ephemeral ( manager )) {
+			std::string cookies = data + "/cookies.sqlite";
+			webkit_cookie_manager_set_persistent_storage ( webkit_website_data_manager_get_cookie_manager ( manager ), cookies.c_str (), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE );
+		}
 		sContext = webkit_web_context_new_with_website_data_manager ( manager );
 		g_object_unref ( manager );
 		webkit_web_context_set_sandbox_enabled ( sContext, TRUE );
@@ -582,6 +649,7 @@ VEXOWebViewGtk::VEXOWebViewGtk ( VEXORunLoop& runLoop, Config config ) :
 	g_signal_connect ( this->mWebView, "decide-policy", G_CALLBACK ( OnDecidePolicy ), this );
 	g_signal_connect ( this->mWebView, "load-changed", G_CALLBACK ( OnLoadChanged ), this );
 	g_signal_connect ( this->mWebView, "load-failed", G_CALLBACK ( OnLoadFailed ), this );
+	g_signal_connect ( this->mWebView, "script-dialog", G_CALLBACK ( OnScriptDialog ), this );
 	g_signal_connect ( this->mWebView, "size-allocate", G_CALLBACK ( OnSizeAllocate ), this );
 	g_signal_connect ( this->mWebView, "web-process-terminated", G_CALLBACK ( OnWebProcessTerminated ), this );
 	// Every window a page opens is a question to the delegate, gesture or not.

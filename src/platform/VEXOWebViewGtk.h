@@ -24,6 +24,7 @@ typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
 typedef struct _WebKitDownload WebKitDownload;
 typedef struct _WebKitNavigationAction WebKitNavigationAction;
 typedef struct _WebKitURIRequest WebKitURIRequest;
+typedef struct _WebKitScriptDialog WebKitScriptDialog;
 
 class VEXOWebViewGtk : public VEXOWebView {
 public:
@@ -104,6 +105,7 @@ private:
 	static int		OnDecidePolicy		( void* webView, WebKitPolicyDecision* decision, int type, void* self );
 	static void		OnDownloadStarted	( void* context, WebKitDownload* download, void* );
 	static void		OnLoadChanged		( void* webView, int event, void* self );
+	static int		OnScriptDialog		( void* webView, WebKitScriptDialog* dialog, void* self );
 	static int		OnLoadFailed		( void* webView, int event, const char* uri, void* error, void* self );
 	static void		OnSizeAllocate		( GtkWidget* webView, void* allocation, void* self );
 	static void		OnWebProcessTerminated	( void* webView, int reason, void* self );

@@ -12,6 +12,7 @@
 #include "vexo-iphone/VEXOLib.h"
 
 #include <lua.h>
+#include <strings.h>
 
 namespace {
 
@@ -78,6 +79,12 @@ void VEXOWebViewDelegate::DoneButtonPressed () {
 	if ( this->mVEXOWebView ) {
 		this->mVEXOWebView->HideWebView ();
 	}
+}
+
+//----------------------------------------------------------------//
+void VEXOWebViewDelegate::PageAlerted ( VEXOWebView&, const std::string& message ) {
+
+	VEXOLog ( nullptr, VEXOWebViewIOS_PageAlerted_S, message.c_str ());
 }
 
 //----------------------------------------------------------------//
@@ -155,18 +162,22 @@ VEXO_LUA_FACTORY ( VEXOWebViewIOS, VEXOInstanceEventSource ) {
 	}
 
 	//----------------------------------------------------------------//
-	// webView:loadRequest ( url ): text that is no URL loads nothing.
+	// webView:loadRequest ( url ): text that is no URL loads nothing, nor
+	// does a javascript: URL, which WebKit would drop unsaid.
 	static int _loadRequest ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOWebViewIOS, "US" )
 
 		VEXOURL url;
 		if ( !state.IsType ( 2, LUA_TSTRING ) || !self->mWebView ) return 0;
-		if ( !VEXOURL::Parse ( state.GetValue < STLString >( 2, "" ), url )) {
-			VEXOLog ( L, VEXOBrowserIOS_NotAURL_S, state.GetValue < const char* >( 2, "" ));
+		const char* text = state.GetValue < const char* >( 2, "" );
+		if ( !VEXOURL::Parse ( text, url )) {
+			bool data = strncasecmp ( text, "data:", 5 ) == 0;
+			VEXOLog ( L, data ? VEXOWebViewIOS_DataNotAURL_S : VEXOBrowserIOS_NotAURL_S, text );
 			return 0;
 		}
-		if ( !self->mWebView->GetDelegate ()) {
-			self->mWebView->SetDelegate ( &self->mWebViewDelegate );
+		if ( url.GetScheme () == "javascript" ) {
+			VEXOLog ( L, VEXOWebViewIOS_ScriptURL_S, text );
+			return 0;
 		}
 		self->mWebView->LoadRequest ( url.GetAbsoluteString ());
 		return 0;
@@ -280,12 +291,16 @@ void VEXOWebViewIOS::ClickStop () {
 }
 
 //----------------------------------------------------------------//
+// On the phone the superview held the only reference, so the view and its
+// page go with the close: here too, web process and all, rather than when
+// Lua collects this object. The object stays usable, as without a view.
 void VEXOWebViewIOS::CloseWebView () {
 
 	if ( !this->mWebView ) return;
 	this->mWebView->SetDelegate ( nullptr );
 	this->mWebView->StopLoading ();
 	this->mWebView->RemoveFromSuperview ();
+	this->mWebView.reset ();
 }
 
 //----------------------------------------------------------------//
@@ -361,6 +376,9 @@ void VEXOWebViewIOS::RegisterLogMessages () {
 		logMgr->RegisterLogMessage ( VEXOWebViewIOS_ScriptThrew_S, VEXOLogMgr::LOG_WARNING, "a web view's script failed: %s" );
 		logMgr->RegisterLogMessage ( VEXOWebViewIOS_ScriptTimedOut, VEXOLogMgr::LOG_WARNING, "a web view's script gave no answer within 5 seconds: its page was ended, for the view to load again" );
 		logMgr->RegisterLogMessage ( VEXOWebViewIOS_ScriptRefused, VEXOLogMgr::LOG_WARNING, "a web view's script was refused: another one is still being evaluated" );
+		logMgr->RegisterLogMessage ( VEXOWebViewIOS_PageAlerted_S, VEXOLogMgr::LOG_STATUS, "a web view's page alerted, dismissed at once: %s" );
+		logMgr->RegisterLogMessage ( VEXOWebViewIOS_ScriptURL_S, VEXOLogMgr::LOG_WARNING, "'%s' was not loaded: a web view loads no javascript: URL (runJavaScript runs a script in its page)" );
+		logMgr->RegisterLogMessage ( VEXOWebViewIOS_DataNotAURL_S, VEXOLogMgr::LOG_WARNING, "'%s' was not loaded: it is not a URL, as it holds characters a URL may not (percent-encode them, or show the page's text with loadHTML)" );
 	}
 }
 

@@ -2,8 +2,9 @@
 // optional toolbar holding a "Done" button above it, reporting each page's
 // loading to the object's listeners. Its delegate (VEXOWebViewDelegate) is
 // the web view's delegate and the Done button's target. The object owns
-// its web view: closing takes the view off the screen and keeps it, so the
-// object's methods go on answering for it until the next initWebView.
+// its web view: closing takes the view off the screen and ends it and its
+// page, and the object answers as before its first initWebView until the
+// next one.
 #pragma once
 
 #include "core/VEXOInstanceEventSource.h"
@@ -17,6 +18,9 @@ enum {
 	VEXOWebViewIOS_ScriptThrew_S		= 172,
 	VEXOWebViewIOS_ScriptTimedOut		= 173,
 	VEXOWebViewIOS_ScriptRefused		= 174,
+	VEXOWebViewIOS_PageAlerted_S		= 281,
+	VEXOWebViewIOS_ScriptURL_S			= 282,
+	VEXOWebViewIOS_DataNotAURL_S		= 283,
 };
 
 class VEXOWebViewIOS;
@@ -33,6 +37,7 @@ public:
 	void				DidFinishLoad		( VEXOWebView& webView ) override;
 	void				DidStartLoad		( VEXOWebView& webView ) override;
 	void				DoneButtonPressed	() override;
+	void				PageAlerted			( VEXOWebView& webView, const std::string& message ) override;
 	bool				ShouldStartLoad		( VEXOWebView& webView, const std::string& url, int navigationType ) override;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/VEXOAudioOutputUnit.h"
 #include "platform/VEXOAudioSession.h"
 #include "SoundFileWriter.h"
+#include "support/TestWait.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +25,9 @@
 
 namespace AudioTest {
 
-// Polls until done is true or five seconds pass (slow, shared machines).
+// Polls until done is true; false when it never becomes true.
 inline bool WaitFor ( const std::function < bool ()>& done ) {
-	auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds ( 5 );
-	while ( !done ()) {
-		if ( std::chrono::steady_clock::now () > deadline ) return false;
-		std::this_thread::sleep_for ( std::chrono::milliseconds ( 1 ));
-	}
-	return true;
+	return TestWait::Until ( done, [] { std::this_thread::sleep_for ( std::chrono::milliseconds ( 1 )); });
 }
 
 // The process's system, made on first use on the pulled output at 44.1 kHz

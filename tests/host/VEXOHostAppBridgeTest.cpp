@@ -2,6 +2,7 @@
 // address for several interface lists, the session and URL listeners, mail
 // and pictures, with their answers coming back through the run loop.
 #include "host/VEXOHostFixture.h"
+#include "support/TestWait.h"
 
 #include <fstream>
 #include <regex>
@@ -294,20 +295,20 @@ TEST_F ( VEXOHostAppBridgeTest, TheFileChooserEndsWithTheGame ) {
 	setenv ( "PATH", oldPath.c_str (), 1 );
 
 	pid_t chooser = 0;
-	for ( int i = 0; i < 300 && chooser <= 0; ++i ) {
+	TestWait::Until ([ & ] { return chooser > 0; }, [ & ] {
 		this->Pass ();
 		usleep ( 10000 );
 		chooser = ( pid_t )atoi ( ScratchDir::ReadFile ( pidFile ).c_str ());
-	}
+	});
 	ASSERT_GT ( chooser, 0 ) << "the chooser did not start";
 	EXPECT_EQ ( kill ( chooser, 0 ), 0 );
 
 	this->mApplication->Terminate ();
 	bool ended = false;
-	for ( int i = 0; i < 300 && !ended; ++i ) {
+	TestWait::Until ([ & ] { return ended; }, [ & ] {
 		this->Pass ();
 		usleep ( 10000 );
 		ended = kill ( chooser, 0 ) != 0;
-	}
+	});
 	EXPECT_TRUE ( ended ) << "the chooser outlived the game";
 }

@@ -12,6 +12,7 @@
 #include "core/VXHContext.h"
 #include "platform/VEXOMoviePlayerGst.h"
 #include "support/TestMovies.h"
+#include "support/TestWait.h"
 
 namespace {
 
@@ -357,14 +358,18 @@ TEST_F ( VEXOHostBridgesWebTest, ShowHideCloseAndTheDoneButton ) {
 	this->Pass ( 2 );
 	ASSERT_TRUE ( this->RunLua ( "webView:closeWebView ()" ));
 	EXPECT_EQ ( this->Subviews (), "toolbar" );
-	EXPECT_EQ ( this->Lua ( "webView:getCurrentRequest ()" ), "http://example.org/" );
 	EXPECT_TRUE ( toolBar->TapDone ());
 	EXPECT_TRUE ( toolBar->IsHidden ());
-	EXPECT_EQ ( this->Lua ( "webView:isHidden ()" ), "true" );
 
-	// A closed view loads again with its delegate given back.
+	// The closed view is gone with its page: the object answers as before
+	// its first init and loads nothing, until a new init makes another.
 	ASSERT_TRUE ( this->RunLua ( "finished = 0 webView:setListener ( VEXOWebViewIOS.WEB_VIEW_DID_FINISH_LOAD, function () finished = finished + 1 end )"
 		" webView:loadRequest ( 'http://example.org/again' )" ));
+	this->Pass ( 2 );
+	EXPECT_EQ ( this->Lua ( "finished" ), "0" );
+	EXPECT_EQ ( this->Lua ( "webView:getCurrentRequest ()" ), "nil" );
+	EXPECT_EQ ( this->Lua ( "webView:isHidden ()" ), "false" );
+	ASSERT_TRUE ( this->RunLua ( "webView:initWebView ( 0, 0, 480, 320 ) webView:loadRequest ( 'http://example.org/again' )" ));
 	this->Pass ( 2 );
 	EXPECT_EQ ( this->Lua ( "finished" ), "1" );
 
@@ -699,7 +704,7 @@ protected:
 	struct NotedPlayer : public VEXOMoviePlayerGst {
 		int& mAlive;
 		NotedPlayer ( VEXORunLoop& runLoop, const std::string& url, int& alive ) :
-			VEXOMoviePlayerGst ( runLoop, url, Config { "", nullptr, true, 10.0 }), mAlive ( alive ) { ++this->mAlive; }
+			VEXOMoviePlayerGst ( runLoop, url, Config { "", nullptr, true, TestWait::SECONDS }), mAlive ( alive ) { ++this->mAlive; }
 		~NotedPlayer () override { --this->mAlive; }
 	};
 
@@ -716,9 +721,10 @@ protected:
 		this->Start ();
 	}
 
-	// Passes on the real clock until the test holds, or the time is up.
+	// Passes on the real clock until the test holds, or the time is up (by
+	// default, long after any event the test waits for should have come).
 	template < typename TEST >
-	bool RunUntil ( TEST test, double seconds ) {
+	bool RunUntil ( TEST test, double seconds = TestWait::SECONDS ) {
 		for ( double end = TestMovies::Now () + seconds; !test (); ) {
 			if ( TestMovies::Now () > end ) return false;
 			this->mRunLoop.RunPass ( 0.02 );
@@ -746,13 +752,13 @@ double Now () {
 TEST_F ( VEXOHostMovieTest, AMoviePlaysItsTimeAndGoesAtItsEnd ) {
 
 	ASSERT_TRUE ( this->RunLua ( "VEXOMoviePlayer.init ( '" + ( *sMovies / "movie.ogv" ) + "' )" ));
-	ASSERT_TRUE ( this->RunUntil ([ this ]() { return this->mGstPlayer->IsPreparedToPlay (); }, 10.0 ));
+	ASSERT_TRUE ( this->RunUntil ([ this ]() { return this->mGstPlayer->IsPreparedToPlay (); }));
 	EXPECT_FALSE ( this->mGstPlayer->IsPlaying ());
 
 	double start = Now ();
 	ASSERT_TRUE ( this->RunLua ( "VEXOMoviePlayer.play ()" ));
 	EXPECT_TRUE ( this->Shown ());
-	ASSERT_TRUE ( this->RunUntil ([ this ]() { return this->mPlayers == 0; }, 10.0 ));
+	ASSERT_TRUE ( this->RunUntil ([ this ]() { return this->mPlayers == 0; }));
 	EXPECT_GT ( Now () - start, 1.5 );
 	EXPECT_FALSE ( this->Shown ());
 	EXPECT_EQ ( this->Log (), "" );
@@ -765,7 +771,7 @@ TEST_F ( VEXOHostMovieTest, StopAndANewInitRemoveThePlayerAtOnce ) {
 
 	std::string movie = *sMovies / "movie.mp4";
 	ASSERT_TRUE ( this->RunLua ( "VEXOMoviePlayer.init ( '" + movie + "' ) VEXOMoviePlayer.play ()" ));
-	ASSERT_TRUE ( this->RunUntil ([ this ]() { return this->mGstPlayer->IsPlaying (); }, 10.0 ));
+	ASSERT_TRUE ( this->RunUntil ([ this ]() { return this->mGstPlayer->IsPlaying (); }));
 	ASSERT_TRUE ( this->RunLua ( "VEXOMoviePlayer.pause ()" ));
 	EXPECT_FALSE ( this->RunUntil ([ this ]() { return this->mPlayers == 0; }, 2.5 ));
 	ASSERT_TRUE ( this->RunLua ( "VEXOMoviePlayer.stop ()" ));
@@ -774,7 +780,7 @@ TEST_F ( VEXOHostMovieTest, StopAndANewInitRemoveThePlayerAtOnce ) {
 
 	ASSERT_TRUE ( this->RunLua ( "VEXOMoviePlayer.init ( '" + movie + "' ) VEXOMoviePlayer.play ()" ));
 	NotedPlayer* first = this->mGstPlayer;
-	ASSERT_TRUE ( this->RunUntil ([ first ]() { return first->IsPlaying (); }, 10.0 ));
+	ASSERT_TRUE ( this->RunUntil ([ first ]() { return first->IsPlaying (); }));
 	ASSERT_TRUE ( this->RunLua ( "VEXOMoviePlayer.init ( '" + ( *sMovies / "movie.ogv" ) + "' ) VEXOMoviePlayer.play ()" ));
 	EXPECT_EQ ( this->mPlayers, 1 );
 	EXPECT_NE ( this->mGstPlayer, first );
@@ -789,11 +795,11 @@ TEST_F ( VEXOHostMovieTest, WhatCannotPlayIsLoggedOnceAndRemoved ) {
 
 	for ( const std::string& url : { *sMovies / "missing.mp4", *sMovies / "text.mp4", std::string ( "http://" )}) {
 		ASSERT_TRUE ( this->RunLua ( "VEXOMoviePlayer.init ( '" + url + "' ) VEXOMoviePlayer.play ()" ));
-		EXPECT_TRUE ( this->RunUntil ([ this ]() { return this->mPlayers == 0; }, 5.0 )) << url;
+		EXPECT_TRUE ( this->RunUntil ([ this ]() { return this->mPlayers == 0; })) << url;
 		EXPECT_FALSE ( this->Shown ());
 	}
 	ASSERT_TRUE ( this->RunLua ( "VEXOMoviePlayer.init ( '" + ( *sMovies / "missing.ogv" ) + "' )" ));
-	EXPECT_TRUE ( this->RunUntil ([ this ]() { return this->mPlayers == 0; }, 5.0 ));
+	EXPECT_TRUE ( this->RunUntil ([ this ]() { return this->mPlayers == 0; }));
 
 	ASSERT_TRUE ( this->RunLua ( "VEXOMoviePlayer.init ( 'javascript:alert(1)' ) VEXOMoviePlayer.play ()" ));
 	EXPECT_EQ ( this->mPlayers, 0 );

@@ -5,6 +5,7 @@
 #include "core/VEXOLuaFixture.h"
 #include "http/VXHHttp.h"
 #include "sim/VEXOFrameDeliveryList.h"
+#include "support/TestWait.h"
 #include "util/VXHUtil.h"
 
 #include <arpa/inet.h>
@@ -170,14 +171,13 @@ protected:
 		lua_setglobal ( this->L, "BASE" );
 	}
 
-	// Runs the frame deliveries until the Lua condition holds; bounded.
+	// Runs the frame deliveries until the Lua condition holds; false when it
+	// never does.
 	bool PumpUntil ( const char* condition ) {
-		for ( int i = 0; i < 1000; ++i ) {
+		return TestWait::Until ([ & ] {
 			GetGlobal < VEXOFrameDeliveryList >()->Deliver ();
-			if ( this->Eval ( condition ) == "true" ) return true;
-			std::this_thread::sleep_for ( std::chrono::milliseconds ( 5 ));
-		}
-		return false;
+			return this->Eval ( condition ) == "true";
+		}, [] { std::this_thread::sleep_for ( std::chrono::milliseconds ( 5 )); });
 	}
 
 	LoopbackServer mServer;

@@ -47,11 +47,16 @@ frames.run ( check, "audio_sampler", {
 		sampler:setNumChannels ( 2 )
 		sampler:prepareBuffer ( 0.02, 2 )
 		sampler:start ()
-		frames.waitSteps ( 10 )
-		sampler:pause ()
-		local kept = sampler:read ( "char" )
-		check.isTrue ( kept and #kept == 320, "a buffer from before the pause" )
-		sampler:read ()
+		-- Paused until a pause finds a buffer recorded before it.
+		local kept
+		frames.waitFor ( function ()
+			sampler:pause ()
+			kept = sampler:read ( "char" )
+			if not kept then sampler:resume () end
+			return kept
+		end, "a buffer from before a pause" )
+		check.equal ( #kept, 320, "a buffer from before the pause" )
+		while sampler:read () do end
 		frames.waitSteps ( 10 )
 		check.equal ( sampler:read (), nil, "nothing kept while paused" )
 		sampler:resume ()

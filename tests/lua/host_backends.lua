@@ -33,17 +33,6 @@ local function noMovie ()
 	return path
 end
 
--- The log of a second of steps: a movie's failure reaches it from the run loop.
-local function logOfASecond ()
-	local log = os.tmpname ()
-	VEXOLogMgr.openFile ( log )
-	frames.waitSteps ( 60 )
-	VEXOLogMgr.closeFile ()
-	local logged = check.readFile ( log )
-	os.remove ( log )
-	return logged
-end
-
 frames.run ( check, "host_backends", {
 
 	{ "a game that makes neither maps no GStreamer, GTK or WebKit library", function ()
@@ -68,7 +57,7 @@ frames.run ( check, "host_backends", {
 		check.contains ( mapped ( "vexo-movie-gst" ), "vexo-movie-gst.so" )
 		check.contains ( mapped ( "libgstreamer" ), "libgstreamer-1.0" )
 		-- The simulated player prepares anything; GStreamer finds no stream in it.
-		check.contains ( logOfASecond (), "the movie '" .. path .. "' cannot play" )
+		frames.waitForLog ( "the movie '" .. path .. "' cannot play" )
 		VEXOMoviePlayer.stop ()
 		os.remove ( path )
 		check.equal ( mapped ( "libgtk", "libwebkit" ), "" )

@@ -60,13 +60,13 @@ for _, exit in ipairs {
 end
 -- A window stays while nothing runs; headless, the game ends once nothing does.
 cases [ #cases + 1 ] = { "a window with nothing running stays until it is ended; headless it ends at once", function ()
-	local status, out, err = check.runHost ( "fixtures/idle_window.lua", "VEXO_TEST_TERM_AFTER=1" )
+	local status, out, err = check.runHost ( "fixtures/idle_window.lua", "VEXO_TEST_TERM_AFTER=20" )
 	check.equal ( status, 0, "in a window (stderr: " .. err .. ")" )
-	local frames = tonumber ( out:match ( "frames (%d+)" ))
-	check.isTrue ( frames and frames >= 20, "frames ran in the window: " .. out )
+	local drawn = tonumber ( out:match ( "drawn (%d+)" ))
+	check.isTrue ( drawn and drawn >= 20, "the window stayed until it was ended: " .. out )
 	status, out, err = check.runHost ( "--headless fixtures/idle_window.lua" )
 	check.equal ( status, 0, "headless (stderr: " .. err .. ")" )
-	frames = tonumber ( out:match ( "frames (%d+)" ))
+	local frames = tonumber ( out:match ( "frames (%d+)" ))
 	check.isTrue ( frames and frames <= 1, "headless frames: " .. out )
 end }
 caseIn ( "SDL_VIDEODRIVER=no_such_driver", "a screen that cannot be drawn on fails the launch", "--headless fixtures/game", 1, nil, "vexo: cannot draw: " )

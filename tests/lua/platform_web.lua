@@ -1,6 +1,7 @@
 -- The web view, the movie player and the browser in the host as a game
 -- runs them headless: web views are simulated and load as frames go by;
--- movies (made by the test set-up in VEXO_TEST_MOVIES) play in real time.
+-- movies (made by the test set-up in VEXO_TEST_MOVIES, or served on the
+-- loopback address) play in real time.
 local check = dofile ( "lib/check.lua" )
 local frames = dofile ( "lib/frames.lua" )
 MOVIES = assert ( os.getenv ( "VEXO_TEST_MOVIES" ), "VEXO_TEST_MOVIES names no folder" )
@@ -42,9 +43,13 @@ frames.run ( check, "platform_web", {
 		local log = check.captureLog ( function ()
 			webView:loadRequest ( "no url at all" )
 			webView:loadHTML ( "<p>one</p>", "no base at all" )
+			webView:loadRequest ( "javascript:alert(1)" )
+			webView:loadRequest ( "data:text/html,<p>raw</p>" )
 		end )
 		check.contains ( log, "'no url at all' was not opened: it is not a URL" )
 		check.contains ( log, "'no base at all' was not opened: it is not a URL" )
+		check.contains ( log, "'javascript:alert(1)' was not loaded: a web view loads no javascript: URL" )
+		check.contains ( log, "'data:text/html,<p>raw</p>' was not loaded: it is not a URL, as it holds characters a URL may not" )
 		check.contains ( log, "in function 'loadHTML'" )
 		check.equal ( check.captureLog ( function ()
 			webView:loadHTML ( "<p>two</p>" )
@@ -59,6 +64,30 @@ frames.run ( check, "platform_web", {
 		frames.waitSteps ( 5 )
 		VEXOMoviePlayer.stop ()
 		VEXOMoviePlayer.stop ()
+	end },
+
+	{ "a movie behind redirects that never end fails with their reason", function ()
+		local socket = require ( "socket" )
+		local server = assert ( socket.bind ( "127.0.0.1", 0 ))
+		server:settimeout ( 0 )
+		local _, port = server:getsockname ()
+		local url = "http://127.0.0.1:" .. port .. "/loop.ogv"
+		-- Every request is sent on to the same address.
+		local function serve ()
+			local client = server:accept ()
+			while client do
+				client:settimeout ( 5 )
+				repeat local line = client:receive ( "*l" ) until line == "" or line == nil
+				client:send ( "HTTP/1.1 302 Found\r\nLocation: " .. url .. "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n" )
+				client:close ()
+				client = server:accept ()
+			end
+		end
+		VEXOMoviePlayer.init ( url )
+		VEXOMoviePlayer.play ()
+		frames.waitForLog ( "the movie '" .. url .. "' cannot play: the server's redirects led to no movie (HTTP 302 Found)", serve )
+		VEXOMoviePlayer.stop ()
+		server:close ()
 	end },
 
 	{ "a movie from a scheme movies do not play from is refused and logged", function ()

@@ -4,6 +4,7 @@
 // alert ends the dialogs without answering them.
 #include "foundation/ScratchDir.h"
 #include "platform/VEXOAlertPresenterDesktop.h"
+#include "support/TestWait.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ protected:
 		setenv ( "PATH", this->mScratch.Path ().c_str (), 1 );
 	}
 
-	// Passes until the alert is answered, or a few seconds went.
+	// Passes until the alert is answered; false when it never is.
 	bool Answer ( VEXOAlertPresenter& presenter, const VEXOAlert& alert, int& button, std::string& error ) {
 		bool answered = false;
 		presenter.Show ( alert, [ & ]( int pressed, const std::string& why ) {
@@ -71,10 +72,12 @@ protected:
 			button = pressed;
 			error = why;
 		});
-		for ( int i = 0; i < 400 && !answered; ++i ) {
-			this->mRunLoop.RunPass ( 0.01 );
-		}
-		return answered;
+		return this->PassUntil ([ & ] { return answered; });
+	}
+
+	template < typename DONE >
+	bool PassUntil ( DONE done ) {
+		return TestWait::Until ( done, [ this ] { this->mRunLoop.RunPass ( 0.01 ); });
 	}
 
 	std::string Arguments () { return ScratchDir::ReadFile ( this->mScratch / "args.txt" ); }
@@ -215,10 +218,7 @@ TEST_F ( VEXOAlertPresenterDesktopTest, AlertsQueueAndShowOneAtATime ) {
 			expected += alert.mTitle + "\n";
 		}
 		if ( entry.mCloseAll ) {
-			for ( int i = 0; i < 20; ++i ) {
-				this->mRunLoop.RunPass ( 0.01 );
-			}
-			EXPECT_EQ ( ScratchDir::ReadFile ( log ), "1\n" );
+			EXPECT_TRUE ( this->PassUntil ([ & ] { return ScratchDir::ReadFile ( log ) == "1\n"; })) << "the first alert did not show";
 			presenter->CloseAll ();
 			for ( int i = 0; i < 50; ++i ) {
 				this->mRunLoop.RunPass ( 0.01 );
@@ -227,9 +227,7 @@ TEST_F ( VEXOAlertPresenterDesktopTest, AlertsQueueAndShowOneAtATime ) {
 			EXPECT_EQ ( ScratchDir::ReadFile ( log ), "1\n" );
 			continue;
 		}
-		for ( int i = 0; i < 1000 && ( int )answers.size () < entry.mCount; ++i ) {
-			this->mRunLoop.RunPass ( 0.01 );
-		}
+		this->PassUntil ([ & ] { return ( int )answers.size () >= entry.mCount; });
 		std::vector < std::string > inOrder;
 		for ( int i = 1; i <= entry.mCount; ++i ) {
 			inOrder.push_back ( std::to_string ( i ) + ":1" );

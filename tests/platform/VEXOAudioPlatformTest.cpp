@@ -3,6 +3,7 @@
 #include "platform/VEXOAudioConverter.h"
 #include "platform/VEXOAudioOutputSDL.h"
 #include "platform/VEXOExtAudioFile.h"
+#include "support/TestWait.h"
 
 #include <gtest/gtest.h>
 
@@ -54,17 +55,14 @@ std::string TinyWav () {
 	return std::string (( const char* )header, sizeof ( header ));
 }
 
-// Starts the output, waits up to two seconds for its thread's first render
-// and stops it; the render calls made by then.
+// Starts the output, waits for its thread's first render and stops it; the
+// render calls made by then.
 int RendersOnceStarted ( VEXOAudioOutputUnit& output ) {
 
 	std::atomic < int > calls { 0 };
 	output.SetRenderCallback ( CountCalls, &calls );
 	output.Start ();
-	auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds ( 2 );
-	while (( calls == 0 ) && ( std::chrono::steady_clock::now () < deadline )) {
-		std::this_thread::sleep_for ( std::chrono::milliseconds ( 2 ));
-	}
+	TestWait::Until ([ & ] { return calls > 0; }, [] { std::this_thread::sleep_for ( std::chrono::milliseconds ( 2 )); });
 	output.Stop ();
 	output.SetRenderCallback ( nullptr, nullptr );
 	return calls.load ();

@@ -4,6 +4,7 @@
 // program is one mailto URI that no part can turn into an option.
 #include "platform/VEXOChildProcess.h"
 #include "platform/VEXOMailComposer.h"
+#include "support/TestWait.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,9 @@
 namespace {
 
 //----------------------------------------------------------------//
-// Passes until the child has ended and been reaped, or a few seconds went.
+// Passes until the child has ended and been reaped; false when it never is.
 bool RunUntilExit ( VEXORunLoop& runLoop, const bool& ended ) {
-	for ( int i = 0; i < 400 && !ended; ++i ) {
-		runLoop.RunPass ( 0.01 );
-	}
-	return ended;
+	return TestWait::Until ([ & ] { return ended; }, [ & ] { runLoop.RunPass ( 0.01 ); });
 }
 
 } // namespace

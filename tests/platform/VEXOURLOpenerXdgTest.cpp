@@ -4,6 +4,7 @@
 #include "platform/VEXOURLOpener.h"
 
 #include "foundation/ScratchDir.h"
+#include "support/TestWait.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +38,10 @@ protected:
 		chmod ( path.c_str (), 0755 );
 	}
 
-	// Passes until every child has been reaped, or a few seconds went by.
+	// Passes until every child has been reaped; false when one never is.
 	bool ReapAll () {
-		for ( int i = 0; i < 400; ++i ) {
-			if ( waitpid ( -1, nullptr, WNOHANG ) < 0 && errno == ECHILD ) return true;
-			this->mRunLoop.RunPass ( 0.01 );
-		}
-		return false;
+		return TestWait::Until ([] { return waitpid ( -1, nullptr, WNOHANG ) < 0 && errno == ECHILD; },
+			[ this ] { this->mRunLoop.RunPass ( 0.01 ); });
 	}
 
 	static VEXOURL URL ( const char* text ) {
@@ -139,10 +137,10 @@ TEST_F ( VEXOURLOpenerXdgTest, HandlerQueriesAnswerFromTheRunLoopWithoutWaiting 
 		EXPECT_LT (( asked_.tv_sec - start.tv_sec ) + ( asked_.tv_nsec - start.tv_nsec ) * 1e-9, 0.5 ) << "the query waited";
 
 		Handler handler = VEXOURLOpener::HANDLER_UNKNOWN;
-		for ( int i = 0; i < 400 && handler == VEXOURLOpener::HANDLER_UNKNOWN; ++i ) {
+		TestWait::Until ([ & ] { return handler != VEXOURLOpener::HANDLER_UNKNOWN; }, [ & ] {
 			this->mRunLoop.RunPass ( 0.01 );
 			handler = this->mOpener->FindHandler ( entry.mScheme );
-		}
+		});
 		EXPECT_EQ ( handler, entry.mHandler );
 	}
 	// Known answers are kept: nothing is asked again.

@@ -4,6 +4,7 @@
 #include "core/VEXOLuaFixture.h"
 #include "foundation/TQDeviceTime.h"
 #include "sim/VXHSim.h"
+#include "support/TestWait.h"
 #include "util/VEXOMainThreadTaskSubscriber.h"
 #include "util/VEXOTask.h"
 #include "util/VEXOTaskQueue.h"
@@ -187,11 +188,11 @@ TEST_F ( VEXOTaskTest, TasksRunInPushOrderAndArePublishedTogetherInTheNextUpdate
 
 	gate.Open ();
 	Events events;
-	for ( int frame = 0; frame < 1000 && events.empty (); ++frame ) {
+	TestWait::Until ([ & ] { return !events.empty (); }, [ & ] {
 		std::this_thread::sleep_for ( std::chrono::milliseconds ( 1 ));
 		this->mSubscriber->Publish ();
 		events = this->mLog.Take ();
-	}
+	});
 	EXPECT_EQ ( events, ( Events { "publish 3" }));
 
 	// Lua collects in an order of its own.

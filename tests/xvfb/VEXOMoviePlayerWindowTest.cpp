@@ -6,6 +6,7 @@
 // window is.
 #include "platform/VEXOMoviePlayerGst.h"
 #include "support/TestMovies.h"
+#include "support/TestWait.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,7 @@ TEST ( VEXOMoviePlayerWindowTest, ThePictureIsOverTheGameWhilePlayingAndGoneAfte
 		VEXOMoviePlayerGst::Config config;
 		config.mGameWindow = [ game ]() { return ( unsigned long )game; };
 		config.mNullAudio = true;
+		config.mPrepareTimeout = TestWait::SECONDS;
 		bool prepared = false;
 		bool finished = false;
 		std::string failure;
@@ -107,7 +109,7 @@ TEST ( VEXOMoviePlayerWindowTest, ThePictureIsOverTheGameWhilePlayingAndGoneAfte
 		}
 
 		std::string seen;
-		for ( double end = TestMovies::Now () + 10.0; !finished && failure.empty () && TestMovies::Now () < end; ) {
+		for ( double end = TestMovies::Now () + TestWait::SECONDS; !finished && failure.empty () && TestMovies::Now () < end; ) {
 			runLoop.RunPass ( 0.05 );
 			if ( prepared && test.mStart == PLAY_PREPARED && !player->IsPlaying ()) {
 				player->Play ();

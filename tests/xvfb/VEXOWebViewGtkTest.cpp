@@ -4,6 +4,7 @@
 // that never ends costs only its page, and views made and destroyed leave
 // no window and no web process behind.
 #include "platform/VEXOWebViewGtk.h"
+#include "support/TestWait.h"
 
 #include <gtest/gtest.h>
 
@@ -128,13 +129,10 @@ protected:
 		}
 	}
 
-	// Runs until the test holds, for at most the time given; whether it held.
+	// Runs until the test holds; false when it never does.
 	template < typename TEST >
-	bool RunUntil ( TEST test, double seconds ) {
-		for ( double end = Now () + seconds; !test () && Now () < end; ) {
-			this->mRunLoop.RunPass ( 0.01 );
-		}
-		return test ();
+	bool RunUntil ( TEST test ) {
+		return TestWait::Until ( test, [ this ] { this->mRunLoop.RunPass ( 0.01 ); });
 	}
 
 	VEXORunLoop				mRunLoop;
@@ -163,11 +161,9 @@ TEST_F ( VEXOWebViewGtkTest, WindowsFollowTheViewsAndDoneReachesTheTarget ) {
 
 	this->mPresenter.AddSubview ( toolBar );
 	this->mPresenter.AddSubview ( *webView );
-	this->RunFor ( 0.2 );
-	EXPECT_EQ ( CountShownWindows (), 2 );
+	EXPECT_TRUE ( this->RunUntil ([]() { return CountShownWindows () == 2; }));
 	webView->SetHidden ( true );
-	this->RunFor ( 0.1 );
-	EXPECT_EQ ( CountShownWindows (), 1 );
+	EXPECT_TRUE ( this->RunUntil ([]() { return CountShownWindows () == 1; }));
 
 	GtkWidget* done = nullptr;
 	GList* windows = gtk_window_list_toplevels ();
@@ -177,15 +173,14 @@ TEST_F ( VEXOWebViewGtkTest, WindowsFollowTheViewsAndDoneReachesTheTarget ) {
 	g_list_free ( windows );
 	ASSERT_NE ( done, nullptr );
 	gtk_button_clicked ( GTK_BUTTON ( done ));
+	EXPECT_TRUE ( this->RunUntil ([ &target ]() { return target.mTaps > 0; }));
 	this->RunFor ( 0.1 );
 	EXPECT_EQ ( target.mTaps, 1 );
 
 	toolBar.RemoveFromSuperview ();
-	this->RunFor ( 0.1 );
-	EXPECT_EQ ( CountShownWindows (), 0 );
+	EXPECT_TRUE ( this->RunUntil ([]() { return CountShownWindows () == 0; }));
 	webView.reset ();
-	this->RunFor ( 0.1 );
-	EXPECT_EQ ( CountWindows (), 0 );
+	EXPECT_TRUE ( this->RunUntil ([]() { return CountWindows () == 0; }));
 }
 
 //----------------------------------------------------------------//
@@ -202,17 +197,22 @@ TEST_F ( VEXOWebViewGtkTest, TheWindowsAreTheirSlotsSize ) {
 		webView->SetFrame ({ 0.0f, 44.0f, 160.0f, 200.0f });
 		this->mPresenter.AddSubview ( toolBar );
 		this->mPresenter.AddSubview ( *webView );
-		this->RunFor ( 0.3 );
 
 		int scale = ( int )( 320.0f / gameWidth );
+		const std::vector < int > slots { 44 * scale, 200 * scale };
 		std::vector < int > heights;
-		GList* windows = gtk_window_list_toplevels ();
-		for ( GList* window = windows; window; window = window->next ) {
-			heights.push_back ( gtk_widget_get_allocated_height ( GTK_WIDGET ( window->data )));
-		}
-		g_list_free ( windows );
-		std::sort ( heights.begin (), heights.end ());
-		EXPECT_EQ ( heights, ( std::vector < int >{ 44 * scale, 200 * scale })) << "at " << scale << " pixels a point";
+		auto sized = [ & ]() {
+			heights.clear ();
+			GList* windows = gtk_window_list_toplevels ();
+			for ( GList* window = windows; window; window = window->next ) {
+				heights.push_back ( gtk_widget_get_allocated_height ( GTK_WIDGET ( window->data )));
+			}
+			g_list_free ( windows );
+			std::sort ( heights.begin (), heights.end ());
+			return heights == slots;
+		};
+		this->RunUntil ( sized );
+		EXPECT_EQ ( heights, slots ) << "at " << scale << " pixels a point";
 		toolBar.RemoveFromSuperview ();
 	}
 }
@@ -231,19 +231,18 @@ TEST_F ( VEXOWebViewGtkTest, AScriptThatNeverEndsCostsThePageNotTheView ) {
 	auto loaded = [ &recorder ]() { return !recorder.mEvents.empty () && recorder.mEvents.back () != "start"; };
 
 	webView->LoadHTMLString ( "<p>one</p>", "" );
-	ASSERT_TRUE ( this->RunUntil ( loaded, 10.0 ));
+	ASSERT_TRUE ( this->RunUntil ( loaded ));
 	EXPECT_EQ ( webView->EvaluateJavaScript ( "while ( true ) {}" ).mOutcome, VEXOWebView::ScriptResult::TIMED_OUT );
 	recorder.mEvents.clear ();
 	webView->LoadHTMLString ( "<p>two</p>", "" );
-	ASSERT_TRUE ( this->RunUntil ( loaded, 10.0 ));
+	ASSERT_TRUE ( this->RunUntil ( loaded ));
 	EXPECT_EQ ( recorder.mEvents, ( std::vector < std::string >{ "start", "finish" }));
 	EXPECT_EQ ( webView->EvaluateJavaScript ( "1+1" ).mText, "2" );
 
 	webView->LoadHTMLString ( "<script>while ( true ) {}</script>", "" );
-	this->RunFor ( 1.0 );
-	EXPECT_GT ( CountWebProcesses (), 0 );
+	EXPECT_TRUE ( this->RunUntil ([]() { return CountWebProcesses () > 0; }));
 	webView.reset ();
-	EXPECT_TRUE ( this->RunUntil ([]() { return CountWebProcesses () == 0; }, 3.0 ));
+	EXPECT_TRUE ( this->RunUntil ([]() { return CountWebProcesses () == 0; }));
 	EXPECT_EQ ( CountWindows (), 0 );
 }
 
@@ -264,8 +263,5 @@ TEST_F ( VEXOWebViewGtkTest, TwoHundredViewsLeaveNoWindowAndNoWebProcess ) {
 
 	// The web processes end as WebKit lets them go. One the test before left
 	// may end meanwhile too, so there are at most as many as before.
-	for ( double end = Now () + 15.0; CountChildren () > childrenBefore && Now () < end; ) {
-		this->RunFor ( 0.1 );
-	}
-	EXPECT_LE ( CountChildren (), childrenBefore );
+	EXPECT_TRUE ( this->RunUntil ([ childrenBefore ]() { return CountChildren () <= childrenBefore; }));
 }

@@ -140,12 +140,13 @@ end
 -- Runs vexo (this one, or the program given) with the arguments (a
 -- shell-quoted string), and the environment variables ("NAME=value ...")
 -- when given, and returns its exit status, standard output and standard
--- error. A run that has not ended after a minute is killed (status 137), so
--- a host that hangs fails the case.
+-- error. A run that has not ended after four minutes is killed (status
+-- 137), so a host that hangs fails the case: on a loaded machine a start of
+-- the sanitizer build alone took over a minute.
 function check.runHost ( args, environment, program )
 	local out = os.tmpname ()
 	local err = os.tmpname ()
-	local status = os.execute ( string.format ( "%stimeout -s KILL 60 '%s' %s >%s 2>%s", environment and ( "env " .. environment .. " " ) or "", program or check.host (), args, out, err ))
+	local status = os.execute ( string.format ( "%stimeout -s KILL 240 '%s' %s >%s 2>%s", environment and ( "env " .. environment .. " " ) or "", program or check.host (), args, out, err ))
 	local function slurp ( name )
 		local text = check.readFile ( name )
 		os.remove ( name )

@@ -19,13 +19,47 @@ function frames.waitSteps ( n )
 	end
 end
 
--- Yields until done () holds; fails the case after many steps.
+-- How long a case waits for what another thread or process does: the wait
+-- ends as soon as it holds, so only an event that never comes takes this
+-- long, which is enough for a cold cache, the sanitizer build and a loaded
+-- two-core machine.
+frames.DEADLINE = 60
+
+-- Yields until done () holds; fails the case once the deadline has passed.
 function frames.waitFor ( done, what )
-	for _ = 1, 600 do
-		if done () then return end
+	local deadline = os.time () + frames.DEADLINE
+	while not done () do
+		if os.time () > deadline then
+			error ( "timed out waiting for " .. tostring ( what ), 2 )
+		end
 		coroutine.yield ()
 	end
-	error ( "timed out waiting for " .. what, 2 )
+end
+
+-- Yields until what the engine logs from now holds the plain piece (the
+-- log goes to a file a step at a time, as a file is written only once it
+-- is closed), calling eachStep, when given, once a step; returns all it
+-- logged. Fails the case once the deadline has passed.
+function frames.waitForLog ( piece, eachStep )
+	local path = os.tmpname ()
+	local logged = {}
+	local deadline = os.time () + frames.DEADLINE
+	repeat
+		VEXOLogMgr.openFile ( path )
+		coroutine.yield ()
+		if eachStep then eachStep () end
+		VEXOLogMgr.closeFile ()
+		local file = assert ( io.open ( path ))
+		logged [ #logged + 1 ] = file:read ( "*a" )
+		file:close ()
+		local text = table.concat ( logged )
+		if text:find ( piece, 1, true ) then
+			os.remove ( path )
+			return text
+		end
+	until os.time () > deadline
+	os.remove ( path )
+	error ( "timed out waiting for the log to say " .. piece .. "; it said: " .. table.concat ( logged ), 2 )
 end
 
 -- In a window (inWindow true) the game runs on once nothing does, so the

@@ -37,18 +37,16 @@ local function barsOnScreen ()
 	return ( seen.y or "" ) .. ( seen.c or "" ) .. ( seen.m or "" )
 end
 
--- Plays the movie once it has had time to prepare and looks at the screen
--- until its bars show (a few shots, as it lasts two seconds), then stops it.
+-- Plays the movie, which starts once prepared, and looks at the screen
+-- until its bars show, then stops it.
 local function playUntilShown ()
 	VEXOMoviePlayer.init ( MOVIES .. "/movie.ogv" )
-	frames.waitSteps ( 180 )
 	VEXOMoviePlayer.play ()
 	local shown = ""
-	for _ = 1, 8 do
-		frames.waitSteps ( 5 )
+	frames.waitFor ( function ()
 		shown = barsOnScreen ()
-		if shown == "ycm" then break end
-	end
+		return shown == "ycm"
+	end, "the movie's bars" )
 	VEXOMoviePlayer.stop ()
 	return shown
 end

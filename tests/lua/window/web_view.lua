@@ -5,8 +5,9 @@
 -- JavaScript, walks its history, and can be closed or collected while a
 -- page loads or a script runs. What it cannot show it refuses and saves
 -- nowhere; a script that never ends costs the page, not the view; a page
--- loaded hidden fits once shown; a page's new windows load in the view.
--- No web process outlives its view.
+-- loaded hidden fits once shown; a page's new windows load in the view;
+-- a page's dialogs are answered at once. No web
+-- process outlives its view or its close.
 local check = dofile ( "../lib/check.lua" )
 local frames = dofile ( "../lib/frames.lua" )
 local socket = require "socket"
@@ -90,6 +91,13 @@ local function load ( webView, events, url )
 	local before = #events
 	webView:loadRequest ( url )
 	waitFor ( function () return #events > before and ( last ( events ) == "finish" or last ( events ) == "fail" ) end, url )
+end
+
+-- Loads the HTML and waits for the load to end.
+local function loadPage ( webView, events, html )
+	local before = #events
+	webView:loadHTML ( html, base .. "/" )
+	waitFor ( function () return #events > before and ( last ( events ) == "finish" or last ( events ) == "fail" ) end, html )
 end
 
 -- The lines a shell command prints.
@@ -321,6 +329,73 @@ frames.run ( check, "web_view", {
 		webView = nil
 		collectgarbage ( "collect" )
 		waitFrames ( 120 )
+	end },
+
+	{ "a blob: URL of nothing fails with a reason", function ()
+		local events = {}
+		local webView = makeView ( events )
+		load ( webView, events, base .. "/one" )
+		load ( webView, events, "blob:" .. base .. "/no-such-blob" )
+		check.equal ( last ( events ), "fail", "a blob: URL of nothing" )
+		check.contains ( events.error, "nothing was found at its address" )
+		webView:closeWebView ()
+	end },
+
+	{ "a page's dialogs are answered at once, holding neither its scripts nor the game's", function ()
+		local events = {}
+		local webView = makeView ( events )
+		local cases = {
+			-- the page, what its title says once its script has run
+			{ "<script>alert ( 'from the page' ); document.title = 'after the alert'</script>", "after the alert" },
+			{ "<script>document.title = String ( confirm ( 'sure?' ))</script>", "false" },
+			{ "<script>document.title = String ( prompt ( 'your name?', 'someone' ))</script>", "null" },
+		}
+		for _, case in ipairs ( cases ) do
+			VEXOLogMgr.openFile ( log )
+			loadPage ( webView, events, case [ 1 ])
+			check.equal ( last ( events ), "finish", case [ 1 ])
+			check.equal ( webView:runJavaScript ( "document.title" ), case [ 2 ], case [ 1 ])
+			load ( webView, events, base .. "/one" )
+			VEXOLogMgr.closeFile ()
+			check.equal ( last ( events ), "finish", "the game's load after " .. case [ 1 ])
+			check.equal ( webView:runJavaScript ( "document.title" ), "one", case [ 1 ])
+			local logged = check.readFile ( log )
+			if case [ 2 ] == "after the alert" then
+				check.contains ( logged, "a web view's page alerted, dismissed at once: from the page" )
+			else
+				check.notContains ( logged, "alerted", case [ 1 ])
+			end
+		end
+		-- A page that asks before it is left, once the game's script has
+		-- touched it, is left for the game's next load.
+		loadPage ( webView, events, "<script>onbeforeunload = function ( event ) { event.preventDefault (); event.returnValue = 'stay'; return 'stay' }</script><p id='p'>stay</p>" )
+		webView:runJavaScript ( "document.getElementById ( 'p' ).click (); 1" )
+		load ( webView, events, base .. "/two" )
+		check.equal ( last ( events ), "finish", "the load away from a page that asks before it is left" )
+		check.equal ( webView:runJavaScript ( "document.title" ), "two" )
+		webView:closeWebView ()
+	end },
+
+	{ "views closed and never collected leave at most one web process; a closed view inits again", function ()
+		local closed = {}
+		for i = 1, 20 do
+			local events = {}
+			local webView = makeView ( events )
+			load ( webView, events, base .. "/one" )
+			check.equal ( webView:runJavaScript ( "document.title" ), "one" )
+			webView:closeWebView ()
+			check.equal ( webView:isLoading (), false )
+			check.equal ( webView:getCurrentRequest (), nil )
+			closed [ i ] = webView
+		end
+		waitFor ( function () return webProcesses () <= 1 end, "the closed views' web processes' end" )
+		local events = {}
+		local again = closed [ 20 ]
+		again:setListener ( VEXOWebViewIOS.WEB_VIEW_DID_FINISH_LOAD, function () events [ #events + 1 ] = "finish" end )
+		again:initWebView ( 0, 0, 320, 400 )
+		load ( again, events, base .. "/two" )
+		check.equal ( again:runJavaScript ( "document.title" ), "two" )
+		again:closeWebView ()
 	end },
 
 	{ "no web process outlives its view", function ()

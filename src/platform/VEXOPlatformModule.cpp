@@ -2,8 +2,9 @@
 // folder, and its entry point looked up.
 #include "platform/VEXOPlatformModule.h"
 
+#include <gmodule.h>
+
 #include <climits>
-#include <dlfcn.h>
 #include <unistd.h>
 
 //----------------------------------------------------------------//
@@ -25,19 +26,28 @@ void* VEXOPlatformModule::FindEntry ( const char* name ) {
 			this->Fail ( "the program's folder cannot be read" );
 			return nullptr;
 		}
-		// A path with a slash: the loader takes it as it stands and searches
-		// nowhere else. Every symbol at once, so that a module that does not
-		// fit this program fails here rather than at some later call.
-		this->mHandle = dlopen (( folder + this->mFileName ).c_str (), RTLD_NOW | RTLD_LOCAL );
+		// Through GModule, which holds its lock while the loader holds its
+		// own: the order GStreamer's plug-in loads take on their threads.
+		// A plain dlopen takes the loader's lock alone, and a library whose
+		// constructor opens a module (libsoup's does) would then wait for
+		// GModule's lock while a plug-in load holding it waits for the
+		// loader's. A path with a slash: the loader takes it as it stands
+		// and searches nowhere else. Every symbol at once, so that a module
+		// that does not fit this program fails here rather than at some
+		// later call.
+		GError* error = nullptr;
+		this->mHandle = g_module_open_full (( folder + this->mFileName ).c_str (), G_MODULE_BIND_LOCAL, &error );
 		if ( !this->mHandle ) {
-			const char* error = dlerror ();
-			this->Fail ( error ? error : this->mFileName + " cannot be opened" );
+			std::string reason = error ? error->message : this->mFileName + " cannot be opened";
+			g_clear_error ( &error );
+			this->Fail ( reason );
 			return nullptr;
 		}
 	}
-	void* entry = dlsym ( this->mHandle, name );
-	if ( !entry ) {
+	gpointer entry = nullptr;
+	if ( !g_module_symbol ( this->mHandle, name, &entry ) || !entry ) {
 		this->Fail ( this->mFileName + " has no entry point " + name );
+		return nullptr;
 	}
 	return entry;
 }

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+typedef struct _GModule GModule;
+
 class VEXOPlatformModule {
 public:
 
@@ -35,6 +37,6 @@ private:
 
 	std::string		mFileName;
 	FailureObserver	mOnFailure;
-	void*			mHandle = nullptr;
+	GModule*		mHandle = nullptr;
 	bool			mFailed = false;
 };

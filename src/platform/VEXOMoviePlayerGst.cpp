@@ -31,7 +31,18 @@ public:
 
 	typedef std::function < void ()> Job;
 
+	// Pipelines' making and state changes.
 	static PipelineThread& Shared () {
+		Releases ();
+		static PipelineThread thread;
+		return thread;
+	}
+
+	// Pipelines' release, apart, so that one that hangs as it stops holds
+	// no later movie back. A pipeline is released once its last job is
+	// done, which may be at the shared thread's end: this one, made first,
+	// ends after it.
+	static PipelineThread& Releases () {
 		static PipelineThread thread;
 		return thread;
 	}
@@ -176,7 +187,7 @@ struct VEXOMoviePlayerGst::Pipeline {
 		unsigned long window = this->mPictureWindow;
 		if ( !playbin && !display ) return;
 
-		PipelineThread::Shared ().Run ([ playbin, display, window ]() {
+		PipelineThread::Releases ().Run ([ playbin, display, window ]() {
 			if ( playbin ) {
 				gst_element_set_state ( playbin, GST_STATE_NULL );
 				gst_object_unref ( playbin );

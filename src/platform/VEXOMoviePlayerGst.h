@@ -5,11 +5,11 @@
 // window, or with VEXO_AUDIO_OUTPUT=null for the sound, they go to sinks
 // that keep the clock, so a movie still takes its time and ends. A movie
 // whose picture's decoder fails prepares again with its sound alone.
-// GStreamer's start, the pipeline's making, its state changes and its
-// release run on a thread of their own, in the order asked, so no call
-// waits for them; the bus is read on the run loop through its descriptor,
-// and the pipeline made is handed over there: no other thread reaches the
-// engine.
+// GStreamer's start, the pipeline's making and its state changes run on a
+// thread of their own, in the order asked, and its release on another, so
+// no call waits for them and a release that hangs holds no later movie;
+// the bus is read on the run loop through its descriptor, and the pipeline
+// made is handed over there: no other thread reaches the engine.
 #pragma once
 
 #include "platform/VEXOMoviePlayer.h"

@@ -1,6 +1,8 @@
--- The first web view of a run, timed: how long initWebView takes (GTK and
--- WebKit start in it), how long the first load call takes, and the longest
--- frame in the two seconds after. Prints one line and ends the game.
+-- The first web view of a run, timed: how long initWebView and the first
+-- load call take, how long until the page has loaded (the web view's
+-- module opens, GTK and WebKit start, the first web process starts), and
+-- the longest wait between two frames from the frame before initWebView to
+-- a second after the page loaded. Prints one line and ends the game.
 local socket = require "socket"
 
 VEXOCoroutine.new ():run ( function ()
@@ -8,17 +10,19 @@ VEXOCoroutine.new ():run ( function ()
 	for _ = 1, 30 do coroutine.yield () end
 	local before = socket.gettime ()
 	local webView = VEXOWebViewIOS.new ()
+	local loaded
+	webView:setListener ( VEXOWebViewIOS.WEB_VIEW_DID_FINISH_LOAD, function () loaded = loaded or socket.gettime () end )
 	webView:initWebView ( 0, 0, 320, 400, false )
 	local made = socket.gettime ()
 	webView:loadHTML ( "<p>a page</p>", "" )
 	local asked = socket.gettime ()
-	local longest, last = 0, asked
-	for _ = 1, 120 do
+	local longest, last = 0, before
+	while not loaded or socket.gettime () < loaded + 1 do
 		coroutine.yield ()
 		local now = socket.gettime ()
 		longest = math.max ( longest, now - last )
 		last = now
 	end
-	print ( string.format ( "init=%.3f load=%.3f longest-frame=%.3f", made - before, asked - made, longest ))
+	print ( string.format ( "init=%.3f load=%.3f loaded=%.3f longest-frame=%.3f", made - before, asked - made, loaded - before, longest ))
 	os.exit ( 0 )
 end )

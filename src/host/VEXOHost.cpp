@@ -13,6 +13,7 @@
 #include "platform/VEXOApplication.h"
 #include "platform/VEXOMoviePlayerGstModule.h"
 #include "platform/VEXOPlatformModule.h"
+#include "platform/VEXOWebViewDeferred.h"
 #include "platform/VEXOWebViewGtkModule.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
@@ -461,15 +462,31 @@ int VEXOHost::RunGame () {
 	});
 	bool headless = this->mHeadless;
 	bool pumping = false;
-	config.mMakeWebView = [ &runLoop, &webModule, webConfig, headless, &pumping ]() {
-		VEXOWebViewGtkModule::Make* make = !headless && webConfig.mGameWindow () ? webModule.Entry < VEXOWebViewGtkModule::Make >( VEXOWebViewGtkModule::ENTRY ) : nullptr;
+	// The first view's start runs across passes, in the view that stands in
+	// for WebKit's: the module opens on a thread of its own, then GTK and
+	// WebKit's context start a step a pass, and the view is made.
+	auto startWebView = [ &runLoop, &webModule, webConfig, &pumping ]( const VEXOWebView& placedAs, bool now ) -> std::unique_ptr < VEXOWebView > {
+		if ( !now && !webModule.OpenAhead ()) return nullptr;
+		VEXOWebViewGtkModule::Start* start = webModule.Entry < VEXOWebViewGtkModule::Start >( VEXOWebViewGtkModule::START );
+		VEXOWebViewGtkModule::Make* make = start ? webModule.Entry < VEXOWebViewGtkModule::Make >( VEXOWebViewGtkModule::MAKE ) : nullptr;
+		VEXOWebViewGtk::StartState state = make ? start ( webConfig ) : VEXOWebViewGtk::CANNOT_START;
+		while ( now && state == VEXOWebViewGtk::STARTING ) {
+			state = start ( webConfig );
+		}
+		if ( state == VEXOWebViewGtk::STARTING ) return nullptr;
+		VEXOWebViewGtk::Config placed = webConfig;
+		placed.mPlacedAs = &placedAs;
 		VEXOWebViewGtkModule::Pump* pump = nullptr;
-		VEXOWebView* webView = make ? make ( runLoop, webConfig, &pump ) : nullptr;
+		VEXOWebView* webView = state == VEXOWebViewGtk::STARTED ? make ( runLoop, placed, &pump ) : nullptr;
 		if ( webView && !pumping ) {
 			pumping = true;
 			runLoop.AddObserver ( pump );
 		}
 		return std::unique_ptr < VEXOWebView >( webView ? webView : new VEXOWebViewFake ( runLoop ));
+	};
+	config.mMakeWebView = [ &runLoop, webConfig, headless, startWebView ]() {
+		bool real = !headless && webConfig.mGameWindow ();
+		return std::unique_ptr < VEXOWebView >( real ? ( VEXOWebView* )new VEXOWebViewDeferred ( runLoop, startWebView ) : new VEXOWebViewFake ( runLoop ));
 	};
 	VEXOApplication application ( runLoop, std::move ( profile ), VEXOReachability::CreateNetlink ( runLoop ), config );
 	application.WatchTerminationSignals ();

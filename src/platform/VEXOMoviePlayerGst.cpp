@@ -31,7 +31,18 @@ public:
 
 	typedef std::function < void ()> Job;
 
+	// Pipelines' making and state changes.
 	static PipelineThread& Shared () {
+		Releases ();
+		static PipelineThread thread;
+		return thread;
+	}
+
+	// Pipelines' release, apart, so that one that hangs as it stops holds
+	// no later movie back. A pipeline is released once its last job is
+	// done, which may be at the shared thread's end: this one, made first,
+	// ends after it.
+	static PipelineThread& Releases () {
 		static PipelineThread thread;
 		return thread;
 	}
@@ -120,6 +131,32 @@ bool IsPlayableScheme ( const std::string& scheme ) {
 	return scheme == "file" || scheme == "http" || scheme == "https";
 }
 
+//----------------------------------------------------------------//
+// A decoder of pictures, moving or still (a movie's JPEG frames).
+bool IsPictureDecoder ( GstElementFactory* factory ) {
+
+	const gchar* kind = factory ? gst_element_factory_get_metadata ( factory, GST_ELEMENT_METADATA_KLASS ) : nullptr;
+	return kind && strstr ( kind, "Decoder" ) && ( strstr ( kind, "Video" ) || strstr ( kind, "Image" ));
+}
+
+//----------------------------------------------------------------//
+// A decoding bin's choice of the next element for a stream: a stream of
+// pictures is left as it is (the bins' "expose" answer, 1), every other
+// tried (0).
+int SkipPictureDecoders ( GstElement*, GstPad*, GstCaps*, GstElementFactory* factory, gpointer ) {
+
+	return IsPictureDecoder ( factory ) ? 1 : 0;
+}
+
+//----------------------------------------------------------------//
+// The playbin makes its decoding bins as the movie's streams are found.
+void OnDecodingBinAdded ( GstBin*, GstBin*, GstElement* element, gpointer ) {
+
+	if ( g_signal_lookup ( "autoplug-select", G_OBJECT_TYPE ( element ))) {
+		g_signal_connect ( element, "autoplug-select", G_CALLBACK ( SkipPictureDecoders ), nullptr );
+	}
+}
+
 } // namespace
 
 //================================================================//
@@ -128,6 +165,8 @@ bool IsPlayableScheme ( const std::string& scheme ) {
 struct VEXOMoviePlayerGst::Pipeline {
 
 	// Made on the main thread.
+	std::string		mURI;
+	bool			mWithPicture = true;	// false: the sound alone
 	Display*		mDisplay = nullptr;
 	unsigned long	mPictureWindow = 0;		// 0 without a game window
 	int				mWidth = 0;
@@ -148,7 +187,7 @@ struct VEXOMoviePlayerGst::Pipeline {
 		unsigned long window = this->mPictureWindow;
 		if ( !playbin && !display ) return;
 
-		PipelineThread::Shared ().Run ([ playbin, display, window ]() {
+		PipelineThread::Releases ().Run ([ playbin, display, window ]() {
 			if ( playbin ) {
 				gst_element_set_state ( playbin, GST_STATE_NULL );
 				gst_object_unref ( playbin );
@@ -176,7 +215,7 @@ struct VEXOMoviePlayerGst::Pipeline {
 	//----------------------------------------------------------------//
 	// Pipeline thread: starts GStreamer the first time, makes the playbin
 	// and prerolls it; the reason when it cannot.
-	void Make ( const std::string& uri, bool nullAudio, std::string& reason ) {
+	void Make ( bool nullAudio, std::string& reason ) {
 
 		if ( !StartGStreamer ( reason )) return;
 		this->mPlaybin = gst_element_factory_make ( "playbin", nullptr );
@@ -187,7 +226,18 @@ struct VEXOMoviePlayerGst::Pipeline {
 		gst_object_ref_sink ( this->mPlaybin );
 
 		GstElement* picture = this->MakePictureSink ();
-		g_object_set ( this->mPlaybin, "uri", uri.c_str (), "video-sink", picture ? picture : MakeClockedSink (), nullptr );
+		g_object_set ( this->mPlaybin, "uri", this->mURI.c_str (), "video-sink", picture ? picture : MakeClockedSink (), nullptr );
+		if ( !this->mWithPicture ) {
+			// Not shown, and not decoded either: a decoder that fails on
+			// the picture would hold the sound back. The playbin's own
+			// flags for its picture and its subtitles.
+			const guint VIDEO = 1 << 0;
+			const guint TEXT = 1 << 2;
+			guint flags = 0;
+			g_object_get ( this->mPlaybin, "flags", &flags, nullptr );
+			g_object_set ( this->mPlaybin, "flags", flags & ~( VIDEO | TEXT ), nullptr );
+			g_signal_connect ( this->mPlaybin, "deep-element-added", G_CALLBACK ( OnDecodingBinAdded ), nullptr );
+		}
 		if ( nullAudio ) {
 			g_object_set ( this->mPlaybin, "audio-sink", MakeClockedSink (), nullptr );
 		}
@@ -303,6 +353,7 @@ void VEXOMoviePlayerGst::Adopt ( const std::string& reason ) {
 // nothing (a decoder that cannot read the picture drops it quietly).
 void VEXOMoviePlayerGst::CheckPicture () {
 
+	if ( !this->mPipeline->mWithPicture ) return;
 	gint pictures = 0;
 	GstSample* sample = nullptr;
 	g_object_get ( this->mPipeline->mPlaybin, "n-video", &pictures, "sample", &sample, nullptr );
@@ -350,7 +401,16 @@ bool VEXOMoviePlayerGst::HandleMessage ( GstMessage* message ) {
 			if ( details && gst_structure_get_uint ( details, "http-status-code", &status ) && status >= 300 && status < 400 ) {
 				reason = "the server's redirects led to no movie (HTTP " + std::to_string ( status ) + " " + reason + ")";
 			}
-			this->Fail ( reason );
+			// A picture decoder fails once it has read its stream to the
+			// end with no frame it could decode.
+			GstObject* source = GST_MESSAGE_SRC ( message );
+			GstElementFactory* factory = GST_IS_ELEMENT ( source ) ? gst_element_get_factory ( GST_ELEMENT ( source )) : nullptr;
+			if (( this->mState == PREPARING ) && this->mPipeline->mWithPicture && IsPictureDecoder ( factory )) {
+				this->PlayWithoutPicture ( "its decoder failed: " + reason );
+			}
+			else {
+				this->Fail ( reason );
+			}
 			return false;
 		}
 
@@ -388,6 +448,27 @@ unsigned long VEXOMoviePlayerGst::GetPictureWindow () const {
 }
 
 //----------------------------------------------------------------//
+void VEXOMoviePlayerGst::MakePipeline ( const std::string& uri, bool withPicture ) {
+
+	std::shared_ptr < Pipeline > pipeline ( new Pipeline );
+	pipeline->mURI = uri;
+	pipeline->mWithPicture = withPicture;
+	if ( withPicture ) {
+		pipeline->MakeWindow ( this->mConfig.mGameWindow ? this->mConfig.mGameWindow () : 0 );
+	}
+	this->mPipeline = pipeline;
+	bool nullAudio = this->mConfig.mNullAudio;
+	std::shared_ptr < Link > link = this->mLink;
+	PipelineThread::Shared ().Run ([ pipeline, nullAudio, link ]() {
+		// Gone by now (and so at the process's end), it needs no pipeline.
+		if ( link->IsCut ()) return;
+		std::string failure;
+		pipeline->Make ( nullAudio, failure );
+		link->Post ([ failure ]( VEXOMoviePlayerGst& player ) { player.Adopt ( failure ); });
+	});
+}
+
+//----------------------------------------------------------------//
 void VEXOMoviePlayerGst::Pause () {
 
 	if ( this->mState == PLAYING ) {
@@ -420,6 +501,17 @@ void VEXOMoviePlayerGst::Play () {
 }
 
 //----------------------------------------------------------------//
+// The movie prepares again from its start with its sound alone; a play
+// asked for still plays once it is prepared.
+void VEXOMoviePlayerGst::PlayWithoutPicture ( const std::string& reason ) {
+
+	std::string uri = this->mPipeline->mURI;
+	this->ReleasePipeline ();
+	this->MakePipeline ( uri, false );
+	this->mRunLoop.Post ([ this, reason ]() { this->NotifyPictureFailure ( reason ); }, 0.0, this );
+}
+
+//----------------------------------------------------------------//
 void VEXOMoviePlayerGst::PrepareToPlay () {
 
 	if ( this->mState != IDLE ) return;
@@ -432,18 +524,7 @@ void VEXOMoviePlayerGst::PrepareToPlay () {
 		return;
 	}
 
-	std::shared_ptr < Pipeline > pipeline ( new Pipeline );
-	pipeline->MakeWindow ( this->mConfig.mGameWindow ? this->mConfig.mGameWindow () : 0 );
-	this->mPipeline = pipeline;
-	bool nullAudio = this->mConfig.mNullAudio;
-	std::shared_ptr < Link > link = this->mLink;
-	PipelineThread::Shared ().Run ([ pipeline, uri, nullAudio, link ]() {
-		// Gone by now (and so at the process's end), it needs no pipeline.
-		if ( link->IsCut ()) return;
-		std::string failure;
-		pipeline->Make ( uri, nullAudio, failure );
-		link->Post ([ failure ]( VEXOMoviePlayerGst& player ) { player.Adopt ( failure ); });
-	});
+	this->MakePipeline ( uri, true );
 
 	// A host that never answers leaves the preroll waiting for ever.
 	double timeout = this->mConfig.mPrepareTimeout;

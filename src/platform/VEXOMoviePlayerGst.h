@@ -3,11 +3,13 @@
 // kept, into a child window of the game's X window (so it sits over the
 // game and moves with it), the sound to the default output. Without a
 // window, or with VEXO_AUDIO_OUTPUT=null for the sound, they go to sinks
-// that keep the clock, so a movie still takes its time and ends. GStreamer's
-// start, the pipeline's making, its state changes and its release run on a
-// thread of their own, in the order asked, so no call waits for them; the
-// bus is read on the run loop through its descriptor, and the pipeline made
-// is handed over there: no other thread reaches the engine.
+// that keep the clock, so a movie still takes its time and ends. A movie
+// whose picture's decoder fails prepares again with its sound alone.
+// GStreamer's start, the pipeline's making and its state changes run on a
+// thread of their own, in the order asked, and its release on another, so
+// no call waits for them and a release that hangs holds no later movie;
+// the bus is read on the run loop through its descriptor, and the pipeline
+// made is handed over there: no other thread reaches the engine.
 #pragma once
 
 #include "platform/VEXOMoviePlayer.h"
@@ -73,6 +75,11 @@ private:
 	void			Fail					( const std::string& reason );
 	// False when a notification went out: the player may be gone.
 	bool			HandleMessage			( GstMessage* message );
+	// A new pipeline for the URI, with its picture or without, made on the
+	// pipeline thread and adopted on the run loop.
+	void			MakePipeline			( const std::string& uri, bool withPicture );
+	// The picture's observer hears why, and the sound plays alone.
+	void			PlayWithoutPicture		( const std::string& reason );
 	// The window goes on screen while the view is in the key window.
 	void			ShowPicture				();
 	void			ReadBus					();

@@ -1,9 +1,11 @@
 // VEXOPlatformModule: the module opened by its full path in the program's
-// folder, and its entry point looked up.
+// folder, on the caller's thread or ahead on a thread of its own, and its
+// entry point looked up.
 #include "platform/VEXOPlatformModule.h"
 
+#include <gmodule.h>
+
 #include <climits>
-#include <dlfcn.h>
 #include <unistd.h>
 
 //----------------------------------------------------------------//
@@ -18,28 +20,63 @@ void VEXOPlatformModule::Fail ( const std::string& reason ) {
 //----------------------------------------------------------------//
 void* VEXOPlatformModule::FindEntry ( const char* name ) {
 
+	this->TakeOpened ();
 	if ( this->mFailed ) return nullptr;
 	if ( !this->mHandle ) {
-		std::string folder = ProgramFolder ();
-		if ( folder.empty ()) {
-			this->Fail ( "the program's folder cannot be read" );
-			return nullptr;
-		}
-		// A path with a slash: the loader takes it as it stands and searches
-		// nowhere else. Every symbol at once, so that a module that does not
-		// fit this program fails here rather than at some later call.
-		this->mHandle = dlopen (( folder + this->mFileName ).c_str (), RTLD_NOW | RTLD_LOCAL );
+		std::string reason;
+		this->mHandle = Open ( this->mFileName, reason );
 		if ( !this->mHandle ) {
-			const char* error = dlerror ();
-			this->Fail ( error ? error : this->mFileName + " cannot be opened" );
+			this->Fail ( reason );
 			return nullptr;
 		}
 	}
-	void* entry = dlsym ( this->mHandle, name );
-	if ( !entry ) {
+	gpointer entry = nullptr;
+	if ( !g_module_symbol ( this->mHandle, name, &entry ) || !entry ) {
 		this->Fail ( this->mFileName + " has no entry point " + name );
+		return nullptr;
 	}
 	return entry;
+}
+
+//----------------------------------------------------------------//
+GModule* VEXOPlatformModule::Open ( const std::string& fileName, std::string& reason ) {
+
+	std::string folder = ProgramFolder ();
+	if ( folder.empty ()) {
+		reason = "the program's folder cannot be read";
+		return nullptr;
+	}
+	// Through GModule, which holds its lock while the loader holds its
+	// own: the order GStreamer's plug-in loads take on their threads. A
+	// plain dlopen takes the loader's lock alone, and a library whose
+	// constructor opens a module (libsoup's does) would then wait for
+	// GModule's lock while a plug-in load holding it waits for the
+	// loader's. A path with a slash: the loader takes it as it stands and
+	// searches nowhere else. Every symbol at once, so that a module that
+	// does not fit this program fails here rather than at some later call.
+	GError* error = nullptr;
+	GModule* module = g_module_open_full (( folder + fileName ).c_str (), G_MODULE_BIND_LOCAL, &error );
+	if ( !module ) {
+		reason = error ? error->message : fileName + " cannot be opened";
+	}
+	g_clear_error ( &error );
+	return module;
+}
+
+//----------------------------------------------------------------//
+bool VEXOPlatformModule::OpenAhead () {
+
+	if ( this->mHandle || this->mFailed ) return true;
+	if ( !this->mOpener.joinable ()) {
+		this->mOpener = std::thread ([ this ]() {
+			this->mOpenedHandle = Open ( this->mFileName, this->mOpenFailure );
+			this->mOpened = true;
+		});
+		return false;
+	}
+	if ( !this->mOpened ) return false;
+	this->TakeOpened ();
+	return true;
 }
 
 //----------------------------------------------------------------//
@@ -54,7 +91,26 @@ std::string VEXOPlatformModule::ProgramFolder () {
 }
 
 //----------------------------------------------------------------//
+void VEXOPlatformModule::TakeOpened () {
+
+	if ( !this->mOpener.joinable ()) return;
+	this->mOpener.join ();
+	this->mHandle = this->mOpenedHandle;
+	if ( !this->mHandle ) {
+		this->Fail ( this->mOpenFailure );
+	}
+}
+
+//----------------------------------------------------------------//
 VEXOPlatformModule::VEXOPlatformModule ( std::string fileName, FailureObserver onFailure ) :
 	mFileName ( std::move ( fileName )),
 	mOnFailure ( std::move ( onFailure )) {
+}
+
+//----------------------------------------------------------------//
+VEXOPlatformModule::~VEXOPlatformModule () {
+
+	if ( this->mOpener.joinable ()) {
+		this->mOpener.join ();
+	}
 }

@@ -4,11 +4,16 @@
 // its libraries. The module is looked for in the running program's own
 // folder only, never along a search path, and stays loaded for the rest of
 // the process: the type systems and plug-in registries of the libraries it
-// brings cannot be unloaded.
+// brings cannot be unloaded. It can be opened on a thread of its own, so
+// that mapping its libraries holds no frame.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
+
+typedef struct _GModule GModule;
 
 class VEXOPlatformModule {
 public:
@@ -18,11 +23,16 @@ public:
 
 	//----------------------------------------------------------------//
 					VEXOPlatformModule		( std::string fileName, FailureObserver onFailure );
+					~VEXOPlatformModule		();
 
-	// The module's entry point, the module opened at the first call; null,
-	// the failure heard once, when either cannot be had.
+	// The module's entry point, the module opened at the first call (or the
+	// opening begun by OpenAhead waited for); null, the failure heard once,
+	// when either cannot be had.
 	template < typename ENTRY >
 	ENTRY*			Entry					( const char* name ) { return reinterpret_cast < ENTRY* >( this->FindEntry ( name )); }
+	// Begins opening the module on a thread of its own, the first time;
+	// true once Entry answers without waiting (the module open, or failed).
+	bool			OpenAhead				();
 
 private:
 
@@ -32,9 +42,19 @@ private:
 
 	void*			FindEntry				( const char* name );
 	void			Fail					( const std::string& reason );
+	// Any thread: the module, or null and why not.
+	static GModule*	Open					( const std::string& fileName, std::string& reason );
+	// The opening thread's result taken on the caller's thread, once it is done.
+	void			TakeOpened				();
 
 	std::string		mFileName;
 	FailureObserver	mOnFailure;
-	void*			mHandle = nullptr;
+	GModule*		mHandle = nullptr;
 	bool			mFailed = false;
+
+	// The opening thread writes these, then mOpened.
+	std::thread			mOpener;
+	std::atomic < bool >	mOpened { false };
+	GModule*			mOpenedHandle = nullptr;
+	std::string			mOpenFailure;
 };

@@ -394,7 +394,7 @@ void VEXOWebViewGtk::OnDone ( GtkWidget*, void* data ) {
 
 	VEXOWebViewGtk* self = ( VEXOWebViewGtk* )data;
 	self->mRunLoop.Post ([ self ]() {
-		VEXOToolbar* toolBar = self->GetToolBar ();
+		VEXOToolbar* toolBar = self->Shown ().GetToolBar ();
 		if ( toolBar ) toolBar->TapDone ();
 	}, 0.0, self );
 }
@@ -538,8 +538,9 @@ void VEXOWebViewGtk::Place ( Placed& placed, const VEXOPlatformView* view, int g
 // The game's window is asked where it is only while something is shown.
 void VEXOWebViewGtk::PlaceWindows () {
 
-	const VEXOPlatformView* toolBar = this->GetToolBar ();
-	bool wanted = ( this->GetSuperview () && !this->IsHidden ()) || ( toolBar && toolBar->GetSuperview () && !toolBar->IsHidden ());
+	const VEXOWebView& shown = this->Shown ();
+	const VEXOPlatformView* toolBar = shown.GetToolBar ();
+	bool wanted = ( shown.GetSuperview () && !shown.IsHidden ()) || ( toolBar && toolBar->GetSuperview () && !toolBar->IsHidden ());
 	int gameX = 0;
 	int gameY = 0;
 	float scale = 0.0f;
@@ -553,8 +554,32 @@ void VEXOWebViewGtk::PlaceWindows () {
 			scale = ( float )attributes.width / std::max ( 1.0f, this->mConfig.mGameWidth );
 		}
 	}
-	this->Place ( this->mWebWindow, this, gameX, gameY, scale );
+	this->Place ( this->mWebWindow, &shown, gameX, gameY, scale );
 	this->Place ( this->mToolBarWindow, toolBar, gameX, gameY, scale );
+}
+
+//----------------------------------------------------------------//
+// WebKit's data stays in the game's folders, or in memory; every download
+// is cancelled as it starts.
+void VEXOWebViewGtk::MakeContext ( const Config& config ) {
+
+	if ( sContext ) return;
+	// WebKit's data stays in the game's folders, or in memory, its cookies
+	// too (which it keeps only in memory unless told of a file); every
+	// download is cancelled as it starts.
+	const std::string& data = config.mDataFolder;
+	const std::string& cache = config.mCacheFolder;
+	WebKitWebsiteDataManager* manager = ( data.empty () || cache.empty ())
+		? webkit_website_data_manager_new_ephemeral ()
+		: webkit_website_data_manager_new ( "base-data-directory", data.c_str (), "base-cache-directory", cache.c_str (), nullptr );
+	if ( !webkit_website_data_manager_is_ephemeral ( manager )) {
+		std::string cookies = data + "/cookies.sqlite";
+		webkit_cookie_manager_set_persistent_storage ( webkit_website_data_manager_get_cookie_manager ( manager ), cookies.c_str (), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE );
+	}
+	sContext = webkit_web_context_new_with_website_data_manager ( manager );
+	g_object_unref ( manager );
+	webkit_web_context_set_sandbox_enabled ( sContext, TRUE );
+	g_signal_connect ( sContext, "download-started", G_CALLBACK ( OnDownloadStarted ), nullptr );
 }
 
 //----------------------------------------------------------------//
@@ -603,6 +628,22 @@ bool VEXOWebViewGtk::Start () {
 }
 
 //----------------------------------------------------------------//
+VEXOWebViewGtk::StartState VEXOWebViewGtk::StartInSteps ( const Config& config ) {
+
+	static bool gtkStarted = false;
+	if ( !gtkStarted ) {
+		if ( !Start ()) return CANNOT_START;
+		gtkStarted = true;
+		return STARTING;
+	}
+	if ( !sContext ) {
+		MakeContext ( config );
+		return STARTING;
+	}
+	return STARTED;
+}
+
+//----------------------------------------------------------------//
 void VEXOWebViewGtk::StopLoading () {
 
 	webkit_web_view_stop_loading ( WEBKIT_WEB_VIEW ( this->mWebView ));
@@ -623,24 +664,7 @@ VEXOWebViewGtk::VEXOWebViewGtk ( VEXORunLoop& runLoop, Config config ) :
 	mConfig ( std::move ( config )),
 	mAlive ( std::make_shared < bool >( true )) {
 
-	// WebKit's data stays in the game's folders, or in memory, its cookies
-	// too (which it keeps only in memory unless told of a file); every
-	// download is cancelled as it starts.
-	if ( !sContext ) {
-		const std::string& data = this->mConfig.mDataFolder;
-		const std::string& cache = this->mConfig.mCacheFolder;
-		WebKitWebsiteDataManager* manager = ( data.empty () || cache.empty ())
-			? webkit_website_data_manager_new_ephemeral ()
-			: webkit_website_data_manager_new ( "base-data-directory", data.c_str (), "base-cache-directory", cache.c_str (), nullptr );
-		if ( !webkit_website_data_manager_is_ephemeral ( manager )) {
-			std::string cookies = data + "/cookies.sqlite";
-			webkit_cookie_manager_set_persistent_storage ( webkit_website_data_manager_get_cookie_manager ( manager ), cookies.c_str (), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE );
-		}
-		sContext = webkit_web_context_new_with_website_data_manager ( manager );
-		g_object_unref ( manager );
-		webkit_web_context_set_sandbox_enabled ( sContext, TRUE );
-		g_signal_connect ( sContext, "download-started", G_CALLBACK ( OnDownloadStarted ), nullptr );
-	}
+	MakeContext ( this->mConfig );
 
 	this->mCancellable = g_cancellable_new ();
 	this->mWebView = webkit_web_view_new_with_context ( sContext );

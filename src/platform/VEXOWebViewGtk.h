@@ -42,6 +42,15 @@ public:
 		// view of the process; without them nothing is kept on disk.
 		std::string	mDataFolder;
 		std::string	mCacheFolder;
+		// The view whose frame, state and toolbar the windows show, when
+		// another stands in for this one (VEXOWebViewDeferred); null: this one.
+		const VEXOWebView*	mPlacedAs = nullptr;
+	};
+
+	enum StartState {
+		STARTING,
+		STARTED,
+		CANNOT_START,		// no display
 	};
 
 	//----------------------------------------------------------------//
@@ -54,6 +63,9 @@ public:
 	static void		Pump				();
 	// GTK on the X display, once for the process; false without a display.
 	static bool		Start				();
+	// GTK, then the views' context for the config's folders, one a call, so
+	// that no frame holds both; STARTED once both are there.
+	static StartState	StartInSteps	( const Config& config );
 
 	bool			CanGoBack			() const override;
 	bool			CanGoForward		() const override;
@@ -97,6 +109,10 @@ private:
 	void			FitPage				();
 	// The load under way ends as failed with the description, once.
 	void			Fail				( const std::string& description );
+	// The views' context, made once for the process with the first config's folders.
+	static void		MakeContext			( const Config& config );
+	// The view the windows show.
+	const VEXOWebView&	Shown			() const { return this->mConfig.mPlacedAs ? *this->mConfig.mPlacedAs : *this; }
 	// Posts a call of the delegate, unless the view is gone by then.
 	void			Tell				( std::function < void ( Delegate& )> call );
 

@@ -195,16 +195,25 @@ TEST_F ( VEXOMoviePlayerGstTest, WhatCannotPlayFailsOnceWithAReason ) {
 }
 
 //----------------------------------------------------------------//
-// The sound plays its time over no picture, and the player says why once.
+// The sound plays its time over no picture, and the player says why once:
+// a decoder that drops every frame, and one that fails on a picture size
+// it refuses (then the movie prepares again with its sound alone).
 TEST_F ( VEXOMoviePlayerGstTest, AMovieWhosePictureCannotBeDecodedPlaysItsSoundAndSaysSo ) {
 
-	this->Make ( *sMovies / "nopicture.mkv" );
-	double start = Now ();
-	this->mPlayer->Play ();
-	ASSERT_TRUE ( this->RunUntil ( "finished", 10.0 )) << this->mLog << this->mReason;
-	EXPECT_GT ( Now () - start, 1.5 );
-	EXPECT_EQ ( this->mLog, "prepared no picture finished " );
-	EXPECT_EQ ( this->mReason, "no frame of its picture could be decoded" );
+	const struct { const char* mMovie; const char* mLog; const char* mReason; } cases [] = {
+		{ "nopicture.mkv", "prepared no picture finished ", "no frame of its picture could be decoded" },
+		{ "hugepicture.mkv", "no picture prepared finished ", "its decoder failed: No valid frames decoded before end of stream" },
+	};
+	for ( const auto& movie : cases ) {
+		this->mLog.clear ();
+		this->Make ( *sMovies / movie.mMovie );
+		double start = Now ();
+		this->mPlayer->Play ();
+		ASSERT_TRUE ( this->RunUntil ( "finished", 60.0 )) << movie.mMovie << ": " << this->mLog << this->mReason;
+		EXPECT_GT ( Now () - start, 1.5 ) << movie.mMovie;
+		EXPECT_EQ ( this->mLog, movie.mLog ) << movie.mMovie;
+		EXPECT_EQ ( this->mReason, movie.mReason ) << movie.mMovie;
+	}
 }
 
 //----------------------------------------------------------------//

@@ -5,12 +5,14 @@
 # in MP4 (movie.mp4), and as H.264 and AAC in an MPEG transport stream
 # (movie.ts); a Matroska movie whose JPEG pictures claim 12-bit samples, so
 # that no frame of its picture decodes while its sound plays (nopicture.mkv);
-# and a text file named like a movie (text.mp4).
+# a Matroska movie whose H.264 picture claims 60000x60000 pixels, which its
+# decoder refuses, over its sound (hugepicture.mkv); and a text file named
+# like a movie (text.mp4).
 set -euo pipefail
 folder=$1
 mkdir -p "$folder"
 cd "$folder"
-[ -s movie.ogv ] && [ -s movie.mp4 ] && [ -s movie.ts ] && [ -s nopicture.mkv ] && [ -s text.mp4 ] && exit 0
+[ -s movie.ogv ] && [ -s movie.mp4 ] && [ -s movie.ts ] && [ -s nopicture.mkv ] && [ -s hugepicture.mkv ] && [ -s text.mp4 ] && exit 0
 
 picture="videotestsrc num-buffers=60 pattern=smpte ! video/x-raw,width=160,height=120,framerate=30/1 ! videoconvert"
 sound="audiotestsrc num-buffers=86 ! audio/x-raw,rate=44100 ! audioconvert"
@@ -36,8 +38,56 @@ while at >= 0:
 	at = data.find ( b"\xff\xc0", at + 2 )
 open ( path, "wb" ).write ( data )
 PY
+gst-launch-1.0 -q -e matroskamux name=mux ! filesink location=hugepicture.mkv.part \
+	videotestsrc num-buffers=60 pattern=smpte ! video/x-raw,width=160,height=128,framerate=30/1 ! videoconvert ! openh264enc ! h264parse ! queue ! mux. \
+	$sound ! vorbisenc ! queue ! mux.
+# Every copy of the sequence parameter set (the one in the track's codec data
+# names it) says 3750x3750 macroblocks, in as many bytes as it had, so the
+# file around it still holds; what follows the picture's size in it is cut
+# to the flags that end it.
+python3 - hugepicture.mkv.part <<'PY'
+import sys
+path = sys.argv [ 1 ]
+data = bytearray ( open ( path, "rb" ).read ())
+# The codec data: version 1, profile, compatibility, level, 0xff, 0xe1 (one
+# set), the set's 16-bit length, the set (NAL type 7).
+at = data.find ( b"\xff\xe1" )
+while at >= 0 and not ( data [ at - 4 ] == 1 and data [ at + 4 ] == 0x67 ):
+	at = data.find ( b"\xff\xe1", at + 1 )
+assert at >= 0, "no H.264 codec data"
+length = int.from_bytes ( data [ at + 2 : at + 4 ], "big" )
+old = bytes ( data [ at + 4 : at + 4 + length ])
+
+def read_ue ( bits, at ):
+	zeros = 0
+	while bits [ at + zeros ] == "0":
+		zeros += 1
+	return int ( bits [ at + zeros : at + 2 * zeros + 1 ], 2 ) - 1, at + 2 * zeros + 1
+
+def ue ( value ):
+	code = format ( value + 1, "b" )
+	return "0" * ( len ( code ) - 1 ) + code
+
+bits = "".join ( format ( b, "08b" ) for b in old [ 1: ])
+assert old [ 1 ] == 66, "the baseline profile"
+cut = 24
+for _ in range ( 3 ):		# set id, frame number size, picture order type
+	order, cut = read_ue ( bits, cut )
+if order == 0:
+	_, cut = read_ue ( bits, cut )
+_, cut = read_ue ( bits, cut )	# reference frames
+cut += 1						# gaps allowed
+# Frames only, 8x8 inference, no cropping, no VUI, the stop bit.
+out = bits [ :cut ] + ue ( 3749 ) * 2 + "1100" + "1"
+out += "0" * ( 8 * ( length - 1 ) - len ( out ))
+new = old [ :1 ] + bytes ( int ( out [ i : i + 8 ], 2 ) for i in range ( 0, len ( out ), 8 ))
+assert len ( new ) == length and b"\x00\x00" not in new
+data = data.replace ( old, new )
+open ( path, "wb" ).write ( data )
+PY
 mv movie.ogv.part movie.ogv
 mv movie.mp4.part movie.mp4
 mv movie.ts.part movie.ts
 mv nopicture.mkv.part nopicture.mkv
+mv hugepicture.mkv.part hugepicture.mkv
 echo "this is no movie" > text.mp4

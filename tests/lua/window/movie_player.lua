@@ -87,9 +87,16 @@ frames.run ( check, "movie_player", {
 	end },
 
 	{ "a picture that cannot be decoded is logged once, and the sound plays", function ()
-		local log = playToTheEnd ( "nopicture.mkv" )
-		local _, count = log:gsub ( "plays without its picture", "" )
-		check.equal ( count, 1, log )
-		check.contains ( log, "the movie '" .. MOVIES .. "/nopicture.mkv' plays without its picture: no frame of its picture could be decoded" )
+		-- Frames the decoder drops, and a picture size it refuses.
+		for movie, reason in pairs ({
+			[ "nopicture.mkv" ] = "no frame of its picture could be decoded",
+			[ "hugepicture.mkv" ] = "its decoder failed: No valid frames decoded before end of stream",
+		}) do
+			local log = playToTheEnd ( movie )
+			local _, count = log:gsub ( "plays without its picture", "" )
+			check.equal ( count, 1, log )
+			check.contains ( log, "the movie '" .. MOVIES .. "/" .. movie .. "' plays without its picture: " .. reason )
+			check.notContains ( log, "cannot play", movie )
+		end
 	end },
 }, true )

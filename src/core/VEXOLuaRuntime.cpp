@@ -253,16 +253,27 @@ struct VEXOLuaRuntime::Handlers {
 
 	//----------------------------------------------------------------//
 	// Runs before each instruction while scripts unwind; once they have, it
-	// takes itself off the thread it finds.
-	static void _unwindHook ( lua_State* L, lua_Debug* ) {
+	// takes itself off the thread it finds. An interrupt still pending stops
+	// the script here, at the line it is on (level 0: a hook has no frame of
+	// its own).
+	static void _stopHook ( lua_State* L, lua_Debug* ) {
 
-		void* runtime = nullptr;
-		lua_getallocf ( L, &runtime );
-		if ( runtime && static_cast < VEXOLuaRuntime* >( runtime )->mUnwinding ) {
+		void* owner = nullptr;
+		lua_getallocf ( L, &owner );
+		VEXOLuaRuntime* runtime = static_cast < VEXOLuaRuntime* >( owner );
+		if ( runtime && runtime->mUnwinding ) {
 			PushUnwindError ( L );
 			lua_error ( L );
 		}
 		lua_sethook ( L, nullptr, 0, 0 );
+		const char* reason = runtime ? runtime->mInterruptReason.exchange ( nullptr ) : nullptr;
+		if ( reason ) {
+			runtime->mInterrupted = true;
+			luaL_where ( L, 0 );
+			lua_pushfstring ( L, "the script was stopped by %s", reason );
+			lua_concat ( L, 2 );
+			lua_error ( L );
+		}
 	}
 
 	//----------------------------------------------------------------//
@@ -406,10 +417,30 @@ void VEXOLuaRuntime::ClearObjectStackTrace ( VEXOLuaObject* object ) {
 	this->mLeakStackTraces.erase ( object );
 }
 
+std::mutex VEXOLuaRuntime::sInterruptLock;
+VEXOLuaRuntime* VEXOLuaRuntime::sInterruptible = nullptr;
+
+//----------------------------------------------------------------//
+void VEXOLuaRuntime::CancelInterrupt () {
+
+	std::lock_guard < std::mutex > lock ( sInterruptLock );
+	if ( sInterruptible ) {
+		sInterruptible->mInterruptReason = nullptr;
+	}
+}
+
 //----------------------------------------------------------------//
 void VEXOLuaRuntime::Close () {
 
 	if ( !this->mMainState.mState ) return;
+
+	{
+		std::lock_guard < std::mutex > lock ( sInterruptLock );
+		if ( sInterruptible == this ) {
+			sInterruptible = nullptr;
+		}
+		this->mRunningThread = nullptr;
+	}
 
 	// Its key would otherwise outlive the table it points into.
 	this->mTraceback.Clear ();
@@ -475,6 +506,21 @@ void VEXOLuaRuntime::LoadLibs ( const char* name ) {
 }
 
 //----------------------------------------------------------------//
+// lua_sethook is the one Lua call made safe to make while the state runs
+// on another thread: it stores the hook, and the mask last.
+void VEXOLuaRuntime::InterruptRunning ( const char* reason ) {
+
+	std::lock_guard < std::mutex > lock ( sInterruptLock );
+	VEXOLuaRuntime* runtime = sInterruptible;
+	if ( !runtime || !runtime->mMainState.mState ) return;
+	runtime->mInterruptReason = reason;
+	lua_sethook ( runtime->mMainState.mState, Handlers::_stopHook, LUA_MASKCOUNT, 1 );
+	if ( runtime->mRunningThread ) {
+		lua_sethook ( runtime->mRunningThread, Handlers::_stopHook, LUA_MASKCOUNT, 1 );
+	}
+}
+
+//----------------------------------------------------------------//
 VEXOScopedLuaState VEXOLuaRuntime::Open () {
 
 	this->Close ();
@@ -485,6 +531,8 @@ VEXOScopedLuaState VEXOLuaRuntime::Open () {
 		lua_atpanic ( L, Panic );
 		this->mWeakRefTable.Init ( L, true );
 		this->mStrongRefTable.Init ( L, false );
+		std::lock_guard < std::mutex > lock ( sInterruptLock );
+		sInterruptible = this;
 	}
 	return VEXOScopedLuaState ( L );
 }
@@ -650,6 +698,15 @@ int VEXOLuaRuntime::ScriptLevel ( lua_State* L ) {
 }
 
 //----------------------------------------------------------------//
+lua_State* VEXOLuaRuntime::SetRunningThread ( lua_State* thread ) {
+
+	std::lock_guard < std::mutex > lock ( sInterruptLock );
+	lua_State* previous = this->mRunningThread;
+	this->mRunningThread = thread;
+	return previous;
+}
+
+//----------------------------------------------------------------//
 void VEXOLuaRuntime::SetTraceback ( lua_State* L, int idx ) {
 
 	if ( lua_isnil ( L, idx ) || lua_isnone ( L, idx )) {
@@ -667,9 +724,9 @@ void VEXOLuaRuntime::SetTraceback ( lua_State* L, int idx ) {
 int VEXOLuaRuntime::UnwindScripts ( lua_State* L ) {
 
 	this->mUnwinding = true;
-	lua_sethook ( L, Handlers::_unwindHook, LUA_MASKCOUNT, 1 );
+	lua_sethook ( L, Handlers::_stopHook, LUA_MASKCOUNT, 1 );
 	if ( this->mMainState.mState ) {
-		lua_sethook ( this->mMainState.mState, Handlers::_unwindHook, LUA_MASKCOUNT, 1 );
+		lua_sethook ( this->mMainState.mState, Handlers::_stopHook, LUA_MASKCOUNT, 1 );
 	}
 	PushUnwindError ( L );
 	return lua_error ( L );
@@ -712,6 +769,12 @@ VEXOLuaRuntime::VEXOLuaRuntime () {
 //----------------------------------------------------------------//
 VEXOLuaRuntime::~VEXOLuaRuntime () {
 
+	{
+		std::lock_guard < std::mutex > lock ( sInterruptLock );
+		if ( sInterruptible == this ) {
+			sInterruptible = nullptr;
+		}
+	}
 	lua_State* L = this->mMainState.mState;
 	if ( L ) {
 		// Closing collects every userdata left, destroying the objects only

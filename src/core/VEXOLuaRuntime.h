@@ -10,9 +10,11 @@
 #include "core/VEXOObject.h"
 #include "foundation/STLString.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <set>
 
 class VEXOLuaObject;
@@ -82,6 +84,19 @@ public:
 	// unreported, when it is the unwinding's; that ends once nothing runs.
 	bool				UnwoundToEngine				( lua_State* L );
 
+	// The one calls another thread may make: stops whatever script the main
+	// thread is running in the last runtime opened (its main state, or the
+	// coroutine the engine resumed) with an error naming the reason and the
+	// script's line, at its next instruction and once only. A script that
+	// ends first is left alone; so is any Lua run after CancelInterrupt.
+	static void			InterruptRunning			( const char* reason );
+	static void			CancelInterrupt				();
+	// Whether an interrupt stopped a script of this runtime.
+	bool				WasInterrupted				() const { return this->mInterrupted; }
+	// Called around each resume of a coroutine, so that an interrupt finds
+	// the thread running: sets it and returns the one it replaces.
+	lua_State*			SetRunningThread			( lua_State* thread );
+
 	// object bookkeeping, called by every VEXOLuaObject
 	void				DeregisterObject			( VEXOLuaObject& object );
 	void				RegisterObject				( VEXOLuaObject& object );
@@ -124,4 +139,11 @@ private:
 	bool									mAllocLog = false;
 	bool									mTypeChecking = true;
 	bool									mUnwinding = false;
+	// Guarded by sInterruptLock, as the runtime InterruptRunning reaches is.
+	lua_State*								mRunningThread = nullptr;
+	std::atomic < const char* >				mInterruptReason { nullptr };
+	bool									mInterrupted = false;
+
+	static std::mutex						sInterruptLock;
+	static VEXOLuaRuntime*					sInterruptible;
 };

@@ -11,6 +11,7 @@
 #include "foundation/TQFileSys.h"
 #include "host/VexoAppDelegate.h"
 #include "platform/VEXOApplication.h"
+#include "platform/VEXODeviceProfile.h"
 #include "platform/VEXOMoviePlayerGstModule.h"
 #include "platform/VEXOPlatformModule.h"
 #include "platform/VEXOWebViewDeferred.h"
@@ -25,6 +26,7 @@
 #include <cerrno>
 #include <climits>
 #include <csetjmp>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -137,6 +139,24 @@ bool ParseSize ( const char* text, int& width, int& height ) {
 }
 
 //----------------------------------------------------------------//
+// Info.txt's screen, in the form --size takes; a value that is not one is
+// said and the screen left as it is.
+void ReadScreenSize ( const STLString& settings, int& width, int& height ) {
+
+	VEXODeviceProfile::ForEachBundleSetting ( settings, [ &width, &height ]( const std::string& key, const std::string& value ) {
+		if ( key != "VEXOScreenSize" ) return;
+		int givenWidth;
+		int givenHeight;
+		if ( !ParseSize ( value.c_str (), givenWidth, givenHeight )) {
+			fprintf ( stderr, "vexo: Info.txt's VEXOScreenSize needs WIDTHxHEIGHT in points, such as 480x320, not '%s'; the screen stays %dx%d\n", value.c_str (), width, height );
+			return;
+		}
+		width = givenWidth;
+		height = givenHeight;
+	});
+}
+
+//----------------------------------------------------------------//
 // True when the failing code runs inside vexo.debugCall, the script's own
 // way of catching an error and going on. The engine's protected calls of
 // listeners and callbacks share the error handler with it, so finding the
@@ -156,9 +176,12 @@ bool IsCaughtBelow ( lua_State* L ) {
 //----------------------------------------------------------------//
 // Whatever traceback function is installed, an error that no script catches
 // fails the run.
+// A script a termination signal stopped ends the run as the signal does,
+// in order.
 void OnError ( lua_State* L ) {
 
-	if ( !IsCaughtBelow ( L )) {
+	VEXOLuaRuntime* runtime = VEXOLuaRuntime::OwnerOf ( L );
+	if ( !IsCaughtBelow ( L ) && !( runtime && runtime->WasInterrupted ())) {
 		sTopLevelFailed = true;
 	}
 }
@@ -366,7 +389,8 @@ void VEXOHost::PrintUsage ( FILE* file ) {
 		"The game folder is the application's bundle: its scripts are in its\n"
 		"lua folder when it has one, else in the folder itself; an Info.txt\n"
 		"at its root, or else beside main.lua, may set CFBundleDisplayName,\n"
-		"CFBundleIdentifier and CFBundleShortVersionString. After main.lua\n"
+		"CFBundleIdentifier, CFBundleShortVersionString and VEXOScreenSize\n"
+		"(WxH, as --size takes, which wins over it). After main.lua\n"
 		"the application becomes active and runs frames at 60 per second\n"
 		"(with --unpaced back to back; in a window once per display refresh\n"
 		"when the display paces it), each one a simulation update. With\n"
@@ -375,8 +399,9 @@ void VEXOHost::PrintUsage ( FILE* file ) {
 		"and a window runs until it is closed. Any run ends on SIGINT or\n"
 		"SIGTERM (a second one ends it at once), or when a script calls\n"
 		"os.exit, whose code becomes the exit status.\n"
-		"--log-level takes effect as given; --size and --scale set the\n"
-		"screen scripts see in VEXOEnvironment (320x480 points by default).\n"
+		"--log-level takes effect as given; --size (or VEXOScreenSize) and\n"
+		"--scale set the screen scripts see in VEXOEnvironment (320x480\n"
+		"points by default).\n"
 		"Each frame is drawn into a window of that size, or with\n"
 		"--headless into an off-screen buffer; --screenshot writes the last\n"
 		"frame drawn. The left mouse button and touches reach the touch\n"
@@ -446,9 +471,15 @@ int VEXOHost::RunGame () {
 		VEXOMoviePlayerGstModule::Make* make = movieModule.Entry < VEXOMoviePlayerGstModule::Make >( VEXOMoviePlayerGstModule::ENTRY );
 		return std::unique_ptr < VEXOMoviePlayer >( make ? make ( runLoop, url, movieConfig ) : new VEXOMoviePlayerFake ( runLoop, url ));
 	};
-	float width = ( float )( this->mWidth ? this->mWidth : DEFAULT_WIDTH );
-	float height = ( float )( this->mHeight ? this->mHeight : DEFAULT_HEIGHT );
-	VEXODeviceProfile profile = VEXODeviceProfile::ForLinux ( bundle, ReadBundleSettings ( bundle, scriptDir ), width, height, this->mScale );
+	STLString settings = ReadBundleSettings ( bundle, scriptDir );
+	int screenWidth = this->mWidth ? this->mWidth : DEFAULT_WIDTH;
+	int screenHeight = this->mHeight ? this->mHeight : DEFAULT_HEIGHT;
+	if ( !this->mWidth ) {
+		ReadScreenSize ( settings, screenWidth, screenHeight );
+	}
+	float width = ( float )screenWidth;
+	float height = ( float )screenHeight;
+	VEXODeviceProfile profile = VEXODeviceProfile::ForLinux ( bundle, settings, width, height, this->mScale );
 	// Web views are WebKit's over the game's window, their pages' data in
 	// the game's own folders; headless, with no display for WebKit, they
 	// are simulated.
@@ -489,7 +520,14 @@ int VEXOHost::RunGame () {
 		return std::unique_ptr < VEXOWebView >( real ? ( VEXOWebView* )new VEXOWebViewDeferred ( runLoop, startWebView ) : new VEXOWebViewFake ( runLoop ));
 	};
 	VEXOApplication application ( runLoop, std::move ( profile ), VEXOReachability::CreateNetlink ( runLoop ), config );
-	application.WatchTerminationSignals ();
+	// A script that never returns to the run loop (an endless loop in
+	// main.lua or in a frame) would keep the termination waiting: the first
+	// signal stops it where it is; Lua that runs once the run loop has the
+	// termination in hand is left to finish.
+	application.WatchTerminationSignals ([ &runLoop ]( int signal ) {
+		VEXOLuaRuntime::InterruptRunning ( signal == SIGINT ? "SIGINT" : "SIGTERM" );
+		runLoop.Post ( VEXOLuaRuntime::CancelInterrupt );
+	});
 	if ( !this->mHeadless ) {
 		// The window system has no descriptor to wait on.
 		runLoop.SetMaxWait ( VEXOApplication::REFRESH_INTERVAL );

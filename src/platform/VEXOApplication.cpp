@@ -295,7 +295,7 @@ void VEXOApplication::BlockTerminationSignals () {
 // The signal fd does not block: a signal it was readable for may still be
 // taken elsewhere (by a thread a library started with the signals open),
 // and the watcher then waits again instead of for ever in its read.
-void VEXOApplication::WatchTerminationSignals () {
+void VEXOApplication::WatchTerminationSignals ( SignalObserver observer ) {
 
 	if ( this->mSignalFD >= 0 ) return;
 
@@ -313,7 +313,7 @@ void VEXOApplication::WatchTerminationSignals () {
 		return;
 	}
 
-	this->mSignalWatcher = std::thread ([ this ]() {
+	this->mSignalWatcher = std::thread ([ this, observer ]() {
 		for ( ;; ) {
 			pollfd fds [ 2 ] = {{ this->mSignalFD, POLLIN, 0 }, { this->mStopFD, POLLIN, 0 }};
 			if ( poll ( fds, 2, -1 ) < 0 ) {
@@ -326,6 +326,9 @@ void VEXOApplication::WatchTerminationSignals () {
 			while ( read ( this->mSignalFD, &info, sizeof ( info )) == ( ssize_t )sizeof ( info )) {
 				if ( this->mSignalsHeard++ > 0 ) {
 					_exit ( 128 + ( int )info.ssi_signo );
+				}
+				if ( observer ) {
+					observer (( int )info.ssi_signo );
 				}
 				this->mRunLoop.Post ([ this ]() { this->Terminate (); }, 0.0, this );
 			}

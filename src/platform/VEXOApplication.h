@@ -88,6 +88,8 @@ public:
 	typedef std::function < std::unique_ptr < VEXOMoviePlayer > ( const std::string& contentURL )> MoviePlayerMaker;
 	typedef std::function < std::unique_ptr < VEXOURLOpener > ()> URLOpenerMaker;
 	typedef std::function < std::unique_ptr < VEXOWebView > ()> WebViewMaker;
+	// Called on the signal watcher's own thread with the signal's number.
+	typedef std::function < void ( int signal )> SignalObserver;
 
 	// Seconds between two refreshes of the display.
 	static constexpr double REFRESH_INTERVAL = 1.0 / 60.0;
@@ -167,8 +169,10 @@ public:
 	// started a thread.
 	static void		BlockTerminationSignals	();
 	// SIGINT and SIGTERM terminate the application from the run loop; a
-	// second one ends the process at once.
-	void			WatchTerminationSignals	();
+	// second one ends the process at once. The observer hears of the first
+	// before the termination is posted: the main thread may be busy and
+	// never come back to the run loop unless it is stopped.
+	void			WatchTerminationSignals	( SignalObserver observer = nullptr );
 
 	// What the platform hands over, each delivered in the next pass.
 	void			DeliverRemoteNotification		( const VEXOPlatformValue& userInfo );

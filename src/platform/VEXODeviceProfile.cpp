@@ -71,23 +71,14 @@ std::vector < std::string > ReadSchemes ( const std::string& value ) {
 }
 
 //----------------------------------------------------------------//
-// "#" starts a comment.
 void ReadBundleSettings ( VEXODeviceProfile& profile, const std::string& settings ) {
 
-	std::istringstream lines ( settings );
-	std::string line;
-	while ( std::getline ( lines, line )) {
-		line = Trim ( line );
-		size_t equals = line.find ( '=' );
-		if ( line.empty () || line [ 0 ] == '#' || equals == std::string::npos ) continue;
-
-		std::string key = Trim ( line.substr ( 0, equals ));
-		std::string value = Trim ( line.substr ( equals + 1 ));
+	VEXODeviceProfile::ForEachBundleSetting ( settings, [ &profile ]( const std::string& key, const std::string& value ) {
 		if ( key == "CFBundleDisplayName" ) profile.mDisplayName = value;
 		else if ( key == "CFBundleIdentifier" ) profile.mIdentifier = value;
 		else if ( key == "CFBundleShortVersionString" ) profile.mVersion = value;
 		else if ( key == "CFBundleURLSchemes" ) profile.mURLSchemes = ReadSchemes ( value );
-	}
+	});
 }
 
 //----------------------------------------------------------------//
@@ -114,6 +105,20 @@ std::string VEXODeviceProfile::DeriveDeviceID ( const std::string& machineID, co
 		text += hex [ digest [ i ] & 15 ];
 	}
 	return text;
+}
+
+//----------------------------------------------------------------//
+// "#" starts a comment.
+void VEXODeviceProfile::ForEachBundleSetting ( const std::string& settings, const std::function < void ( const std::string& key, const std::string& value )>& onSetting ) {
+
+	std::istringstream lines ( settings );
+	std::string line;
+	while ( std::getline ( lines, line )) {
+		line = Trim ( line );
+		size_t equals = line.find ( '=' );
+		if ( line.empty () || line [ 0 ] == '#' || equals == std::string::npos ) continue;
+		onSetting ( Trim ( line.substr ( 0, equals )), Trim ( line.substr ( equals + 1 )));
+	}
 }
 
 //----------------------------------------------------------------//

@@ -4,6 +4,7 @@
 // fill one in by hand. An empty text is a value the device does not have.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ struct VEXODeviceProfile {
 	// 40 lower-case hex digits: an HMAC-SHA256 of the machine's id keyed by
 	// what names the application, so scripts never see the machine id.
 	static std::string		DeriveDeviceID		( const std::string& machineID, const std::string& application );
+	// Each "key = value" line of an Info.txt's text, in order, trimmed.
+	static void				ForEachBundleSetting	( const std::string& settings, const std::function < void ( const std::string& key, const std::string& value )>& onSetting );
 	// The screen is the given size in points at the given scale. The bundle's
 	// settings are the text of its Info.txt, one "key = value" a line, which
 	// the host reads, as the bundle may be an archive mounted as a folder.

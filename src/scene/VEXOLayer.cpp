@@ -86,6 +86,14 @@ VEXO_LUA_FACTORY ( VEXOLayer, VEXOClearableView, VEXOProp ) {
 			return 0;
 		}
 		prop->ScheduleUpdate ();
+		// A layer left out of the render passes, and a plain prop without a
+		// deck, draw nothing and would say nothing; the next frame tells.
+		if ( !self->mDrawn ) {
+			self->AwaitFirstFrame ();
+		}
+		if ( prop->GetTypeRecord () == &RTTIRecord::Get < VEXOProp >() && !prop->GetDeck ()) {
+			prop->AwaitFirstFrame ();
+		}
 		return 0;
 	}
 
@@ -275,7 +283,15 @@ void VEXOLayer::AffirmPartition () {
 void VEXOLayer::Draw ( VEXODrawContext& context, int subPrimID ) {
 	( void )subPrimID;
 
-	if ( !this->IsVisible () || !this->mViewport || this->mDrawing ) return;
+	this->mDrawn = true;
+	if ( !this->IsVisible () || this->mDrawing ) return;
+	if ( !this->mViewport ) {
+		if ( this->mLayerPartition && !this->mNoViewportSaid ) {
+			this->mNoViewportSaid = true;
+			VEXOLog ( nullptr, VEXOLayer_NoViewport_P, ( void* )this );
+		}
+		return;
+	}
 
 	VEXOGfxDevice& device = context.GetDevice ();
 	// Held for the whole pass: a script run by a prop's draw may give the
@@ -354,6 +370,14 @@ void VEXOLayer::Draw ( VEXODrawContext& context, int subPrimID ) {
 	}
 
 	this->mDrawing = false;
+}
+
+//----------------------------------------------------------------//
+void VEXOLayer::ReportFirstFrame () {
+
+	if ( !this->mDrawn ) {
+		VEXOLog ( nullptr, VEXOLayer_NotPushed_P, ( void* )this );
+	}
 }
 
 //----------------------------------------------------------------//

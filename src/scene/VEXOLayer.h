@@ -15,6 +15,13 @@
 class VEXOCamera;
 class VEXOViewport;
 
+// Log messages of layers, registered by VXHSceneContextInit: a layer set
+// up to draw nothing, said once.
+enum {
+	VEXOLayer_NotPushed_P			= 131,
+	VEXOLayer_NoViewport_P			= 132,
+};
+
 class VEXOLayer : public VEXOClearableView, public VEXOProp {
 	VEXO_LUA_CLASS
 public:
@@ -63,6 +70,8 @@ public:
 	bool			SetLayerPartition	( VEXOPartition* partition );
 	void			SetSortMode			( uint32_t mode ) { this->mSortMode = mode; }
 	void			SetViewport			( VEXOViewport* viewport );
+	// Says the layer was in no render pass of its first frame awaited.
+	void			ReportFirstFrame	() override;
 
 private:
 	// The viewport, scissor, transforms and ambient colour the pass draws
@@ -86,4 +95,7 @@ private:
 
 	// A layer met again while it draws is skipped.
 	bool			mDrawing = false;
+	// Whether any render pass has reached the layer, viewport or not.
+	bool			mDrawn = false;
+	bool			mNoViewportSaid = false;
 };

@@ -122,7 +122,11 @@ void VEXOParticleSystem::ClearStates () {
 // Oldest surviving sprite first when the ring has wrapped.
 void VEXOParticleSystem::Draw ( VEXODrawContext& context, int subPrimID ) {
 
-	if ( !this->IsVisible () || !this->mDeck ) return;
+	if ( !this->IsVisible ()) return;
+	if ( !this->mDeck ) {
+		this->ReportNoDeck ();
+		return;
+	}
 
 	VEXOGfxDevice& device = context.GetDevice ();
 

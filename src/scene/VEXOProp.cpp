@@ -23,6 +23,7 @@
 #include "scene/VEXOPartitionResultBuffer.h"
 #include "scene/VEXOScissorRect.h"
 #include "scene/VEXOSurfaceSampler2D.h"
+#include "scene/VEXORenderMgr.h"
 
 #include <new>
 
@@ -485,7 +486,11 @@ bool VEXOProp::ApplyAttrOp ( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) 
 //----------------------------------------------------------------//
 void VEXOProp::Draw ( VEXODrawContext& context, int subPrimID ) {
 
-	if ( !this->IsVisible () || !this->mDeck ) return;
+	if ( !this->IsVisible ()) return;
+	if ( !this->mDeck ) {
+		this->ReportNoDeck ();
+		return;
+	}
 
 	VEXOGfxDevice& device = context.GetDevice ();
 	this->LoadGfxState ( device );
@@ -497,6 +502,15 @@ void VEXOProp::Draw ( VEXODrawContext& context, int subPrimID ) {
 	else {
 		this->DrawItem ( device );
 	}
+}
+
+//----------------------------------------------------------------//
+void VEXOProp::AwaitFirstFrame () {
+
+	VEXORenderMgr* renderMgr = GetGlobal < VEXORenderMgr >();
+	if ( this->mFirstFrameAwaited || !renderMgr ) return;
+	this->mFirstFrameAwaited = true;
+	renderMgr->AwaitFirstPass ( *this );
 }
 
 //----------------------------------------------------------------//
@@ -726,6 +740,22 @@ void VEXOProp::OnNodeUpdate () {
 	float inherited = this->GetLinkedValue < float >( PropAttr ( INHERIT_VISIBLE ), 1.0f );
 	bool visible = ( this->mFlags & FLAG_LOCAL_VISIBLE ) && ( inherited != 0.0f );
 	this->mFlags = visible ? ( this->mFlags | FLAG_VISIBLE ) : ( this->mFlags & ~FLAG_VISIBLE );
+}
+
+//----------------------------------------------------------------//
+void VEXOProp::ReportFirstFrame () {
+
+	if ( !this->mDeck && this->IsVisible ()) {
+		this->ReportNoDeck ();
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOProp::ReportNoDeck () {
+
+	if ( this->mNoDeckSaid ) return;
+	this->mNoDeckSaid = true;
+	VEXOLog ( nullptr, VEXOProp_NoDeck_P, ( void* )this );
 }
 
 //----------------------------------------------------------------//

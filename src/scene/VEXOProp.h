@@ -29,6 +29,12 @@ class VEXOScissorRect;
 class VEXOShader;
 class VEXOSurfaceSampler2D;
 
+// Log messages of props, registered by VXHSceneContextInit: a prop drawn
+// with no deck, said once.
+enum {
+	VEXOProp_NoDeck_P				= 130,
+};
+
 class VEXOProp : public VEXOTransform, public VEXOColor, public VEXORenderable {
 	VEXO_LUA_CLASS
 public:
@@ -107,6 +113,13 @@ public:
 	virtual bool	Inside				( TQVec3D& point, float pad );
 	void			Render				( VEXODrawContext& context ) override { this->Draw ( context, -1 ); }
 
+	// Has the render manager call ReportFirstFrame after the next frame;
+	// once in the prop's life.
+	void			AwaitFirstFrame		();
+	// After the first frame awaited: says a plain prop still without a deck
+	// draws nothing (the partition never gathers it, so it never tries).
+	virtual void	ReportFirstFrame	();
+
 	// Only the deck and the grid are saved.
 	void			SerializeIn			( VEXOLuaState& state, VEXODeserializer& serializer ) override;
 	void			SerializeOut		( VEXOLuaState& state, VEXOSerializer& serializer ) override;
@@ -124,6 +137,8 @@ protected:
 	// The cells whose tiles can reach the view volume's cut with the prop's
 	// z = 0 plane; the single cell (0, 0) when the view misses the plane.
 	void			GetGridBoundsInView	( const VEXOGfxDevice& device, VEXOGridCoord& c0, VEXOGridCoord& c1 ) const;
+	// Logs, once in the prop's life, that it drew nothing for want of a deck.
+	void			ReportNoDeck		();
 
 	// Written by the partition that holds the prop.
 	friend class VEXOPartition;
@@ -155,4 +170,7 @@ protected:
 	bool			mDepthMask = true;
 	VEXOBlendMode	mBlendMode;
 	TQBox			mBoundsOverride;
+	// Drawn with no deck, which draws nothing, and said so once.
+	bool			mNoDeckSaid = false;
+	bool			mFirstFrameAwaited = false;
 };

@@ -7,6 +7,7 @@
 #include "gfx/device/VEXOFrameBuffer.h"
 #include "gfx/device/VEXOGfxDevice.h"
 #include "gfx/device/VEXORenderTable.h"
+#include "scene/VEXOProp.h"
 
 #include <lauxlib.h>
 
@@ -38,6 +39,13 @@ VEXO_LUA_SINGLETON ( VEXORenderMgr, VEXOLuaObject ) {
 };
 
 //----------------------------------------------------------------//
+void VEXORenderMgr::AwaitFirstPass ( VEXOProp& prop ) {
+
+	prop.Retain ();
+	this->mAwaitingFirstPass.push_back ( &prop );
+}
+
+//----------------------------------------------------------------//
 // The device counts the frames itself, as the resources it binds age by
 // that count.
 void VEXORenderMgr::Render () {
@@ -58,6 +66,13 @@ void VEXORenderMgr::Render () {
 
 	this->mLastDrawCount = device->GetDrawCount ();
 	device->IncrementRenderCounter ();
+
+	std::vector < VEXOProp* > awaited;
+	awaited.swap ( this->mAwaitingFirstPass );
+	for ( VEXOProp* prop : awaited ) {
+		prop->ReportFirstFrame ();
+		prop->Release ();
+	}
 }
 
 //----------------------------------------------------------------//
@@ -74,4 +89,8 @@ VEXORenderMgr::VEXORenderMgr () {
 
 //----------------------------------------------------------------//
 VEXORenderMgr::~VEXORenderMgr () {
+
+	for ( VEXOProp* prop : this->mAwaitingFirstPass ) {
+		prop->Release ();
+	}
 }

@@ -7,7 +7,10 @@
 #include "core/VEXOLuaObject.h"
 #include "core/VEXOLuaRef.h"
 
+#include <vector>
+
 class VEXODrawContext;
+class VEXOProp;
 
 class VEXORenderMgr : public virtual VEXOLuaObject {
 	VEXO_LUA_CLASS
@@ -17,6 +20,9 @@ public:
 					VEXORenderMgr		();
 					~VEXORenderMgr		() override;
 
+	// Holds the prop until the next frame is rendered, then has it report
+	// whether it drew nothing that it would not say itself.
+	void			AwaitFirstPass		( VEXOProp& prop );
 	uint32_t		GetLastDrawCount	() const { return this->mLastDrawCount; }
 	// One frame; the host's render entry point calls it.
 	void			Render				();
@@ -26,4 +32,5 @@ public:
 private:
 	uint32_t		mLastDrawCount = 0;
 	VEXOLuaRef		mBufferTable;
+	std::vector < VEXOProp* >	mAwaitingFirstPass;
 };

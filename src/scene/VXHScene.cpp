@@ -3,6 +3,7 @@
 #include "scene/VXHScene.h"
 
 #include "core/VEXOGlobals.h"
+#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaRegistration.h"
 #include "core/VEXOLuaRuntime.h"
 #include "gfx/VXHGfx.h"
@@ -89,6 +90,11 @@ void VXHSceneContextInit () {
 
 	startup.Add ( CLASSES );
 	startup.Add ( TEXT_CLASSES, VEXOLuaStartup::LATER_CLASSES );
+
+	VEXOLogMgr* logMgr = AffirmGlobal < VEXOLogMgr >();
+	logMgr->RegisterLogMessage ( VEXOProp_NoDeck_P, VEXOLogMgr::LOG_STATUS, "PROP: prop <%p> has no deck, so it draws nothing; give it one with setDeck" );
+	logMgr->RegisterLogMessage ( VEXOLayer_NotPushed_P, VEXOLogMgr::LOG_STATUS, "LAYER: layer <%p> holds props but no render pass drew it in the frame after, so none of them shows; push it with VEXORenderMgr.pushRenderPass" );
+	logMgr->RegisterLogMessage ( VEXOLayer_NoViewport_P, VEXOLogMgr::LOG_STATUS, "LAYER: layer <%p> holds props but has no viewport, so none of them shows; give it one with setViewport" );
 }
 
 //----------------------------------------------------------------//

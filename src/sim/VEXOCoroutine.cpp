@@ -180,6 +180,7 @@ void VEXOCoroutine::OnUpdate ( float step ) {
 	}
 
 	int status;
+	lua_State* outer = runtime->SetRunningThread ( thread );
 	if ( this->mNotYetResumed ) {
 		int argCount = ( int )this->mArgCount;
 		this->mArgCount = 0;
@@ -190,6 +191,7 @@ void VEXOCoroutine::OnUpdate ( float step ) {
 		lua_pushnumber ( thread, step );
 		status = lua_resume ( thread, 1 );
 	}
+	runtime->SetRunningThread ( outer );
 
 	if ( status != 0 && status != LUA_YIELD ) {
 		VEXOCoroutine::ReportError ( thread );

@@ -26,6 +26,27 @@ assert ( r == 1 and g == 0 and b == 0, string.format ( "the star's top half is (
 r, g, b = colourAt ( 8 )
 assert ( r == 0 and g + b == 1, string.format ( "the star's bottom half is ( %g, %g, %g ), not blue or green", r, g, b ))
 
+-- The tile map: row 1 along the window's bottom, each tile upright and a
+-- whole cell (red above, blue or green below), and tile 0 leaves the clear
+-- colour.
+local _, frameHeight = frame:getSize ()
+local function tileColour ( column, row, dy )   -- window pixels from the cell's centre, y down
+	local x, y = map:getTileLoc ( column, row )
+	local wx, wy = layer:worldToWnd ( ground:modelToWorld ( x, y ))
+	return frame:getRGBA ( math.floor ( wx ), math.floor ( wy + dy ))
+end
+local function checkTile ( column, row, dy, wanted, what )
+	local r, g, b = tileColour ( column, row, dy )
+	assert ( math.abs ( r - wanted [ 1 ]) < 0.02 and math.abs ( g - wanted [ 2 ]) < 0.02 and math.abs ( b - wanted [ 3 ]) < 0.02,
+		string.format ( "%s is ( %g, %g, %g )", what, r, g, b ))
+end
+checkTile ( 1, 1, -12, { 1, 0, 0 }, "the top of the first bottom tile" )
+checkTile ( 1, 1, 12, { 0, 0, 1 }, "the bottom of the first bottom tile" )
+checkTile ( 2, 1, 12, { 0, 1, 0 }, "the bottom of the second bottom tile" )
+checkTile ( 4, 2, 12, { 0, 0, 1 }, "the bottom of a tile in row 2" )
+checkTile ( 1, 2, 0, { 0.1, 0.1, 0.2 }, "a cell of tile 0" )
+assert ( select ( 2, layer:worldToWnd ( ground:modelToWorld ( map:getTileLoc ( 1, 1 )))) > frameHeight - 32, "row 1 is not at the bottom" )
+
 -- A held arrow key moves the ball its way.
 for _, case in ipairs {{ 131, 1 }, { 130, -1 }} do   -- the right and left arrows
 	local key, sign = unpack ( case )

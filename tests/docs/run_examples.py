@@ -11,7 +11,9 @@ figure). An HTTP server on the loopback interface answers the HTTP examples:
 its address is in the environment as VEXO_EXAMPLE_URL; GET /hello gives
 "hello", POST /echo gives the body back. An example fails when the host fails,
 when the engine logs an error with a traceback, or when it does not run to its
-end. Its errors name the line of the entries file. With class names, only
+end. The examples of the classes that draw (DRAWING) leave their scene on
+the screen: the host's screenshot of the last frame must show more than one
+colour. Its errors name the line of the entries file. With class names, only
 their examples run.
 """
 
@@ -24,6 +26,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
@@ -34,6 +37,9 @@ import lua_api                                   # noqa: E402
 from run_snippets import FONT, write_png, write_wav   # noqa: E402
 
 DONE = "@example done"
+# The classes whose examples must end with something on the screen.
+DRAWING = {"VEXOCamera", "VEXOGfxQuadDeck2D", "VEXOGrid", "VEXOImage", "VEXOLayer", "VEXOParticleSystem", "VEXOProp",
+           "VEXOSpineSkeleton", "VEXOTextBox", "VEXOTileDeck2D", "VEXOViewport"}
 CHUNK = "docs/lua-api-entries.txt"
 
 # The example, its lines where the entries file has them, run as a coroutine
@@ -69,6 +75,49 @@ class Handler(http.server.BaseHTTPRequestHandler):
         pass
 
 
+def png_colours(path):
+    """The distinct RGB colours of an 8-bit RGBA PNG, as the host writes its screenshots."""
+    with open(path, "rb") as file:
+        data = file.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG file")
+    position, width, height, packed = 8, 0, 0, b""
+    while position < len(data):
+        length = int.from_bytes(data[position:position + 4], "big")
+        kind = data[position + 4:position + 8]
+        body = data[position + 8:position + 8 + length]
+        if kind == b"IHDR":
+            width, height = int.from_bytes(body[0:4], "big"), int.from_bytes(body[4:8], "big")
+            if body[8:10] != b"\x08\x06" or body[12] != 0:
+                raise ValueError("not an 8-bit RGBA PNG without interlacing")
+        elif kind == b"IDAT":
+            packed += body
+        position += 12 + length
+    raw = zlib.decompress(packed)
+    stride = width * 4
+    colours, previous = set(), bytearray(stride)
+    for row in range(height):
+        start = row * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            left = line[i - 4] if i >= 4 else 0
+            up = previous[i]
+            corner = previous[i - 4] if i >= 4 else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                guess = left + up - corner
+                near = min((abs(guess - left), 0, left), (abs(guess - up), 1, up), (abs(guess - corner), 2, corner))
+                line[i] = (line[i] + near[2]) & 255
+        colours.update(bytes(line[i:i + 3]) for i in range(0, stride, 4))
+        previous = line
+    return colours
+
+
 def fixtures(folder):
     write_png(os.path.join(folder, "ball.png"), 32)
     write_wav(os.path.join(folder, "bounce.wav"))
@@ -90,7 +139,8 @@ def run(host, scratch, name, number, line, text, url):
     env.setdefault("SDL_VIDEODRIVER", "offscreen")
     env.setdefault("VEXO_AUDIO_OUTPUT", "null")
     try:
-        result = subprocess.run([host, "--headless", "--unpaced", "--frames", "1200", game],
+        shot = os.path.join(game, ".screenshot.png")
+        result = subprocess.run([host, "--headless", "--unpaced", "--frames", "1200", "--screenshot", shot, game],
                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, text=True, timeout=120)
         output, code = result.stdout, result.returncode
     except subprocess.TimeoutExpired as expired:
@@ -102,6 +152,12 @@ def run(host, scratch, name, number, line, text, url):
         problems.append("the engine logged an error")
     if DONE not in output:
         problems.append("the example did not run to its end")
+    if name in DRAWING and not problems:
+        try:
+            if len(png_colours(shot)) < 2:
+                problems.append("its last frame is all one colour: it draws nothing")
+        except (OSError, ValueError, zlib.error) as error:
+            problems.append("its screenshot cannot be read: %s" % error)
     return name, line, output, problems
 
 

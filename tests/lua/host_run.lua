@@ -137,6 +137,20 @@ case ( "a FIFO as the archive fails the launch", "--headless " .. bundles .. "fi
 case ( "a FIFO as Info.txt is not read, and the one beside main.lua is", "--headless " .. bundles .. "fifo_info", 0, "name\tBeside The Scripts", "fifo_info/Info.txt' is not a regular file; it is not read" )
 case ( "Info.txt beside main.lua is read when the bundle's root has none", "--headless " .. bundles .. "lua_info", 0, "name\tBeside The Scripts" )
 case ( "Info.txt at the bundle's root comes first", "--headless " .. bundles .. "both_info", 0, "name\tAt The Root" )
+-- A landscape game names its screen in Info.txt; --size still wins, and a
+-- size that is none is said and the default kept.
+local screenScript = check.readFile ( "fixtures/screen.lua" )
+for _, screen in ipairs {
+	{ "landscape", "VEXOScreenSize = 480x320\n", "", "480\t320\t163\tfalse\t480x320" },
+	{ "overridden", "VEXOScreenSize = 480x320\n", "--size 200x100 ", "200\t100\t163\tfalse\t200x100" },
+	{ "scaled", "# the screen\nVEXOScreenSize=240x160\n", "--scale 2 ", "480\t320\t326\ttrue\t480x320" },
+	{ "malformed", "VEXOScreenSize = 480 by 320\n", "", "320\t480\t163\tfalse\t320x480", "Info.txt's VEXOScreenSize needs WIDTHxHEIGHT in points, such as 480x320, not '480 by 320'; the screen stays 320x480" },
+	{ "zero", "VEXOScreenSize = 0x320\n", "", "320\t480\t163\tfalse\t320x480", "not '0x320'" },
+} do
+	bundleFile ( "screen_" .. screen [ 1 ] .. "/Info.txt", screen [ 2 ] )
+	bundleFile ( "screen_" .. screen [ 1 ] .. "/main.lua", screenScript )
+	case ( "Info.txt's screen size: " .. screen [ 1 ], "--headless " .. screen [ 3 ] .. bundles .. "screen_" .. screen [ 1 ], 0, screen [ 4 ], screen [ 5 ] )
+end
 
 cases [ #cases + 1 ] = { "the archives go", function ()
 	check.equal ( VEXOFileSystem.deleteDirectory ( archives, true, true ), true )

@@ -1,25 +1,30 @@
 -- SIGTERM and SIGINT from outside, sent to a game whose end listener is
 -- slow, run after run: the first signal ends the game in order, a second
 -- one during its end ends the process at once, and no run is left hanging.
+-- Sent to a game stuck in an endless loop, the first signal stops the loop
+-- with a traceback that names its line, and the game still ends in order.
 local check = dofile ( "lib/check.lua" )
 
 local RUNS = 20
+-- A run stuck in a loop keeps a core busy until its signal: fewer of them.
+local LOOPING_RUNS = 5
 
--- Starts the game RUNS times side by side, sends each run the signals once
--- it runs (the second once its end has begun) and returns each run's exit
+-- Starts the fixture count times side by side, with the variable setting
+-- ("NAME=value") in its environment, sends each run the signals once it
+-- runs (the second once its end has begun) and returns each run's exit
 -- status and output. A run that has not ended a minute after it started is
 -- killed (status 137).
-local function runSignalled ( signals, slow )
+local function runSignalled ( fixture, setting, signals, count )
 	local base = os.tmpname ()
 	local script = [[
-base="$1"; host="$2"; first="$3"; second="$4"; slow="$5"; runs="$6"
+base="$1"; host="$2"; first="$3"; second="$4"; setting="$5"; runs="$6"; fixture="$7"
 awaitFile () {
 	i=0
 	while [ ! -e "$1" ] && [ $i -lt 600 ] && kill -0 $2 2>/dev/null; do sleep 0.05; i=$((i+1)); done
 }
 runOnce () {
 	mark="$base.$1"
-	VEXO_TEST_MARK="$mark" VEXO_TEST_SLOW="$slow" "$host" --headless fixtures/slow_end.lua >"$mark.out" 2>&1 &
+	env VEXO_TEST_MARK="$mark" "$setting" "$host" --headless "$fixture" >"$mark.out" 2>&1 &
 	pid=$!
 	( i=0; while kill -0 $pid && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done; kill -KILL $pid ) >/dev/null 2>&1 &
 	awaitFile "$mark.ready" $pid
@@ -39,9 +44,9 @@ while [ $run -le $runs ]; do
 done
 wait
 ]]
-	os.execute ( string.format ( "sh -c '%s' sh '%s' '%s' %s '%s' %g %d", script:gsub ( "'", "'\\''" ), base, check.host (), signals [ 1 ], signals [ 2 ] or "", slow, RUNS ))
+	os.execute ( string.format ( "sh -c '%s' sh '%s' '%s' %s '%s' '%s' %d '%s'", script:gsub ( "'", "'\\''" ), base, check.host (), signals [ 1 ], signals [ 2 ] or "", setting, count, fixture ))
 	local runs = {}
-	for run = 1, RUNS do
+	for run = 1, count do
 		local mark = base .. "." .. run
 		runs [ run ] = { tonumber ( check.readFile ( mark .. ".status" )), check.readFile ( mark .. ".out" ) }
 		os.remove ( mark .. ".status" )
@@ -55,18 +60,29 @@ local cases = {}
 for _, signal in ipairs { "TERM", "INT" } do
 	local number = signal == "TERM" and 15 or 2
 	cases [ #cases + 1 ] = { "one SIG" .. signal .. " ends the game in order, in every run", function ()
-		for run, result in ipairs ( runSignalled ({ signal }, 0.1 )) do
+		for run, result in ipairs ( runSignalled ( "fixtures/slow_end.lua", "VEXO_TEST_SLOW=0.1", { signal }, RUNS )) do
 			check.equal ( result [ 1 ], 0, "run " .. run .. " (output: " .. result [ 2 ] .. ")" )
 			check.contains ( result [ 2 ], "ending\nending\nfinalized", "run " .. run )
 		end
 	end }
 	cases [ #cases + 1 ] = { "a second SIG" .. signal .. " during the end ends the process at once, in every run", function ()
-		for run, result in ipairs ( runSignalled ({ signal, signal }, 30 )) do
+		for run, result in ipairs ( runSignalled ( "fixtures/slow_end.lua", "VEXO_TEST_SLOW=30", { signal, signal }, RUNS )) do
 			check.equal ( result [ 1 ], 128 + number, "run " .. run .. " (output: " .. result [ 2 ] .. ")" )
 			check.contains ( result [ 2 ], "ending", "run " .. run )
 			check.notContains ( result [ 2 ], "finalized", "run " .. run )
 		end
 	end }
+	for _, place in ipairs { "main", "frame" } do
+		cases [ #cases + 1 ] = { "one SIG" .. signal .. " stops an endless loop in " .. place .. " and ends the game in order, in every run", function ()
+			for run, result in ipairs ( runSignalled ( "fixtures/endless_loop.lua", "VEXO_TEST_LOOP=" .. place, { signal }, LOOPING_RUNS )) do
+				local where = "run " .. run .. " (output: " .. result [ 2 ] .. ")"
+				check.equal ( result [ 1 ], 0, where )
+				check.contains ( result [ 2 ], "endless_loop.lua:11: the script was stopped by SIG" .. signal, where )
+				check.contains ( result [ 2 ], "stack traceback", where )
+				check.contains ( result [ 2 ], "finalized", where )
+			end
+		end }
+	end
 end
 
 check.run ( "host_signals", cases )

@@ -30,6 +30,22 @@ end
 
 local RED, GREEN, BLACK = 0xFF0000FF, 0xFF00FF00, 0xFF000000
 
+-- What the engine logs over the next few steps, each with its frame.
+local function logOverSteps ( count )
+	local path = os.tmpname ()
+	VEXOLogMgr.openFile ( path )
+	frames.waitSteps ( count )
+	VEXOLogMgr.closeFile ()
+	local text = check.readFile ( path )
+	os.remove ( path )
+	return text
+end
+
+local function countOf ( text, piece )
+	local _, count = text:gsub ( piece, "" )
+	return count
+end
+
 frames.run ( check, "scene_layers", {
 
 	-- One frame of several layers, each in its own part of the screen.
@@ -267,5 +283,51 @@ frames.run ( check, "scene_layers", {
 		check.equal ( drawn, 1, "drawn" )
 		local x, y = prop:getLoc ()
 		check.equal ( layer:getPartition ():propForPoint ( x, y ), prop, "found where it is" )
+	end },
+
+	-- A scene set up to show nothing says why, once per prop or layer, on
+	-- its first frame; what draws, or is hidden on purpose, says nothing.
+	{ "a prop with no deck, a layer never pushed and one with no viewport each say so once", function ()
+		local shown = makeLayer ( 0, 0, 320, 480 )
+		local deck = VEXOScriptDeck.new ()
+		deck:setRect ( -8, -8, 8, 8 )
+		local drawn = VEXOProp.new ()
+		drawn:setDeck ( deck )
+		local hidden = VEXOProp.new ()
+		hidden:setVisible ( false )
+		for _, prop in ipairs { VEXOProp.new (), VEXOProp.new (), drawn, hidden } do
+			shown:insertProp ( prop )
+		end
+		local late = VEXOProp.new ()
+		shown:insertProp ( late )
+		late:setDeck ( deck )                    -- given before the frame: it draws
+		local function withDeck ()
+			local prop = VEXOProp.new ()
+			prop:setDeck ( deck )
+			return prop
+		end
+		local unpushed = makeLayer ( 0, 0, 320, 480 )
+		unpushed:insertProp ( withDeck ())
+		local noViewport = VEXOLayer.new ()
+		noViewport:insertProp ( withDeck ())
+		local empty = VEXOLayer.new ()
+		local gridWithoutDeck = VEXOProp.new ()
+		local grid = VEXOGrid.new ()
+		grid:setSize ( 2, 2, 16, 16 )
+		gridWithoutDeck:setGrid ( grid )
+		shown:insertProp ( gridWithoutDeck )
+
+		screen:setRenderTable { shown, noViewport, empty }
+		local log = logOverSteps ( 4 )
+		check.equal ( countOf ( log, "has no deck, so it draws nothing" ), 3, "the props with no deck, the grid's among them (log: " .. log .. ")" )
+		check.equal ( countOf ( log, "no render pass drew it in the frame after" ), 1, "the layer never pushed" )
+		check.equal ( countOf ( log, "has no viewport, so none of them shows" ), 1, "the layer with no viewport" )
+
+		unpushed:insertProp ( withDeck ())
+		shown:insertProp ( VEXOProp.new ())
+		log = logOverSteps ( 3 )
+		screen:setRenderTable ( nil )
+		check.equal ( countOf ( log, "has no deck" ), 1, "only the new prop with no deck" )
+		check.equal ( countOf ( log, "LAYER:" ), 0, "each layer said so once" )
 	end },
 })

@@ -60,7 +60,7 @@ static void makeStrings(char out[LINES + PREPARED][LENGTH + 1]) {
     for (int i = 0; i < LENGTH; i++) {
       seed = seed * 16807 % 2147483647;
       if (seed % 8 == 0) out[s][i] = ' ';
-      else { seed = seed * 16807 % 2147483647; out[s][i] = (char)(33 + seed % 94); }
+      else { seed = seed * 16807 % 2147483647; int code = (int)(33 + seed % 93); out[s][i] = (char)(code >= 60 ? code + 1 : code); }
     }
     out[s][LENGTH] = 0;
   }

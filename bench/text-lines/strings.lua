@@ -1,8 +1,9 @@
 -- The text benchmark's strings, shared by the engine's scene and the peer's:
 -- 200 first strings, one a line, and 64 prepared strings the even lines take
--- in turn, each 40 characters of printable ASCII with about one space in
--- eight. A Park-Miller generator in plain arithmetic gives both engines the
--- same characters (their math.random differ).
+-- in turn, each 40 characters of printable ASCII but "<" (which opens the
+-- engine's markup), with about one space in eight. A Park-Miller generator
+-- in plain arithmetic gives both engines the same characters (their
+-- math.random differ).
 
 local LINES = 200
 local PREPARED = 64
@@ -17,7 +18,12 @@ end
 local function makeString ()
 	local bytes = {}
 	for i = 1, LENGTH do
-		bytes [ i ] = nextRandom ( 8 ) == 0 and 32 or ( 33 + nextRandom ( 94 ))
+		local code = 32
+		if nextRandom ( 8 ) ~= 0 then
+			code = 33 + nextRandom ( 93 )
+			if code >= 60 then code = code + 1 end
+		end
+		bytes [ i ] = code
 	end
 	return string.char ( unpack ( bytes ))
 end

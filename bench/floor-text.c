@@ -2,7 +2,7 @@
 // strings.lua, the even ones taking the next prepared string every frame; DejaVu Sans Mono at 16 px rendered by
 // FreeType as the engine's FreeType reader renders it, into a single-channel page, placed as the engine's layout
 // places it, white, blended source over on black, 1600x1000) in the cheapest way GLES2 allows: the glyph quads of a
-// frame written on the CPU into one buffer made once, one glBufferSubData and one draw of 32-bit indices a frame.
+// frame written on the CPU into one buffer, given new storage and filled once a frame, and one draw of 32-bit indices.
 // The engine's tricks are the defaults: a viewport twice the frame with positions halved, a high-precision
 // fragment stage, no colour attribute (the text is white), a framebuffer object of its own (as the engine
 // headless), and the glibc heap settings of the engine's host. Each can be undone to see what it is worth:
@@ -202,6 +202,8 @@ int main(int argc, char** argv) {
         pen += g->advance;
       }
     }
+    // New storage each frame: rewriting the bytes the last frame's draw still reads would wait for its raster.
+    glBufferData(GL_ARRAY_BUFFER, maxQuads * 4 * sizeof(Vertex), 0, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, quads * 4 * sizeof(Vertex), vertices);
     glClear(GL_COLOR_BUFFER_BIT);
     glDrawElements(GL_TRIANGLES, (GLsizei)(6 * quads), GL_UNSIGNED_INT, 0);

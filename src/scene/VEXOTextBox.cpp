@@ -301,7 +301,11 @@ void VEXOTextBox::Draw ( VEXODrawContext& context, int subPrimID ) {
 	device.SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ );
 	device.SetUVTransformSpaces ( VEXOGfxDevice::UV_STAGE_MODEL, VEXOGfxDevice::UV_STAGE_TEXTURE );
 
-	this->DrawSprites ( this->mReveal );
+	// The font shader colours every fragment and takes its alpha from the
+	// texel, so under a blend that keeps the frame where alpha is 0, and
+	// without depth writes, the blank rows of a glyph's cell draw nothing.
+	bool inkOnly = !this->mShader && this->mBlendMode.KeepsFrameWhereTransparent () && ( !this->mDepthTest || !this->mDepthMask );
+	this->DrawSprites ( this->mReveal, inkOnly );
 }
 
 //----------------------------------------------------------------//

@@ -131,3 +131,41 @@ TEST_F ( VEXOTextBoxRenderTest, QueuedBoxGoesWithTheContext ) {
 		"collectgarbage ()\n"
 	);
 }
+
+//----------------------------------------------------------------//
+// Under a blend that keeps the frame where alpha is 0 a box draws only its
+// glyphs' ink; under any other, their whole cells, whose blank texels then
+// show. Either way the frame is the one the whole cells give, which the box
+// draws with a shader of its own: here the font shader itself. Turned and
+// scaled, so that filtering reaches past the inked texels.
+TEST_F ( VEXOTextBoxRenderTest, BoxDrawsWhatItsWholeGlyphCellsDraw ) {
+
+	const char* blends [] = {
+		"VEXOProp.GL_SRC_ALPHA, VEXOProp.GL_ONE_MINUS_SRC_ALPHA",
+		"VEXOProp.GL_SRC_ALPHA, VEXOProp.GL_ONE",
+		"VEXOProp.GL_ONE, VEXOProp.GL_ONE_MINUS_SRC_ALPHA",
+		"VEXOProp.GL_ONE, VEXOProp.GL_ONE",
+	};
+	const char* shaders [] = {
+		"nil",
+		"VEXOShaderMgr.getShader ( VEXOShaderMgr.FONT_SHADER )",
+	};
+	for ( const char* blend : blends ) {
+		SCOPED_TRACE ( blend );
+		VEXOImage frames [ 2 ];
+		for ( uint32_t i = 0; i < 2; ++i ) {
+			this->ExpectLua (( std::string ( "box:setBlendMode ( " ) + blend + " )\n"
+				"box:setShader ( " + shaders [ i ] + " )\n"
+				"box:setRot ( 0, 0, 17 ) box:setScl ( 1.37, 1.37 ) box:setLoc ( -3.3, 4.6 )\n" ).c_str ());
+			this->RenderFrame ();
+			this->ReadFrame ( frames [ i ]);
+		}
+		uint32_t apart = 0;
+		for ( uint32_t y = 0; y < frames [ 0 ].GetHeight (); ++y ) {
+			for ( uint32_t x = 0; x < frames [ 0 ].GetWidth (); ++x ) {
+				apart += IsNear ( frames [ 0 ].GetColor ( x, y ), frames [ 1 ].GetColor ( x, y )) ? 0 : 1;
+			}
+		}
+		EXPECT_EQ ( apart, 0u );
+	}
+}

@@ -32,6 +32,12 @@ public:
 		return ( this->mEquation == TQGL_FUNC_ADD ) && ( this->mDestFactor == TQGL_ONE_MINUS_SRC_ALPHA ) &&
 			(( this->mSourceFactor == TQGL_SRC_ALPHA ) || ( this->mSourceFactor == TQGL_ONE ));
 	}
+	// Leaves the frame as it was where the source's alpha is 0: source alpha
+	// over one minus source alpha, or over one, added.
+	bool			KeepsFrameWhereTransparent () const {
+		return ( this->mEquation == TQGL_FUNC_ADD ) && ( this->mSourceFactor == TQGL_SRC_ALPHA ) &&
+			(( this->mDestFactor == TQGL_ONE_MINUS_SRC_ALPHA ) || ( this->mDestFactor == TQGL_ONE ));
+	}
 	// A preset outside the three keeps the factors; the equation becomes add.
 	void			SetBlend			( uint32_t preset );
 	void			SetBlend			( uint32_t sourceFactor, uint32_t destFactor );

@@ -35,6 +35,12 @@ const char* const FONT_FSH =
 	"void main () { gl_FragColor [ 0 ] = colorVarying [ 0 ]; gl_FragColor [ 1 ] = colorVarying [ 1 ]; "
 	"gl_FragColor [ 2 ] = colorVarying [ 2 ]; gl_FragColor [ 3 ] = colorVarying [ 3 ] * texture2D ( sampler, uvVarying )[ 3 ]; }";
 
+// The font shader's form for white glyphs: white with the texel's alpha,
+// as white times the texel's alpha is that alpha, bit for bit.
+const char* const FONT_WHITE_FSH =
+	"varying MEDP vec2 uvVarying; uniform sampler2D sampler; "
+	"void main () { gl_FragColor = vec4 ( 1.0, 1.0, 1.0, texture2D ( sampler, uvVarying )[ 3 ]); }";
+
 const char* const LINE_VSH =
 	"attribute vec4 position; attribute vec4 color; varying LOWP vec4 colorVarying; "
 	"void main () { gl_Position = position; colorVarying = color; }";
@@ -117,10 +123,18 @@ VEXOShader* VEXOShaderMgr::MakeShader ( uint32_t preset ) {
 			BindQuadAttributes ( *shader );
 			shader->SetSource ( DECK2D_TEX_ONLY_VSH, DECK2D_TEX_ONLY_FSH );
 			break;
-		case FONT_SHADER:
+		case FONT_SHADER: {
 			BindQuadAttributes ( *shader );
 			shader->SetSource ( DECK2D_VSH, FONT_FSH );
+			// No preset of its own: the font shader holds it, and a script
+			// that gives the font shader new sources lets it go.
+			VEXOShader* white = new VEXOShader ();
+			BindQuadAttributes ( *white );
+			white->SetSource ( DECK2D_TEX_ONLY_VSH, FONT_WHITE_FSH );
+			white->MarkPassThrough ();
+			shader->SetWhiteVariant ( white );
 			break;
+		}
 		case LINE_SHADER:
 			shader->SetVertexAttribute ( 0, "position" );
 			shader->SetVertexAttribute ( 1, "color" );

@@ -166,6 +166,7 @@ void VEXOBitmapFontReader::RenderGlyph ( VEXOFont& font, VEXOGlyph& glyph ) {
 	int height = abs ( box.mYMax - box.mYMin );
 	glyph.mWidth = ( float )width;
 	glyph.mHeight = ( float )height;
+	glyph.mHasInk = false;
 	glyph.mAdvanceX = ( float )width;
 	glyph.mBearingX = 0.0f;
 	glyph.mBearingY = ( float )box.mBase;

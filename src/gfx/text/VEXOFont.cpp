@@ -465,6 +465,7 @@ void VEXOFont::LoadFromBMFontText ( const char* text, size_t length, const STLSt
 				glyph.mBearingY	= hasYOffset ? glyphSet->mAscent - yOffset : 0.0f;
 				glyph.mAdvanceX	= loaded.mAdvanceX;
 				glyph.mPageID	= loaded.mPageID;
+				glyph.mHasInk	= false;
 			}
 			else {
 				uint32_t first = 0;

@@ -30,6 +30,11 @@ struct SpanTarget {
 	int64_t		mXMax;
 	int64_t		mYMin;
 	int64_t		mYMax;
+	// The page texels given coverage, [min, max); empty until the first.
+	int64_t		mInkXMin;
+	int64_t		mInkXMax;
+	int64_t		mInkYMin;
+	int64_t		mInkYMax;
 };
 
 //----------------------------------------------------------------//
@@ -45,6 +50,12 @@ void RenderSpans ( int y, int count, const FT_Span* spans, void* user ) {
 		int64_t end = std::min < int64_t >( target.mOriginX + span.x + span.len, target.mXMax );
 		for ( int64_t x = start; x < end; ++x ) {
 			target.mImage->SetPixel (( uint32_t )x, ( uint32_t )row, span.coverage );
+		}
+		if ( span.coverage && ( start < end )) {
+			target.mInkXMin = std::min ( target.mInkXMin, start );
+			target.mInkXMax = std::max ( target.mInkXMax, end );
+			target.mInkYMin = std::min ( target.mInkYMin, row );
+			target.mInkYMax = std::max ( target.mInkYMax, row + 1 );
 		}
 	}
 }
@@ -195,6 +206,7 @@ void VEXOFreeTypeFontReader::RenderGlyph ( VEXOFont& font, VEXOGlyph& glyph ) {
 	glyph.mAdvanceX	= ( float )( slot->metrics.horiAdvance >> 6 );
 	glyph.mBearingX	= ( float )( slot->metrics.horiBearingX >> 6 );
 	glyph.mBearingY	= ( float )( slot->metrics.horiBearingY >> 6 );
+	glyph.mHasInk	= false;
 
 	VEXOGlyphCacheBase* cache = font.GetCache ();
 	if ( !cache || !cache->IsDynamic ()) return;
@@ -212,12 +224,23 @@ void VEXOFreeTypeFontReader::RenderGlyph ( VEXOFont& font, VEXOGlyph& glyph ) {
 	target.mXMax	= ( int64_t )glyph.mSrcX + VEXOConvert::ToUnsigned < uint32_t >( glyph.mWidth ) + 2;
 	target.mYMin	= glyph.mSrcY;
 	target.mYMax	= ( int64_t )glyph.mSrcY + VEXOConvert::ToUnsigned < uint32_t >( glyph.mHeight ) + 2;
+	target.mInkXMin	= target.mXMax;
+	target.mInkXMax	= target.mXMin;
+	target.mInkYMin	= target.mYMax;
+	target.mInkYMax	= target.mYMin;
 
 	FT_Raster_Params params = {};
 	params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT;
 	params.gray_spans = RenderSpans;
 	params.user = &target;
-	FT_Outline_Render ( this->mLibrary, &slot->outline, &params );
+	if ( FT_Outline_Render ( this->mLibrary, &slot->outline, &params ) != 0 ) return;
+
+	// Nothing was drawn for an empty range: the glyph has no ink.
+	uint32_t inkXMin = ( uint32_t )std::max < int64_t >( 0, target.mInkXMin - glyph.mSrcX );
+	uint32_t inkXMax = ( uint32_t )std::max < int64_t >( 0, target.mInkXMax - glyph.mSrcX );
+	uint32_t inkYMin = ( uint32_t )std::max < int64_t >( 0, target.mInkYMin - glyph.mSrcY );
+	uint32_t inkYMax = ( uint32_t )std::max < int64_t >( 0, target.mInkYMax - glyph.mSrcY );
+	glyph.SetInk ( inkXMin, inkYMin, inkXMax, inkYMax );
 }
 
 //----------------------------------------------------------------//

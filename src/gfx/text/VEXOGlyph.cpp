@@ -6,6 +6,8 @@
 #include "gfx/device/VEXOGfxDevice.h"
 #include "gfx/device/VEXOTextureBase.h"
 
+#include <algorithm>
+
 //----------------------------------------------------------------//
 void VEXOGlyph::AppendKerning ( const VEXOKernVec* entries, uint32_t count ) {
 
@@ -23,7 +25,10 @@ void VEXOGlyph::AppendKerning ( const VEXOKernVec* entries, uint32_t count ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOGlyph::Draw ( VEXOTextureBase& texture, float x, float y, float scale ) const {
+void VEXOGlyph::Draw ( VEXOTextureBase& texture, float x, float y, float scale, bool inkOnly ) const {
+
+	bool cut = inkOnly && this->mHasInk;
+	if ( cut && ( this->mInk.mXMin >= this->mInk.mXMax )) return;
 
 	// The texture learns its size when the bind first uploads it.
 	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
@@ -32,15 +37,26 @@ void VEXOGlyph::Draw ( VEXOTextureBase& texture, float x, float y, float scale )
 	float textureHeight = ( float )texture.GetHeight ();
 	if ( !textureWidth || !textureHeight ) return;
 
-	float left = x + scale * this->mBearingX;
-	float top = y - scale * this->mBearingY;
-	float right = left + scale * this->mWidth;
-	float bottom = top + scale * this->mHeight;
+	// Offsets from the image's corner, so that the whole image gives the
+	// same bits as it always did.
+	float xMin = cut ? this->mInk.mXMin : 0.0f;
+	float yMin = cut ? this->mInk.mYMin : 0.0f;
+	float xMax = cut ? this->mInk.mXMax : this->mWidth;
+	float yMax = cut ? this->mInk.mYMax : this->mHeight;
 
-	float uMin = ( float )this->mSrcX / textureWidth;
-	float vMin = ( float )this->mSrcY / textureHeight;
-	float uMax = uMin + this->mWidth / textureWidth;
-	float vMax = vMin + this->mHeight / textureHeight;
+	float imageLeft = x + scale * this->mBearingX;
+	float imageTop = y - scale * this->mBearingY;
+	float left = imageLeft + scale * xMin;
+	float top = imageTop + scale * yMin;
+	float right = imageLeft + scale * xMax;
+	float bottom = imageTop + scale * yMax;
+
+	float imageU = ( float )this->mSrcX / textureWidth;
+	float imageV = ( float )this->mSrcY / textureHeight;
+	float uMin = imageU + xMin / textureWidth;
+	float vMin = imageV + yMin / textureHeight;
+	float uMax = imageU + xMax / textureWidth;
+	float vMax = imageV + yMax / textureHeight;
 
 	TQMetaVec2D < float > corners [ 4 ];
 	TQMetaVec2D < float > uvs [ 4 ];
@@ -92,6 +108,7 @@ void VEXOGlyph::VisitSavedKerning ( ENTRY& entry, VISIT&& visit ) {
 void VEXOGlyph::SerializeIn ( VEXOLuaState& state ) {
 
 	VisitSavedFields ( *this, state.FieldReader ( -1 ));
+	this->mHasInk = false;
 
 	if ( !state.GetFieldWithType ( -1, "mKernTable", LUA_TTABLE )) return;
 
@@ -126,6 +143,29 @@ void VEXOGlyph::SerializeOut ( VEXOLuaState& state ) const {
 		lua_rawseti ( state, -2, ( int )i + 1 );
 	}
 	lua_setfield ( state, -2, "mKernTable" );
+}
+
+//----------------------------------------------------------------//
+// A draw samples the image at pixel centres; under linear filtering one
+// that lies a texel or more from every inked texel reads only blank ones.
+void VEXOGlyph::SetInk ( uint32_t xMin, uint32_t yMin, uint32_t xMax, uint32_t yMax ) {
+
+	this->mHasInk = true;
+	if (( xMin >= xMax ) || ( yMin >= yMax )) {
+		this->mInk.Init ( 0.0f, 0.0f, 0.0f, 0.0f );
+		return;
+	}
+	float width = std::max ( this->mWidth, 0.0f );
+	float height = std::max ( this->mHeight, 0.0f );
+	this->mInk.Init (
+		std::max ( 0.0f, ( float )xMin - 1.0f ),
+		std::max ( 0.0f, ( float )yMin - 1.0f ),
+		std::min ( width, ( float )xMax + 1.0f ),
+		std::min ( height, ( float )yMax + 1.0f )
+	);
+	if (( this->mInk.mXMin >= this->mInk.mXMax ) || ( this->mInk.mYMin >= this->mInk.mYMax )) {
+		this->mInk.Init ( 0.0f, 0.0f, 0.0f, 0.0f );
+	}
 }
 
 //----------------------------------------------------------------//

@@ -75,7 +75,7 @@ void VEXOTextLayout::ClearCurves () {
 }
 
 //----------------------------------------------------------------//
-void VEXOTextLayout::DrawSprites ( uint32_t reveal ) const {
+void VEXOTextLayout::DrawSprites ( uint32_t reveal, bool inkOnly ) const {
 
 	VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
 	if ( !device ) return;
@@ -103,7 +103,7 @@ void VEXOTextLayout::DrawSprites ( uint32_t reveal ) const {
 			previous = color;
 			colorSet = true;
 		}
-		sprite.mGlyph->Draw ( *sprite.mTexture, sprite.mX, sprite.mY, sprite.mScale );
+		sprite.mGlyph->Draw ( *sprite.mTexture, sprite.mX, sprite.mY, sprite.mScale, inkOnly );
 	}
 }
 

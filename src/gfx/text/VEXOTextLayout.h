@@ -49,8 +49,10 @@ public:
 	void			ClearCurves			();
 	// Draws the sprites below the reveal; the device's pen colour on entry is
 	// the colour each sprite's own is multiplied with. The caller has set the
-	// shader, blend and transforms.
-	void			DrawSprites			( uint32_t reveal ) const;
+	// shader, blend and transforms, and says whether under them a texel of
+	// alpha 0 leaves the frame as it was (inkOnly: glyphs then draw only
+	// their ink).
+	void			DrawSprites			( uint32_t reveal, bool inkOnly ) const;
 	VEXOAnimCurve*	GetCurve			( uint32_t index ) const;
 	uint32_t		GetCurveCount		() const { return this->mCurves.Size (); }
 	const TQMetaRect < float >& GetFrame () const { return this->mFrame; }

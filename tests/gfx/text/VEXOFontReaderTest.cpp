@@ -9,6 +9,10 @@
 #include "gfx/TrueTypeWriter.h"
 #include "gfx/text/VEXOBitmapFontReader.h"
 #include "gfx/text/VEXOFreeTypeFontReader.h"
+#include "gfx/text/VEXOGlyphCache.h"
+
+#include <algorithm>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -60,7 +64,21 @@ std::vector < uint8_t > ReadBytes ( const char* path ) {
 
 class FreeTypeReaderTest : public FontFixture {
 protected:
+
+	// A font Debian ships (fonts-dejavu-core, which the set-up installs)
+	// opened at the size; false when it is not installed.
+	bool OpenSystemFont ( const char* name, float size ) {
+		std::string path = std::string ( "/usr/share/fonts/truetype/dejavu/" ) + name;
+		if ( !TQFileSys::CheckFileExists ( path.c_str ())) return false;
+		this->mSystemFontData = ReadBytes ( path.c_str ());
+		EXPECT_TRUE ( this->mReader.OpenFace ( this->mSystemFontData.data (), this->mSystemFontData.size (), name ));
+		this->mReader.SetFaceSize ( size );
+		return true;
+	}
+
 	std::vector < uint8_t > mFontData = TrueTypeWriter::Build ();
+	std::vector < uint8_t > mSystemFontData;
+	VEXOFreeTypeFontReader mReader;
 };
 
 class BitmapReaderTest : public FontFixture {};
@@ -112,17 +130,11 @@ TEST_F ( FreeTypeReaderTest, SizesMetricsAndKerningInWholePixels ) {
 }
 
 //----------------------------------------------------------------//
-// A font Debian ships, when it is installed (fonts-dejavu-core, which the
-// set-up installs).
+// A font Debian ships, when it is installed.
 TEST_F ( FreeTypeReaderTest, SystemFontKernsAndRenders ) {
 
-	const char* path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-	if ( !TQFileSys::CheckFileExists ( path )) GTEST_SKIP () << path << " is not installed";
-
-	std::vector < uint8_t > data = ReadBytes ( path );
-	VEXOFreeTypeFontReader reader;
-	ASSERT_TRUE ( reader.OpenFace ( data.data (), data.size (), path ));
-	reader.SetFaceSize ( 32.0f );
+	if ( !this->OpenSystemFont ( "DejaVuSans.ttf", 32.0f )) GTEST_SKIP () << "DejaVuSans.ttf is not installed";
+	VEXOFreeTypeFontReader& reader = this->mReader;
 
 	VEXOGlyph a, v;
 	a.mCode = 'A';
@@ -135,6 +147,52 @@ TEST_F ( FreeTypeReaderTest, SystemFontKernsAndRenders ) {
 	reader.RenderGlyph ( font, a );
 	EXPECT_GT ( a.mWidth, 15.0f );
 	EXPECT_GT ( a.mBearingY, 20.0f );
+}
+
+//----------------------------------------------------------------//
+// A glyph rendered into a dynamic cache knows which part of its image holds
+// ink: the inked texels and one blank texel around them inside the image
+// (the glyph's width by the line height), so that linear filtering there
+// reads blank texels only. A glyph without an outline's pixels has none.
+TEST_F ( FreeTypeReaderTest, RenderedGlyphKnowsWhereItsInkLies ) {
+
+	if ( !this->OpenSystemFont ( "DejaVuSansMono.ttf", 16.0f )) GTEST_SKIP () << "DejaVuSansMono.ttf is not installed";
+	VEXOFreeTypeFontReader& reader = this->mReader;
+	VEXOFont font;
+	VEXOGlyphCache* cache = new VEXOGlyphCache ();
+	font.SetCache ( cache );
+
+	for ( uint32_t code : { 'g', 'T', '_', '|', '.', ' ' }) {
+		SCOPED_TRACE (( char )code );
+		VEXOGlyph glyph;
+		glyph.mCode = code;
+		reader.RenderGlyph ( font, glyph );
+		ASSERT_TRUE ( glyph.mHasInk );
+		VEXOImage* image = cache->GetGlyphImage ( glyph );
+		ASSERT_NE ( image, nullptr );
+
+		// The inked texels of the part of the cell a quad draws.
+		uint32_t width = ( uint32_t )glyph.mWidth, height = ( uint32_t )glyph.mHeight;
+		int xMin = ( int )width, yMin = ( int )height, xMax = 0, yMax = 0;
+		for ( uint32_t y = 0; y < height; ++y ) {
+			for ( uint32_t x = 0; x < width; ++x ) {
+				if ( !image->GetPixel ( glyph.mSrcX + x, glyph.mSrcY + y )) continue;
+				xMin = std::min ( xMin, ( int )x );
+				yMin = std::min ( yMin, ( int )y );
+				xMax = std::max ( xMax, ( int )x + 1 );
+				yMax = std::max ( yMax, ( int )y + 1 );
+			}
+		}
+		if ( xMin >= xMax ) {
+			EXPECT_EQ ( code, ( uint32_t )' ' );
+			EXPECT_FALSE ( glyph.mInk.mXMin < glyph.mInk.mXMax ) << "no ink";
+			continue;
+		}
+		EXPECT_EQ ( glyph.mInk.mXMin, ( float )std::max ( 0, xMin - 1 ));
+		EXPECT_EQ ( glyph.mInk.mYMin, ( float )std::max ( 0, yMin - 1 ));
+		EXPECT_EQ ( glyph.mInk.mXMax, ( float )std::min (( int )width, xMax + 1 ));
+		EXPECT_EQ ( glyph.mInk.mYMax, ( float )std::min (( int )height, yMax + 1 ));
+	}
 }
 
 //----------------------------------------------------------------//

@@ -51,7 +51,8 @@ TEST_F ( VEXOFontRenderTest, CachedGlyphIsDrawnWithItsPageTexture ) {
 	this->mDevice->SetPenColor ( 1.0f, 1.0f, 1.0f, 1.0f );
 	this->mDevice->SetVertexPreset ( VEXOVertexFormatMgr::XYZWUVC );
 	this->mDevice->SetPrimType ( TQGL_TRIANGLES );
-	glyph.Draw ( *texture, -1.0f, 0.0f, 2.0f / SIZE );
+	// Cut to its ink, as the blend draws nothing where alpha is 0.
+	glyph.Draw ( *texture, -1.0f, 0.0f, 2.0f / SIZE, true );
 	this->mDevice->Flush ();
 	EXPECT_EQ ( texture->GetWidth (), 1024u ) << "the page was uploaded";
 

@@ -68,7 +68,7 @@ TEST_F ( VEXOTextRenderTest, MarkedUpLinesDrawInTheirColours ) {
 	ASSERT_TRUE ( this->mDevice->SetShaderPreset ( VEXOShaderMgr::FONT_SHADER ));
 	this->mDevice->SetBlendMode ( TQGL_SRC_ALPHA, TQGL_ONE_MINUS_SRC_ALPHA );
 	this->mDevice->SetPenColor ( 1.0f, 1.0f, 1.0f, 1.0f );
-	layout->DrawSprites ( VEXOTextLayout::REVEAL_ALL );
+	layout->DrawSprites ( VEXOTextLayout::REVEAL_ALL, true );
 	this->mDevice->Flush ();
 
 	VEXOImage frame;

@@ -73,7 +73,6 @@ void VXHUtilContextInit () {
 
 	if ( !VEXOLuaRuntime::GetOpen ()) return;
 
-	VEXOLogMgr* logMgr = AffirmGlobal < VEXOLogMgr >();
 	logMgr->RegisterLogMessage ( VEXODataBuffer_QueueNotRun, VEXOLogMgr::LOG_ERROR, "DATA BUFFER: no thread runs a plain VEXOTaskQueue, so nothing was started; pass a VEXOTaskThread" );
 
 	AffirmGlobal < VEXOMainThreadTaskSubscriber >();

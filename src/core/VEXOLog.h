@@ -8,22 +8,30 @@
 #include <cstdint>
 #include <cstdio>
 
-// Message ids: one number per message across the whole engine, each layer
-// declaring its own in its header, within the block of ids it was given.
+// Message ids: one number per message across the whole engine, within the
+// block of ids its layer was given; this is the one list of the blocks.
 // Ids are never renumbered or given again, as games and their logs know
 // them; a new message takes the next free id of its block.
 //
-//	  0 -  49	the core and the layers up to skeletal: this header (next
-//				free: 49). Two exceptions: 45 is Game Center's, in
-//				vexo-iphone/VEXOGameCenterIOS.h, and 36 was never given.
-//	 50 -  59	the platform bridges: vexo-iphone/VEXOBrowserIOS.h (50, 51,
+//	  0 - 119	the core and the layers up to skeletal. The core's list is
+//				this header (0 - 48 and 60 - 62; next free: 63); util and
+//				physics declare theirs beside the class that logs them:
+//				util/VEXODataBuffer.h (110), physics/VEXOBox2DBody.h (111),
+//				util/VEXOXmlParser.h (112). Inside the block, 45 is Game
+//				Center's (vexo-iphone/VEXOGameCenterIOS.h), 50 - 57 are the
+//				platform bridges' (below), and 36 was never given.
+//	 50 -  57	the platform bridges: vexo-iphone/VEXOBrowserIOS.h (50, 51,
 //				55 - 57) and vexo-iphone/VEXOAppIOS.h (52 - 54)
 //	120 - 129	the HTTP tasks: http/VEXOHttpTaskBase.h
-//	160 - 169	the bridges' shared Lua helpers: vexo-iphone/VEXOLib.h
+//	130 - 159	the scene: scene/VEXOProp.h (130), scene/VEXOLayer.h (131,
+//				132)
+//	160 - 169	the bridges' shared Lua helpers and the social clients:
+//				vexo-iphone/VEXOLib.h (160), VEXOFacebookIOS.h (165)
 //	170 - 179	the movie player and the web view:
 //				vexo-iphone/VEXOMoviePlayerIOS.h (170, 171, 179) and
-//				vexo-iphone/VEXOWebViewIOS.h (172 - 174)
+//				vexo-iphone/VEXOWebViewIOS.h (172 - 177)
 //	190 - 199	the host: host/VEXOHost.h
+//	200 -		free for games
 //
 // Scripts register messages of their own (VEXOLogMgr.registerLogMessage)
 // under ids they choose; one of the engine's ids then prints the script's

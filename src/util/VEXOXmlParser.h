@@ -11,7 +11,7 @@ class TiXmlNode;
 // Log messages of the XML parser, registered by VXHUtilContextInit.
 enum {
 	// The most attributes an element may have, then the line and column.
-	VEXOXmlParser_TooManyAttributes_DDD	= 140,
+	VEXOXmlParser_TooManyAttributes_DDD	= 112,
 };
 
 class VEXOXmlParser : public virtual VEXOLuaObject {

@@ -18,9 +18,9 @@ enum {
 	VEXOWebViewIOS_ScriptThrew_S		= 172,
 	VEXOWebViewIOS_ScriptTimedOut		= 173,
 	VEXOWebViewIOS_ScriptRefused		= 174,
-	VEXOWebViewIOS_PageAlerted_S		= 281,
-	VEXOWebViewIOS_ScriptURL_S			= 282,
-	VEXOWebViewIOS_DataNotAURL_S		= 283,
+	VEXOWebViewIOS_PageAlerted_S		= 175,
+	VEXOWebViewIOS_ScriptURL_S			= 176,
+	VEXOWebViewIOS_DataNotAURL_S		= 177,
 };
 
 class VEXOWebViewIOS;

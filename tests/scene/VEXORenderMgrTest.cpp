@@ -101,8 +101,9 @@ TEST_F ( VEXORenderMgrTest, BufferTablesRenderInOrderThenTheDefaultBuffer ) {
 		{ "VEXORenderMgr.setBufferTable ( setmetatable ({}, { __index = function () return fb1 end }))", "last" },
 		// Class functions of a singleton take a colon as well as a dot.
 		{ "VEXORenderMgr:setBufferTable { fb1 }", "fb1 last" },
-		{ "VEXORenderMgr.setBufferTable ( 5 )", "last" },
 		{ "VEXORenderMgr.setBufferTable { fb1 } VEXORenderMgr.setBufferTable ( nil )", "last" },
+		// A value that is no table is refused, and the table set before stays.
+		{ "VEXORenderMgr.setBufferTable { fb1 } VEXORenderMgr.setBufferTable ( 5 )", "fb1 last" },
 	};
 
 	for ( const auto& c : cases ) {
@@ -112,7 +113,8 @@ TEST_F ( VEXORenderMgrTest, BufferTablesRenderInOrderThenTheDefaultBuffer ) {
 		EXPECT_EQ ( this->RenderFrame (), c.mRendered );
 	}
 	EXPECT_EQ ( this->mDevice->GetRenderCounter (), sizeof ( cases ) / sizeof ( cases [ 0 ]));
-	EXPECT_EQ ( this->TakeLog (), "" );
+	std::string log = this->TakeLog ();
+	EXPECT_NE ( log.find ( "Param type mismatch at position 1: expected a 'table' but got a 'number'" ), std::string::npos ) << log;
 }
 
 //----------------------------------------------------------------//

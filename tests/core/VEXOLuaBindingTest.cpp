@@ -465,13 +465,7 @@ TEST_F ( VEXOLuaBindingFixture, AReserveChecksTheCountAndLogsARefusal ) {
 		std::string code = std::string ( "local lamp = Lamp.new ()\nlamp:reserveBulbs ( 5 )\n" ) + test.mCall
 			+ "\nexpectEq ( lamp:getBulbs (), " + std::to_string ( test.mBulbs ) + ", 'bulbs' )";
 		this->ExpectLua ( code.c_str ());
-		std::string log = this->TakeLog ();
-		if ( test.mMessage ) {
-			EXPECT_EQ ( CountOf ( log, test.mMessage ), 1u ) << test.mCall << "\n" << log;
-		}
-		else {
-			EXPECT_EQ ( log, "" ) << test.mCall;
-		}
+		this->ExpectLogged ( test.mMessage, test.mCall );
 	}
 }
 
@@ -503,13 +497,7 @@ TEST_F ( VEXOLuaBindingFixture, EveryRowKindRunsTheGuard ) {
 			+ "local min, max = socket:getRange ()\n"
 			+ "expectEq ( table.concat ({ socket:getPins (), min, max, socket:getSparks ()}, ' ' ), '" + test.mAfter + "', 'after' )";
 		this->ExpectLua ( code.c_str ());
-		std::string log = this->TakeLog ();
-		if ( test.mMessage ) {
-			EXPECT_EQ ( CountOf ( log, test.mMessage ), 1u ) << test.mCall << "\n" << log;
-		}
-		else {
-			EXPECT_EQ ( log, "" ) << test.mCall;
-		}
+		this->ExpectLogged ( test.mMessage, test.mCall );
 	}
 }
 

@@ -49,6 +49,18 @@ protected:
 		return count;
 	}
 
+	// The log since the last take holds the message once, or nothing when
+	// the message is null; what names the call in a failure.
+	void ExpectLogged ( const char* message, const std::string& what ) {
+		std::string log = this->TakeLog ();
+		if ( message ) {
+			EXPECT_EQ ( CountOf ( log, message ), 1u ) << what << "\n" << log;
+		}
+		else {
+			EXPECT_EQ ( log, "" ) << what;
+		}
+	}
+
 	// Runs a chunk named "test" with no results; false when it failed.
 	bool RunLua ( const char* code ) {
 		VEXOLuaState state ( this->L );

@@ -6,6 +6,7 @@
 
 #include <jansson.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +86,12 @@ private:
 	// The tables being converted, from the top down to the current one.
 	std::unordered_set < const void* >	mOpenTables;
 
+	// Nulls an array may hold for missing items: this many, and this many
+	// more for each item the table holds.
+	static constexpr size_t	MISSING_ITEMS_FREE		= 1024;
+	static constexpr size_t	MISSING_ITEMS_PER_ITEM	= 8;
+
+	size_t			CountItems			( int idx );
 	json_t*			Encode				( int idx, int depth );
 	json_t*			EncodeArray			( int idx, int depth );
 	json_t*			EncodeObject		( int idx, int depth );
@@ -123,21 +130,50 @@ json_t* JsonEncoder::Encode ( int idx, int depth ) {
 
 //----------------------------------------------------------------//
 // Every item up to the table's length. Raw reads only: a metamethod could
-// raise an error across this frame.
+// raise an error across this frame. The length of a sparse table may be a
+// border far past its items (a few dozen keys can make it a billion), so
+// the nulls written for missing items stay within a multiple of the items
+// the table holds, which are counted only once the nulls get that many.
 json_t* JsonEncoder::EncodeArray ( int idx, int depth ) {
 
 	json_t* array = json_array ();
 	if ( !array ) return this->Fail ( nullptr );
 
 	size_t length = lua_objlen ( L, idx );
+	if ( length > INT_MAX ) return this->Fail ( array );
+	size_t missing = 0;
+	size_t missingAllowed = MISSING_ITEMS_FREE;
+	bool counted = false;
 	for ( size_t i = 1; i <= length; ++i ) {
 		lua_rawgeti ( L, idx, ( int )i );
+		if ( lua_isnil ( L, -1 ) && ( ++missing > missingAllowed )) {
+			if ( !counted ) {
+				missingAllowed += MISSING_ITEMS_PER_ITEM * this->CountItems ( idx );
+				counted = true;
+			}
+			if ( missing > missingAllowed ) {
+				lua_pop ( L, 1 );
+				return this->Fail ( array );
+			}
+		}
 		json_t* value = this->Encode ( -1, depth + 1 );
 		lua_pop ( L, 1 );
 		if ( this->mFailed ) return this->Fail ( array );
 		if ( json_array_append_new ( array, value ? value : json_null ()) != 0 ) return this->Fail ( array );
 	}
 	return array;
+}
+
+//----------------------------------------------------------------//
+size_t JsonEncoder::CountItems ( int idx ) {
+
+	size_t count = 0;
+	lua_pushnil ( L );
+	while ( lua_next ( L, idx )) {
+		++count;
+		lua_pop ( L, 1 );
+	}
+	return count;
 }
 
 //----------------------------------------------------------------//

@@ -74,6 +74,13 @@ void VEXOWebViewDeferred::DidStartLoad ( VEXOWebView& ) {
 }
 
 //----------------------------------------------------------------//
+void VEXOWebViewDeferred::PageAlerted ( VEXOWebView&, const std::string& message ) {
+
+	VEXOWebView::Delegate* delegate = this->GetDelegate ();
+	if ( delegate ) delegate->PageAlerted ( *this, message );
+}
+
+//----------------------------------------------------------------//
 VEXOWebView::ScriptResult VEXOWebViewDeferred::EvaluateJavaScript ( const std::string& script ) {
 
 	if ( !this->mView ) {

@@ -58,6 +58,7 @@ private:
 	void			DidFailLoad				( VEXOWebView& webView, const VEXOPlatformValue& error ) override;
 	void			DidFinishLoad			( VEXOWebView& webView ) override;
 	void			DidStartLoad			( VEXOWebView& webView ) override;
+	void			PageAlerted				( VEXOWebView& webView, const std::string& message ) override;
 	bool			ShouldStartLoad			( VEXOWebView& webView, const std::string& url, int navigationType ) override;
 
 	VEXORunLoop&					mRunLoop;

@@ -206,6 +206,7 @@ void VEXOWebViewGtk::Decide ( WebKitPolicyDecision* decision, const std::string&
 		webkit_policy_decision_use ( decision );
 	}
 	else {
+		this->mRefusedNavigation = true;
 		webkit_policy_decision_ignore ( decision );
 	}
 	g_object_unref ( decision );
@@ -415,6 +416,7 @@ void VEXOWebViewGtk::OnLoadChanged ( void*, int event, void* data ) {
 		self->mApprovedURL.clear ();
 		self->mLoading = true;
 		self->mRefusal.clear ();
+		self->mRefusedNavigation = false;
 		self->mStartedURL = url;
 		self->Tell ([ self ]( Delegate& delegate ) { delegate.DidStartLoad ( *self ); });
 		return;
@@ -430,9 +432,11 @@ void VEXOWebViewGtk::OnLoadChanged ( void*, int event, void* data ) {
 }
 
 //----------------------------------------------------------------//
-// A response this view refused fails the load with its reason. Otherwise
-// a policy change is the delegate's refusal of a navigation, no failure;
-// WebKit's own error page is not shown.
+// A response this view refused fails the load with its reason. A policy
+// change after the delegate refused a navigation is that refusal, no
+// failure; any other is WebKit's own refusal of a load it started (a data:
+// URL a page opens in its view), which fails it. WebKit's own error page is
+// not shown.
 int VEXOWebViewGtk::OnLoadFailed ( void*, int, const char*, void* failure, void* data ) {
 
 	VEXOWebViewGtk* self = ( VEXOWebViewGtk* )data;
@@ -441,7 +445,12 @@ int VEXOWebViewGtk::OnLoadFailed ( void*, int, const char*, void* failure, void*
 		self->Fail ( self->mRefusal );
 	}
 	else if ( error && g_error_matches ( error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE )) {
-		self->mLoading = false;
+		if ( self->mRefusedNavigation ) {
+			self->mLoading = false;
+		}
+		else {
+			self->Fail ( "the page did not load: its address is one pages may not reach (WebKit refused it, as it does a data: URL a page opens)" );
+		}
 	}
 	else if ( error && error->message && error->message [ 0 ]) {
 		self->Fail ( error->message );

@@ -138,6 +138,9 @@ private:
 	// Why this view refused the response of the load under way (a file to
 	// save, a type it cannot show); WebKit reports it as a policy change.
 	std::string		mRefusal;
+	// The delegate refused a navigation since the last load started: a
+	// policy change then ends nothing the game is waiting for.
+	bool			mRefusedNavigation = false;
 	// The page a window was to open for, which the delegate let load: its
 	// navigation is not asked about again.
 	std::string		mApprovedURL;

@@ -14,7 +14,7 @@ local socket = require "socket"
 
 -- The loopback server: /one and /two are pages, /missing is a 404 page,
 -- /slow never answers, /save is a file to save and /to-save sends a page
--- there; /links opens /two in a new window.
+-- there; /links opens /two in a new window; /data-links goes to a data: URL.
 local server = assert ( socket.bind ( "127.0.0.1", 0 ))
 server:settimeout ( 0 )
 local _, port = server:getsockname ()
@@ -27,6 +27,7 @@ local pages = {
 	[ "/save" ] = { "200 OK", "saved nowhere", "Content-Type: text/plain\r\nContent-Disposition: attachment; filename=\"vexo-saved-nowhere.txt\"" },
 	[ "/to-save" ] = { "200 OK", "<script>location = '/save'</script>" },
 	[ "/links" ] = { "200 OK", "<a id='blank' target='_blank' href='/two'>two</a>" },
+	[ "/data-links" ] = { "200 OK", "<title>data links</title><a id='data' href='data:text/html,hi'>hi</a>" },
 }
 
 local function serve ()
@@ -329,6 +330,26 @@ frames.run ( check, "web_view", {
 		webView = nil
 		collectgarbage ( "collect" )
 		waitFrames ( 120 )
+	end },
+
+	{ "a page's own way to a data: URL, which WebKit refuses, ends in a failure", function ()
+		local cases = {
+			-- what the page does, the navigation the listener hears
+			{ "location.href = 'data:text/html,hi'; ''", "ask 5 data:text/html,hi" },
+			{ "document.getElementById ( 'data' ).click (); ''", "ask 0 data:text/html,hi" },
+		}
+		for _, case in ipairs ( cases ) do
+			local events = {}
+			local webView = makeView ( events )
+			load ( webView, events, base .. "/data-links" )
+			local before = #events
+			webView:runJavaScript ( case [ 1 ])
+			waitFor ( function () return #events > before and ( last ( events ) == "finish" or last ( events ) == "fail" ) end, case [ 1 ])
+			check.equal ( table.concat ( events, ", ", before + 1 ), case [ 2 ] .. ", start, fail", case [ 1 ])
+			check.contains ( events.error, "its address is one pages may not reach", case [ 1 ])
+			check.equal ( webView:runJavaScript ( "document.title" ), "data links", case [ 1 ])
+			webView:closeWebView ()
+		end
 	end },
 
 	{ "a blob: URL of nothing fails with a reason", function ()

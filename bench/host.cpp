@@ -70,7 +70,8 @@ void BM_HostFrame ( benchmark::State& benchState ) {
 	VEXOApplication::Config config;
 	config.mHeadless = true;
 	config.mManualFrames = true;
-	VEXOApplication application ( runLoop, profile, std::unique_ptr < VEXOReachability >( new VEXOReachabilityFake ()), config );
+	VEXOApplication application ( runLoop, profile, config );
+	application.SetReachability ( std::unique_ptr < VEXOReachability >( new VEXOReachabilityFake ()));
 	VexoAppDelegate delegate ( VexoAppDelegate::Config {});
 	if ( !application.Launch ( delegate, VEXOLaunchOptions ())) {
 		benchState.SkipWithError ( delegate.GetLaunchError ().c_str ());

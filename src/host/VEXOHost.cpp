@@ -467,10 +467,6 @@ int VEXOHost::RunGame () {
 	VEXOPlatformModule movieModule ( VEXOMoviePlayerGstModule::FILE_NAME, []( const std::string& reason ) {
 		VEXOLog ( nullptr, VEXOHost_BackendSimulated_SS, "movies", reason.c_str ());
 	});
-	config.mMakeMoviePlayer = [ &runLoop, &movieModule, movieConfig ]( const std::string& url ) {
-		VEXOMoviePlayerGstModule::Make* make = movieModule.Entry < VEXOMoviePlayerGstModule::Make >( VEXOMoviePlayerGstModule::ENTRY );
-		return std::unique_ptr < VEXOMoviePlayer >( make ? make ( runLoop, url, movieConfig ) : new VEXOMoviePlayerFake ( runLoop, url ));
-	};
 	STLString settings = ReadBundleSettings ( bundle, scriptDir );
 	int screenWidth = this->mWidth ? this->mWidth : DEFAULT_WIDTH;
 	int screenHeight = this->mHeight ? this->mHeight : DEFAULT_HEIGHT;
@@ -491,7 +487,6 @@ int VEXOHost::RunGame () {
 	VEXOPlatformModule webModule ( VEXOWebViewGtkModule::FILE_NAME, []( const std::string& reason ) {
 		VEXOLog ( nullptr, VEXOHost_BackendSimulated_SS, "web views", reason.c_str ());
 	});
-	bool headless = this->mHeadless;
 	bool pumping = false;
 	// The first view's start runs across passes, in the view that stands in
 	// for WebKit's: the module opens on a thread of its own, then GTK and
@@ -515,11 +510,17 @@ int VEXOHost::RunGame () {
 		}
 		return std::unique_ptr < VEXOWebView >( webView ? webView : new VEXOWebViewFake ( runLoop ));
 	};
-	config.mMakeWebView = [ &runLoop, webConfig, headless, startWebView ]() {
-		bool real = !headless && webConfig.mGameWindow ();
-		return std::unique_ptr < VEXOWebView >( real ? ( VEXOWebView* )new VEXOWebViewDeferred ( runLoop, startWebView ) : new VEXOWebViewFake ( runLoop ));
-	};
-	VEXOApplication application ( runLoop, std::move ( profile ), VEXOReachability::CreateNetlink ( runLoop ), config );
+	VEXOApplication application ( runLoop, std::move ( profile ), config );
+	application.SetMoviePlayerMaker ([ &runLoop, &movieModule, movieConfig ]( const std::string& url ) {
+		VEXOMoviePlayerGstModule::Make* make = movieModule.Entry < VEXOMoviePlayerGstModule::Make >( VEXOMoviePlayerGstModule::ENTRY );
+		return std::unique_ptr < VEXOMoviePlayer >( make ? make ( runLoop, url, movieConfig ) : new VEXOMoviePlayerFake ( runLoop, url ));
+	});
+	if ( !this->mHeadless ) {
+		application.SetWebViewMaker ([ &runLoop, webConfig, startWebView ]() {
+			bool real = webConfig.mGameWindow ();
+			return std::unique_ptr < VEXOWebView >( real ? ( VEXOWebView* )new VEXOWebViewDeferred ( runLoop, startWebView ) : new VEXOWebViewFake ( runLoop ));
+		});
+	}
 	// A script that never returns to the run loop (an endless loop in
 	// main.lua or in a frame) would keep the termination waiting: the first
 	// signal stops it where it is; Lua that runs once the run loop has the

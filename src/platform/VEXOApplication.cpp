@@ -32,17 +32,6 @@ sigset_t TerminationSignals () {
 	return signals;
 }
 
-//----------------------------------------------------------------//
-// A service a test did not set is the Linux backend, made at its first use.
-template < typename SERVICE, typename MAKER >
-SERVICE& AffirmService ( std::unique_ptr < SERVICE >& service, MAKER make ) {
-
-	if ( !service ) {
-		service = make ();
-	}
-	return *service;
-}
-
 } // namespace
 
 //----------------------------------------------------------------//
@@ -64,42 +53,6 @@ std::unique_ptr < VEXODisplayLink > VEXOApplication::CreateDisplayLink ( bool su
 		interval = 0.0;
 	}
 	return std::unique_ptr < VEXODisplayLink >( new VEXODisplayLink ( this->mRunLoop, interval ));
-}
-
-//----------------------------------------------------------------//
-std::unique_ptr < VEXOMoviePlayer > VEXOApplication::CreateMoviePlayer ( const std::string& contentURL ) {
-
-	if ( this->mConfig.mMakeMoviePlayer ) {
-		return this->mConfig.mMakeMoviePlayer ( contentURL );
-	}
-	return std::unique_ptr < VEXOMoviePlayer >( new VEXOMoviePlayerFake ( this->mRunLoop, contentURL ));
-}
-
-//----------------------------------------------------------------//
-std::unique_ptr < VEXOSocialClient > VEXOApplication::CreateSocialClient ( const std::string& appID, VEXOSocialSessionDelegate& delegate ) {
-
-	if ( this->mMakeSocialClient ) {
-		return this->mMakeSocialClient ( appID, delegate );
-	}
-	return std::unique_ptr < VEXOSocialClient >( new VEXOSocialClientFake ( this->mRunLoop, appID, delegate ));
-}
-
-//----------------------------------------------------------------//
-std::unique_ptr < VEXOPlatformSurface > VEXOApplication::CreateSurface () {
-
-	if ( this->mConfig.mMakeSurface ) {
-		return this->mConfig.mMakeSurface ();
-	}
-	return std::unique_ptr < VEXOPlatformSurface >( VEXOPlatformSurface::CreateSDL ());
-}
-
-//----------------------------------------------------------------//
-std::unique_ptr < VEXOWebView > VEXOApplication::CreateWebView () {
-
-	if ( this->mConfig.mMakeWebView ) {
-		return this->mConfig.mMakeWebView ();
-	}
-	return std::unique_ptr < VEXOWebView >( new VEXOWebViewFake ( this->mRunLoop ));
 }
 
 //----------------------------------------------------------------//
@@ -211,11 +164,6 @@ void VEXOApplication::ResignActive () {
 }
 
 //----------------------------------------------------------------//
-VEXOAlertPresenter& VEXOApplication::GetAlertPresenter () {
-	return AffirmService ( this->mAlertPresenter, [ this ]() { return VEXOAlertPresenter::CreateDesktop ( this->mRunLoop ); });
-}
-
-//----------------------------------------------------------------//
 // From the run loop, never inside the script that asked: the life-cycle
 // callbacks call scripts themselves.
 void VEXOApplication::Exit ( int status ) {
@@ -224,26 +172,6 @@ void VEXOApplication::Exit ( int status ) {
 	this->mExitRequested = true;
 	this->mExitStatus = status;
 	this->mRunLoop.Post ([ this ]() { this->Terminate (); }, 0.0, this );
-}
-
-//----------------------------------------------------------------//
-VEXOImagePicker& VEXOApplication::GetImagePicker () {
-	return AffirmService ( this->mImagePicker, [ this ]() { return VEXOImagePicker::CreateLinux ( this->mRunLoop ); });
-}
-
-//----------------------------------------------------------------//
-VEXOInterfaceAddresses& VEXOApplication::GetInterfaceAddresses () {
-	return AffirmService ( this->mInterfaceAddresses, VEXOInterfaceAddresses::CreateLinux );
-}
-
-//----------------------------------------------------------------//
-VEXOMailComposer& VEXOApplication::GetMailComposer () {
-	return AffirmService ( this->mMailComposer, [ this ]() { return VEXOMailComposer::CreateXdg ( this->mRunLoop ); });
-}
-
-//----------------------------------------------------------------//
-VEXOTextInput& VEXOApplication::GetTextInput () {
-	return AffirmService ( this->mTextInput, VEXOTextInput::CreateSDL );
 }
 
 //----------------------------------------------------------------//
@@ -273,11 +201,11 @@ void VEXOApplication::Terminate () {
 	if ( this->mState == NOT_RUNNING || this->mState == TERMINATED ) return;
 	this->ResignActive ();
 	this->mState = TERMINATED;
-	if ( this->mAlertPresenter ) {
-		this->mAlertPresenter->CloseAll ();
+	if ( this->mAlertPresenter.IsChosen ()) {
+		this->GetAlertPresenter ().CloseAll ();
 	}
-	if ( this->mImagePicker ) {
-		this->mImagePicker->CloseAll ();
+	if ( this->mImagePicker.IsChosen ()) {
+		this->GetImagePicker ().CloseAll ();
 	}
 	this->mDelegate->WillTerminate ( *this );
 	this->mRunLoop.Stop ();
@@ -337,16 +265,37 @@ void VEXOApplication::WatchTerminationSignals ( SignalObserver observer ) {
 }
 
 //----------------------------------------------------------------//
-VEXOApplication::VEXOApplication ( VEXORunLoop& runLoop, VEXODeviceProfile profile, std::unique_ptr < VEXOReachability > reachability, Config config ) :
+// Each service's own factory, the Linux backend where Linux has one.
+VEXOApplication::VEXOApplication ( VEXORunLoop& runLoop, VEXODeviceProfile profile, Config config ) :
 	mRunLoop ( runLoop ),
 	mProfile ( std::move ( profile )),
-	mReachability ( std::move ( reachability )),
 	mConfig ( std::move ( config )),
 	mPresenter ( runLoop ),
-	mGameServices ( new VEXOGameServicesFake ( runLoop )),
-	mNotificationCenter ( new VEXONotificationCenterLibnotify ( runLoop, this->mProfile.mDisplayName.empty () ? this->mProfile.mIdentifier : this->mProfile.mDisplayName )),
-	mShareSheet ( new VEXOShareSheetFake ()),
-	mURLOpener ( this->mConfig.mMakeURLOpener ? this->mConfig.mMakeURLOpener () : VEXOURLOpener::CreateXdg ( runLoop )) {
+	mReachability ([ &runLoop ]() { return VEXOReachability::CreateNetlink ( runLoop ); }),
+	mGameServices ([ &runLoop ]() { return std::make_unique < VEXOGameServicesFake >( runLoop ); }),
+	mNotificationCenter ([ this ]() {
+		const VEXODeviceProfile& profile = this->mProfile;
+		return std::make_unique < VEXONotificationCenterLibnotify >( this->mRunLoop, profile.mDisplayName.empty () ? profile.mIdentifier : profile.mDisplayName );
+	}),
+	mShareSheet ([]() { return std::make_unique < VEXOShareSheetFake >(); }),
+	mSocialClientMaker ([ &runLoop ]() -> SocialClientMaker {
+		return [ &runLoop ]( const std::string& appID, VEXOSocialSessionDelegate& delegate ) { return std::make_unique < VEXOSocialClientFake >( runLoop, appID, delegate ); };
+	}),
+	mURLOpener ([ &runLoop ]() { return VEXOURLOpener::CreateXdg ( runLoop ); }),
+	mMoviePlayerMaker ([ &runLoop ]() -> MoviePlayerMaker {
+		return [ &runLoop ]( const std::string& contentURL ) { return std::make_unique < VEXOMoviePlayerFake >( runLoop, contentURL ); };
+	}),
+	mWebViewMaker ([ &runLoop ]() -> WebViewMaker {
+		return [ &runLoop ]() { return std::make_unique < VEXOWebViewFake >( runLoop ); };
+	}),
+	mSurfaceMaker ([]() -> SurfaceMaker {
+		return []() { return std::unique_ptr < VEXOPlatformSurface >( VEXOPlatformSurface::CreateSDL ()); };
+	}),
+	mAlertPresenter ([ &runLoop ]() { return VEXOAlertPresenter::CreateDesktop ( runLoop ); }),
+	mImagePicker ([ &runLoop ]() { return VEXOImagePicker::CreateLinux ( runLoop ); }),
+	mInterfaceAddresses ( VEXOInterfaceAddresses::CreateLinux ),
+	mMailComposer ([ &runLoop ]() { return VEXOMailComposer::CreateXdg ( runLoop ); }),
+	mTextInput ( VEXOTextInput::CreateSDL ) {
 
 	sShared = this;
 }

@@ -22,6 +22,7 @@
 #include "platform/VEXOPlatformValue.h"
 #include "platform/VEXOReachability.h"
 #include "platform/VEXORunLoop.h"
+#include "platform/VEXOServiceSlot.h"
 #include "platform/VEXOShareSheet.h"
 #include "platform/VEXOSocialClient.h"
 #include "platform/VEXOTextInput.h"
@@ -86,7 +87,6 @@ public:
 	typedef std::function < std::unique_ptr < VEXOPlatformSurface > ()> SurfaceMaker;
 	typedef std::function < std::unique_ptr < VEXOSocialClient > ( const std::string& appID, VEXOSocialSessionDelegate& delegate )> SocialClientMaker;
 	typedef std::function < std::unique_ptr < VEXOMoviePlayer > ( const std::string& contentURL )> MoviePlayerMaker;
-	typedef std::function < std::unique_ptr < VEXOURLOpener > ()> URLOpenerMaker;
 	typedef std::function < std::unique_ptr < VEXOWebView > ()> WebViewMaker;
 	// Called on the signal watcher's own thread with the signal's number.
 	typedef std::function < void ( int signal )> SignalObserver;
@@ -100,16 +100,10 @@ public:
 		bool			mUnpaced = false;
 		// Frames come only when a test fires the display link.
 		bool			mManualFrames = false;
-		// Null: SDL2 surfaces.
-		SurfaceMaker	mMakeSurface;
-		// Null: the simulated player and web view, and xdg-open.
-		MoviePlayerMaker	mMakeMoviePlayer;
-		WebViewMaker		mMakeWebView;
-		URLOpenerMaker		mMakeURLOpener;
 	};
 
 	//----------------------------------------------------------------//
-					VEXOApplication		( VEXORunLoop& runLoop, VEXODeviceProfile profile, std::unique_ptr < VEXOReachability > reachability, Config config );
+					VEXOApplication		( VEXORunLoop& runLoop, VEXODeviceProfile profile, Config config );
 					~VEXOApplication	();
 
 	VEXOApplication ( const VEXOApplication& ) = delete;
@@ -121,31 +115,51 @@ public:
 	// Refreshes at 60 a second, or as fast as the run loop goes when frames
 	// are unpaced or the surface's presentation waits for the display.
 	std::unique_ptr < VEXODisplayLink > CreateDisplayLink ( bool surfacePacedByDisplay );
-	// Empty: a player without a URL.
-	std::unique_ptr < VEXOMoviePlayer > CreateMoviePlayer ( const std::string& contentURL );
-	std::unique_ptr < VEXOPlatformSurface > CreateSurface ();
-	std::unique_ptr < VEXOSocialClient > CreateSocialClient ( const std::string& appID, VEXOSocialSessionDelegate& delegate );
-	std::unique_ptr < VEXOWebView > CreateWebView ();
 	const Config&		GetConfig			() const { return this->mConfig; }
 	VEXODeviceProfile&	GetDeviceProfile	() { return this->mProfile; }
-	// Null when the platform has no game service.
-	VEXOGameServices*	GetGameServices		() { return this->mGameServices.get (); }
-	VEXONotificationCenter&	GetNotificationCenter	() { return *this->mNotificationCenter; }
 	VEXOUIPresenter&	GetPresenter		() { return this->mPresenter; }
-	VEXOReachability&	GetReachability		() { return *this->mReachability; }
 	VEXORunLoop&		GetRunLoop			() { return this->mRunLoop; }
-	// Null when the platform has no share sheet.
-	VEXOShareSheet*		GetShareSheet		() { return this->mShareSheet.get (); }
-	VEXOURLOpener&		GetURLOpener		() { return *this->mURLOpener; }
 	State				GetState			() const { return this->mState; }
 	bool				IsStatusBarHidden	() const { return this->mStatusBarHidden; }
 	void				SetStatusBarHidden	( bool hidden ) { this->mStatusBarHidden = hidden; }
-	// Services swapped for others, as tests do; this platform simulates the
-	// online ones and shows local notifications through libnotify.
-	void				SetGameServices		( std::unique_ptr < VEXOGameServices > services ) { this->mGameServices = std::move ( services ); }
-	void				SetNotificationCenter	( std::unique_ptr < VEXONotificationCenter > center ) { this->mNotificationCenter = std::move ( center ); }
-	void				SetShareSheet		( std::unique_ptr < VEXOShareSheet > sheet ) { this->mShareSheet = std::move ( sheet ); }
-	void				SetSocialClientMaker	( SocialClientMaker maker ) { this->mMakeSocialClient = std::move ( maker ); }
+
+	// The platform's services, each held in a VEXOServiceSlot: its Linux
+	// backend, made at the first use, unless the host or a test set another
+	// before. Linux has no game services, share sheet or social network, so
+	// these are simulated; movie players and web views are simulated too
+	// until the host sets the makers of the real ones, which live in modules.
+	VEXOAlertPresenter&		GetAlertPresenter		() { return *this->mAlertPresenter.Get (); }
+	// Null when the platform has no game service.
+	VEXOGameServices*		GetGameServices			() { return this->mGameServices.Get ().get (); }
+	VEXOImagePicker&		GetImagePicker			() { return *this->mImagePicker.Get (); }
+	VEXOInterfaceAddresses&	GetInterfaceAddresses	() { return *this->mInterfaceAddresses.Get (); }
+	VEXOMailComposer&		GetMailComposer			() { return *this->mMailComposer.Get (); }
+	VEXONotificationCenter&	GetNotificationCenter	() { return *this->mNotificationCenter.Get (); }
+	VEXOReachability&		GetReachability			() { return *this->mReachability.Get (); }
+	// Null when the platform has no share sheet.
+	VEXOShareSheet*			GetShareSheet			() { return this->mShareSheet.Get ().get (); }
+	VEXOTextInput&			GetTextInput			() { return *this->mTextInput.Get (); }
+	VEXOURLOpener&			GetURLOpener			() { return *this->mURLOpener.Get (); }
+	// Empty: a player without a URL.
+	std::unique_ptr < VEXOMoviePlayer >		CreateMoviePlayer	( const std::string& contentURL ) { return this->mMoviePlayerMaker.Get ()( contentURL ); }
+	std::unique_ptr < VEXOSocialClient >	CreateSocialClient	( const std::string& appID, VEXOSocialSessionDelegate& delegate ) { return this->mSocialClientMaker.Get ()( appID, delegate ); }
+	std::unique_ptr < VEXOPlatformSurface >	CreateSurface		() { return this->mSurfaceMaker.Get ()(); }
+	std::unique_ptr < VEXOWebView >			CreateWebView		() { return this->mWebViewMaker.Get ()(); }
+
+	void			SetAlertPresenter		( std::unique_ptr < VEXOAlertPresenter > service ) { this->mAlertPresenter.Set ( std::move ( service )); }
+	void			SetGameServices			( std::unique_ptr < VEXOGameServices > service ) { this->mGameServices.Set ( std::move ( service )); }
+	void			SetImagePicker			( std::unique_ptr < VEXOImagePicker > service ) { this->mImagePicker.Set ( std::move ( service )); }
+	void			SetInterfaceAddresses	( std::unique_ptr < VEXOInterfaceAddresses > service ) { this->mInterfaceAddresses.Set ( std::move ( service )); }
+	void			SetMailComposer			( std::unique_ptr < VEXOMailComposer > service ) { this->mMailComposer.Set ( std::move ( service )); }
+	void			SetNotificationCenter	( std::unique_ptr < VEXONotificationCenter > service ) { this->mNotificationCenter.Set ( std::move ( service )); }
+	void			SetReachability			( std::unique_ptr < VEXOReachability > service ) { this->mReachability.Set ( std::move ( service )); }
+	void			SetShareSheet			( std::unique_ptr < VEXOShareSheet > service ) { this->mShareSheet.Set ( std::move ( service )); }
+	void			SetTextInput			( std::unique_ptr < VEXOTextInput > service ) { this->mTextInput.Set ( std::move ( service )); }
+	void			SetURLOpener			( std::unique_ptr < VEXOURLOpener > service ) { this->mURLOpener.Set ( std::move ( service )); }
+	void			SetMoviePlayerMaker		( MoviePlayerMaker maker ) { this->mMoviePlayerMaker.Set ( std::move ( maker )); }
+	void			SetSocialClientMaker	( SocialClientMaker maker ) { this->mSocialClientMaker.Set ( std::move ( maker )); }
+	void			SetSurfaceMaker			( SurfaceMaker maker ) { this->mSurfaceMaker.Set ( std::move ( maker )); }
+	void			SetWebViewMaker			( WebViewMaker maker ) { this->mWebViewMaker.Set ( std::move ( maker )); }
 
 	// Finishes launching; then, in later passes of the run loop, opens the
 	// launch URL and becomes active, unless the window system made it
@@ -180,19 +194,6 @@ public:
 	void			DeliverRemoteRegistrationFailure	( const VEXOPlatformValue& error );
 	void			DeliverURL				( const std::string& url, const std::string& sourceApplication );
 
-	// Alerts, mail, pictures, network addresses and the keyboard: the Linux
-	// backends, unless a test set its own before the first use.
-	VEXOAlertPresenter&		GetAlertPresenter		();
-	VEXOImagePicker&		GetImagePicker			();
-	VEXOInterfaceAddresses&	GetInterfaceAddresses	();
-	VEXOMailComposer&		GetMailComposer			();
-	VEXOTextInput&			GetTextInput			();
-	void			SetAlertPresenter		( std::unique_ptr < VEXOAlertPresenter > service ) { this->mAlertPresenter = std::move ( service ); }
-	void			SetImagePicker			( std::unique_ptr < VEXOImagePicker > service ) { this->mImagePicker = std::move ( service ); }
-	void			SetInterfaceAddresses	( std::unique_ptr < VEXOInterfaceAddresses > service ) { this->mInterfaceAddresses = std::move ( service ); }
-	void			SetMailComposer			( std::unique_ptr < VEXOMailComposer > service ) { this->mMailComposer = std::move ( service ); }
-	void			SetTextInput			( std::unique_ptr < VEXOTextInput > service ) { this->mTextInput = std::move ( service ); }
-
 private:
 	void			BecomeActive			();
 	// Posts a call of the delegate while the application runs.
@@ -202,15 +203,23 @@ private:
 
 	VEXORunLoop&							mRunLoop;
 	VEXODeviceProfile						mProfile;
-	std::unique_ptr < VEXOReachability >	mReachability;
 	Config									mConfig;
 	VEXOUIPresenter							mPresenter;
 	// After the presenter, which they may present on, so they go first.
-	std::unique_ptr < VEXOGameServices >	mGameServices;
-	std::unique_ptr < VEXONotificationCenter >	mNotificationCenter;
-	std::unique_ptr < VEXOShareSheet >		mShareSheet;
-	SocialClientMaker						mMakeSocialClient;
-	std::unique_ptr < VEXOURLOpener >		mURLOpener;
+	VEXOServiceSlot < std::unique_ptr < VEXOReachability >>		mReachability;
+	VEXOServiceSlot < std::unique_ptr < VEXOGameServices >>		mGameServices;
+	VEXOServiceSlot < std::unique_ptr < VEXONotificationCenter >>	mNotificationCenter;
+	VEXOServiceSlot < std::unique_ptr < VEXOShareSheet >>			mShareSheet;
+	VEXOServiceSlot < SocialClientMaker >						mSocialClientMaker;
+	VEXOServiceSlot < std::unique_ptr < VEXOURLOpener >>			mURLOpener;
+	VEXOServiceSlot < MoviePlayerMaker >						mMoviePlayerMaker;
+	VEXOServiceSlot < WebViewMaker >							mWebViewMaker;
+	VEXOServiceSlot < SurfaceMaker >							mSurfaceMaker;
+	VEXOServiceSlot < std::unique_ptr < VEXOAlertPresenter >>		mAlertPresenter;
+	VEXOServiceSlot < std::unique_ptr < VEXOImagePicker >>		mImagePicker;
+	VEXOServiceSlot < std::unique_ptr < VEXOInterfaceAddresses >>	mInterfaceAddresses;
+	VEXOServiceSlot < std::unique_ptr < VEXOMailComposer >>		mMailComposer;
+	VEXOServiceSlot < std::unique_ptr < VEXOTextInput >>			mTextInput;
 	VEXOApplicationDelegate*				mDelegate = nullptr;
 	State									mState = NOT_RUNNING;
 	bool									mStatusBarHidden = false;
@@ -223,10 +232,4 @@ private:
 	// The calling thread's mask before watching, given back when it stops.
 	sigset_t								mSignalMask;
 	std::atomic < int >						mSignalsHeard { 0 };
-
-	std::unique_ptr < VEXOAlertPresenter >		mAlertPresenter;
-	std::unique_ptr < VEXOImagePicker >			mImagePicker;
-	std::unique_ptr < VEXOInterfaceAddresses >	mInterfaceAddresses;
-	std::unique_ptr < VEXOMailComposer >		mMailComposer;
-	std::unique_ptr < VEXOTextInput >			mTextInput;
 };

@@ -21,15 +21,15 @@ protected:
 
 	void SetUp () override {
 		VEXOHostFixture::SetUp ();
-		this->mConfigure = [ this ]( VEXOApplication::Config& config ) {
-			config.mMakeMoviePlayer = [ this ]( const std::string& url ) {
+		this->mConfigure = [ this ]( VEXOApplication& application ) {
+			application.SetMoviePlayerMaker ([ this ]( const std::string& url ) {
 				this->mPlayer = new VEXOMoviePlayerFake ( this->mRunLoop, url );
 				return std::unique_ptr < VEXOMoviePlayer >( this->mPlayer );
-			};
-			config.mMakeWebView = [ this ]() {
+			});
+			application.SetWebViewMaker ([ this ]() {
 				this->mWebView = new VEXOWebViewFake ( this->mRunLoop );
 				return std::unique_ptr < VEXOWebView >( this->mWebView );
-			};
+			});
 		};
 	}
 
@@ -666,14 +666,12 @@ TEST_F ( VEXOHostBridgesWebTest, SchemesTheSystemOwnsAreNeverTheApplicationsOwn 
 TEST_F ( VEXOHostBridgesWebTest, SchemesAnotherProgramHandlesAreNeverTheApplicationsOwn ) {
 
 	this->mProfile.mURLSchemes = { "vscode", "mygame", "steam", "zoommtg", "ms-settings" };
-	std::function < void ( VEXOApplication::Config& )> configure = this->mConfigure;
-	this->mConfigure = [ configure ]( VEXOApplication::Config& config ) {
-		configure ( config );
-		config.mMakeURLOpener = []() {
-			std::unique_ptr < VEXOURLOpenerFake > opener ( new VEXOURLOpenerFake ());
-			opener->mHandledSchemes.insert ({ "vscode", "steam", "zoommtg", "ms-settings" });
-			return std::unique_ptr < VEXOURLOpener >( std::move ( opener ));
-		};
+	std::function < void ( VEXOApplication& )> configure = this->mConfigure;
+	this->mConfigure = [ configure ]( VEXOApplication& application ) {
+		configure ( application );
+		std::unique_ptr < VEXOURLOpenerFake > opener ( new VEXOURLOpenerFake ());
+		opener->mHandledSchemes.insert ({ "vscode", "steam", "zoommtg", "ms-settings" });
+		application.SetURLOpener ( std::move ( opener ));
 	};
 	std::string log = this->StartLoggingLaunch ();
 
@@ -712,11 +710,11 @@ protected:
 		VEXOHostBridgesWebTest::SetUp ();
 		sMovies = TestMovies::Folder ();
 		ASSERT_NE ( sMovies, nullptr ) << "gst-launch-1.0 could not make the test movies";
-		this->mConfigure = [ this ]( VEXOApplication::Config& config ) {
-			config.mMakeMoviePlayer = [ this ]( const std::string& url ) {
+		this->mConfigure = [ this ]( VEXOApplication& application ) {
+			application.SetMoviePlayerMaker ([ this ]( const std::string& url ) {
 				this->mGstPlayer = new NotedPlayer ( this->mRunLoop, url, this->mPlayers );
 				return std::unique_ptr < VEXOMoviePlayer >( this->mGstPlayer );
-			};
+			});
 		};
 		this->Start ();
 	}

@@ -132,12 +132,13 @@ protected:
 		VEXOApplication::Config config;
 		config.mHeadless = true;
 		config.mManualFrames = true;
-		config.mMakeSurface = this->mMakeSurface;
-		config.mMakeURLOpener = []() { return std::unique_ptr < VEXOURLOpener >( new VEXOURLOpenerFake ()); };
-		if ( this->mConfigure ) this->mConfigure ( config );
-		this->mApplication.reset ( new VEXOApplication ( this->mRunLoop, this->mProfile, std::move ( reachability ), config ));
+		this->mApplication.reset ( new VEXOApplication ( this->mRunLoop, this->mProfile, config ));
+		this->mApplication->SetReachability ( std::move ( reachability ));
+		this->mApplication->SetURLOpener ( std::unique_ptr < VEXOURLOpener >( new VEXOURLOpenerFake ()));
+		if ( this->mMakeSurface ) this->mApplication->SetSurfaceMaker ( this->mMakeSurface );
 		this->InstallFakeServices ();
 		this->SetUpBridgeFakes ();
+		if ( this->mConfigure ) this->mConfigure ( *this->mApplication );
 
 		VexoAppDelegate::Config delegateConfig;
 		delegateConfig.mSetUpObserver = [ this ]( const char* step ) {
@@ -266,10 +267,11 @@ protected:
 	VEXORunLoop								mRunLoop;
 	VEXODeviceProfile						mProfile;
 	int										mReachabilityStatus = VEXOReachability::REACHABLE_VIA_WIFI;
+	// Null: SDL2 surfaces.
 	VEXOApplication::SurfaceMaker			mMakeSurface;
 	std::function < void ( const char* )>	mOnStep;
-	// Changes the platform's services before the application is made.
-	std::function < void ( VEXOApplication::Config& )>	mConfigure;
+	// Sets the test's own backends, over the fixture's fakes, before launching.
+	std::function < void ( VEXOApplication& )>	mConfigure;
 
 	VEXOReachabilityFake*					mReachability = nullptr;
 	VEXOAlertPresenterFake*					mAlerts = nullptr;

@@ -611,7 +611,8 @@ int main ( int argc, char** argv ) {
 	VEXORunLoop runLoop;
 	VEXOApplication::Config config;
 	config.mHeadless = true;
-	VEXOApplication application ( runLoop, VEXODeviceProfile (), std::make_unique < VEXOReachabilityFake >(), config );
+	VEXOApplication application ( runLoop, VEXODeviceProfile (), config );
+	application.SetReachability ( std::make_unique < VEXOReachabilityFake >());
 
 	VXHContextCreate ();
 	VXHUtilContextInit ();

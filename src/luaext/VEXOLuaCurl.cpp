@@ -82,6 +82,15 @@ void Cleanup ( LuaCurl* self ) {
 }
 
 //----------------------------------------------------------------//
+// A handle closed while a script still holds it: cleaned up, and its
+// callbacks and their data let go with a fresh environment.
+void CloseHandle ( lua_State* L, LuaCurl* self ) {
+	Cleanup ( self );
+	lua_newtable ( L );
+	lua_setfenv ( L, 1 );
+}
+
+//----------------------------------------------------------------//
 int PushResult ( lua_State* L, LuaCurl* self, CURLcode code ) {
 	if ( code == CURLE_OK ) {
 		lua_pushboolean ( L, 1 );
@@ -303,9 +312,7 @@ int _close ( lua_State* L ) {
 	if ( self->mL ) {
 		return luaL_error ( L, "cannot close a curl handle while it performs" );
 	}
-	Cleanup ( self );
-	lua_newtable ( L );
-	lua_setfenv ( L, 1 );
+	CloseHandle ( L, self );
 	return 0;
 }
 
@@ -489,9 +496,7 @@ int _perform ( lua_State* L ) {
 	self->mEnvRef = LUA_NOREF;
 
 	if ( self->mFinalized ) {
-		Cleanup ( self );
-		lua_newtable ( L );
-		lua_setfenv ( L, 1 );
+		CloseHandle ( L, self );
 		lua_pushnil ( L );
 		lua_pushstring ( L, "the curl handle was finalized during perform" );
 		lua_pushnumber ( L, code );

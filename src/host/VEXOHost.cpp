@@ -175,9 +175,8 @@ bool IsCaughtBelow ( lua_State* L ) {
 
 //----------------------------------------------------------------//
 // Whatever traceback function is installed, an error that no script catches
-// fails the run.
-// A script a termination signal stopped ends the run as the signal does,
-// in order.
+// fails the run, unless a termination signal stopped the script: the run
+// then ends in order, as the signal ends it.
 void OnError ( lua_State* L ) {
 
 	VEXOLuaRuntime* runtime = VEXOLuaRuntime::OwnerOf ( L );

@@ -303,8 +303,9 @@ void VEXOTextBox::Draw ( VEXODrawContext& context, int subPrimID ) {
 
 	// The font shader colours every fragment and takes its alpha from the
 	// texel, so under a blend that keeps the frame where alpha is 0, and
-	// without depth writes, the blank rows of a glyph's cell draw nothing.
-	bool inkOnly = !this->mShader && this->mBlendMode.KeepsFrameWhereTransparent () && ( !this->mDepthTest || !this->mDepthMask );
+	// without depth writes, the blank rows of a glyph's cell draw nothing;
+	// a UV transform would read other texels there.
+	bool inkOnly = !this->mShader && this->mBlendMode.KeepsFrameWhereTransparent () && ( !this->mDepthTest || !this->mDepthMask ) && !device.IsCpuUVTransform ();
 	this->DrawSprites ( this->mReveal, inkOnly );
 }
 

@@ -136,8 +136,11 @@ TEST_F ( VEXOTextBoxRenderTest, QueuedBoxGoesWithTheContext ) {
 // Under a blend that keeps the frame where alpha is 0 a box draws only its
 // glyphs' ink; under any other, their whole cells, whose blank texels then
 // show. Either way the frame is the one the whole cells give, which the box
-// draws with a shader of its own: here the font shader itself. Turned and
-// scaled, so that filtering reaches past the inked texels.
+// draws with a shader of its own: here the font shader itself. As placed
+// (texel on pixel, where the quads keep no blank texel around the ink), a
+// quarter turn of that, half a pixel off, and turned and scaled, where
+// filtering reaches past the inked texels; and through a UV transform,
+// which reads texels beyond the ink.
 TEST_F ( VEXOTextBoxRenderTest, BoxDrawsWhatItsWholeGlyphCellsDraw ) {
 
 	const char* blends [] = {
@@ -150,22 +153,33 @@ TEST_F ( VEXOTextBoxRenderTest, BoxDrawsWhatItsWholeGlyphCellsDraw ) {
 		"nil",
 		"VEXOShaderMgr.getShader ( VEXOShaderMgr.FONT_SHADER )",
 	};
-	for ( const char* blend : blends ) {
-		SCOPED_TRACE ( blend );
-		VEXOImage frames [ 2 ];
-		for ( uint32_t i = 0; i < 2; ++i ) {
-			this->ExpectLua (( std::string ( "box:setBlendMode ( " ) + blend + " )\n"
-				"box:setShader ( " + shaders [ i ] + " )\n"
-				"box:setRot ( 0, 0, 17 ) box:setScl ( 1.37, 1.37 ) box:setLoc ( -3.3, 4.6 )\n" ).c_str ());
-			this->RenderFrame ();
-			this->ReadFrame ( frames [ i ]);
-		}
-		uint32_t apart = 0;
-		for ( uint32_t y = 0; y < frames [ 0 ].GetHeight (); ++y ) {
-			for ( uint32_t x = 0; x < frames [ 0 ].GetWidth (); ++x ) {
-				apart += IsNear ( frames [ 0 ].GetColor ( x, y ), frames [ 1 ].GetColor ( x, y )) ? 0 : 1;
+	const char* placements [] = {
+		"box:setRot ( 0, 0, 0 ) box:setScl ( 1, 1 ) box:setLoc ( 0, 2 )",
+		"box:setRot ( 0, 0, 90 ) box:setScl ( 1, 1 ) box:setLoc ( 1, 0 )",
+		"box:setRot ( 0, 0, 0 ) box:setScl ( 1, 1 ) box:setLoc ( 0.5, 2.25 )",
+		"box:setRot ( 0, 0, 17 ) box:setScl ( 1.37, 1.37 ) box:setLoc ( -3.3, 4.6 )",
+		"box:setRot ( 0, 0, 0 ) box:setScl ( 1, 1 ) box:setLoc ( 0, 2 ) box:setUVTransform ( uvShift )",
+	};
+	this->ExpectLua ( "uvShift = VEXOTransform.new () uvShift:setScl ( 0.7, 0.7 )\n" );
+	for ( const char* placement : placements ) {
+		for ( const char* blend : blends ) {
+			SCOPED_TRACE ( std::string ( placement ) + ", " + blend );
+			VEXOImage frames [ 2 ];
+			for ( uint32_t i = 0; i < 2; ++i ) {
+				this->ExpectLua (( std::string ( "box:setBlendMode ( " ) + blend + " )\n"
+					"box:setShader ( " + shaders [ i ] + " ) box:setUVTransform ( nil )\n" + placement + "\n" ).c_str ());
+				this->RenderFrame ();
+				this->ReadFrame ( frames [ i ]);
 			}
+			uint32_t apart = 0, lit = 0;
+			for ( uint32_t y = 0; y < frames [ 0 ].GetHeight (); ++y ) {
+				for ( uint32_t x = 0; x < frames [ 0 ].GetWidth (); ++x ) {
+					apart += IsNear ( frames [ 0 ].GetColor ( x, y ), frames [ 1 ].GetColor ( x, y )) ? 0 : 1;
+					lit += ( frames [ 1 ].GetColor ( x, y ) & 0xFFFF ) ? 1 : 0;
+				}
+			}
+			EXPECT_EQ ( apart, 0u );
+			EXPECT_GT ( lit, 0u ) << "some text is in the frame";
 		}
-		EXPECT_EQ ( apart, 0u );
 	}
 }

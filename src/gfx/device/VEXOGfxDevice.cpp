@@ -449,6 +449,30 @@ bool VEXOGfxDevice::SetTexture ( uint32_t unit, VEXOGfxResource* texture ) {
 }
 
 //----------------------------------------------------------------//
+// Clip space to the viewport's pixels as GL sets them (the box SetViewport
+// gives it); the batch's wider viewport lands clip positions on the same ones.
+VEXOPixelMap VEXOGfxDevice::GetPixelMap () const {
+
+	VEXOPixelMap map;
+	const float* m = this->mCpuVertexTransformMtx->m;
+	if ( !this->mFrameBuffer || ( m [ 3 ] != 0.0f ) || ( m [ 7 ] != 0.0f ) || ( m [ 15 ] != 1.0f )) return map;
+
+	int x, y;
+	uint32_t width, height;
+	ToPixelBox ( this->mFrameBuffer->WindowRectToDevice ( this->mViewRect ), x, y, width, height );
+	float halfWidth = ( float )width * 0.5f;
+	float halfHeight = ( float )height * 0.5f;
+	map.mPlain = true;
+	map.mXX = m [ 0 ] * halfWidth;
+	map.mYX = m [ 4 ] * halfWidth;
+	map.mX0 = ( float )x + ( m [ 12 ] + 1.0f ) * halfWidth;
+	map.mXY = m [ 1 ] * halfHeight;
+	map.mYY = m [ 5 ] * halfHeight;
+	map.mY0 = ( float )y + ( m [ 13 ] + 1.0f ) * halfHeight;
+	return map;
+}
+
+//----------------------------------------------------------------//
 // A NaN or huge rectangle saturates: GL takes its sizes as ints, so a width
 // past the largest int would read as negative.
 void VEXOGfxDevice::ToPixelBox ( const TQMetaRect < float >& rect, int& x, int& y, uint32_t& width, uint32_t& height ) {

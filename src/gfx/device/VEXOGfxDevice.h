@@ -17,6 +17,7 @@
 #include "gfx/device/VEXOGfxDeleteQueue.h"
 #include "gfx/device/VEXOGfxPen.h"
 #include "gfx/device/VEXOGfxTransformChain.h"
+#include "gfx/device/VEXOPixelMap.h"
 #include "gfx/device/VEXOVertexBatch.h"
 #include "gfx/device/VEXOVertexFormatMgr.h"
 
@@ -34,6 +35,7 @@ class VEXOShader;
 class VEXOGfxDevice : public VEXOGlobalEventSource, public VEXOGfxTransformChain, public VEXOGfxPen {
 	VEXO_LUA_CLASS
 public:
+
 
 	enum {
 		EVENT_RESIZE,
@@ -64,6 +66,9 @@ public:
 	uint32_t		GetMaxTextureSize		() const { return this->mMaxTextureSize; }
 	uint32_t		GetMaxTextureUnits		() const { return this->mTextureUnits.Size (); }
 	uint32_t		GetMaxViewportSize		() const { return this->mMaxViewportSize; }
+	// Where the quads written now land: under the CPU's vertex transform,
+	// in the viewport's pixels.
+	VEXOPixelMap	GetPixelMap				() const;
 	// The render pass counter resources age by.
 	uint32_t		GetRenderCounter		() const { return this->mRenderCounter; }
 	const TQMetaRect < float >& GetScissorRect () const { return this->mScissorRect; }

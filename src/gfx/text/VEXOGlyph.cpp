@@ -4,6 +4,7 @@
 #include "core/VEXOGlobals.h"
 #include "core/VEXOLuaState.h"
 #include "gfx/device/VEXOGfxDevice.h"
+#include "gfx/device/VEXOPixelMap.h"
 #include "gfx/device/VEXOTextureBase.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ void VEXOGlyph::AppendKerning ( const VEXOKernVec* entries, uint32_t count ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOGlyph::Draw ( VEXOTextureBase& texture, float x, float y, float scale, bool inkOnly ) const {
+void VEXOGlyph::Draw ( VEXOTextureBase& texture, float x, float y, float scale, const VEXOPixelMap* inkOnly ) const {
 
 	bool cut = inkOnly && this->mHasInk;
 	if ( cut && ( this->mInk.mXMin >= this->mInk.mXMax )) return;
@@ -37,15 +38,29 @@ void VEXOGlyph::Draw ( VEXOTextureBase& texture, float x, float y, float scale, 
 	float textureHeight = ( float )texture.GetHeight ();
 	if ( !textureWidth || !textureHeight ) return;
 
-	// Offsets from the image's corner, so that the whole image gives the
-	// same bits as it always did.
-	float xMin = cut ? this->mInk.mXMin : 0.0f;
-	float yMin = cut ? this->mInk.mYMin : 0.0f;
-	float xMax = cut ? this->mInk.mXMax : this->mWidth;
-	float yMax = cut ? this->mInk.mYMax : this->mHeight;
-
 	float imageLeft = x + scale * this->mBearingX;
 	float imageTop = y - scale * this->mBearingY;
+
+	// Offsets from the image's corner, so that the whole image gives the
+	// same bits as it always did. A pixel centre within a texel of the ink
+	// reads some of it through linear filtering, so the cut keeps a blank
+	// texel around the ink, unless every pixel centre is a texel's centre.
+	float xMin = 0.0f;
+	float yMin = 0.0f;
+	float xMax = this->mWidth;
+	float yMax = this->mHeight;
+	if ( cut ) {
+		xMin = this->mInk.mXMin;
+		yMin = this->mInk.mYMin;
+		xMax = this->mInk.mXMax;
+		yMax = this->mInk.mYMax;
+		if ( !inkOnly->LandsTexelOnPixel ( imageLeft, imageTop, scale )) {
+			xMin = std::max ( 0.0f, xMin - 1.0f );
+			yMin = std::max ( 0.0f, yMin - 1.0f );
+			xMax = std::min ( this->mWidth, xMax + 1.0f );
+			yMax = std::min ( this->mHeight, yMax + 1.0f );
+		}
+	}
 	float left = imageLeft + scale * xMin;
 	float top = imageTop + scale * yMin;
 	float right = imageLeft + scale * xMax;
@@ -146,22 +161,16 @@ void VEXOGlyph::SerializeOut ( VEXOLuaState& state ) const {
 }
 
 //----------------------------------------------------------------//
-// A draw samples the image at pixel centres; under linear filtering one
-// that lies a texel or more from every inked texel reads only blank ones.
 void VEXOGlyph::SetInk ( uint32_t xMin, uint32_t yMin, uint32_t xMax, uint32_t yMax ) {
 
 	this->mHasInk = true;
-	if (( xMin >= xMax ) || ( yMin >= yMax )) {
-		this->mInk.Init ( 0.0f, 0.0f, 0.0f, 0.0f );
-		return;
-	}
 	float width = std::max ( this->mWidth, 0.0f );
 	float height = std::max ( this->mHeight, 0.0f );
 	this->mInk.Init (
-		std::max ( 0.0f, ( float )xMin - 1.0f ),
-		std::max ( 0.0f, ( float )yMin - 1.0f ),
-		std::min ( width, ( float )xMax + 1.0f ),
-		std::min ( height, ( float )yMax + 1.0f )
+		std::min (( float )xMin, width ),
+		std::min (( float )yMin, height ),
+		std::min (( float )xMax, width ),
+		std::min (( float )yMax, height )
 	);
 	if (( this->mInk.mXMin >= this->mInk.mXMax ) || ( this->mInk.mYMin >= this->mInk.mYMax )) {
 		this->mInk.Init ( 0.0f, 0.0f, 0.0f, 0.0f );

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class VEXOLuaState;
+class VEXOPixelMap;
 class VEXOTextureBase;
 
 //================================================================//
@@ -37,10 +38,9 @@ public:
 	float			mBearingY = 0.0f;	// baseline up to the image's top edge
 	uint32_t		mSrcX = 0;
 	uint32_t		mSrcY = 0;
-	// The part of the image a blended draw needs, from the image's top left:
-	// its inked texels and one blank texel around them, inside the image.
-	// Only a reader that rendered the glyph knows it; until then, and after
-	// anything else sets the glyph's pixels, the whole image.
+	// The image's inked texels, from its top left. Only a reader that
+	// rendered the glyph knows them; until then, and after anything else
+	// sets the glyph's pixels, the whole image is drawn.
 	bool			mHasInk = false;
 	TQMetaRect < float > mInk { 0.0f, 0.0f, 0.0f, 0.0f };
 	TQLeanArray < VEXOKernVec > mKernTable;
@@ -49,17 +49,17 @@ public:
 	//----------------------------------------------------------------//
 	// One quad of the glyph's image with its pen at (x, y), y growing
 	// downward; the caller has set the device's vertex preset and primitive.
-	// With inkOnly (for a blend and shader under which a texel of alpha 0
-	// leaves the frame as it was) the quad covers only the ink's part of the
-	// image, the same pixels for far fewer fragments; nothing for a glyph
-	// known to have no ink.
-	void			Draw				( VEXOTextureBase& texture, float x, float y, float scale, bool inkOnly ) const;
+	// Given inkOnly, the device's pixel map now (for a blend and shader
+	// under which a texel of alpha 0 leaves the frame as it was), the quad
+	// covers only the ink's part of the image, the same pixels for far
+	// fewer fragments; nothing for a glyph known to have no ink.
+	void			Draw				( VEXOTextureBase& texture, float x, float y, float scale, const VEXOPixelMap* inkOnly ) const;
 	// A zero entry named NONE when the table has none for the code point.
 	VEXOKernVec		GetKerning			( uint32_t name ) const;
 	// Appends the entries in one allocation.
 	void			AppendKerning		( const VEXOKernVec* entries, uint32_t count );
 	// The texels [xMin, xMax) by [yMin, yMax) of the image hold its ink; an
-	// empty range, none. Linear filtering reaches a texel around them.
+	// empty range, none.
 	void			SetInk				( uint32_t xMin, uint32_t yMin, uint32_t xMax, uint32_t yMax );
 	void			SetKerning			( const VEXOKernVec* entries, uint32_t count );
 	void			SetSourceLoc		( uint32_t srcX, uint32_t srcY );

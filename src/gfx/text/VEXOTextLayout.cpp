@@ -83,6 +83,8 @@ void VEXOTextLayout::DrawSprites ( uint32_t reveal, bool inkOnly ) const {
 	device->SetVertexPreset ( VEXOVertexFormatMgr::XYZWUVC );
 	device->SetPrimType ( TQGL_TRIANGLES );
 
+	// The layout's glyphs share one transform.
+	const VEXOPixelMap pixels = inkOnly ? device->GetPixelMap () : VEXOPixelMap ();
 	const TQColorVec base = device->GetPenColor ();
 	uint32_t previous = 0;
 	bool colorSet = false;
@@ -103,7 +105,7 @@ void VEXOTextLayout::DrawSprites ( uint32_t reveal, bool inkOnly ) const {
 			previous = color;
 			colorSet = true;
 		}
-		sprite.mGlyph->Draw ( *sprite.mTexture, sprite.mX, sprite.mY, sprite.mScale, inkOnly );
+		sprite.mGlyph->Draw ( *sprite.mTexture, sprite.mX, sprite.mY, sprite.mScale, inkOnly ? &pixels : nullptr );
 	}
 }
 

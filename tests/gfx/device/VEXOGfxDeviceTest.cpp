@@ -176,6 +176,48 @@ TEST_F ( VEXOGfxDeviceTest, PixelBoxesOfNaNAndHugeRectsSaturate ) {
 }
 
 //----------------------------------------------------------------//
+// Whether an image's texels land one on one pixel, through the vertex
+// transform and the viewport (model x to pixel x + 10, model y to pixel
+// y + 20 in a 100 by 100 viewport, then each case's own transform).
+TEST_F ( VEXOGfxDeviceTest, PixelMapTellsWhereTexelsLandOnPixels ) {
+
+	const float NAN_VALUE = std::numeric_limits < float >::quiet_NaN ();
+	const float INF = std::numeric_limits < float >::infinity ();
+	struct Case { const char* mName; float mXX, mXY, mYX, mYY, mW; float mX, mY, mScale; bool mLands; } cases [] = {
+		{ "straight on a corner",		1, 0, 0, 1, 0,			3, 4, 1,		true },
+		{ "flipped",					-1, 0, 0, -1, 0,		3, 4, 1,		true },
+		{ "a quarter turn",				0, 1, -1, 0, 0,			3, 4, 1,		true },
+		{ "half a pixel off",			1, 0, 0, 1, 0,			3.5f, 4, 1,		false },
+		{ "within a float's error",		1, 0, 0, 1, 0,			3.0001f, 4, 1,	true },
+		{ "two pixels a texel",			2, 0, 0, 2, 0,			3, 4, 1,		false },
+		{ "two texels a unit",			2, 0, 0, 2, 0,			3, 4, 0.5f,		true },
+		{ "turned a little",			0.99f, 0.14f, -0.14f, 0.99f, 0,	3, 4, 1,	false },
+		{ "a perspective",				1, 0, 0, 1, 0.01f,		3, 4, 1,		false },
+		{ "a NaN corner",				1, 0, 0, 1, 0,			NAN_VALUE, 4, 1,	false },
+		{ "an infinite corner",			1, 0, 0, 1, 0,			INF, 4, 1,		false },
+		{ "a NaN scale",				1, 0, 0, 1, 0,			3, 4, NAN_VALUE,	false },
+	};
+	TQMetaRect < float > rect;
+	rect.Init ( 0.0f, 0.0f, 100.0f, 100.0f );
+	this->mDevice->SetViewport ( rect );
+	for ( const Case& test : cases ) {
+		SCOPED_TRACE ( test.mName );
+		TQMetaMatrix4x4 < float > mtx;
+		mtx.Ident ();
+		mtx.m [ 0 ] = test.mXX / 50.0f;
+		mtx.m [ 1 ] = test.mXY / 50.0f;
+		mtx.m [ 4 ] = test.mYX / 50.0f;
+		mtx.m [ 5 ] = test.mYY / 50.0f;
+		mtx.m [ 3 ] = test.mW;
+		mtx.m [ 12 ] = 10.0f / 50.0f - 1.0f;
+		mtx.m [ 13 ] = 20.0f / 50.0f - 1.0f;
+		this->mDevice->SetVertexTransform ( VEXOGfxDevice::VTX_WORLD_TRANSFORM, mtx );
+		this->mDevice->SetVertexTransformSpaces ( VEXOGfxDevice::VTX_STAGE_MODEL, VEXOGfxDevice::VTX_STAGE_PROJ );
+		EXPECT_EQ ( this->mDevice->GetPixelMap ().LandsTexelOnPixel ( test.mX, test.mY, test.mScale ), test.mLands );
+	}
+}
+
+//----------------------------------------------------------------//
 TEST_F ( VEXOGfxDeviceTest, FrameBufferBindsItsGLNameAndSize ) {
 
 	VEXOFrameBuffer* other = new VEXOFrameBuffer ();

@@ -151,9 +151,8 @@ TEST_F ( FreeTypeReaderTest, SystemFontKernsAndRenders ) {
 
 //----------------------------------------------------------------//
 // A glyph rendered into a dynamic cache knows which part of its image holds
-// ink: the inked texels and one blank texel around them inside the image
-// (the glyph's width by the line height), so that linear filtering there
-// reads blank texels only. A glyph without an outline's pixels has none.
+// ink: its inked texels, inside the image (the glyph's width by the line
+// height). A glyph without an outline's pixels has none.
 TEST_F ( FreeTypeReaderTest, RenderedGlyphKnowsWhereItsInkLies ) {
 
 	if ( !this->OpenSystemFont ( "DejaVuSansMono.ttf", 16.0f )) GTEST_SKIP () << "DejaVuSansMono.ttf is not installed";
@@ -188,10 +187,10 @@ TEST_F ( FreeTypeReaderTest, RenderedGlyphKnowsWhereItsInkLies ) {
 			EXPECT_FALSE ( glyph.mInk.mXMin < glyph.mInk.mXMax ) << "no ink";
 			continue;
 		}
-		EXPECT_EQ ( glyph.mInk.mXMin, ( float )std::max ( 0, xMin - 1 ));
-		EXPECT_EQ ( glyph.mInk.mYMin, ( float )std::max ( 0, yMin - 1 ));
-		EXPECT_EQ ( glyph.mInk.mXMax, ( float )std::min (( int )width, xMax + 1 ));
-		EXPECT_EQ ( glyph.mInk.mYMax, ( float )std::min (( int )height, yMax + 1 ));
+		EXPECT_EQ ( glyph.mInk.mXMin, ( float )xMin );
+		EXPECT_EQ ( glyph.mInk.mYMin, ( float )yMin );
+		EXPECT_EQ ( glyph.mInk.mXMax, ( float )xMax );
+		EXPECT_EQ ( glyph.mInk.mYMax, ( float )yMax );
 	}
 }
 

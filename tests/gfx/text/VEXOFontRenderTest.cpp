@@ -52,7 +52,8 @@ TEST_F ( VEXOFontRenderTest, CachedGlyphIsDrawnWithItsPageTexture ) {
 	this->mDevice->SetVertexPreset ( VEXOVertexFormatMgr::XYZWUVC );
 	this->mDevice->SetPrimType ( TQGL_TRIANGLES );
 	// Cut to its ink, as the blend draws nothing where alpha is 0.
-	glyph.Draw ( *texture, -1.0f, 0.0f, 2.0f / SIZE, true );
+	const VEXOPixelMap pixels = this->mDevice->GetPixelMap ();
+	glyph.Draw ( *texture, -1.0f, 0.0f, 2.0f / SIZE, &pixels );
 	this->mDevice->Flush ();
 	EXPECT_EQ ( texture->GetWidth (), 1024u ) << "the page was uploaded";
 

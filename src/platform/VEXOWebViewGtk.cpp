@@ -45,6 +45,20 @@ std::string URLOf ( WebKitURIRequest* request ) {
 }
 
 //----------------------------------------------------------------//
+// The scheme, in lower case, of an address that names no port (data:,
+// about:); empty for a web address, or text with no scheme.
+std::string PortlessScheme ( const char* uri ) {
+
+	gchar* scheme = uri ? g_uri_parse_scheme ( uri ) : nullptr;
+	if ( !scheme ) return "";
+	gchar* lower = g_ascii_strdown ( scheme, -1 );
+	std::string found = lower;
+	g_free ( lower );
+	g_free ( scheme );
+	return ( found == "http" || found == "https" ) ? "" : found;
+}
+
+//----------------------------------------------------------------//
 int ToNavigationType ( WebKitNavigationType type ) {
 
 	switch ( type ) {
@@ -437,10 +451,13 @@ void VEXOWebViewGtk::OnLoadChanged ( void*, int event, void* data ) {
 // failure; any other is WebKit's own refusal of a load it started (a data:
 // URL a page opens in its view), which fails it. WebKit's own error page is
 // not shown.
-int VEXOWebViewGtk::OnLoadFailed ( void*, int, const char*, void* failure, void* data ) {
+int VEXOWebViewGtk::OnLoadFailed ( void*, int, const char* uri, void* failure, void* data ) {
 
 	VEXOWebViewGtk* self = ( VEXOWebViewGtk* )data;
 	GError* error = ( GError* )failure;
+	// A server's redirect to an address with no port at all is one WebKit
+	// reports as a blocked port.
+	std::string portless = g_error_matches ( error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_USE_RESTRICTED_PORT ) ? PortlessScheme ( uri ) : "";
 	if ( !self->mRefusal.empty ()) {
 		self->Fail ( self->mRefusal );
 	}
@@ -451,6 +468,9 @@ int VEXOWebViewGtk::OnLoadFailed ( void*, int, const char*, void* failure, void*
 		else {
 			self->Fail ( "the page did not load: its address is one pages may not reach (WebKit refused it, as it does a data: URL a page opens)" );
 		}
+	}
+	else if ( !portless.empty ()) {
+		self->Fail ( "the page did not load: its address is one pages may not reach (its server redirected it to an address of the " + portless + ": scheme)" );
 	}
 	else if ( error && error->message && error->message [ 0 ]) {
 		self->Fail ( error->message );

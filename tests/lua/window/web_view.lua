@@ -14,7 +14,9 @@ local socket = require "socket"
 
 -- The loopback server: /one and /two are pages, /missing is a 404 page,
 -- /slow never answers, /save is a file to save and /to-save sends a page
--- there; /links opens /two in a new window; /data-links goes to a data: URL.
+-- there; /links opens /two in a new window; /data-links goes to a data: URL;
+-- /to-file, /to-data and /to-about redirect to addresses pages may not
+-- reach, /file-frame holds a frame of /to-file and /file-reads fetches it.
 local server = assert ( socket.bind ( "127.0.0.1", 0 ))
 server:settimeout ( 0 )
 local _, port = server:getsockname ()
@@ -28,6 +30,21 @@ local pages = {
 	[ "/to-save" ] = { "200 OK", "<script>location = '/save'</script>" },
 	[ "/links" ] = { "200 OK", "<a id='blank' target='_blank' href='/two'>two</a>" },
 	[ "/data-links" ] = { "200 OK", "<title>data links</title><a id='data' href='data:text/html,hi'>hi</a>" },
+	[ "/to-file" ] = { "302 Found", "", "Location: file:///etc/passwd\r\nContent-Type: text/html" },
+	[ "/to-data" ] = { "302 Found", "", "Location: data:text/html,hi\r\nContent-Type: text/html" },
+	[ "/to-about" ] = { "302 Found", "", "Location: about:blank\r\nContent-Type: text/html" },
+	[ "/file-frame" ] = { "200 OK", "<title>framed</title><iframe src='/to-file'></iframe>" },
+	[ "/file-reads" ] = { "200 OK", [[<title>reads</title><script>
+		var fetched = fetch ( '/to-file' ).then ( function ( response ) { return response.text () } ).then ( function ( text ) { return 'read ' + text }, function () { return 'refused' } )
+		var requested = new Promise ( function ( resolve ) {
+			var request = new XMLHttpRequest ()
+			request.open ( 'GET', '/to-file' )
+			request.onload = function () { resolve ( 'read ' + request.responseText ) }
+			request.onerror = function () { resolve ( 'refused' ) }
+			request.send ()
+		} )
+		Promise.all ([ fetched, requested ]).then ( function ( answers ) { document.title = answers.join ( ', ' ) } )
+	</script>]] },
 }
 
 local function serve ()
@@ -348,6 +365,37 @@ frames.run ( check, "web_view", {
 			check.equal ( table.concat ( events, ", ", before + 1 ), case [ 2 ] .. ", start, fail", case [ 1 ])
 			check.contains ( events.error, "its address is one pages may not reach", case [ 1 ])
 			check.equal ( webView:runJavaScript ( "document.title" ), "data links", case [ 1 ])
+			webView:closeWebView ()
+		end
+	end },
+
+	{ "a server's redirect to an address pages may not reach gives the page nothing of it, and the view loads again", function ()
+		local cases = {
+			-- what is loaded, how its load ends (nil: either way), what its failure says
+			{ "/to-data", "fail", "its address is one pages may not reach (its server redirected it to an address of the data: scheme)" },
+			{ "/to-about", "fail", "its address is one pages may not reach (its server redirected it to an address of the about: scheme)" },
+			-- WebKit ends the web process of a page that meets a redirect
+			-- to a file: address before the view hears of it, so that the
+			-- page with the frame fails too.
+			{ "/to-file", "fail" },
+			{ "/file-frame", nil },
+			-- A fetch or an XHR is refused in the page, which goes on.
+			{ "/file-reads", "finish" },
+		}
+		for _, case in ipairs ( cases ) do
+			local events = {}
+			local webView = makeView ( events )
+			load ( webView, events, base .. case [ 1 ])
+			if case [ 2 ] then check.equal ( last ( events ), case [ 2 ], case [ 1 ] .. " ends" ) end
+			if case [ 3 ] then check.contains ( events.error, case [ 3 ], case [ 1 ]) end
+			check.isTrue ( not ( webView:getCurrentRequest () or "" ):find ( "^file:" ), case [ 1 ] .. " shows no file" )
+			if case [ 1 ] == "/file-reads" then
+				waitFor ( function () return webView:runJavaScript ( "document.title" ) ~= "reads" end, "the page's reads" )
+				check.equal ( webView:runJavaScript ( "document.title" ), "refused, refused" )
+			end
+			load ( webView, events, base .. "/one" )
+			check.equal ( last ( events ), "finish", "the load after " .. case [ 1 ])
+			check.equal ( webView:runJavaScript ( "document.title" ), "one", "the load after " .. case [ 1 ])
 			webView:closeWebView ()
 		end
 	end },

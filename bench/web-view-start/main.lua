@@ -14,7 +14,7 @@ VEXOCoroutine.new ():run ( function ()
 	webView:setListener ( VEXOWebViewIOS.WEB_VIEW_DID_FINISH_LOAD, function () loaded = loaded or socket.gettime () end )
 	webView:initWebView ( 0, 0, 320, 400, false )
 	local made = socket.gettime ()
-	webView:loadHTML ( "<p>a page</p>", "" )
+	webView:loadHTML ( "<p>a page</p>" )
 	local asked = socket.gettime ()
 	local longest, last = 0, before
 	while not loaded or socket.gettime () < loaded + 1 do

@@ -173,6 +173,19 @@ void RemoveSandboxNotes () {
 }
 
 //----------------------------------------------------------------//
+// X only: the windows are placed by position over the game's, which other
+// window systems do not allow.
+bool OpenDisplay () {
+
+	static int opened = -1;
+	if ( opened < 0 ) {
+		gdk_set_allowed_backends ( "x11" );
+		opened = gdk_init_check ( nullptr, nullptr ) ? 1 : 0;
+	}
+	return opened == 1;
+}
+
+//----------------------------------------------------------------//
 gboolean OnTimeLimit ( gpointer timedOut ) {
 
 	*( bool* )timedOut = true;
@@ -643,33 +656,34 @@ void VEXOWebViewGtk::SetSettings ( const Settings& settings ) {
 }
 
 //----------------------------------------------------------------//
-// X only: the windows are placed by position over the game's, which other
-// window systems do not allow.
 bool VEXOWebViewGtk::Start () {
 
 	static int started = -1;
 	if ( started < 0 ) {
-		gdk_set_allowed_backends ( "x11" );
-		started = gtk_init_check ( nullptr, nullptr ) ? 1 : 0;
+		started = OpenDisplay () && gtk_init_check ( nullptr, nullptr ) ? 1 : 0;
 		atexit ( RemoveSandboxNotes );
 	}
 	return started == 1;
 }
 
 //----------------------------------------------------------------//
+// Each step is one of the start's costly parts: GDK's connection to the
+// display (with its GL probe), GTK on it (its modules, the accessibility
+// bridge), GTK's settings, which parse the theme's style sheets (else parsed
+// inside the context's making, for the window WebKit probes GL with), and
+// the context.
 VEXOWebViewGtk::StartState VEXOWebViewGtk::StartInSteps ( const Config& config ) {
 
-	static bool gtkStarted = false;
-	if ( !gtkStarted ) {
-		if ( !Start ()) return CANNOT_START;
-		gtkStarted = true;
-		return STARTING;
+	static int done = 0;
+	switch ( done ) {
+		case 0:		if ( !OpenDisplay ()) return CANNOT_START; break;
+		case 1:		if ( !Start ()) return CANNOT_START; break;
+		case 2:		gtk_settings_get_default (); break;
+		case 3:		MakeContext ( config ); break;
+		default:	return STARTED;
 	}
-	if ( !sContext ) {
-		MakeContext ( config );
-		return STARTING;
-	}
-	return STARTED;
+	done++;
+	return STARTING;
 }
 
 //----------------------------------------------------------------//

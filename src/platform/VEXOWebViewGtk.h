@@ -63,8 +63,9 @@ public:
 	static void		Pump				();
 	// GTK on the X display, once for the process; false without a display.
 	static bool		Start				();
-	// GTK, then the views' context for the config's folders, one a call, so
-	// that no frame holds both; STARTED once both are there.
+	// The display, GTK, its theme, then the views' context for the config's
+	// folders, one a call, so that no frame holds two of them; STARTED once
+	// all are there.
 	static StartState	StartInSteps	( const Config& config );
 
 	bool			CanGoBack			() const override;

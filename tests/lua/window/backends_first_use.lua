@@ -1,8 +1,8 @@
 -- The movie and web-view modules opened on first use in a window (run
 -- under Xvfb): before either is used none of their libraries is mapped; a
 -- movie then shows the test pattern's bars over the game's window, a web
--- view made after it in the same run loads a page and answers a script,
--- and a second movie plays beside the view.
+-- view made after it in the same run loads a page, shows it on the screen
+-- and answers a script, and a second movie plays beside the view.
 local check = dofile ( "../lib/check.lua" )
 local frames = dofile ( "../lib/frames.lua" )
 local MOVIES = assert ( os.getenv ( "VEXO_TEST_MOVIES" ), "VEXO_TEST_MOVIES names no folder" )
@@ -14,27 +14,44 @@ local function mapped ( piece )
 	return false
 end
 
--- Which of the bars' colours (75% yellow, cyan and magenta, as y, c and m)
--- the screen shows, read from a shot of the whole screen.
-local function barsOnScreen ()
+-- Calls visit with the red, green and blue of every fourth pixel of every
+-- fourth row of a shot of the whole screen.
+local function eachPixelOnScreen ( visit )
 	local shot = os.tmpname () .. ".png"
 	check.equal ( os.execute ( "gst-launch-1.0 -q ximagesrc num-buffers=1 ! videoconvert ! pngenc ! filesink location=" .. shot ), 0, "the screen shot" )
 	local image = VEXOImage.new ()
 	image:load ( shot )
 	os.remove ( shot )
 	local width, height = image:getSize ()
-	local seen = {}
 	for y = 0, height - 1, 4 do
 		for x = 0, width - 1, 4 do
-			local r, g, b = image:getRGBA ( x, y )
-			local function high ( value ) return value > 0.6 end
-			local function low ( value ) return value < 0.25 end
-			if high ( r ) and high ( g ) and low ( b ) then seen.y = "y" end
-			if low ( r ) and high ( g ) and high ( b ) then seen.c = "c" end
-			if high ( r ) and low ( g ) and high ( b ) then seen.m = "m" end
+			visit ( image:getRGBA ( x, y ))
 		end
 	end
+end
+
+local function high ( value ) return value > 0.6 end
+local function low ( value ) return value < 0.25 end
+
+-- Which of the bars' colours (75% yellow, cyan and magenta, as y, c and m)
+-- the screen shows.
+local function barsOnScreen ()
+	local seen = {}
+	eachPixelOnScreen ( function ( r, g, b )
+		if high ( r ) and high ( g ) and low ( b ) then seen.y = "y" end
+		if low ( r ) and high ( g ) and high ( b ) then seen.c = "c" end
+		if high ( r ) and low ( g ) and high ( b ) then seen.m = "m" end
+	end )
 	return ( seen.y or "" ) .. ( seen.c or "" ) .. ( seen.m or "" )
+end
+
+-- Whether the screen shows the page's orange, which no bar has.
+local function pageOnScreen ()
+	local seen = false
+	eachPixelOnScreen ( function ( r, g, b )
+		seen = seen or ( r > 0.9 and g > 0.35 and g < 0.65 and b < 0.15 )
+	end )
+	return seen
 end
 
 -- Plays the movie, which starts once prepared, and looks at the screen
@@ -67,13 +84,14 @@ frames.run ( check, "backends_first_use", {
 		check.equal ( mapped ( "libwebkit" ), false, "WebKit" )
 	end },
 
-	{ "a web view made after it loads a page and answers", function ()
+	{ "a web view made after it loads a page, shows it and answers", function ()
 		webView = VEXOWebViewIOS.new ()
 		local finished = false
 		webView:setListener ( VEXOWebViewIOS.WEB_VIEW_DID_FINISH_LOAD, function () finished = true end )
 		webView:initWebView ( 0, 0, 160, 120, false )
-		webView:loadHTML ( "<title>first use</title><p>a page</p>", nil )
+		webView:loadHTML ( "<title>first use</title><body style='background: #ff8000'><p>a page</p></body>", nil )
 		frames.waitFor ( function () return finished end, "the page" )
+		frames.waitFor ( pageOnScreen, "the page on the screen" )
 		check.equal ( webView:runJavaScript ( "document.title" ), "first use" )
 		check.equal ( webView:runJavaScript ( "1+1" ), "2" )
 		check.isTrue ( mapped ( "vexo-webview-gtk.so" ), "the web-view module" )

@@ -155,6 +155,17 @@ local log = os.tmpname ()
 
 frames.run ( check, "web_view", {
 
+	-- First, so that this view is the run's first and starts over frames.
+	{ "a script asked as the first view starts ends the start in the call and is answered, the load asked before it kept", function ()
+		local events = {}
+		local webView = makeView ( events )
+		webView:loadHTML ( "<title>early</title>", base .. "/" )
+		check.equal ( webView:runJavaScript ( "1+1" ), "2" )
+		waitFor ( function () return last ( events ) == "finish" end, "the early page" )
+		check.equal ( webView:runJavaScript ( "document.title" ), "early" )
+		webView:closeWebView ()
+	end },
+
 	{ "a file page is asked for, starts and finishes, in that order", function ()
 		local path = os.tmpname () .. ".html"
 		local file = assert ( io.open ( path, "w" ))

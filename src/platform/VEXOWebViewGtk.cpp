@@ -258,6 +258,12 @@ VEXOWebView::ScriptResult VEXOWebViewGtk::EvaluateJavaScript ( const std::string
 	ScriptResult refused;
 	refused.mOutcome = ScriptResult::REFUSED;
 	if ( sEvaluating ) return refused;
+	if ( this->mPageEnded ) {
+		ScriptResult pageless;
+		pageless.mOutcome = ScriptResult::THREW;
+		pageless.mError = "the view has no page: its web process ended, and the next load starts another";
+		return pageless;
+	}
 	sEvaluating = true;
 
 	std::shared_ptr < Evaluation > evaluation = std::make_shared < Evaluation >();
@@ -442,6 +448,7 @@ void VEXOWebViewGtk::OnLoadChanged ( void*, int event, void* data ) {
 		// it must not let a later navigation to the same address through.
 		self->mApprovedURL.clear ();
 		self->mLoading = true;
+		self->mPageEnded = false;
 		self->mRefusal.clear ();
 		self->mRefusedNavigation = false;
 		self->mStartedURL = url;
@@ -539,6 +546,7 @@ void VEXOWebViewGtk::OnSizeAllocate ( GtkWidget*, void* allocation, void* data )
 void VEXOWebViewGtk::OnWebProcessTerminated ( void*, int reason, void* data ) {
 
 	VEXOWebViewGtk* self = ( VEXOWebViewGtk* )data;
+	self->mPageEnded = true;
 	switch ( reason ) {
 		case WEBKIT_WEB_PROCESS_CRASHED:				self->Fail ( "the page's web process crashed" ); break;
 		case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:	self->Fail ( "the page used more memory than a web view allows" ); break;

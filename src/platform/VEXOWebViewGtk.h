@@ -135,6 +135,9 @@ private:
 	Placed			mToolBarWindow;
 	GCancellable*	mCancellable = nullptr;	// cancels the scripts under way when the view goes
 	bool			mLoading = false;		// a load started and has neither finished nor failed
+	// The page's web process ended since the last load started: a script
+	// has no page to run on until the next load starts another.
+	bool			mPageEnded = false;
 	std::string		mStartedURL;			// the address the load under way, or the last one, started from
 	// Why this view refused the response of the load under way (a file to
 	// save, a type it cannot show); WebKit reports it as a policy change.

@@ -400,6 +400,13 @@ frames.run ( check, "web_view", {
 			if case [ 2 ] then check.equal ( last ( events ), case [ 2 ], case [ 1 ] .. " ends" ) end
 			if case [ 3 ] then check.contains ( events.error, case [ 3 ], case [ 1 ]) end
 			check.isTrue ( not ( webView:getCurrentRequest () or "" ):find ( "^file:" ), case [ 1 ] .. " shows no file" )
+			if case [ 1 ] == "/to-file" then
+				-- Its web process gone, the view has no page for a script.
+				VEXOLogMgr.openFile ( log )
+				check.equal ( webView:runJavaScript ( "document.title" ), "", "a script on the ended page" )
+				VEXOLogMgr.closeFile ()
+				check.contains ( check.readFile ( log ), "a web view's script failed: the view has no page: its web process ended" )
+			end
 			if case [ 1 ] == "/file-reads" then
 				waitFor ( function () return webView:runJavaScript ( "document.title" ) ~= "reads" end, "the page's reads" )
 				check.equal ( webView:runJavaScript ( "document.title" ), "refused, refused" )

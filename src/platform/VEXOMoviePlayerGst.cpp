@@ -240,17 +240,23 @@ struct VEXOMoviePlayerGst::Pipeline {
 
 		GstElement* picture = this->MakePictureSink ();
 		g_object_set ( this->mPlaybin, "uri", this->mURI.c_str (), "video-sink", picture ? picture : MakeClockedSink (), nullptr );
+		// The playbin's own flags. Its volume of its own is never asked
+		// for (the player has none), and GStreamer's sink loses the element
+		// it makes for it, one a movie, wherever the sound's sink has no
+		// volume of its own.
+		const guint VIDEO = 1 << 0;
+		const guint TEXT = 1 << 2;
+		const guint SOFT_VOLUME = 1 << 4;
+		guint cleared = SOFT_VOLUME;
 		if ( !this->mWithPicture ) {
 			// Not shown, and not decoded either: a decoder that fails on
-			// the picture would hold the sound back. The playbin's own
-			// flags for its picture and its subtitles.
-			const guint VIDEO = 1 << 0;
-			const guint TEXT = 1 << 2;
-			guint flags = 0;
-			g_object_get ( this->mPlaybin, "flags", &flags, nullptr );
-			g_object_set ( this->mPlaybin, "flags", flags & ~( VIDEO | TEXT ), nullptr );
+			// the picture would hold the sound back.
+			cleared |= VIDEO | TEXT;
 			g_signal_connect ( this->mPlaybin, "deep-element-added", G_CALLBACK ( OnDecodingBinAdded ), nullptr );
 		}
+		guint flags = 0;
+		g_object_get ( this->mPlaybin, "flags", &flags, nullptr );
+		g_object_set ( this->mPlaybin, "flags", flags & ~cleared, nullptr );
 		if ( nullAudio ) {
 			g_object_set ( this->mPlaybin, "audio-sink", MakeClockedSink (), nullptr );
 		}

@@ -13,6 +13,8 @@ pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 # The window's X errors and the windows movies and web views are placed in:
 # SDL2 loads the same libX11 at run time.
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+# The movie's picture window, over the XCB that libX11 is built on.
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 pkg_check_modules(JANSSON REQUIRED IMPORTED_TARGET jansson)
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
 

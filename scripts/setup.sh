@@ -12,7 +12,7 @@ PACKAGES=(
 	libcurl4-openssl-dev libssl-dev libtinyxml-dev libjansson-dev
 	libogg-dev libvorbis-dev libsndfile1-dev libsamplerate0-dev
 	lua-socket-dev lua-sql-sqlite3-dev libsqlite3-dev
-	libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+	libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libxcb1-dev
 	libnotify-dev zenity
 	libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 	gstreamer1.0-plugins-bad

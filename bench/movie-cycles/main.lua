@@ -1,15 +1,18 @@
 -- Movie cycles as a game plays them: CYCLES (from the environment, 50 by
 -- default) times, init a movie, play it for half a second and stop it.
--- Prints the median, 95th percentile and longest time of each call, the
--- longest wait between two frames, and how many cycles had a frame wait
--- over 0.1 s, and the host's resident memory after the fifth cycle and
--- after the last (MiB). The movie is MOVIE from the environment.
+-- Prints the median, 95th percentile and longest time of each call and of
+-- each cycle's longest wait between two frames, how many cycles had a
+-- frame wait over 0.1 s, and the host's resident memory after the fifth
+-- cycle and after the last (MiB), and on a line of its own after every
+-- 25th cycle, to see whether it levels off. The movie is MOVIE from the
+-- environment.
 local socket = require "socket"
 local MOVIE = assert ( os.getenv ( "MOVIE" ), "MOVIE names no movie" )
 local CYCLES = tonumber ( os.getenv ( "CYCLES" ) or "50" )
 
-local calls = { init = {}, play = {}, stop = {}}
-local longest, slowCycles = 0, 0
+-- Each call's times, and each cycle's longest frame wait as "frame".
+local calls = { init = {}, play = {}, stop = {}, frame = {}}
+local slowCycles = 0
 local last = socket.gettime ()
 
 local function call ( name, ... )
@@ -50,6 +53,7 @@ end
 VEXOCoroutine.new ():run ( function ()
 	frames ( 0.5 )
 	local residentEarly
+	local residentByCycle = {}
 	for cycle = 1, CYCLES do
 		call ( "init", MOVIE )
 		local worst = frames ( 0.1 )
@@ -57,10 +61,12 @@ VEXOCoroutine.new ():run ( function ()
 		worst = math.max ( worst, frames ( 0.5 ))
 		call ( "stop" )
 		worst = math.max ( worst, frames ( 0.1 ))
-		longest = math.max ( longest, worst )
+		calls.frame [ cycle ] = worst
 		if worst > 0.1 then slowCycles = slowCycles + 1 end
 		if cycle == 5 then residentEarly = residentMiB () end
+		if cycle % 25 == 0 then residentByCycle [ #residentByCycle + 1 ] = string.format ( "%d:%.1f", cycle, residentMiB ()) end
 	end
-	print ( string.format ( "%s %s %s longest-frame=%.3f slow-cycles=%d cycles=%d rss-early=%.1f rss-last=%.1f", summary ( "init" ), summary ( "play" ), summary ( "stop" ), longest, slowCycles, CYCLES, residentEarly or 0, residentMiB ()))
+	print ( "rss-by-cycle " .. table.concat ( residentByCycle, " " ))
+	print ( string.format ( "%s %s %s %s slow-cycles=%d cycles=%d rss-early=%.1f rss-last=%.1f", summary ( "init" ), summary ( "play" ), summary ( "stop" ), summary ( "frame" ), slowCycles, CYCLES, residentEarly or 0, residentMiB ()))
 	os.exit ( 0 )
 end )

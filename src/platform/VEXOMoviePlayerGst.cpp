@@ -5,12 +5,13 @@
 
 #include <gst/gst.h>
 #include <gst/video/videooverlay.h>
-#include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 #include <climits>
 #include <cstring>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -162,41 +163,42 @@ void OnDecodingBinAdded ( GstBin*, GstBin*, GstElement* element, gpointer ) {
 //================================================================//
 // VEXOMoviePlayerGst::Pipeline
 //================================================================//
+// The picture's window is made on the pipeline thread over an X connection
+// of the pipeline's own, and the main thread only sends it requests (shown,
+// hidden) without waiting for a reply: XCB rather than Xlib, because its
+// errors come back as events nobody waits for instead of going to the
+// process's error handler, so a game window already gone ends nothing.
 struct VEXOMoviePlayerGst::Pipeline {
 
 	// Made on the main thread.
 	std::string		mURI;
 	bool			mWithPicture = true;	// false: the sound alone
-	Display*		mDisplay = nullptr;
-	unsigned long	mPictureWindow = 0;		// 0 without a game window
-	int				mWidth = 0;
-	int				mHeight = 0;
+	unsigned long	mGameWindow = 0;		// 0: no window to show the picture in
 	// Made on the pipeline thread; the main thread reads them once the
 	// pipeline is handed over to it.
+	xcb_connection_t*	mConnection = nullptr;
+	xcb_window_t	mRoot = 0;
+	xcb_window_t	mPictureWindow = 0;		// 0 without a game window
 	GstElement*		mPlaybin = nullptr;
 	GstElement*		mPictureSink = nullptr;		// in the playbin; null without a window
 	int				mBusFD = -1;
 
 	//----------------------------------------------------------------//
 	// The sink lets go of the window when the pipeline stops, so the window
-	// goes after it.
+	// goes after it, with the connection that made it.
 	~Pipeline () {
 
 		GstElement* playbin = this->mPlaybin;
-		Display* display = this->mDisplay;
-		unsigned long window = this->mPictureWindow;
-		if ( !playbin && !display ) return;
+		xcb_connection_t* connection = this->mConnection;
+		if ( !playbin && !connection ) return;
 
-		PipelineThread::Releases ().Run ([ playbin, display, window ]() {
+		PipelineThread::Releases ().Run ([ playbin, connection ]() {
 			if ( playbin ) {
 				gst_element_set_state ( playbin, GST_STATE_NULL );
 				gst_object_unref ( playbin );
 			}
-			if ( window ) {
-				XDestroyWindow ( display, window );
-			}
-			if ( display ) {
-				XCloseDisplay ( display );
+			if ( connection ) {
+				xcb_disconnect ( connection );
 			}
 		});
 	}
@@ -207,9 +209,20 @@ struct VEXOMoviePlayerGst::Pipeline {
 	void Hide () {
 
 		if ( !this->mPictureWindow ) return;
-		XUnmapWindow ( this->mDisplay, this->mPictureWindow );
-		XReparentWindow ( this->mDisplay, this->mPictureWindow, DefaultRootWindow ( this->mDisplay ), 0, 0 );
-		XSync ( this->mDisplay, False );
+		xcb_unmap_window ( this->mConnection, this->mPictureWindow );
+		xcb_reparent_window ( this->mConnection, this->mPictureWindow, this->mRoot, 0, 0 );
+		this->Flush ();
+	}
+
+	//----------------------------------------------------------------//
+	// Main thread: the requests go out, and the errors that came back for
+	// earlier ones (a game window closed first) are dropped.
+	void Flush () {
+
+		xcb_flush ( this->mConnection );
+		while ( xcb_generic_event_t* event = xcb_poll_for_event ( this->mConnection )) {
+			free ( event );
+		}
 	}
 
 	//----------------------------------------------------------------//
@@ -227,17 +240,23 @@ struct VEXOMoviePlayerGst::Pipeline {
 
 		GstElement* picture = this->MakePictureSink ();
 		g_object_set ( this->mPlaybin, "uri", this->mURI.c_str (), "video-sink", picture ? picture : MakeClockedSink (), nullptr );
+		// The playbin's own flags. Its volume of its own is never asked
+		// for (the player has none), and GStreamer's sink loses the element
+		// it makes for it, one a movie, wherever the sound's sink has no
+		// volume of its own.
+		const guint VIDEO = 1 << 0;
+		const guint TEXT = 1 << 2;
+		const guint SOFT_VOLUME = 1 << 4;
+		guint cleared = SOFT_VOLUME;
 		if ( !this->mWithPicture ) {
 			// Not shown, and not decoded either: a decoder that fails on
-			// the picture would hold the sound back. The playbin's own
-			// flags for its picture and its subtitles.
-			const guint VIDEO = 1 << 0;
-			const guint TEXT = 1 << 2;
-			guint flags = 0;
-			g_object_get ( this->mPlaybin, "flags", &flags, nullptr );
-			g_object_set ( this->mPlaybin, "flags", flags & ~( VIDEO | TEXT ), nullptr );
+			// the picture would hold the sound back.
+			cleared |= VIDEO | TEXT;
 			g_signal_connect ( this->mPlaybin, "deep-element-added", G_CALLBACK ( OnDecodingBinAdded ), nullptr );
 		}
+		guint flags = 0;
+		g_object_get ( this->mPlaybin, "flags", &flags, nullptr );
+		g_object_set ( this->mPlaybin, "flags", flags & ~cleared, nullptr );
 		if ( nullAudio ) {
 			g_object_set ( this->mPlaybin, "audio-sink", MakeClockedSink (), nullptr );
 		}
@@ -258,7 +277,9 @@ struct VEXOMoviePlayerGst::Pipeline {
 	// null without a window.
 	GstElement* MakePictureSink () {
 
-		if ( !this->mPictureWindow ) return nullptr;
+		int width = 0;
+		int height = 0;
+		if ( !this->MakeWindow ( width, height )) return nullptr;
 
 		GError* error = nullptr;
 		GstElement* bin = gst_parse_bin_from_description ( "videoconvert ! videoscale add-borders=true ! capsfilter name=fit ! ximagesink name=picture handle-events=false", TRUE, &error );
@@ -266,7 +287,7 @@ struct VEXOMoviePlayerGst::Pipeline {
 		if ( !bin ) return nullptr;
 
 		GstElement* fit = gst_bin_get_by_name ( GST_BIN ( bin ), "fit" );
-		GstCaps* caps = gst_caps_new_simple ( "video/x-raw", "width", G_TYPE_INT, this->mWidth, "height", G_TYPE_INT, this->mHeight, "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr );
+		GstCaps* caps = gst_caps_new_simple ( "video/x-raw", "width", G_TYPE_INT, width, "height", G_TYPE_INT, height, "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr );
 		g_object_set ( fit, "caps", caps, nullptr );
 		gst_caps_unref ( caps );
 		gst_object_unref ( fit );
@@ -279,22 +300,54 @@ struct VEXOMoviePlayerGst::Pipeline {
 	}
 
 	//----------------------------------------------------------------//
-	// Main thread, while the game's window is sure to be there: the window
-	// the picture goes in, a child of the game's, made before the preroll
-	// so that the sink never opens one of its own; shown only once the
-	// movie plays.
-	void MakeWindow ( unsigned long parent ) {
+	// Pipeline thread: the window the picture goes in, a child of the
+	// game's as large as it, made before the preroll so that the sink never
+	// opens one of its own, and known to the server before the sink, over
+	// a connection of its own, asks for it; shown only once the movie plays.
+	// False when there is no game window (or it closed meanwhile).
+	bool MakeWindow ( int& width, int& height ) {
 
-		if ( !parent ) return;
-		this->mDisplay = XOpenDisplay ( nullptr );
-		XWindowAttributes attributes;
-		if ( !this->mDisplay || !XGetWindowAttributes ( this->mDisplay, parent, &attributes ) || attributes.width <= 0 || attributes.height <= 0 ) return;
+		if ( !this->mWithPicture || !this->mGameWindow ) return false;
+		int screenNumber = 0;
+		this->mConnection = xcb_connect ( nullptr, &screenNumber );
+		if ( xcb_connection_has_error ( this->mConnection )) return false;
 
-		this->mWidth = attributes.width;
-		this->mHeight = attributes.height;
-		int screen = DefaultScreen ( this->mDisplay );
-		this->mPictureWindow = XCreateSimpleWindow ( this->mDisplay, parent, 0, 0, ( unsigned int )this->mWidth, ( unsigned int )this->mHeight, 0, BlackPixel ( this->mDisplay, screen ), BlackPixel ( this->mDisplay, screen ));
-		XSync ( this->mDisplay, False );
+		xcb_screen_iterator_t screens = xcb_setup_roots_iterator ( xcb_get_setup ( this->mConnection ));
+		for ( int i = 0; i < screenNumber && screens.rem; ++i ) {
+			xcb_screen_next ( &screens );
+		}
+		if ( !screens.rem ) return false;
+		const xcb_screen_t* screen = screens.data;
+
+		xcb_window_t parent = ( xcb_window_t )this->mGameWindow;
+		xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply ( this->mConnection, xcb_get_geometry ( this->mConnection, parent ), nullptr );
+		width = geometry ? geometry->width : 0;
+		height = geometry ? geometry->height : 0;
+		free ( geometry );
+		if ( width <= 0 || height <= 0 ) return false;
+
+		xcb_window_t window = xcb_generate_id ( this->mConnection );
+		const uint32_t values [] = { screen->black_pixel, screen->black_pixel };
+		xcb_void_cookie_t made = xcb_create_window_checked ( this->mConnection, XCB_COPY_FROM_PARENT, window, parent, 0, 0, ( uint16_t )width, ( uint16_t )height, 0,
+			XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL, values );
+		xcb_generic_error_t* error = xcb_request_check ( this->mConnection, made );
+		if ( error ) {
+			free ( error );
+			return false;
+		}
+		this->mRoot = screen->root;
+		this->mPictureWindow = window;
+		return true;
+	}
+
+	//----------------------------------------------------------------//
+	// Main thread, once the sink has the window: on screen over the game.
+	void Show () {
+
+		const uint32_t above [] = { XCB_STACK_MODE_ABOVE };
+		xcb_configure_window ( this->mConnection, this->mPictureWindow, XCB_CONFIG_WINDOW_STACK_MODE, above );
+		xcb_map_window ( this->mConnection, this->mPictureWindow );
+		this->Flush ();
 	}
 };
 
@@ -444,7 +497,14 @@ bool VEXOMoviePlayerGst::HandleMessage ( GstMessage* message ) {
 //----------------------------------------------------------------//
 unsigned long VEXOMoviePlayerGst::GetPictureWindow () const {
 
-	return this->mPipeline ? this->mPipeline->mPictureWindow : 0;
+	return this->IsHandedOver () ? this->mPipeline->mPictureWindow : 0;
+}
+
+//----------------------------------------------------------------//
+// Until then the pipeline thread may still be making what it holds.
+bool VEXOMoviePlayerGst::IsHandedOver () const {
+
+	return this->mPipeline && ( this->mBusSource != VEXORunLoop::NO_ID );
 }
 
 //----------------------------------------------------------------//
@@ -453,9 +513,7 @@ void VEXOMoviePlayerGst::MakePipeline ( const std::string& uri, bool withPicture
 	std::shared_ptr < Pipeline > pipeline ( new Pipeline );
 	pipeline->mURI = uri;
 	pipeline->mWithPicture = withPicture;
-	if ( withPicture ) {
-		pipeline->MakeWindow ( this->mConfig.mGameWindow ? this->mConfig.mGameWindow () : 0 );
-	}
+	pipeline->mGameWindow = this->mConfig.mGameWindow ? this->mConfig.mGameWindow () : 0;
 	this->mPipeline = pipeline;
 	bool nullAudio = this->mConfig.mNullAudio;
 	std::shared_ptr < Link > link = this->mLink;
@@ -556,14 +614,14 @@ void VEXOMoviePlayerGst::ReadBus () {
 //----------------------------------------------------------------//
 void VEXOMoviePlayerGst::ReleasePipeline () {
 
+	if ( this->IsHandedOver ()) {
+		this->mPipeline->Hide ();
+	}
 	if ( this->mBusSource != VEXORunLoop::NO_ID ) {
 		this->mRunLoop.Cancel ( this->mBusSource );
 		this->mBusSource = VEXORunLoop::NO_ID;
 	}
-	if ( this->mPipeline ) {
-		this->mPipeline->Hide ();
-		this->mPipeline.reset ();
-	}
+	this->mPipeline.reset ();
 }
 
 //----------------------------------------------------------------//
@@ -629,16 +687,15 @@ void VEXOMoviePlayerGst::SetPipelineState ( int state ) {
 }
 
 //----------------------------------------------------------------//
+// Before the hand-over the window is the pipeline thread's: a play asked
+// for then shows it once the movie is prepared. The sink draws its last
+// frame again on the pipeline thread, as it waits for the X server.
 void VEXOMoviePlayerGst::ShowPicture () {
 
-	Pipeline* pipeline = this->mPipeline.get ();
-	if ( !pipeline || !pipeline->mPictureWindow || !this->GetView ().GetSuperview ()) return;
-	XMapRaised ( pipeline->mDisplay, pipeline->mPictureWindow );
-	XSync ( pipeline->mDisplay, False );
-	// Before it is handed over the sink is not this thread's to ask.
-	if (( this->mBusSource != VEXORunLoop::NO_ID ) && pipeline->mPictureSink ) {
-		gst_video_overlay_expose ( GST_VIDEO_OVERLAY ( pipeline->mPictureSink ));
-	}
+	std::shared_ptr < Pipeline > pipeline = this->mPipeline;
+	if ( !this->IsHandedOver () || !pipeline->mPictureSink || !this->GetView ().GetSuperview ()) return;
+	pipeline->Show ();
+	PipelineThread::Shared ().Run ([ pipeline ]() { gst_video_overlay_expose ( GST_VIDEO_OVERLAY ( pipeline->mPictureSink )); });
 }
 
 //----------------------------------------------------------------//

@@ -5,11 +5,13 @@
 // window, or with VEXO_AUDIO_OUTPUT=null for the sound, they go to sinks
 // that keep the clock, so a movie still takes its time and ends. A movie
 // whose picture's decoder fails prepares again with its sound alone.
-// GStreamer's start, the pipeline's making and its state changes run on a
-// thread of their own, in the order asked, and its release on another, so
-// no call waits for them and a release that hangs holds no later movie;
-// the bus is read on the run loop through its descriptor, and the pipeline
-// made is handed over there: no other thread reaches the engine.
+// GStreamer's start, the pipeline's making (its picture's window with it)
+// and its state changes run on a thread of their own, in the order asked,
+// and its release on another, so no call waits for them and a release that
+// hangs holds no later movie; the bus is read on the run loop through its
+// descriptor, and the pipeline made is handed over there: no other thread
+// reaches the engine. The main thread shows and hides the picture's window
+// with requests it sends without waiting for the X server's reply.
 #pragma once
 
 #include "platform/VEXOMoviePlayer.h"
@@ -75,6 +77,8 @@ private:
 	void			Fail					( const std::string& reason );
 	// False when a notification went out: the player may be gone.
 	bool			HandleMessage			( GstMessage* message );
+	// The pipeline is made, and the main thread may reach what it holds.
+	bool			IsHandedOver			() const;
 	// A new pipeline for the URI, with its picture or without, made on the
 	// pipeline thread and adopted on the run loop.
 	void			MakePipeline			( const std::string& uri, bool withPicture );

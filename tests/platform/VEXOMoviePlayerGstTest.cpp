@@ -4,17 +4,22 @@
 // movie whose picture cannot be decoded plays its sound and says so once;
 // what cannot play (no file, no movie, no server, a server that never
 // answers, a scheme GStreamer is not given, a web URL with no host) fails
-// once with a reason; and no call waits for the pipeline.
+// once with a reason; no call waits for the pipeline; and a movie leaves
+// none of its elements behind once it is released.
 #include "platform/VEXOMoviePlayerGst.h"
 #include "support/TestMovies.h"
+#include "support/TestWait.h"
 
+#include <gst/gst.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <arpa/inet.h>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <netinet/in.h>
+#include <set>
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -95,6 +100,63 @@ protected:
 };
 
 const ScratchDir* VEXOMoviePlayerGstTest::sMovies = nullptr;
+
+//================================================================//
+// LiveElements
+//================================================================//
+// Every GStreamer element added to a bin anywhere in the process while it
+// lives, counted until it is finalized: the streaming threads add them,
+// the release thread lets them go.
+class LiveElements {
+public:
+
+	LiveElements () {
+		gst_init ( nullptr, nullptr );
+		this->mSignal = g_signal_lookup ( "element-added", GST_TYPE_BIN );
+		this->mHook = g_signal_add_emission_hook ( this->mSignal, 0, OnAdded, this, nullptr );
+	}
+
+	~LiveElements () {
+		g_signal_remove_emission_hook ( this->mSignal, this->mHook );
+		std::lock_guard < std::mutex > lock ( this->mMutex );
+		for ( GObject* element : this->mLive ) {
+			g_object_weak_unref ( element, OnFinalized, this );
+		}
+	}
+
+	// The type names of those still alive, one after another.
+	std::string Names () {
+		std::lock_guard < std::mutex > lock ( this->mMutex );
+		std::string names;
+		for ( GObject* element : this->mLive ) {
+			names += std::string ( G_OBJECT_TYPE_NAME ( element )) + " ";
+		}
+		return names;
+	}
+
+private:
+
+	static gboolean OnAdded ( GSignalInvocationHint*, guint count, const GValue* values, gpointer data ) {
+		LiveElements* self = static_cast < LiveElements* >( data );
+		GObject* element = count > 1 ? G_OBJECT ( g_value_get_object ( &values [ 1 ])) : nullptr;
+		std::lock_guard < std::mutex > lock ( self->mMutex );
+		if ( element && self->mLive.insert ( element ).second ) {
+			g_object_weak_ref ( element, OnFinalized, self );
+		}
+		return TRUE;
+	}
+
+	static void OnFinalized ( gpointer data, GObject* element ) {
+		LiveElements* self = static_cast < LiveElements* >( data );
+		std::lock_guard < std::mutex > lock ( self->mMutex );
+		self->mLive.erase ( element );
+	}
+
+	std::mutex			mMutex;
+	std::set < GObject* >	mLive;
+	guint				mSignal = 0;
+	gulong				mHook = 0;
+};
 
 } // namespace
 
@@ -242,4 +304,29 @@ TEST_F ( VEXOMoviePlayerGstTest, NoCallWaitsForThePipeline ) {
 	}
 	// Far above a call that only asks, far below one that waits.
 	EXPECT_LT ( longest, 0.03 );
+}
+
+//----------------------------------------------------------------//
+// Played and stopped, played to the end, and let go while it prepares: once
+// the players are gone, every element their pipelines had is released too.
+TEST_F ( VEXOMoviePlayerGstTest, AReleasedMovieLeavesNoElementBehind ) {
+
+	LiveElements elements;
+	for ( int round = 0; round < 3; ++round ) {
+		this->mLog.clear ();
+		this->Make ( *sMovies / "movie.ogv" );
+		this->mPlayer->Play ();
+		ASSERT_TRUE ( this->RunUntil ( "prepared", TestWait::SECONDS )) << this->mReason;
+		this->RunFor ( 0.2 );
+		this->mPlayer->Stop ();
+	}
+	this->Make ( *sMovies / "movie.mp4" );
+	this->mPlayer->Play ();
+	ASSERT_TRUE ( this->RunUntil ( "finished", TestWait::SECONDS )) << this->mReason;
+	this->Make ( *sMovies / "movie.ogv" );
+	this->mPlayer->PrepareToPlay ();
+	this->mPlayer.reset ();
+
+	EXPECT_TRUE ( TestWait::Until ([ &elements ]() { return elements.Names ().empty (); }, [ this ]() { this->mRunLoop.RunPass ( 0.05 ); }))
+		<< "still alive: " << elements.Names ();
 }

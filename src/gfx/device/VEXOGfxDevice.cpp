@@ -365,7 +365,7 @@ bool VEXOGfxDevice::LoadScissorBox ( const TQMetaRect < float >& rect ) {
 
 	int x, y;
 	uint32_t width, height;
-	ToPixelBox ( this->mFrameBuffer->WindowRectToDevice ( rect ), x, y, width, height );
+	this->ToFramePixelBox ( rect, x, y, width, height );
 	tqglScissor ( x, y, width, height );
 	this->mScissorRect = rect;
 	return true;
@@ -459,7 +459,7 @@ VEXOPixelMap VEXOGfxDevice::GetPixelMap () const {
 
 	int x, y;
 	uint32_t width, height;
-	ToPixelBox ( this->mFrameBuffer->WindowRectToDevice ( this->mViewRect ), x, y, width, height );
+	this->ToFramePixelBox ( this->mViewRect, x, y, width, height );
 	float halfWidth = ( float )width * 0.5f;
 	float halfHeight = ( float )height * 0.5f;
 	map.mPlain = true;
@@ -470,6 +470,12 @@ VEXOPixelMap VEXOGfxDevice::GetPixelMap () const {
 	map.mYY = m [ 5 ] * halfHeight;
 	map.mY0 = ( float )y + ( m [ 13 ] + 1.0f ) * halfHeight;
 	return map;
+}
+
+//----------------------------------------------------------------//
+void VEXOGfxDevice::ToFramePixelBox ( const TQMetaRect < float >& rect, int& x, int& y, uint32_t& width, uint32_t& height ) const {
+
+	ToPixelBox ( this->mFrameBuffer->WindowRectToDevice ( rect ), x, y, width, height );
 }
 
 //----------------------------------------------------------------//
@@ -488,7 +494,7 @@ void VEXOGfxDevice::SetViewport ( const TQMetaRect < float >& rect ) {
 
 	int x, y;
 	uint32_t width, height;
-	ToPixelBox ( this->mFrameBuffer->WindowRectToDevice ( rect ), x, y, width, height );
+	this->ToFramePixelBox ( rect, x, y, width, height );
 	tqglViewport ( x, y, width, height );
 	this->mViewRect = rect;
 }

@@ -126,6 +126,9 @@ public:
 	bool			SetTexture				( uint32_t unit, VEXOGfxResource* texture );
 	void			SetDefaultTexture		( VEXOGfxResource* texture );
 	void			SetViewport				( const TQMetaRect < float >& rect );
+	// The same for a rect of the window, in the current frame buffer's pixels:
+	// the box GL is given for a viewport or scissor rect.
+	void			ToFramePixelBox			( const TQMetaRect < float >& rect, int& x, int& y, uint32_t& width, uint32_t& height ) const;
 	// A rect in device pixels as GL takes it: the minimum corner truncated,
 	// the extents rounded to the nearest pixel.
 	static void		ToPixelBox				( const TQMetaRect < float >& rect, int& x, int& y, uint32_t& width, uint32_t& height );

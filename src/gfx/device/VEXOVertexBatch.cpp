@@ -247,7 +247,7 @@ bool VEXOVertexBatch::WidenViewport ( uint32_t vertexCount ) {
 	const VEXOFrameBuffer& frameBuffer = *this->mDevice.GetFrameBuffer ();
 	int x, y;
 	uint32_t width, height;
-	VEXOGfxDevice::ToPixelBox ( frameBuffer.WindowRectToDevice ( this->mDevice.GetViewRect ()), x, y, width, height );
+	this->mDevice.ToFramePixelBox ( this->mDevice.GetViewRect (), x, y, width, height );
 	uint32_t maxSize = this->mDevice.GetMaxViewportSize ();
 	bool wholeFrame = !x && !y && ( width == frameBuffer.GetBufferWidth ()) && ( height == frameBuffer.GetBufferHeight ());
 	if ( !wholeFrame || !width || !height || ( width & 1 ) || ( height & 1 ) || ( width > maxSize / 2 ) || ( height > maxSize / 2 )) return false;

@@ -634,13 +634,10 @@ std::string VEXOMoviePlayerGst::ResolveURI ( std::string& reason ) const {
 	const std::string& url = this->GetContentURL ();
 	if ( url.empty ()) return std::string ();
 
-	gchar* scheme = g_uri_parse_scheme ( url.c_str ());
+	const char* scheme = g_uri_peek_scheme ( url.c_str ());
 	if ( scheme ) {
-		gchar* lower = g_ascii_strdown ( scheme, -1 );
-		bool playable = IsPlayableScheme ( lower );
-		bool web = playable && strcmp ( lower, "file" ) != 0;
-		g_free ( lower );
-		g_free ( scheme );
+		bool playable = IsPlayableScheme ( scheme );
+		bool web = playable && strcmp ( scheme, "file" ) != 0;
 		if ( !playable ) return std::string ();
 		if ( web ) {
 			GUri* parsed = g_uri_parse ( url.c_str (), G_URI_FLAGS_NONE, nullptr );

@@ -49,13 +49,9 @@ std::string URLOf ( WebKitURIRequest* request ) {
 // about:); empty for a web address, or text with no scheme.
 std::string PortlessScheme ( const char* uri ) {
 
-	gchar* scheme = uri ? g_uri_parse_scheme ( uri ) : nullptr;
-	if ( !scheme ) return "";
-	gchar* lower = g_ascii_strdown ( scheme, -1 );
-	std::string found = lower;
-	g_free ( lower );
-	g_free ( scheme );
-	return ( found == "http" || found == "https" ) ? "" : found;
+	const char* scheme = uri ? g_uri_peek_scheme ( uri ) : nullptr;
+	if ( !scheme || !strcmp ( scheme, "http" ) || !strcmp ( scheme, "https" )) return "";
+	return scheme;
 }
 
 //----------------------------------------------------------------//

@@ -18,7 +18,10 @@ endfunction()
 # vexo_test(<subsystem> [AS <name>] LIBS <targets...>): one GoogleTest binary
 # per subsystem, built from tests/<subsystem>/*.cpp and registered with CTest.
 # A part of a subsystem ("gfx/deck") makes test_gfx_deck, run as gfx.deck;
-# with AS, the binary and the test take that name instead.
+# with AS, the binary and the test take that name instead. The test code
+# itself is built unoptimised: it is over half of what the test command
+# compiles, -O0 compiles it two to three times faster, and what it exercises
+# is the engine's own code, which keeps the build's optimisation.
 function(vexo_test name)
 	cmake_parse_arguments(ARG "" "AS" "LIBS" ${ARGN})
 	file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
@@ -32,7 +35,7 @@ function(vexo_test name)
 		set(test ${ARG_AS})
 	endif()
 	add_executable(${target} ${sources})
-	target_compile_options(${target} PRIVATE ${VEXO_WARNINGS})
+	target_compile_options(${target} PRIVATE ${VEXO_WARNINGS} -O0)
 	target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 	target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
 	add_test(NAME ${test} COMMAND ${target} --gtest_brief=1

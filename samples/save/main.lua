@@ -3,22 +3,26 @@
 -- best and reads it back to show it was kept.
 --
 --   vexo samples/save                           (run it twice: the best stays)
+--
+-- The save goes through the engine's atomic writer, VEXODataBuffer:save: the
+-- bytes go to a new file beside the old one, flushed to the disk, which is then
+-- renamed over it, so a game killed while saving keeps its old save or its new
+-- one, whole. Writing in place with io.open ( PATH, "w" ) cuts the file to
+-- nothing first: killed before the write is done, the best score is lost.
 
 local FOLDER = VEXOEnvironment.documentDirectory
 local PATH = FOLDER .. "/best-score.txt"
 
 local function readBest ()
-	local file = io.open ( PATH, "r" )
-	if not file then return nil end
-	local best = tonumber ( file:read ( "*l" ))
-	file:close ()
-	return best
+	local buffer = VEXODataBuffer.new ()
+	if not buffer:load ( PATH ) then return nil end   -- no save yet
+	return tonumber ( buffer:getString ())
 end
 
 local function writeBest ( best )
-	local file = assert ( io.open ( PATH, "w" ))
-	file:write ( best, "\n" )
-	file:close ()
+	local buffer = VEXODataBuffer.new ()
+	buffer:setString ( tostring ( best ))
+	return buffer:save ( PATH )                      -- false, the old save kept whole, when it cannot be written
 end
 
 local best = readBest ()
@@ -29,7 +33,7 @@ local score = math.random ( 1, 1000 )
 print ( "this round scored " .. score )
 
 if not best or score > best then
-	writeBest ( score )
+	assert ( writeBest ( score ), "the score could not be saved" )
 	best = score
 end
 local kept = readBest ()

@@ -70,3 +70,23 @@ for _, touch in ipairs {{ 60, 100 }, { 260, 300 }} do
 	assert ( distance < 20, string.format ( "a touch held at ( %g, %g ) left the ball %g units away", targetX, targetY, distance ))
 end
 placeBall ( 0, -150 )
+
+-- The best scores are saved whole, as JSON keyed by strings, with nothing
+-- left beside the save.
+local saved = assert ( io.open ( SAVE )):read ( "*a" )
+assert ( VEXOJsonParser.decode ( saved ) [ level ] == best [ level ], "the save holds " .. saved )
+for name in io.popen ( "ls -A '" .. VEXOEnvironment.documentDirectory .. "'" ):lines () do
+	assert ( name == "best.json", "the save left " .. name .. " beside it" )
+end
+
+-- A server that is not there: a refused connection calls back with status 0.
+local probe = assert ( require ( "socket" ).bind ( "127.0.0.1", 0 ))
+local _, closedPort = probe:getsockname ()
+probe:close ()
+local status
+postBest ( "http://127.0.0.1:" .. closedPort .. "/best", best, function ( answer ) status = answer end )
+for _ = 1, 300 do
+	if status then break end
+	coroutine.yield ()
+end
+assert ( status == 0, "a refused connection called back with " .. tostring ( status ))

@@ -150,6 +150,6 @@ void BM_XmlAttributes ( benchmark::State& state ) {
 	state.counters [ "table" ] = table ? 1 : 0;
 	state.counters [ "ns_per_byte" ] = seconds * 1e9 / ( double )state.iterations () / ( double )text.size ();
 }
-BENCHMARK ( BM_XmlAttributes )->Arg ( 10 )->Arg ( 100 )->Arg ( 300 )->Arg ( 2000 )->Iterations ( 1 )->Unit ( benchmark::kMillisecond );
+BENCHMARK ( BM_XmlAttributes )->Arg ( 10 )->Arg ( 100 )->Arg ( 300 )->Arg ( 500 )->Arg ( 2000 )->Iterations ( 1 )->Unit ( benchmark::kMillisecond );
 
 } // namespace

@@ -33,7 +33,7 @@ public:
 	// lookups than one element at MAX_ATTRIBUTES plus this many per byte of
 	// the document, so that no shape of it costs much more per byte than a
 	// plain one.
-	static const uint32_t ATTRIBUTE_LOOKUPS_PER_BYTE = 16;
+	static const uint32_t ATTRIBUTE_LOOKUPS_PER_BYTE = 32;
 
 	// The lookups a document of this many bytes may cost.
 	static uint64_t	GetAttributeBudget	( size_t length );

@@ -317,8 +317,9 @@ void VEXOUrlLoaderCurl::Abandon ( Transfer& transfer ) {
 // Only what was queued when the call began is delivered, each event checked
 // against the transfers as they are then, since a delegate may start or
 // cancel connections. A transfer that outruns the frames leaves what is past
-// the call's time queued for the next, so no frame stalls on a backlog; each
-// body event taken makes room for its transfer at once.
+// the call's time queued for the next, so no frame stalls on a backlog; a
+// transfer that waits for room goes on once its queue is down to
+// RESUME_LEVEL.
 void VEXOUrlLoaderCurl::Deliver () {
 
 	Clock::time_point start = Clock::now ();
@@ -330,16 +331,19 @@ void VEXOUrlLoaderCurl::Deliver () {
 	for ( size_t delivered = 0; delivered < queued; ++delivered ) {
 		if ( delivered && ( Clock::now () - start >= DELIVERY_TIME )) break;
 		Event event;
+		bool roomMade = false;
 		{
 			std::lock_guard < std::mutex > lock ( this->mMutex );
 			if ( this->mEvents.empty ()) break;
 			event = std::move ( this->mEvents.front ());
 			this->mEvents.pop_front ();
 			if ( event.mType == Event::DATA ) {
+				size_t queued = event.mTransfer->mQueued;
 				event.mTransfer->mQueued -= event.mBytes.size ();
+				roomMade = ( queued > RESUME_LEVEL ) && ( event.mTransfer->mQueued <= RESUME_LEVEL );
 			}
 		}
-		if ( event.mType == Event::DATA ) {
+		if ( roomMade ) {
 			this->mRoom.notify_all ();
 		}
 		auto it = this->mTransfers.find ( event.mConnection );
@@ -377,7 +381,8 @@ bool VEXOUrlLoaderCurl::PostData ( Transfer& transfer, Connection connection, co
 	if ( transfer.mCanceled ) return false;
 	this->mEvents.push_back ({ connection, &transfer, Event::DATA, VEXOUrlResponse (), std::string ( bytes, length )});
 	transfer.mQueued += length;
-	auto roomOrCanceled = [ & ] { return transfer.mCanceled || ( transfer.mQueued <= QUEUE_LIMIT ); };
+	if ( transfer.mQueued <= QUEUE_LIMIT ) return true;
+	auto roomOrCanceled = [ & ] { return transfer.mCanceled || ( transfer.mQueued <= RESUME_LEVEL ); };
 	if ( deadline == Clock::time_point::max ()) {
 		this->mRoom.wait ( lock, roomOrCanceled );
 	}

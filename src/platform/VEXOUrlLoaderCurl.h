@@ -39,6 +39,9 @@ private:
 	// second a body kept in memory still arrives at about as fast as the
 	// frame's share of time can copy it.
 	static const size_t QUEUE_LIMIT = 16u << 20;
+	// A full transfer waits until its queue is down to this, so that it is
+	// woken about once a frame rather than for every piece taken.
+	static const size_t RESUME_LEVEL = QUEUE_LIMIT / 2;
 
 	struct Transfer;
 
@@ -69,8 +72,9 @@ private:
 	// Cancels the transfer and wakes it should it wait for room.
 	void			Abandon				( Transfer& transfer );
 	void			Post				( Event&& event );
-	// Queues body bytes, then waits while the transfer holds more than
-	// QUEUE_LIMIT; false when it was canceled or the deadline passed.
+	// Queues body bytes; once the transfer holds more than QUEUE_LIMIT,
+	// waits until it holds RESUME_LEVEL. False when it was canceled or the
+	// deadline passed.
 	bool			PostData			( Transfer& transfer, Connection connection, const char* bytes, size_t length, std::chrono::steady_clock::time_point deadline );
 	void			Run					( Connection connection, Transfer* transfer, VEXOUrlRequest request );
 };

@@ -418,8 +418,7 @@ size_t ReadCharacterReference ( const STLString& text, size_t at, uint32_t& code
 bool DecodeCharacterReferences ( STLString& text, size_t& failedAt ) {
 
 	const size_t length = strlen ( text.c_str ());
-	STLString decoded;
-	decoded.reserve ( text.size ());
+	STLString decoded;	// made only once a reference is decoded
 	size_t copied = 0;
 	char quote = 0;
 	bool inTag = false;
@@ -434,13 +433,18 @@ bool DecodeCharacterReferences ( STLString& text, size_t& failedAt ) {
 			else if ( c == '>' ) inTag = false;
 		}
 		else if ( c == '<' ) {
+			static const char* const KEPT [][ 2 ] = {{ "<!--", "-->" }, { "<![CDATA[", "]]>" }, { "<?", "?>" }, { "<!", ">" }};
+			const char* begin = nullptr;
 			const char* end = nullptr;
-			if ( text.compare ( at, 4, "<!--" ) == 0 ) end = "-->";
-			else if ( text.compare ( at, 9, "<![CDATA[" ) == 0 ) end = "]]>";
-			else if ( text.compare ( at, 2, "<?" ) == 0 ) end = "?>";
-			else if ( text.compare ( at, 2, "<!" ) == 0 ) end = ">";
+			for ( const auto& kept : KEPT ) {
+				if ( text.compare ( at, strlen ( kept [ 0 ]), kept [ 0 ]) == 0 ) {
+					begin = kept [ 0 ];
+					end = kept [ 1 ];
+					break;
+				}
+			}
 			if ( end ) {
-				size_t stop = text.find ( end, at + 2 );
+				size_t stop = text.find ( end, at + strlen ( begin ));
 				at = stop == STLString::npos ? length : stop + strlen ( end );
 				continue;
 			}
@@ -454,6 +458,7 @@ bool DecodeCharacterReferences ( STLString& text, size_t& failedAt ) {
 				return false;
 			}
 			if ( span && ( code >= 0x80 )) {
+				if ( !copied ) decoded.reserve ( text.size ());
 				decoded.append ( text, copied, at - copied );
 				AppendUtf8 ( decoded, code );
 				at += span;

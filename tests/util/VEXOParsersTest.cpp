@@ -195,12 +195,14 @@ TEST_F ( VEXOParsersTest, XmlDocumentsPastTheirAttributeBudgetAreRefused ) {
 	uint64_t perElement = ( uint64_t )cap * ( cap - 1 ) / 2;
 	ASSERT_LT ( budget, 100 * perElement );
 	this->SetGlobal ( "FULL", full );
-	this->SetGlobal ( "MODEST", document ( 1000, 100 ));
+	// More lookups in all than one element at the cap makes.
+	ASSERT_GT ( 500u * 100 * 99 / 2, perElement );
+	this->SetGlobal ( "MODEST", document ( 500, 100 ));
 	EXPECT_TRUE ( this->RunLua (
 		"expectEq ( X.parseString ( FULL ), nil, 'many elements at the cap' )\n"
 		"local modest = X.parseString ( MODEST )\n"
-		"expectEq ( #modest.children.e, 1000, 'many elements of a hundred' )\n"
-		"expectEq ( modest.children.e [ 1000 ].attributes.a99, '9', 'the last attribute' )\n"
+		"expectEq ( #modest.children.e, 500, 'many elements of a hundred' )\n"
+		"expectEq ( modest.children.e [ 500 ].attributes.a99, '9', 'the last attribute' )\n"
 	));
 	std::string log = this->TakeLog ();
 	std::string expected = "XML: a document whose attributes cost more than " + std::to_string ( budget ) + " lookups for its length refused (line " +

@@ -3,13 +3,18 @@
 // 100,000 entries (objects of a string, a real, an integer and a boolean)
 // to JSON text and back; BM_XmlParse reads documents of 1 and 5 MB into
 // tables, in times that should keep the ratio of their sizes, in the
-// sanitizer build too. Times are in ms per conversion.
+// sanitizer build too; BM_XmlAttributes reads 18 MB documents of elements
+// of 10 to 2,000 attributes each ("ns_per_byte" against BM_XmlParse's shows
+// what many attributes cost, "table" whether a table came back or the
+// document was refused). Times are in ms per conversion.
 #include "core/VXHCore.h"
 #include "util/VXHUtil.h"
 
 #include <benchmark/benchmark.h>
 
 #include <lauxlib.h>
+
+#include <chrono>
 
 #include <string>
 
@@ -115,5 +120,36 @@ void BM_XmlParse ( benchmark::State& state ) {
 	}
 }
 BENCHMARK ( BM_XmlParse )->Arg ( 1 )->Arg ( 5 )->Unit ( benchmark::kMillisecond );
+
+//----------------------------------------------------------------//
+void BM_XmlAttributes ( benchmark::State& state ) {
+
+	Context context;
+	lua_State* L = VXHContextGetLuaState ();
+	int64_t attributes = state.range ( 0 );
+	std::string element = "<e";
+	for ( int64_t i = 0; i < attributes; ++i ) {
+		element += " a" + std::to_string ( i ) + "='" + std::to_string ( i % 10 ) + "'";
+	}
+	element += "/>\n";
+	std::string text = "<r>\n";
+	while ( text.size () < 18u * 1000 * 1000 ) text += element;
+	text += "</r>\n";
+	lua_pushlstring ( L, text.data (), text.size ());
+	bool table = false;
+	double seconds = 0.0;
+	for ( auto _ : state ) {
+		std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now ();
+		lua_pushvalue ( L, -1 );
+		Call ( L, "VEXOXmlParser", "parseString" );
+		table = lua_istable ( L, -1 );
+		lua_pop ( L, 1 );
+		seconds += std::chrono::duration < double >( std::chrono::steady_clock::now () - start ).count ();
+		lua_gc ( L, LUA_GCCOLLECT, 0 );
+	}
+	state.counters [ "table" ] = table ? 1 : 0;
+	state.counters [ "ns_per_byte" ] = seconds * 1e9 / ( double )state.iterations () / ( double )text.size ();
+}
+BENCHMARK ( BM_XmlAttributes )->Arg ( 10 )->Arg ( 100 )->Arg ( 300 )->Arg ( 500 )->Arg ( 2000 )->Iterations ( 1 )->Unit ( benchmark::kMillisecond );
 
 } // namespace

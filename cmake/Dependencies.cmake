@@ -36,6 +36,8 @@ set_property(TARGET Vexo::LUASQL_SQLITE3 APPEND PROPERTY INTERFACE_LINK_LIBRARIE
 # Audio: Ogg Vorbis decoding, and the platform's audio files over the file
 # library and the sample-rate converter (vorbisenc only writes test fixtures).
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+# The Ogg reader checks a chained file's links itself before vorbisfile opens it.
+pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbis ogg)
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(SAMPLERATE REQUIRED IMPORTED_TARGET samplerate)

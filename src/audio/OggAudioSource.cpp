@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <vector>
 
 namespace KWOB {
 
@@ -29,6 +30,180 @@ long VfsTell ( void* file ) {
 }
 
 const ov_callbacks VFS_CALLBACKS = { VfsRead, VfsSeek, VfsClose, VfsTell };
+
+//================================================================//
+// ChainCheck
+//================================================================//
+// Vorbisfile opens a chained file (links of other serial numbers after the
+// first) by bisecting it, and when a later link's headers do not decode it
+// fails the open but loses the serial-number list it read for that link:
+// every refused load of such a file leaks. The check reads the file through
+// once, as the bisection would find its links, and refuses it first when a
+// later link's Vorbis headers do not all decode; a file whose last page
+// belongs to its first link is not bisected and is left to vorbisfile.
+class ChainCheck {
+public:
+	// False when the file is chained and a later link has no Vorbis stream
+	// whose three headers decode. The file is back at its start after.
+	static bool		LaterLinksDecode	( TQVfsFile* file );
+
+private:
+	static constexpr long BLOCK = 1 << 16;
+
+	ogg_sync_state	mSync;
+	ogg_stream_state mStream;
+	vorbis_info		mInfo;
+	vorbis_comment	mComment;
+	bool			mHasStream = false;
+	int				mHeaders = 0;		// of the current link's Vorbis stream
+	int				mLinks = 0;
+	bool			mInHeadPages = false;
+
+					ChainCheck			();
+					~ChainCheck			();
+
+	void			EndStream			();
+	// False when the link ending here is a later one whose headers failed.
+	bool			EndLink				() const { return ( this->mLinks < 2 ) || ( this->mHeaders == 3 ); }
+	bool			IsChained			( TQVfsFile* file );
+	// False when a page shows a later link's headers failed.
+	bool			Read				( ogg_page& page );
+	bool			ReadPages			( TQVfsFile* file, long from, long to, std::vector < long >* firstSerials, long* lastSerial );
+	bool			Walk				( TQVfsFile* file );
+};
+
+//----------------------------------------------------------------//
+ChainCheck::ChainCheck () {
+	ogg_sync_init ( &this->mSync );
+}
+
+//----------------------------------------------------------------//
+ChainCheck::~ChainCheck () {
+	this->EndStream ();
+	ogg_sync_clear ( &this->mSync );
+}
+
+//----------------------------------------------------------------//
+void ChainCheck::EndStream () {
+
+	if ( !this->mHasStream ) return;
+	ogg_stream_clear ( &this->mStream );
+	vorbis_comment_clear ( &this->mComment );
+	vorbis_info_clear ( &this->mInfo );
+	this->mHasStream = false;
+	this->mHeaders = 0;
+}
+
+//----------------------------------------------------------------//
+// Vorbisfile bisects when the serial number of the file's last page is not
+// among those its first link began with.
+bool ChainCheck::IsChained ( TQVfsFile* file ) {
+
+	if ( tq_fseek ( file, 0, SEEK_END ) != 0 ) return false;
+	long end = tq_ftell ( file );
+	std::vector < long > firstSerials;
+	long lastSerial = -1;
+	if ( !this->ReadPages ( file, 0, std::min ( end, BLOCK ), &firstSerials, nullptr )) return false;
+	ogg_sync_reset ( &this->mSync );
+	if ( !this->ReadPages ( file, std::max ( 0L, end - BLOCK ), end, nullptr, &lastSerial )) return false;
+	ogg_sync_reset ( &this->mSync );
+	return ( lastSerial != -1 ) && !firstSerials.empty () && ( std::find ( firstSerials.begin (), firstSerials.end (), lastSerial ) == firstSerials.end ());
+}
+
+//----------------------------------------------------------------//
+bool ChainCheck::LaterLinksDecode ( TQVfsFile* file ) {
+
+	ChainCheck check;
+	bool decodes = !check.IsChained ( file ) || check.Walk ( file );
+	tq_fseek ( file, 0, SEEK_SET );
+	return decodes;
+}
+
+//----------------------------------------------------------------//
+// A link is the run of beginning-of-stream pages that starts it and the
+// pages after, up to the next such run; its Vorbis stream is the first of
+// those beginnings whose first packet is a Vorbis identification header.
+bool ChainCheck::Read ( ogg_page& page ) {
+
+	if ( !ogg_page_bos ( &page )) {
+		this->mInHeadPages = false;
+		if ( !this->mHasStream || ( this->mHeaders == 3 ) || ( ogg_page_serialno ( &page ) != this->mStream.serialno )) return true;
+		ogg_stream_pagein ( &this->mStream, &page );
+		ogg_packet packet;
+		while (( this->mHeaders < 3 ) && ( ogg_stream_packetout ( &this->mStream, &packet ) == 1 )) {
+			if ( vorbis_synthesis_headerin ( &this->mInfo, &this->mComment, &packet ) != 0 ) break;
+			++this->mHeaders;
+		}
+		return true;
+	}
+	if ( !this->mInHeadPages ) {
+		if ( !this->EndLink ()) return false;
+		this->EndStream ();
+		this->mInHeadPages = true;
+		++this->mLinks;
+	}
+	if ( this->mHasStream ) return true;
+
+	ogg_stream_init ( &this->mStream, ogg_page_serialno ( &page ));
+	ogg_stream_pagein ( &this->mStream, &page );
+	ogg_packet packet;
+	if (( ogg_stream_packetout ( &this->mStream, &packet ) != 1 ) || !vorbis_synthesis_idheader ( &packet )) {
+		ogg_stream_clear ( &this->mStream );
+		return true;
+	}
+	vorbis_info_init ( &this->mInfo );
+	vorbis_comment_init ( &this->mComment );
+	this->mHasStream = true;
+	this->mHeaders = vorbis_synthesis_headerin ( &this->mInfo, &this->mComment, &packet ) == 0 ? 1 : 0;
+	return true;
+}
+
+//----------------------------------------------------------------//
+// The pages from one offset to another; the serial numbers of the run of
+// beginning pages at the start, or that of the last page. False when the
+// file could not be read there.
+bool ChainCheck::ReadPages ( TQVfsFile* file, long from, long to, std::vector < long >* firstSerials, long* lastSerial ) {
+
+	if ( tq_fseek ( file, from, SEEK_SET ) != 0 ) return false;
+	for ( long at = from; at < to; ) {
+		char* buffer = ogg_sync_buffer ( &this->mSync, BLOCK );
+		if ( !buffer ) return false;
+		size_t read = tq_fread ( buffer, 1, ( size_t )std::min ( BLOCK, to - at ), file );
+		if ( read == 0 ) break;
+		ogg_sync_wrote ( &this->mSync, ( long )read );
+		at += ( long )read;
+		ogg_page page;
+		int found;
+		while (( found = ogg_sync_pageout ( &this->mSync, &page )) != 0 ) {
+			if ( found < 0 ) continue;
+			if ( lastSerial ) *lastSerial = ogg_page_serialno ( &page );
+			if ( firstSerials ) {
+				if ( !ogg_page_bos ( &page )) return true;
+				firstSerials->push_back ( ogg_page_serialno ( &page ));
+			}
+		}
+	}
+	return true;
+}
+
+//----------------------------------------------------------------//
+bool ChainCheck::Walk ( TQVfsFile* file ) {
+
+	if ( tq_fseek ( file, 0, SEEK_SET ) != 0 ) return true;
+	for ( ;; ) {
+		char* buffer = ogg_sync_buffer ( &this->mSync, BLOCK );
+		if ( !buffer ) return true;
+		size_t read = tq_fread ( buffer, 1, BLOCK, file );
+		if ( read == 0 ) break;
+		ogg_sync_wrote ( &this->mSync, ( long )read );
+		ogg_page page;
+		int found;
+		while (( found = ogg_sync_pageout ( &this->mSync, &page )) != 0 ) {
+			if (( found > 0 ) && !this->Read ( page )) return false;
+		}
+	}
+	return this->EndLink ();
+}
 
 } // namespace
 
@@ -113,7 +288,7 @@ bool OggAudioSource::Init ( const char* path, bool loadIntoMemory ) {
 		fprintf ( stderr, "Cannot open %s for reading...\n", path );
 		return false;
 	}
-	if ( ov_open_callbacks ( this->mFile, &this->mVorbisFile, nullptr, 0, VFS_CALLBACKS ) != 0 ) {
+	if ( !ChainCheck::LaterLinksDecode ( this->mFile ) || ( ov_open_callbacks ( this->mFile, &this->mVorbisFile, nullptr, 0, VFS_CALLBACKS ) != 0 )) {
 		// On failure the file is still ours to close.
 		tq_fclose ( this->mFile );
 		this->mFile = nullptr;

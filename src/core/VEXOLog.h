@@ -17,9 +17,9 @@
 //				this header (0 - 48 and 60 - 62; next free: 63); util and
 //				physics declare theirs beside the class that logs them:
 //				util/VEXODataBuffer.h (110), physics/VEXOBox2DBody.h (111),
-//				util/VEXOXmlParser.h (112). Inside the block, 45 is Game
-//				Center's (vexo-iphone/VEXOGameCenterIOS.h), 50 - 57 are the
-//				platform bridges' (below), and 36 was never given.
+//				util/VEXOXmlParser.h (68, 69, 112). Inside the block, 45 is
+//				Game Center's (vexo-iphone/VEXOGameCenterIOS.h), 50 - 57 are
+//				the platform bridges' (below), and 36 was never given.
 //	 50 -  57	the platform bridges: vexo-iphone/VEXOBrowserIOS.h (50, 51,
 //				55 - 57) and vexo-iphone/VEXOAppIOS.h (52 - 54)
 //	120 - 129	the HTTP tasks: http/VEXOHttpTaskBase.h

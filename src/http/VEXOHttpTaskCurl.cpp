@@ -5,6 +5,7 @@
 #include "core/VEXOLuaBinding.h"
 #include "core/VEXOLogMgr.h"
 #include "http/VEXOUrlMgrCurl.h"
+#include "platform/VEXOCurlList.h"
 
 #include <cctype>
 #include <cstring>
@@ -152,23 +153,21 @@ bool VEXOHttpTaskCurl::Prepare () {
 		return false;
 	}
 
-	curl_slist* list = nullptr;
+	VEXOCurlList list { nullptr, nullptr };
 	for ( auto& header : this->mHeaderMap ) {
 		STLString line = header.first + ( header.second.empty () ? ":" : ": " + header.second );
-		curl_slist* appended = curl_slist_append ( list, line.c_str ());
-		if ( !appended ) {
-			curl_slist_free_all ( list );
+		if ( !list.Append ( line.c_str ())) {
+			curl_slist_free_all ( list.mHead );
 			this->Complete ( CURLE_OUT_OF_MEMORY );
 			return false;
 		}
-		list = appended;
 	}
 	// The handle lets go of the old list before it is freed.
-	this->CheckOption ( curl_easy_setopt ( this->mEasy, CURLOPT_HTTPHEADER, list ));
+	this->CheckOption ( curl_easy_setopt ( this->mEasy, CURLOPT_HTTPHEADER, list.mHead ));
 	if ( this->mHeaderList ) {
 		curl_slist_free_all ( this->mHeaderList );
 	}
-	this->mHeaderList = list;
+	this->mHeaderList = list.mHead;
 
 	curl_easy_setopt ( this->mEasy, CURLOPT_CONNECTTIMEOUT, ( long )this->mConnectTimeout );
 	curl_easy_setopt ( this->mEasy, CURLOPT_FOLLOWLOCATION, this->mFollowRedirects ? 1L : 0L );

@@ -4,6 +4,8 @@
 // curl.unescape code URL text.
 #include "luaext/VXHLuaExt.h"
 
+#include "platform/VEXOCurlList.h"
+
 #include <curl/curl.h>
 #include <lua.h>
 #include <lauxlib.h>
@@ -41,7 +43,7 @@ struct LuaCurl {
 
 // A header list owned by a userdata, so a failing setopt cannot leak it.
 struct LuaCurlList {
-	curl_slist* mList;
+	VEXOCurlList mList;
 };
 
 // The older progress callback, taken to the newer one with the same Lua
@@ -243,8 +245,8 @@ const char* const LIST_TYPE = "curl.slist";
 //----------------------------------------------------------------//
 int CollectList ( lua_State* L ) {
 	LuaCurlList* list = static_cast < LuaCurlList* >( luaL_checkudata ( L, 1, LIST_TYPE ));
-	curl_slist_free_all ( list->mList );
-	list->mList = nullptr;
+	curl_slist_free_all ( list->mList.mHead );
+	list->mList = VEXOCurlList { nullptr, nullptr };
 	return 0;
 }
 
@@ -254,7 +256,7 @@ int CollectList ( lua_State* L ) {
 LuaCurlList* PushList ( lua_State* L, int index ) {
 	luaL_checktype ( L, index, LUA_TTABLE );
 	LuaCurlList* list = static_cast < LuaCurlList* >( lua_newuserdata ( L, sizeof ( LuaCurlList )));
-	list->mList = nullptr;
+	list->mList = VEXOCurlList { nullptr, nullptr };
 	if ( luaL_newmetatable ( L, LIST_TYPE )) {
 		lua_pushcfunction ( L, CollectList );
 		lua_setfield ( L, -2, "__gc" );
@@ -268,11 +270,9 @@ LuaCurlList* PushList ( lua_State* L, int index ) {
 		if ( !line || strlen ( line ) != lua_objlen ( L, -1 )) {
 			luaL_error ( L, "bad entry %d in list option (a string without zero bytes expected)", i );
 		}
-		curl_slist* grown = curl_slist_append ( list->mList, line );
-		if ( !grown ) {
+		if ( !list->mList.Append ( line )) {
 			luaL_error ( L, "not enough memory for list option" );
 		}
-		list->mList = grown;
 		lua_pop ( L, 1 );
 	}
 	return list;
@@ -558,11 +558,11 @@ int _setopt ( lua_State* L ) {
 			}
 			LuaCurlList* list = clear ? nullptr : PushList ( L, 3 );
 			ListSlot& slot = AffirmListSlot ( L, self, id );
-			code = curl_easy_setopt ( self->mEasy, id, list ? list->mList : nullptr );
+			code = curl_easy_setopt ( self->mEasy, id, list ? list->mList.mHead : nullptr );
 			if ( code == CURLE_OK ) {
 				curl_slist_free_all ( slot.mList );
-				slot.mList = list ? list->mList : nullptr;
-				if ( list ) list->mList = nullptr;
+				slot.mList = list ? list->mList.mHead : nullptr;
+				if ( list ) list->mList = VEXOCurlList { nullptr, nullptr };
 			}
 			break;
 		}

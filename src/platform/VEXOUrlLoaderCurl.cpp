@@ -2,10 +2,13 @@
 // with the response read from its header lines.
 #include "platform/VEXOUrlLoaderCurl.h"
 
+#include "platform/VEXOCurlList.h"
+
 #include <curl/curl.h>
 
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -20,6 +23,18 @@ namespace {
 // neither directly nor through a redirection.
 const char* const PROTOCOLS = "http,https";
 const long MAX_REDIRECTS = 20;
+
+typedef std::chrono::steady_clock Clock;
+
+//----------------------------------------------------------------//
+// No time-out (zero, negative, not a number, or past any clock) gives a
+// deadline that never comes, as libcurl takes a zero time-out.
+Clock::time_point DeadlineAfter ( double seconds ) {
+
+	const double LONGEST = 1.0e9;	// over thirty years
+	if ( !( seconds > 0.0 ) || !( seconds < LONGEST )) return Clock::time_point::max ();
+	return Clock::now () + std::chrono::duration_cast < Clock::duration >( std::chrono::duration < double >( seconds ));
+}
 
 //================================================================//
 // CookieStore
@@ -92,10 +107,14 @@ CookieStore::~CookieStore () {
 // Runs one request to its end on the calling thread. The response is
 // announced once, before the first body bytes or, for a body-less reply, at
 // the end; a redirection's own headers are dropped at the next status line.
+// The request's time-out is a deadline for the whole transfer, the time its
+// data sink waits included: a transfer stopped by its sink past the deadline
+// ends as timed out.
 class CurlTransfer {
 public:
 	typedef std::function < void ( const VEXOUrlResponse& ) >	ResponseSink;
-	typedef std::function < bool ( const char*, size_t ) >		DataSink;	// false stops the transfer
+	// False stops the transfer; a sink that waits gives up at the deadline.
+	typedef std::function < bool ( const char*, size_t, Clock::time_point deadline ) > DataSink;
 	typedef std::function < bool () >							Canceled;
 
 	CurlTransfer ( ResponseSink onResponse, DataSink onData, Canceled canceled ) :
@@ -111,6 +130,7 @@ private:
 	VEXOUrlResponse	mResponse;
 	bool			mAnnounced = false;
 	CURL*			mEasy = nullptr;
+	Clock::time_point mDeadline;
 
 	void			Announce			();
 
@@ -176,6 +196,7 @@ size_t CurlTransfer::HeaderCallback ( char* line, size_t size, size_t count, voi
 //----------------------------------------------------------------//
 bool CurlTransfer::Perform ( const VEXOUrlRequest& request, std::string& error ) {
 
+	this->mDeadline = DeadlineAfter ( request.mTimeout );
 	this->mEasy = curl_easy_init ();
 	if ( !this->mEasy ) {
 		error = curl_easy_strerror ( CURLE_FAILED_INIT );
@@ -184,17 +205,16 @@ bool CurlTransfer::Perform ( const VEXOUrlRequest& request, std::string& error )
 	CURL* easy = this->mEasy;
 	char errorText [ CURL_ERROR_SIZE ] = "";
 
-	curl_slist* headers = nullptr;
+	VEXOCurlList list { nullptr, nullptr };
 	bool listed = true;
 	for ( const std::pair < std::string, std::string >& header : request.mHeaders ) {
 		std::string line = header.first + ( header.second.empty () ? ";" : ": " + header.second );
-		curl_slist* appended = curl_slist_append ( headers, line.c_str ());
-		if ( !appended ) {
+		if ( !list.Append ( line.c_str ())) {
 			listed = false;
 			break;
 		}
-		headers = appended;
 	}
+	curl_slist* headers = list.mHead;
 
 	curl_easy_setopt ( easy, CURLOPT_URL, request.mUrl.c_str ());
 	curl_easy_setopt ( easy, CURLOPT_ERRORBUFFER, errorText );
@@ -218,7 +238,7 @@ bool CurlTransfer::Perform ( const VEXOUrlRequest& request, std::string& error )
 	curl_easy_setopt ( easy, CURLOPT_SSL_VERIFYPEER, 1L );
 	curl_easy_setopt ( easy, CURLOPT_SSL_VERIFYHOST, 2L );
 	curl_easy_setopt ( easy, CURLOPT_NOSIGNAL, 1L );
-	curl_easy_setopt ( easy, CURLOPT_TIMEOUT_MS, ( long )( request.mTimeout * 1000.0 ));
+	curl_easy_setopt ( easy, CURLOPT_TIMEOUT_MS, this->mDeadline == Clock::time_point::max () ? 0L : ( long )std::ceil ( request.mTimeout * 1000.0 ));
 	curl_easy_setopt ( easy, CURLOPT_HEADERFUNCTION, HeaderCallback );
 	curl_easy_setopt ( easy, CURLOPT_HEADERDATA, this );
 	curl_easy_setopt ( easy, CURLOPT_WRITEFUNCTION, WriteCallback );
@@ -228,11 +248,15 @@ bool CurlTransfer::Perform ( const VEXOUrlRequest& request, std::string& error )
 	curl_easy_setopt ( easy, CURLOPT_XFERINFODATA, this );
 
 	CURLcode result = listed ? curl_easy_perform ( easy ) : CURLE_OUT_OF_MEMORY;
+	if (( result == CURLE_WRITE_ERROR ) && ( Clock::now () >= this->mDeadline )) {
+		result = CURLE_OPERATION_TIMEDOUT;
+	}
+	// A time-out reads as the curl task's does, whichever clock saw it.
 	if ( result == CURLE_OK ) {
 		this->Announce ();
 	}
 	else {
-		error = *errorText ? errorText : curl_easy_strerror ( result );
+		error = *errorText && ( result != CURLE_OPERATION_TIMEDOUT ) ? errorText : curl_easy_strerror ( result );
 	}
 	curl_easy_cleanup ( easy );
 	curl_slist_free_all ( headers );
@@ -251,7 +275,7 @@ size_t CurlTransfer::WriteCallback ( char* bytes, size_t size, size_t count, voi
 	CurlTransfer* self = ( CurlTransfer* )transfer;
 	size_t length = size * count;
 	self->Announce ();
-	return self->mOnData ( bytes, length ) ? length : 0;
+	return self->mOnData ( bytes, length, self->mDeadline ) ? length : 0;
 }
 
 } // namespace
@@ -274,18 +298,30 @@ void VEXOUrlLoaderCurl::Cancel ( Connection connection ) {
 
 	auto it = this->mTransfers.find ( connection );
 	if ( it != this->mTransfers.end ()) {
-		it->second->mCanceled = true;
+		this->Abandon ( *it->second );
 	}
+}
+
+//----------------------------------------------------------------//
+// Set under the lock, so a transfer about to wait for room cannot miss it.
+void VEXOUrlLoaderCurl::Abandon ( Transfer& transfer ) {
+
+	{
+		std::lock_guard < std::mutex > lock ( this->mMutex );
+		transfer.mCanceled = true;
+	}
+	this->mRoom.notify_all ();
 }
 
 //----------------------------------------------------------------//
 // Only what was queued when the call began is delivered, each event checked
 // against the transfers as they are then, since a delegate may start or
 // cancel connections. A transfer that outruns the frames leaves what is past
-// the call's time queued for the next, so no frame stalls on a backlog.
+// the call's time queued for the next, so no frame stalls on a backlog; a
+// transfer that waits for room goes on once its queue is down to
+// RESUME_LEVEL.
 void VEXOUrlLoaderCurl::Deliver () {
 
-	typedef std::chrono::steady_clock Clock;
 	Clock::time_point start = Clock::now ();
 	size_t queued;
 	{
@@ -295,11 +331,20 @@ void VEXOUrlLoaderCurl::Deliver () {
 	for ( size_t delivered = 0; delivered < queued; ++delivered ) {
 		if ( delivered && ( Clock::now () - start >= DELIVERY_TIME )) break;
 		Event event;
+		bool roomMade = false;
 		{
 			std::lock_guard < std::mutex > lock ( this->mMutex );
 			if ( this->mEvents.empty ()) break;
 			event = std::move ( this->mEvents.front ());
 			this->mEvents.pop_front ();
+			if ( event.mType == Event::DATA ) {
+				size_t queued = event.mTransfer->mQueued;
+				event.mTransfer->mQueued -= event.mBytes.size ();
+				roomMade = ( queued > RESUME_LEVEL ) && ( event.mTransfer->mQueued <= RESUME_LEVEL );
+			}
+		}
+		if ( roomMade ) {
+			this->mRoom.notify_all ();
 		}
 		auto it = this->mTransfers.find ( event.mConnection );
 		if ( it == this->mTransfers.end ()) continue;
@@ -330,22 +375,38 @@ void VEXOUrlLoaderCurl::Post ( Event&& event ) {
 }
 
 //----------------------------------------------------------------//
+bool VEXOUrlLoaderCurl::PostData ( Transfer& transfer, Connection connection, const char* bytes, size_t length, Clock::time_point deadline ) {
+
+	std::unique_lock < std::mutex > lock ( this->mMutex );
+	if ( transfer.mCanceled ) return false;
+	this->mEvents.push_back ({ connection, &transfer, Event::DATA, VEXOUrlResponse (), std::string ( bytes, length )});
+	transfer.mQueued += length;
+	if ( transfer.mQueued <= QUEUE_LIMIT ) return true;
+	auto roomOrCanceled = [ & ] { return transfer.mCanceled || ( transfer.mQueued <= RESUME_LEVEL ); };
+	if ( deadline == Clock::time_point::max ()) {
+		this->mRoom.wait ( lock, roomOrCanceled );
+	}
+	else if ( !this->mRoom.wait_until ( lock, deadline, roomOrCanceled )) {
+		return false;
+	}
+	return !transfer.mCanceled;
+}
+
+//----------------------------------------------------------------//
 void VEXOUrlLoaderCurl::Run ( Connection connection, Transfer* transfer, VEXOUrlRequest request ) {
 
 	CurlTransfer curl (
-		[ this, connection ]( const VEXOUrlResponse& response ) {
-			this->Post ({ connection, Event::RESPONSE, response, std::string ()});
+		[ this, connection, transfer ]( const VEXOUrlResponse& response ) {
+			this->Post ({ connection, transfer, Event::RESPONSE, response, std::string ()});
 		},
-		[ this, connection, transfer ]( const char* bytes, size_t length ) {
-			if ( transfer->mCanceled ) return false;
-			this->Post ({ connection, Event::DATA, VEXOUrlResponse (), std::string ( bytes, length )});
-			return true;
+		[ this, connection, transfer ]( const char* bytes, size_t length, Clock::time_point deadline ) {
+			return this->PostData ( *transfer, connection, bytes, length, deadline );
 		},
 		[ transfer ] { return transfer->mCanceled.load (); }
 	);
 	std::string error;
 	bool done = curl.Perform ( request, error );
-	this->Post ({ connection, done ? Event::FINISH : Event::FAIL, VEXOUrlResponse (), error });
+	this->Post ({ connection, transfer, done ? Event::FINISH : Event::FAIL, VEXOUrlResponse (), error });
 }
 
 //----------------------------------------------------------------//
@@ -355,7 +416,7 @@ bool VEXOUrlLoaderCurl::SendSynchronous ( const VEXOUrlRequest& request, VEXOUrl
 	data.clear ();
 	CurlTransfer curl (
 		[ &response ]( const VEXOUrlResponse& received ) { response = received; },
-		[ &data ]( const char* bytes, size_t length ) {
+		[ &data ]( const char* bytes, size_t length, Clock::time_point ) {
 			data.insert ( data.end (), bytes, bytes + length );
 			return true;
 		},
@@ -391,11 +452,12 @@ VEXOUrlLoaderCurl::VEXOUrlLoaderCurl () {
 }
 
 //----------------------------------------------------------------//
-// A canceled transfer stops at its next progress or write callback.
+// A canceled transfer stops at its next progress or write callback, or
+// where it waits for room.
 VEXOUrlLoaderCurl::~VEXOUrlLoaderCurl () {
 
 	for ( auto& entry : this->mTransfers ) {
-		entry.second->mCanceled = true;
+		this->Abandon ( *entry.second );
 	}
 	for ( auto& entry : this->mTransfers ) {
 		entry.second->mThread.join ();

@@ -2,6 +2,8 @@
 // through the virtual file system, and their nesting and their elements'
 // attributes are measured before the reader, which recurses once per level
 // and takes time in the square of an element's attributes, ever sees them.
+// Character references are decoded before the reader too, which outside a
+// UTF-8 document keeps only a reference's low byte.
 #include "util/VEXOXmlParser.h"
 
 #include "core/VEXOLuaBinding.h"
@@ -30,21 +32,26 @@ public:
 	explicit XmlDepthGauge ( const char* text ) : mCursor ( text ) {}
 
 	// False when some element lies deeper than maxDepth or has more than
-	// maxAttributes attributes, or when the text names its encoding through
-	// an entity (the reader decodes it, the gauge cannot tell which bytes the
-	// reader will then join).
-	bool			Fits				( uint32_t maxDepth, uint32_t maxAttributes );
+	// maxAttributes attributes, when the reader would look attributes up
+	// among their elements' earlier ones more than maxLookups times in all,
+	// or when the text names its encoding through an entity (the reader
+	// decodes it, the gauge cannot tell which bytes the reader will then
+	// join).
+	bool			Fits				( uint32_t maxDepth, uint32_t maxAttributes, uint64_t maxLookups );
 	// After Fits failed: what is wrong, and where in the text.
 	const char*		GetCursor			() const { return this->mCursor; }
 	const char*		GetFailure			() const { return this->mFailure; }
 	bool			HasTooManyAttributes	() const { return this->mTooManyAttributes; }
+	bool			IsOverBudget		() const { return this->mOverBudget; }
 
 private:
 	const char*		mCursor;
 	char			mFailure [ 64 ] = "";
 	uint32_t		mDepth = 0;
 	uint32_t		mMaxAttributes = 0;
+	uint64_t		mLookupsLeft = 0;
 	bool			mTooManyAttributes = false;
+	bool			mOverBudget = false;
 	bool			mUtf8 = false;
 	bool			mEncodingFixed = false;
 
@@ -67,9 +74,10 @@ private:
 };
 
 //----------------------------------------------------------------//
-bool XmlDepthGauge::Fits ( uint32_t maxDepth, uint32_t maxAttributes ) {
+bool XmlDepthGauge::Fits ( uint32_t maxDepth, uint32_t maxAttributes, uint64_t maxLookups ) {
 
 	this->mMaxAttributes = maxAttributes;
+	this->mLookupsLeft = maxLookups;
 
 	const unsigned char* bytes = ( const unsigned char* )this->mCursor;
 	if (( bytes [ 0 ] == 0xEF ) && ( bytes [ 1 ] == 0xBB ) && ( bytes [ 2 ] == 0xBF )) {
@@ -106,7 +114,7 @@ bool XmlDepthGauge::Fits ( uint32_t maxDepth, uint32_t maxAttributes ) {
 			}
 			this->mCursor += 1;
 			if ( this->ReadTag ()) --this->mDepth;
-			if ( this->mTooManyAttributes ) return false;
+			if ( this->mTooManyAttributes || this->mOverBudget ) return false;
 		}
 		else {
 			// Doctypes and the like, kept by the reader as unknown nodes.
@@ -194,6 +202,12 @@ bool XmlDepthGauge::ReadTag () {
 			this->mTooManyAttributes = true;
 			return false;
 		}
+		// The reader looks the name up among the element's earlier ones.
+		if ( attributes > this->mLookupsLeft ) {
+			this->mOverBudget = true;
+			return false;
+		}
+		this->mLookupsLeft -= attributes;
 		this->SkipName ();
 		this->SkipSpace ();
 		if ( *this->mCursor != '=' ) return false;
@@ -349,6 +363,119 @@ void BlankInternalSubset ( STLString& text ) {
 }
 
 //----------------------------------------------------------------//
+void AppendUtf8 ( STLString& text, uint32_t code ) {
+
+	if ( code < 0x800 ) {
+		text += ( char )( 0xC0 | ( code >> 6 ));
+	}
+	else if ( code < 0x10000 ) {
+		text += ( char )( 0xE0 | ( code >> 12 ));
+		text += ( char )( 0x80 | (( code >> 6 ) & 0x3F ));
+	}
+	else {
+		text += ( char )( 0xF0 | ( code >> 18 ));
+		text += ( char )( 0x80 | (( code >> 12 ) & 0x3F ));
+		text += ( char )( 0x80 | (( code >> 6 ) & 0x3F ));
+	}
+	text += ( char )( 0x80 | ( code & 0x3F ));
+}
+
+//----------------------------------------------------------------//
+// Reads the reference "&#...;" at text [ at ]. Its length, and the
+// character's code, or one past U+10FFFF when it names none (no digits,
+// zero, a surrogate, too large); 0 when it is not written as a reference,
+// which is left to the reader as it stands.
+size_t ReadCharacterReference ( const STLString& text, size_t at, uint32_t& code ) {
+
+	const uint32_t NONE = 0x110000;
+	bool hex = text [ at + 2 ] == 'x';
+	size_t cursor = at + ( hex ? 3 : 2 );
+	uint64_t value = 0;
+	size_t digits = 0;
+	for ( ;; ++cursor, ++digits ) {
+		char c = text [ cursor ];
+		int digit;
+		if (( c >= '0' ) && ( c <= '9' )) digit = c - '0';
+		else if ( hex && ( c >= 'a' ) && ( c <= 'f' )) digit = c - 'a' + 10;
+		else if ( hex && ( c >= 'A' ) && ( c <= 'F' )) digit = c - 'A' + 10;
+		else break;
+		// Past the last character there is no need to count on.
+		if ( value < NONE ) value = value * ( hex ? 16 : 10 ) + ( uint64_t )digit;
+	}
+	if ( text [ cursor ] != ';' ) return 0;
+	bool named = digits && value && ( value < NONE ) && (( value < 0xD800 ) || ( value > 0xDFFF ));
+	code = named ? ( uint32_t )value : NONE;
+	return cursor + 1 - at;
+}
+
+//----------------------------------------------------------------//
+// Writes every character reference past ASCII as its character in UTF-8,
+// in text and attribute values, leaving comments, character data,
+// processing instructions and declarations as they are. The reader then
+// keeps the bytes whatever encoding it takes the document for; references
+// below 128 (among them those to markup characters) stay for the reader.
+// False, with the offset of the reference, when one names no character.
+bool DecodeCharacterReferences ( STLString& text, size_t& failedAt ) {
+
+	const size_t length = strlen ( text.c_str ());
+	STLString decoded;	// made only once a reference is decoded
+	size_t copied = 0;
+	char quote = 0;
+	bool inTag = false;
+
+	for ( size_t at = 0; at < length; ) {
+		char c = text [ at ];
+		if ( inTag && quote ) {
+			if ( c == quote ) quote = 0;
+		}
+		else if ( inTag ) {
+			if (( c == '"' ) || ( c == '\'' )) quote = c;
+			else if ( c == '>' ) inTag = false;
+		}
+		else if ( c == '<' ) {
+			static const char* const KEPT [][ 2 ] = {{ "<!--", "-->" }, { "<![CDATA[", "]]>" }, { "<?", "?>" }, { "<!", ">" }};
+			const char* begin = nullptr;
+			const char* end = nullptr;
+			for ( const auto& kept : KEPT ) {
+				if ( text.compare ( at, strlen ( kept [ 0 ]), kept [ 0 ]) == 0 ) {
+					begin = kept [ 0 ];
+					end = kept [ 1 ];
+					break;
+				}
+			}
+			if ( end ) {
+				size_t stop = text.find ( end, at + strlen ( begin ));
+				at = stop == STLString::npos ? length : stop + strlen ( end );
+				continue;
+			}
+			inTag = true;
+		}
+		if (( c == '&' ) && ( text [ at + 1 ] == '#' )) {
+			uint32_t code = 0;
+			size_t span = ReadCharacterReference ( text, at, code );
+			if ( span && ( code > 0x10FFFF )) {
+				failedAt = at;
+				return false;
+			}
+			if ( span && ( code >= 0x80 )) {
+				if ( !copied ) decoded.reserve ( text.size ());
+				decoded.append ( text, copied, at - copied );
+				AppendUtf8 ( decoded, code );
+				at += span;
+				copied = at;
+				continue;
+			}
+		}
+		++at;
+	}
+	if ( copied ) {
+		decoded.append ( text, copied, STLString::npos );
+		text.swap ( decoded );
+	}
+	return true;
+}
+
+//----------------------------------------------------------------//
 // A place in the text as a line and a column counted from 1 the way the
 // reader counts them (a character per column).
 void FindPosition ( const char* text, const char* at, int& line, int& column ) {
@@ -386,6 +513,13 @@ void LogAt ( lua_State* L, const char* text, const char* at, const char* what ) 
 //================================================================//
 
 //----------------------------------------------------------------//
+uint64_t VEXOXmlParser::GetAttributeBudget ( size_t length ) {
+
+	uint64_t oneFullElement = ( uint64_t )MAX_ATTRIBUTES * ( MAX_ATTRIBUTES - 1 ) / 2;
+	return oneFullElement + ( uint64_t )ATTRIBUTE_LOOKUPS_PER_BYTE * length;
+}
+
+//----------------------------------------------------------------//
 bool VEXOXmlParser::Parse ( lua_State* L, TiXmlDocument& document, const STLString& text ) {
 
 	// The reader decodes a UTF-8 lead byte together with the bytes after it
@@ -394,13 +528,30 @@ bool VEXOXmlParser::Parse ( lua_State* L, TiXmlDocument& document, const STLStri
 	padded.append ( 4, '\0' );
 	BlankInternalSubset ( padded );
 
+	size_t failedAt = 0;
+	if ( !DecodeCharacterReferences ( padded, failedAt )) {
+		int line;
+		int column;
+		FindPosition ( padded.c_str (), padded.c_str () + failedAt, line, column );
+		STLString written = padded.substr ( failedAt, padded.find ( ';', failedAt ) + 1 - failedAt );
+		if ( written.size () > 24 ) written = written.substr ( 0, 20 ) + "...;";
+		VEXOLog ( L, VEXOXmlParser_BadCharacterReference_SDD, written.c_str (), line, column );
+		return false;
+	}
+
 	XmlDepthGauge gauge ( padded.c_str ());
-	if ( !gauge.Fits ( MAX_DEPTH, MAX_ATTRIBUTES )) {
-		if ( gauge.HasTooManyAttributes ()) {
+	uint64_t budget = GetAttributeBudget ( strlen ( padded.c_str ()));
+	if ( !gauge.Fits ( MAX_DEPTH, MAX_ATTRIBUTES, budget )) {
+		if ( gauge.HasTooManyAttributes () || gauge.IsOverBudget ()) {
 			int line;
 			int column;
 			FindPosition ( padded.c_str (), gauge.GetCursor (), line, column );
-			VEXOLog ( L, VEXOXmlParser_TooManyAttributes_DDD, MAX_ATTRIBUTES, line, column );
+			if ( gauge.HasTooManyAttributes ()) {
+				VEXOLog ( L, VEXOXmlParser_TooManyAttributes_DDD, MAX_ATTRIBUTES, line, column );
+			}
+			else {
+				VEXOLog ( L, VEXOXmlParser_AttributeBudget_DDD, ( int )( budget > INT32_MAX ? INT32_MAX : budget ), line, column );
+			}
 		}
 		else {
 			LogAt ( L, padded.c_str (), gauge.GetCursor (), gauge.GetFailure ());

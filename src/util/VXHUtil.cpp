@@ -69,6 +69,8 @@ void VXHUtilContextInit () {
 	}
 
 	VEXOLogMgr* logMgr = AffirmGlobal < VEXOLogMgr >();
+	logMgr->RegisterLogMessage ( VEXOXmlParser_AttributeBudget_DDD, VEXOLogMgr::LOG_ERROR, "XML: a document whose attributes cost more than %d lookups for its length refused (line %d, column %d)" );
+	logMgr->RegisterLogMessage ( VEXOXmlParser_BadCharacterReference_SDD, VEXOLogMgr::LOG_ERROR, "XML: a character reference to no character refused: %s (line %d, column %d)" );
 	logMgr->RegisterLogMessage ( VEXOXmlParser_TooManyAttributes_DDD, VEXOLogMgr::LOG_ERROR, "XML: an element with more than %d attributes refused (line %d, column %d)" );
 
 	if ( !VEXOLuaRuntime::GetOpen ()) return;

@@ -131,6 +131,30 @@ TEST_F ( AudioFixture, OggFilesDecodeEveryFrameOfBothChannels ) {
 	EXPECT_NEAR ( samples [ 2000 ], 0.4f * sinf ( 50.0f ), 0.05f );
 }
 
+// A chained file plays its links one after the other. One whose later link
+// has damaged headers is refused: vorbisfile, bisecting it, would fail the
+// open but lose the serial-number list of that link at every load.
+TEST_F ( AudioFixture, ChainedOggFilesOpenUnlessALaterLinkIsDamaged ) {
+
+	auto link = []( int serial ) { return Ogg ( 1, RATE, RATE, Tone, serial ); };
+	KWOB::SoundInfo info;
+	std::vector < float > samples;
+	std::string path = this->Write ( "chain.ogg", link ( 1 ) + link ( 2 ) + link ( 3 ));
+	EXPECT_TRUE ( KWOB::Sound::decode ( path.c_str (), info, samples ));
+	std::unique_ptr < KWOB::Sound > streamed ( KWOB::Sound::create ( path.c_str (), false ));
+	ASSERT_TRUE ( streamed );
+	EXPECT_NEAR ( streamed->GetInfo ().mLength, 3.0, 0.01 );
+
+	path = this->Write ( "damaged.ogg", link ( 1 ) + DamagePage ( link ( 2 ), 1 ) + link ( 3 ));
+	for ( int load = 0; load < 3; ++load ) {
+		EXPECT_FALSE ( KWOB::Sound::decode ( path.c_str (), info, samples ));
+		EXPECT_EQ ( KWOB::Sound::create ( path.c_str (), false ), nullptr );
+	}
+	// Damaged headers in the first link were always refused without a leak.
+	path = this->Write ( "first.ogg", DamagePage ( link ( 1 ), 1 ) + link ( 2 ));
+	EXPECT_FALSE ( KWOB::Sound::decode ( path.c_str (), info, samples ));
+}
+
 // A page lost from the middle of a file is a gap: what follows it still
 // decodes, converted to the output rate or not, and the decode ends.
 TEST_F ( AudioFixture, OggFilesDecodePastALostPage ) {

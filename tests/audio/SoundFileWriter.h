@@ -45,7 +45,8 @@ inline std::string Wav ( uint32_t channels, uint32_t rate, const std::vector < i
 }
 
 // An Ogg Vorbis stream of frames frames; sample ( frame, channel ) gives each value.
-inline std::string Ogg ( uint32_t channels, uint32_t rate, uint32_t frames, const std::function < float ( uint32_t, uint32_t )>& sample ) {
+// Streams of other serial numbers written one after the other make a chained file.
+inline std::string Ogg ( uint32_t channels, uint32_t rate, uint32_t frames, const std::function < float ( uint32_t, uint32_t )>& sample, int serial = 1 ) {
 
 	vorbis_info info;
 	vorbis_info_init ( &info );
@@ -57,7 +58,7 @@ inline std::string Ogg ( uint32_t channels, uint32_t rate, uint32_t frames, cons
 	vorbis_block block;
 	vorbis_block_init ( &dsp, &block );
 	ogg_stream_state stream;
-	ogg_stream_init ( &stream, 1 );
+	ogg_stream_init ( &stream, serial );
 
 	std::string out;
 	ogg_page page;
@@ -110,6 +111,30 @@ inline std::string Ogg ( uint32_t channels, uint32_t rate, uint32_t frames, cons
 inline float Tone ( uint32_t frame, uint32_t channel ) {
 	float value = 0.5f * sinf (( float )frame * 2.0f * 3.14159265f * 440.0f / ( float )RATE );
 	return channel == 0 ? value : -value;
+}
+
+// The stream with the body of its page at index scrambled and the page's
+// checksum made right again, so that only what the page holds is wrong
+// (page 1 of a stream holds its comment and setup headers).
+inline std::string DamagePage ( const std::string& ogg, size_t index ) {
+
+	ogg_sync_state sync;
+	ogg_sync_init ( &sync );
+	char* buffer = ogg_sync_buffer ( &sync, ( long )ogg.size ());
+	std::copy ( ogg.begin (), ogg.end (), buffer );
+	ogg_sync_wrote ( &sync, ( long )ogg.size ());
+	std::string out;
+	ogg_page page;
+	for ( size_t at = 0; ogg_sync_pageout ( &sync, &page ) == 1; ++at ) {
+		if ( at == index ) {
+			for ( long k = 7; k < page.body_len; k += 3 ) page.body [ k ] ^= 0x5a;
+			ogg_page_checksum_set ( &page );
+		}
+		out.append (( const char* )page.header, ( size_t )page.header_len );
+		out.append (( const char* )page.body, ( size_t )page.body_len );
+	}
+	ogg_sync_clear ( &sync );
+	return out;
 }
 
 } // namespace AudioTest

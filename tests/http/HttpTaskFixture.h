@@ -139,11 +139,30 @@ private:
 		else if ( path == "/zeros" ) {
 			reply = Reply ( 200, "", std::string ( "a\0b", 3 ));
 		}
+		else if ( path == "/endless" ) {
+			this->ServeEndless ( client );
+			close ( client );
+			return;
+		}
 		else {
 			reply = Reply ( 200, "", request );
 		}
 		send ( client, reply.data (), reply.size (), MSG_NOSIGNAL );
 		close ( client );
+	}
+
+	// A chunked body that goes on until the client leaves, for at most ten
+	// seconds.
+	void ServeEndless ( int client ) {
+		std::string head = "HTTP/1.1 200 X\r\nTransfer-Encoding: chunked\r\n\r\n";
+		std::string chunk = "10000\r\n" + std::string ( 0x10000, 'x' ) + "\r\n";
+		auto end = std::chrono::steady_clock::now () + std::chrono::seconds ( 10 );
+		timeval patience = { 1, 0 };	// a client that neither reads nor leaves
+		setsockopt ( client, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof ( patience ));
+		if ( send ( client, head.data (), head.size (), MSG_NOSIGNAL ) <= 0 ) return;
+		while ( !this->mStopping && std::chrono::steady_clock::now () < end ) {
+			if ( send ( client, chunk.data (), chunk.size (), MSG_NOSIGNAL ) <= 0 ) return;
+		}
 	}
 
 	int							mListener = -1;

@@ -3,6 +3,38 @@
 // header lines, and script streams that change while the body is on its way.
 #include "HttpTaskFixture.h"
 
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+//----------------------------------------------------------------//
+// The process's resident high-water mark in MB; writing 5 to clear_refs
+// starts it again from what is resident now.
+double PeakResidentMb () {
+
+	FILE* status = fopen ( "/proc/self/status", "r" );
+	if ( !status ) return 0.0;
+	char line [ 256 ];
+	double peak = 0.0;
+	while ( fgets ( line, sizeof ( line ), status )) {
+		if ( strncmp ( line, "VmHWM:", 6 ) == 0 ) peak = strtod ( line + 6, nullptr ) / 1024.0;
+	}
+	fclose ( status );
+	return peak;
+}
+
+//----------------------------------------------------------------//
+void ResetPeakResident () {
+
+	FILE* refs = fopen ( "/proc/self/clear_refs", "w" );
+	if ( !refs ) return;
+	fputs ( "5", refs );
+	fclose ( refs );
+}
+
+} // namespace
+
 //================================================================//
 // VEXOHttpTaskTransportsTest
 //================================================================//
@@ -59,6 +91,20 @@ TEST_P ( VEXOHttpTaskTransportsTest, FailedAsyncRequestsCompleteOnceWithCodeZero
 }
 
 //----------------------------------------------------------------//
+// The header list is grown at its tail: every header goes out, in order.
+TEST_P ( VEXOHttpTaskTransportsTest, RequestHeadersGoOutWholeAndInOrder ) {
+
+	EXPECT_TRUE ( this->RunLua (
+		"t = newTask ()\n"
+		"for i = 1, 5 do t:setHeader ( 'X-H' .. i, tostring ( i )) end\n"
+		"t:httpGet ( BASE .. '/echo' )\n"
+	));
+	EXPECT_TRUE ( this->PumpUntil ( "calls == 1" ));
+	std::string echo = this->Eval ( "t:getString ()" );
+	EXPECT_NE ( echo.find ( "\r\nX-H1: 1\r\nX-H2: 2\r\nX-H3: 3\r\nX-H4: 4\r\nX-H5: 5\r\n" ), std::string::npos ) << echo;
+}
+
+//----------------------------------------------------------------//
 TEST_P ( VEXOHttpTaskTransportsTest, UnsizedBodiesAndLongHeaderLines ) {
 
 	EXPECT_TRUE ( this->RunLua ( "t = newTask ()\nt:httpGet ( BASE .. '/unsized' )\n" ));
@@ -105,4 +151,28 @@ TEST_P ( VEXOHttpTaskTransportsTest, ScriptStreamChangedMidTransfer ) {
 		EXPECT_EQ ( this->Eval ( "later:getLength () or 0" ), "0" ) << change;
 		EXPECT_NE ( this->TakeLog (), "" ) << change;
 	}
+}
+
+//----------------------------------------------------------------//
+// A body that never ends, while the game takes nothing for longer than the
+// time-out: the transfer reads only a few MB ahead of the game, and the
+// time-out still ends it, with code 0 and the same message for both
+// transports, as soon as the game runs its frames again.
+TEST_P ( VEXOHttpTaskTransportsTest, EndlessBodyEndsAtTheTimeOutWithinBoundedMemory ) {
+
+	typedef std::chrono::steady_clock Clock;
+	ResetPeakResident ();
+	double before = PeakResidentMb ();
+	Clock::time_point start = Clock::now ();
+	EXPECT_TRUE ( this->RunLua ( "t = newTask ()\nt:setTimeout ( 1 )\nt:httpGet ( BASE .. '/endless' )\n" ));
+	std::this_thread::sleep_for ( std::chrono::milliseconds ( 1500 ));
+	double grown = PeakResidentMb () - before;
+
+	EXPECT_TRUE ( this->PumpUntil ( "calls > 0" ));
+	double seconds = std::chrono::duration < double >( Clock::now () - start ).count ();
+	EXPECT_LT ( seconds, 4.0 );
+	EXPECT_LT ( grown, 150.0 ) << "MB read ahead of the game";
+	EXPECT_EQ ( this->Eval ( "got" ), "0" );
+	EXPECT_EQ ( this->Eval ( "( t:getString ())" ), "nil" );
+	EXPECT_NE ( this->TakeLog ().find ( "HTTP request: Timeout was reached" ), std::string::npos );
 }

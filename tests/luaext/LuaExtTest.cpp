@@ -281,6 +281,22 @@ TEST_F ( LuaExtTest, CurlGetsFromLoopbackServer ) {
 }
 
 //----------------------------------------------------------------//
+// Built with libcurl's own append, a list of this size took minutes.
+TEST_F ( LuaExtTest, CurlHeaderListOfManyEntriesIsTakenAtOnce ) {
+	EXPECT_EQ ( "", Run ( R"lua(
+		local lines = {}
+		for i = 1, 100000 do lines [ i ] = "X-Entry-" .. i .. ": v" end
+		local c = curl.new ()
+		local start = os.clock ()
+		assert ( c:setopt ( curl.OPT_HTTPHEADER, lines ))
+		assert ( c:setopt ( curl.OPT_HTTPHEADER, lines ), "a list replaced by another" )
+		local seconds = os.clock () - start
+		assert ( seconds < 3, seconds .. " s" )
+		c:close ()
+	)lua" ));
+}
+
+//----------------------------------------------------------------//
 TEST_F ( LuaExtTest, CurlSendsBodiesAndObeysProgressCallback ) {
 	LoopbackHttpServer server;
 	ASSERT_NE ( 0, server.Port ());

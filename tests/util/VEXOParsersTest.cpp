@@ -172,6 +172,75 @@ TEST_F ( VEXOParsersTest, XmlElementsOfTooManyAttributesAreRefused ) {
 }
 
 //----------------------------------------------------------------//
+// Elements each within the cap still cost the reader lookups in the square
+// of their attributes: a document of many such elements costs more than its
+// length allows and is refused unread, where as many lookups spread over
+// elements of fewer attributes, the cost of a plain document, are read.
+TEST_F ( VEXOParsersTest, XmlDocumentsPastTheirAttributeBudgetAreRefused ) {
+
+	auto document = [] ( uint32_t elements, uint32_t attributes ) {
+		std::string element = "<e";
+		for ( uint32_t i = 0; i < attributes; ++i ) {
+			element += " a" + std::to_string ( i ) + "='" + std::to_string ( i % 10 ) + "'";
+		}
+		element += "/>\n";
+		std::string text = "<r>\n";
+		for ( uint32_t i = 0; i < elements; ++i ) text += element;
+		return text + "</r>";
+	};
+	const uint32_t cap = VEXOXmlParser::MAX_ATTRIBUTES;
+	std::string full = document ( 100, cap );
+	// Where the budget runs out: the first element past it, on its own line.
+	uint64_t budget = VEXOXmlParser::GetAttributeBudget ( full.size ());
+	uint64_t perElement = ( uint64_t )cap * ( cap - 1 ) / 2;
+	ASSERT_LT ( budget, 100 * perElement );
+	this->SetGlobal ( "FULL", full );
+	// More lookups in all than one element at the cap makes.
+	ASSERT_GT ( 500u * 100 * 99 / 2, perElement );
+	this->SetGlobal ( "MODEST", document ( 500, 100 ));
+	EXPECT_TRUE ( this->RunLua (
+		"expectEq ( X.parseString ( FULL ), nil, 'many elements at the cap' )\n"
+		"local modest = X.parseString ( MODEST )\n"
+		"expectEq ( #modest.children.e, 500, 'many elements of a hundred' )\n"
+		"expectEq ( modest.children.e [ 500 ].attributes.a99, '9', 'the last attribute' )\n"
+	));
+	std::string log = this->TakeLog ();
+	std::string expected = "XML: a document whose attributes cost more than " + std::to_string ( budget ) + " lookups for its length refused (line " +
+		std::to_string ( budget / perElement + 2 ) + ", column ";
+	EXPECT_NE ( log.find ( expected ), std::string::npos ) << expected << "\n" << log;
+}
+
+//----------------------------------------------------------------//
+// A character reference is the character it names, in UTF-8, whatever the
+// document says of its encoding, in text and in attribute values; one that
+// names no character is refused rather than cutting the text. Character
+// data keeps references as written.
+TEST_F ( VEXOParsersTest, XmlCharacterReferencesAreTheirCharacters ) {
+
+	const std::string body = "<a b='&#xE9;&#x10FFFF;&#65;'>&#1000;&#233;&#8220;|&#256;after&#60;&#x26;</a>";
+	const std::string value = "\xCF\xA8\xC3\xA9\xE2\x80\x9C|\xC4\x80" "after<&";
+	const std::string attribute = "\xC3\xA9\xF4\x8F\xBF\xBF" "A";
+	const char* const prologs [] = { "", "<?xml version='1.0'?>", "\xEF\xBB\xBF", "<?xml version='1.0' encoding='ISO-8859-1'?>" };
+	for ( const char* prolog : prologs ) {
+		this->SetGlobal ( "DOC", prolog + body );
+		EXPECT_EQ ( this->Eval ( "X.parseString ( DOC ).value" ), value ) << prolog;
+		EXPECT_EQ ( this->Eval ( "X.parseString ( DOC ).attributes.b" ), attribute ) << prolog;
+	}
+	EXPECT_EQ ( this->Eval ( "X.parseString ( '<a><![CDATA[&#256;]]></a>' ).value" ), "&#256;" );
+	EXPECT_EQ ( this->Eval ( "X.parseString ( '<a><!-- &#0; --><b>&#x100;</b></a>' ).children.b [ 1 ].value" ), "\xC4\x80" );
+	EXPECT_EQ ( this->TakeLog (), "" );
+
+	const char* const refused [] = { "&#0;", "&#x0;", "&#;", "&#x;", "&#xD800;", "&#57343;", "&#x110000;", "&#99999999999999999999;" };
+	for ( const char* reference : refused ) {
+		this->SetGlobal ( "DOC", std::string ( "<a>\n x" ) + reference + "after</a>" );
+		EXPECT_EQ ( this->Eval ( "X.parseString ( DOC )" ), "nil" ) << reference;
+		std::string log = this->TakeLog ();
+		EXPECT_NE ( log.find ( "character reference to no character refused" ), std::string::npos ) << reference << "\n" << log;
+		EXPECT_NE ( log.find ( "(line 2, column 3)" ), std::string::npos ) << reference << "\n" << log;
+	}
+}
+
+//----------------------------------------------------------------//
 // Real catalogues declare their elements in the doctype; the reader skips
 // the declarations and expands only the predefined entities.
 TEST_F ( VEXOParsersTest, XmlDoctypeSubsetsAreSkipped ) {

@@ -1,0 +1,263 @@
+// HTTP bodies against a loopback server, taken in frames 16.7 ms apart as
+// the simulation update takes them. For each task class:
+// BM_EndlessBody asks for a chunked body that never ends, with a 5 s
+// time-out, into memory, and BM_EndlessBodyToFile into a file stream:
+// "callback_s" is when the callback came; BM_FileBody streams 1 GiB into a
+// file stream; BM_MemoryBody keeps a 256 MB body in memory. "peak_mb" is the
+// process's resident high-water mark over the request (reset before it, but
+// memory the allocator kept from an earlier case counts: run one case per
+// process, e.g. --benchmark_filter='BM_FileBody/0'), "longest_frame_ms" the
+// longest a frame's deliveries took, callback included.
+#include "core/VEXOGlobals.h"
+#include "core/VEXOLuaRuntime.h"
+#include "core/VXHCore.h"
+#include "http/VXHHttp.h"
+#include "sim/VEXOFrameDeliveryList.h"
+#include "util/VXHUtil.h"
+
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <lauxlib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+typedef std::chrono::steady_clock Clock;
+
+const std::chrono::microseconds FRAME ( 16667 );
+// No request of these runs longer; the server stops sending then too.
+const double GIVE_UP_SECONDS = 40.0;
+
+//================================================================//
+// BodyServer
+//================================================================//
+// "/endless" answers a chunked body that goes on until the client leaves;
+// "/bytes/N" a body of N bytes with its length announced.
+class BodyServer {
+public:
+
+	BodyServer () {
+		this->mListener = socket ( AF_INET, SOCK_STREAM, 0 );
+		sockaddr_in address = {};
+		address.sin_family = AF_INET;
+		address.sin_addr.s_addr = htonl ( INADDR_LOOPBACK );
+		bind ( this->mListener, ( sockaddr* )&address, sizeof ( address ));
+		listen ( this->mListener, 8 );
+		socklen_t size = sizeof ( address );
+		getsockname ( this->mListener, ( sockaddr* )&address, &size );
+		this->mPort = ntohs ( address.sin_port );
+		this->mAcceptor = std::thread ([ this ] { this->Accept (); });
+	}
+
+	~BodyServer () {
+		this->mStopping = true;
+		shutdown ( this->mListener, SHUT_RDWR );
+		close ( this->mListener );
+		this->mAcceptor.join ();
+		for ( std::thread& worker : this->mWorkers ) worker.join ();
+	}
+
+	std::string Url ( const std::string& path ) const {
+		return "http://127.0.0.1:" + std::to_string ( this->mPort ) + path;
+	}
+
+private:
+
+	void Accept () {
+		while ( !this->mStopping ) {
+			int client = accept ( this->mListener, nullptr, nullptr );
+			if ( client < 0 ) return;
+			this->mWorkers.emplace_back ([ this, client ] { this->Serve ( client ); });
+		}
+	}
+
+	bool SendAll ( int client, const char* bytes, size_t length ) {
+		while ( length ) {
+			ssize_t sent = send ( client, bytes, length, MSG_NOSIGNAL );
+			if ( sent <= 0 || this->mStopping ) return false;
+			bytes += sent;
+			length -= ( size_t )sent;
+		}
+		return true;
+	}
+
+	void Serve ( int client ) {
+		std::string request;
+		char chunk [ 4096 ];
+		while ( request.find ( "\r\n\r\n" ) == std::string::npos ) {
+			ssize_t count = recv ( client, chunk, sizeof ( chunk ), 0 );
+			if ( count <= 0 ) break;
+			request.append ( chunk, ( size_t )count );
+		}
+		std::string path = request.substr ( request.find ( ' ' ) + 1 );
+		path = path.substr ( 0, path.find ( ' ' ));
+
+		std::string block ( 1 << 16, 'x' );
+		Clock::time_point end = Clock::now () + std::chrono::duration_cast < Clock::duration >( std::chrono::duration < double >( GIVE_UP_SECONDS ));
+		if ( path == "/endless" ) {
+			std::string head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+			std::string piece = "10000\r\n" + block + "\r\n";
+			bool open = this->SendAll ( client, head.data (), head.size ());
+			while ( open && Clock::now () < end ) {
+				open = this->SendAll ( client, piece.data (), piece.size ());
+			}
+		}
+		else if ( path.compare ( 0, 7, "/bytes/" ) == 0 ) {
+			unsigned long long length = strtoull ( path.c_str () + 7, nullptr, 10 );
+			std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " + std::to_string ( length ) + "\r\n\r\n";
+			bool open = this->SendAll ( client, head.data (), head.size ());
+			while ( open && length ) {
+				size_t piece = length < block.size () ? ( size_t )length : block.size ();
+				open = this->SendAll ( client, block.data (), piece );
+				length -= piece;
+			}
+		}
+		close ( client );
+	}
+
+	int							mListener = -1;
+	int							mPort = 0;
+	std::atomic < bool >		mStopping { false };
+	std::thread					mAcceptor;
+	std::vector < std::thread >	mWorkers;
+};
+
+//----------------------------------------------------------------//
+bool Run ( lua_State* L, const std::string& code ) {
+
+	if ( luaL_loadbuffer ( L, code.c_str (), code.size (), "=bench" ) != 0 ) return false;
+	VEXOLuaState state ( L );
+	return state.DebugCall ( 0, 0 ) == 0;
+}
+
+//----------------------------------------------------------------//
+double NumberOf ( lua_State* L, const char* global ) {
+
+	lua_getglobal ( L, global );
+	double value = lua_tonumber ( L, -1 );
+	lua_pop ( L, 1 );
+	return value;
+}
+
+//----------------------------------------------------------------//
+// In MB; writing 5 to clear_refs starts the mark again from what is resident.
+double PeakResident ( bool reset ) {
+
+	if ( reset ) {
+		FILE* refs = fopen ( "/proc/self/clear_refs", "w" );
+		if ( refs ) {
+			fputs ( "5", refs );
+			fclose ( refs );
+		}
+		return 0.0;
+	}
+	FILE* status = fopen ( "/proc/self/status", "r" );
+	if ( !status ) return 0.0;
+	char line [ 256 ];
+	double peak = 0.0;
+	while ( fgets ( line, sizeof ( line ), status )) {
+		if ( strncmp ( line, "VmHWM:", 6 ) == 0 ) peak = strtod ( line + 6, nullptr ) / 1024.0;
+	}
+	fclose ( status );
+	return peak;
+}
+
+//----------------------------------------------------------------//
+// The request's set-up is Lua text that leaves a task in "task"; the
+// frames run until its callback sets "done".
+void RunRequest ( benchmark::State& benchState, const char* taskClass, const std::string& setUp ) {
+
+	BodyServer server;
+	int context = VXHContextCreate ();
+	VXHUtilContextInit ();
+	VXHHttpContextInit ();
+	VXHHttpPlatformContextInit ();
+	lua_State* L = VXHContextGetLuaState ();
+	VEXOFrameDeliveryList* deliveries = GetGlobal < VEXOFrameDeliveryList >();
+
+	lua_pushstring ( L, server.Url ( "" ).c_str ());
+	lua_setglobal ( L, "BASE" );
+	lua_getglobal ( L, taskClass );
+	lua_setglobal ( L, "Task" );
+
+	double callback = 0.0;
+	double longest = 0.0;
+	double peak = 0.0;
+	for ( auto _ : benchState ) {
+		Run ( L, "done = nil; code = nil; task = Task.new ()\n"
+			"task:setCallback ( function ( self, answered ) code = answered; size = self:getSize (); done = 1 end )\n" + setUp );
+		PeakResident ( true );
+		Clock::time_point start = Clock::now ();
+		Clock::time_point frame = start;
+		while ( NumberOf ( L, "done" ) == 0 && ( Clock::now () - start ) < std::chrono::duration < double >( GIVE_UP_SECONDS )) {
+			frame += FRAME;
+			std::this_thread::sleep_until ( frame );
+			Clock::time_point begin = Clock::now ();
+			deliveries->Deliver ();
+			double took = std::chrono::duration < double >( Clock::now () - begin ).count ();
+			if ( took > longest ) longest = took;
+		}
+		callback = std::chrono::duration < double >( Clock::now () - start ).count ();
+		peak = PeakResident ( false );
+		benchState.SetIterationTime ( callback );
+		Run ( L, "task = nil; collectgarbage ( 'collect' )" );
+	}
+	benchState.counters [ "callback_s" ] = callback;
+	benchState.counters [ "code" ] = NumberOf ( L, "code" );
+	benchState.counters [ "body_mb" ] = NumberOf ( L, "size" ) / ( 1024.0 * 1024.0 );
+	benchState.counters [ "peak_mb" ] = peak;
+	benchState.counters [ "longest_frame_ms" ] = longest * 1000.0;
+	VXHContextDelete ( context );
+}
+
+//----------------------------------------------------------------//
+const char* const CLASSES [] = { "VEXOHttpTaskNSURL", "VEXOHttpTaskCurl" };
+
+//----------------------------------------------------------------//
+void BM_EndlessBody ( benchmark::State& benchState ) {
+	RunRequest ( benchState, CLASSES [ benchState.range ( 0 )], "task:setTimeout ( 5 ); task:httpGet ( BASE .. '/endless' )" );
+}
+BENCHMARK ( BM_EndlessBody )->DenseRange ( 0, 1 )->Iterations ( 1 )->UseManualTime ()->Unit ( benchmark::kMillisecond );
+
+//----------------------------------------------------------------//
+// The request's set-up with the body going into a new file stream.
+std::string IntoFile ( const std::string& path, const std::string& request ) {
+	return "file = VEXOFileStream.new (); file:open ( '" + path + "', VEXOFileStream.READ_WRITE_NEW )\ntask:setStream ( file ); " + request;
+}
+
+//----------------------------------------------------------------//
+void BM_EndlessBodyToFile ( benchmark::State& benchState ) {
+
+	std::string path = "/tmp/vexo_bench_http_" + std::to_string ( getpid ()) + ".bin";
+	RunRequest ( benchState, CLASSES [ benchState.range ( 0 )], IntoFile ( path, "task:setTimeout ( 5 ); task:httpGet ( BASE .. '/endless' )" ));
+	remove ( path.c_str ());
+}
+BENCHMARK ( BM_EndlessBodyToFile )->DenseRange ( 0, 1 )->Iterations ( 1 )->UseManualTime ()->Unit ( benchmark::kMillisecond );
+
+//----------------------------------------------------------------//
+void BM_FileBody ( benchmark::State& benchState ) {
+
+	std::string path = "/tmp/vexo_bench_http_" + std::to_string ( getpid ()) + ".bin";
+	RunRequest ( benchState, CLASSES [ benchState.range ( 0 )], IntoFile ( path, "task:setTimeout ( 60 ); task:httpGet ( BASE .. '/bytes/1073741824' )" ));
+	remove ( path.c_str ());
+}
+BENCHMARK ( BM_FileBody )->DenseRange ( 0, 1 )->Iterations ( 1 )->UseManualTime ()->Unit ( benchmark::kMillisecond );
+
+//----------------------------------------------------------------//
+void BM_MemoryBody ( benchmark::State& benchState ) {
+	RunRequest ( benchState, CLASSES [ benchState.range ( 0 )], "task:setTimeout ( 60 ); task:httpGet ( BASE .. '/bytes/268435456' )" );
+}
+BENCHMARK ( BM_MemoryBody )->DenseRange ( 0, 1 )->Iterations ( 3 )->UseManualTime ()->Unit ( benchmark::kMillisecond );
+
+} // namespace

@@ -1,0 +1,26 @@
+// VEXOCurlList: a libcurl string list grown at its tail. libcurl's own
+// append walks the whole list to find its end, so a list built line by line
+// with it takes time in the square of its length; this keeps the last node.
+// It owns nothing: whoever holds mHead frees it with curl_slist_free_all.
+#pragma once
+
+#include <curl/curl.h>
+
+struct VEXOCurlList {
+	curl_slist*		mHead;
+	curl_slist*		mTail;
+
+	// False, and the list as it was, when libcurl could not copy the line.
+	bool Append ( const char* line ) {
+		curl_slist* node = curl_slist_append ( nullptr, line );
+		if ( !node ) return false;
+		if ( this->mTail ) {
+			this->mTail->next = node;
+		}
+		else {
+			this->mHead = node;
+		}
+		this->mTail = node;
+		return true;
+	}
+};

@@ -2,6 +2,7 @@
 #include "gfx/deck/VEXODraw.h"
 
 #include "core/VEXOLuaBinding.h"
+#include "core/VEXOScopedRetain.h"
 #include "foundation/TQBox.h"
 #include "foundation/TQFloat.h"
 #include "foundation/TQGL.h"
@@ -12,6 +13,7 @@
 #include "gfx/device/VEXOTexture.h"
 #include "gfx/device/VEXOTextureBase.h"
 #include "gfx/device/VEXOVertexFormatMgr.h"
+#include "gfx/image/VEXOImage.h"
 #include "sim/VEXOAnimCurve.h"
 
 #include <initializer_list>
@@ -150,7 +152,11 @@ VEXO_LUA_SINGLETON ( VEXODraw, VEXOLuaObject ) {
 		VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
 		if ( !device ) return 0;
 
-		VEXOTextureBase* texture = dynamic_cast < VEXOTextureBase* >( VEXOTexture::AffirmTexture ( state, 5 ));
+		// An image's texture stays with the image until it changes; one made of
+		// any other source lasts this call only.
+		VEXOImage* image = state.GetLuaObject < VEXOImage >( 5, false );
+		VEXOTextureBase* texture = image ? VEXOTexture::AffirmDrawnTexture ( *image ) : dynamic_cast < VEXOTextureBase* >( VEXOTexture::AffirmTexture ( state, 5 ));
+		VEXOScopedRetain < VEXOTextureBase > hold ( texture );
 		if ( !texture ) return 0;
 
 		device->Flush ();

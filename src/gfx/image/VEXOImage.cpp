@@ -354,6 +354,7 @@ VEXO_LUA_FACTORY ( VEXOImage, VEXOLuaObject ) {
 //----------------------------------------------------------------//
 bool VEXOImage::Alloc () {
 
+	++this->mVersion;
 	free ( this->mData );
 	free ( this->mPalette );
 	this->mData = nullptr;
@@ -378,6 +379,7 @@ bool VEXOImage::Alloc () {
 //----------------------------------------------------------------//
 void VEXOImage::BleedRect ( int xMin, int yMin, int xMax, int yMax ) {
 
+	++this->mVersion;
 	if (( this->mPixelFormat == TQColor::PIXEL_FMT_INDEX_4 ) || !this->mBitmap ) return;
 
 	int width = ( int )this->mWidth;
@@ -414,6 +416,7 @@ void VEXOImage::BleedRect ( int xMin, int yMin, int xMax, int yMax ) {
 //----------------------------------------------------------------//
 void VEXOImage::Clear () {
 
+	++this->mVersion;
 	free ( this->mData );
 	free ( this->mPalette );
 	this->mData = nullptr;
@@ -428,6 +431,7 @@ void VEXOImage::Clear () {
 //----------------------------------------------------------------//
 void VEXOImage::ClearBitmap () {
 
+	++this->mVersion;
 	if ( this->mBitmap ) {
 		memset ( this->mBitmap, 0, this->GetBitmapSize ());
 	}
@@ -737,6 +741,8 @@ const void* VEXOImage::GetRowAddr ( uint32_t y ) const {
 
 //----------------------------------------------------------------//
 void* VEXOImage::GetRowAddr ( uint32_t y ) {
+
+	++this->mVersion;
 	return this->mBitmap + ( size_t )y * this->GetRowSize ();
 }
 
@@ -983,8 +989,16 @@ void VEXOImage::SetColor ( uint32_t x, uint32_t y, uint32_t color ) {
 }
 
 //----------------------------------------------------------------//
+void VEXOImage::SetDrawnTexture ( VEXOObject* texture ) {
+
+	VEXOReassign ( this->mDrawnTexture, texture );
+	this->mDrawnVersion = this->mVersion;
+}
+
+//----------------------------------------------------------------//
 void VEXOImage::SetPaletteColor ( uint32_t idx, uint32_t color ) {
 
+	++this->mVersion;
 	if ( !this->mPalette || ( idx >= TQColor::GetPaletteCount ( this->mPixelFormat ))) return;
 	uint32_t bytes = BytesPerColor ( this->mColorFormat );
 	TQColor::WritePixel ( this->mPalette + idx * bytes, TQColor::ConvertFromRGBA ( color, this->mColorFormat ), bytes );
@@ -1033,6 +1047,7 @@ VEXOImage::VEXOImage () {
 VEXOImage::~VEXOImage () {
 
 	this->Clear ();
+	VEXOReassign < VEXOObject >( this->mDrawnTexture, nullptr );
 }
 
 //----------------------------------------------------------------//

@@ -40,7 +40,9 @@ const BuiltInMessage BUILT_IN_MESSAGES [] = {
 	{ VEXOShader_ShaderInfoLog_S,			"VEXOShader_ShaderInfoLog_S",			VEXOLogMgr::LOG_ERROR,		"%s" },
 	{ VEXOTexture_MemoryUse_SDFS,			"VEXOTexture_MemoryUse_SDFS",			VEXOLogMgr::LOG_STATUS,		"TEXTURE: '%s' %10lu = %6.2fMB < %s" },
 	{ VEXOTexture_NoFramebuffer,			"VEXOTexture_NoFramebuffer",			VEXOLogMgr::LOG_ERROR,		"TEXTURE: OpenGL framebuffer object is unsupported on this device" },
-	{ VEXOTexture_NonPowerOfTwo_SDD,		"VEXOTexture_NonPowerOfTwo_SDD",		VEXOLogMgr::LOG_WARNING,	"TEXTURE: '%s' is not a power of two (w:%d, h:%d)" },
+	// Said at status level: the GL this engine runs on draws, wraps and
+	// mipmaps such textures as it does any other.
+	{ VEXOTexture_NonPowerOfTwo_SDD,		"VEXOTexture_NonPowerOfTwo_SDD",		VEXOLogMgr::LOG_STATUS,		"TEXTURE: '%s' is not a power of two (w:%d, h:%d); it draws as it is" },
 	{ VEXOImage_LoadError_S,				"VEXOImage_LoadError_S",				VEXOLogMgr::LOG_ERROR,		"IMAGE: couldn't load image: %s" },
 	{ VEXOImage_WriteError_S,				"VEXOImage_WriteError_S",				VEXOLogMgr::LOG_ERROR,		"IMAGE: couldn't write PNG: %s" },
 	{ VEXOGfxDevice_NoVertexFormat,			"VEXOGfxDevice_NoVertexFormat",			VEXOLogMgr::LOG_ERROR,		"GFX: a primitive was begun with no vertex format bound; it is not drawn" },

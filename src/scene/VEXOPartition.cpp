@@ -34,16 +34,6 @@ bool GetLuaDirection ( VEXOLuaState& state, int idx, TQMetaVec3D < float >& dire
 	return true;
 }
 
-//----------------------------------------------------------------//
-// Runs the query on a buffer of its own: one made from a prop's draw must
-// not fill the buffer the layer is walking. Answers what the query pushed.
-template < typename QUERY >
-int Query ( QUERY query ) {
-	VEXOPartitionResultMgr* mgr = AffirmGlobal < VEXOPartitionResultMgr >();
-	if ( !mgr ) return 0;
-	VEXOPartitionResultMgr::Lease results ( *mgr );
-	return query ( *results );
-}
 
 //----------------------------------------------------------------//
 // The sort mode and its four scales from idx on, then the props in order.
@@ -73,6 +63,19 @@ int PushProp ( VEXOLuaState& state, VEXOProp* prop ) {
 VEXO_LUA_FACTORY ( VEXOPartition, VEXOLuaObject ) {
 
 	//----------------------------------------------------------------//
+	// Runs a script's query on a buffer of its own: one made from a prop's
+	// draw must not fill the buffer the layer is walking. Answers what the
+	// query pushed; the partition notes that it is read.
+	template < typename QUERY >
+	static int Query ( VEXOPartition& partition, QUERY query ) {
+		partition.mQueried = true;
+		VEXOPartitionResultMgr* mgr = AffirmGlobal < VEXOPartitionResultMgr >();
+		if ( !mgr ) return 0;
+		VEXOPartitionResultMgr::Lease results ( *mgr );
+		return query ( *results );
+	}
+
+	//----------------------------------------------------------------//
 	// partition:insertProp ( prop )
 	static int _insertProp ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOPartition, "UU" )
@@ -91,7 +94,7 @@ VEXO_LUA_FACTORY ( VEXOPartition, VEXOLuaObject ) {
 	static int _propForPoint ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOPartition, "UNN" )
 
-		return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
+		return Query ( *self, [ & ]( VEXOPartitionResultBuffer& results ) {
 			if ( !self->GatherProps ( results, nullptr, GetLuaVec3D ( state, 2 ), QUERY_MASK )) return 0;
 			results.PrepareResults ( state.GetValue < uint32_t >( 5, VEXOPartitionResultBuffer::SORT_PRIORITY_ASCENDING ),
 				state.GetValue < float >( 6, 0.0f ), state.GetValue < float >( 7, 0.0f ),
@@ -107,7 +110,7 @@ VEXO_LUA_FACTORY ( VEXOPartition, VEXOLuaObject ) {
 
 		TQMetaVec3D < float > direction;
 		if ( !GetLuaDirection ( state, 5, direction )) return 0;
-		return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
+		return Query ( *self, [ & ]( VEXOPartitionResultBuffer& results ) {
 			if ( !self->GatherProps ( results, nullptr, GetLuaVec3D ( state, 2 ), direction, QUERY_MASK )) return 0;
 			return PushProp ( state, results.FindBest ());
 		});
@@ -118,7 +121,7 @@ VEXO_LUA_FACTORY ( VEXOPartition, VEXOLuaObject ) {
 	static int _propListForPoint ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOPartition, "UNN" )
 
-		return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
+		return Query ( *self, [ & ]( VEXOPartitionResultBuffer& results ) {
 			self->GatherProps ( results, nullptr, GetLuaVec3D ( state, 2 ), QUERY_MASK );
 			return PushSortedProps ( state, results, 5, VEXOPartitionResultBuffer::SORT_NONE );
 		});
@@ -131,7 +134,7 @@ VEXO_LUA_FACTORY ( VEXOPartition, VEXOLuaObject ) {
 
 		TQMetaVec3D < float > direction;
 		if ( !GetLuaDirection ( state, 5, direction )) return 0;
-		return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
+		return Query ( *self, [ & ]( VEXOPartitionResultBuffer& results ) {
 			self->GatherProps ( results, nullptr, GetLuaVec3D ( state, 2 ), direction, QUERY_MASK );
 			// Mode 2 keeps the hit distance as the key: nearest first.
 			return PushSortedProps ( state, results, 8, VEXOPartitionResultBuffer::SORT_KEY_ASCENDING );
@@ -146,7 +149,7 @@ VEXO_LUA_FACTORY ( VEXOPartition, VEXOLuaObject ) {
 		TQBox box;
 		box.mMin.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), 0.0f );
 		box.mMax.Init ( state.GetValue < float >( 4, 0.0f ), state.GetValue < float >( 5, 0.0f ), 0.0f );
-		return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
+		return Query ( *self, [ & ]( VEXOPartitionResultBuffer& results ) {
 			self->GatherProps ( results, nullptr, box, QUERY_MASK );
 			return PushSortedProps ( state, results, 6, VEXOPartitionResultBuffer::SORT_NONE );
 		});

@@ -68,6 +68,8 @@ public:
 	bool			IsEmpty				( const VEXOProp& prop ) const;
 	bool			IsGlobal			( const VEXOProp& prop ) const;
 	bool			IsOversize			( const VEXOProp& prop ) const;
+	// Whether a script has asked the partition for its props (picking).
+	bool			WasQueried			() const { return this->mQueried; }
 	// Whether drawing this partition's props reaches the partition: it is
 	// this one, or a layer among the props draws a partition that does.
 	// Insertions that would close a loop are refused, so the walk ends.
@@ -106,4 +108,5 @@ private:
 	// the walks can still tell that they left.
 	uint32_t			mHolds = 0;
 	std::vector < VEXOProp* >	mLeftDuringHolds;
+	bool				mQueried = false;
 };

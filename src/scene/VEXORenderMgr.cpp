@@ -39,10 +39,10 @@ VEXO_LUA_SINGLETON ( VEXORenderMgr, VEXOLuaObject ) {
 };
 
 //----------------------------------------------------------------//
-void VEXORenderMgr::AwaitFirstPass ( VEXOProp& prop ) {
+void VEXORenderMgr::AwaitFirstPass ( VEXOProp& prop, uint32_t frames ) {
 
 	prop.Retain ();
-	this->mAwaitingFirstPass.push_back ( &prop );
+	this->mAwaitingFirstPass.push_back ({ &prop, this->mFramesRendered + frames });
 }
 
 //----------------------------------------------------------------//
@@ -67,9 +67,21 @@ void VEXORenderMgr::Render () {
 	this->mLastDrawCount = device->GetDrawCount ();
 	device->IncrementRenderCounter ();
 
-	std::vector < VEXOProp* > awaited;
-	awaited.swap ( this->mAwaitingFirstPass );
-	for ( VEXOProp* prop : awaited ) {
+	// Taken out before the reports: the last release of a prop may free a
+	// layer that awaits its own.
+	++this->mFramesRendered;
+	std::vector < VEXOProp* > due;
+	auto kept = this->mAwaitingFirstPass.begin ();
+	for ( const Awaited& awaited : this->mAwaitingFirstPass ) {
+		if ( awaited.mDueFrame <= this->mFramesRendered ) {
+			due.push_back ( awaited.mProp );
+		}
+		else {
+			*kept++ = awaited;
+		}
+	}
+	this->mAwaitingFirstPass.erase ( kept, this->mAwaitingFirstPass.end ());
+	for ( VEXOProp* prop : due ) {
 		prop->ReportFirstFrame ();
 		prop->Release ();
 	}
@@ -90,7 +102,7 @@ VEXORenderMgr::VEXORenderMgr () {
 //----------------------------------------------------------------//
 VEXORenderMgr::~VEXORenderMgr () {
 
-	for ( VEXOProp* prop : this->mAwaitingFirstPass ) {
-		prop->Release ();
+	for ( const Awaited& awaited : this->mAwaitingFirstPass ) {
+		awaited.mProp->Release ();
 	}
 }

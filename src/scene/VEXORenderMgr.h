@@ -20,9 +20,9 @@ public:
 					VEXORenderMgr		();
 					~VEXORenderMgr		() override;
 
-	// Holds the prop until the next frame is rendered, then has it report
-	// whether it drew nothing that it would not say itself.
-	void			AwaitFirstPass		( VEXOProp& prop );
+	// Holds the prop until frames more frames are rendered, then has it
+	// report whether it drew nothing that it would not say itself.
+	void			AwaitFirstPass		( VEXOProp& prop, uint32_t frames );
 	uint32_t		GetLastDrawCount	() const { return this->mLastDrawCount; }
 	// One frame; the host's render entry point calls it.
 	void			Render				();
@@ -30,7 +30,13 @@ public:
 	static void		RenderTable			( VEXOLuaState& state, int idx, VEXODrawContext& context );
 
 private:
+	struct Awaited {
+		VEXOProp*	mProp;
+		uint64_t	mDueFrame;
+	};
+
 	uint32_t		mLastDrawCount = 0;
+	uint64_t		mFramesRendered = 0;
 	VEXOLuaRef		mBufferTable;
-	std::vector < VEXOProp* >	mAwaitingFirstPass;
+	std::vector < Awaited >		mAwaitingFirstPass;
 };

@@ -41,7 +41,6 @@ VEXO_LUA_SINGLETON ( VEXORenderMgr, VEXOLuaObject ) {
 //----------------------------------------------------------------//
 void VEXORenderMgr::AwaitFirstPass ( VEXOProp& prop, uint32_t frames ) {
 
-	prop.Retain ();
 	this->mAwaitingFirstPass.push_back ({ &prop, this->mFramesRendered + frames });
 }
 
@@ -67,24 +66,19 @@ void VEXORenderMgr::Render () {
 	this->mLastDrawCount = device->GetDrawCount ();
 	device->IncrementRenderCounter ();
 
-	// Taken out before the reports: the last release of a prop may free a
-	// layer that awaits its own.
+	// The reports only log, so nothing they do ends a prop still waiting.
 	++this->mFramesRendered;
-	std::vector < VEXOProp* > due;
 	auto kept = this->mAwaitingFirstPass.begin ();
-	for ( const Awaited& awaited : this->mAwaitingFirstPass ) {
-		if ( awaited.mDueFrame <= this->mFramesRendered ) {
-			due.push_back ( awaited.mProp );
+	for ( Awaited& awaited : this->mAwaitingFirstPass ) {
+		VEXOProp* prop = awaited.mProp.Get ();
+		if ( prop && ( awaited.mDueFrame <= this->mFramesRendered )) {
+			prop->ReportFirstFrame ();
 		}
-		else {
+		else if ( prop ) {
 			*kept++ = awaited;
 		}
 	}
 	this->mAwaitingFirstPass.erase ( kept, this->mAwaitingFirstPass.end ());
-	for ( VEXOProp* prop : due ) {
-		prop->ReportFirstFrame ();
-		prop->Release ();
-	}
 }
 
 //----------------------------------------------------------------//
@@ -101,8 +95,4 @@ VEXORenderMgr::VEXORenderMgr () {
 
 //----------------------------------------------------------------//
 VEXORenderMgr::~VEXORenderMgr () {
-
-	for ( const Awaited& awaited : this->mAwaitingFirstPass ) {
-		awaited.mProp->Release ();
-	}
 }

@@ -6,6 +6,7 @@
 #include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 #include "core/VEXOLuaRef.h"
+#include "core/VEXOWeakPtr.h"
 
 #include <vector>
 
@@ -20,8 +21,9 @@ public:
 					VEXORenderMgr		();
 					~VEXORenderMgr		() override;
 
-	// Holds the prop until frames more frames are rendered, then has it
-	// report whether it drew nothing that it would not say itself.
+	// Once frames more frames are rendered, has the prop report whether it
+	// drew nothing that it would not say itself; a prop gone by then is not
+	// asked (the wait does not keep it).
 	void			AwaitFirstPass		( VEXOProp& prop, uint32_t frames );
 	uint32_t		GetLastDrawCount	() const { return this->mLastDrawCount; }
 	// One frame; the host's render entry point calls it.
@@ -31,8 +33,8 @@ public:
 
 private:
 	struct Awaited {
-		VEXOProp*	mProp;
-		uint64_t	mDueFrame;
+		VEXOWeakPtr < VEXOProp >	mProp;
+		uint64_t					mDueFrame;
 	};
 
 	uint32_t		mLastDrawCount = 0;

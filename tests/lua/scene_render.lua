@@ -115,10 +115,14 @@ frames.run ( check, "scene_render", {
 		image:fillRect ( 0, 0, 4, 4, 1, 0, 0, 1 )
 		local shown = image
 		local dropAfterDraw = false
+		local sheetBase = os.tmpname ()
+		local sheet = sheetBase .. ".png"
+		image:writePNG ( sheet )
 		local deck = VEXOScriptDeck.new ()
 		deck:setRect ( -160, -240, 160, 240 )
 		deck:setDrawCallback ( function ()
 			if not shown then return end
+			VEXODraw.drawTexture ( -160, 200, -150, 210, sheet )
 			VEXODraw.drawTexture ( -160, -240, 160, 240, shown )
 			if dropAfterDraw then
 				vexo.deleteLuaData ( shown )
@@ -139,7 +143,13 @@ frames.run ( check, "scene_render", {
 			os.remove ( path )
 			local _, made = text:gsub ( "TEXTURE: '%+'[^\n]*%(texture from VEXOImage%)", "" )
 			local _, freed = text:gsub ( "TEXTURE: '%-'[^\n]*%(texture from VEXOImage%)", "" )
-			return made, freed
+			local read = 0
+			for line in text:gmatch ( "[^\n]+" ) do
+				if line:find ( "TEXTURE: '+'", 1, true ) and line:find ( sheet, 1, true ) then
+					read = read + 1
+				end
+			end
+			return made, freed, read
 		end
 		local function centre ()
 			local frame, calls = grab ( screen, VEXOImage.new ())
@@ -147,9 +157,10 @@ frames.run ( check, "scene_render", {
 			return frame:getColor32 ( 160, 240 )
 		end
 
-		local made, freed = logged ( 5 )
+		local made, freed, read = logged ( 5 )
 		check.equal ( made, 1, "one upload over five frames" )
 		check.equal ( freed, 0 )
+		check.equal ( read, 1, "the file drawn each frame read once" )
 		check.equal ( centre (), 0xFF0000FF, "red" )
 
 		image:fillRect ( 0, 0, 4, 4, 0, 1, 0, 1 )
@@ -169,5 +180,7 @@ frames.run ( check, "scene_render", {
 		check.equal ( freed, 1, "the texture went with the image dropped while drawing" )
 		check.equal ( shown, nil )
 		screen:setRenderTable ( nil )
+		os.remove ( sheet )
+		os.remove ( sheetBase )
 	end },
 })

@@ -174,6 +174,15 @@ frames.run ( check, "scene_render", {
 		other:fillRect ( 0, 0, 2, 2, 0, 0, 1, 1 )
 		shown = other
 		check.equal ( centre (), 0xFFFF0000, "a replacing image shows" )
+		local imageTexture = VEXOImageTexture.new ()
+		imageTexture:init ( 2, 2 )
+		imageTexture:fillRect ( 0, 0, 2, 2, 1, 1, 1, 1 )
+		imageTexture:invalidate ()
+		shown = imageTexture
+		made = logged ( 3 )
+		check.equal ( made, 0, "an image texture draws as the texture it is" )
+		check.equal ( centre (), 0xFFFFFFFF, "white" )
+		shown = other
 		image = nil
 		dropAfterDraw = true
 		made, freed = logged ( 3 )

@@ -156,8 +156,8 @@ VEXO_LUA_SINGLETON ( VEXODraw, VEXOLuaObject ) {
 
 		// An image's texture stays with the image until it changes, a path's
 		// with the draw while it is drawn; one made of a data buffer or a
-		// stream lasts this call only.
-		VEXOImage* image = state.GetLuaObject < VEXOImage >( 5, false );
+		// stream lasts this call only. An image texture is a texture itself.
+		VEXOImage* image = state.GetLuaObject < VEXOTextureBase >( 5, false ) ? nullptr : state.GetLuaObject < VEXOImage >( 5, false );
 		VEXODraw* draw = AffirmGlobal < VEXODraw >();
 		VEXOTextureBase* texture =
 			image ? VEXOTexture::AffirmDrawnTexture ( *image ) :

@@ -82,13 +82,13 @@ public:
 	int				GetCellAddr			( const VEXOGridCoord& coord ) const;
 	int				GetCellAddr			( int x, int y ) const { return this->GetCellAddr ( VEXOGridCoord ( x, y )); }
 	// The cell a world location falls in, by shape; not wrapped. A location
-	// CanLocate refuses gives a coordinate at the 32-bit limits.
+	// CanLocate refuses gives a saturated coordinate, which names no cell.
 	VEXOGridCoord	GetCellCoord		( float x, float y ) const;
+	VEXOGridCoord	GetCellCoord		( const TQVec2D& loc ) const { return this->GetCellCoord ( loc.mX, loc.mY ); }
 	// Whether a cell coordinate can name the cell a location falls in: the
 	// location is finite, within the 32-bit coordinates' cells, and the cells
 	// have a size along both axes.
 	bool			CanLocate			( float x, float y ) const;
-	VEXOGridCoord	GetCellCoord		( const TQVec2D& loc ) const { return this->GetCellCoord ( loc.mX, loc.mY ); }
 	TQVec2D			GetCellPoint		( const VEXOGridCoord& coord, uint32_t position ) const;
 	// The cells to visit to cover a world rect, given the extent in cell
 	// units of the largest item a cell draws (one centred cell: -0.5 to 0.5),

@@ -185,7 +185,12 @@ VEXO_LUA_FACTORY ( VEXOPartition, VEXOLuaObject ) {
 
 		uint32_t index = state.GetValue < uint32_t >( 2, 0 ) - 1;
 		if ( !VEXOLogMgr::CheckIndex ( index, self->GetTotalLevels (), L )) return 0;
-		self->SetLevel ( index, state.GetValue < float >( 3, 0.0f ), state.GetValue < uint32_t >( 4, 0 ), state.GetValue < uint32_t >( 5, 0 ));
+		uint32_t width = 0;
+		uint32_t height = 0;
+		if ( !VEXOLuaReadCount ( state, 4, INT32_MAX, width ) || !VEXOLuaReadCount ( state, 5, INT32_MAX, height )) return 0;
+		if ( !self->SetLevel ( index, state.GetValue < float >( 3, 0.0f ), width, height )) {
+			VEXOLog ( L, VEXO_ReserveRefused_F, ( double )width * ( double )height );
+		}
 		return 0;
 	}
 
@@ -426,12 +431,13 @@ bool VEXOPartition::ReserveLevels ( uint32_t count ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOPartition::SetLevel ( uint32_t index, float cellSize, uint32_t width, uint32_t height ) {
+bool VEXOPartition::SetLevel ( uint32_t index, float cellSize, uint32_t width, uint32_t height ) {
 
-	if ( index >= this->mLevels.Size ()) return;
+	if ( index >= this->mLevels.Size ()) return false;
 	this->CollectProps ();
-	this->mLevels [ index ].Init ( cellSize, width, height );
+	bool made = this->mLevels [ index ].Init ( cellSize, width, height );
 	this->RescheduleProps ();
+	return made;
 }
 
 //----------------------------------------------------------------//

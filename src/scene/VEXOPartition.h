@@ -77,8 +77,9 @@ public:
 	void			RemoveProp			( VEXOProp& prop );
 	// False, with the levels left as they were, when that many cannot be had.
 	bool			ReserveLevels		( uint32_t count );
-	// Nothing for an index past the reserved levels.
-	void			SetLevel			( uint32_t index, float cellSize, uint32_t width, uint32_t height );
+	// Nothing for an index past the reserved levels; false, the level left
+	// as it was, when its cells cannot be had.
+	bool			SetLevel			( uint32_t index, float cellSize, uint32_t width, uint32_t height );
 	void			SetPlane			( uint32_t plane );
 	// Places a prop whose bounds changed; status is one of VEXOProp's BOUNDS_*.
 	void			UpdateProp			( VEXOProp& prop, uint32_t status );

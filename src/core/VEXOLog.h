@@ -14,7 +14,7 @@
 // them; a new message takes the next free id of its block.
 //
 //	  0 - 119	the core and the layers up to skeletal. The core's list is
-//				this header (0 - 48 and 60 - 62; next free: 63); util and
+//				this header (0 - 48, 60 - 62 and 76 - 80); util and
 //				physics declare theirs beside the class that logs them:
 //				util/VEXODataBuffer.h (110), physics/VEXOBox2DBody.h (111),
 //				util/VEXOXmlParser.h (68, 69, 112). Inside the block, 45 is
@@ -116,6 +116,19 @@ enum {
 	VEXOFileSystem_CopyFailed_SSS			= 61,
 	// The file, and why its bytes did not all arrive.
 	VEXO_FileReadError_SS					= 62,
+	// A count a script gives that is no number of things from 0 to the most
+	// taken: its position, the number, then that most.
+	VEXO_ParamNotCount_DFD					= 76,
+	// A value that is none of the constants a parameter takes: its position,
+	// the value as text, then the constants it may be.
+	VEXO_ParamNotConstant_DSS				= 77,
+	// A location no cell coordinate holds (not finite, beyond the 32-bit
+	// coordinates, or on cells of no size): the location, then the cell size.
+	VEXOGridSpace_NoCellForLoc_FFFF			= 78,
+	// The name a class was to be extended to, and why it was not.
+	VEXOLuaClass_ExtendRefused_SS			= 79,
+	// The columns and rows a grid was to hold, then those it keeps.
+	VEXOGrid_TilesRefused_DDDD				= 80,
 };
 
 // Reports a message through the current context's log manager, with the

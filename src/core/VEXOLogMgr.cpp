@@ -40,7 +40,9 @@ const BuiltInMessage BUILT_IN_MESSAGES [] = {
 	{ VEXOShader_ShaderInfoLog_S,			"VEXOShader_ShaderInfoLog_S",			VEXOLogMgr::LOG_ERROR,		"%s" },
 	{ VEXOTexture_MemoryUse_SDFS,			"VEXOTexture_MemoryUse_SDFS",			VEXOLogMgr::LOG_STATUS,		"TEXTURE: '%s' %10lu = %6.2fMB < %s" },
 	{ VEXOTexture_NoFramebuffer,			"VEXOTexture_NoFramebuffer",			VEXOLogMgr::LOG_ERROR,		"TEXTURE: OpenGL framebuffer object is unsupported on this device" },
-	{ VEXOTexture_NonPowerOfTwo_SDD,		"VEXOTexture_NonPowerOfTwo_SDD",		VEXOLogMgr::LOG_WARNING,	"TEXTURE: '%s' is not a power of two (w:%d, h:%d)" },
+	// Said at status level: the GL this engine runs on draws, wraps and
+	// mipmaps such textures as it does any other.
+	{ VEXOTexture_NonPowerOfTwo_SDD,		"VEXOTexture_NonPowerOfTwo_SDD",		VEXOLogMgr::LOG_STATUS,		"TEXTURE: '%s' is not a power of two (w:%d, h:%d); it draws as it is" },
 	{ VEXOImage_LoadError_S,				"VEXOImage_LoadError_S",				VEXOLogMgr::LOG_ERROR,		"IMAGE: couldn't load image: %s" },
 	{ VEXOImage_WriteError_S,				"VEXOImage_WriteError_S",				VEXOLogMgr::LOG_ERROR,		"IMAGE: couldn't write PNG: %s" },
 	{ VEXOGfxDevice_NoVertexFormat,			"VEXOGfxDevice_NoVertexFormat",			VEXOLogMgr::LOG_ERROR,		"GFX: a primitive was begun with no vertex format bound; it is not drawn" },
@@ -70,6 +72,11 @@ const BuiltInMessage BUILT_IN_MESSAGES [] = {
 	{ VEXO_FileWriteError_SS,				nullptr,								VEXOLogMgr::LOG_ERROR,		"Couldn't write file '%s': %s" },
 	{ VEXOFileSystem_CopyFailed_SSS,		nullptr,								VEXOLogMgr::LOG_ERROR,		"FILE SYSTEM: '%s' was not copied to '%s': %s; a file the copy would have replaced is left as it was" },
 	{ VEXO_FileReadError_SS,				nullptr,								VEXOLogMgr::LOG_ERROR,		"Couldn't read file '%s': %s" },
+	{ VEXO_ParamNotCount_DFD,				nullptr,								VEXOLogMgr::LOG_ERROR,		"Param at position %d is %g, not a count from 0 to %d; nothing was done" },
+	{ VEXO_ParamNotConstant_DSS,			nullptr,								VEXOLogMgr::LOG_ERROR,		"Param at position %d is %s, not %s; nothing was done" },
+	{ VEXOGridSpace_NoCellForLoc_FFFF,		nullptr,								VEXOLogMgr::LOG_ERROR,		"GRID: no cell coordinate holds the location (%g, %g) on cells of %g x %g; no cell is answered" },
+	{ VEXOLuaClass_ExtendRefused_SS,		nullptr,								VEXOLogMgr::LOG_ERROR,		"CLASS: no class was defined as '%s': %s" },
+	{ VEXOGrid_TilesRefused_DDDD,			nullptr,								VEXOLogMgr::LOG_ERROR,		"GRID: %d x %d tiles do not fit in memory; the grid keeps its %d x %d and its tiles" },
 };
 
 //----------------------------------------------------------------//
@@ -185,6 +192,19 @@ VEXO_LUA_SINGLETON ( VEXOLogMgr, VEXOLuaObject ) {
 	}
 
 	//----------------------------------------------------------------//
+	// VEXOLogMgr.setLogLevel ( [ level ] ): nothing turns the log off; a
+	// level that is none of the four is refused while the log still speaks.
+	static int _setLogLevel ( lua_State* L ) {
+		VEXO_LUA_SETUP_SINGLETON ( VEXOLogMgr, "" )
+
+		uint32_t level = LOG_NONE;
+		if ( VEXOLuaReadConstant ( state, 1, LOG_STATUS + 1, "LOG_NONE, LOG_ERROR, LOG_WARNING or LOG_STATUS (0 to 3)", level, LOG_NONE )) {
+			self->SetLogLevel ( level );
+		}
+		return 0;
+	}
+
+	//----------------------------------------------------------------//
 	// VEXOLogMgr.setTypeCheckLuaParams ( [ check ] )
 	static int _setTypeCheckLuaParams ( lua_State* L ) {
 
@@ -209,7 +229,7 @@ VEXO_LUA_SINGLETON ( VEXOLogMgr, VEXOLuaObject ) {
 		Handler ( "log", _log ),
 		Handler ( "openFile", _openFile ),
 		Handler ( "registerLogMessage", _registerLogMessage ),
-		Method < &VEXOLogMgr::SetLogLevel >( "setLogLevel", LOG_NONE ).Signature ( "" ),
+		Handler ( "setLogLevel", _setLogLevel ),
 		Handler ( "setTypeCheckLuaParams", _setTypeCheckLuaParams ),
 	};
 

@@ -79,6 +79,8 @@
 //	SetRange < &T::mField >( "name" [, min ] )
 //		sets a pair field (mX, mY and Init) from ( min [, max ] ), checked as
 //		"UN", max defaulting to min
+//	a parameter of type VEXOLuaCount < MOST >
+//		a count from 0 to MOST; another number is refused with a log line
 //	Reserve < &T::Reserve, sizeof ( ELEMENT ) >( "name" )
 //		"UN": the count checked for elements of that size and handed to
 //		bool Reserve ( uint32_t count ); a refusal is logged
@@ -246,6 +248,22 @@ struct VEXOLuaValue {
 };
 
 //================================================================//
+// VEXOLuaCount
+//================================================================//
+// A parameter of a bound method that is a count of things a script gives,
+// from 0 to MOST (a grid's columns): any other number (negative, NaN, too
+// large) is refused with a log line, VEXOLuaReadCount's, and the call does
+// nothing. C++ callers pass the number as it is.
+template < uint32_t MOST >
+struct VEXOLuaCount {
+	uint32_t		mValue = 0;
+
+	constexpr VEXOLuaCount () = default;
+	constexpr VEXOLuaCount ( uint32_t value ) : mValue ( value ) {}
+	constexpr operator uint32_t () const { return this->mValue; }
+};
+
+//================================================================//
 // VEXOLuaConst
 //================================================================//
 // A constant of the class table. A computed constant (an attribute id, which
@@ -386,6 +404,21 @@ struct Arg < STLString > {
 	static constexpr char LETTER = 'S';
 	static STLString Read ( VEXOLuaState& state, int idx, const STLString& fallback ) { return state.GetValue < STLString >( idx, fallback ); }
 	static STLString FromValue ( const VEXOLuaValue& value ) { return value.mType == VEXOLuaValue::STRING ? STLString ( value.mString ) : STLString (); }
+};
+
+// A count checked as it is read: a number outside the count's range
+// refuses the call with a log line.
+template < uint32_t MOST >
+struct Arg < VEXOLuaCount < MOST > > {
+	static constexpr char LETTER = 'N';
+	static bool Accepts ( VEXOLuaState& state, int idx ) {
+		uint32_t count = 0;
+		return !state.IsType ( idx, LUA_TNUMBER ) || VEXOLuaReadCount ( state, idx, MOST, count );
+	}
+	static VEXOLuaCount < MOST > Read ( VEXOLuaState& state, int idx, VEXOLuaCount < MOST > fallback ) {
+		return VEXOLuaCount < MOST >( state.GetValue < uint32_t >( idx, fallback ));
+	}
+	static VEXOLuaCount < MOST > FromValue ( const VEXOLuaValue& value ) { return VEXOLuaCount < MOST >( Arg < uint32_t >::FromValue ( value )); }
 };
 
 // Pointers default to null.

@@ -21,6 +21,75 @@ void CheckTypeRecord ( VEXOLuaObject& object ) {
 }
 
 //----------------------------------------------------------------//
+// The registry's table of the engine's classes, by the names they are
+// published under: "extend" would replace the engine's own class with a
+// script's. Its start-up script's extensions join it until it is protected.
+const char sEngineClasses = 0;
+const char sEngineClassesProtected = 0;
+
+//----------------------------------------------------------------//
+// Pushes the registry's value under the key (nil when there is none).
+void PushRegistryValue ( lua_State* L, const char& key ) {
+
+	lua_pushlightuserdata ( L, const_cast < char* >( &key ));
+	lua_rawget ( L, LUA_REGISTRYINDEX );
+}
+
+//----------------------------------------------------------------//
+// Records the global name holds as the engine's class, while the table is
+// not protected.
+void AddEngineClass ( lua_State* L, const char* name ) {
+
+	PushRegistryValue ( L, sEngineClassesProtected );
+	bool protect = lua_toboolean ( L, -1 );
+	lua_pop ( L, 1 );
+	if ( protect ) return;
+
+	PushRegistryValue ( L, sEngineClasses );
+	if ( !lua_istable ( L, -1 )) {
+		lua_pop ( L, 1 );
+		lua_newtable ( L );
+		lua_pushlightuserdata ( L, const_cast < char* >( &sEngineClasses ));
+		lua_pushvalue ( L, -2 );
+		lua_rawset ( L, LUA_REGISTRYINDEX );
+	}
+	lua_getglobal ( L, name );
+	lua_setfield ( L, -2, name );
+	lua_pop ( L, 1 );
+}
+
+//----------------------------------------------------------------//
+// The name "extend" is given at idx, or null, logged, when it is no name a
+// script's class can take: none, or one whose global still holds one of the
+// engine's classes (a script that sets that global itself may reuse it).
+const char* ReadExtendName ( VEXOLuaState& state, int idx ) {
+
+	lua_State* L = state;
+	const char* name = state.GetValue < const char* >( idx, "" );
+	if ( !name [ 0 ]) {
+		VEXOLog ( L, VEXOLuaClass_ExtendRefused_SS, name, "a class needs a name, a string that is not empty" );
+		return nullptr;
+	}
+	int top = lua_gettop ( L );
+	PushRegistryValue ( L, sEngineClassesProtected );
+	bool taken = false;
+	if ( lua_toboolean ( L, -1 )) {
+		PushRegistryValue ( L, sEngineClasses );
+		if ( lua_istable ( L, -1 )) {
+			lua_getfield ( L, -1, name );
+			lua_getglobal ( L, name );
+			taken = !lua_isnil ( L, -1 ) && lua_rawequal ( L, -1, -2 );
+		}
+	}
+	lua_settop ( L, top );
+	if ( taken ) {
+		VEXOLog ( L, VEXOLuaClass_ExtendRefused_SS, name, "the engine's own class has that name; give the new class a name of its own" );
+		return nullptr;
+	}
+	return name;
+}
+
+//----------------------------------------------------------------//
 struct TableParts {
 	VEXOLuaClass::TablePart		mClassTable;
 	VEXOLuaClass::TablePart		mInterfaceTable;
@@ -87,7 +156,8 @@ struct VEXOLuaClass::Handlers {
 	static int _extendFactory ( lua_State* L ) {
 
 		VEXOLuaState state ( L );
-		const char* name = state.GetValue < const char* >( 1, "" );
+		const char* name = ReadExtendName ( state, 1 );
+		if ( !name ) return 0;
 		const int baseClass = lua_upvalueindex ( 1 );
 		const int baseInterface = lua_upvalueindex ( 2 );
 
@@ -131,6 +201,7 @@ struct VEXOLuaClass::Handlers {
 
 		lua_pushvalue ( L, classTable );
 		lua_setglobal ( L, name );
+		AddEngineClass ( L, name );
 		return 0;
 	}
 
@@ -146,7 +217,8 @@ struct VEXOLuaClass::Handlers {
 		VEXOLuaObject* singleton = state.GetLuaObjectBase ( baseUserdata );
 		if ( !singleton ) return 0;
 		DropSingletonArgument ( state, singleton );
-		const char* name = state.GetValue < const char* >( 1, "" );
+		const char* name = ReadExtendName ( state, 1 );
+		if ( !name ) return 0;
 		singleton->PushUserdataBlock ( state );
 		int userdata = lua_gettop ( L );
 
@@ -175,6 +247,7 @@ struct VEXOLuaClass::Handlers {
 		lua_setmetatable ( L, userdata );
 		lua_pushvalue ( L, userdata );
 		lua_setglobal ( L, name );
+		AddEngineClass ( L, name );
 		return 0;
 	}
 
@@ -208,6 +281,14 @@ struct VEXOLuaClass::Handlers {
 //================================================================//
 // VEXOLuaClass
 //================================================================//
+
+//----------------------------------------------------------------//
+void VEXOLuaClass::ProtectEngineClassNames ( VEXOLuaState& state ) {
+
+	lua_pushlightuserdata ( state, const_cast < char* >( &sEngineClassesProtected ));
+	lua_pushboolean ( state, 1 );
+	lua_rawset ( state, LUA_REGISTRYINDEX );
+}
 
 //----------------------------------------------------------------//
 VEXOLuaObject* VEXOLuaClass::GetSingleton () {
@@ -247,6 +328,7 @@ void VEXOLuaClass::InitLuaFactoryClass ( VEXOLuaObject& prototype, VEXOLuaState&
 
 	this->mClassTable.SetStrongRef ( L, -1 );
 	lua_setglobal ( L, this->mClassName );
+	AddEngineClass ( L, this->mClassName );
 	lua_pop ( L, 1 );
 }
 
@@ -290,6 +372,7 @@ void VEXOLuaClass::InitLuaSingletonClass ( VEXOLuaObject& singleton, VEXOLuaStat
 	lua_setfield ( L, -2, "__newindex" );
 	lua_setmetatable ( L, -2 );
 	lua_setglobal ( L, this->mClassName );
+	AddEngineClass ( L, this->mClassName );
 
 	lua_newtable ( L );
 	lua_newtable ( L );

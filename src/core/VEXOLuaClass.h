@@ -37,6 +37,11 @@ public:
 	// global or an extension of it) first: dropped, a colon call and a dot
 	// call see the same arguments. True when it was there.
 	static bool		DropSingletonArgument	( VEXOLuaState& state, VEXOLuaObject* singleton );
+	// From now on "extend" refuses the name of an engine class (registered,
+	// or made by the engine's start-up script) while its global still holds
+	// that class, which a script's would replace; until then an extension
+	// may take such a name, and joins them.
+	static void		ProtectEngineClassNames	( VEXOLuaState& state );
 	// A binding block states its class's parts when the class's first object
 	// is made; a class without them adds nothing of its own. Null for a
 	// table the class adds nothing to.

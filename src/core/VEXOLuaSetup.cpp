@@ -6,6 +6,9 @@
 #include "core/VEXOLuaRuntime.h"
 #include "foundation/TQLeanArray.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 //----------------------------------------------------------------//
@@ -90,5 +93,47 @@ bool VEXOLuaReserveCount ( VEXOLuaState& state, int idx, uint64_t elementSize, u
 		return true;
 	}
 	VEXOLog ( state, VEXO_ReserveRefused_F, value );
+	return false;
+}
+
+//----------------------------------------------------------------//
+bool VEXOLuaReadCount ( VEXOLuaState& state, int idx, uint32_t most, uint32_t& count, double fallback ) {
+
+	double value = state.GetValue < double >( idx, fallback );
+	if (( value >= 0.0 ) && ( value < ( double )most + 1.0 )) {
+		count = ( uint32_t )value;
+		return true;
+	}
+	VEXOLog ( state, VEXO_ParamNotCount_DFD, state.AbsIndex ( idx ), value, ( int )std::min < uint32_t >( most, INT32_MAX ));
+	return false;
+}
+
+//----------------------------------------------------------------//
+bool VEXOLuaReadConstant ( VEXOLuaState& state, int idx, uint32_t total, const char* names, uint32_t& value, uint32_t fallback ) {
+
+	lua_State* L = state;
+	if ( lua_isnoneornil ( L, idx )) {
+		value = fallback;
+		return true;
+	}
+	if ( state.IsType ( idx, LUA_TNUMBER )) {
+		double number = lua_tonumber ( L, idx );
+		if (( number >= 0.0 ) && ( number < ( double )total ) && ( number == ( double )( uint32_t )number )) {
+			value = ( uint32_t )number;
+			return true;
+		}
+	}
+	// As the script would print it, strings quoted so that "3" reads apart from 3.
+	STLString text;
+	if ( state.IsType ( idx, LUA_TSTRING )) {
+		text.write ( "'%s'", lua_tostring ( L, idx ));
+	}
+	else if ( state.IsType ( idx, LUA_TNUMBER )) {
+		text.write ( "%.14g", lua_tonumber ( L, idx ));
+	}
+	else {
+		text = VEXOLuaState::TypeNameOf ( lua_type ( L, idx ));
+	}
+	VEXOLog ( state, VEXO_ParamNotConstant_DSS, state.AbsIndex ( idx ), text.c_str (), names );
 	return false;
 }

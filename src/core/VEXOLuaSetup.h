@@ -44,6 +44,18 @@ TYPE* VEXOLuaSetup ( VEXOLuaState& state, const VEXOLuaSignature& signature ) {
 // otherwise logged as VEXO_ReserveRefused_F with the script's value, and false.
 bool	VEXOLuaReserveCount		( VEXOLuaState& state, int idx, uint64_t elementSize, uint32_t& count, double fallback = 0.0 );
 
+// A count a script gives at idx (fallback when it gives none), such as a
+// grid's columns: truncated into count when it is a number from 0 to most;
+// otherwise (negative, NaN, too large) logged as VEXO_ParamNotCount_DFD
+// with the script's value, and false.
+bool	VEXOLuaReadCount		( VEXOLuaState& state, int idx, uint32_t most, uint32_t& count, double fallback = 0.0 );
+
+// One of a set of constants numbered from 0 to total - 1 that a script gives
+// at idx (fallback when it gives none or nil): true with it in value;
+// otherwise (another type, another number) logged as
+// VEXO_ParamNotConstant_DSS, naming the constants as names says, and false.
+bool	VEXOLuaReadConstant		( VEXOLuaState& state, int idx, uint32_t total, const char* names, uint32_t& value, uint32_t fallback );
+
 //----------------------------------------------------------------//
 // A reserve a script asks for: the count at idx, checked for elements of
 // elementSize bytes, is handed to reserve ( count ), which says whether the

@@ -87,9 +87,10 @@ VEXO_LUA_FACTORY ( VEXOLayer, VEXOClearableView, VEXOProp ) {
 		}
 		prop->ScheduleUpdate ();
 		// A layer left out of the render passes, and a plain prop without a
-		// deck, draw nothing and would say nothing; the next frame tells.
+		// deck, draw nothing and would say nothing; the next frame tells of
+		// the prop, a later one of the layer.
 		if ( !self->mDrawn ) {
-			self->AwaitFirstFrame ();
+			self->AwaitFirstFrame ( UNDRAWN_GRACE_FRAMES );
 		}
 		if ( prop->GetTypeRecord () == &RTTIRecord::Get < VEXOProp >() && !prop->GetDeck ()) {
 			prop->AwaitFirstFrame ();
@@ -373,9 +374,10 @@ void VEXOLayer::Draw ( VEXODrawContext& context, int subPrimID ) {
 }
 
 //----------------------------------------------------------------//
+// A layer kept for picking alone is read through its partition instead.
 void VEXOLayer::ReportFirstFrame () {
 
-	if ( !this->mDrawn ) {
+	if ( !this->mDrawn && !( this->mLayerPartition && this->mLayerPartition->WasQueried ())) {
 		VEXOLog ( nullptr, VEXOLayer_NotPushed_P, ( void* )this );
 	}
 }

@@ -26,6 +26,10 @@ class VEXOLayer : public VEXOClearableView, public VEXOProp {
 	VEXO_LUA_CLASS
 public:
 
+	// How long a layer given props may go undrawn before it says so: a game
+	// may fill a layer at its start and push it a little later.
+	static const uint32_t UNDRAWN_GRACE_FRAMES = 60;
+
 	enum : uint32_t {
 		SORT_NONE					= VEXOPartitionResultBuffer::SORT_NONE,
 		SORT_ISO					= VEXOPartitionResultBuffer::SORT_ISO,
@@ -70,7 +74,8 @@ public:
 	bool			SetLayerPartition	( VEXOPartition* partition );
 	void			SetSortMode			( uint32_t mode ) { this->mSortMode = mode; }
 	void			SetViewport			( VEXOViewport* viewport );
-	// Says the layer was in no render pass of its first frame awaited.
+	// Says the layer was in no render pass and its partition was never
+	// queried, over the frames awaited since it was first given a prop.
 	void			ReportFirstFrame	() override;
 
 private:

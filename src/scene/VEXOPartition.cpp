@@ -34,16 +34,6 @@ bool GetLuaDirection ( VEXOLuaState& state, int idx, TQMetaVec3D < float >& dire
 	return true;
 }
 
-//----------------------------------------------------------------//
-// Runs the query on a buffer of its own: one made from a prop's draw must
-// not fill the buffer the layer is walking. Answers what the query pushed.
-template < typename QUERY >
-int Query ( QUERY query ) {
-	VEXOPartitionResultMgr* mgr = AffirmGlobal < VEXOPartitionResultMgr >();
-	if ( !mgr ) return 0;
-	VEXOPartitionResultMgr::Lease results ( *mgr );
-	return query ( *results );
-}
 
 //----------------------------------------------------------------//
 // The sort mode and its four scales from idx on, then the props in order.
@@ -73,6 +63,19 @@ int PushProp ( VEXOLuaState& state, VEXOProp* prop ) {
 VEXO_LUA_FACTORY ( VEXOPartition, VEXOLuaObject ) {
 
 	//----------------------------------------------------------------//
+	// Runs a script's query on a buffer of its own: one made from a prop's
+	// draw must not fill the buffer the layer is walking. Answers what the
+	// query pushed; the partition notes that it is read.
+	template < typename QUERY >
+	static int Query ( VEXOPartition& partition, QUERY query ) {
+		partition.mQueried = true;
+		VEXOPartitionResultMgr* mgr = AffirmGlobal < VEXOPartitionResultMgr >();
+		if ( !mgr ) return 0;
+		VEXOPartitionResultMgr::Lease results ( *mgr );
+		return query ( *results );
+	}
+
+	//----------------------------------------------------------------//
 	// partition:insertProp ( prop )
 	static int _insertProp ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOPartition, "UU" )
@@ -91,7 +94,7 @@ VEXO_LUA_FACTORY ( VEXOPartition, VEXOLuaObject ) {
 	static int _propForPoint ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOPartition, "UNN" )
 
-		return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
+		return Query ( *self, [ & ]( VEXOPartitionResultBuffer& results ) {
 			if ( !self->GatherProps ( results, nullptr, GetLuaVec3D ( state, 2 ), QUERY_MASK )) return 0;
 			results.PrepareResults ( state.GetValue < uint32_t >( 5, VEXOPartitionResultBuffer::SORT_PRIORITY_ASCENDING ),
 				state.GetValue < float >( 6, 0.0f ), state.GetValue < float >( 7, 0.0f ),
@@ -107,7 +110,7 @@ VEXO_LUA_FACTORY ( VEXOPartition, VEXOLuaObject ) {
 
 		TQMetaVec3D < float > direction;
 		if ( !GetLuaDirection ( state, 5, direction )) return 0;
-		return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
+		return Query ( *self, [ & ]( VEXOPartitionResultBuffer& results ) {
 			if ( !self->GatherProps ( results, nullptr, GetLuaVec3D ( state, 2 ), direction, QUERY_MASK )) return 0;
 			return PushProp ( state, results.FindBest ());
 		});
@@ -118,7 +121,7 @@ VEXO_LUA_FACTORY ( VEXOPartition, VEXOLuaObject ) {
 	static int _propListForPoint ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOPartition, "UNN" )
 
-		return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
+		return Query ( *self, [ & ]( VEXOPartitionResultBuffer& results ) {
 			self->GatherProps ( results, nullptr, GetLuaVec3D ( state, 2 ), QUERY_MASK );
 			return PushSortedProps ( state, results, 5, VEXOPartitionResultBuffer::SORT_NONE );
 		});
@@ -131,7 +134,7 @@ VEXO_LUA_FACTORY ( VEXOPartition, VEXOLuaObject ) {
 
 		TQMetaVec3D < float > direction;
 		if ( !GetLuaDirection ( state, 5, direction )) return 0;
-		return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
+		return Query ( *self, [ & ]( VEXOPartitionResultBuffer& results ) {
 			self->GatherProps ( results, nullptr, GetLuaVec3D ( state, 2 ), direction, QUERY_MASK );
 			// Mode 2 keeps the hit distance as the key: nearest first.
 			return PushSortedProps ( state, results, 8, VEXOPartitionResultBuffer::SORT_KEY_ASCENDING );
@@ -146,7 +149,7 @@ VEXO_LUA_FACTORY ( VEXOPartition, VEXOLuaObject ) {
 		TQBox box;
 		box.mMin.Init ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ), 0.0f );
 		box.mMax.Init ( state.GetValue < float >( 4, 0.0f ), state.GetValue < float >( 5, 0.0f ), 0.0f );
-		return Query ([ & ]( VEXOPartitionResultBuffer& results ) {
+		return Query ( *self, [ & ]( VEXOPartitionResultBuffer& results ) {
 			self->GatherProps ( results, nullptr, box, QUERY_MASK );
 			return PushSortedProps ( state, results, 6, VEXOPartitionResultBuffer::SORT_NONE );
 		});
@@ -182,7 +185,12 @@ VEXO_LUA_FACTORY ( VEXOPartition, VEXOLuaObject ) {
 
 		uint32_t index = state.GetValue < uint32_t >( 2, 0 ) - 1;
 		if ( !VEXOLogMgr::CheckIndex ( index, self->GetTotalLevels (), L )) return 0;
-		self->SetLevel ( index, state.GetValue < float >( 3, 0.0f ), state.GetValue < uint32_t >( 4, 0 ), state.GetValue < uint32_t >( 5, 0 ));
+		uint32_t width = 0;
+		uint32_t height = 0;
+		if ( !VEXOLuaReadCount ( state, 4, INT32_MAX, width ) || !VEXOLuaReadCount ( state, 5, INT32_MAX, height )) return 0;
+		if ( !self->SetLevel ( index, state.GetValue < float >( 3, 0.0f ), width, height )) {
+			VEXOLog ( L, VEXO_ReserveRefused_F, ( double )width * ( double )height );
+		}
 		return 0;
 	}
 
@@ -423,12 +431,13 @@ bool VEXOPartition::ReserveLevels ( uint32_t count ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOPartition::SetLevel ( uint32_t index, float cellSize, uint32_t width, uint32_t height ) {
+bool VEXOPartition::SetLevel ( uint32_t index, float cellSize, uint32_t width, uint32_t height ) {
 
-	if ( index >= this->mLevels.Size ()) return;
+	if ( index >= this->mLevels.Size ()) return false;
 	this->CollectProps ();
-	this->mLevels [ index ].Init ( cellSize, width, height );
+	bool made = this->mLevels [ index ].Init ( cellSize, width, height );
 	this->RescheduleProps ();
+	return made;
 }
 
 //----------------------------------------------------------------//

@@ -68,6 +68,8 @@ public:
 	bool			IsEmpty				( const VEXOProp& prop ) const;
 	bool			IsGlobal			( const VEXOProp& prop ) const;
 	bool			IsOversize			( const VEXOProp& prop ) const;
+	// Whether a script has asked the partition for its props (picking).
+	bool			WasQueried			() const { return this->mQueried; }
 	// Whether drawing this partition's props reaches the partition: it is
 	// this one, or a layer among the props draws a partition that does.
 	// Insertions that would close a loop are refused, so the walk ends.
@@ -75,8 +77,9 @@ public:
 	void			RemoveProp			( VEXOProp& prop );
 	// False, with the levels left as they were, when that many cannot be had.
 	bool			ReserveLevels		( uint32_t count );
-	// Nothing for an index past the reserved levels.
-	void			SetLevel			( uint32_t index, float cellSize, uint32_t width, uint32_t height );
+	// Nothing for an index past the reserved levels; false, the level left
+	// as it was, when its cells cannot be had.
+	bool			SetLevel			( uint32_t index, float cellSize, uint32_t width, uint32_t height );
 	void			SetPlane			( uint32_t plane );
 	// Places a prop whose bounds changed; status is one of VEXOProp's BOUNDS_*.
 	void			UpdateProp			( VEXOProp& prop, uint32_t status );
@@ -106,4 +109,5 @@ private:
 	// the walks can still tell that they left.
 	uint32_t			mHolds = 0;
 	std::vector < VEXOProp* >	mLeftDuringHolds;
+	bool				mQueried = false;
 };

@@ -81,17 +81,14 @@ VEXOPartitionCell& VEXOPartitionLevel::GetCell ( int64_t x, int64_t y ) {
 }
 
 //----------------------------------------------------------------//
+// A failed TryInit keeps the cells, so the level stays as it was.
 bool VEXOPartitionLevel::Init ( float cellSize, uint32_t width, uint32_t height ) {
 
-	this->mCellSize = cellSize;
 	uint64_t total = ( uint64_t )width * height;
-	if (( total > UINT32_MAX ) || !this->mCells.TryInit (( uint32_t )total )) {
-		this->mCells.Clear ();
-		width = 0;
-		height = 0;
-	}
+	if (( total > UINT32_MAX ) || !this->mCells.TryInit (( uint32_t )total )) return false;
+	this->mCellSize = cellSize;
 	this->mGridSpace.SetSize ( width, height, cellSize, cellSize, 0.0f, 0.0f, cellSize, cellSize );
-	return this->mCells.Size () == total;
+	return true;
 }
 
 //----------------------------------------------------------------//

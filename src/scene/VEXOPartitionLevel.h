@@ -23,7 +23,7 @@ public:
 	void			GatherProps			( VEXOPartitionGather& gather, VEXOProp* ignore, const TQMetaVec3D < float >& origin, const TQMetaVec3D < float >& direction, uint32_t mask );
 	float			GetCellSize			() const { return this->mCellSize; }
 	const VEXOGridSpace& GetGridSpace	() const { return this->mGridSpace; }
-	// False, with no cells, when the cells cannot be had.
+	// False, the level kept as it was, when the cells cannot be had.
 	bool			Init				( float cellSize, uint32_t width, uint32_t height );
 	void			PlaceProp			( VEXOProp& prop, uint32_t plane );
 	// The point's coordinates on the plane the levels are laid on.

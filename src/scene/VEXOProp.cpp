@@ -505,12 +505,12 @@ void VEXOProp::Draw ( VEXODrawContext& context, int subPrimID ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOProp::AwaitFirstFrame () {
+void VEXOProp::AwaitFirstFrame ( uint32_t frames ) {
 
 	VEXORenderMgr* renderMgr = GetGlobal < VEXORenderMgr >();
 	if ( this->mFirstFrameAwaited || !renderMgr ) return;
 	this->mFirstFrameAwaited = true;
-	renderMgr->AwaitFirstPass ( *this );
+	renderMgr->AwaitFirstPass ( *this, frames );
 }
 
 //----------------------------------------------------------------//
@@ -751,9 +751,11 @@ void VEXOProp::ReportFirstFrame () {
 }
 
 //----------------------------------------------------------------//
+// A prop other props are linked to (their parent, whose transform they
+// follow) is there to be followed, not drawn.
 void VEXOProp::ReportNoDeck () {
 
-	if ( this->mNoDeckSaid ) return;
+	if ( this->mNoDeckSaid || this->HasDependents ()) return;
 	this->mNoDeckSaid = true;
 	VEXOLog ( nullptr, VEXOProp_NoDeck_P, ( void* )this );
 }

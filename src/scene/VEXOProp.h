@@ -113,11 +113,12 @@ public:
 	virtual bool	Inside				( TQVec3D& point, float pad );
 	void			Render				( VEXODrawContext& context ) override { this->Draw ( context, -1 ); }
 
-	// Has the render manager call ReportFirstFrame after the next frame;
-	// once in the prop's life.
-	void			AwaitFirstFrame		();
-	// After the first frame awaited: says a plain prop still without a deck
-	// draws nothing (the partition never gathers it, so it never tries).
+	// Has the render manager call ReportFirstFrame once that many more
+	// frames are rendered; once in the prop's life.
+	void			AwaitFirstFrame		( uint32_t frames = 1 );
+	// After the frames awaited: says a plain prop still without a deck draws
+	// nothing (the partition never gathers it, so it never tries), unless it
+	// is there for other props to follow (a group's parent).
 	virtual void	ReportFirstFrame	();
 
 	// Only the deck and the grid are saved.

@@ -39,10 +39,9 @@ VEXO_LUA_SINGLETON ( VEXORenderMgr, VEXOLuaObject ) {
 };
 
 //----------------------------------------------------------------//
-void VEXORenderMgr::AwaitFirstPass ( VEXOProp& prop ) {
+void VEXORenderMgr::AwaitFirstPass ( VEXOProp& prop, uint32_t frames ) {
 
-	prop.Retain ();
-	this->mAwaitingFirstPass.push_back ( &prop );
+	this->mAwaitingFirstPass.push_back ({ &prop, this->mFramesRendered + frames });
 }
 
 //----------------------------------------------------------------//
@@ -67,12 +66,19 @@ void VEXORenderMgr::Render () {
 	this->mLastDrawCount = device->GetDrawCount ();
 	device->IncrementRenderCounter ();
 
-	std::vector < VEXOProp* > awaited;
-	awaited.swap ( this->mAwaitingFirstPass );
-	for ( VEXOProp* prop : awaited ) {
-		prop->ReportFirstFrame ();
-		prop->Release ();
+	// The reports only log, so nothing they do ends a prop still waiting.
+	++this->mFramesRendered;
+	auto kept = this->mAwaitingFirstPass.begin ();
+	for ( Awaited& awaited : this->mAwaitingFirstPass ) {
+		VEXOProp* prop = awaited.mProp.Get ();
+		if ( prop && ( awaited.mDueFrame <= this->mFramesRendered )) {
+			prop->ReportFirstFrame ();
+		}
+		else if ( prop ) {
+			*kept++ = awaited;
+		}
 	}
+	this->mAwaitingFirstPass.erase ( kept, this->mAwaitingFirstPass.end ());
 }
 
 //----------------------------------------------------------------//
@@ -89,8 +95,4 @@ VEXORenderMgr::VEXORenderMgr () {
 
 //----------------------------------------------------------------//
 VEXORenderMgr::~VEXORenderMgr () {
-
-	for ( VEXOProp* prop : this->mAwaitingFirstPass ) {
-		prop->Release ();
-	}
 }

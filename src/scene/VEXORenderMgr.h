@@ -6,6 +6,7 @@
 #include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaObject.h"
 #include "core/VEXOLuaRef.h"
+#include "core/VEXOWeakPtr.h"
 
 #include <vector>
 
@@ -20,9 +21,10 @@ public:
 					VEXORenderMgr		();
 					~VEXORenderMgr		() override;
 
-	// Holds the prop until the next frame is rendered, then has it report
-	// whether it drew nothing that it would not say itself.
-	void			AwaitFirstPass		( VEXOProp& prop );
+	// Once frames more frames are rendered, has the prop report whether it
+	// drew nothing that it would not say itself; a prop gone by then is not
+	// asked (the wait does not keep it).
+	void			AwaitFirstPass		( VEXOProp& prop, uint32_t frames );
 	uint32_t		GetLastDrawCount	() const { return this->mLastDrawCount; }
 	// One frame; the host's render entry point calls it.
 	void			Render				();
@@ -30,7 +32,13 @@ public:
 	static void		RenderTable			( VEXOLuaState& state, int idx, VEXODrawContext& context );
 
 private:
+	struct Awaited {
+		VEXOWeakPtr < VEXOProp >	mProp;
+		uint64_t					mDueFrame;
+	};
+
 	uint32_t		mLastDrawCount = 0;
+	uint64_t		mFramesRendered = 0;
 	VEXOLuaRef		mBufferTable;
-	std::vector < VEXOProp* >	mAwaitingFirstPass;
+	std::vector < Awaited >		mAwaitingFirstPass;
 };

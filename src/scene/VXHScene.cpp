@@ -93,7 +93,7 @@ void VXHSceneContextInit () {
 
 	VEXOLogMgr* logMgr = AffirmGlobal < VEXOLogMgr >();
 	logMgr->RegisterLogMessage ( VEXOProp_NoDeck_P, VEXOLogMgr::LOG_STATUS, "PROP: prop <%p> has no deck, so it draws nothing; give it one with setDeck" );
-	logMgr->RegisterLogMessage ( VEXOLayer_NotPushed_P, VEXOLogMgr::LOG_STATUS, "LAYER: layer <%p> holds props but no render pass drew it in the frame after, so none of them shows; push it with VEXORenderMgr.pushRenderPass" );
+	logMgr->RegisterLogMessage ( VEXOLayer_NotPushed_P, VEXOLogMgr::LOG_STATUS, "LAYER: layer <%p> holds props but no render pass drew it, and no query read its partition, in the 60 frames after it got them, so none of them shows; push it with VEXORenderMgr.pushRenderPass" );
 	logMgr->RegisterLogMessage ( VEXOLayer_NoViewport_P, VEXOLogMgr::LOG_STATUS, "LAYER: layer <%p> holds props but has no viewport, so none of them shows; give it one with setViewport" );
 }
 

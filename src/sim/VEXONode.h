@@ -39,6 +39,8 @@ public:
 	void			ForceUpdate			();
 	uint32_t		GetState			() const;
 	bool			HasAttr				( uint32_t attrID );
+	// Whether another node's attribute or node link reads this one.
+	bool			HasDependents		() const { return this->mPushLinks != nullptr; }
 	void			ScheduleUpdate		();
 	// For a node whose own update only pulls its links and raises its update
 	// event, in the queue the caller holds: after a change that nothing could

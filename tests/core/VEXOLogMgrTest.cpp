@@ -13,7 +13,7 @@ TEST_F ( VEXOLogMgrTest, LevelDecidesWhatIsPrinted ) {
 	struct Case { uint32_t mLevel; uint32_t mMessage; bool mPrinted; };
 	const Case cases [] = {
 		{ VEXOLogMgr::LOG_WARNING,	VEXOAction_Profile_PSFF,		false },
-		{ VEXOLogMgr::LOG_WARNING,	VEXOTexture_NonPowerOfTwo_SDD,	true },
+		{ VEXOLogMgr::LOG_WARNING,	VEXOTexture_NonPowerOfTwo_SDD,	false },
 		{ VEXOLogMgr::LOG_WARNING,	VEXO_IndexNoReserved,			true },
 		{ VEXOLogMgr::LOG_ERROR,	VEXO_FunctionDeprecated_S,		false },
 		{ VEXOLogMgr::LOG_STATUS,	VEXOAction_Profile_PSFF,		true },
@@ -33,7 +33,7 @@ TEST_F ( VEXOLogMgrTest, LevelDecidesWhatIsPrinted ) {
 TEST_F ( VEXOLogMgrTest, MessageCarriesTheTraceOnlyWithAState ) {
 
 	VEXOLog ( nullptr, VEXOTexture_NonPowerOfTwo_SDD, "wall.png", 30, 64 );
-	EXPECT_EQ ( this->TakeLog (), "TEXTURE: 'wall.png' is not a power of two (w:30, h:64)\n" );
+	EXPECT_EQ ( this->TakeLog (), "TEXTURE: 'wall.png' is not a power of two (w:30, h:64); it draws as it is\n" );
 
 	VEXOLog ( L, VEXO_FileNotFound_S, "a.lua" );
 	EXPECT_EQ ( this->TakeLog (),

@@ -170,7 +170,7 @@ TEST_F ( VEXOLuaClassTest, ExtendedClassesChain ) {
 		"TestThing.extend ( 'Plain', 5 )\n"
 		"assert ( Plain.new ():getClassName () == 'Plain' )\n"
 		"TestThing.extend ( 7 )\n"
-		"assert ( _G [ '' ].getClassName () == '' )\n"
+		"assert ( rawget ( _G, '' ) == nil )\n"
 	));
 }
 

@@ -133,4 +133,21 @@ check.run ( "gfx_image", {
 		check.equal ( io.open ( path, "rb" ):read ( "*a" ), "", "nothing written" )
 		os.remove ( path )
 	end },
+
+	-- A number that names no colour format is refused: no image from
+	-- convertColors, and init leaves the image as it was.
+	{ "a colour format that is none of the constants is refused", function ()
+		local image = card ( 2, 2 )
+		for _, format in ipairs { 99, -1, 6, 1.5, 0 / 0 } do
+			local text = check.captureLog ( function ()
+				check.equal ( image:convertColors ( format ), nil, "convertColors " .. tostring ( format ))
+				image:init ( 3, 3, format )
+			end )
+			check.contains ( text, "not one of the COLOR_FMT_ constants (0 to 5); nothing was done", tostring ( format ))
+			check.equal (( image:getSize ()), 2, "init kept the image" )
+		end
+		check.equal ( image:convertColors ( VEXOImage.COLOR_FMT_A_8 ):getFormat (), VEXOImage.COLOR_FMT_A_8 )
+		image:init ( 3, 3 )
+		check.equal ( image:getFormat (), VEXOImage.COLOR_FMT_RGBA_8888, "init's default" )
+	end },
 })

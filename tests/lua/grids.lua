@@ -184,4 +184,92 @@ check.run ( "grids", {
 		check.equal ( grid:getTile ( 1, 1 ), 0 )
 		check.equal (( grid:getSize ()), 2 )
 	end },
+
+	-- Counts from a script that are no number of columns or rows are
+	-- refused on every setter of the layout, and the grid keeps its own.
+	{ "a count that is negative, NaN or past the coordinates is refused", function ()
+		local setters = {
+			{ "setSize", function ( space, count ) space:setSize ( count, 3 ) end },
+			{ "setSize's rows", function ( space, count ) space:setSize ( 3, count ) end },
+			{ "initRectGrid", function ( space, count ) space:initRectGrid ( count, 3 ) end },
+			{ "initHexGrid", function ( space, count ) space:initHexGrid ( 3, count ) end },
+			{ "a tile deck's setSize", function ( space, count ) space:setSize ( count, 3 ) end, VEXOTileDeck2D },
+		}
+		for _, setter in ipairs ( setters ) do
+			local name, set, class = setter [ 1 ], setter [ 2 ], setter [ 3 ] or VEXOGrid
+			for _, count in ipairs { -1, 0 / 0, 1 / 0, -1 / 0, 1e30, 2 ^ 31 } do
+				local space = class.new ()
+				space:setSize ( 4, 2, 0.25, 0.5 )
+				local text = check.captureLog ( function () set ( space, count ) end )
+				check.contains ( text, "not a count from 0 to 2147483647; nothing was done", name .. " " .. tostring ( count ))
+				local width, height = space:getSize ()
+				check.equal ( width .. "x" .. height, "4x2", name .. " kept its size" )
+				check.equal (( space:getCellSize ()), 0.25, name .. " kept its cells" )
+			end
+		end
+		local space = VEXOGridSpace.new ()
+		space:setSize ( 2 ^ 31 - 1, 2.9 )
+		local width, height = space:getSize ()
+		check.equal ( width, 2 ^ 31 - 1, "the most columns" )
+		check.equal ( height, 2, "a fraction cut" )
+	end },
+
+	-- A size whose tiles cannot be had is refused whole: the grid answers the
+	-- size it holds, with its tiles, also when the size comes from a file.
+	{ "a grid too large for memory keeps its size and tiles", function ()
+		local grid = VEXOGrid.new ()
+		grid:setSize ( 4, 3, 2, 2 )
+		grid:setTile ( 4, 3, 9 )
+		local saved = VEXOSerializer.serializeToString ( grid )
+		local text = check.captureLog ( function () grid:setSize ( 100000, 100000, 5, 5 ) end )
+		check.contains ( text, "100000 x 100000 tiles do not fit in memory; the grid keeps its 4 x 3 and its tiles" )
+		local width, height = grid:getSize ()
+		check.equal ( width .. "x" .. height, "4x3" )
+		check.equal (( grid:getCellSize ()), 2, "the cells it had" )
+		check.equal ( grid:getTile ( 4, 3 ), 9 )
+		check.equal ( grid:getTile ( 1, 1 ), 0 )
+
+		grid:initDiamondGrid ( 100000, 100000 )
+		check.equal ( grid:getTile ( 4, 3 ), 9, "an initialiser refused the same way" )
+		check.equal ( grid:locToCoord ( 1, 1 ), 1, "and its shape kept: a rect grid's cell" )
+
+		local huge = saved:gsub ( '"mWidth" %] = 4', '"mWidth" ] = 100000' ):gsub ( '"mHeight" %] = 3', '"mHeight" ] = 100000' )
+		check.isTrue ( huge ~= saved, "the saved size found" )
+		local copy
+		text = check.captureLog ( function () copy = loadstring ( huge )() end )
+		check.contains ( text, "100000 x 100000 tiles do not fit in memory; the grid keeps its 0 x 0" )
+		width, height = copy:getSize ()
+		check.equal ( width .. "x" .. height, "0x0", "a new grid loaded from it holds what it had" )
+		check.equal (( copy:getCellSize ()), 1 )
+	end },
+
+	-- Which cell a location falls in has no answer when no coordinate can
+	-- name it: the question is refused rather than answered with a wrapped
+	-- or saturated number.
+	{ "a location no cell coordinate holds is refused", function ()
+		local unit = VEXOGridSpace.new ()
+		unit:setSize ( 4, 3 )
+		local flat = VEXOGridSpace.new ()
+		flat:setSize ( 4, 3, 0, 1 )
+		local cases = {
+			{ flat, 1, 1, "on cells of 0 x 1" },
+			{ flat, 0, 0, "on cells of 0 x 1" },
+			{ unit, 0 / 0, 1, "nan, 1)" },
+			{ unit, 1, 1 / 0, "(1, inf)" },
+			{ unit, 1e30, 0, "(1e+30, 0)" },
+			{ unit, -3e9, 0, "(-3e+09, 0)" },
+		}
+		for _, case in ipairs ( cases ) do
+			local space, x, y, piece = unpack ( case )
+			local text = check.captureLog ( function ()
+				check.equal ( select ( "#", space:locToCoord ( x, y )), 0, "locToCoord answers nothing" )
+				check.equal ( select ( "#", space:locToCellAddr ( x, y )), 0, "locToCellAddr answers nothing" )
+			end )
+			check.contains ( text, "GRID: no cell coordinate holds the location", piece )
+			check.contains ( text, piece )
+		end
+		local x, y = unit:locToCoord ( -1e9, 2.5 )
+		check.equal ( x, -1e9 + 1, "a far cell a coordinate holds" )
+		check.equal ( y, 3 )
+	end },
 })

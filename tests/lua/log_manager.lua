@@ -89,4 +89,24 @@ check.run ( "log_manager", {
 		check.equal ( VEXOLogMgr.hello, nil )
 		check.equal ( type ( GameLog.setLogLevel ), "function" )
 	end },
+
+	-- A level that is none of the four is refused while the log still
+	-- speaks, and the log keeps its level; no level at all turns it off.
+	{ "setLogLevel refuses what is no level", function ()
+		local function refusedCount () VEXOGridSpace.new ():setSize ( -1, 1 ) end
+		for _, level in ipairs { "x", "3", -1, 4, 99, 1.5, 0 / 0, true, {} } do
+			local text = check.captureLog ( function ()
+				VEXOLogMgr.setLogLevel ( level )
+				refusedCount ()
+			end )
+			check.contains ( text, "not LOG_NONE, LOG_ERROR, LOG_WARNING or LOG_STATUS (0 to 3); nothing was done", tostring ( level ))
+			check.contains ( text, "not a count from 0", "still logging after " .. tostring ( level ))
+		end
+		local text = check.captureLog ( function ()
+			VEXOLogMgr.setLogLevel ()
+			refusedCount ()
+			VEXOLogMgr:setLogLevel ( VEXOLogMgr.LOG_STATUS )
+		end )
+		check.equal ( text, "", "no level turns the log off" )
+	end },
 })

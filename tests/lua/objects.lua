@@ -86,6 +86,34 @@ frames.run ( check, "objects", {
 		check.equal ( gauge:getAttr ( 0 ), 7 )
 	end },
 
+	-- The engine's own classes and singletons, those of its start-up script
+	-- among them, keep their globals; a script's own class may be extended
+	-- to again, as a game that runs its scripts twice does.
+	{ "extend refuses a missing name and the engine's own class names", function ()
+		local engine = { VEXOProp = VEXOProp, VEXOProp2D = VEXOProp2D, VEXOSim = VEXOSim, VEXOLogMgr = VEXOLogMgr }
+		local cases = {
+			{ function () VEXOProp2D.extend ( "VEXOProp", function () end ) end, "'VEXOProp': the engine's own class" },
+			{ function () VEXOProp.extend ( "VEXOProp2D" ) end, "'VEXOProp2D': the engine's own class" },
+			{ function () Ship.extend ( "VEXOSim" ) end, "'VEXOSim': the engine's own class" },
+			{ function () VEXOSim.extend ( "VEXOLogMgr" ) end, "'VEXOLogMgr': the engine's own class" },
+			{ function () VEXOProp.extend () end, "'': a class needs a name" },
+			{ function () VEXOProp.extend ( 5 ) end, "'': a class needs a name" },
+			{ function () VEXOLogMgr.extend ( "" ) end, "'': a class needs a name" },
+		}
+		for _, case in ipairs ( cases ) do
+			check.contains ( check.captureLog ( case [ 1 ]), "CLASS: no class was defined as " .. case [ 2 ])
+		end
+		for name, global in pairs ( engine ) do
+			check.equal ( _G [ name ], global, name .. " kept" )
+		end
+		check.equal ( rawget ( _G, "" ), nil, "no global without a name" )
+		VEXOProp.extend ( "Crate" )
+		local first = Crate
+		VEXOProp.extend ( "Crate" )
+		check.isTrue ( Crate ~= first, "a script's class extended to again" )
+		check.equal ( Crate.new ():getClassName (), "Crate" )
+	end },
+
 	{ "fields stored on an instance are its own", function ()
 		local a, b = Ship.new (), Ship.new ()
 		a.health = 3

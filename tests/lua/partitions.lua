@@ -105,4 +105,23 @@ check.run ( "partitions", {
 		end )
 		check.contains ( text, "Nothing reserved" )
 	end },
+
+	-- A level's columns and rows are counts: a number that is none, or a
+	-- level whose cells cannot be had, is refused and the level still finds
+	-- what it held.
+	{ "a level's count that is no count, or too many cells, is refused", function ()
+		local partition = VEXOPartition.new ()
+		partition:reserveLevels ( 1 )
+		partition:setLevel ( 1, 4, 8, 8 )
+		local prop = addProp ( partition, "a", 1, 1, 2 )
+		for _, count in ipairs { -1, 0 / 0, 1 / 0, 1e30 } do
+			local text = check.captureLog ( function () partition:setLevel ( 1, 4, count, 8 ) end )
+			check.contains ( text, "not a count from 0 to 2147483647; nothing was done", tostring ( count ))
+		end
+		local text = check.captureLog ( function () partition:setLevel ( 1, 4, 100000, 100000 ) end )
+		check.contains ( text, "Cannot reserve 1e+10 elements; nothing was changed" )
+		-- A level set again places its props at their next update.
+		prop:forceUpdate ()
+		check.equal ( partition:propForPoint ( 2, 2 ), prop, "found in the level kept" )
+	end },
 })

@@ -46,6 +46,17 @@ local function countOf ( text, piece )
 	return count
 end
 
+-- Past the frames a layer given props may go undrawn before it says so.
+local UNDRAWN_GRACE_STEPS = 70
+
+local function propWithDeck ()
+	local deck = VEXOScriptDeck.new ()
+	deck:setRect ( -8, -8, 8, 8 )
+	local prop = VEXOProp.new ()
+	prop:setDeck ( deck )
+	return prop
+end
+
 frames.run ( check, "scene_layers", {
 
 	-- One frame of several layers, each in its own part of the screen.
@@ -318,9 +329,10 @@ frames.run ( check, "scene_layers", {
 		shown:insertProp ( gridWithoutDeck )
 
 		screen:setRenderTable { shown, noViewport, empty }
-		local log = logOverSteps ( 4 )
+		-- A layer left undrawn has 60 frames to be pushed.
+		local log = logOverSteps ( UNDRAWN_GRACE_STEPS )
 		check.equal ( countOf ( log, "has no deck, so it draws nothing" ), 3, "the props with no deck, the grid's among them (log: " .. log .. ")" )
-		check.equal ( countOf ( log, "no render pass drew it in the frame after" ), 1, "the layer never pushed" )
+		check.equal ( countOf ( log, "no render pass drew it, and no query read its partition, in the 60 frames" ), 1, "the layer never pushed" )
 		check.equal ( countOf ( log, "has no viewport, so none of them shows" ), 1, "the layer with no viewport" )
 
 		unpushed:insertProp ( withDeck ())
@@ -329,5 +341,44 @@ frames.run ( check, "scene_layers", {
 		screen:setRenderTable ( nil )
 		check.equal ( countOf ( log, "has no deck" ), 1, "only the new prop with no deck" )
 		check.equal ( countOf ( log, "LAYER:" ), 0, "each layer said so once" )
+	end },
+
+	-- What draws nothing on purpose says nothing: an empty prop that other
+	-- props follow, a layer pushed some frames after it was filled, and a
+	-- layer kept for picking alone; a layer forgotten beside them still says
+	-- so, and so does an empty prop that nothing follows.
+	{ "a group's parent, a layer pushed later and a picking layer are quiet", function ()
+		local shown = makeLayer ( 0, 0, 320, 480 )
+		local parent = VEXOProp.new ()
+		local child = propWithDeck ()
+		child:setParent ( parent )
+		local linked = VEXOProp.new ()
+		local follower = propWithDeck ()
+		follower:setAttrLink ( VEXOColor.ATTR_R_COL, linked, VEXOColor.ATTR_R_COL )
+		local alone = VEXOProp.new ()
+		for _, prop in ipairs { parent, child, linked, follower, alone } do
+			shown:insertProp ( prop )
+		end
+		local later = makeLayer ( 0, 0, 320, 480 )
+		later:insertProp ( propWithDeck ())
+		local picking = makeLayer ( 0, 0, 320, 480 )
+		local target = propWithDeck ()
+		picking:insertProp ( target )
+		local forgotten = makeLayer ( 0, 0, 320, 480 )
+		forgotten:insertProp ( propWithDeck ())
+
+		screen:setRenderTable { shown }
+		local path = os.tmpname ()
+		VEXOLogMgr.openFile ( path )
+		frames.waitSteps ( 10 )
+		screen:setRenderTable { shown, later }
+		check.equal ( picking:getPartition ():propForPoint ( 0, 0 ), target, "picked" )
+		frames.waitSteps ( UNDRAWN_GRACE_STEPS )
+		VEXOLogMgr.closeFile ()
+		local log = check.readFile ( path )
+		os.remove ( path )
+		screen:setRenderTable ( nil )
+		check.equal ( countOf ( log, "has no deck" ), 1, "only the prop nothing follows (log: " .. log .. ")" )
+		check.equal ( countOf ( log, "no render pass drew it" ), 1, "only the forgotten layer" )
 	end },
 })

@@ -100,4 +100,96 @@ frames.run ( check, "scene_render", {
 		screen:setRenderTable ( nil )
 		check.equal ( screen:getRenderTable (), nil )
 	end },
+
+	-- A draw callback that shows an image each frame uploads it once, and
+	-- again only once the image has changed; it may drop the image as it
+	-- draws, and the texture goes with the image.
+	{ "drawTexture keeps an image's texture until the image changes", function ()
+		local viewport = VEXOViewport.new ()
+		viewport:setSize ( 0, 0, 320, 480 )
+		viewport:setScale ( 320, 480 )
+		local layer = VEXOLayer.new ()
+		layer:setViewport ( viewport )
+		local image = VEXOImage.new ()
+		image:init ( 4, 4 )
+		image:fillRect ( 0, 0, 4, 4, 1, 0, 0, 1 )
+		local shown = image
+		local dropAfterDraw = false
+		local sheetBase = os.tmpname ()
+		local sheet = sheetBase .. ".png"
+		image:writePNG ( sheet )
+		local deck = VEXOScriptDeck.new ()
+		deck:setRect ( -160, -240, 160, 240 )
+		deck:setDrawCallback ( function ()
+			if not shown then return end
+			VEXODraw.drawTexture ( -160, 200, -150, 210, sheet )
+			VEXODraw.drawTexture ( -160, -240, 160, 240, shown )
+			if dropAfterDraw then
+				vexo.deleteLuaData ( shown )
+				shown = nil
+			end
+		end )
+		local prop = VEXOProp.new ()
+		prop:setDeck ( deck )
+		layer:insertProp ( prop )
+		screen:setRenderTable { layer }
+
+		local function logged ( steps )
+			local path = os.tmpname ()
+			VEXOLogMgr.openFile ( path )
+			frames.waitSteps ( steps )
+			VEXOLogMgr.closeFile ()
+			local text = check.readFile ( path )
+			os.remove ( path )
+			local _, made = text:gsub ( "TEXTURE: '%+'[^\n]*%(texture from VEXOImage%)", "" )
+			local _, freed = text:gsub ( "TEXTURE: '%-'[^\n]*%(texture from VEXOImage%)", "" )
+			local read = 0
+			for line in text:gmatch ( "[^\n]+" ) do
+				if line:find ( "TEXTURE: '+'", 1, true ) and line:find ( sheet, 1, true ) then
+					read = read + 1
+				end
+			end
+			return made, freed, read
+		end
+		local function centre ()
+			local frame, calls = grab ( screen, VEXOImage.new ())
+			waitForGrab ( calls, "a frame of the image" )
+			return frame:getColor32 ( 160, 240 )
+		end
+
+		local made, freed, read = logged ( 5 )
+		check.equal ( made, 1, "one upload over five frames" )
+		check.equal ( freed, 0 )
+		check.equal ( read, 1, "the file drawn each frame read once" )
+		check.equal ( centre (), 0xFF0000FF, "red" )
+
+		image:fillRect ( 0, 0, 4, 4, 0, 1, 0, 1 )
+		made, freed = logged ( 3 )
+		check.equal ( made, 1, "the changed image uploaded once more" )
+		check.equal ( freed, 1, "in place of the old texture" )
+		check.equal ( centre (), 0xFF00FF00, "green" )
+
+		local other = VEXOImage.new ()
+		other:init ( 2, 2 )
+		other:fillRect ( 0, 0, 2, 2, 0, 0, 1, 1 )
+		shown = other
+		check.equal ( centre (), 0xFFFF0000, "a replacing image shows" )
+		local imageTexture = VEXOImageTexture.new ()
+		imageTexture:init ( 2, 2 )
+		imageTexture:fillRect ( 0, 0, 2, 2, 1, 1, 1, 1 )
+		imageTexture:invalidate ()
+		shown = imageTexture
+		made = logged ( 3 )
+		check.equal ( made, 0, "an image texture draws as the texture it is" )
+		check.equal ( centre (), 0xFFFFFFFF, "white" )
+		shown = other
+		image = nil
+		dropAfterDraw = true
+		made, freed = logged ( 3 )
+		check.equal ( freed, 1, "the texture went with the image dropped while drawing" )
+		check.equal ( shown, nil )
+		screen:setRenderTable ( nil )
+		os.remove ( sheet )
+		os.remove ( sheetBase )
+	end },
 })

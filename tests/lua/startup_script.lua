@@ -355,8 +355,11 @@ frames.run ( check, "startup_script", {
 			_G [ name ] = platform [ name ]
 		end
 
-		-- The tweet bridge, a singleton class as the platform's will be.
+		-- The tweet bridge, a singleton class as the platform's will be, in
+		-- place of the host's (extend takes no name an engine class holds).
 		local calls = {}
+		local hostTwitter = VEXOTwitterIOS
+		VEXOTwitterIOS = nil
 		VEXOSim.extend ( "VEXOTwitterIOS", function ( class )
 			class.TWEET_SUCCESSFUL = 0
 			class.TWEET_CANCELLED = 1
@@ -423,6 +426,7 @@ frames.run ( check, "startup_script", {
 		for name in pairs ( platform ) do _G [ name ] = nil end
 		VEXOTwitterIOS, VEXOTwitter = nil, nil
 		dofile ( SOURCE )
+		VEXOTwitterIOS = hostTwitter
 		check.isTrue ( VEXOHttpTask == VEXOHttpTaskNSURL and VEXOApp == nil, "the aliases as they were" )
 	end },
 })

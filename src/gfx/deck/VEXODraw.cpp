@@ -2,7 +2,9 @@
 #include "gfx/deck/VEXODraw.h"
 
 #include "core/VEXOLuaBinding.h"
+#include "core/VEXOScopedRetain.h"
 #include "foundation/TQBox.h"
+#include "foundation/TQFileSys.h"
 #include "foundation/TQFloat.h"
 #include "foundation/TQGL.h"
 #include "foundation/TQMetaMatrix4x4.h"
@@ -12,8 +14,10 @@
 #include "gfx/device/VEXOTexture.h"
 #include "gfx/device/VEXOTextureBase.h"
 #include "gfx/device/VEXOVertexFormatMgr.h"
+#include "gfx/image/VEXOImage.h"
 #include "sim/VEXOAnimCurve.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include <lauxlib.h>
@@ -150,7 +154,16 @@ VEXO_LUA_SINGLETON ( VEXODraw, VEXOLuaObject ) {
 		VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
 		if ( !device ) return 0;
 
-		VEXOTextureBase* texture = dynamic_cast < VEXOTextureBase* >( VEXOTexture::AffirmTexture ( state, 5 ));
+		// An image's texture stays with the image until it changes, a path's
+		// with the draw while it is drawn; one made of a data buffer or a
+		// stream lasts this call only. An image texture is a texture itself.
+		VEXOImage* image = state.GetLuaObject < VEXOTextureBase >( 5, false ) ? nullptr : state.GetLuaObject < VEXOImage >( 5, false );
+		VEXODraw* draw = AffirmGlobal < VEXODraw >();
+		VEXOTextureBase* texture =
+			image ? VEXOTexture::AffirmDrawnTexture ( *image ) :
+			( state.IsType ( 5, LUA_TSTRING ) && draw ) ? draw->AffirmPathTexture ( state, 5 ) :
+			dynamic_cast < VEXOTextureBase* >( VEXOTexture::AffirmTexture ( state, 5 ));
+		VEXOScopedRetain < VEXOTextureBase > hold ( texture );
 		if ( !texture ) return 0;
 
 		device->Flush ();
@@ -202,6 +215,36 @@ VEXODraw::VEXODraw () {
 
 //----------------------------------------------------------------//
 VEXODraw::~VEXODraw () {
+
+	for ( PathTexture& kept : this->mPathTextures ) {
+		kept.mTexture->Release ();
+	}
+}
+
+//----------------------------------------------------------------//
+VEXOTexture* VEXODraw::AffirmPathTexture ( VEXOLuaState& state, int idx ) {
+
+	STLString path = TQFileSys::GetAbsoluteFilePath ( state.GetValue < const char* >( idx, "" ));
+	uint32_t transform = state.GetValue < uint32_t >( idx + 1, VEXOTexture::DEFAULT_TRANSFORM );
+
+	auto found = this->mPathTextures.begin ();
+	for ( ; found != this->mPathTextures.end (); ++found ) {
+		if (( found->mTransform == transform ) && ( found->mPath == path )) break;
+	}
+	if ( found != this->mPathTextures.end ()) {
+		std::rotate ( this->mPathTextures.begin (), found, found + 1 );
+		return this->mPathTextures.front ().mTexture;
+	}
+
+	VEXOTexture* texture = dynamic_cast < VEXOTexture* >( VEXOTexture::AffirmTexture ( state, idx ));
+	if ( !texture ) return nullptr;
+	texture->Retain ();
+	if ( this->mPathTextures.size () == MAX_PATH_TEXTURES ) {
+		this->mPathTextures.back ().mTexture->Release ();
+		this->mPathTextures.pop_back ();
+	}
+	this->mPathTextures.insert ( this->mPathTextures.begin (), PathTexture { path, transform, texture });
+	return texture;
 }
 
 //----------------------------------------------------------------//

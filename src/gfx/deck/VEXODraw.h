@@ -6,12 +6,15 @@
 
 #include "core/VEXOLuaObject.h"
 #include "core/VEXOLuaBinding.h"
+#include "foundation/STLString.h"
 #include "foundation/TQMetaRect.h"
 
 #include <cstdint>
+#include <vector>
 
 class TQBox;
 class VEXOGfxDevice;
+class VEXOTexture;
 
 class VEXODraw : public virtual VEXOLuaObject {
 	VEXO_LUA_CLASS
@@ -40,4 +43,21 @@ private:
 	// Begins a primitive of that type and writes the vertices the arguments
 	// give, as a table at 1 or as number pairs from 1.
 	static void		DrawLuaVertices		( VEXOLuaState& state, uint32_t primType );
+	// The texture drawTexture shows of the file the path at idx names, read
+	// with the transform at idx + 1: kept from an earlier call, or read now
+	// and kept in place of the one drawn longest ago. Null for a file no
+	// texture loads from.
+	VEXOTexture*	AffirmPathTexture	( VEXOLuaState& state, int idx );
+
+	// A path's texture for the transform it was read with.
+	struct PathTexture {
+		STLString		mPath;
+		uint32_t		mTransform;
+		VEXOTexture*	mTexture;
+	};
+
+	// So few paths are drawn this way that a walk finds one soonest; the
+	// last drawn comes first.
+	static constexpr uint32_t MAX_PATH_TEXTURES = 8;
+	std::vector < PathTexture >	mPathTextures;
 };

@@ -148,15 +148,11 @@ int64_t VEXOGrid::GetTileAddr ( int x, int y ) const {
 }
 
 //----------------------------------------------------------------//
-void VEXOGrid::OnResize () {
+// A failed TryInit keeps the tiles as they were.
+bool VEXOGrid::OnResize () {
 
 	uint64_t total = this->GetTotalCells ();
-	if (( total > UINT32_MAX ) || !this->mTiles.TryInit (( uint32_t )total )) {
-		this->mTiles.Clear ();
-		char message [ 96 ];
-		snprintf ( message, sizeof ( message ), "%d x %d tiles do not fit in memory; the grid holds none", this->GetWidth (), this->GetHeight ());
-		VEXOLog ( nullptr, VEXO_ParserError_SS, this->TypeName (), message );
-	}
+	return ( total <= UINT32_MAX ) && this->mTiles.TryInit (( uint32_t )total );
 }
 
 //----------------------------------------------------------------//
@@ -219,10 +215,25 @@ VEXOGrid::~VEXOGrid () {
 //================================================================//
 
 //----------------------------------------------------------------//
+// A saved size whose tiles cannot be had leaves the grid as it was, its
+// layout read back from what it wrote of itself first.
 void VEXOGrid::SerializeIn ( VEXOLuaState& state, VEXODeserializer& serializer ) {
 
+	lua_State* L = state;
+	lua_newtable ( L );
+	this->WriteLayout ( state );
+	lua_pushvalue ( L, -2 );
 	VEXOGridSpace::SerializeIn ( state, serializer );
-	this->OnResize ();
+	lua_pop ( L, 1 );
+	uint32_t width = ( uint32_t )this->GetWidth ();
+	uint32_t height = ( uint32_t )this->GetHeight ();
+	bool resized = this->OnResize ();
+	if ( !resized ) {
+		this->ReadLayout ( state );
+		this->ReportResizeRefused ( width, height, L );
+	}
+	lua_pop ( L, 1 );
+	if ( !resized ) return;
 
 	state.GetField ( -1, "mData" );
 	if ( state.IsType ( -1, LUA_TSTRING )) {

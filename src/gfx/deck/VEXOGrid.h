@@ -26,8 +26,9 @@ public:
 	uint32_t		StreamTilesIn		( TQStream& stream );
 	uint32_t		StreamTilesOut		( TQStream& stream );
 
-	// Every tile becomes 0.
-	void			OnResize			() override;
+	// Every tile becomes 0; false, keeping them, when the new count's tiles
+	// cannot be had.
+	bool			OnResize			() override;
 
 	// Lua-facing
 	void			SerializeIn			( VEXOLuaState& state, VEXODeserializer& serializer ) override;

@@ -78,10 +78,25 @@ VEXO_LUA_FACTORY ( VEXOGridSpace, VEXOLuaObject ) {
 	}
 
 	//----------------------------------------------------------------//
+	// The cell of the location a script gives at idx, idx + 1; false, with
+	// a log line, for one no coordinate can name, which has no answer.
+	static bool ReadLuaLocCell ( VEXOLuaState& state, int idx, const VEXOGridSpace& self, VEXOGridCoord& coord ) {
+		float x = state.GetValue < float >( idx, 0.0f );
+		float y = state.GetValue < float >( idx + 1, 0.0f );
+		if ( !self.CanLocate ( x, y )) {
+			VEXOLog ( state, VEXOGridSpace_NoCellForLoc_FFFF, ( double )x, ( double )y, ( double )self.mCellWidth, ( double )self.mCellHeight );
+			return false;
+		}
+		coord = self.GetCellCoord ( x, y );
+		return true;
+	}
+
+	//----------------------------------------------------------------//
 	// grid:locToCellAddr ( x, y )
 	static int _locToCellAddr ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOGridSpace, "UNN" )
-		VEXOGridCoord coord = self->GetCellCoord ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ));
+		VEXOGridCoord coord;
+		if ( !ReadLuaLocCell ( state, 2, *self, coord )) return 0;
 		state.Push (( double )self->GetCellAddr ( coord ) + 1.0 );
 		return 1;
 	}
@@ -90,7 +105,9 @@ VEXO_LUA_FACTORY ( VEXOGridSpace, VEXOLuaObject ) {
 	// grid:locToCoord ( x, y )
 	static int _locToCoord ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOGridSpace, "UNN" )
-		return PushLuaCoord ( state, self->GetCellCoord ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f )));
+		VEXOGridCoord coord;
+		if ( !ReadLuaLocCell ( state, 2, *self, coord )) return 0;
+		return PushLuaCoord ( state, coord );
 	}
 
 	//----------------------------------------------------------------//
@@ -107,13 +124,14 @@ VEXO_LUA_FACTORY ( VEXOGridSpace, VEXOLuaObject ) {
 	static int _setSize ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOGridSpace, "UNN" )
 
+		uint32_t width = 0;
+		uint32_t height = 0;
+		if ( !VEXOLuaReadCount ( state, 2, INT32_MAX, width ) || !VEXOLuaReadCount ( state, 3, INT32_MAX, height )) return 0;
 		float cellWidth = state.GetValue < float >( 4, 1.0f );
 		float cellHeight = state.GetValue < float >( 5, 1.0f );
-		self->SetSize (
-			state.GetValue < uint32_t >( 2, 0 ), state.GetValue < uint32_t >( 3, 0 ),
-			cellWidth, cellHeight,
+		self->SetSize ( width, height, cellWidth, cellHeight,
 			state.GetValue < float >( 6, 0.0f ), state.GetValue < float >( 7, 0.0f ),
-			state.GetValue < float >( 8, cellWidth ), state.GetValue < float >( 9, cellHeight ));
+			state.GetValue < float >( 8, cellWidth ), state.GetValue < float >( 9, cellHeight ), L );
 		return 0;
 	}
 
@@ -281,6 +299,17 @@ VEXOGridCoord VEXOGridSpace::GetCellCoord ( float x, float y ) const {
 }
 
 //----------------------------------------------------------------//
+// Staggered rows step a cell either way of the one divided to, which the
+// margin leaves room for.
+bool VEXOGridSpace::CanLocate ( float x, float y ) const {
+
+	const double limit = ( double )INT32_MAX - 2.0;
+	double fx = ( double )x / ( double )this->mCellWidth;
+	double fy = ( double )y / ( double )this->mCellHeight;
+	return ( std::fabs ( fx ) < limit ) && ( std::fabs ( fy ) < limit );
+}
+
+//----------------------------------------------------------------//
 // A rect twice a cell tall centred on the cell's lower edge: for the
 // staggered shapes that is the box of the whole tile.
 TQVec2D VEXOGridSpace::GetCellPoint ( const VEXOGridCoord& coord, uint32_t position ) const {
@@ -418,13 +447,16 @@ uint64_t VEXOGridSpace::GetTotalCells () const {
 //----------------------------------------------------------------//
 void VEXOGridSpace::Init ( uint32_t shape, uint32_t width, uint32_t height, float cellWidth, float cellHeight, float xOff, float yOff, float tileWidth, float tileHeight ) {
 
+	uint32_t before = this->mShape;
 	this->mShape = shape;
-	this->SetSize ( width, height, cellWidth, cellHeight, xOff, yOff, tileWidth, tileHeight );
+	if ( !this->SetSize ( width, height, cellWidth, cellHeight, xOff, yOff, tileWidth, tileHeight )) {
+		this->mShape = before;
+	}
 }
 
 //----------------------------------------------------------------//
 // Rows overlap by half: each row steps half a tile down.
-void VEXOGridSpace::InitDiamondGrid ( uint32_t width, uint32_t height, float tileWidth, float tileHeight, float xGutter, float yGutter ) {
+void VEXOGridSpace::InitDiamondGrid ( Count width, Count height, float tileWidth, float tileHeight, float xGutter, float yGutter ) {
 
 	this->Init ( DIAMOND_SHAPE, width, height, tileWidth, tileHeight * 0.5f,
 		xGutter * 0.5f, ( tileHeight * -0.25f ) + ( yGutter * 0.5f ), tileWidth - xGutter, tileHeight - yGutter );
@@ -432,7 +464,7 @@ void VEXOGridSpace::InitDiamondGrid ( uint32_t width, uint32_t height, float til
 
 //----------------------------------------------------------------//
 // a is a quarter of the hexagon's width, d its height (a times 2 root 3).
-void VEXOGridSpace::InitHexGrid ( uint32_t width, uint32_t height, float radius, float xGutter, float yGutter ) {
+void VEXOGridSpace::InitHexGrid ( Count width, Count height, float radius, float xGutter, float yGutter ) {
 
 	float a = radius * 0.5f;
 	float d = a * 3.4641016f;
@@ -442,14 +474,14 @@ void VEXOGridSpace::InitHexGrid ( uint32_t width, uint32_t height, float radius,
 
 //----------------------------------------------------------------//
 // Each tile leans over the next cell, so it is two cells wide.
-void VEXOGridSpace::InitObliqueGrid ( uint32_t width, uint32_t height, float tileWidth, float tileHeight, float xGutter, float yGutter ) {
+void VEXOGridSpace::InitObliqueGrid ( Count width, Count height, float tileWidth, float tileHeight, float xGutter, float yGutter ) {
 
 	this->Init ( OBLIQUE_SHAPE, width, height, tileWidth, tileHeight,
 		xGutter * 0.5f, yGutter * 0.5f, ( tileWidth * 2.0f ) - xGutter, tileHeight - yGutter );
 }
 
 //----------------------------------------------------------------//
-void VEXOGridSpace::InitRectGrid ( uint32_t width, uint32_t height, float tileWidth, float tileHeight, float xGutter, float yGutter ) {
+void VEXOGridSpace::InitRectGrid ( Count width, Count height, float tileWidth, float tileHeight, float xGutter, float yGutter ) {
 
 	this->Init ( RECT_SHAPE, width, height, tileWidth, tileHeight,
 		xGutter * 0.5f, yGutter * 0.5f, tileWidth - xGutter, tileHeight - yGutter );
@@ -462,7 +494,14 @@ bool VEXOGridSpace::IsValidCoord ( const VEXOGridCoord& coord ) const {
 }
 
 //----------------------------------------------------------------//
-void VEXOGridSpace::OnResize () {
+bool VEXOGridSpace::OnResize () {
+	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXOGridSpace::ReportResizeRefused ( uint32_t width, uint32_t height, lua_State* L ) const {
+
+	VEXOLog ( L, VEXOGrid_TilesRefused_DDDD, ( int )width, ( int )height, ( int )this->mWidth, ( int )this->mHeight );
 }
 
 //----------------------------------------------------------------//
@@ -472,7 +511,10 @@ void VEXOGridSpace::SetRepeat ( bool repeatX, bool repeatY ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOGridSpace::SetSize ( uint32_t width, uint32_t height, float cellWidth, float cellHeight, float xOff, float yOff, float tileWidth, float tileHeight ) {
+bool VEXOGridSpace::SetSize ( uint32_t width, uint32_t height, float cellWidth, float cellHeight, float xOff, float yOff, float tileWidth, float tileHeight, lua_State* L ) {
+
+	const int32_t before [ 2 ] = { this->mWidth, this->mHeight };
+	const float layout [ 6 ] = { this->mCellWidth, this->mCellHeight, this->mXOff, this->mYOff, this->mTileWidth, this->mTileHeight };
 
 	// Counts are signed inside, like the coordinates they bound.
 	this->mWidth = ( int32_t )std::min < uint32_t >( width, INT32_MAX );
@@ -483,7 +525,18 @@ void VEXOGridSpace::SetSize ( uint32_t width, uint32_t height, float cellWidth, 
 	this->mYOff = yOff;
 	this->mTileWidth = tileWidth;
 	this->mTileHeight = tileHeight;
-	this->OnResize ();
+	if ( this->OnResize ()) return true;
+
+	this->mWidth = before [ 0 ];
+	this->mHeight = before [ 1 ];
+	this->mCellWidth = layout [ 0 ];
+	this->mCellHeight = layout [ 1 ];
+	this->mXOff = layout [ 2 ];
+	this->mYOff = layout [ 3 ];
+	this->mTileWidth = layout [ 4 ];
+	this->mTileHeight = layout [ 5 ];
+	this->ReportResizeRefused ( width, height, L );
+	return false;
 }
 
 //----------------------------------------------------------------//
@@ -523,14 +576,25 @@ void VEXOGridSpace::VisitSavedFields ( SELF& self, VISIT&& visit ) {
 }
 
 //----------------------------------------------------------------//
-// A key missing from the table keeps the current value.
-void VEXOGridSpace::SerializeIn ( VEXOLuaState& state, VEXODeserializer& serializer ) {
+void VEXOGridSpace::ReadLayout ( VEXOLuaState& state ) {
 
 	VisitSavedFields ( *this, state.FieldReader ( -1 ));
 }
 
 //----------------------------------------------------------------//
+void VEXOGridSpace::SerializeIn ( VEXOLuaState& state, VEXODeserializer& serializer ) {
+
+	this->ReadLayout ( state );
+}
+
+//----------------------------------------------------------------//
 void VEXOGridSpace::SerializeOut ( VEXOLuaState& state, VEXOSerializer& serializer ) {
+
+	this->WriteLayout ( state );
+}
+
+//----------------------------------------------------------------//
+void VEXOGridSpace::WriteLayout ( VEXOLuaState& state ) {
 
 	VisitSavedFields ( *this, state.FieldWriter ( -1 ));
 }

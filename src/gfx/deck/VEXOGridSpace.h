@@ -9,6 +9,7 @@
 #include "foundation/TQMetaRect.h"
 #include "foundation/TQMetaVec2D.h"
 
+#include <climits>
 #include <cstdint>
 
 //================================================================//
@@ -56,6 +57,9 @@ public:
 		TILE_HIDE		= 0x80000000,
 	};
 
+	// A count of columns or rows a script gives: coordinates are signed.
+	typedef VEXOLuaCount < INT32_MAX > Count;
+
 	// Points of a tile or cell rect.
 	enum : uint32_t {
 		TILE_LEFT_TOP,
@@ -77,9 +81,14 @@ public:
 	VEXOGridCoord	CellAddrToCoord		( int addr ) const;
 	int				GetCellAddr			( const VEXOGridCoord& coord ) const;
 	int				GetCellAddr			( int x, int y ) const { return this->GetCellAddr ( VEXOGridCoord ( x, y )); }
-	// The cell a world location falls in, by shape; not wrapped.
+	// The cell a world location falls in, by shape; not wrapped. A location
+	// CanLocate refuses gives a saturated coordinate, which names no cell.
 	VEXOGridCoord	GetCellCoord		( float x, float y ) const;
 	VEXOGridCoord	GetCellCoord		( const TQVec2D& loc ) const { return this->GetCellCoord ( loc.mX, loc.mY ); }
+	// Whether a cell coordinate can name the cell a location falls in: the
+	// location is finite, within the 32-bit coordinates' cells, and the cells
+	// have a size along both axes.
+	bool			CanLocate			( float x, float y ) const;
 	TQVec2D			GetCellPoint		( const VEXOGridCoord& coord, uint32_t position ) const;
 	// The cells to visit to cover a world rect, given the extent in cell
 	// units of the largest item a cell draws (one centred cell: -0.5 to 0.5),
@@ -109,15 +118,18 @@ public:
 	bool			IsValidCoord		( int x, int y ) const { return this->IsValidCoord ( VEXOGridCoord ( x, y )); }
 	void			SetRepeat			( bool repeatX, bool repeatY );
 	// A shape's layout from its tiles and the gutters between them; a hex
-	// grid's tiles from their radius.
-	void			InitDiamondGrid		( uint32_t width, uint32_t height, float tileWidth, float tileHeight, float xGutter, float yGutter );
-	void			InitHexGrid			( uint32_t width, uint32_t height, float radius, float xGutter, float yGutter );
-	void			InitObliqueGrid		( uint32_t width, uint32_t height, float tileWidth, float tileHeight, float xGutter, float yGutter );
-	void			InitRectGrid		( uint32_t width, uint32_t height, float tileWidth, float tileHeight, float xGutter, float yGutter );
+	// grid's tiles from their radius. A script's counts past the 32-bit
+	// coordinates, negative or NaN, are refused with a log line.
+	void			InitDiamondGrid		( Count width, Count height, float tileWidth, float tileHeight, float xGutter, float yGutter );
+	void			InitHexGrid			( Count width, Count height, float radius, float xGutter, float yGutter );
+	void			InitObliqueGrid		( Count width, Count height, float tileWidth, float tileHeight, float xGutter, float yGutter );
+	void			InitRectGrid		( Count width, Count height, float tileWidth, float tileHeight, float xGutter, float yGutter );
 	// Sets the shape only; the cell layout stays as it is.
 	void			SetShape			( uint32_t shape ) { this->mShape = shape; }
-	// Sets count, pitch, offset and tile size (the shape stays), then OnResize.
-	void			SetSize				( uint32_t width, uint32_t height, float cellWidth, float cellHeight, float xOff, float yOff, float tileWidth, float tileHeight );
+	// Sets count, pitch, offset and tile size (the shape stays), then
+	// OnResize; when that refuses, puts them back and logs it (with the
+	// traceback of L, when given) and answers false.
+	bool			SetSize				( uint32_t width, uint32_t height, float cellWidth, float cellHeight, float xOff, float yOff, float tileWidth, float tileHeight, lua_State* L = nullptr );
 	// A coordinate with each axis brought into the grid; an axis without cells gives 0.
 	VEXOGridCoord	WrapCoord			( int64_t x, int64_t y ) const;
 
@@ -127,12 +139,22 @@ public:
 	static VEXOGridCoord ReadLuaCoord	( VEXOLuaState& state, int idx );
 	static int		ReadLuaIndex		( VEXOLuaState& state, int idx );
 
-	// Called after the count or the cell layout changed.
-	virtual void	OnResize			();
+	// Called after the count or the cell layout changed; false when what
+	// the grid holds per cell cannot be had for the new count, having kept
+	// what it held.
+	virtual bool	OnResize			();
 
 	// Lua-facing
 	void			SerializeIn			( VEXOLuaState& state, VEXODeserializer& serializer ) override;
 	void			SerializeOut		( VEXOLuaState& state, VEXOSerializer& serializer ) override;
+
+protected:
+	// The saved fields, read from or written to the table on top of the
+	// stack; a key the table lacks keeps its field.
+	void			ReadLayout			( VEXOLuaState& state );
+	void			WriteLayout			( VEXOLuaState& state );
+	// Logs that OnResize refused width by height, the grid keeping its own.
+	void			ReportResizeRefused	( uint32_t width, uint32_t height, lua_State* L ) const;
 
 private:
 	// Calls visit ( key, field ) for each saved field, in the order they are

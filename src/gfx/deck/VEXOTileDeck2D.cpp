@@ -24,8 +24,9 @@ VEXO_LUA_FACTORY ( VEXOTileDeck2D, VEXODeck, VEXOGridSpace ) {
 	static int _setSize ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOTileDeck2D, "UNN" )
 
-		uint32_t width = state.GetValue < uint32_t >( 2, 0 );
-		uint32_t height = state.GetValue < uint32_t >( 3, 0 );
+		uint32_t width = 0;
+		uint32_t height = 0;
+		if ( !VEXOLuaReadCount ( state, 2, INT32_MAX, width ) || !VEXOLuaReadCount ( state, 3, INT32_MAX, height )) return 0;
 		float cellWidth = state.GetValue < float >( 4, 1.0f / ( float )width );
 		float cellHeight = state.GetValue < float >( 5, 1.0f / ( float )height );
 		float xOff = state.GetValue < float >( 6, 0.0f );
@@ -33,7 +34,7 @@ VEXO_LUA_FACTORY ( VEXOTileDeck2D, VEXODeck, VEXOGridSpace ) {
 		float tileWidth = state.GetValue < float >( 8, cellWidth );
 		float tileHeight = state.GetValue < float >( 9, cellHeight );
 
-		self->SetSize ( width, height, cellWidth, cellHeight, xOff, yOff, tileWidth, tileHeight );
+		self->SetSize ( width, height, cellWidth, cellHeight, xOff, yOff, tileWidth, tileHeight, L );
 		return 0;
 	}
 

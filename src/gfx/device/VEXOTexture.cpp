@@ -77,6 +77,23 @@ VEXOGfxState* VEXOTexture::AffirmTexture ( VEXOLuaState& state, int idx ) {
 }
 
 //----------------------------------------------------------------//
+VEXOTexture* VEXOTexture::AffirmDrawnTexture ( VEXOImage& image ) {
+
+	uint32_t version = 0;
+	VEXOTexture* texture = dynamic_cast < VEXOTexture* >( image.GetDrawnTexture ( version ));
+	if ( !texture || ( version != image.GetVersion ())) {
+		if ( !texture ) {
+			texture = new VEXOTexture ();
+		}
+		// Loaded again in place: the device forgets the old GL texture as it
+		// goes, and the image keeps one texture however often it changes.
+		texture->Init ( image, "(texture from VEXOImage)" );
+		image.SetDrawnTexture ( texture );
+	}
+	return (( texture->GetWidth () > 0 ) && ( texture->GetHeight () > 0 )) ? texture : nullptr;
+}
+
+//----------------------------------------------------------------//
 bool VEXOTexture::Init ( VEXOLuaState& state, int idx ) {
 
 	uint32_t transform = state.GetValue < uint32_t >( idx + 1, DEFAULT_TRANSFORM );

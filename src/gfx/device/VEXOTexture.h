@@ -29,6 +29,10 @@ public:
 	// new texture loaded from it (see Init), unretained, for the caller to
 	// keep; null when it is no source or nothing could be loaded from it.
 	static VEXOGfxState* AffirmTexture	( VEXOLuaState& state, int idx );
+	// The texture a draw shows of an image, which the image holds: the one
+	// made of it before while the image has not changed since, else that one
+	// loaded again (or a first one) from it now. Null for an image of no size.
+	static VEXOTexture* AffirmDrawnTexture	( VEXOImage& image );
 	const STLString& GetPath			() const { return this->mPath; }
 	uint32_t		GetTransform		() const { return this->mTransform; }
 	// The common reader of the Lua methods: the source at idx (an image, a

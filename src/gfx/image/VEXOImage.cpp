@@ -64,6 +64,13 @@ bool CheckSize ( lua_State* L, int width, int height ) {
 VEXO_LUA_FACTORY ( VEXOImage, VEXOLuaObject ) {
 
 	//----------------------------------------------------------------//
+	// A colour format a script gives at idx, RGBA 8888 when it gives none;
+	// false, with a log line, for a number that names no format.
+	static bool ReadColorFormat ( VEXOLuaState& state, int idx, uint32_t& colorFmt ) {
+		return VEXOLuaReadConstant ( state, idx, TQColor::TOTAL_COLOR_FMTS, "one of the COLOR_FMT_ constants (0 to 5)", colorFmt, TQColor::COLOR_FMT_RGBA_8888 );
+	}
+
+	//----------------------------------------------------------------//
 	// image:bleedRect ( xMin, yMin, xMax, yMax )
 	static int _bleedRect ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOImage, "UNNNN" )
@@ -86,7 +93,8 @@ VEXO_LUA_FACTORY ( VEXOImage, VEXOLuaObject ) {
 	// image:convertColors ( colorFmt )
 	static int _convertColors ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOImage, "UN" )
-		uint32_t colorFmt = state.GetValue < uint32_t >( 2, TQColor::COLOR_FMT_RGBA_8888 );
+		uint32_t colorFmt = 0;
+		if ( !ReadColorFormat ( state, 2, colorFmt )) return 0;
 		PushNewImage ( state )->ConvertColors ( *self, colorFmt );
 		return 1;
 	}
@@ -195,7 +203,8 @@ VEXO_LUA_FACTORY ( VEXOImage, VEXOLuaObject ) {
 		VEXO_LUA_SETUP ( VEXOImage, "UNN" )
 		int width = state.GetValue < int >( 2, 0 );
 		int height = state.GetValue < int >( 3, 0 );
-		uint32_t colorFmt = state.GetValue < uint32_t >( 4, TQColor::COLOR_FMT_RGBA_8888 );
+		uint32_t colorFmt = 0;
+		if ( !ReadColorFormat ( state, 4, colorFmt )) return 0;
 		self->Clear ();
 		if ( CheckSize ( L, width, height )) {
 			self->Init (( uint32_t )width, ( uint32_t )height, colorFmt, TQColor::PIXEL_FMT_TRUECOLOR );
@@ -354,6 +363,7 @@ VEXO_LUA_FACTORY ( VEXOImage, VEXOLuaObject ) {
 //----------------------------------------------------------------//
 bool VEXOImage::Alloc () {
 
+	++this->mVersion;
 	free ( this->mData );
 	free ( this->mPalette );
 	this->mData = nullptr;
@@ -378,6 +388,7 @@ bool VEXOImage::Alloc () {
 //----------------------------------------------------------------//
 void VEXOImage::BleedRect ( int xMin, int yMin, int xMax, int yMax ) {
 
+	++this->mVersion;
 	if (( this->mPixelFormat == TQColor::PIXEL_FMT_INDEX_4 ) || !this->mBitmap ) return;
 
 	int width = ( int )this->mWidth;
@@ -414,6 +425,7 @@ void VEXOImage::BleedRect ( int xMin, int yMin, int xMax, int yMax ) {
 //----------------------------------------------------------------//
 void VEXOImage::Clear () {
 
+	++this->mVersion;
 	free ( this->mData );
 	free ( this->mPalette );
 	this->mData = nullptr;
@@ -428,6 +440,7 @@ void VEXOImage::Clear () {
 //----------------------------------------------------------------//
 void VEXOImage::ClearBitmap () {
 
+	++this->mVersion;
 	if ( this->mBitmap ) {
 		memset ( this->mBitmap, 0, this->GetBitmapSize ());
 	}
@@ -737,6 +750,8 @@ const void* VEXOImage::GetRowAddr ( uint32_t y ) const {
 
 //----------------------------------------------------------------//
 void* VEXOImage::GetRowAddr ( uint32_t y ) {
+
+	++this->mVersion;
 	return this->mBitmap + ( size_t )y * this->GetRowSize ();
 }
 
@@ -983,8 +998,16 @@ void VEXOImage::SetColor ( uint32_t x, uint32_t y, uint32_t color ) {
 }
 
 //----------------------------------------------------------------//
+void VEXOImage::SetDrawnTexture ( VEXOObject* texture ) {
+
+	VEXOReassign ( this->mDrawnTexture, texture );
+	this->mDrawnVersion = this->mVersion;
+}
+
+//----------------------------------------------------------------//
 void VEXOImage::SetPaletteColor ( uint32_t idx, uint32_t color ) {
 
+	++this->mVersion;
 	if ( !this->mPalette || ( idx >= TQColor::GetPaletteCount ( this->mPixelFormat ))) return;
 	uint32_t bytes = BytesPerColor ( this->mColorFormat );
 	TQColor::WritePixel ( this->mPalette + idx * bytes, TQColor::ConvertFromRGBA ( color, this->mColorFormat ), bytes );
@@ -1033,6 +1056,7 @@ VEXOImage::VEXOImage () {
 VEXOImage::~VEXOImage () {
 
 	this->Clear ();
+	VEXOReassign < VEXOObject >( this->mDrawnTexture, nullptr );
 }
 
 //----------------------------------------------------------------//

@@ -61,10 +61,15 @@ public:
 	void			FillCircle			( int x, int y, int radius, uint32_t color );
 	void			FillRect			( TQIntRect rect, uint32_t color );
 	const void*		GetBitmap			() const { return this->mBitmap; }
-	void*			GetBitmap			() { return this->mBitmap; }
+	// Taking a pointer to write through counts as a change (GetVersion).
+	void*			GetBitmap			() { ++this->mVersion; return this->mBitmap; }
 	uint32_t		GetBitmapSize		() const;
 	uint32_t		GetColor			( uint32_t x, uint32_t y ) const;
 	uint32_t		GetColorFormat		() const { return this->mColorFormat; }
+	// The texture a draw made of the image, and the version it was made of;
+	// held as a plain object (textures lie above images) until it is
+	// replaced or the image dies.
+	VEXOObject*		GetDrawnTexture		( uint32_t& version ) const { version = this->mDrawnVersion; return this->mDrawnTexture; }
 	uint32_t		GetHeight			() const { return this->mHeight; }
 	static uint32_t	GetMinPowerOfTwo	( uint32_t size );
 	uint32_t		GetPaletteColor		( uint32_t idx ) const;
@@ -74,6 +79,9 @@ public:
 	const void*		GetRowAddr			( uint32_t y ) const;
 	void*			GetRowAddr			( uint32_t y );
 	uint32_t		GetRowSize			() const;
+	// Counts the changes of the image's size, formats and pixels, so that
+	// what was made of it can tell it is out of date.
+	uint32_t		GetVersion			() const { return this->mVersion; }
 	// Copies the rectangle's pixels into buffer with packed rows, for partial
 	// texture uploads; the buffer holds GetSubImageSize bytes.
 	void			GetSubImage			( TQIntRect rect, void* buffer ) const;
@@ -101,6 +109,8 @@ public:
 	void			PadToPow2			( const VEXOImage& image );
 	void			ResizeCanvas		( const VEXOImage& image, TQIntRect rect );
 	void			SetColor			( uint32_t x, uint32_t y, uint32_t color );
+	// Holds the texture as made of the image at its current version.
+	void			SetDrawnTexture		( VEXOObject* texture );
 	void			SetPaletteColor		( uint32_t idx, uint32_t color );
 	void			SetPixel			( uint32_t x, uint32_t y, uint32_t pixel );
 	// Formats that PNG has no form for are written converted: RGB_565 as
@@ -119,4 +129,7 @@ private:
 	uint8_t*		mData = nullptr;		// owned bitmap storage; null when borrowed
 	uint8_t*		mPalette = nullptr;		// owned, indexed formats only
 	uint8_t*		mBitmap = nullptr;		// the first row
+	uint32_t		mVersion = 0;
+	VEXOObject*		mDrawnTexture = nullptr;
+	uint32_t		mDrawnVersion = 0;
 };

@@ -4,6 +4,7 @@
 #include "gfx/VEXOGfxFixture.h"
 #include "gfx/PvrFileWriter.h"
 
+#include "core/VEXOLogMgr.h"
 #include "foundation/TQColor.h"
 #include "gfx/device/VEXOFrameBufferTexture.h"
 #include "gfx/device/VEXOImageTexture.h"
@@ -200,14 +201,22 @@ TEST_F ( VEXOTextureTest, UploadErrorDeletesTextureAndClears ) {
 }
 
 //----------------------------------------------------------------//
-TEST_F ( VEXOTextureTest, NonPowerOfTwoWarnsAndStillUploads ) {
+// Such a texture draws as any other here, so a game logging warnings and
+// errors only is not told.
+TEST_F ( VEXOTextureTest, NonPowerOfTwoIsAStatusLineAndStillUploads ) {
 
 	VEXOImage image;
 	Fill ( image, 100, 50, TQColor::COLOR_FMT_RGB_888 );
 	VEXOTexture texture;
 	texture.Init ( image, "wide" );
 	EXPECT_TRUE ( texture.Bind ());
-	EXPECT_NE ( this->TakeLog ().find ( "TEXTURE: 'wide' is not a power of two (w:100, h:50)" ), std::string::npos );
+	EXPECT_NE ( this->TakeLog ().find ( "TEXTURE: 'wide' is not a power of two (w:100, h:50); it draws as it is" ), std::string::npos );
+
+	GetGlobal < VEXOLogMgr >()->SetLogLevel ( VEXOLogMgr::LOG_WARNING );
+	VEXOTexture quiet;
+	quiet.Init ( image, "wide" );
+	EXPECT_TRUE ( quiet.Bind ());
+	EXPECT_EQ ( this->TakeLog ().find ( "power of two" ), std::string::npos );
 }
 
 //----------------------------------------------------------------//

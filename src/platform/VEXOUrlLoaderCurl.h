@@ -38,7 +38,7 @@ private:
 	// so this is also what a frame can take of one transfer: at 60 frames a
 	// second a body kept in memory still arrives at about as fast as the
 	// frame's share of time can copy it.
-	static const size_t QUEUE_LIMIT = 16u << 20;
+	static const size_t QUEUE_LIMIT = 8u << 20;
 	// A full transfer waits until its queue is down to this, so that it is
 	// woken about once a frame rather than for every piece taken.
 	static const size_t RESUME_LEVEL = QUEUE_LIMIT / 2;

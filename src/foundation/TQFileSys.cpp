@@ -6,6 +6,7 @@
 #include "foundation/tq_vfs.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -15,6 +16,9 @@
 namespace {
 
 typedef std::vector < std::pair < STLString, bool >> EntryList;
+
+// As many links in a row as the kernel follows before it gives up.
+const int MAX_LINK_HOPS = 40;
 
 // The working directory's entries, read whole before the caller changes the
 // directory under the listing. Only names of one path component are kept, so
@@ -192,6 +196,24 @@ bool TQFileSys::MountVirtual ( const char* virtualPath, const char* archivePath 
 STLString TQFileSys::ResolvePath ( const char* absolutePath ) {
 	STLString path ( absolutePath );
 	while (( path.size () > 1 ) && ( path.back () == '/' )) path.pop_back ();
+	// A link whose file is not there yet (a save's first write into a synced
+	// folder) still names where the file goes: it is followed by hand, as
+	// far as the kernel follows links.
+	for ( int hop = 0; hop < MAX_LINK_HOPS; ++hop ) {
+		char target [ PATH_MAX ];
+		ssize_t length = readlink ( path.c_str (), target, sizeof ( target ) - 1 );
+		if ( length <= 0 ) break;
+		char resolved [ PATH_MAX ];
+		// A link whose file is there is realpath's to resolve.
+		if ( realpath ( path.c_str (), resolved )) break;
+		target [ length ] = 0;
+		// A relative link is read from the folder the link really is in.
+		STLString folder = TruncateFilename ( path.c_str ());
+		if ( realpath ( folder.c_str (), resolved )) folder = STLString ( resolved ) + "/";
+		STLString next = ( target [ 0 ] == '/' ) ? STLString ( target ) : ( folder + target );
+		path = TQVfsFileSystem::NormalizeFilePath ( next.c_str ());
+		while (( path.size () > 1 ) && ( path.back () == '/' )) path.pop_back ();
+	}
 	STLString tail;
 	while ( !path.empty ()) {
 		char resolved [ PATH_MAX ];

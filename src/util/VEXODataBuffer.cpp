@@ -448,7 +448,16 @@ bool VEXODataBuffer::Load ( const void* bytes, uint32_t size ) {
 bool VEXODataBuffer::LoadFile ( const char* fileName, STLString* failure ) {
 
 	TQFileStream file;
-	if ( !fileName || !file.Open ( fileName, TQFileStream::READ )) return false;
+	if ( !fileName || !fileName [ 0 ]) return false;
+	if ( !file.Open ( fileName, TQFileStream::READ )) {
+		if ( failure ) *failure = file.GetOpenFailure ();
+		return false;
+	}
+	// A device or a pipe has no whole to read: /dev/zero never ends.
+	if ( !file.IsRegular ()) {
+		if ( failure ) *failure = "it is not a regular file, so it has no whole to load";
+		return false;
+	}
 
 	// Read by what arrives: the length an archive's entry claims may be
 	// anything. The length is the file's when it was opened, and only a read

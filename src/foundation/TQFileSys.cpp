@@ -44,27 +44,34 @@ bool IsSymbolicLink ( const char* path ) {
 
 // Every byte of the source goes to the destination's writer, which replaces
 // the destination only once the source has been read to its end.
-bool CopyFile ( const char* source, const char* destination, STLString* failure ) {
+// A source that is no regular file (a device that never ends, a pipe) has
+// no whole to copy.
+bool CopyFile ( const char* source, const char* destination, TQFileWriteReport& report ) {
 	TQFileStream in;
 	TQAtomicFileWriter out;
 	if ( !in.OpenRead ( source )) {
-		if ( failure ) *failure = "the source could not be opened";
+		report.mFailure = "the source could not be opened";
+		if ( !in.GetOpenFailure ().empty ()) report.mFailure += ": " + in.GetOpenFailure ();
+		return false;
+	}
+	if ( !in.IsRegular ()) {
+		report.mFailure = "the source is not a regular file";
 		return false;
 	}
 	if ( !out.Open ( destination )) {
-		if ( failure ) *failure = out.GetFailure ();
+		report = out.GetReport ();
 		return false;
 	}
 	uint32_t written = out.WriteStream ( in );
 	// A source shorter than it claims (an archive entry that lies) is no copy.
 	if (( written != in.GetLength ()) || !in.IsAtEnd ()) {
-		if ( failure ) *failure = out.GetFailure ().empty () ? STLString ( "the source could not be read to its end" ) : out.GetFailure ();
+		report.mFailure = out.GetFailure ().empty () ? STLString ( "the source could not be read to its end" ) : out.GetFailure ();
 		out.Abandon ();
 		return false;
 	}
-	if ( out.Commit ()) return true;
-	if ( failure ) *failure = out.GetFailure ();
-	return false;
+	bool copied = out.Commit ();
+	report = out.GetReport ();
+	return copied;
 }
 
 // Why source cannot be copied to destination, or nullptr when it can.
@@ -103,21 +110,23 @@ bool TQFileSys::CheckPathExists ( const char* path ) {
 	return ( tq_stat ( path, &fileStat ) == 0 ) && fileStat.mExists && fileStat.mIsDir;
 }
 
-bool TQFileSys::Copy ( const char* source, const char* destination, const char** refusal, STLString* failure ) {
+bool TQFileSys::Copy ( const char* source, const char* destination, const char** refusal, TQFileWriteReport* report ) {
 	const char* reason = CheckCopy ( source, destination );
 	if ( refusal ) *refusal = reason;
 	if ( reason ) return false;
 
+	TQFileWriteReport ignored;
+	TQFileWriteReport& outcome = report ? *report : ignored;
 	TQFileStat fileStat;
 	tq_stat ( source, &fileStat );
-	if ( !fileStat.mIsDir ) return CopyFile ( source, destination, failure );
+	if ( !fileStat.mIsDir ) return CopyFile ( source, destination, outcome );
 
 	// Both sides are fixed as absolute paths before the working directory moves.
 	STLString destinationDir = GetAbsoluteDirPath ( destination );
 	STLString sourceDir = GetAbsoluteDirPath ( source );
 	STLString savedPath = GetCurrentPath ();
 	if ( !AffirmPath ( destinationDir.c_str ()) || !SetCurrentPath ( sourceDir.c_str ())) {
-		if ( failure ) *failure = "the folders could not be made or entered";
+		outcome.mFailure = "the folders could not be made or entered";
 		return false;
 	}
 
@@ -126,9 +135,10 @@ bool TQFileSys::Copy ( const char* source, const char* destination, const char**
 	for ( size_t i = 0; copied && ( i < entries.size ()); ++i ) {
 		STLString entrySource = sourceDir + entries [ i ].first;
 		STLString entryDestination = destinationDir + entries [ i ].first;
-		STLString entryFailure;
-		copied = Copy ( entrySource.c_str (), entryDestination.c_str (), nullptr, &entryFailure );
-		if ( !copied && failure ) *failure = entries [ i ].first + ": " + ( entryFailure.empty () ? STLString ( "it could not be copied" ) : entryFailure );
+		TQFileWriteReport entry;
+		copied = Copy ( entrySource.c_str (), entryDestination.c_str (), nullptr, &entry );
+		outcome.mInPlace = outcome.mInPlace || entry.mInPlace;
+		if ( !copied ) outcome.mFailure = entries [ i ].first + ": " + ( entry.mFailure.empty () ? STLString ( "it could not be copied" ) : entry.mFailure );
 	}
 	return SetCurrentPath ( savedPath.c_str ()) && copied;
 }

@@ -159,11 +159,9 @@ VEXO_LUA_FACTORY ( VEXODataBuffer, VEXOLockableBuffer ) {
 	static int _save ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXODataBuffer, "US" )
 		const char* fileName = state.GetValue < const char* >( 2, "" );
-		STLString failure;
-		bool saved = self->Save ( fileName, &failure );
-		if ( !saved ) {
-			VEXOLog ( L, VEXO_FileWriteError_SS, fileName, failure.c_str ());
-		}
+		TQFileWriteReport report;
+		bool saved = self->Save ( fileName, &report );
+		VEXOLogFileWrite ( L, fileName, report );
 		state.Push ( saved );
 		return 1;
 	}
@@ -500,16 +498,16 @@ void VEXODataBuffer::RemoveStreamHold () {
 // The lock is held while the bytes are written, so a buffer saved in the
 // background is never changed half-way; the flush to the disk and the
 // rename need it no more.
-bool VEXODataBuffer::Save ( const char* fileName, STLString* failure ) {
+bool VEXODataBuffer::Save ( const char* fileName, TQFileWriteReport* report ) {
 
 	TQAtomicFileWriter file;
 	if ( file.Open ( fileName )) {
 		VEXOMutex::Scope lock ( this->mMutex );
 		file.WriteBytes ( this->mBytes.Data (), this->mBytes.Size ());
 	}
-	if ( file.Commit ()) return true;
-	if ( failure ) *failure = file.GetFailure ();
-	return false;
+	bool saved = file.Commit ();
+	if ( report ) *report = file.GetReport ();
+	return saved;
 }
 
 //----------------------------------------------------------------//

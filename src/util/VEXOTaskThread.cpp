@@ -3,7 +3,19 @@
 
 #include "core/VEXOLuaBinding.h"
 
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
+
+namespace {
+
+// Below zero while joins wait as long as a worker takes.
+std::atomic < double > sJoinDeadline { -1.0 };
+
+} // namespace
 
 VEXO_LUA_FACTORY ( VEXOTaskThread, VEXOTaskQueue ) {
 };
@@ -27,7 +39,21 @@ void VEXOTaskThread::StopProcessing () {
 	}
 	this->mWake.notify_all ();
 	this->mWorker.Stop ();
-	this->mWorker.Join ();
+	double deadline = sJoinDeadline;
+	if ( deadline < 0.0 ) {
+		this->mWorker.Join ();
+	}
+	else if ( !this->mWorker.JoinWithin ( deadline )) {
+		VEXOLog ( nullptr, VEXOTaskThread_StuckAtEnd_F, deadline );
+		fflush ( nullptr );
+		_exit ( EXIT_FAILURE );
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOTaskThread::BoundJoins ( double seconds ) {
+
+	sJoinDeadline = seconds;
 }
 
 //----------------------------------------------------------------//

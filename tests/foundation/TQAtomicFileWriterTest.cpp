@@ -104,9 +104,9 @@ TEST ( TQAtomicFileWriterLimits, AFailedCopyLeavesTheOldFileWhole ) {
 	std::vector < uint8_t > noise = ZipTestWriter::Noise ( FailingTargets::NEW_SIZE, 5 );
 	ASSERT_TRUE ( ScratchDir::WriteFile ( source / "new.bin", std::string ( noise.begin (), noise.end ())));
 	FailingTargets::Run ([ & ]( const std::string& path ) {
-		STLString failure;
-		bool copied = TQFileSys::Copy (( source / "new.bin" ).c_str (), path.c_str (), nullptr, &failure );
-		EXPECT_NE ( failure.find ( "the write failed" ), std::string::npos ) << failure;
+		TQFileWriteReport report;
+		bool copied = TQFileSys::Copy (( source / "new.bin" ).c_str (), path.c_str (), nullptr, &report );
+		EXPECT_NE ( report.mFailure.find ( "the write failed" ), std::string::npos ) << report.mFailure;
 		return copied;
 	});
 }

@@ -3,6 +3,7 @@
 
 #include "foundation/FailingTargets.h"
 #include "foundation/ScratchDir.h"
+#include "foundation/TQAtomicFileWriter.h"
 #include "foundation/TQFileSys.h"
 #include "foundation/TQHexReader.h"
 #include "foundation/TQHexWriter.h"
@@ -115,9 +116,9 @@ TEST ( VEXODataBuffer, AFailedSaveLeavesTheOldFileWhole ) {
 	VEXODataBuffer buffer;
 	buffer.Load ( noise.data (), ( uint32_t )noise.size ());
 	FailingTargets::Run ([ & ]( const std::string& path ) {
-		STLString failure;
-		bool saved = buffer.Save ( path.c_str (), &failure );
-		EXPECT_NE ( failure.find ( "the write failed" ), std::string::npos ) << failure;
+		TQFileWriteReport report;
+		bool saved = buffer.Save ( path.c_str (), &report );
+		EXPECT_NE ( report.mFailure.find ( "the write failed" ), std::string::npos ) << report.mFailure;
 		return saved;
 	});
 }

@@ -39,10 +39,6 @@ uint32_t TQFileStream::GetLength () {
 	return this->mLength;
 }
 
-bool TQFileStream::IsRegular () const {
-	return this->mFile && this->mFile->IsRegular ();
-}
-
 bool TQFileStream::Open ( const char* path, uint32_t mode ) {
 	this->Close ();
 	this->mWriteError = 0;
@@ -107,6 +103,14 @@ bool TQFileStream::Open ( const char* path, uint32_t mode ) {
 
 bool TQFileStream::OpenRead ( const char* path ) {
 	return this->Open ( path, READ );
+}
+
+bool TQFileStream::OpenWhole ( const char* path ) {
+	if ( !this->OpenRead ( path )) return false;
+	if ( this->mFile->IsRegular ()) return true;
+	this->Close ();
+	this->mOpenFailure = "it is not a regular file, so it has no whole to load";
+	return false;
 }
 
 bool TQFileStream::OpenWrite ( const char* path ) {

@@ -32,13 +32,13 @@ public:
 	// read of a file that is not there (an answer a game asks for, whether
 	// there is a save, not a fault).
 	const STLString&	GetOpenFailure	() const { return this->mOpenFailure; }
-	// Whether what is open is a regular file (an archive entry is one): only
-	// a regular file has a length that is the whole of it.
-	bool			IsRegular		() const;
 	// Refuses a FIFO or a socket at once, and a file whose bytes kept by the
 	// mode are more than a stream's 32-bit length can count.
 	bool			Open			( const char* path, uint32_t mode );
 	bool			OpenRead		( const char* path );
+	// OpenRead for a read of the whole file, which only a regular file (an
+	// archive entry is one) has: a device may never end, a pipe has no length.
+	bool			OpenWhole		( const char* path );
 	bool			OpenWrite		( const char* path );
 
 	bool			Flush			() override;

@@ -44,18 +44,12 @@ bool IsSymbolicLink ( const char* path ) {
 
 // Every byte of the source goes to the destination's writer, which replaces
 // the destination only once the source has been read to its end.
-// A source that is no regular file (a device that never ends, a pipe) has
-// no whole to copy.
 bool CopyFile ( const char* source, const char* destination, TQFileWriteReport& report ) {
 	TQFileStream in;
 	TQAtomicFileWriter out;
-	if ( !in.OpenRead ( source )) {
+	if ( !in.OpenWhole ( source )) {
 		report.mFailure = "the source could not be opened";
 		if ( !in.GetOpenFailure ().empty ()) report.mFailure += ": " + in.GetOpenFailure ();
-		return false;
-	}
-	if ( !in.IsRegular ()) {
-		report.mFailure = "the source is not a regular file";
 		return false;
 	}
 	if ( !out.Open ( destination )) {

@@ -447,13 +447,8 @@ bool VEXODataBuffer::LoadFile ( const char* fileName, STLString* failure ) {
 
 	TQFileStream file;
 	if ( !fileName || !fileName [ 0 ]) return false;
-	if ( !file.Open ( fileName, TQFileStream::READ )) {
+	if ( !file.OpenWhole ( fileName )) {
 		if ( failure ) *failure = file.GetOpenFailure ();
-		return false;
-	}
-	// A device or a pipe has no whole to read: /dev/zero never ends.
-	if ( !file.IsRegular ()) {
-		if ( failure ) *failure = "it is not a regular file, so it has no whole to load";
 		return false;
 	}
 

@@ -832,7 +832,7 @@ bool VEXOImage::Load ( const char* fileName, uint32_t transform, lua_State* L ) 
 
 	this->Clear ();
 	TQFileStream file;
-	if ( !fileName || !file.OpenRead ( fileName )) {
+	if ( !fileName || !file.OpenWhole ( fileName )) {
 		VEXOLog ( L, VEXO_FileOpenError_S, fileName ? fileName : "" );
 		return false;
 	}

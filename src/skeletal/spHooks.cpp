@@ -2,7 +2,11 @@
 // reader the read-file hook starts with.
 #include "skeletal/spHooks.h"
 
+#include "foundation/TQVfsFile.h"
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdint>
@@ -58,13 +62,17 @@ void spReplaceString ( char** field, const char* text ) {
 //----------------------------------------------------------------//
 char* spReadFile ( const char* path, int* length ) {
 
-	FILE* file = path ? fopen ( path, "rb" ) : nullptr;
-	if ( !file ) return nullptr;
+	// The open never waits on a FIFO, and refuses a folder.
+	struct stat info;
+	int handle = path ? TQVfsFile::OpenPlain ( path, O_RDONLY, nullptr, &info ) : -1;
+	FILE* file = ( handle >= 0 ) ? fdopen ( handle, "rb" ) : nullptr;
+	if ( !file ) {
+		if ( handle >= 0 ) close ( handle );
+		return nullptr;
+	}
 
 	char* buffer = nullptr;
-	struct stat info;
-	// fopen opens a folder too; only its reads fail.
-	if (( fstat ( fileno ( file ), &info ) == 0 ) && S_ISREG ( info.st_mode ) && ( fseek ( file, 0, SEEK_END ) == 0 )) {
+	if ( S_ISREG ( info.st_mode ) && ( fseek ( file, 0, SEEK_END ) == 0 )) {
 		long size = ftell ( file );
 		if (( size >= 0 ) && ( size < INT_MAX ) && ( fseek ( file, 0, SEEK_SET ) == 0 )) {
 			buffer = static_cast < char* >( spAllocate (( size_t )size + 1 ));

@@ -95,20 +95,9 @@ int TQVfsFile::Open ( const char* path, const char* mode, STLString* failure ) {
 		return 0;
 	}
 
-	int flags = FlagsOfMode ( mode );
-	if ( flags < 0 ) {
-		SetError ( failure, EINVAL );
-		return -1;
-	}
 	struct stat fileStat;
-	int handle = OpenPlain ( absolutePath.c_str (), flags, failure, &fileStat );
-	if ( handle < 0 ) return -1;
-	this->mFile = fdopen ( handle, mode );
-	if ( !this->mFile ) {
-		SetError ( failure, errno );
-		close ( handle );
-		return -1;
-	}
+	this->mFile = OpenPlainStream ( absolutePath.c_str (), mode, failure, &fileStat );
+	if ( !this->mFile ) return -1;
 	this->mIsRegular = S_ISREG ( fileStat.st_mode );
 	this->mSize = this->mIsRegular ? ( uint64_t )fileStat.st_size : 0;
 	return 0;
@@ -150,6 +139,22 @@ int TQVfsFile::OpenPlain ( const char* path, int flags, STLString* failure, stru
 	}
 	if ( fileStat ) *fileStat = openedStat;
 	return handle;
+}
+
+FILE* TQVfsFile::OpenPlainStream ( const char* path, const char* mode, STLString* failure, struct stat* fileStat ) {
+	int flags = FlagsOfMode ( mode );
+	if ( flags < 0 ) {
+		SetError ( failure, EINVAL );
+		return nullptr;
+	}
+	int handle = OpenPlain ( path, flags, failure, fileStat );
+	if ( handle < 0 ) return nullptr;
+	FILE* file = fdopen ( handle, mode );
+	if ( !file ) {
+		SetError ( failure, errno );
+		close ( handle );
+	}
+	return file;
 }
 
 size_t TQVfsFile::Read ( void* buffer, size_t size, size_t count ) {

@@ -30,6 +30,8 @@ public:
 	// errno the error (ENXIO for a FIFO or a socket). The
 	// file's status after the open is left in fileStat when given.
 	static int		OpenPlain		( const char* path, int flags, STLString* failure, struct stat* fileStat = nullptr );
+	// OpenPlain by fopen's mode, as a C library stream; null on failure.
+	static FILE*	OpenPlainStream	( const char* path, const char* mode, STLString* failure = nullptr, struct stat* fileStat = nullptr );
 	// The size and kind of what was opened: an archive entry is a regular
 	// file of its uncompressed size.
 	bool			IsRegular		() const { return this->mIsRegular; }

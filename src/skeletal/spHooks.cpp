@@ -4,9 +4,7 @@
 
 #include "foundation/TQVfsFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstdint>
@@ -64,12 +62,8 @@ char* spReadFile ( const char* path, int* length ) {
 
 	// The open never waits on a FIFO, and refuses a folder.
 	struct stat info;
-	int handle = path ? TQVfsFile::OpenPlain ( path, O_RDONLY, nullptr, &info ) : -1;
-	FILE* file = ( handle >= 0 ) ? fdopen ( handle, "rb" ) : nullptr;
-	if ( !file ) {
-		if ( handle >= 0 ) close ( handle );
-		return nullptr;
-	}
+	FILE* file = path ? TQVfsFile::OpenPlainStream ( path, "rb", nullptr, &info ) : nullptr;
+	if ( !file ) return nullptr;
 
 	char* buffer = nullptr;
 	if ( S_ISREG ( info.st_mode ) && ( fseek ( file, 0, SEEK_END ) == 0 )) {

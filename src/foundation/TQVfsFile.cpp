@@ -129,7 +129,7 @@ int TQVfsFile::OpenPlain ( const char* path, int flags, STLString* failure, stru
 		errno = ENXIO;
 		return -1;
 	}
-	if ( !error && S_ISDIR ( openedStat.st_mode ) && !( flags & O_DIRECTORY )) error = EISDIR;
+	if ( !error && S_ISDIR ( openedStat.st_mode )) error = EISDIR;
 	if ( !error && ( fcntl ( handle, F_SETFL, fcntl ( handle, F_GETFL ) & ~O_NONBLOCK ) != 0 )) error = errno;
 	if ( error ) {
 		close ( handle );

@@ -24,11 +24,11 @@ public:
 	int				Open			( const char* path, const char* mode, STLString* failure = nullptr );
 	int				Close			();
 	int				Flush			();
-	// Opens a plain file by open(2)'s flags without waiting on a FIFO and
-	// refuses a FIFO or a socket (and a folder unless O_DIRECTORY): the
-	// descriptor, blocking again, or -1 with failure given the reason and
-	// errno the error (ENXIO for a FIFO or a socket). The
-	// file's status after the open is left in fileStat when given.
+	// Opens a plain file by open(2)'s flags without waiting on a FIFO, and
+	// refuses a FIFO, a socket or a folder: the descriptor, blocking again,
+	// or -1 with failure given the reason and errno the error (ENXIO for a
+	// FIFO or a socket). The file's status after the open is left in
+	// fileStat when given.
 	static int		OpenPlain		( const char* path, int flags, STLString* failure, struct stat* fileStat = nullptr );
 	// OpenPlain by fopen's mode, as a C library stream; null on failure.
 	static FILE*	OpenPlainStream	( const char* path, const char* mode, STLString* failure = nullptr, struct stat* fileStat = nullptr );

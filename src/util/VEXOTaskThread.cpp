@@ -1,6 +1,7 @@
 // VEXOTaskThread: the worker loop and its teardown.
 #include "util/VEXOTaskThread.h"
 
+#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaBinding.h"
 
 #include <unistd.h>
@@ -45,7 +46,12 @@ void VEXOTaskThread::StopProcessing () {
 	}
 	else if ( !this->mWorker.JoinWithin ( deadline )) {
 		VEXOLog ( nullptr, VEXOTaskThread_StuckAtEnd_F, deadline );
-		fflush ( nullptr );
+		// Only the log's own streams: the stuck worker may hold the lock of
+		// the stream it writes, which flushing every stream would wait for.
+		VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
+		if ( logMgr && logMgr->GetFile ()) fflush ( logMgr->GetFile ());
+		fflush ( stdout );
+		fflush ( stderr );
 		_exit ( EXIT_FAILURE );
 	}
 }

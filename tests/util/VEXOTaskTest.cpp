@@ -105,6 +105,9 @@ public:
 
 	void Execute () override {
 		this->Add ( "execute " );
+		if ( this->mHeldFile ) {
+			flockfile ( this->mHeldFile );
+		}
 		if ( this->mGate ) {
 			this->mGate->Pass ();
 		}
@@ -119,6 +122,9 @@ public:
 	const char* TypeName () const override { return "RecordingTask"; }
 
 	Gate*		mGate = nullptr;
+	// A C library stream locked while the gate holds the task, as a write
+	// that never comes back holds its stream.
+	FILE*		mHeldFile = nullptr;
 	double		mPublishCost = 0.0;
 
 private:
@@ -289,6 +295,7 @@ TEST_F ( VEXOTaskTest, TheEndWaitsForAStuckWorkerNoLongerThanItsDeadline ) {
 		VEXOTaskThread* thread = new VEXOTaskThread ();
 		RecordingTask* stuck = new RecordingTask ( &this->mLog, 1 );
 		stuck->mGate = &never;
+		stuck->mHeldFile = tmpfile ();
 		if ( !stuck->Start ( *thread, *this->mSubscriber ) || !this->mLog.WaitFor ( "execute 1" )) _exit ( 20 );
 		VEXOTaskThread::BoundJoins ( 0.5 );
 		VXHContextDelete ( this->mContext );

@@ -14,12 +14,13 @@
 // them; a new message takes the next free id of its block.
 //
 //	  0 - 119	the core and the layers up to skeletal. The core's list is
-//				this header (0 - 48, 60 - 62 and 76 - 80); util and
+//				this header (0 - 48, 60 - 64 and 76 - 80); util and
 //				physics declare theirs beside the class that logs them:
 //				util/VEXODataBuffer.h (110), physics/VEXOBox2DBody.h (111),
-//				util/VEXOXmlParser.h (68, 69, 112). Inside the block, 45 is
-//				Game Center's (vexo-iphone/VEXOGameCenterIOS.h), 50 - 57 are
-//				the platform bridges' (below), and 36 was never given.
+//				util/VEXOXmlParser.h (68, 69, 112), util/VEXOTaskThread.h
+//				(113). Inside the block, 45 is Game Center's
+//				(vexo-iphone/VEXOGameCenterIOS.h), 50 - 57 are the platform
+//				bridges' (below), and 36 was never given.
 //	 50 -  57	the platform bridges: vexo-iphone/VEXOBrowserIOS.h (50, 51,
 //				55 - 57) and vexo-iphone/VEXOAppIOS.h (52 - 54)
 //	120 - 129	the HTTP tasks: http/VEXOHttpTaskBase.h
@@ -116,6 +117,10 @@ enum {
 	VEXOFileSystem_CopyFailed_SSS			= 61,
 	// The file, and why its bytes did not all arrive.
 	VEXO_FileReadError_SS					= 62,
+	// The file, and why it was refused or could not be opened.
+	VEXO_FileOpenError_SS					= 63,
+	// A whole file written in place, where a write cut short leaves part of it.
+	VEXO_FileWrittenInPlace_S				= 64,
 	// A count a script gives that is no number of things from 0 to the most
 	// taken: its position, the number, then that most.
 	VEXO_ParamNotCount_DFD					= 76,
@@ -131,9 +136,14 @@ enum {
 	VEXOGrid_TilesRefused_DDDD				= 80,
 };
 
+struct TQFileWriteReport;
+
 // Reports a message through the current context's log manager, with the
 // Lua stack trace when L is given.
 void	VEXOLog							( lua_State* L, uint32_t id, ... );
+// The one report of a whole-file write: why it failed, or that it was
+// written in place. True when it did not fail.
+bool	VEXOLogFileWrite				( lua_State* L, const char* fileName, const TQFileWriteReport& report );
 // Prints to the log file as it stands: no level, no newline added.
 void	VEXOPrint						( const char* format, ... ) __attribute__ (( format ( printf, 1, 2 )));
 // Where a script error and its trace are written: the log's file while a

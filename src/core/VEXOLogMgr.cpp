@@ -3,6 +3,7 @@
 
 #include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaRuntime.h"
+#include "foundation/TQAtomicFileWriter.h"
 #include "foundation/TQFileSys.h"
 
 #include <cstring>
@@ -72,6 +73,8 @@ const BuiltInMessage BUILT_IN_MESSAGES [] = {
 	{ VEXO_FileWriteError_SS,				nullptr,								VEXOLogMgr::LOG_ERROR,		"Couldn't write file '%s': %s" },
 	{ VEXOFileSystem_CopyFailed_SSS,		nullptr,								VEXOLogMgr::LOG_ERROR,		"FILE SYSTEM: '%s' was not copied to '%s': %s; a file the copy would have replaced is left as it was" },
 	{ VEXO_FileReadError_SS,				nullptr,								VEXOLogMgr::LOG_ERROR,		"Couldn't read file '%s': %s" },
+	{ VEXO_FileOpenError_SS,				nullptr,								VEXOLogMgr::LOG_ERROR,		"Couldn't open file '%s': %s" },
+	{ VEXO_FileWrittenInPlace_S,			nullptr,								VEXOLogMgr::LOG_WARNING,	"File '%s' was written in place, as its folder takes no new file: this save is not atomic" },
 	{ VEXO_ParamNotCount_DFD,				nullptr,								VEXOLogMgr::LOG_ERROR,		"Param at position %d is %g, not a count from 0 to %d; nothing was done" },
 	{ VEXO_ParamNotConstant_DSS,			nullptr,								VEXOLogMgr::LOG_ERROR,		"Param at position %d is %s, not %s; nothing was done" },
 	{ VEXOGridSpace_NoCellForLoc_FFFF,		nullptr,								VEXOLogMgr::LOG_ERROR,		"GRID: no cell coordinate holds the location (%g, %g) on cells of %g x %g; no cell is answered" },
@@ -458,6 +461,19 @@ void VEXOLog ( lua_State* L, uint32_t id, ... ) {
 	va_start ( args, id );
 	logMgr->LogVar ( L, id, args );
 	va_end ( args );
+}
+
+//----------------------------------------------------------------//
+bool VEXOLogFileWrite ( lua_State* L, const char* fileName, const TQFileWriteReport& report ) {
+
+	if ( !report.mFailure.empty ()) {
+		VEXOLog ( L, VEXO_FileWriteError_SS, fileName ? fileName : "", report.mFailure.c_str ());
+		return false;
+	}
+	if ( report.mInPlace ) {
+		VEXOLog ( L, VEXO_FileWrittenInPlace_S, fileName ? fileName : "" );
+	}
+	return true;
 }
 
 //----------------------------------------------------------------//

@@ -384,8 +384,13 @@ bool VEXOLuaState::IsTableOrUserdata ( int idx ) const {
 // file name, which error messages show as the name.
 int VEXOLuaState::LoadFile ( const char* fileName ) {
 	TQFileStream file;
-	if ( !fileName || !file.OpenRead ( fileName )) {
-		lua_pushfstring ( this->mState, "cannot open %s", fileName ? fileName : "(no name)" );
+	if ( !fileName || !file.OpenWhole ( fileName )) {
+		if ( file.GetOpenFailure ().empty ()) {
+			lua_pushfstring ( this->mState, "cannot open %s", fileName ? fileName : "(no name)" );
+		}
+		else {
+			lua_pushfstring ( this->mState, "cannot open %s: %s", fileName, file.GetOpenFailure ().c_str ());
+		}
 		return LUA_ERRFILE;
 	}
 	// Read by what arrives: an archive entry's header may claim gigabytes

@@ -389,20 +389,14 @@ void VEXOSerializer::ScanTables ( VEXOLuaState& state ) {
 }
 
 //----------------------------------------------------------------//
-// A failed open keeps its message; what fails after it is the write, which
-// leaves the file that was there.
+// Whatever fails, the file that was there stays.
 bool VEXOSerializer::SerializeToFile ( const char* path, lua_State* L ) {
 	TQAtomicFileWriter stream;
-	if ( !stream.Open ( path )) {
-		VEXOLog ( L, VEXO_FileOpenError_S, path );
-		return false;
+	if ( stream.Open ( path )) {
+		this->SerializeToStream ( stream );
 	}
-	this->SerializeToStream ( stream );
-	if ( !stream.Commit ()) {
-		VEXOLog ( L, VEXO_FileWriteError_SS, path, stream.GetFailure ().c_str ());
-		return false;
-	}
-	return true;
+	stream.Commit ();
+	return VEXOLogFileWrite ( L, path, stream.GetReport ());
 }
 
 //----------------------------------------------------------------//

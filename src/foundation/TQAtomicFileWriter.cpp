@@ -1,16 +1,20 @@
-// TQAtomicFileWriter: the sibling's making, its flush to the disk and its rename.
+// TQAtomicFileWriter: the temporary's making, its flush to the disk, its
+// naming and its rename, and the sweep of siblings killed writers left.
 #include "foundation/TQAtomicFileWriter.h"
 
 #include "foundation/TQFileSys.h"
 #include "foundation/tq_vfs.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cctype>
 #include <cstring>
 #include <random>
 
@@ -21,6 +25,33 @@ const size_t RANDOM_DIGITS = 12;
 const size_t SIBLING_EXTRA = 1 + 1 + RANDOM_DIGITS + 4;
 // A name taken that many times in a row means something else is wrong.
 const int SIBLING_TRIES = 64;
+
+std::atomic < bool > sUseUnnamed { true };
+
+// The part of a sibling's name before its random digits: "." + as much of
+// the target's name as fits + ".".
+STLString SiblingStem ( const STLString& fileName ) {
+	size_t keep = fileName.size ();
+	if ( keep > NAME_MAX - SIBLING_EXTRA ) {
+		keep = NAME_MAX - SIBLING_EXTRA;
+		// A cut inside a UTF-8 sequence would leave a name no listing shows right.
+		while (( keep > 0 ) && ((( unsigned char )fileName [ keep ] & 0xC0 ) == 0x80 )) --keep;
+	}
+	return "." + STLString ( fileName.data (), keep ) + ".";
+}
+
+bool IsSiblingOf ( const char* name, const STLString& stem ) {
+	size_t length = strlen ( name );
+	if (( length != stem.size () + RANDOM_DIGITS + 4 ) || ( stem.compare ( 0, stem.size (), name, stem.size ()) != 0 )) return false;
+	for ( size_t i = 0; i < RANDOM_DIGITS; ++i ) {
+		if ( !isxdigit (( unsigned char )name [ stem.size () + i ])) return false;
+	}
+	return strcmp ( name + stem.size () + RANDOM_DIGITS, ".tmp" ) == 0;
+}
+
+bool IsSameFile ( const struct stat& a, const struct stat& b ) {
+	return ( a.st_dev == b.st_dev ) && ( a.st_ino == b.st_ino );
+}
 
 // Seeded once from the system, then stepped: names differ between threads
 // and processes, and a clash is only retried.
@@ -51,35 +82,34 @@ TQAtomicFileWriter::~TQAtomicFileWriter () {
 	this->Abandon ();
 }
 
+// The sibling goes while its lock is held, so no sweep takes it for stale.
 void TQAtomicFileWriter::Abandon () {
-	if ( this->mFile ) {
-		fclose ( this->mFile );
-		this->mFile = nullptr;
-	}
 	if ( !this->mSibling.empty ()) {
 		unlink ( this->mSibling.c_str ());
 		this->mSibling.clear ();
+	}
+	if ( this->mFile ) {
+		fclose ( this->mFile );
+		this->mFile = nullptr;
 	}
 }
 
 bool TQAtomicFileWriter::Commit () {
 	if ( !this->mFile ) {
-		if ( this->mFailure.empty ()) this->Fail ( "nothing was open", EBADF );
+		if ( this->mReport.mFailure.empty ()) this->Fail ( "nothing was open", EBADF );
 		return false;
 	}
-	if ( this->mFailure.empty () && ( fflush ( this->mFile ) != 0 )) {
+	if ( this->mReport.mFailure.empty () && ( fflush ( this->mFile ) != 0 )) {
 		this->Fail ( "the write failed", errno );
 	}
-	// A device or a pipe written in place has nothing to sync.
-	if ( this->mFailure.empty () && !this->mSibling.empty () && ( fsync ( fileno ( this->mFile )) != 0 )) {
+	if ( this->mReport.mFailure.empty () && ( this->mKind != DEVICE ) && ( fsync ( fileno ( this->mFile )) != 0 )) {
 		this->Fail ( "the flush to the disk failed", errno );
 	}
-	int closed = fclose ( this->mFile );
-	this->mFile = nullptr;
-	if ( this->mFailure.empty () && ( closed != 0 )) {
-		this->Fail ( "the write failed", errno );
+	if ( this->mReport.mFailure.empty () && ( this->mKind == UNNAMED )) {
+		this->NameUnnamed ();
 	}
-	if ( this->mFailure.empty () && !this->mSibling.empty ()) {
+	// The temporary keeps its lock until it has its final name.
+	if ( this->mReport.mFailure.empty () && !this->mSibling.empty ()) {
 		if ( rename ( this->mSibling.c_str (), this->mTarget.c_str ()) != 0 ) {
 			this->Fail ( "the new file could not replace the old one", errno );
 		}
@@ -88,24 +118,33 @@ bool TQAtomicFileWriter::Commit () {
 			SyncFolder ( TQFileSys::TruncateFilename ( this->mTarget.c_str ()));
 		}
 	}
-	if ( !this->mFailure.empty ()) {
+	if ( !this->mReport.mFailure.empty ()) {
 		this->Abandon ();
+		return false;
+	}
+	int closed = fclose ( this->mFile );
+	this->mFile = nullptr;
+	if ( closed != 0 ) {
+		this->Fail ( "the write failed", errno );
 		return false;
 	}
 	return true;
 }
 
 void TQAtomicFileWriter::Fail ( const char* what, int error ) {
-	if ( !this->mFailure.empty ()) return;
 	char buffer [ 256 ];
-	this->mFailure = STLString ( what ) + ": " + strerror_r ( error, buffer, sizeof ( buffer ));
+	this->FailWith (( STLString ( what ) + ": " + strerror_r ( error, buffer, sizeof ( buffer ))).c_str ());
+}
+
+void TQAtomicFileWriter::FailWith ( const char* reason ) {
+	if ( this->mReport.mFailure.empty ()) this->mReport.mFailure = reason;
 }
 
 bool TQAtomicFileWriter::Flush () {
-	if ( this->mFile && this->mFailure.empty () && ( fflush ( this->mFile ) != 0 )) {
+	if ( this->mFile && this->mReport.mFailure.empty () && ( fflush ( this->mFile ) != 0 )) {
 		this->Fail ( "the write failed", errno );
 	}
-	return this->mFailure.empty ();
+	return this->mReport.mFailure.empty ();
 }
 
 uint32_t TQAtomicFileWriter::GetCaps () {
@@ -121,22 +160,38 @@ uint32_t TQAtomicFileWriter::GetLength () {
 }
 
 STLString TQAtomicFileWriter::MakeSiblingName ( const STLString& fileName ) {
-	size_t keep = fileName.size ();
-	if ( keep > NAME_MAX - SIBLING_EXTRA ) {
-		keep = NAME_MAX - SIBLING_EXTRA;
-		// A cut inside a UTF-8 sequence would leave a name no listing shows right.
-		while (( keep > 0 ) && ((( unsigned char )fileName [ keep ] & 0xC0 ) == 0x80 )) --keep;
-	}
 	char digits [ RANDOM_DIGITS + 1 ];
 	snprintf ( digits, sizeof ( digits ), "%012llx", ( unsigned long long )( NextRandom () & 0xFFFFFFFFFFFFull ));
-	return "." + STLString ( fileName.data (), keep ) + "." + digits + ".tmp";
+	return SiblingStem ( fileName ) + digits + ".tmp";
+}
+
+// An unnamed temporary cannot be renamed: it is linked under a sibling's
+// name first, which the rename then moves over the target.
+bool TQAtomicFileWriter::NameUnnamed () {
+	STLString folder = TQFileSys::TruncateFilename ( this->mTarget.c_str ());
+	STLString fileName = this->mTarget.substr ( folder.size ());
+	int handle = fileno ( this->mFile );
+	char procPath [ 64 ];
+	snprintf ( procPath, sizeof ( procPath ), "/proc/self/fd/%d", handle );
+	int error = EEXIST;
+	for ( int i = 0; ( error == EEXIST ) && ( i < SIBLING_TRIES ); ++i ) {
+		STLString sibling = folder + MakeSiblingName ( fileName );
+		int linked = linkat ( AT_FDCWD, procPath, AT_FDCWD, sibling.c_str (), AT_SYMLINK_FOLLOW );
+		// Without /proc, only a process allowed to look up any file may link one by its descriptor.
+		if (( linked != 0 ) && ( errno == ENOENT )) linked = linkat ( handle, "", AT_FDCWD, sibling.c_str (), AT_EMPTY_PATH );
+		error = ( linked == 0 ) ? 0 : errno;
+		if ( linked == 0 ) this->mSibling = sibling;
+	}
+	if ( error ) this->Fail ( "the new file could not be named", error );
+	return error == 0;
 }
 
 bool TQAtomicFileWriter::Open ( const char* path ) {
 	this->Abandon ();
-	this->mFailure.clear ();
+	this->mReport = TQFileWriteReport ();
 	this->mTarget.clear ();
 	this->mLength = 0;
+	this->mKind = DEVICE;
 
 	if ( !path || !path [ 0 ]) {
 		this->Fail ( "the file could not be opened", ENOENT );
@@ -159,56 +214,152 @@ bool TQAtomicFileWriter::Open ( const char* path ) {
 		return false;
 	}
 
-	// The rename goes where a link points, which a write through the link would reach.
+	// The rename goes where a link points, which a write through the link
+	// would reach; a link to a file not there yet is kept too.
 	this->mTarget = TQFileSys::ResolvePath ( absolutePath.c_str ());
+
+	// Opening the target for writing, without waiting and without changing
+	// it, says at once what stands there and whether the game may write it.
+	STLString reason;
 	struct stat targetStat;
-	bool exists = stat ( this->mTarget.c_str (), &targetStat ) == 0;
-	if ( exists && S_ISDIR ( targetStat.st_mode )) {
-		this->Fail ( "the file could not be opened", EISDIR );
+	int targetHandle = TQVfsFile::OpenPlain ( this->mTarget.c_str (), O_WRONLY, &reason, &targetStat );
+	int error = ( targetHandle < 0 ) ? errno : 0;
+	if (( targetHandle < 0 ) && ( error != ENOENT )) {
+		if (( error == EACCES ) || ( error == EPERM )) {
+			this->FailWith ( "the file is read-only for this game" );
+		}
+		else {
+			this->FailWith (( "the file could not be opened: " + reason ).c_str ());
+		}
 		return false;
 	}
-	if ( exists && !S_ISREG ( targetStat.st_mode )) {
-		this->mFile = fopen ( this->mTarget.c_str (), "wb" );
-		if ( !this->mFile ) this->Fail ( "the file could not be opened", errno );
+	if (( targetHandle >= 0 ) && !S_ISREG ( targetStat.st_mode )) {
+		this->mFile = fdopen ( targetHandle, "wb" );
+		if ( !this->mFile ) {
+			this->Fail ( "the file could not be opened", errno );
+			close ( targetHandle );
+		}
 		return this->mFile != nullptr;
 	}
-	return this->OpenSibling ( exists ? ( int )( targetStat.st_mode & 07777 ) : 0, exists );
+	// A player who took every write bit off a save meant it to stay, and the
+	// mode says so even to a process whose rights would let it write.
+	if (( targetHandle >= 0 ) && !( targetStat.st_mode & 0222 )) {
+		close ( targetHandle );
+		this->FailWith ( "the file is read-only" );
+		return false;
+	}
+	bool exists = targetHandle >= 0;
+	bool opened = this->OpenTemporary ( targetHandle, exists ? ( int )( targetStat.st_mode & 07777 ) : 0, exists );
+	if ( !this->mFile && ( targetHandle >= 0 )) close ( targetHandle );
+	return opened;
 }
 
 // O_EXCL makes the sibling a file of its own: never the target, never any
-// file that was there before, so never a source being copied.
-bool TQAtomicFileWriter::OpenSibling ( int mode, bool keepMode ) {
+// file that was there before, so never a source being copied. Its lock says
+// to every sweep that a writer still lives; a sweep that took it between the
+// making and the lock leaves a name that is no longer this file, and the
+// next name is tried.
+int TQAtomicFileWriter::OpenNamedSibling ( const STLString& folder, const STLString& fileName ) {
+	int error = EEXIST;
+	for ( int i = 0; ( error == EEXIST ) && ( i < SIBLING_TRIES ); ++i ) {
+		STLString sibling = folder + MakeSiblingName ( fileName );
+		int handle = open ( sibling.c_str (), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666 );
+		if ( handle < 0 ) {
+			error = errno;
+			continue;
+		}
+		struct stat opened, named;
+		if (( flock ( handle, LOCK_EX ) == 0 ) && ( fstat ( handle, &opened ) == 0 ) && ( lstat ( sibling.c_str (), &named ) == 0 ) && IsSameFile ( opened, named )) {
+			this->mSibling = sibling;
+			return handle;
+		}
+		close ( handle );
+		error = EEXIST;
+	}
+	errno = error;
+	return -1;
+}
+
+// The target's own handle stays open until a temporary exists, for the
+// write in place where the folder refuses one.
+bool TQAtomicFileWriter::OpenTemporary ( int targetHandle, int mode, bool keepMode ) {
 	STLString folder = TQFileSys::TruncateFilename ( this->mTarget.c_str ());
 	STLString fileName = this->mTarget.substr ( folder.size ());
+	SweepStaleSiblings ( folder, fileName );
+
 	int handle = -1;
-	int error = EEXIST;
-	for ( int i = 0; ( handle < 0 ) && ( error == EEXIST ) && ( i < SIBLING_TRIES ); ++i ) {
-		this->mSibling = folder + MakeSiblingName ( fileName );
-		handle = open ( this->mSibling.c_str (), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666 );
-		error = handle < 0 ? errno : 0;
+	int error = EOPNOTSUPP;
+	if ( sUseUnnamed ) {
+		handle = open ( folder.empty () ? "/" : folder.c_str (), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666 );
+		error = ( handle < 0 ) ? errno : 0;
+		if ( handle >= 0 ) {
+			this->mKind = UNNAMED;
+			flock ( handle, LOCK_EX );
+		}
+	}
+	// A file system without unnamed files answers one of these.
+	if (( handle < 0 ) && (( error == EOPNOTSUPP ) || ( error == EISDIR ) || ( error == EINVAL ))) {
+		handle = this->OpenNamedSibling ( folder, fileName );
+		error = ( handle < 0 ) ? errno : 0;
+		if ( handle >= 0 ) this->mKind = NAMED_SIBLING;
+	}
+	if (( handle < 0 ) && (( error == EACCES ) || ( error == EPERM )) && ( targetHandle >= 0 )) {
+		if ( ftruncate ( targetHandle, 0 ) != 0 ) {
+			this->Fail ( "the file could not be written in place", errno );
+			return false;
+		}
+		handle = targetHandle;
+		this->mKind = IN_PLACE;
+		this->mReport.mInPlace = true;
 	}
 	if ( handle < 0 ) {
-		this->mSibling.clear ();
 		this->Fail ( "the temporary file could not be made", error );
 		return false;
 	}
 	// A save keeps the permissions of the file it replaces.
-	if ( keepMode ) {
+	if ( keepMode && ( this->mKind != IN_PLACE )) {
 		fchmod ( handle, ( mode_t )mode );
 	}
 	this->mFile = fdopen ( handle, "wb" );
 	if ( !this->mFile ) {
 		int failure = errno;
-		close ( handle );
+		if ( handle != targetHandle ) close ( handle );
 		this->Abandon ();
 		this->Fail ( "the temporary file could not be made", failure );
 		return false;
 	}
+	if ( targetHandle >= 0 && ( handle != targetHandle )) close ( targetHandle );
 	return true;
 }
 
+void TQAtomicFileWriter::SetUnnamedTemporaries ( bool use ) {
+	sUseUnnamed = use;
+}
+
+// A sibling whose lock can be taken has no writer left: it was killed
+// before its rename. Each is checked to be the very file locked before it
+// goes, so a sibling made anew under the same name is never removed.
+void TQAtomicFileWriter::SweepStaleSiblings ( const STLString& folder, const STLString& fileName ) {
+	STLString stem = SiblingStem ( fileName );
+	DIR* dir = opendir ( folder.empty () ? "/" : folder.c_str ());
+	if ( !dir ) return;
+	while ( struct dirent* entry = readdir ( dir )) {
+		if ( !IsSiblingOf ( entry->d_name, stem )) continue;
+		STLString sibling = folder + entry->d_name;
+		int handle = open ( sibling.c_str (), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC );
+		if ( handle < 0 ) continue;
+		struct stat opened, named;
+		if (( flock ( handle, LOCK_EX | LOCK_NB ) == 0 ) && ( fstat ( handle, &opened ) == 0 ) && S_ISREG ( opened.st_mode )
+			&& ( lstat ( sibling.c_str (), &named ) == 0 ) && IsSameFile ( opened, named )) {
+			unlink ( sibling.c_str ());
+		}
+		close ( handle );
+	}
+	closedir ( dir );
+}
+
 uint32_t TQAtomicFileWriter::WriteBytes ( const void* buffer, uint32_t size ) {
-	if ( !this->mFile || !this->mFailure.empty () || ( size == 0 )) return 0;
+	if ( !this->mFile || !this->mReport.mFailure.empty () || ( size == 0 )) return 0;
 	uint32_t written = ( uint32_t )fwrite ( buffer, 1, size, this->mFile );
 	this->mLength += written;
 	if ( written < size ) {

@@ -117,7 +117,7 @@ const TQCgtSymbol* TQCgt::FindSymbol ( const char* name ) const {
 bool TQCgt::Load ( const char* path ) {
 
 	TQFileStream file;
-	if ( !file.OpenRead ( path )) {
+	if ( !file.OpenWhole ( path )) {
 		this->Clear ();
 		TQLog::PrintFile ( stderr, "grammar table %s: cannot open the file\n", path ? path : "(none)" );
 		return false;

@@ -4,6 +4,7 @@
 #include "foundation/tq_vfs.h"
 
 #include <cerrno>
+#include <cinttypes>
 
 TQFileStream::~TQFileStream () {
 	this->Close ();
@@ -41,12 +42,19 @@ uint32_t TQFileStream::GetLength () {
 bool TQFileStream::Open ( const char* path, uint32_t mode ) {
 	this->Close ();
 	this->mWriteError = 0;
-	if ( !path || !path [ 0 ]) return false;
+	this->mOpenFailure.clear ();
+	if ( !path || !path [ 0 ]) {
+		this->mOpenFailure = "no file was named";
+		return false;
+	}
 
 	TQFileStat fileStat;
 	tq_stat ( path, &fileStat );
 	// The C library opens a directory for reading without complaint; a stream over one reads nothing.
-	if ( fileStat.mExists && fileStat.mIsDir ) return false;
+	if ( fileStat.mExists && fileStat.mIsDir ) {
+		this->mOpenFailure = "it is a folder";
+		return false;
+	}
 	bool exists = fileStat.mExists != 0;
 
 	if (( mode == READ_WRITE_AFFIRM ) && !exists ) {
@@ -63,24 +71,46 @@ bool TQFileStream::Open ( const char* path, uint32_t mode ) {
 		case READ_WRITE_NEW:	openMode = "wb+";	break;
 		case WRITE:				openMode = "rb+";	caps = CAN_WRITE | CAN_SEEK;	break;
 		default:
+			this->mOpenFailure = "the mode is none a file opens in";
 			return false;
 	}
 
 	if ( mode == READ_WRITE_NEW ) {
 		STLString absolutePath = TQVfsFileSystem::Get ().GetAbsoluteFilePath ( path );
-		if ( tq_affirm_path ( TQVfsFileSystem::TruncateFilename ( absolutePath.c_str ()).c_str ()) != 0 ) return false;
+		if ( tq_affirm_path ( TQVfsFileSystem::TruncateFilename ( absolutePath.c_str ()).c_str ()) != 0 ) {
+			this->mOpenFailure = "its folder could not be made";
+			return false;
+		}
 	}
 
-	this->mFile = tq_fopen ( path, openMode );
-	if ( !this->mFile ) return false;
-
-	this->mLength = ( exists && ( mode != READ_WRITE_NEW )) ? fileStat.mSize : 0;
+	TQVfsFile* file = new TQVfsFile ();
+	if ( file->Open ( path, openMode, &this->mOpenFailure ) != 0 ) {
+		if ( !exists && ( openMode [ 0 ] == 'r' )) this->mOpenFailure.clear ();
+		delete file;
+		return false;
+	}
+	// The size is the opened file's own, so it is the file that is read.
+	if ( file->GetSize () > UINT32_MAX ) {
+		this->mOpenFailure.write ( "it is %" PRIu64 " bytes, more than a stream can hold", file->GetSize ());
+		delete file;
+		return false;
+	}
+	this->mFile = file;
+	this->mLength = ( mode != READ_WRITE_NEW ) ? ( uint32_t )file->GetSize () : 0;
 	this->mCaps = caps;
 	return true;
 }
 
 bool TQFileStream::OpenRead ( const char* path ) {
 	return this->Open ( path, READ );
+}
+
+bool TQFileStream::OpenWhole ( const char* path ) {
+	if ( !this->OpenRead ( path )) return false;
+	if ( this->mFile->IsRegular ()) return true;
+	this->Close ();
+	this->mOpenFailure = "it is not a regular file, so it has no whole to load";
+	return false;
 }
 
 bool TQFileStream::OpenWrite ( const char* path ) {

@@ -28,8 +28,17 @@ public:
 	// The C library's error number of the first write or flush that failed
 	// since the open, 0 while none did; kept after the close.
 	int				GetWriteError	() const { return this->mWriteError; }
+	// Why the last open failed; empty after one that worked, and after a
+	// read of a file that is not there (an answer a game asks for, whether
+	// there is a save, not a fault).
+	const STLString&	GetOpenFailure	() const { return this->mOpenFailure; }
+	// Refuses a FIFO or a socket at once, and a file whose bytes kept by the
+	// mode are more than a stream's 32-bit length can count.
 	bool			Open			( const char* path, uint32_t mode );
 	bool			OpenRead		( const char* path );
+	// OpenRead for a read of the whole file, which only a regular file (an
+	// archive entry is one) has: a device may never end, a pipe has no length.
+	bool			OpenWhole		( const char* path );
 	bool			OpenWrite		( const char* path );
 
 	bool			Flush			() override;
@@ -47,4 +56,5 @@ private:
 	uint32_t		mLength			= 0;
 	uint32_t		mCaps			= 0;
 	int				mWriteError		= 0;
+	STLString		mOpenFailure;
 };

@@ -6,6 +6,7 @@
 #include "foundation/tq_vfs.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -15,6 +16,9 @@
 namespace {
 
 typedef std::vector < std::pair < STLString, bool >> EntryList;
+
+// As many links in a row as the kernel follows before it gives up.
+const int MAX_LINK_HOPS = 40;
 
 // The working directory's entries, read whole before the caller changes the
 // directory under the listing. Only names of one path component are kept, so
@@ -40,27 +44,28 @@ bool IsSymbolicLink ( const char* path ) {
 
 // Every byte of the source goes to the destination's writer, which replaces
 // the destination only once the source has been read to its end.
-bool CopyFile ( const char* source, const char* destination, STLString* failure ) {
+bool CopyFile ( const char* source, const char* destination, TQFileWriteReport& report ) {
 	TQFileStream in;
 	TQAtomicFileWriter out;
-	if ( !in.OpenRead ( source )) {
-		if ( failure ) *failure = "the source could not be opened";
+	if ( !in.OpenWhole ( source )) {
+		report.mFailure = "the source could not be opened";
+		if ( !in.GetOpenFailure ().empty ()) report.mFailure += ": " + in.GetOpenFailure ();
 		return false;
 	}
 	if ( !out.Open ( destination )) {
-		if ( failure ) *failure = out.GetFailure ();
+		report = out.GetReport ();
 		return false;
 	}
 	uint32_t written = out.WriteStream ( in );
 	// A source shorter than it claims (an archive entry that lies) is no copy.
 	if (( written != in.GetLength ()) || !in.IsAtEnd ()) {
-		if ( failure ) *failure = out.GetFailure ().empty () ? STLString ( "the source could not be read to its end" ) : out.GetFailure ();
+		report.mFailure = out.GetFailure ().empty () ? STLString ( "the source could not be read to its end" ) : out.GetFailure ();
 		out.Abandon ();
 		return false;
 	}
-	if ( out.Commit ()) return true;
-	if ( failure ) *failure = out.GetFailure ();
-	return false;
+	bool copied = out.Commit ();
+	report = out.GetReport ();
+	return copied;
 }
 
 // Why source cannot be copied to destination, or nullptr when it can.
@@ -99,21 +104,23 @@ bool TQFileSys::CheckPathExists ( const char* path ) {
 	return ( tq_stat ( path, &fileStat ) == 0 ) && fileStat.mExists && fileStat.mIsDir;
 }
 
-bool TQFileSys::Copy ( const char* source, const char* destination, const char** refusal, STLString* failure ) {
+bool TQFileSys::Copy ( const char* source, const char* destination, const char** refusal, TQFileWriteReport* report ) {
 	const char* reason = CheckCopy ( source, destination );
 	if ( refusal ) *refusal = reason;
 	if ( reason ) return false;
 
+	TQFileWriteReport ignored;
+	TQFileWriteReport& outcome = report ? *report : ignored;
 	TQFileStat fileStat;
 	tq_stat ( source, &fileStat );
-	if ( !fileStat.mIsDir ) return CopyFile ( source, destination, failure );
+	if ( !fileStat.mIsDir ) return CopyFile ( source, destination, outcome );
 
 	// Both sides are fixed as absolute paths before the working directory moves.
 	STLString destinationDir = GetAbsoluteDirPath ( destination );
 	STLString sourceDir = GetAbsoluteDirPath ( source );
 	STLString savedPath = GetCurrentPath ();
 	if ( !AffirmPath ( destinationDir.c_str ()) || !SetCurrentPath ( sourceDir.c_str ())) {
-		if ( failure ) *failure = "the folders could not be made or entered";
+		outcome.mFailure = "the folders could not be made or entered";
 		return false;
 	}
 
@@ -122,9 +129,10 @@ bool TQFileSys::Copy ( const char* source, const char* destination, const char**
 	for ( size_t i = 0; copied && ( i < entries.size ()); ++i ) {
 		STLString entrySource = sourceDir + entries [ i ].first;
 		STLString entryDestination = destinationDir + entries [ i ].first;
-		STLString entryFailure;
-		copied = Copy ( entrySource.c_str (), entryDestination.c_str (), nullptr, &entryFailure );
-		if ( !copied && failure ) *failure = entries [ i ].first + ": " + ( entryFailure.empty () ? STLString ( "it could not be copied" ) : entryFailure );
+		TQFileWriteReport entry;
+		copied = Copy ( entrySource.c_str (), entryDestination.c_str (), nullptr, &entry );
+		outcome.mInPlace = outcome.mInPlace || entry.mInPlace;
+		if ( !copied ) outcome.mFailure = entries [ i ].first + ": " + ( entry.mFailure.empty () ? STLString ( "it could not be copied" ) : entry.mFailure );
 	}
 	return SetCurrentPath ( savedPath.c_str ()) && copied;
 }
@@ -192,6 +200,24 @@ bool TQFileSys::MountVirtual ( const char* virtualPath, const char* archivePath 
 STLString TQFileSys::ResolvePath ( const char* absolutePath ) {
 	STLString path ( absolutePath );
 	while (( path.size () > 1 ) && ( path.back () == '/' )) path.pop_back ();
+	// A link whose file is not there yet (a save's first write into a synced
+	// folder) still names where the file goes: it is followed by hand, as
+	// far as the kernel follows links.
+	for ( int hop = 0; hop < MAX_LINK_HOPS; ++hop ) {
+		char target [ PATH_MAX ];
+		ssize_t length = readlink ( path.c_str (), target, sizeof ( target ) - 1 );
+		if ( length <= 0 ) break;
+		char resolved [ PATH_MAX ];
+		// A link whose file is there is realpath's to resolve.
+		if ( realpath ( path.c_str (), resolved )) break;
+		target [ length ] = 0;
+		// A relative link is read from the folder the link really is in.
+		STLString folder = TruncateFilename ( path.c_str ());
+		if ( realpath ( folder.c_str (), resolved )) folder = STLString ( resolved ) + "/";
+		STLString next = ( target [ 0 ] == '/' ) ? STLString ( target ) : ( folder + target );
+		path = TQVfsFileSystem::NormalizeFilePath ( next.c_str ());
+		while (( path.size () > 1 ) && ( path.back () == '/' )) path.pop_back ();
+	}
 	STLString tail;
 	while ( !path.empty ()) {
 		char resolved [ PATH_MAX ];

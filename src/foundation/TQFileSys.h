@@ -5,6 +5,7 @@
 #include "foundation/STLString.h"
 
 struct TQFileStat;
+struct TQFileWriteReport;
 
 class TQFileSys {
 public:
@@ -16,8 +17,9 @@ public:
 	// source or lies inside it, handing the reason to refusal when given
 	// (nullptr otherwise). Each file goes through a TQAtomicFileWriter, so a
 	// destination file keeps its bytes unless the whole source replaced them;
-	// failure then gets what went wrong (in a folder, with the entry's name).
-	static bool			Copy					( const char* source, const char* destination, const char** refusal = nullptr, STLString* failure = nullptr );
+	// the report then gets what went wrong (in a folder, with the entry's
+	// name), and whether any file was written in place.
+	static bool			Copy					( const char* source, const char* destination, const char** refusal = nullptr, TQFileWriteReport* report = nullptr );
 	// Without force or recursive only an empty directory goes. Never leaves the
 	// directory it was given: links are removed, not followed.
 	static bool			DeleteDirectory			( const char* path, bool force, bool recursive );

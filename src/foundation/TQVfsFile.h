@@ -2,10 +2,14 @@
 // an entry of a mounted archive (read-only).
 #pragma once
 
+#include "foundation/STLString.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 class TQZipStream;
+struct stat;
 
 class TQVfsFile {
 public:
@@ -14,10 +18,24 @@ public:
 	TQVfsFile&		operator=		( const TQVfsFile& ) = delete;
 					~TQVfsFile		();
 
-	// 0 on success. Inside a mount only read modes open, and only files.
-	int				Open			( const char* path, const char* mode );
+	// 0 on success. Inside a mount only read modes open, and only files. A
+	// FIFO or a socket is refused at once, whatever the mode: no open waits
+	// for a peer. failure, when given, gets why nothing was opened.
+	int				Open			( const char* path, const char* mode, STLString* failure = nullptr );
 	int				Close			();
 	int				Flush			();
+	// Opens a plain file by open(2)'s flags without waiting on a FIFO, and
+	// refuses a FIFO, a socket or a folder: the descriptor, blocking again,
+	// or -1 with failure given the reason and errno the error (ENXIO for a
+	// FIFO or a socket). The file's status after the open is left in
+	// fileStat when given.
+	static int		OpenPlain		( const char* path, int flags, STLString* failure, struct stat* fileStat = nullptr );
+	// OpenPlain by fopen's mode, as a C library stream; null on failure.
+	static FILE*	OpenPlainStream	( const char* path, const char* mode, STLString* failure = nullptr, struct stat* fileStat = nullptr );
+	// The size and kind of what was opened: an archive entry is a regular
+	// file of its uncompressed size.
+	bool			IsRegular		() const { return this->mIsRegular; }
+	uint64_t		GetSize			() const { return this->mSize; }
 	// fread's contract: whole items only.
 	size_t			Read			( void* buffer, size_t size, size_t count );
 	int				Seek			( long offset, int origin );
@@ -26,6 +44,8 @@ public:
 
 private:
 	bool			mIsArchive		= false;
+	bool			mIsRegular		= false;
+	uint64_t		mSize			= 0;
 	FILE*			mFile			= nullptr;
 	TQZipStream*	mZipStream		= nullptr;
 };

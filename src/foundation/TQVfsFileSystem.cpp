@@ -326,7 +326,7 @@ int TQVfsFileSystem::Stat ( const char* path, TQFileStat& fileStat ) {
 	fileStat.mStatusChangeTime	= ( int64_t )systemStat.st_ctime;
 	fileStat.mModifiedTime		= ( int64_t )systemStat.st_mtime;
 	fileStat.mAccessTime		= ( int64_t )systemStat.st_atime;
-	fileStat.mSize				= ( uint32_t )systemStat.st_size;
+	fileStat.mSize				= ( uint64_t )systemStat.st_size;
 	return 0;
 }
 

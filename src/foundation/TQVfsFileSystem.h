@@ -16,7 +16,7 @@ struct TQFileStat {
 	int64_t		mStatusChangeTime	= 0;
 	int64_t		mModifiedTime		= 0;
 	int64_t		mAccessTime			= 0;
-	uint32_t	mSize				= 0;
+	uint64_t	mSize				= 0;
 };
 
 // One mounted archive. Records are handed out as copies, so a caller keeps

@@ -2,6 +2,7 @@
 #include "foundation/TQZipFileArchive.h"
 
 #include "foundation/TQLog.h"
+#include "foundation/TQVfsFile.h"
 
 #include <strings.h>
 
@@ -262,7 +263,8 @@ int TQZipFileArchive::Open ( const char* filename ) {
 	mRoot = nullptr;
 	mFilename = filename;
 
-	FILE* file = fopen ( filename, "rb" );
+	// A FIFO mounted as an archive is refused, not waited on.
+	FILE* file = TQVfsFile::OpenPlainStream ( filename, "rb" );
 	if ( !file ) return -1;
 
 	int result = -1;

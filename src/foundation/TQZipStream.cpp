@@ -2,6 +2,7 @@
 #include "foundation/TQZipStream.h"
 
 #include "foundation/TQLog.h"
+#include "foundation/TQVfsFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -203,7 +204,7 @@ TQZipStream* TQZipStream::Open ( std::shared_ptr < const TQZipFileArchive > arch
 	stream->mEntry = entry;
 	stream->mCompressed = entry->mCompression != TQZipFileEntry::METHOD_STORED;
 
-	stream->mFile = fopen ( archive->GetFilename ().c_str (), "rb" );
+	stream->mFile = TQVfsFile::OpenPlainStream ( archive->GetFilename ().c_str (), "rb" );
 	if ( !stream->mFile ) return nullptr;
 
 	TQZipFileHeader fileHeader;

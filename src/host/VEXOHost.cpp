@@ -7,6 +7,7 @@
 #include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaRuntime.h"
 #include "core/VXHCore.h"
+#include "foundation/TQAtomicFileWriter.h"
 #include "foundation/TQFileStream.h"
 #include "foundation/TQFileSys.h"
 #include "host/VexoAppDelegate.h"
@@ -186,18 +187,31 @@ void OnError ( lua_State* L ) {
 }
 
 //----------------------------------------------------------------//
-// libpng reports errors by longjmp; the file is closed either way.
-bool WritePNG ( const char* path, int width, int height, std::vector < uint8_t >& pixels ) {
+void WriteToStream ( png_structp png, png_bytep bytes, png_size_t size ) {
 
-	FILE* file = fopen ( path, "wb" );
-	if ( !file ) return false;
+	TQStream* stream = static_cast < TQStream* >( png_get_io_ptr ( png ));
+	if ( stream->WriteBytes ( bytes, ( uint32_t )size ) != size ) {
+		png_error ( png, "the write failed" );
+	}
+}
+
+//----------------------------------------------------------------//
+// libpng reports errors by longjmp. The file is written whole, as a game's
+// saves are, or not at all; failure gets the writer's reason.
+bool WritePNG ( const char* path, int width, int height, std::vector < uint8_t >& pixels, STLString& failure ) {
+
+	TQAtomicFileWriter file;
+	if ( !file.Open ( path )) {
+		failure = file.GetFailure ();
+		return false;
+	}
 
 	png_structp png = png_create_write_struct ( PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr );
 	png_infop info = png ? png_create_info_struct ( png ) : nullptr;
 	bool ok = false;
 
 	if ( info && !setjmp ( png_jmpbuf ( png ))) {
-		png_init_io ( png, file );
+		png_set_write_fn ( png, &file, WriteToStream, nullptr );
 		png_set_IHDR ( png, info, ( png_uint_32 )width, ( png_uint_32 )height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT );
 		png_write_info ( png, info );
 		for ( int row = 0; row < height; ++row ) {
@@ -207,7 +221,9 @@ bool WritePNG ( const char* path, int width, int height, std::vector < uint8_t >
 		ok = true;
 	}
 	png_destroy_write_struct ( &png, &info );
-	return ( fclose ( file ) == 0 ) && ok;
+	ok = ok && file.Commit ();
+	failure = ok ? STLString () : ( file.GetFailure ().empty () ? STLString ( "the image could not be encoded" ) : file.GetFailure ());
+	return ok;
 }
 
 //----------------------------------------------------------------//
@@ -616,8 +632,9 @@ bool VEXOHost::WriteScreenshot ( OpenGLView& view ) {
 	for ( size_t alpha = 3; alpha < pixels.size (); alpha += 4 ) {
 		pixels [ alpha ] = 255;
 	}
-	if ( !WritePNG ( this->mScreenshot.c_str (), width, height, pixels )) {
-		fprintf ( stderr, "vexo: cannot write the screenshot '%s'\n", this->mScreenshot.c_str ());
+	STLString failure;
+	if ( !WritePNG ( this->mScreenshot.c_str (), width, height, pixels, failure )) {
+		fprintf ( stderr, "vexo: cannot write the screenshot '%s': %s\n", this->mScreenshot.c_str (), failure.c_str ());
 		return false;
 	}
 	return true;

@@ -2,6 +2,8 @@
 // reader the read-file hook starts with.
 #include "skeletal/spHooks.h"
 
+#include "foundation/TQVfsFile.h"
+
 #include <sys/stat.h>
 
 #include <climits>
@@ -58,13 +60,13 @@ void spReplaceString ( char** field, const char* text ) {
 //----------------------------------------------------------------//
 char* spReadFile ( const char* path, int* length ) {
 
-	FILE* file = path ? fopen ( path, "rb" ) : nullptr;
+	// The open never waits on a FIFO, and refuses a folder.
+	struct stat info;
+	FILE* file = path ? TQVfsFile::OpenPlainStream ( path, "rb", nullptr, &info ) : nullptr;
 	if ( !file ) return nullptr;
 
 	char* buffer = nullptr;
-	struct stat info;
-	// fopen opens a folder too; only its reads fail.
-	if (( fstat ( fileno ( file ), &info ) == 0 ) && S_ISREG ( info.st_mode ) && ( fseek ( file, 0, SEEK_END ) == 0 )) {
+	if ( S_ISREG ( info.st_mode ) && ( fseek ( file, 0, SEEK_END ) == 0 )) {
 		long size = ftell ( file );
 		if (( size >= 0 ) && ( size < INT_MAX ) && ( fseek ( file, 0, SEEK_SET ) == 0 )) {
 			buffer = static_cast < char* >( spAllocate (( size_t )size + 1 ));

@@ -159,11 +159,9 @@ VEXO_LUA_FACTORY ( VEXODataBuffer, VEXOLockableBuffer ) {
 	static int _save ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXODataBuffer, "US" )
 		const char* fileName = state.GetValue < const char* >( 2, "" );
-		STLString failure;
-		bool saved = self->Save ( fileName, &failure );
-		if ( !saved ) {
-			VEXOLog ( L, VEXO_FileWriteError_SS, fileName, failure.c_str ());
-		}
+		TQFileWriteReport report;
+		bool saved = self->Save ( fileName, &report );
+		VEXOLogFileWrite ( L, fileName, report );
 		state.Push ( saved );
 		return 1;
 	}
@@ -448,7 +446,11 @@ bool VEXODataBuffer::Load ( const void* bytes, uint32_t size ) {
 bool VEXODataBuffer::LoadFile ( const char* fileName, STLString* failure ) {
 
 	TQFileStream file;
-	if ( !fileName || !file.Open ( fileName, TQFileStream::READ )) return false;
+	if ( !fileName || !fileName [ 0 ]) return false;
+	if ( !file.OpenWhole ( fileName )) {
+		if ( failure ) *failure = file.GetOpenFailure ();
+		return false;
+	}
 
 	// Read by what arrives: the length an archive's entry claims may be
 	// anything. The length is the file's when it was opened, and only a read
@@ -491,16 +493,16 @@ void VEXODataBuffer::RemoveStreamHold () {
 // The lock is held while the bytes are written, so a buffer saved in the
 // background is never changed half-way; the flush to the disk and the
 // rename need it no more.
-bool VEXODataBuffer::Save ( const char* fileName, STLString* failure ) {
+bool VEXODataBuffer::Save ( const char* fileName, TQFileWriteReport* report ) {
 
 	TQAtomicFileWriter file;
 	if ( file.Open ( fileName )) {
 		VEXOMutex::Scope lock ( this->mMutex );
 		file.WriteBytes ( this->mBytes.Data (), this->mBytes.Size ());
 	}
-	if ( file.Commit ()) return true;
-	if ( failure ) *failure = file.GetFailure ();
-	return false;
+	bool saved = file.Commit ();
+	if ( report ) *report = file.GetReport ();
+	return saved;
 }
 
 //----------------------------------------------------------------//

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 class TQStreamReader;
+struct TQFileWriteReport;
 class TQStreamWriter;
 
 // Log messages of the data buffer, registered by VXHUtilContextInit.
@@ -77,9 +78,9 @@ public:
 	void			Lock				( const void** bytes, uint32_t* size ) override;
 	void			RemoveStreamHold	();
 	// Creates the missing folders and replaces the file whole through a
-	// TQAtomicFileWriter; false, the old file left as it was and failure
+	// TQAtomicFileWriter; false, the old file left as it was and the report
 	// given what went wrong, when the file cannot be written in full.
-	bool			Save				( const char* fileName, STLString* failure = nullptr );
+	bool			Save				( const char* fileName, TQFileWriteReport* report = nullptr );
 	void			Unlock				() override;
 
 private:

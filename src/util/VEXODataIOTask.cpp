@@ -15,10 +15,10 @@ void VEXODataIOTask::Execute () {
 
 	switch ( this->mAction ) {
 		case SAVE:
-			this->mSucceeded = this->mDataBuffer->Save ( this->mFileName.c_str (), &this->mFailure );
+			this->mSucceeded = this->mDataBuffer->Save ( this->mFileName.c_str (), &this->mReport );
 			break;
 		case LOAD:
-			this->mSucceeded = this->mDataBuffer->LoadFile ( this->mFileName.c_str (), &this->mFailure );
+			this->mSucceeded = this->mDataBuffer->LoadFile ( this->mFileName.c_str (), &this->mReport.mFailure );
 			if ( this->mSucceeded && this->mInflate && this->mInflateOnWorker ) {
 				this->mDataBuffer->Inflate ( this->mWindowBits );
 			}
@@ -43,8 +43,11 @@ void VEXODataIOTask::Init ( const char* fileName, VEXODataBuffer* buffer, uint32
 // failed on the worker is logged here, on the main thread.
 void VEXODataIOTask::Publish () {
 
-	if ( !this->mFailure.empty ()) {
-		VEXOLog ( nullptr, this->mAction == SAVE ? VEXO_FileWriteError_SS : VEXO_FileReadError_SS, this->mFileName.c_str (), this->mFailure.c_str ());
+	if ( this->mAction == SAVE ) {
+		VEXOLogFileWrite ( nullptr, this->mFileName.c_str (), this->mReport );
+	}
+	else if ( !this->mReport.mFailure.empty ()) {
+		VEXOLog ( nullptr, VEXO_FileReadError_SS, this->mFileName.c_str (), this->mReport.mFailure.c_str ());
 	}
 
 	if ( this->mAction == LOAD && this->mSucceeded && this->mInflate && !this->mInflateOnWorker ) {

@@ -6,6 +6,7 @@
 
 #include "core/VEXOLuaBinding.h"
 #include "foundation/STLString.h"
+#include "foundation/TQAtomicFileWriter.h"
 #include "util/VEXOTask.h"
 
 #include <cstdint>
@@ -44,6 +45,7 @@ private:
 	// Written by Execute on the worker, read by Publish once the subscriber
 	// has the task.
 	bool			mSucceeded = false;
-	// What went wrong in a failed save or read, logged by Publish.
-	STLString		mFailure;
+	// What went wrong in a failed save or read, or that a save went in
+	// place, logged by Publish.
+	TQFileWriteReport	mReport;
 };

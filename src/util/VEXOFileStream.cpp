@@ -26,7 +26,7 @@ VEXO_LUA_FACTORY ( VEXOFileStream, VEXOStream ) {
 	static int _open ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOFileStream, "US" )
 		const char* fileName = state.GetValue < const char* >( 2, "" );
-		state.Push ( self->Open ( fileName, state.GetValue < uint32_t >( 3, READ )));
+		state.Push ( self->Open ( fileName, state.GetValue < uint32_t >( 3, READ ), L ));
 		return 1;
 	}
 
@@ -66,11 +66,14 @@ bool VEXOFileStream::Close ( lua_State* L ) {
 }
 
 //----------------------------------------------------------------//
-bool VEXOFileStream::Open ( const char* fileName, uint32_t mode ) {
+bool VEXOFileStream::Open ( const char* fileName, uint32_t mode, lua_State* L ) {
 
 	this->Close ();
 	this->mFileName = fileName ? fileName : "";
 	bool opened = this->mFileStream.Open ( fileName, mode );
+	if ( !opened && !this->mFileStream.GetOpenFailure ().empty ()) {
+		VEXOLog ( L, VEXO_FileOpenError_SS, this->mFileName.c_str (), this->mFileStream.GetOpenFailure ().c_str ());
+	}
 	this->SetStream ( &this->mFileStream );
 	return opened;
 }

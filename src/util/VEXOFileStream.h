@@ -27,8 +27,9 @@ public:
 	// file, which is then logged, with the script's trace when L is given.
 	bool			Close				( lua_State* L = nullptr );
 	// The stream stays attached to the file stream even when the file could
-	// not be opened: it then reads and writes nothing.
-	bool			Open				( const char* fileName, uint32_t mode );
+	// not be opened: it then reads and writes nothing. Why an existing file
+	// was refused (a FIFO, a folder) is logged, with the trace when L is given.
+	bool			Open				( const char* fileName, uint32_t mode, lua_State* L = nullptr );
 
 private:
 	TQFileStream	mFileStream;

@@ -4,6 +4,7 @@
 #include "util/VEXOFileSystem.h"
 
 #include "core/VEXOLuaBinding.h"
+#include "foundation/TQAtomicFileWriter.h"
 #include "foundation/TQDirectoryItr.h"
 #include "foundation/TQFileSys.h"
 
@@ -30,13 +31,16 @@ VEXO_LUA_SINGLETON ( VEXOFileSystem, VEXOLuaObject ) {
 		const char* source = state.IsType ( 1, LUA_TSTRING ) ? state.GetValue < const char* >( 1, "" ) : nullptr;
 		const char* destination = state.IsType ( 2, LUA_TSTRING ) ? state.GetValue < const char* >( 2, "" ) : nullptr;
 		const char* refusal = nullptr;
-		STLString failure;
-		bool copied = TQFileSys::Copy ( source, destination, &refusal, &failure );
+		TQFileWriteReport report;
+		bool copied = TQFileSys::Copy ( source, destination, &refusal, &report );
 		if ( refusal ) {
 			VEXOLog ( L, VEXOFileSystem_CopyRefused_SSS, source ? source : "", destination ? destination : "", refusal );
 		}
 		else if ( !copied ) {
-			VEXOLog ( L, VEXOFileSystem_CopyFailed_SSS, source, destination, failure.empty () ? "it could not be copied" : failure.c_str ());
+			VEXOLog ( L, VEXOFileSystem_CopyFailed_SSS, source, destination, report.mFailure.empty () ? "it could not be copied" : report.mFailure.c_str ());
+		}
+		else if ( report.mInPlace ) {
+			VEXOLog ( L, VEXO_FileWrittenInPlace_S, destination );
 		}
 		state.Push ( copied );
 		return 1;

@@ -41,7 +41,7 @@ VEXO_LUA_FACTORY ( VEXOParser, VEXOLuaObject ) {
 		if ( !VEXOLogMgr::CheckFileExists ( fileName, L )) return 0;
 
 		TQFileStream file;
-		if ( file.OpenRead ( fileName )) {
+		if ( file.OpenWhole ( fileName )) {
 			self->Parse ( file );
 		}
 		return 0;

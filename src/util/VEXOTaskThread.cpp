@@ -1,9 +1,22 @@
 // VEXOTaskThread: the worker loop and its teardown.
 #include "util/VEXOTaskThread.h"
 
+#include "core/VEXOLogMgr.h"
 #include "core/VEXOLuaBinding.h"
 
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
+
+namespace {
+
+// Below zero while joins wait as long as a worker takes.
+std::atomic < double > sJoinDeadline { -1.0 };
+
+} // namespace
 
 VEXO_LUA_FACTORY ( VEXOTaskThread, VEXOTaskQueue ) {
 };
@@ -27,7 +40,26 @@ void VEXOTaskThread::StopProcessing () {
 	}
 	this->mWake.notify_all ();
 	this->mWorker.Stop ();
-	this->mWorker.Join ();
+	double deadline = sJoinDeadline;
+	if ( deadline < 0.0 ) {
+		this->mWorker.Join ();
+	}
+	else if ( !this->mWorker.JoinWithin ( deadline )) {
+		VEXOLog ( nullptr, VEXOTaskThread_StuckAtEnd_F, deadline );
+		// Only the log's own streams: the stuck worker may hold the lock of
+		// the stream it writes, which flushing every stream would wait for.
+		VEXOLogMgr* logMgr = GetGlobal < VEXOLogMgr >();
+		if ( logMgr && logMgr->GetFile ()) fflush ( logMgr->GetFile ());
+		fflush ( stdout );
+		fflush ( stderr );
+		_exit ( EXIT_FAILURE );
+	}
+}
+
+//----------------------------------------------------------------//
+void VEXOTaskThread::BoundJoins ( double seconds ) {
+
+	sJoinDeadline = seconds;
 }
 
 //----------------------------------------------------------------//

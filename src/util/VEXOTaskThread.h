@@ -9,9 +9,17 @@
 
 #include <condition_variable>
 
+// Log messages of the task thread, registered by VXHUtilContextInit.
+enum {
+	// The seconds a worker was waited for as the engine ended.
+	VEXOTaskThread_StuckAtEnd_F		= 113,
+};
+
 class VEXOTaskThread : public VEXOTaskQueue {
 	VEXO_LUA_CLASS
 public:
+	// How long the engine's end waits for a worker before it gives up on it.
+	static constexpr double END_DEADLINE = 10.0;
 
 	//----------------------------------------------------------------//
 					VEXOTaskThread		();
@@ -20,6 +28,11 @@ public:
 	bool			HasWorker			() const override { return true; }
 	void			PushTask			( VEXOTask& task ) override;
 	void			StopProcessing		() override;
+	// From now on a worker is waited for that long at most: the engine is
+	// ending. One still busy then (stuck in the C library on a file that
+	// never answers) ends the process at once, as nothing it might still
+	// touch can be freed under it.
+	static void		BoundJoins			( double seconds );
 
 private:
 	static void		ThreadMain			( void* data, VEXOThread& thread );

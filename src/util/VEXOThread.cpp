@@ -1,6 +1,9 @@
 // VEXOThread: starting, stopping and joining a platform thread.
 #include "util/VEXOThread.h"
 
+#include <cmath>
+#include <ctime>
+
 //----------------------------------------------------------------//
 uint32_t VEXOThread::GetState () {
 
@@ -15,6 +18,25 @@ void VEXOThread::Join () {
 		pthread_join ( *this->mHandle, nullptr );
 		this->mHandle.reset ();
 	}
+}
+
+//----------------------------------------------------------------//
+bool VEXOThread::JoinWithin ( double seconds ) {
+
+	if ( !this->mHandle ) return true;
+	struct timespec deadline;
+	clock_gettime ( CLOCK_REALTIME, &deadline );
+	double whole = floor ( seconds );
+	deadline.tv_sec += ( time_t )whole;
+	deadline.tv_nsec += ( long )(( seconds - whole ) * 1e9 );
+	if ( deadline.tv_nsec >= 1000000000L ) {
+		deadline.tv_sec += 1;
+		deadline.tv_nsec -= 1000000000L;
+	}
+	bool joined = pthread_timedjoin_np ( *this->mHandle, nullptr, &deadline ) == 0;
+	if ( !joined ) pthread_detach ( *this->mHandle );
+	this->mHandle.reset ();
+	return joined;
 }
 
 //----------------------------------------------------------------//

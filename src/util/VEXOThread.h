@@ -31,6 +31,9 @@ public:
 	uint32_t		GetState			();
 	bool			IsRunning			() { return this->GetState () == RUNNING; }
 	void			Join				();
+	// Join, waiting no longer than that; false, with the thread let go to
+	// end by itself, when it still runs then.
+	bool			JoinWithin			( double seconds );
 	// Does nothing while running. False, with the state back to NEW, when the
 	// platform cannot create the thread; a later Start tries again.
 	// stackSize 0 is the platform default.

@@ -593,7 +593,7 @@ bool VEXOXmlParser::ReadFile ( lua_State* L, const char* fileName, STLString& te
 	if ( !VEXOLogMgr::CheckFileExists ( fileName, L )) return false;
 
 	TQFileStream file;
-	if ( !file.OpenRead ( fileName )) {
+	if ( !file.OpenWhole ( fileName )) {
 		VEXOLog ( L, VEXO_FileOpenError_S, fileName );
 		return false;
 	}

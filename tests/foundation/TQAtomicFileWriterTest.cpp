@@ -7,7 +7,11 @@
 #include "foundation/TQFileSys.h"
 #include "foundation/VfsTestFixture.h"
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -104,9 +108,9 @@ TEST ( TQAtomicFileWriterLimits, AFailedCopyLeavesTheOldFileWhole ) {
 	std::vector < uint8_t > noise = ZipTestWriter::Noise ( FailingTargets::NEW_SIZE, 5 );
 	ASSERT_TRUE ( ScratchDir::WriteFile ( source / "new.bin", std::string ( noise.begin (), noise.end ())));
 	FailingTargets::Run ([ & ]( const std::string& path ) {
-		STLString failure;
-		bool copied = TQFileSys::Copy (( source / "new.bin" ).c_str (), path.c_str (), nullptr, &failure );
-		EXPECT_NE ( failure.find ( "the write failed" ), std::string::npos ) << failure;
+		TQFileWriteReport report;
+		bool copied = TQFileSys::Copy (( source / "new.bin" ).c_str (), path.c_str (), nullptr, &report );
+		EXPECT_NE ( report.mFailure.find ( "the write failed" ), std::string::npos ) << report.mFailure;
 		return copied;
 	});
 }
@@ -160,4 +164,122 @@ TEST_F ( TQAtomicFileWriterTest, RenameAndRemoveInsideAMountedFolderTouchOnlyThe
 	EXPECT_EQ ( ScratchDir::ReadFile ( game + "/save2.txt" ), "the game's save" );
 	EXPECT_EQ ( FailingTargets::Names ( game ), ( std::set < std::string > { "save2.txt" }));
 	EXPECT_EQ ( FailingTargets::Names ( this->mDir.Path ()), ( std::set < std::string > { "a", "data.zip", "empty", "game", "old.txt", "save.txt" }));
+}
+
+// What stands at the path decides at once: nothing waits for a FIFO's other
+// end, and a save the player made read-only stays (root included, whose
+// rights would let it write: the mode bits decide).
+TEST_F ( TQAtomicFileWriterTest, RefusesAtOnceWhatNoSaveMayReplace ) {
+	ASSERT_EQ ( mkfifo (( this->mDir / "pipe" ).c_str (), 0666 ), 0 );
+	ASSERT_EQ ( mkfifo (( this->mDir / "read pipe" ).c_str (), 0666 ), 0 );
+	// A reader on the second FIFO: a write open would not fail there, only wait.
+	int reader = open (( this->mDir / "read pipe" ).c_str (), O_RDONLY | O_NONBLOCK );
+	ASSERT_GE ( reader, 0 );
+	int server = socket ( AF_UNIX, SOCK_STREAM, 0 );
+	struct sockaddr_un address = {};
+	address.sun_family = AF_UNIX;
+	std::string socketPath = this->mDir / "socket";
+	snprintf ( address.sun_path, sizeof ( address.sun_path ), "%s", socketPath.c_str ());
+	ASSERT_EQ ( bind ( server, ( struct sockaddr* )&address, sizeof ( address )), 0 );
+	ASSERT_TRUE ( ScratchDir::WriteFile ( this->mDir / "kept.sav", "kept" ));
+	chmod (( this->mDir / "kept.sav" ).c_str (), 0444 );
+
+	struct {
+		const char*	mPath;
+		const char*	mReason;
+	} cases [] = {
+		{ "pipe",		"a FIFO or a socket" },
+		{ "read pipe",	"a FIFO or a socket" },
+		{ "socket",		"a FIFO or a socket" },
+		{ "kept.sav",	"the file is read-only" },
+	};
+	for ( const auto& entry : cases ) {
+		std::string failure;
+		EXPECT_FALSE ( WriteWhole ( entry.mPath, "new", &failure )) << entry.mPath;
+		EXPECT_NE ( failure.find ( entry.mReason ), std::string::npos ) << entry.mPath << ": " << failure;
+	}
+	EXPECT_EQ ( ScratchDir::ReadFile ( this->mDir / "kept.sav" ), "kept" );
+	struct stat kept;
+	ASSERT_EQ ( lstat (( this->mDir / "pipe" ).c_str (), &kept ), 0 );
+	EXPECT_TRUE ( S_ISFIFO ( kept.st_mode ));
+	// A copy onto the read-only save is refused the same way.
+	ASSERT_TRUE ( ScratchDir::WriteFile ( this->mDir / "other", "other" ));
+	TQFileWriteReport report;
+	EXPECT_FALSE ( TQFileSys::Copy ( "other", "kept.sav", nullptr, &report ));
+	EXPECT_EQ ( report.mFailure, "the file is read-only" );
+	close ( reader );
+	close ( server );
+}
+
+// A link whose file is not there yet names where the save goes; the link stays.
+TEST_F ( TQAtomicFileWriterTest, ADanglingLinkIsWrittenThroughAndKept ) {
+	this->MakeDir ( "synced" );
+	ASSERT_EQ ( symlink ( "synced/slot.sav", ( this->mDir / "slot.sav" ).c_str ()), 0 );
+	ASSERT_EQ ( symlink (( this->mDir / "slot.sav" ).c_str (), ( this->mDir / "chain.sav" ).c_str ()), 0 );
+	for ( const char* path : { "slot.sav", "chain.sav" }) {
+		EXPECT_TRUE ( WriteWhole ( path, path )) << path;
+		EXPECT_EQ ( ScratchDir::ReadFile ( this->mDir / "synced/slot.sav" ), path );
+		struct stat link;
+		ASSERT_EQ ( lstat (( this->mDir / path ).c_str (), &link ), 0 );
+		EXPECT_TRUE ( S_ISLNK ( link.st_mode )) << path;
+		ASSERT_EQ ( unlink (( this->mDir / "synced/slot.sav" ).c_str ()), 0 );
+	}
+}
+
+// A writer killed before its commit leaves no file where the file system
+// has unnamed ones, and a named sibling elsewhere, which the next save of
+// the target sweeps; a sibling a live writer still holds is never swept.
+TEST_F ( TQAtomicFileWriterTest, SiblingsOfKilledWritersAreSweptAndLiveOnesKept ) {
+	TQAtomicFileWriter::SetUnnamedTemporaries ( false );
+	ASSERT_TRUE ( ScratchDir::WriteFile ( this->mDir / ".save.bin.0123456789ab.tmp", "a killed writer's" ));
+	ASSERT_TRUE ( ScratchDir::WriteFile ( this->mDir / ".other.bin.0123456789ab.tmp", "another file's" ));
+	TQAtomicFileWriter live;
+	ASSERT_TRUE ( live.Open ( "save.bin" ));
+	live.WriteBytes ( "live", 4 );
+	EXPECT_EQ ( FailingTargets::Names ( this->mDir.Path ()).size (), 2u ) << "the killed writer's sibling is swept at the open";
+
+	EXPECT_TRUE ( WriteWhole ( "save.bin", "second" ));
+	EXPECT_TRUE ( live.Commit ()) << live.GetFailure ();
+	EXPECT_EQ ( ScratchDir::ReadFile ( this->mDir / "save.bin" ), "live" );
+	EXPECT_EQ ( FailingTargets::Names ( this->mDir.Path ()), ( std::set < std::string > { ".other.bin.0123456789ab.tmp", "save.bin" }));
+	TQAtomicFileWriter::SetUnnamedTemporaries ( true );
+
+	// Unnamed, a writer's bytes are in no file of the folder until its commit.
+	TQAtomicFileWriter unnamed;
+	ASSERT_TRUE ( unnamed.Open ( "save.bin" ));
+	unnamed.WriteBytes ( "unnamed", 7 );
+	EXPECT_EQ ( FailingTargets::Names ( this->mDir.Path ()).size (), 2u );
+	EXPECT_TRUE ( unnamed.Commit ()) << unnamed.GetFailure ();
+	EXPECT_EQ ( ScratchDir::ReadFile ( this->mDir / "save.bin" ), "unnamed" );
+}
+
+// Root passes every permission check, so the folder that takes no new file
+// is shown to a child that runs as nobody. A file it may write there is
+// written in place and says so; one it may not is refused.
+TEST_F ( TQAtomicFileWriterTest, AFolderThatTakesNoNewFileGetsTheWriteInPlace ) {
+	if ( geteuid () != 0 ) GTEST_SKIP () << "the test hands its files to another user, which needs root";
+	std::string folder = this->MakeDir ( "locked" );
+	ASSERT_TRUE ( ScratchDir::WriteFile ( folder + "/mine.sav", "old" ));
+	ASSERT_TRUE ( ScratchDir::WriteFile ( folder + "/theirs.sav", "theirs" ));
+	ASSERT_EQ ( chown (( folder + "/mine.sav" ).c_str (), 65534, 65534 ), 0 );
+	chmod ( folder.c_str (), 0755 );
+	chmod ( this->mDir.Path ().c_str (), 0755 );
+
+	pid_t child = fork ();
+	ASSERT_GE ( child, 0 );
+	if ( child == 0 ) {
+		if (( setgid ( 65534 ) != 0 ) || ( setuid ( 65534 ) != 0 )) _exit ( 10 );
+		TQAtomicFileWriter mine;
+		bool written = mine.Open (( folder + "/mine.sav" ).c_str ()) && ( mine.WriteBytes ( "new", 3 ) == 3 ) && mine.Commit ();
+		if ( !written || !mine.GetReport ().mInPlace ) _exit ( 11 );
+		std::string failure;
+		if ( WriteWhole ( folder + "/theirs.sav", "x", &failure ) || ( failure != "the file is read-only for this game" )) _exit ( 12 );
+		if ( WriteWhole ( folder + "/new.sav", "x", &failure ) || ( failure.find ( "the temporary file could not be made: Permission denied" ) != 0 )) _exit ( 13 );
+		_exit ( 0 );
+	}
+	int status = 0;
+	waitpid ( child, &status, 0 );
+	EXPECT_TRUE ( WIFEXITED ( status ) && ( WEXITSTATUS ( status ) == 0 )) << "the child's step " << WEXITSTATUS ( status ) << " failed";
+	EXPECT_EQ ( ScratchDir::ReadFile ( folder + "/mine.sav" ), "new" );
+	EXPECT_EQ ( ScratchDir::ReadFile ( folder + "/theirs.sav" ), "theirs" );
 }

@@ -183,6 +183,9 @@ TEST_F ( TQVfsFileSystemTest, RemountsReplaceAndUnmount ) {
 	ASSERT_TRUE ( ScratchDir::WriteFile ( this->mDir / "bad.zip", "not an archive" ));
 	EXPECT_EQ ( Vfs ().MountVirtual ( "other", ( this->mDir / "bad.zip" ).c_str ()), -1 );
 	EXPECT_FALSE ( Vfs ().IsVirtualPath (( this->DirPath () + "other/" ).c_str ()));
+	// A FIFO is refused at once, not waited on for a writer.
+	ASSERT_EQ ( mkfifo (( this->mDir / "pipe.zip" ).c_str (), 0666 ), 0 );
+	EXPECT_EQ ( Vfs ().MountVirtual ( "other", ( this->mDir / "pipe.zip" ).c_str ()), -1 );
 	EXPECT_EQ ( Vfs ().MountVirtual ( nullptr, "1.zip" ), -1 );
 
 	EXPECT_EQ ( Vfs ().MountVirtual ( "assets", nullptr ), 0 );

@@ -81,6 +81,14 @@ check.run ( "gfx_device", {
 			check.equal ( height, 4 )
 			check.equal ( bytes, readFile ( "fixtures/red_8x4.png" ), script .. ": the frame as drawn" )
 		end
+		-- Written as a save is: a FIFO there is refused at once, not waited on.
+		local fifo = os.tmpname ()
+		os.remove ( fifo )
+		os.execute ( "mkfifo '" .. fifo .. "'" )
+		local status, _, err = check.runHost ( "--headless --frames 2 --size 8x4 --screenshot " .. fifo .. " fixtures/clear_red.lua" )
+		os.remove ( fifo )
+		check.equal ( status, 1, "exit status" )
+		check.contains ( err, "vexo: cannot write the screenshot '" .. fifo .. "': the file could not be opened: it is a FIFO or a socket" )
 	end },
 
 	{ "a surface that cannot be made fails the launch", function ()

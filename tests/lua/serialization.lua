@@ -124,7 +124,9 @@ check.run ( "serialization", {
 			check.equal ( serializer:exportToFile ( missing ), false, "exportToFile" )
 			check.equal ( VEXOSerializer.serializeToFile ( missing, {} ), false, "serializeToFile" )
 		end )
-		check.contains ( log, "Couldn't open file: '" .. missing .. "'" )
+		-- Both give the writer's reason, as a buffer's save does.
+		check.contains ( log, "Couldn't write file '" .. missing .. "': the file could not be opened: Not a directory" )
+		check.equal ( select ( 2, log:gsub ( "Couldn't write file", "" )), 2, "one line each" )
 		check.equal ( serializer:exportToFile ( path ), true, "exportToFile into a folder that exists" )
 		check.equal ( VEXOSerializer.serializeToFile ( path, {} ), true, "serializeToFile into a folder that exists" )
 		os.remove ( path )

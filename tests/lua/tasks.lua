@@ -70,6 +70,35 @@ frames.run ( check, "tasks", {
 		VEXOFileSystem.deleteDirectory ( folder, true )
 	end },
 
+	-- Nothing here waits for the FIFO's other end; had anything waited, the
+	-- script, and the game's end after it, would never come.
+	{ "a FIFO at a load's or a save's path is refused at once, in the foreground and the background", function ()
+		local folder = scratchFolder ()
+		VEXOFileSystem.affirmPath ( folder )
+		os.execute ( "mkfifo '" .. folder .. "pipe'" )
+		local buffer = VEXODataBuffer.new ()
+		buffer:setString ( "old" )
+		local stream = VEXOFileStream.new ()
+		local log = check.captureLog ( function ()
+			check.equal ( buffer:load ( folder .. "pipe" ), false, "load" )
+			check.equal ( buffer:save ( folder .. "pipe" ), false, "save" )
+			check.equal ( stream:open ( folder .. "pipe" ), false, "a file stream" )
+		end )
+		check.contains ( log, "Couldn't read file '" .. folder .. "pipe': it is a FIFO or a socket" )
+		check.contains ( log, "Couldn't write file '" .. folder .. "pipe': the file could not be opened: it is a FIFO or a socket" )
+		check.contains ( log, "Couldn't open file '" .. folder .. "pipe': it is a FIFO or a socket" )
+
+		local results = {}
+		local thread = VEXOTaskThread.new ()
+		buffer:loadAsync ( folder .. "pipe", thread, function ( _, ok ) results.load = ok end )
+		buffer:saveAsync ( folder .. "pipe", thread, function ( _, ok ) results.save = ok end )
+		frames.waitFor ( function () return results.load ~= nil and results.save ~= nil end, "both callbacks" )
+		check.equal ( results.load, false, "loadAsync" )
+		check.equal ( results.save, false, "saveAsync" )
+		check.equal ( buffer:getString (), "old" )
+		VEXOFileSystem.deleteDirectory ( folder, true )
+	end },
+
 	{ "compressed files inflate on the worker or before the callback", function ()
 		local folder = scratchFolder ()
 		local text = string.rep ( "inflated ", 30 )

@@ -7,6 +7,7 @@
 #include "skeletal/spSkinMap.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -297,4 +298,7 @@ TEST ( spHooks, ReadFileGivesTheWholeFileOrNothing ) {
 
 	EXPECT_FALSE ( spReadFile ( folder.Path ().c_str (), &length ));
 	EXPECT_FALSE ( spReadFile (( folder / "missing" ).c_str (), &length ));
+	// A FIFO is refused at once, not waited on for a writer.
+	ASSERT_EQ ( mkfifo (( folder / "pipe" ).c_str (), 0666 ), 0 );
+	EXPECT_FALSE ( spReadFile (( folder / "pipe" ).c_str (), &length ));
 }

@@ -3,16 +3,20 @@
 
 #include "foundation/FailingTargets.h"
 #include "foundation/ScratchDir.h"
+#include "foundation/TQAtomicFileWriter.h"
 #include "foundation/TQFileSys.h"
 #include "foundation/TQHexReader.h"
 #include "foundation/TQHexWriter.h"
 #include "foundation/VfsTestFixture.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -115,48 +119,127 @@ TEST ( VEXODataBuffer, AFailedSaveLeavesTheOldFileWhole ) {
 	VEXODataBuffer buffer;
 	buffer.Load ( noise.data (), ( uint32_t )noise.size ());
 	FailingTargets::Run ([ & ]( const std::string& path ) {
-		STLString failure;
-		bool saved = buffer.Save ( path.c_str (), &failure );
-		EXPECT_NE ( failure.find ( "the write failed" ), std::string::npos ) << failure;
+		TQFileWriteReport report;
+		bool saved = buffer.Save ( path.c_str (), &report );
+		EXPECT_NE ( report.mFailure.find ( "the write failed" ), std::string::npos ) << report.mFailure;
 		return saved;
 	});
 }
 
-// A save killed at any moment leaves the old file or the new one. The child
-// saves until the parent sees the new bytes on their way (the sibling has
-// grown), then dies where it stands.
-TEST ( VEXODataBuffer, ASaveKilledHalfWayLeavesTheOldOrTheNewFile ) {
+namespace {
+
+// The size of the largest regular file the process holds open in the folder,
+// named or not: a save's temporary, found through the process's descriptors.
+off_t OpenFileSize ( pid_t process, const std::string& folder ) {
+	std::string descriptors = "/proc/" + std::to_string ( process ) + "/fd";
+	off_t largest = 0;
+	for ( const std::string& name : FailingTargets::Names ( descriptors )) {
+		char target [ 4096 ];
+		ssize_t length = readlink (( descriptors + "/" + name ).c_str (), target, sizeof ( target ) - 1 );
+		struct stat file;
+		if (( length > 0 ) && ( std::string ( target, ( size_t )length ).compare ( 0, folder.size (), folder ) == 0 )
+			&& ( stat (( descriptors + "/" + name ).c_str (), &file ) == 0 ) && S_ISREG ( file.st_mode )) {
+			largest = std::max ( largest, file.st_size );
+		}
+	}
+	return largest;
+}
+
+} // namespace
+
+// A save killed at any moment leaves the old file or the new one, and
+// nothing beside it that stays: no file at all where the temporary is
+// unnamed, and at most the last killed sibling where it is named, which the
+// next save that completes sweeps. The child saves until the parent sees
+// the new bytes on their way, then dies where it stands.
+TEST ( VEXODataBuffer, ASaveKilledHalfWayLeavesTheOldOrTheNewFileAndNothingElse ) {
+
+	std::vector < uint8_t > oldBytes = ZipTestWriter::Noise ( 1u << 20, 1 );
+	std::vector < uint8_t > newBytes = ZipTestWriter::Noise ( 16u << 20, 2 );
+	std::string oldText ( oldBytes.begin (), oldBytes.end ());
+	std::string newText ( newBytes.begin (), newBytes.end ());
+	const int KILLS = 20;
+
+	for ( bool unnamed : { true, false }) {
+		ScratchDir dir;
+		std::string path = dir / "save.bin";
+		ASSERT_TRUE ( ScratchDir::WriteFile ( path, oldText ));
+		TQAtomicFileWriter::SetUnnamedTemporaries ( unnamed );
+		int begun = 0;
+		for ( int round = 0; round < KILLS; ++round ) {
+			pid_t child = fork ();
+			ASSERT_GE ( child, 0 );
+			if ( child == 0 ) {
+				VEXODataBuffer buffer;
+				buffer.Load ( newBytes.data (), ( uint32_t )newBytes.size ());
+				for ( ;; ) buffer.Save ( path.c_str ());
+			}
+			bool underWay = false;
+			auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds ( 30 );
+			while ( !underWay && ( std::chrono::steady_clock::now () < deadline )) {
+				underWay = OpenFileSize ( child, dir.Path ()) > ( off_t )( 1u << 20 );
+				if ( !underWay ) std::this_thread::yield ();
+			}
+			kill ( child, SIGKILL );
+			waitpid ( child, nullptr, 0 );
+			begun += underWay ? 1 : 0;
+
+			std::string saved = ScratchDir::ReadFile ( path );
+			EXPECT_TRUE (( saved == oldText ) || ( saved == newText )) << "a fragment of " << saved.size () << " bytes";
+		}
+		EXPECT_EQ ( begun, KILLS ) << "some saves never began";
+		size_t left = FailingTargets::Names ( dir.Path ()).size () - 1;
+		EXPECT_LE ( left, unnamed ? 0u : 1u ) << ( unnamed ? "unnamed" : "named" ) << ": left after the kills";
+
+		VEXODataBuffer buffer;
+		buffer.Load ( "last", 4 );
+		EXPECT_TRUE ( buffer.Save ( path.c_str ()));
+		EXPECT_EQ ( FailingTargets::Names ( dir.Path ()), std::set < std::string > { "save.bin" }) << ( unnamed ? "unnamed" : "named" );
+	}
+	TQAtomicFileWriter::SetUnnamedTemporaries ( true );
+}
+
+// What is no whole regular file a buffer can hold fails with the reason,
+// at once and with the old contents kept: a FIFO with or without a writer,
+// a device that never ends, a sparse file of 4 GiB and 10 bytes.
+TEST ( VEXODataBuffer, ALoadOfAnythingButAWholeRegularFileFailsWithTheReason ) {
 
 	ScratchDir dir;
-	std::string path = dir / "save.bin";
-	std::vector < uint8_t > oldBytes = ZipTestWriter::Noise ( 1u << 20, 1 );
-	std::vector < uint8_t > newBytes = ZipTestWriter::Noise ( 64u << 20, 2 );
-	ASSERT_TRUE ( ScratchDir::WriteFile ( path, std::string ( oldBytes.begin (), oldBytes.end ())));
+	std::string fifo = dir / "pipe";
+	ASSERT_EQ ( mkfifo ( fifo.c_str (), 0666 ), 0 );
+	std::string huge = dir / "huge.bin";
+	ASSERT_TRUE ( ScratchDir::WriteFile ( huge, "" ));
+	ASSERT_EQ ( truncate ( huge.c_str (), ( off_t )( 4ull << 30 ) + 10 ), 0 );
+	TQFileStat hugeStat;
+	ASSERT_TRUE ( TQFileSys::GetFileStat ( huge.c_str (), hugeStat ));
+	EXPECT_EQ ( hugeStat.mSize, 4294967306ull );
 
-	for ( int round = 0; round < 3; ++round ) {
-		pid_t child = fork ();
-		ASSERT_GE ( child, 0 );
-		if ( child == 0 ) {
-			VEXODataBuffer buffer;
-			buffer.Load ( newBytes.data (), ( uint32_t )newBytes.size ());
-			for ( ;; ) buffer.Save ( path.c_str ());
+	struct {
+		const char*		mWhat;
+		std::string		mPath;
+		bool			mWriter;
+		const char*		mReason;
+	} cases [] = {
+		{ "a FIFO",					fifo,			false,	"a FIFO or a socket" },
+		{ "a FIFO with a writer",	fifo,			true,	"a FIFO or a socket" },
+		{ "/dev/zero",				"/dev/zero",	false,	"not a regular file" },
+		{ "4 GiB and 10 bytes",		huge,			false,	"it is 4294967306 bytes, more than a stream can hold" },
+	};
+	for ( const auto& entry : cases ) {
+		int reader = -1, writer = -1;
+		if ( entry.mWriter ) {
+			reader = open ( fifo.c_str (), O_RDONLY | O_NONBLOCK );
+			writer = open ( fifo.c_str (), O_WRONLY | O_NONBLOCK );
+			ASSERT_GE ( writer, 0 );
 		}
-		bool underWay = false;
-		auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds ( 60 );
-		while ( !underWay && ( std::chrono::steady_clock::now () < deadline )) {
-			for ( const std::string& name : FailingTargets::Names ( dir.Path ())) {
-				struct stat sibling;
-				underWay = underWay || (( name != "save.bin" ) && ( stat (( dir / name ).c_str (), &sibling ) == 0 ) && ( sibling.st_size > ( 1 << 20 )));
-			}
-			if ( !underWay ) std::this_thread::sleep_for ( std::chrono::milliseconds ( 1 ));
-		}
-		kill ( child, SIGKILL );
-		waitpid ( child, nullptr, 0 );
-		EXPECT_TRUE ( underWay ) << "the save never began";
-
-		std::string saved = ScratchDir::ReadFile ( path );
-		bool whole = ( saved == std::string ( oldBytes.begin (), oldBytes.end ())) || ( saved == std::string ( newBytes.begin (), newBytes.end ()));
-		EXPECT_TRUE ( whole ) << "a fragment of " << saved.size () << " bytes";
+		VEXODataBuffer buffer;
+		buffer.Load ( "old", 3 );
+		STLString failure;
+		EXPECT_FALSE ( buffer.LoadFile ( entry.mPath.c_str (), &failure )) << entry.mWhat;
+		EXPECT_NE ( failure.find ( entry.mReason ), std::string::npos ) << entry.mWhat << ": " << failure;
+		EXPECT_EQ ( Contents ( buffer ), "old" ) << entry.mWhat;
+		if ( writer >= 0 ) close ( writer );
+		if ( reader >= 0 ) close ( reader );
 	}
 }
 

@@ -12,6 +12,10 @@
 #include "util/VEXOThread.h"
 #include "util/VXHUtil.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -101,6 +105,9 @@ public:
 
 	void Execute () override {
 		this->Add ( "execute " );
+		if ( this->mHeldFile ) {
+			flockfile ( this->mHeldFile );
+		}
 		if ( this->mGate ) {
 			this->mGate->Pass ();
 		}
@@ -115,6 +122,9 @@ public:
 	const char* TypeName () const override { return "RecordingTask"; }
 
 	Gate*		mGate = nullptr;
+	// A C library stream locked while the gate holds the task, as a write
+	// that never comes back holds its stream.
+	FILE*		mHeldFile = nullptr;
 	double		mPublishCost = 0.0;
 
 private:
@@ -269,6 +279,43 @@ TEST_F ( VEXOTaskTest, EndingTheContextJoinsWorkersAndDropsTasksUnpublished ) {
 	for ( const char* destroyed : { "destroy 1", "destroy 2", "destroy 3" }) {
 		EXPECT_NE ( std::find ( events.begin (), events.end (), destroyed ), events.end ()) << destroyed;
 	}
+}
+
+//----------------------------------------------------------------//
+// A task that never comes back (a read of a file that never answers) holds
+// its worker as the engine ends: the end waits its deadline, says so and
+// ends the process. The child is the game.
+TEST_F ( VEXOTaskTest, TheEndWaitsForAStuckWorkerNoLongerThanItsDeadline ) {
+
+	fflush ( nullptr );
+	pid_t child = fork ();
+	ASSERT_GE ( child, 0 );
+	if ( child == 0 ) {
+		Gate never;
+		VEXOTaskThread* thread = new VEXOTaskThread ();
+		RecordingTask* stuck = new RecordingTask ( &this->mLog, 1 );
+		stuck->mGate = &never;
+		stuck->mHeldFile = tmpfile ();
+		if ( !stuck->Start ( *thread, *this->mSubscriber ) || !this->mLog.WaitFor ( "execute 1" )) _exit ( 20 );
+		VEXOTaskThread::BoundJoins ( 0.5 );
+		VXHContextDelete ( this->mContext );
+		_exit ( 21 );
+	}
+	int status = 0;
+	auto deadline = std::chrono::steady_clock::now () + std::chrono::seconds ( 10 );
+	bool ended = false;
+	while ( !ended && ( std::chrono::steady_clock::now () < deadline )) {
+		ended = waitpid ( child, &status, WNOHANG ) == child;
+		if ( !ended ) std::this_thread::sleep_for ( std::chrono::milliseconds ( 10 ));
+	}
+	if ( !ended ) {
+		kill ( child, SIGKILL );
+		waitpid ( child, &status, 0 );
+	}
+	EXPECT_TRUE ( ended ) << "the end waited for the worker for good";
+	EXPECT_TRUE ( WIFEXITED ( status ) && ( WEXITSTATUS ( status ) == EXIT_FAILURE )) << "status " << status;
+	std::string log = this->TakeLog ();
+	EXPECT_NE ( log.find ( "a task still ran 0.5 s after the game asked to end" ), std::string::npos ) << log;
 }
 
 //----------------------------------------------------------------//

@@ -240,7 +240,7 @@ void VEXOTexture::OnLoad () {
 		if ( !this->mImage.IsOK ()) {
 			TQFileStream file;
 			std::vector < uint8_t > bytes;
-			if ( file.OpenRead ( this->mPath.c_str ()) && ReadBytes ( file, file.GetLength (), bytes )) {
+			if ( file.OpenWhole ( this->mPath.c_str ()) && ReadBytes ( file, file.GetLength (), bytes )) {
 				this->TakePVRData ( bytes );
 			}
 		}

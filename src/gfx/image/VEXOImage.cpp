@@ -296,18 +296,11 @@ VEXO_LUA_FACTORY ( VEXOImage, VEXOLuaObject ) {
 			state.Push ( false );
 			return 1;
 		}
-		TQAtomicFileWriter file;
-		if ( !file.Open ( fileName )) {
-			VEXOLog ( L, VEXO_FileOpenError_S, fileName );
-			state.Push ( false );
-			return 1;
-		}
 		// A failed encoding has logged why; a failed write says what failed.
 		// Either way the file that was there stays.
-		bool written = self->WritePNG ( file, L ) && file.Commit ();
-		if ( !written && !file.GetFailure ().empty ()) {
-			VEXOLog ( L, VEXO_FileWriteError_SS, fileName, file.GetFailure ().c_str ());
-		}
+		TQAtomicFileWriter file;
+		bool written = file.Open ( fileName ) && self->WritePNG ( file, L ) && file.Commit ();
+		VEXOLogFileWrite ( L, fileName, file.GetReport ());
 		state.Push ( written );
 		return 1;
 	}
@@ -854,7 +847,7 @@ bool VEXOImage::Load ( const char* fileName, uint32_t transform, lua_State* L ) 
 
 	this->Clear ();
 	TQFileStream file;
-	if ( !fileName || !file.OpenRead ( fileName )) {
+	if ( !fileName || !file.OpenWhole ( fileName )) {
 		VEXOLog ( L, VEXO_FileOpenError_S, fileName ? fileName : "" );
 		return false;
 	}
@@ -1064,7 +1057,9 @@ bool VEXOImage::WritePNG ( TQStream& stream, lua_State* L ) {
 
 	char text [ MESSAGE_SIZE ] = "";
 	if ( VEXOPngCodec::Encode ( *this, stream, text )) return true;
-	if ( text [ 0 ]) {
+	// A stream that failed below the encoder has its own reason, which its
+	// owner reports: one failure, one line.
+	if ( text [ 0 ] && stream.Flush ()) {
 		VEXOLog ( L, VEXOImage_WriteError_S, text );
 	}
 	return false;

@@ -339,7 +339,7 @@ void VEXOFont::Load ( const char* filename ) {
 bool VEXOFont::LoadFromBMFont ( const char* filename, const std::vector < VEXOTexture* >& textures, lua_State* L ) {
 
 	TQFileStream file;
-	if ( !filename || !file.OpenRead ( filename )) return false;
+	if ( !filename || !file.OpenWhole ( filename )) return false;
 
 	STLString text = file.ReadRest ();
 	uint32_t size = ( uint32_t )text.size ();

@@ -187,7 +187,7 @@ void VEXOFreeTypeFontReader::OpenFontFile ( VEXOFont& font ) {
 
 	const char* filename = font.GetFilename ().c_str ();
 	TQFileStream file;
-	STLString data = file.OpenRead ( filename ) ? file.ReadRest () : STLString ();
+	STLString data = file.OpenWhole ( filename ) ? file.ReadRest () : STLString ();
 	this->OpenFace ( data.data (), data.size (), filename );
 }
 

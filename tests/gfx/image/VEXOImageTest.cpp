@@ -14,6 +14,7 @@
 #include "gfx/image/VXHGfxImage.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -598,8 +599,17 @@ TEST_F ( ImageTest, AFailedWritePNGLeavesTheOldFileAndAnswersFalse ) {
 		EXPECT_TRUE ( this->RunLua ( script.c_str ()));
 		std::string log = this->TakeLog ();
 		EXPECT_NE ( log.find ( "Couldn't write file '" + path + "': the write failed" ), std::string::npos ) << log;
+		// One failure, one line: the encoder that met the failed stream is silent.
+		EXPECT_EQ ( log.find ( "IMAGE:" ), std::string::npos ) << log;
 		return this->Eval ( "written" ) == "true";
 	});
+	// A writer that cannot start gives its reason too.
+	ScratchDir dir;
+	ASSERT_TRUE ( ScratchDir::WriteFile ( dir / "kept.png", "kept" ));
+	chmod (( dir / "kept.png" ).c_str (), 0444 );
+	EXPECT_TRUE ( this->RunLua (( "written = image:writePNG ( '" + dir / "kept.png" + "' )" ).c_str ()));
+	EXPECT_EQ ( this->Eval ( "written" ), "false" );
+	EXPECT_NE ( this->TakeLog ().find ( "Couldn't write file '" + dir / "kept.png" + "': the file is read-only" ), std::string::npos );
 }
 
 TEST_F ( ImageTest, WritingAnEmptyImageIsRefused ) {

@@ -6,7 +6,11 @@
 // sanitizer build too; BM_XmlAttributes reads 18 MB documents of elements
 // of 10 to 2,000 attributes each ("ns_per_byte" against BM_XmlParse's shows
 // what many attributes cost, "table" whether a table came back or the
-// document was refused). Times are in ms per conversion.
+// document was refused). BM_JsonDecodeKeys decodes two objects of 40,000
+// keys of 64 bytes each: in one the keys differ in bytes a hash that samples
+// long strings would read, in the other only in bytes it would skip; it
+// prints both times and their ratio, which stays near 1 while the engine's
+// Lua hashes every byte. Times are in ms per conversion.
 #include "core/VXHCore.h"
 #include "util/VXHUtil.h"
 
@@ -15,7 +19,6 @@
 #include <lauxlib.h>
 
 #include <chrono>
-
 #include <string>
 
 namespace {
@@ -151,5 +154,60 @@ void BM_XmlAttributes ( benchmark::State& state ) {
 	state.counters [ "ns_per_byte" ] = seconds * 1e9 / ( double )state.iterations () / ( double )text.size ();
 }
 BENCHMARK ( BM_XmlAttributes )->Arg ( 10 )->Arg ( 100 )->Arg ( 300 )->Arg ( 500 )->Arg ( 2000 )->Iterations ( 1 )->Unit ( benchmark::kMillisecond );
+
+//----------------------------------------------------------------//
+// An object of KEYS keys of 64 bytes, each key's number written in base 26
+// at every third byte from its second (the bytes a hash reading every third
+// byte from the end skips) or from its fourth (bytes it reads).
+const int KEYS = 40000;
+
+std::string KeysDocument ( bool skippedBytes ) {
+
+	std::string text = "{";
+	for ( int i = 0; i < KEYS; ++i ) {
+		std::string key ( 64, 'k' );
+		for ( int digit = 0, n = i; digit < 4; ++digit, n /= 26 ) {
+			key [ ( skippedBytes ? 1 : 3 ) + digit * 3 ] = ( char )( 'a' + n % 26 );
+		}
+		text += ( i ? ",\"" : "\"" ) + key + "\":1";
+	}
+	return text + "}";
+}
+
+//----------------------------------------------------------------//
+// Seconds to decode the text at idx, its keys collected afterwards.
+double DecodeSeconds ( benchmark::State& state, lua_State* L, int idx ) {
+
+	auto start = std::chrono::steady_clock::now ();
+	lua_pushvalue ( L, idx );
+	Call ( L, "VEXOJsonParser", "decode" );
+	double seconds = std::chrono::duration < double >( std::chrono::steady_clock::now () - start ).count ();
+	if ( !lua_istable ( L, -1 )) state.SkipWithError ( "decode failed" );
+	lua_pop ( L, 1 );
+	lua_gc ( L, LUA_GCCOLLECT, 0 );
+	return seconds;
+}
+
+//----------------------------------------------------------------//
+void BM_JsonDecodeKeys ( benchmark::State& state ) {
+
+	Context context;
+	lua_State* L = VXHContextGetLuaState ();
+	std::string spread = KeysDocument ( false );
+	std::string skipped = KeysDocument ( true );
+	lua_pushlstring ( L, spread.data (), spread.size ());
+	lua_pushlstring ( L, skipped.data (), skipped.size ());
+	double spreadSeconds = 0.0;
+	double skippedSeconds = 0.0;
+	for ( auto _ : state ) {
+		spreadSeconds += DecodeSeconds ( state, L, -2 );
+		skippedSeconds += DecodeSeconds ( state, L, -1 );
+	}
+	double runs = ( double )state.iterations ();
+	state.counters [ "spread_ms" ] = spreadSeconds * 1000.0 / runs;
+	state.counters [ "skipped_ms" ] = skippedSeconds * 1000.0 / runs;
+	state.counters [ "ratio" ] = skippedSeconds / spreadSeconds;
+}
+BENCHMARK ( BM_JsonDecodeKeys )->Unit ( benchmark::kMillisecond );
 
 } // namespace

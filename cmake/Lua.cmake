@@ -1,5 +1,7 @@
 # Lua 5.1.5 from Debian's source package, patched by scripts/setup.sh
-# (bigger C stack limit, no native-module loading), linked statically.
+# (bigger C stack limit, no native-module loading, a string hash of every
+# byte from a seed chosen per state, an interrupt every thread of a state
+# checks), linked statically.
 set(VEXO_LUA_DIR ${CMAKE_SOURCE_DIR}/.deps/lua5.1/src)
 if(NOT EXISTS ${VEXO_LUA_DIR}/lua.h)
 	message(FATAL_ERROR "Lua sources missing: run scripts/setup.sh first")

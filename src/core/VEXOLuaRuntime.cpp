@@ -238,7 +238,10 @@ struct VEXOLuaRuntime::Handlers {
 
 		lua_pushvalue ( L, lua_upvalueindex ( 1 ));
 		lua_pushvalue ( L, 1 );
-		if ( lua_pcall ( L, 1, 1, 0 ) != 0 ) {
+		runtime->mTracing++;
+		int status = lua_pcall ( L, 1, 1, 0 );
+		runtime->mTracing--;
+		if ( status != 0 ) {
 			const char* failure = lua_isstring ( L, -1 ) ? lua_tostring ( L, -1 ) : "(error object is not a string)";
 			const char* message = lua_isstring ( L, 1 ) ? lua_tostring ( L, 1 ) : "(error object is not a string)";
 			STLString trace = VEXOLuaState ( L ).GetStackTrace ( 1 );
@@ -252,28 +255,37 @@ struct VEXOLuaRuntime::Handlers {
 	}
 
 	//----------------------------------------------------------------//
-	// Runs before each instruction while scripts unwind; once they have, it
-	// takes itself off the thread it finds. An interrupt still pending stops
-	// the script here, at the line it is on (level 0: a hook has no frame of
-	// its own).
+	// The state's interrupt: runs before each instruction of every thread
+	// while scripts unwind or a stop is in force. The first stopped script
+	// gets the stop's error at the line it is on (level 0: a hook has no
+	// frame of its own), and whatever runs after it the same error until it
+	// has reached the engine's protection and been reported.
 	static void _stopHook ( lua_State* L, lua_Debug* ) {
 
 		void* owner = nullptr;
 		lua_getallocf ( L, &owner );
 		VEXOLuaRuntime* runtime = static_cast < VEXOLuaRuntime* >( owner );
-		if ( runtime && runtime->mUnwinding ) {
+		if ( runtime->mUnwinding ) {
 			PushUnwindError ( L );
 			lua_error ( L );
 		}
-		lua_sethook ( L, nullptr, 0, 0 );
-		const char* reason = runtime ? runtime->mInterruptReason.exchange ( nullptr ) : nullptr;
-		if ( reason ) {
+		const char* reason = runtime->mInterruptReason.load ();
+		if ( !reason || runtime->mTracing ) return;
+		if ( runtime->mStopReported ) {
+			PushUnwindError ( L );
+			lua_error ( L );
+		}
+		if ( runtime->mStopMessage.empty ()) {
 			runtime->mInterrupted = true;
 			luaL_where ( L, 0 );
 			lua_pushfstring ( L, "the script was stopped by %s", reason );
 			lua_concat ( L, 2 );
-			lua_error ( L );
+			runtime->mStopMessage = lua_tostring ( L, -1 );
 		}
+		else {
+			lua_pushlstring ( L, runtime->mStopMessage.data (), runtime->mStopMessage.size ());
+		}
+		lua_error ( L );
 	}
 
 	//----------------------------------------------------------------//
@@ -424,8 +436,20 @@ VEXOLuaRuntime* VEXOLuaRuntime::sInterruptible = nullptr;
 void VEXOLuaRuntime::CancelInterrupt () {
 
 	std::lock_guard < std::mutex > lock ( sInterruptLock );
-	if ( sInterruptible ) {
-		sInterruptible->mInterruptReason = nullptr;
+	VEXOLuaRuntime* runtime = sInterruptible;
+	if ( !runtime ) return;
+	runtime->mInterruptsClosed = true;
+	runtime->mInterruptReason = nullptr;
+	runtime->mStopMessage.clear ();
+	runtime->mStopReported = false;
+	runtime->ClearUnneededInterrupt ();
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaRuntime::ClearUnneededInterrupt () {
+
+	if ( this->mMainState.mState && !this->mUnwinding && !this->mInterruptReason.load ()) {
+		lua_interrupt ( this->mMainState.mState, nullptr );
 	}
 }
 
@@ -439,7 +463,6 @@ void VEXOLuaRuntime::Close () {
 		if ( sInterruptible == this ) {
 			sInterruptible = nullptr;
 		}
-		this->mRunningThread = nullptr;
 	}
 
 	// Its key would otherwise outlive the table it points into.
@@ -506,18 +529,17 @@ void VEXOLuaRuntime::LoadLibs ( const char* name ) {
 }
 
 //----------------------------------------------------------------//
-// lua_sethook is the one Lua call made safe to make while the state runs
-// on another thread: it stores the hook, and the mask last.
+// The state's interrupt is the one part of Lua made safe to set while the
+// state runs on another thread: every thread's interpreter reads it
+// atomically before each instruction, and its release store publishes the
+// reason stored before it.
 void VEXOLuaRuntime::InterruptRunning ( const char* reason ) {
 
 	std::lock_guard < std::mutex > lock ( sInterruptLock );
 	VEXOLuaRuntime* runtime = sInterruptible;
-	if ( !runtime || !runtime->mMainState.mState ) return;
+	if ( !runtime || !runtime->mMainState.mState || runtime->mInterruptsClosed ) return;
 	runtime->mInterruptReason = reason;
-	lua_sethook ( runtime->mMainState.mState, Handlers::_stopHook, LUA_MASKCOUNT, 1 );
-	if ( runtime->mRunningThread ) {
-		lua_sethook ( runtime->mRunningThread, Handlers::_stopHook, LUA_MASKCOUNT, 1 );
-	}
+	lua_interrupt ( runtime->mMainState.mState, Handlers::_stopHook );
 }
 
 //----------------------------------------------------------------//
@@ -533,6 +555,10 @@ VEXOScopedLuaState VEXOLuaRuntime::Open () {
 		this->mStrongRefTable.Init ( L, false );
 		std::lock_guard < std::mutex > lock ( sInterruptLock );
 		sInterruptible = this;
+		this->mInterruptsClosed = false;
+		this->mInterruptReason = nullptr;
+		this->mStopMessage.clear ();
+		this->mStopReported = false;
 	}
 	return VEXOScopedLuaState ( L );
 }
@@ -698,15 +724,6 @@ int VEXOLuaRuntime::ScriptLevel ( lua_State* L ) {
 }
 
 //----------------------------------------------------------------//
-lua_State* VEXOLuaRuntime::SetRunningThread ( lua_State* thread ) {
-
-	std::lock_guard < std::mutex > lock ( sInterruptLock );
-	lua_State* previous = this->mRunningThread;
-	this->mRunningThread = thread;
-	return previous;
-}
-
-//----------------------------------------------------------------//
 void VEXOLuaRuntime::SetTraceback ( lua_State* L, int idx ) {
 
 	if ( lua_isnil ( L, idx ) || lua_isnone ( L, idx )) {
@@ -724,10 +741,7 @@ void VEXOLuaRuntime::SetTraceback ( lua_State* L, int idx ) {
 int VEXOLuaRuntime::UnwindScripts ( lua_State* L ) {
 
 	this->mUnwinding = true;
-	lua_sethook ( L, Handlers::_stopHook, LUA_MASKCOUNT, 1 );
-	if ( this->mMainState.mState ) {
-		lua_sethook ( this->mMainState.mState, Handlers::_stopHook, LUA_MASKCOUNT, 1 );
-	}
+	lua_interrupt ( L, Handlers::_stopHook );
 	PushUnwindError ( L );
 	return lua_error ( L );
 }
@@ -735,10 +749,19 @@ int VEXOLuaRuntime::UnwindScripts ( lua_State* L ) {
 //----------------------------------------------------------------//
 bool VEXOLuaRuntime::UnwoundToEngine ( lua_State* L ) {
 
-	if ( !IsUnwindError ( L, -1 )) return false;
+	if ( !IsUnwindError ( L, -1 )) {
+		// While a stop is in force, only its error reaches the engine, which
+		// reports it.
+		if ( !this->mStopMessage.empty ()) {
+			this->mStopReported = true;
+		}
+		return false;
+	}
 	lua_Debug frame;
-	if ( !this->mMainState.mState || !lua_getstack ( this->mMainState.mState, 0, &frame )) {
+	if ( this->mUnwinding && ( !this->mMainState.mState || !lua_getstack ( this->mMainState.mState, 0, &frame ))) {
+		std::lock_guard < std::mutex > lock ( sInterruptLock );
 		this->mUnwinding = false;
+		this->ClearUnneededInterrupt ();
 	}
 	return true;
 }

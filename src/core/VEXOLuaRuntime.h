@@ -76,26 +76,32 @@ public:
 	void				SetTypeChecking				( bool check ) { this->mTypeChecking = check; }
 	// Ends the script running on L at once, as when the application ends
 	// under it: raises an error nobody hears of, and while it unwinds any Lua
-	// run on L or the main thread raises it again, so no pcall of the
+	// run on any thread of the state raises it again, so no pcall of the
 	// script's own goes on past it. The engine's protection ends the
 	// unwinding once no script is left running on the main thread.
 	int					UnwindScripts				( lua_State* L );
 	// Where an error reached the engine's protection: true, leaving the error
-	// unreported, when it is the unwinding's; that ends once nothing runs.
+	// unreported, when it is the one nobody hears of (the unwinding's, which
+	// ends once nothing runs, or a stop's after its first report).
 	bool				UnwoundToEngine				( lua_State* L );
 
-	// The one calls another thread may make: stops whatever script the main
-	// thread is running in the last runtime opened (its main state, or the
-	// coroutine the engine resumed) with an error naming the reason and the
-	// script's line, at its next instruction and once only. A script that
-	// ends first is left alone; so is any Lua run after CancelInterrupt.
+	// The one call another thread may make: stops whatever script the main
+	// thread is running in the last runtime opened, on whichever Lua thread
+	// runs it (the main state, a coroutine the engine resumed or one a
+	// script made), at its next instruction, with an error naming the reason
+	// and the script's line. The stop stays in force until CancelInterrupt:
+	// whatever Lua runs meanwhile, a pcall of the script's own going on past
+	// the error or a callback of a later frame, is stopped at its first
+	// instruction, with the same error until one has reached the engine and
+	// then with an error nobody hears of. Lua that runs where hooks are off
+	// (a __gc metamethod, a debug hook) and the traceback function reporting
+	// the stop are not stopped.
 	static void			InterruptRunning			( const char* reason );
+	// Lifts the stop, and no interrupt stops anything after it until the
+	// runtime is opened again: the end of the application runs its scripts.
 	static void			CancelInterrupt				();
 	// Whether an interrupt stopped a script of this runtime.
 	bool				WasInterrupted				() const { return this->mInterrupted; }
-	// Called around each resume of a coroutine, so that an interrupt finds
-	// the thread running: sets it and returns the one it replaces.
-	lua_State*			SetRunningThread			( lua_State* thread );
 
 	// object bookkeeping, called by every VEXOLuaObject
 	void				DeregisterObject			( VEXOLuaObject& object );
@@ -118,6 +124,9 @@ public:
 
 private:
 	static void*		Alloc						( void* userData, void* ptr, size_t oldSize, size_t newSize );
+	// Clears the state's interrupt when neither unwinding nor a stop needs
+	// it; under sInterruptLock.
+	void				ClearUnneededInterrupt		();
 	bool				IsCaughtByLoad				( lua_State* L ) const;
 	static int			Panic						( lua_State* L );
 
@@ -139,10 +148,16 @@ private:
 	bool									mAllocLog = false;
 	bool									mTypeChecking = true;
 	bool									mUnwinding = false;
-	// Guarded by sInterruptLock, as the runtime InterruptRunning reaches is.
-	lua_State*								mRunningThread = nullptr;
+	// The stop in force: its reason, set from the signal's thread; the text
+	// of its first error, raised again until that has reached the engine.
+	// Set and lifted under sInterruptLock, with the state's interrupt.
 	std::atomic < const char* >				mInterruptReason { nullptr };
+	STLString								mStopMessage;
+	bool									mStopReported = false;
+	bool									mInterruptsClosed = false;
 	bool									mInterrupted = false;
+	// Traceback functions running, which a stop lets report it.
+	int										mTracing = 0;
 
 	static std::mutex						sInterruptLock;
 	static VEXOLuaRuntime*					sInterruptible;

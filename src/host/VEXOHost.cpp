@@ -537,13 +537,13 @@ int VEXOHost::RunGame () {
 		});
 	}
 	// A script that never returns to the run loop (an endless loop in
-	// main.lua or in a frame) would keep the termination waiting: the first
-	// signal stops it where it is; Lua that runs once the run loop has the
-	// termination in hand is left to finish.
-	application.WatchTerminationSignals ([ &runLoop ]( int signal ) {
+	// main.lua, in a frame or in a coroutine of its own) would keep the
+	// termination waiting: the first signal stops it where it is, and every
+	// script after it until the end begins, which then runs its listeners
+	// unstopped (a second signal is their bound).
+	application.WatchTerminationSignals ([]( int signal ) {
 		VEXOLuaRuntime::InterruptRunning ( signal == SIGINT ? "SIGINT" : "SIGTERM" );
-		runLoop.Post ( VEXOLuaRuntime::CancelInterrupt );
-	});
+	}, VEXOLuaRuntime::CancelInterrupt );
 	if ( !this->mHeadless ) {
 		// The window system has no descriptor to wait on.
 		runLoop.SetMaxWait ( VEXOApplication::REFRESH_INTERVAL );

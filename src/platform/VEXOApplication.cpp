@@ -199,6 +199,9 @@ void VEXOApplication::StopWatchingSignals () {
 void VEXOApplication::Terminate () {
 
 	if ( this->mState == NOT_RUNNING || this->mState == TERMINATED ) return;
+	if ( this->mOnEnd ) {
+		this->mOnEnd ();
+	}
 	this->ResignActive ();
 	this->mState = TERMINATED;
 	if ( this->mAlertPresenter.IsChosen ()) {
@@ -223,9 +226,10 @@ void VEXOApplication::BlockTerminationSignals () {
 // The signal fd does not block: a signal it was readable for may still be
 // taken elsewhere (by a thread a library started with the signals open),
 // and the watcher then waits again instead of for ever in its read.
-void VEXOApplication::WatchTerminationSignals ( SignalObserver observer ) {
+void VEXOApplication::WatchTerminationSignals ( SignalObserver observer, std::function < void ()> onEnd ) {
 
 	if ( this->mSignalFD >= 0 ) return;
+	this->mOnEnd = std::move ( onEnd );
 
 	pthread_sigmask ( SIG_SETMASK, nullptr, &this->mSignalMask );
 	BlockTerminationSignals ();

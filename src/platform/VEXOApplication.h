@@ -185,8 +185,10 @@ public:
 	// SIGINT and SIGTERM terminate the application from the run loop; a
 	// second one ends the process at once. The observer hears of the first
 	// before the termination is posted: the main thread may be busy and
-	// never come back to the run loop unless it is stopped.
-	void			WatchTerminationSignals	( SignalObserver observer = nullptr );
+	// never come back to the run loop unless it is stopped. onEnd runs on
+	// the main thread as the termination begins, whatever began it, before
+	// any callback of the end: it lets the end run what the observer stops.
+	void			WatchTerminationSignals	( SignalObserver observer = nullptr, std::function < void ()> onEnd = nullptr );
 
 	// What the platform hands over, each delivered in the next pass.
 	void			DeliverRemoteNotification		( const VEXOPlatformValue& userInfo );
@@ -229,6 +231,7 @@ private:
 	int										mSignalFD = -1;
 	int										mStopFD = -1;			// wakes the watcher to end it
 	std::thread								mSignalWatcher;
+	std::function < void ()>				mOnEnd;
 	// The calling thread's mask before watching, given back when it stops.
 	sigset_t								mSignalMask;
 	std::atomic < int >						mSignalsHeard { 0 };

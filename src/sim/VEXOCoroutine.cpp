@@ -180,7 +180,6 @@ void VEXOCoroutine::OnUpdate ( float step ) {
 	}
 
 	int status;
-	lua_State* outer = runtime->SetRunningThread ( thread );
 	if ( this->mNotYetResumed ) {
 		int argCount = ( int )this->mArgCount;
 		this->mArgCount = 0;
@@ -191,7 +190,6 @@ void VEXOCoroutine::OnUpdate ( float step ) {
 		lua_pushnumber ( thread, step );
 		status = lua_resume ( thread, 1 );
 	}
-	runtime->SetRunningThread ( outer );
 
 	if ( status != 0 && status != LUA_YIELD ) {
 		VEXOCoroutine::ReportError ( thread );

@@ -1,10 +1,13 @@
-// The runtime's allocator, histogram, leak report and deleteLuaData.
+// The runtime's allocator, histogram, leak report, deleteLuaData and the
+// stop another thread asks for.
 #include "VEXOLuaFixture.h"
 
 #include "core/VEXOLuaBinding.h"
 #include "core/VEXOLuaRegistration.h"
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -181,4 +184,40 @@ TEST_F ( VEXOLuaRuntimeFixture, DeleteLuaDataLeavesAHeldObjectToItsHolder ) {
 
 	gadget->Release ();
 	EXPECT_EQ ( sLiveGadgets, 0 );
+}
+
+//----------------------------------------------------------------//
+// Another thread's interrupt stops a loop in a coroutine the script made
+// under its own pcall, and a traceback function written in Lua still
+// reports it; until it is lifted, whatever runs is stopped (the script past
+// its pcall, a later call, silently); then Lua runs again and a later
+// interrupt stops nothing.
+TEST_F ( VEXOLuaRuntimeFixture, InterruptStopsEveryThreadUntilLifted ) {
+
+	static std::atomic < bool > sLooping;
+	sLooping = false;
+	lua_register ( L, "looping", []( lua_State* ) { sLooping = true; return 0; });
+	ASSERT_TRUE ( this->RunLua ( "reported = {}" ));
+	luaL_loadstring ( L, "reported [ #reported + 1 ] = ... or 'nothing'" );
+	this->mRuntime->SetTraceback ( L, -1 );
+	lua_pop ( L, 1 );
+
+	std::thread watcher ([]() {
+		while ( !sLooping ) std::this_thread::yield ();
+		VEXOLuaRuntime::InterruptRunning ( "a test" );
+	});
+	EXPECT_FALSE ( this->RunLua (
+		"pcall ( coroutine.wrap ( function () looping () while true do end end ))\n"
+		"wentOn = true\n" ));
+	watcher.join ();
+	EXPECT_FALSE ( this->RunLua ( "later = true" ));
+	VEXOLuaRuntime::CancelInterrupt ();
+	VEXOLuaRuntime::InterruptRunning ( "a test, again" );
+	EXPECT_TRUE ( this->RunLua ( "after = true" ));
+
+	EXPECT_TRUE ( this->mRuntime->WasInterrupted ());
+	EXPECT_TRUE ( this->RunLua ( "result = table.concat ( reported, '|' ) .. ( wentOn and ' went on' or '' ) .. ( later and ' later' or '' ) .. ( after and ' after' or '' )" ));
+	lua_getglobal ( L, "result" );
+	EXPECT_STREQ ( lua_tostring ( L, -1 ), "test:1: the script was stopped by a test after" );
+	lua_pop ( L, 1 );
 }

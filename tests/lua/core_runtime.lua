@@ -57,6 +57,36 @@ check.run ( "core_runtime", {
 		VEXOSim.setListener ( 2 ^ 31, nil )
 	end },
 
+	-- Outside text cannot be made to fall into one chain of the string table
+	-- and of a table's hash part: every byte of a string is hashed. (A
+	-- benchmark, bench_parsers, gives the times.)
+	{ "JSON keys that differ only in every third byte decode about as fast as keys that differ elsewhere", function ()
+		local KEYS = 20000
+		-- 64-byte keys, each one's number written in base 26 at every third
+		-- byte from the first one given.
+		local function document ( first )
+			local keys = {}
+			for i = 0, KEYS - 1 do
+				local bytes = { string.byte ( string.rep ( "k", 64 ), 1, 64 ) }
+				for digit = 0, 3 do
+					bytes [ first + digit * 3 ] = 97 + math.floor ( i / 26 ^ digit ) % 26
+				end
+				keys [ #keys + 1 ] = '"' .. string.char ( unpack ( bytes )) .. '":1'
+			end
+			return "{" .. table.concat ( keys, "," ) .. "}"
+		end
+		local function seconds ( text )
+			collectgarbage ()
+			local start = os.clock ()
+			check.isTrue ( VEXOJsonParser.decode ( text ), "decoded" )
+			return os.clock () - start
+		end
+		-- A hash reading every third byte from the end of 64 reads the 4th,
+		-- 7th... and skips the 2nd, 5th...
+		local read, skipped = seconds ( document ( 4 )), seconds ( document ( 2 ))
+		check.isTrue ( skipped < 5 * read + 0.05, string.format ( "%.3f s against %.3f s", skipped, read ))
+	end },
+
 	{ "deleteLuaData ignores what is not an engine object", function ()
 		vexo.deleteLuaData ()
 		vexo.deleteLuaData ( {} )

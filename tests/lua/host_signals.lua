@@ -1,19 +1,24 @@
 -- SIGTERM and SIGINT from outside, sent to a game whose end listener is
 -- slow, run after run: the first signal ends the game in order, a second
 -- one during its end ends the process at once, and no run is left hanging.
--- Sent to a game stuck in an endless loop, the first signal stops the loop
--- with a traceback that names its line, and the game still ends in order.
+-- Sent to a game stuck in an endless loop, wherever the loop is, the first
+-- signal stops the loop with a traceback that names its line within a few
+-- seconds, and the game still ends in order.
 local check = dofile ( "lib/check.lua" )
 
 local RUNS = 20
 -- A run stuck in a loop keeps a core busy until its signal: fewer of them.
 local LOOPING_RUNS = 5
+-- Where fixtures/endless_loop.lua loops, and how long a stop may take from
+-- the signal to the end of the process, however loaded the machine.
+local LOOP_LINE = 11
+local STOP_BOUND_MS = 3000
 
 -- Starts the fixture count times side by side, with the variable setting
 -- ("NAME=value") in its environment, sends each run the signals once it
 -- runs (the second once its end has begun) and returns each run's exit
--- status and output. A run that has not ended a minute after it started is
--- killed (status 137).
+-- status, output and milliseconds from the first signal to its end. A run
+-- that has not ended a minute after it started is killed (status 137).
 local function runSignalled ( fixture, setting, signals, count )
 	local base = os.tmpname ()
 	local script = [[
@@ -28,13 +33,14 @@ runOnce () {
 	pid=$!
 	( i=0; while kill -0 $pid && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done; kill -KILL $pid ) >/dev/null 2>&1 &
 	awaitFile "$mark.ready" $pid
+	start=$(date +%s%N)
 	kill -"$first" $pid
 	if [ -n "$second" ]; then
 		awaitFile "$mark.ending" $pid
 		kill -"$second" $pid
 	fi
 	wait $pid
-	echo $? >"$mark.status"
+	echo $? $(( ( $(date +%s%N) - start ) / 1000000 )) >"$mark.status"
 	rm -f "$mark.ready" "$mark.ending"
 }
 run=1
@@ -48,7 +54,8 @@ wait
 	local runs = {}
 	for run = 1, count do
 		local mark = base .. "." .. run
-		runs [ run ] = { tonumber ( check.readFile ( mark .. ".status" )), check.readFile ( mark .. ".out" ) }
+		local status, elapsed = check.readFile ( mark .. ".status" ):match ( "(%d+) (%d+)" )
+		runs [ run ] = { tonumber ( status ), check.readFile ( mark .. ".out" ), tonumber ( elapsed ) }
 		os.remove ( mark .. ".status" )
 		os.remove ( mark .. ".out" )
 	end
@@ -72,14 +79,30 @@ for _, signal in ipairs { "TERM", "INT" } do
 			check.notContains ( result [ 2 ], "finalized", "run " .. run )
 		end
 	end }
-	for _, place in ipairs { "main", "frame" } do
-		cases [ #cases + 1 ] = { "one SIG" .. signal .. " stops an endless loop in " .. place .. " and ends the game in order, in every run", function ()
-			for run, result in ipairs ( runSignalled ( "fixtures/endless_loop.lua", "VEXO_TEST_LOOP=" .. place, { signal }, LOOPING_RUNS )) do
+end
+
+-- Where the loop is (fixtures/endless_loop.lua): the signal's name shows in
+-- the error whichever place, so SIGINT goes to two of them.
+for _, loop in ipairs {
+	{ "main", "main.lua", { "TERM", "INT" }},
+	{ "frame", "a coroutine's frame", { "TERM", "INT" }},
+	{ "pcall", "main.lua under its own pcall (nothing after the pcall runs)", { "TERM" }},
+	{ "listener", "a timer's listener", { "TERM" }},
+	{ "draw", "a draw callback (which the frames before the end call again)", { "TERM" }},
+	{ "wrap-main", "a coroutine main.lua made itself", { "TERM" }},
+	{ "wrap-frame", "a coroutine made in a coroutine's frame", { "TERM" }},
+	{ "wrap-listener", "a coroutine made in a timer's listener", { "TERM" }},
+} do
+	for _, signal in ipairs ( loop [ 3 ]) do
+		cases [ #cases + 1 ] = { "one SIG" .. signal .. " stops an endless loop in " .. loop [ 2 ] .. " and ends the game in order, in every run", function ()
+			for run, result in ipairs ( runSignalled ( "fixtures/endless_loop.lua", "VEXO_TEST_LOOP=" .. loop [ 1 ], { signal }, LOOPING_RUNS )) do
 				local where = "run " .. run .. " (output: " .. result [ 2 ] .. ")"
 				check.equal ( result [ 1 ], 0, where )
-				check.contains ( result [ 2 ], "endless_loop.lua:11: the script was stopped by SIG" .. signal, where )
+				check.isTrue ( result [ 3 ] < STOP_BOUND_MS, where .. ": stopped within " .. STOP_BOUND_MS .. " ms, took " .. result [ 3 ])
+				check.contains ( result [ 2 ], "endless_loop.lua:" .. LOOP_LINE .. ": the script was stopped by SIG" .. signal, where )
 				check.contains ( result [ 2 ], "stack traceback", where )
 				check.contains ( result [ 2 ], "finalized", where )
+				check.notContains ( result [ 2 ], "went on", where )
 			end
 		end }
 	end

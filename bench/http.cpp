@@ -14,124 +14,25 @@
 #include "http/VXHHttp.h"
 #include "sim/VEXOFrameDeliveryList.h"
 #include "util/VXHUtil.h"
+#include "support/LoopbackServer.h"
+#include "support/PeakResident.h"
 
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
 #include <lauxlib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace {
 
 typedef std::chrono::steady_clock Clock;
 
 const std::chrono::microseconds FRAME ( 16667 );
-// No request of these runs longer; the server stops sending then too.
+// No request of these runs longer.
 const double GIVE_UP_SECONDS = 40.0;
-
-//================================================================//
-// BodyServer
-//================================================================//
-// "/endless" answers a chunked body that goes on until the client leaves;
-// "/bytes/N" a body of N bytes with its length announced.
-class BodyServer {
-public:
-
-	BodyServer () {
-		this->mListener = socket ( AF_INET, SOCK_STREAM, 0 );
-		sockaddr_in address = {};
-		address.sin_family = AF_INET;
-		address.sin_addr.s_addr = htonl ( INADDR_LOOPBACK );
-		bind ( this->mListener, ( sockaddr* )&address, sizeof ( address ));
-		listen ( this->mListener, 8 );
-		socklen_t size = sizeof ( address );
-		getsockname ( this->mListener, ( sockaddr* )&address, &size );
-		this->mPort = ntohs ( address.sin_port );
-		this->mAcceptor = std::thread ([ this ] { this->Accept (); });
-	}
-
-	~BodyServer () {
-		this->mStopping = true;
-		shutdown ( this->mListener, SHUT_RDWR );
-		close ( this->mListener );
-		this->mAcceptor.join ();
-		for ( std::thread& worker : this->mWorkers ) worker.join ();
-	}
-
-	std::string Url ( const std::string& path ) const {
-		return "http://127.0.0.1:" + std::to_string ( this->mPort ) + path;
-	}
-
-private:
-
-	void Accept () {
-		while ( !this->mStopping ) {
-			int client = accept ( this->mListener, nullptr, nullptr );
-			if ( client < 0 ) return;
-			this->mWorkers.emplace_back ([ this, client ] { this->Serve ( client ); });
-		}
-	}
-
-	bool SendAll ( int client, const char* bytes, size_t length ) {
-		while ( length ) {
-			ssize_t sent = send ( client, bytes, length, MSG_NOSIGNAL );
-			if ( sent <= 0 || this->mStopping ) return false;
-			bytes += sent;
-			length -= ( size_t )sent;
-		}
-		return true;
-	}
-
-	void Serve ( int client ) {
-		std::string request;
-		char chunk [ 4096 ];
-		while ( request.find ( "\r\n\r\n" ) == std::string::npos ) {
-			ssize_t count = recv ( client, chunk, sizeof ( chunk ), 0 );
-			if ( count <= 0 ) break;
-			request.append ( chunk, ( size_t )count );
-		}
-		std::string path = request.substr ( request.find ( ' ' ) + 1 );
-		path = path.substr ( 0, path.find ( ' ' ));
-
-		std::string block ( 1 << 16, 'x' );
-		Clock::time_point end = Clock::now () + std::chrono::duration_cast < Clock::duration >( std::chrono::duration < double >( GIVE_UP_SECONDS ));
-		if ( path == "/endless" ) {
-			std::string head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
-			std::string piece = "10000\r\n" + block + "\r\n";
-			bool open = this->SendAll ( client, head.data (), head.size ());
-			while ( open && Clock::now () < end ) {
-				open = this->SendAll ( client, piece.data (), piece.size ());
-			}
-		}
-		else if ( path.compare ( 0, 7, "/bytes/" ) == 0 ) {
-			unsigned long long length = strtoull ( path.c_str () + 7, nullptr, 10 );
-			std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " + std::to_string ( length ) + "\r\n\r\n";
-			bool open = this->SendAll ( client, head.data (), head.size ());
-			while ( open && length ) {
-				size_t piece = length < block.size () ? ( size_t )length : block.size ();
-				open = this->SendAll ( client, block.data (), piece );
-				length -= piece;
-			}
-		}
-		close ( client );
-	}
-
-	int							mListener = -1;
-	int							mPort = 0;
-	std::atomic < bool >		mStopping { false };
-	std::thread					mAcceptor;
-	std::vector < std::thread >	mWorkers;
-};
 
 //----------------------------------------------------------------//
 bool Run ( lua_State* L, const std::string& code ) {
@@ -151,34 +52,11 @@ double NumberOf ( lua_State* L, const char* global ) {
 }
 
 //----------------------------------------------------------------//
-// In MB; writing 5 to clear_refs starts the mark again from what is resident.
-double PeakResident ( bool reset ) {
-
-	if ( reset ) {
-		FILE* refs = fopen ( "/proc/self/clear_refs", "w" );
-		if ( refs ) {
-			fputs ( "5", refs );
-			fclose ( refs );
-		}
-		return 0.0;
-	}
-	FILE* status = fopen ( "/proc/self/status", "r" );
-	if ( !status ) return 0.0;
-	char line [ 256 ];
-	double peak = 0.0;
-	while ( fgets ( line, sizeof ( line ), status )) {
-		if ( strncmp ( line, "VmHWM:", 6 ) == 0 ) peak = strtod ( line + 6, nullptr ) / 1024.0;
-	}
-	fclose ( status );
-	return peak;
-}
-
-//----------------------------------------------------------------//
 // The request's set-up is Lua text that leaves a task in "task"; the
 // frames run until its callback sets "done".
 void RunRequest ( benchmark::State& benchState, const char* taskClass, const std::string& setUp ) {
 
-	BodyServer server;
+	LoopbackServer server;
 	int context = VXHContextCreate ();
 	VXHUtilContextInit ();
 	VXHHttpContextInit ();
@@ -197,7 +75,7 @@ void RunRequest ( benchmark::State& benchState, const char* taskClass, const std
 	for ( auto _ : benchState ) {
 		Run ( L, "done = nil; code = nil; task = Task.new ()\n"
 			"task:setCallback ( function ( self, answered ) code = answered; size = self:getSize (); done = 1 end )\n" + setUp );
-		PeakResident ( true );
+		ResetPeakResident ();
 		Clock::time_point start = Clock::now ();
 		Clock::time_point frame = start;
 		while ( NumberOf ( L, "done" ) == 0 && ( Clock::now () - start ) < std::chrono::duration < double >( GIVE_UP_SECONDS )) {
@@ -209,7 +87,7 @@ void RunRequest ( benchmark::State& benchState, const char* taskClass, const std
 			if ( took > longest ) longest = took;
 		}
 		callback = std::chrono::duration < double >( Clock::now () - start ).count ();
-		peak = PeakResident ( false );
+		peak = PeakResidentMb ();
 		benchState.SetIterationTime ( callback );
 		Run ( L, "task = nil; collectgarbage ( 'collect' )" );
 	}

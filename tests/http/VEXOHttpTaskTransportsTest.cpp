@@ -3,37 +3,7 @@
 // header lines, and script streams that change while the body is on its way.
 #include "HttpTaskFixture.h"
 
-#include <cstdio>
-#include <cstring>
-
-namespace {
-
-//----------------------------------------------------------------//
-// The process's resident high-water mark in MB; writing 5 to clear_refs
-// starts it again from what is resident now.
-double PeakResidentMb () {
-
-	FILE* status = fopen ( "/proc/self/status", "r" );
-	if ( !status ) return 0.0;
-	char line [ 256 ];
-	double peak = 0.0;
-	while ( fgets ( line, sizeof ( line ), status )) {
-		if ( strncmp ( line, "VmHWM:", 6 ) == 0 ) peak = strtod ( line + 6, nullptr ) / 1024.0;
-	}
-	fclose ( status );
-	return peak;
-}
-
-//----------------------------------------------------------------//
-void ResetPeakResident () {
-
-	FILE* refs = fopen ( "/proc/self/clear_refs", "w" );
-	if ( !refs ) return;
-	fputs ( "5", refs );
-	fclose ( refs );
-}
-
-} // namespace
+#include "support/PeakResident.h"
 
 //================================================================//
 // VEXOHttpTaskTransportsTest

@@ -30,17 +30,6 @@ end
 
 local RED, GREEN, BLACK = 0xFF0000FF, 0xFF00FF00, 0xFF000000
 
--- What the engine logs over the next few steps, each with its frame.
-local function logOverSteps ( count )
-	local path = os.tmpname ()
-	VEXOLogMgr.openFile ( path )
-	frames.waitSteps ( count )
-	VEXOLogMgr.closeFile ()
-	local text = check.readFile ( path )
-	os.remove ( path )
-	return text
-end
-
 local function countOf ( text, piece )
 	local _, count = text:gsub ( piece, "" )
 	return count
@@ -330,14 +319,14 @@ frames.run ( check, "scene_layers", {
 
 		screen:setRenderTable { shown, noViewport, empty }
 		-- A layer left undrawn has 60 frames to be pushed.
-		local log = logOverSteps ( UNDRAWN_GRACE_STEPS )
+		local log = frames.logOverSteps ( UNDRAWN_GRACE_STEPS )
 		check.equal ( countOf ( log, "has no deck, so it draws nothing" ), 3, "the props with no deck, the grid's among them (log: " .. log .. ")" )
 		check.equal ( countOf ( log, "no render pass drew it, and no query read its partition, in the 60 frames" ), 1, "the layer never pushed" )
 		check.equal ( countOf ( log, "has no viewport, so none of them shows" ), 1, "the layer with no viewport" )
 
 		unpushed:insertProp ( withDeck ())
 		shown:insertProp ( VEXOProp.new ())
-		log = logOverSteps ( 3 )
+		log = frames.logOverSteps ( 3 )
 		screen:setRenderTable ( nil )
 		check.equal ( countOf ( log, "has no deck" ), 1, "only the new prop with no deck" )
 		check.equal ( countOf ( log, "LAYER:" ), 0, "each layer said so once" )

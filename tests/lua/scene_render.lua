@@ -135,12 +135,7 @@ frames.run ( check, "scene_render", {
 		screen:setRenderTable { layer }
 
 		local function logged ( steps )
-			local path = os.tmpname ()
-			VEXOLogMgr.openFile ( path )
-			frames.waitSteps ( steps )
-			VEXOLogMgr.closeFile ()
-			local text = check.readFile ( path )
-			os.remove ( path )
+			local text = frames.logOverSteps ( steps )
 			local _, made = text:gsub ( "TEXTURE: '%+'[^\n]*%(texture from VEXOImage%)", "" )
 			local _, freed = text:gsub ( "TEXTURE: '%-'[^\n]*%(texture from VEXOImage%)", "" )
 			local read = 0

@@ -62,6 +62,19 @@ function frames.waitForLog ( piece, eachStep )
 	error ( "timed out waiting for the log to say " .. piece .. "; it said: " .. table.concat ( logged ), 2 )
 end
 
+-- What the engine logs over the next count steps.
+function frames.logOverSteps ( count )
+	local path = os.tmpname ()
+	VEXOLogMgr.openFile ( path )
+	frames.waitSteps ( count )
+	VEXOLogMgr.closeFile ()
+	local file = assert ( io.open ( path ))
+	local text = file:read ( "*a" )
+	file:close ()
+	os.remove ( path )
+	return text
+end
+
 -- In a window (inWindow true) the game runs on once nothing does, so the
 -- cases end it when they are done, with status 1 when any failed.
 function frames.run ( check, suite, cases, inWindow )

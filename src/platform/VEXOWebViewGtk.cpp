@@ -451,6 +451,9 @@ void VEXOWebViewGtk::OnLoadChanged ( void*, int event, void* data ) {
 		self->Tell ([ self ]( Delegate& delegate ) { delegate.DidStartLoad ( *self ); });
 		return;
 	}
+	if ( event == WEBKIT_LOAD_COMMITTED ) {
+		self->mHasPage = true;
+	}
 	if (( event == WEBKIT_LOAD_COMMITTED ) && ( url == BLANK ) && ( self->mStartedURL != BLANK )) {
 		self->Fail ( "the page did not load: its address is one pages may not reach (a blocked port)" );
 		return;
@@ -543,6 +546,7 @@ void VEXOWebViewGtk::OnWebProcessTerminated ( void*, int reason, void* data ) {
 
 	VEXOWebViewGtk* self = ( VEXOWebViewGtk* )data;
 	self->mPageEnded = true;
+	self->mHasPage = false;
 	switch ( reason ) {
 		case WEBKIT_WEB_PROCESS_CRASHED:				self->Fail ( "the page's web process crashed" ); break;
 		case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:	self->Fail ( "the page used more memory than a web view allows" ); break;
@@ -600,7 +604,7 @@ void VEXOWebViewGtk::PlaceWindows () {
 			scale = ( float )attributes.width / std::max ( 1.0f, this->mConfig.mGameWidth );
 		}
 	}
-	this->Place ( this->mWebWindow, &shown, gameX, gameY, scale );
+	this->Place ( this->mWebWindow, this->mHasPage ? &shown : nullptr, gameX, gameY, scale );
 	this->Place ( this->mToolBarWindow, toolBar, gameX, gameY, scale );
 }
 

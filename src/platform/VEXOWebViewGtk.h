@@ -138,6 +138,10 @@ private:
 	// The page's web process ended since the last load started: a script
 	// has no page to run on until the next load starts another.
 	bool			mPageEnded = false;
+	// A page has begun to arrive and its web process lives. Until then
+	// WebKit's view has no frame to draw, and GTK's first draw of it waits
+	// half a second for one: its window stays off the screen.
+	bool			mHasPage = false;
 	std::string		mStartedURL;			// the address the load under way, or the last one, started from
 	// Why this view refused the response of the load under way (a file to
 	// save, a type it cannot show); WebKit reports it as a policy change.

@@ -1,6 +1,7 @@
 // The WebKitGTK web view over a game window (run under Xvfb): its windows
 // follow the view and its toolbar onto and off the screen at their slots'
-// sizes, the toolbar's Done button reaches the toolbar's target, a script
+// sizes, the toolbar's Done button reaches the toolbar's target, a view
+// with nothing loaded holds no pass and shows once it has a page, a script
 // that never ends costs only its page, and views made and destroyed leave
 // no window and no web process behind.
 #include "platform/VEXOWebViewGtk.h"
@@ -135,6 +136,15 @@ protected:
 		return TestWait::Until ( test, [ this ] { this->mRunLoop.RunPass ( 0.01 ); });
 	}
 
+	// Runs until a small page has loaded into the view.
+	void LoadPage ( VEXOWebView& webView ) {
+		Recorder recorder;
+		webView.SetDelegate ( &recorder );
+		webView.LoadHTMLString ( "<p>page</p>", "" );
+		EXPECT_TRUE ( this->RunUntil ([ &recorder ]() { return !recorder.mEvents.empty () && recorder.mEvents.back () == "finish"; }));
+		webView.SetDelegate ( nullptr );
+	}
+
 	VEXORunLoop				mRunLoop;
 	VEXOUIPresenter			mPresenter { mRunLoop };
 	VEXOWebViewGtk::Config	mConfig;
@@ -153,6 +163,7 @@ TEST_F ( VEXOWebViewGtkTest, WindowsFollowTheViewsAndDoneReachesTheTarget ) {
 	DoneTarget target;
 	toolBar.SetDoneTarget ( &target );
 	std::unique_ptr < VEXOWebViewGtk > webView ( new VEXOWebViewGtk ( this->mRunLoop, this->mConfig ));
+	this->LoadPage ( *webView );
 	webView->SetToolBar ( &toolBar );
 	webView->SetFrame ({ 10.0f, 54.0f, 200.0f, 300.0f });
 	toolBar.SetFrame ({ 10.0f, 10.0f, 200.0f, 44.0f });
@@ -184,6 +195,40 @@ TEST_F ( VEXOWebViewGtkTest, WindowsFollowTheViewsAndDoneReachesTheTarget ) {
 }
 
 //----------------------------------------------------------------//
+// GTK's first draw of a WebKit view waits up to half a second for a frame,
+// which a view with no page never sends: shown at once or made hidden and
+// shown, a view with nothing loaded stays off the screen and holds no pass,
+// and shows once a page loads into it.
+TEST_F ( VEXOWebViewGtkTest, AViewWithNothingLoadedHoldsNoPassAndShowsOnceLoaded ) {
+
+	for ( bool madeHidden : { false, true }) {
+		SCOPED_TRACE ( madeHidden ? "made hidden, then shown" : "shown at once" );
+		std::unique_ptr < VEXOWebViewGtk > webView ( new VEXOWebViewGtk ( this->mRunLoop, this->mConfig ));
+		webView->SetFrame ({ 0.0f, 0.0f, 200.0f, 300.0f });
+		webView->SetHidden ( madeHidden );
+		this->mPresenter.AddSubview ( *webView );
+
+		double longest = 0.0;
+		auto timedPasses = [ this, &longest ]( double seconds ) {
+			for ( double end = Now () + seconds; Now () < end; ) {
+				double start = Now ();
+				this->mRunLoop.RunPass ( 0.01 );
+				longest = std::max ( longest, Now () - start );
+			}
+		};
+		timedPasses ( 0.3 );
+		webView->SetHidden ( false );
+		timedPasses ( 1.0 );
+		EXPECT_LT ( longest, 0.3 ) << "a pass waited for the empty view's frame";
+		EXPECT_EQ ( CountShownWindows (), 0 );
+
+		this->LoadPage ( *webView );
+		EXPECT_TRUE ( this->RunUntil ([]() { return CountShownWindows () == 1; }));
+		webView->RemoveFromSuperview ();
+	}
+}
+
+//----------------------------------------------------------------//
 // At one pixel a point and at two: the bar's window is the bar's slot, the
 // view's window the rest.
 TEST_F ( VEXOWebViewGtkTest, TheWindowsAreTheirSlotsSize ) {
@@ -192,6 +237,7 @@ TEST_F ( VEXOWebViewGtkTest, TheWindowsAreTheirSlotsSize ) {
 		this->mConfig.mGameWidth = gameWidth;
 		VEXOToolbar toolBar;
 		std::unique_ptr < VEXOWebViewGtk > webView ( new VEXOWebViewGtk ( this->mRunLoop, this->mConfig ));
+		this->LoadPage ( *webView );
 		webView->SetToolBar ( &toolBar );
 		toolBar.SetFrame ({ 0.0f, 0.0f, 160.0f, 44.0f });
 		webView->SetFrame ({ 0.0f, 44.0f, 160.0f, 200.0f });

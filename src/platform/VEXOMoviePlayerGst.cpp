@@ -403,13 +403,15 @@ void VEXOMoviePlayerGst::Adopt ( const std::string& reason ) {
 //----------------------------------------------------------------//
 // Prerolled, every stream has its first buffer at its sink, or its end: a
 // movie with a picture and no frame of it there plays its sound over
-// nothing (a decoder that cannot read the picture drops it quietly).
+// nothing (a decoder that cannot read the picture drops it quietly), and
+// its window, which would stay black, is never shown.
 void VEXOMoviePlayerGst::CheckPicture () {
 
 	if ( !this->mPipeline->mWithPicture ) return;
 	gint pictures = 0;
 	GstSample* sample = nullptr;
 	g_object_get ( this->mPipeline->mPlaybin, "n-video", &pictures, "sample", &sample, nullptr );
+	this->mHasPicture = sample != nullptr;
 	if ( sample ) {
 		gst_sample_unref ( sample );
 	}
@@ -684,13 +686,14 @@ void VEXOMoviePlayerGst::SetPipelineState ( int state ) {
 }
 
 //----------------------------------------------------------------//
-// Before the hand-over the window is the pipeline thread's: a play asked
-// for then shows it once the movie is prepared. The sink draws its last
-// frame again on the pipeline thread, as it waits for the X server.
+// Before the preroll the window is the pipeline thread's, and its picture
+// unknown: a play asked for then shows it once the movie is prepared with
+// a frame to draw. The sink draws its last frame again on the pipeline
+// thread, as it waits for the X server.
 void VEXOMoviePlayerGst::ShowPicture () {
 
 	std::shared_ptr < Pipeline > pipeline = this->mPipeline;
-	if ( !this->IsHandedOver () || !pipeline->mPictureSink || !this->GetView ().GetSuperview ()) return;
+	if ( !this->IsHandedOver () || !pipeline->mPictureSink || !this->mHasPicture || !this->GetView ().GetSuperview ()) return;
 	pipeline->Show ();
 	PipelineThread::Shared ().Run ([ pipeline ]() { gst_video_overlay_expose ( GST_VIDEO_OVERLAY ( pipeline->mPictureSink )); });
 }

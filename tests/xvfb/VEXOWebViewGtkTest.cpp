@@ -88,10 +88,14 @@ GtkWidget* FindButton ( GtkWidget* widget ) {
 	return found;
 }
 
-// What the view tells: "start", "finish" or "fail".
+// What the view tells: "start", "finish" or "fail", and the last failure's reason.
 struct Recorder : public VEXOWebView::Delegate {
 	std::vector < std::string > mEvents;
-	void DidFailLoad ( VEXOWebView&, const VEXOPlatformValue& ) override { this->mEvents.push_back ( "fail" ); }
+	std::string mFailure;
+	void DidFailLoad ( VEXOWebView&, const VEXOPlatformValue& error ) override {
+		this->mEvents.push_back ( "fail" );
+		this->mFailure = error.GetText ();
+	}
 	void DidFinishLoad ( VEXOWebView& ) override { this->mEvents.push_back ( "finish" ); }
 	void DidStartLoad ( VEXOWebView& ) override { this->mEvents.push_back ( "start" ); }
 	bool ShouldStartLoad ( VEXOWebView&, const std::string&, int ) override { return true; }
@@ -105,6 +109,8 @@ struct DoneTarget : public VEXOToolbar::Target {
 class VEXOWebViewGtkTest : public ::testing::Test {
 protected:
 
+	static const unsigned PAGE_MEMORY_LIMIT = 300;
+
 	void SetUp () override {
 		ASSERT_TRUE ( VEXOWebViewGtk::Start ()) << "no X display: run under xvfb-run";
 		this->mDisplay = XOpenDisplay ( nullptr );
@@ -114,6 +120,9 @@ protected:
 		XSync ( this->mDisplay, False );
 		unsigned long game = this->mGame;
 		this->mConfig.mGameWindow = [ game ]() { return game; };
+		// The first view's limit serves the process's views: small, so
+		// that a page passes it in a moment.
+		this->mConfig.mPageMemoryLimit = PAGE_MEMORY_LIMIT;
 		this->mRunLoop.AddObserver ( VEXOWebViewGtk::Pump );
 	}
 
@@ -290,6 +299,40 @@ TEST_F ( VEXOWebViewGtkTest, AScriptThatNeverEndsCostsThePageNotTheView ) {
 	webView.reset ();
 	EXPECT_TRUE ( this->RunUntil ([]() { return CountWebProcesses () == 0; }));
 	EXPECT_EQ ( CountWindows (), 0 );
+}
+
+//----------------------------------------------------------------//
+// A page that takes more memory than the limit is ended, whether its script
+// yields between allocations or never does, and the view loads again. Each
+// page stops growing at four times the limit.
+TEST_F ( VEXOWebViewGtkTest, APagePastTheMemoryLimitIsEnded ) {
+
+	const char* const grow = "<script>var kept = []; function take () { var block = new Float64Array ( 1310720 ); block.fill ( 1 ); kept.push ( block ); }</script>";
+	// A page that yields has loaded as it grows; the other is still loading.
+	const struct { bool mYields; std::string mPage; } cases [] = {
+		{ true, std::string ( grow ) + "<script>( function step () { if ( kept.length < 120 ) { take (); setTimeout ( step, 10 ); }})();</script>" },
+		{ false, std::string ( grow ) + "<script>while ( kept.length < 120 ) take (); for ( var start = Date.now (); Date.now () - start < 60000; ) {}</script>" },
+	};
+	for ( const auto& test : cases ) {
+		SCOPED_TRACE ( test.mYields ? "yielding" : "never yielding" );
+		Recorder recorder;
+		std::unique_ptr < VEXOWebViewGtk > webView ( new VEXOWebViewGtk ( this->mRunLoop, this->mConfig ));
+		webView->SetDelegate ( &recorder );
+		this->mPresenter.AddSubview ( *webView );
+		webView->LoadHTMLString ( test.mPage, "" );
+		// Only a page that yields answers a script before it is ended.
+		EXPECT_TRUE ( this->RunUntil ([ & ]() {
+			if ( !test.mYields ) return recorder.mEvents.size () == 2;
+			return webView->EvaluateJavaScript ( "1" ).mOutcome == VEXOWebView::ScriptResult::THREW;
+		}));
+		if ( !test.mYields ) {
+			EXPECT_EQ ( recorder.mEvents, ( std::vector < std::string >{ "start", "fail" }));
+			EXPECT_EQ ( recorder.mFailure, "the page used more memory than a web view allows" );
+		}
+		EXPECT_EQ ( webView->EvaluateJavaScript ( "1" ).mError, "the view has no page: its web process ended, and the next load starts another" );
+		this->LoadPage ( *webView );
+		EXPECT_EQ ( webView->EvaluateJavaScript ( "1+1" ).mText, "2" );
+	}
 }
 
 //----------------------------------------------------------------//

@@ -45,8 +45,8 @@ public:
 		// view of the process; without them nothing is kept on disk.
 		std::string	mDataFolder;
 		std::string	mCacheFolder;
-		// Megabytes a page's web process may take: past them WebKit ends
-		// it, as after a crash. The first view's serves every view.
+		// Megabytes a page's web process may take: past them it is ended,
+		// as after a crash. The first view's serves every view.
 		unsigned	mPageMemoryLimit = PAGE_MEMORY_LIMIT;
 		// The view whose frame, state and toolbar the windows show, when
 		// another stands in for this one (VEXOWebViewDeferred); null: this one.

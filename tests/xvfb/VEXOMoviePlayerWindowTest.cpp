@@ -254,7 +254,7 @@ TEST_F ( VEXOMoviePlayerWindowTest, ThePictureIsOverTheGameWhilePlayingAndGoneAf
 TEST_F ( VEXOMoviePlayerWindowTest, AnUndecodablePictureIsToldOnceAndShowsNoWindow ) {
 
 	const struct { const char* mName; const char* mReason; } cases [] = {
-		{ "nopicture.mkv", "no frame of its picture could be decoded" },
+		{ "nopicture.mkv", "no frame of its picture could be decoded: Decode error #15: Unsupported JPEG data precision 12" },
 		{ "hugepicture.mkv", "its decoder failed: No valid frames decoded before end of stream" },
 	};
 	for ( const auto& test : cases ) {

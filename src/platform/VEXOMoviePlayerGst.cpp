@@ -1,6 +1,6 @@
 // VEXOMoviePlayerGst: the pipeline's life from preroll to its release, the
-// thread its waiting calls run on, the bus on the run loop, and the
-// picture's child window.
+// thread its waiting calls run on, the bus on the run loop, the picture
+// decoders' warnings, and the picture's child window.
 #include "platform/VEXOMoviePlayerGst.h"
 
 #include <gst/gst.h>

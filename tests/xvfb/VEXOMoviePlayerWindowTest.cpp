@@ -3,7 +3,8 @@
 // game's window, whether it was played once prepared, before, or by the
 // player's own start once prepared (as the movie bridge asks), and from an
 // Ogg file or a transport stream; once the player is gone, only the game's
-// window is. No call waits for the X server, even one that serves no one.
+// window is. A picture that cannot be drawn is told once and shows no
+// window. No call waits for the X server, even one that serves no one.
 #include "platform/VEXOMoviePlayerGst.h"
 #include "support/TestMovies.h"
 #include "support/TestWait.h"

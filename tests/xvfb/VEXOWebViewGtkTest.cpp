@@ -2,8 +2,9 @@
 // follow the view and its toolbar onto and off the screen at their slots'
 // sizes, the toolbar's Done button reaches the toolbar's target, a view
 // with nothing loaded holds no pass and shows once it has a page, a script
-// that never ends costs only its page, and views made and destroyed leave
-// no window and no web process behind.
+// that never ends costs only its page, so does a page past the memory
+// limit, and views made and destroyed leave no window and no web process
+// behind.
 #include "platform/VEXOWebViewGtk.h"
 #include "support/TestWait.h"
 

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Movie calls in a window under Xvfb: builds the engine in Release, makes
-# the test movies, runs bench/movie-cycles (CYCLES, 50 by default, of init,
+# the test movies, runs bench/movie-cycles (CYCLES, 600 by default, of init,
 # half a second of play and stop) and prints the median, 95th percentile
 # and longest in seconds of each call's time and of each cycle's longest
 # wait between two frames, how many cycles had a frame wait over 0.1 s, and
-# the host's resident memory after the fifth cycle, after the last and
-# after every 25th.
+# the host's resident memory after the 25th cycle, the 100th, the last and
+# every 25th, with its growth from the 100th to the last (under 10 MiB
+# over 500 movies is the goal).
 # Run by hand from anywhere: bash bench/movie_cycles.sh
 set -euo pipefail
 
@@ -25,5 +26,7 @@ for name in init play stop frame; do
 done
 printf "(frame: each cycle's longest wait between two frames)\n"
 printf "cycles with a frame wait over 0.1 s: %s of %s\n" "$(field slow-cycles "$run")" "$(field cycles "$run")"
-printf "resident memory %s MiB after 5 cycles, %s MiB after the last\n" "$(field rss-early "$run")" "$(field rss-last "$run")"
+printf "resident memory %s MiB after 25 cycles, %s MiB after 100, %s MiB after the last (%s more than after 100)\n" \
+	"$(field rss-early "$run")" "$(field rss-100 "$run")" "$(field rss-last "$run")" \
+	"$(awk -v a="$(field rss-100 "$run")" -v b="$(field rss-last "$run")" 'BEGIN { printf "%.1f", b - a }')"
 printf "resident memory by cycle (cycle:MiB): %s\n" "$(sed -n "s|^rss-by-cycle ||p" <<<"$output")"

@@ -1,14 +1,14 @@
--- Movie cycles as a game plays them: CYCLES (from the environment, 50 by
+-- Movie cycles as a game plays them: CYCLES (from the environment, 600 by
 -- default) times, init a movie, play it for half a second and stop it.
 -- Prints the median, 95th percentile and longest time of each call and of
 -- each cycle's longest wait between two frames, how many cycles had a
--- frame wait over 0.1 s, and the host's resident memory after the fifth
--- cycle and after the last (MiB), and on a line of its own after every
--- 25th cycle, to see whether it levels off. The movie is MOVIE from the
--- environment.
+-- frame wait over 0.1 s, and the host's resident memory after the 25th
+-- cycle, the 100th and the last (MiB), and on a line of its own after
+-- every 25th cycle, to see whether it levels off. The movie is MOVIE from
+-- the environment.
 local socket = require "socket"
 local MOVIE = assert ( os.getenv ( "MOVIE" ), "MOVIE names no movie" )
-local CYCLES = tonumber ( os.getenv ( "CYCLES" ) or "50" )
+local CYCLES = tonumber ( os.getenv ( "CYCLES" ) or "600" )
 
 -- Each call's times, and each cycle's longest frame wait as "frame".
 local calls = { init = {}, play = {}, stop = {}, frame = {}}
@@ -52,7 +52,7 @@ end
 
 VEXOCoroutine.new ():run ( function ()
 	frames ( 0.5 )
-	local residentEarly
+	local residentEarly, resident100
 	local residentByCycle = {}
 	for cycle = 1, CYCLES do
 		call ( "init", MOVIE )
@@ -63,10 +63,11 @@ VEXOCoroutine.new ():run ( function ()
 		worst = math.max ( worst, frames ( 0.1 ))
 		calls.frame [ cycle ] = worst
 		if worst > 0.1 then slowCycles = slowCycles + 1 end
-		if cycle == 5 then residentEarly = residentMiB () end
+		if cycle == 25 then residentEarly = residentMiB () end
+		if cycle == 100 then resident100 = residentMiB () end
 		if cycle % 25 == 0 then residentByCycle [ #residentByCycle + 1 ] = string.format ( "%d:%.1f", cycle, residentMiB ()) end
 	end
 	print ( "rss-by-cycle " .. table.concat ( residentByCycle, " " ))
-	print ( string.format ( "%s %s %s %s slow-cycles=%d cycles=%d rss-early=%.1f rss-last=%.1f", summary ( "init" ), summary ( "play" ), summary ( "stop" ), summary ( "frame" ), slowCycles, CYCLES, residentEarly or 0, residentMiB ()))
+	print ( string.format ( "%s %s %s %s slow-cycles=%d cycles=%d rss-early=%.1f rss-100=%.1f rss-last=%.1f", summary ( "init" ), summary ( "play" ), summary ( "stop" ), summary ( "frame" ), slowCycles, CYCLES, residentEarly or 0, resident100 or 0, residentMiB ()))
 	os.exit ( 0 )
 end )

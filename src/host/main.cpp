@@ -41,6 +41,14 @@ int main ( int argc, char** argv ) {
 	// host keeps that much of the heap's free top for reuse.
 	mallopt ( M_TRIM_THRESHOLD, 256 << 20 );
 	mallopt ( M_TOP_PAD, 16 << 20 );
+	// Those hold for every arena the allocator makes: each grows by 16 MB
+	// at once and never gives back its free top. It makes one whenever
+	// more threads allocate at once than ever before, as a movie's
+	// streaming threads (and a decoder's, one a core) start while the last
+	// movie's still end, by default up to eight a core: memory grew by an
+	// arena every hundred movies or so. Eight in all serve the engine's
+	// threads and a movie's.
+	mallopt ( M_ARENA_MAX, 8 );
 #endif
 
 	VEXOHost host;

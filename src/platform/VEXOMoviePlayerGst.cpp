@@ -1,6 +1,6 @@
 // VEXOMoviePlayerGst: the pipeline's life from preroll to its release, the
-// thread its waiting calls run on, the bus on the run loop, and the
-// picture's child window.
+// thread its waiting calls run on, the bus on the run loop, the picture
+// decoders' warnings, and the picture's child window.
 #include "platform/VEXOMoviePlayerGst.h"
 
 #include <gst/gst.h>
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
@@ -98,6 +99,80 @@ private:
 };
 
 //----------------------------------------------------------------//
+// A decoder of pictures, moving or still (a movie's JPEG frames).
+bool IsPictureDecoder ( GstElementFactory* factory ) {
+
+	const gchar* kind = factory ? gst_element_factory_get_metadata ( factory, GST_ELEMENT_METADATA_KLASS ) : nullptr;
+	return kind && strstr ( kind, "Decoder" ) && ( strstr ( kind, "Video" ) || strstr ( kind, "Image" ));
+}
+
+//================================================================//
+// DecoderWarnings
+//================================================================//
+// A picture decoder that cannot decode a frame drops it and says why in
+// GStreamer's debug log alone, never on the bus: the last thing each
+// pipeline's picture decoders said there, by the pipeline, from the
+// streaming threads.
+class DecoderWarnings {
+public:
+
+	static DecoderWarnings& Shared () {
+		static DecoderWarnings warnings;
+		return warnings;
+	}
+
+	// Once GStreamer has started. With no debug log asked for, warnings are
+	// kept and nothing is printed.
+	void Listen () {
+		if ( !g_getenv ( "GST_DEBUG" )) {
+			gst_debug_remove_log_function ( gst_debug_log_default );
+			gst_debug_set_default_threshold ( GST_LEVEL_WARNING );
+		}
+		gst_debug_add_log_function ( Log, this, nullptr );
+	}
+
+	// Once the pipeline has stopped: nothing more comes from it.
+	void Forget ( GstElement* pipeline ) {
+		std::lock_guard < std::mutex > lock ( this->mMutex );
+		this->mLast.erase ( pipeline );
+	}
+
+	std::string Last ( GstElement* pipeline ) {
+		std::lock_guard < std::mutex > lock ( this->mMutex );
+		auto found = this->mLast.find ( pipeline );
+		return found == this->mLast.end () ? std::string () : found->second;
+	}
+
+private:
+
+	// Picture decoders' warnings and errors, kept for their pipeline (the
+	// outermost bin), their "error: " dropped.
+	static void Log ( GstDebugCategory*, GstDebugLevel level, const gchar*, const gchar*, gint, GObject* object, GstDebugMessage* message, gpointer data ) {
+		if ( level > GST_LEVEL_WARNING || !object || !GST_IS_ELEMENT ( object ) || !IsPictureDecoder ( gst_element_get_factory ( GST_ELEMENT ( object )))) return;
+		GstObject* pipeline = gst_object_get_parent ( GST_OBJECT ( object ));
+		if ( !pipeline ) return;
+		while ( GstObject* parent = gst_object_get_parent ( pipeline )) {
+			gst_object_unref ( pipeline );
+			pipeline = parent;
+		}
+		const gchar* text = gst_debug_message_get ( message );
+		std::string said = text ? text : "";
+		if ( said.compare ( 0, 7, "error: " ) == 0 ) said.erase ( 0, 7 );
+		DecoderWarnings* self = ( DecoderWarnings* )data;
+		{
+			std::lock_guard < std::mutex > lock ( self->mMutex );
+			self->mLast [ pipeline ] = said.substr ( 0, MAX_TEXT );
+		}
+		gst_object_unref ( pipeline );
+	}
+
+	static const size_t MAX_TEXT = 200;
+
+	std::mutex							mMutex;
+	std::map < const void*, std::string >	mLast;
+};
+
+//----------------------------------------------------------------//
 // GStreamer starts once for the process; false, with the reason, when it cannot.
 bool StartGStreamer ( std::string& reason ) {
 
@@ -106,7 +181,10 @@ bool StartGStreamer ( std::string& reason ) {
 	if ( !started && failure.empty ()) {
 		GError* error = nullptr;
 		started = gst_init_check ( nullptr, nullptr, &error );
-		if ( !started ) {
+		if ( started ) {
+			DecoderWarnings::Shared ().Listen ();
+		}
+		else {
 			failure = error ? error->message : "GStreamer cannot start";
 			g_clear_error ( &error );
 		}
@@ -130,14 +208,6 @@ GstElement* MakeClockedSink () {
 bool IsPlayableScheme ( const std::string& scheme ) {
 
 	return scheme == "file" || scheme == "http" || scheme == "https";
-}
-
-//----------------------------------------------------------------//
-// A decoder of pictures, moving or still (a movie's JPEG frames).
-bool IsPictureDecoder ( GstElementFactory* factory ) {
-
-	const gchar* kind = factory ? gst_element_factory_get_metadata ( factory, GST_ELEMENT_METADATA_KLASS ) : nullptr;
-	return kind && strstr ( kind, "Decoder" ) && ( strstr ( kind, "Video" ) || strstr ( kind, "Image" ));
 }
 
 //----------------------------------------------------------------//
@@ -195,6 +265,7 @@ struct VEXOMoviePlayerGst::Pipeline {
 		PipelineThread::Releases ().Run ([ playbin, connection ]() {
 			if ( playbin ) {
 				gst_element_set_state ( playbin, GST_STATE_NULL );
+				DecoderWarnings::Shared ().Forget ( playbin );
 				gst_object_unref ( playbin );
 			}
 			if ( connection ) {
@@ -403,18 +474,22 @@ void VEXOMoviePlayerGst::Adopt ( const std::string& reason ) {
 //----------------------------------------------------------------//
 // Prerolled, every stream has its first buffer at its sink, or its end: a
 // movie with a picture and no frame of it there plays its sound over
-// nothing (a decoder that cannot read the picture drops it quietly).
+// nothing (a decoder that cannot read the picture drops it quietly), and
+// its window, which would stay black, is never shown.
 void VEXOMoviePlayerGst::CheckPicture () {
 
 	if ( !this->mPipeline->mWithPicture ) return;
 	gint pictures = 0;
 	GstSample* sample = nullptr;
 	g_object_get ( this->mPipeline->mPlaybin, "n-video", &pictures, "sample", &sample, nullptr );
+	this->mHasPicture = sample != nullptr;
 	if ( sample ) {
 		gst_sample_unref ( sample );
 	}
 	else if ( pictures > 0 ) {
-		this->mRunLoop.Post ([ this ]() { this->NotifyPictureFailure ( "no frame of its picture could be decoded" ); }, 0.0, this );
+		std::string said = DecoderWarnings::Shared ().Last ( this->mPipeline->mPlaybin );
+		std::string reason = "no frame of its picture could be decoded" + ( said.empty () ? "" : ": " + said );
+		this->mRunLoop.Post ([ this, reason ]() { this->NotifyPictureFailure ( reason ); }, 0.0, this );
 	}
 }
 
@@ -684,13 +759,14 @@ void VEXOMoviePlayerGst::SetPipelineState ( int state ) {
 }
 
 //----------------------------------------------------------------//
-// Before the hand-over the window is the pipeline thread's: a play asked
-// for then shows it once the movie is prepared. The sink draws its last
-// frame again on the pipeline thread, as it waits for the X server.
+// Before the preroll the window is the pipeline thread's, and its picture
+// unknown: a play asked for then shows it once the movie is prepared with
+// a frame to draw. The sink draws its last frame again on the pipeline
+// thread, as it waits for the X server.
 void VEXOMoviePlayerGst::ShowPicture () {
 
 	std::shared_ptr < Pipeline > pipeline = this->mPipeline;
-	if ( !this->IsHandedOver () || !pipeline->mPictureSink || !this->GetView ().GetSuperview ()) return;
+	if ( !this->IsHandedOver () || !pipeline->mPictureSink || !this->mHasPicture || !this->GetView ().GetSuperview ()) return;
 	pipeline->Show ();
 	PipelineThread::Shared ().Run ([ pipeline ]() { gst_video_overlay_expose ( GST_VIDEO_OVERLAY ( pipeline->mPictureSink )); });
 }

@@ -99,6 +99,9 @@ private:
 	State			mState = IDLE;
 	bool			mPrepared = false;
 	bool			mPlayWhenPrepared = false;
+	// Prerolled with a frame of its picture at the sink: only then is there
+	// something for the picture's window to show.
+	bool			mHasPicture = false;
 	std::shared_ptr < Pipeline >	mPipeline;
 	std::shared_ptr < Link >		mLink;
 	VEXORunLoop::ID	mBusSource = VEXORunLoop::NO_ID;

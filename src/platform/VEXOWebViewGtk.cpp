@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
+#include <fstream>
 #include <ftw.h>
 #include <unistd.h>
 
@@ -29,6 +31,64 @@ const char* const BLANK = "about:blank";
 
 // Sizes X windows can have.
 const int MAX_SIDE = 32767;
+
+// Seconds between two measures of a web process's memory: a page that
+// grows a few hundred megabytes a second is ended about that far past its
+// limit.
+const double MEMORY_POLL_INTERVAL = 0.5;
+
+// The web processes' limit in megabytes, from the first view's config; and
+// when this process last ended one of them past it (microseconds, GLib's
+// monotonic clock), and when it measures them next.
+unsigned sPageMemoryLimit = 0;
+gint64 sEndedForMemoryAt = -1;
+gint64 sNextMemoryCheck = 0;
+
+// Seconds within which a web process's end follows the end this process
+// gave it.
+const double ENDED_FOR_MEMORY_WITHIN = 2.0;
+
+//----------------------------------------------------------------//
+// The process's descendants, as deep as WebKit's sandbox nests them.
+void AddDescendants ( int pid, int depth, std::vector < int >& found ) {
+
+	if ( depth == 0 ) return;
+	std::string tasks = "/proc/" + std::to_string ( pid ) + "/task";
+	GDir* folder = g_dir_open ( tasks.c_str (), 0, nullptr );
+	if ( !folder ) return;
+	while ( const char* task = g_dir_read_name ( folder )) {
+		std::ifstream children ( tasks + "/" + task + "/children" );
+		for ( int child; children >> child; ) {
+			found.push_back ( child );
+			AddDescendants ( child, depth - 1, found );
+		}
+	}
+	g_dir_close ( folder );
+}
+
+//----------------------------------------------------------------//
+// WebKit measures a page's memory on the page's own main thread, which a
+// script that never yields holds: every page's web process is measured
+// here too, and one past the limit is ended, as WebKit would end it.
+void EndPagesPastTheLimit () {
+
+	std::vector < int > processes;
+	AddDescendants ( getpid (), 4, processes );
+	const double pageBytes = ( double )sysconf ( _SC_PAGESIZE );
+	for ( int pid : processes ) {
+		std::string folder = "/proc/" + std::to_string ( pid );
+		std::string name;
+		std::getline ( std::ifstream ( folder + "/comm" ), name );
+		if ( name.compare ( 0, 15, "WebKitWebProces" ) != 0 ) continue;
+		double size = 0.0;
+		double resident = 0.0;
+		std::ifstream ( folder + "/statm" ) >> size >> resident;
+		if ( resident * pageBytes > sPageMemoryLimit * 1048576.0 ) {
+			kill ( pid, SIGKILL );
+			sEndedForMemoryAt = g_get_monotonic_time ();
+		}
+	}
+}
 
 //----------------------------------------------------------------//
 int Saturate ( double value, int low, int high ) {
@@ -451,6 +511,9 @@ void VEXOWebViewGtk::OnLoadChanged ( void*, int event, void* data ) {
 		self->Tell ([ self ]( Delegate& delegate ) { delegate.DidStartLoad ( *self ); });
 		return;
 	}
+	if ( event == WEBKIT_LOAD_COMMITTED ) {
+		self->mHasPage = true;
+	}
 	if (( event == WEBKIT_LOAD_COMMITTED ) && ( url == BLANK ) && ( self->mStartedURL != BLANK )) {
 		self->Fail ( "the page did not load: its address is one pages may not reach (a blocked port)" );
 		return;
@@ -543,6 +606,11 @@ void VEXOWebViewGtk::OnWebProcessTerminated ( void*, int reason, void* data ) {
 
 	VEXOWebViewGtk* self = ( VEXOWebViewGtk* )data;
 	self->mPageEnded = true;
+	self->mHasPage = false;
+	bool endedForMemory = sEndedForMemoryAt >= 0 && g_get_monotonic_time () - sEndedForMemoryAt < ( gint64 )( ENDED_FOR_MEMORY_WITHIN * 1e6 );
+	if (( reason == WEBKIT_WEB_PROCESS_CRASHED ) && endedForMemory ) {
+		reason = WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT;
+	}
 	switch ( reason ) {
 		case WEBKIT_WEB_PROCESS_CRASHED:				self->Fail ( "the page's web process crashed" ); break;
 		case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:	self->Fail ( "the page used more memory than a web view allows" ); break;
@@ -600,7 +668,7 @@ void VEXOWebViewGtk::PlaceWindows () {
 			scale = ( float )attributes.width / std::max ( 1.0f, this->mConfig.mGameWidth );
 		}
 	}
-	this->Place ( this->mWebWindow, &shown, gameX, gameY, scale );
+	this->Place ( this->mWebWindow, this->mHasPage ? &shown : nullptr, gameX, gameY, scale );
 	this->Place ( this->mToolBarWindow, toolBar, gameX, gameY, scale );
 }
 
@@ -622,7 +690,15 @@ void VEXOWebViewGtk::MakeContext ( const Config& config ) {
 		std::string cookies = data + "/cookies.sqlite";
 		webkit_cookie_manager_set_persistent_storage ( webkit_website_data_manager_get_cookie_manager ( manager ), cookies.c_str (), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE );
 	}
-	sContext = webkit_web_context_new_with_website_data_manager ( manager );
+	// WebKit measures each web process every poll interval (30 s unless
+	// told), and ends it only with a kill threshold (none unless told).
+	WebKitMemoryPressureSettings* memory = webkit_memory_pressure_settings_new ();
+	webkit_memory_pressure_settings_set_memory_limit ( memory, config.mPageMemoryLimit );
+	webkit_memory_pressure_settings_set_kill_threshold ( memory, 1.0 );
+	webkit_memory_pressure_settings_set_poll_interval ( memory, MEMORY_POLL_INTERVAL );
+	sPageMemoryLimit = config.mPageMemoryLimit;
+	sContext = WEBKIT_WEB_CONTEXT ( g_object_new ( WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager, "memory-pressure-settings", memory, nullptr ));
+	webkit_memory_pressure_settings_free ( memory );
 	g_object_unref ( manager );
 	webkit_web_context_set_sandbox_enabled ( sContext, TRUE );
 	g_signal_connect ( sContext, "download-started", G_CALLBACK ( OnDownloadStarted ), nullptr );
@@ -633,6 +709,11 @@ void VEXOWebViewGtk::Pump () {
 
 	for ( VEXOWebViewGtk* view : sViews ) {
 		view->PlaceWindows ();
+	}
+	gint64 now = g_get_monotonic_time ();
+	if ( sContext && now >= sNextMemoryCheck ) {
+		sNextMemoryCheck = now + ( gint64 )( MEMORY_POLL_INTERVAL * 1e6 );
+		EndPagesPastTheLimit ();
 	}
 	g_main_context_iteration ( nullptr, FALSE );
 }

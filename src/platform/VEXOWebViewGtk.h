@@ -29,6 +29,9 @@ typedef struct _WebKitScriptDialog WebKitScriptDialog;
 class VEXOWebViewGtk : public VEXOWebView {
 public:
 
+	// Megabytes: a page that takes more is one the game does not control.
+	static const unsigned PAGE_MEMORY_LIMIT = 1024;
+
 	struct Config {
 		// The game's X window; 0 while it has none.
 		std::function < unsigned long ()> mGameWindow;
@@ -42,6 +45,9 @@ public:
 		// view of the process; without them nothing is kept on disk.
 		std::string	mDataFolder;
 		std::string	mCacheFolder;
+		// Megabytes a page's web process may take: past them it is ended,
+		// as after a crash. The first view's serves every view.
+		unsigned	mPageMemoryLimit = PAGE_MEMORY_LIMIT;
 		// The view whose frame, state and toolbar the windows show, when
 		// another stands in for this one (VEXOWebViewDeferred); null: this one.
 		const VEXOWebView*	mPlacedAs = nullptr;
@@ -57,9 +63,10 @@ public:
 					VEXOWebViewGtk		( VEXORunLoop& runLoop, Config config );
 					~VEXOWebViewGtk		() override;
 
-	// Every view places its windows, then the GLib main context is iterated
-	// once without blocking; once per run-loop pass, from its first view on,
-	// so that WebKit's processes are also reaped after the last one goes.
+	// Every view places its windows, the web processes' memory is measured
+	// twice a second, then the GLib main context is iterated once without
+	// blocking; once per run-loop pass, from its first view on, so that
+	// WebKit's processes are also reaped after the last one goes.
 	static void		Pump				();
 	// GTK on the X display, once for the process; false without a display.
 	static bool		Start				();
@@ -138,6 +145,10 @@ private:
 	// The page's web process ended since the last load started: a script
 	// has no page to run on until the next load starts another.
 	bool			mPageEnded = false;
+	// A page has begun to arrive and its web process lives. Until then
+	// WebKit's view has no frame to draw, and GTK's first draw of it waits
+	// half a second for one: its window stays off the screen.
+	bool			mHasPage = false;
 	std::string		mStartedURL;			// the address the load under way, or the last one, started from
 	// Why this view refused the response of the load under way (a file to
 	// save, a type it cannot show); WebKit reports it as a policy change.

@@ -263,7 +263,7 @@ TEST_F ( VEXOMoviePlayerGstTest, WhatCannotPlayFailsOnceWithAReason ) {
 TEST_F ( VEXOMoviePlayerGstTest, AMovieWhosePictureCannotBeDecodedPlaysItsSoundAndSaysSo ) {
 
 	const struct { const char* mMovie; const char* mLog; const char* mReason; } cases [] = {
-		{ "nopicture.mkv", "prepared no picture finished ", "no frame of its picture could be decoded" },
+		{ "nopicture.mkv", "prepared no picture finished ", "no frame of its picture could be decoded: Decode error #15: Unsupported JPEG data precision 12" },
 		{ "hugepicture.mkv", "no picture prepared finished ", "its decoder failed: No valid frames decoded before end of stream" },
 	};
 	for ( const auto& movie : cases ) {

@@ -3,18 +3,21 @@
 // game's window, whether it was played once prepared, before, or by the
 // player's own start once prepared (as the movie bridge asks), and from an
 // Ogg file or a transport stream; once the player is gone, only the game's
-// window is. No call waits for the X server, even one that serves no one.
+// window is. A picture that cannot be drawn is told once and shows no
+// window. No call waits for the X server, even one that serves no one.
 #include "platform/VEXOMoviePlayerGst.h"
 #include "support/TestMovies.h"
 #include "support/TestWait.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 // After every other header: Xlib's macros (None, Bool, Status) clash with theirs.
 #include <X11/Xlib.h>
@@ -54,6 +57,23 @@ std::string BarsOnScreen ( Display* display, Window window ) {
 	}
 	XDestroyImage ( image );
 	return std::string ( yellow ? "y" : "" ) + ( cyan ? "c" : "" ) + ( magenta ? "m" : "" );
+}
+
+// How many of the window's children are on the screen.
+int ShownChildren ( Display* display, Window window ) {
+
+	Window root;
+	Window parent;
+	Window* children = nullptr;
+	unsigned int count = 0;
+	if ( !XQueryTree ( display, window, &root, &parent, &children, &count )) return 0;
+	int shown = 0;
+	for ( unsigned int i = 0; i < count; ++i ) {
+		XWindowAttributes attributes;
+		if ( XGetWindowAttributes ( display, children [ i ], &attributes ) && attributes.map_state == IsViewable ) ++shown;
+	}
+	if ( children ) XFree ( children );
+	return shown;
 }
 
 //================================================================//
@@ -225,6 +245,36 @@ TEST_F ( VEXOMoviePlayerWindowTest, ThePictureIsOverTheGameWhilePlayingAndGoneAf
 		// The window's hiding is sent, not waited for.
 		player.reset ();
 		EXPECT_TRUE ( this->RunUntilBars ( "" )) << "the picture stayed after its player";
+	}
+}
+
+//----------------------------------------------------------------//
+// A picture no frame of which can be drawn (frames its decoder drops, a
+// size it refuses) is told once, with the reason, and no window of it
+// comes over the game while the sound plays to its end.
+TEST_F ( VEXOMoviePlayerWindowTest, AnUndecodablePictureIsToldOnceAndShowsNoWindow ) {
+
+	const struct { const char* mName; const char* mReason; } cases [] = {
+		{ "nopicture.mkv", "no frame of its picture could be decoded: Decode error #15: Unsupported JPEG data precision 12" },
+		{ "hugepicture.mkv", "its decoder failed: No valid frames decoded before end of stream" },
+	};
+	for ( const auto& test : cases ) {
+		SCOPED_TRACE ( test.mName );
+		std::unique_ptr < VEXOMoviePlayerGst > player = this->MakePlayer ( test.mName );
+		std::vector < std::string > told;
+		player->SetPictureFailureObserver ([ &told ]( const std::string& reason ) { told.push_back ( reason ); });
+		this->mPresenter.AddSubview ( player->GetView ());
+		player->Play ();
+
+		int shown = 0;
+		EXPECT_TRUE ( TestWait::Until ([ this ]() { return this->mFinished || !this->mFailure.empty (); }, [ this, &shown ]() {
+			this->mRunLoop.RunPass ( 0.05 );
+			XSync ( this->mDisplay, False );
+			shown = std::max ( shown, ShownChildren ( this->mDisplay, this->mGame ));
+		}));
+		EXPECT_EQ ( this->mFailure, "" );
+		EXPECT_EQ ( told, std::vector < std::string >{ test.mReason });
+		EXPECT_EQ ( shown, 0 ) << "a window showed the picture that could not be drawn";
 	}
 }
 

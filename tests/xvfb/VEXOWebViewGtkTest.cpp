@@ -1,8 +1,10 @@
 // The WebKitGTK web view over a game window (run under Xvfb): its windows
 // follow the view and its toolbar onto and off the screen at their slots'
-// sizes, the toolbar's Done button reaches the toolbar's target, a script
-// that never ends costs only its page, and views made and destroyed leave
-// no window and no web process behind.
+// sizes, the toolbar's Done button reaches the toolbar's target, a view
+// with nothing loaded holds no pass and shows once it has a page, a script
+// that never ends costs only its page, so does a page past the memory
+// limit, and views made and destroyed leave no window and no web process
+// behind.
 #include "platform/VEXOWebViewGtk.h"
 #include "support/TestWait.h"
 
@@ -87,10 +89,14 @@ GtkWidget* FindButton ( GtkWidget* widget ) {
 	return found;
 }
 
-// What the view tells: "start", "finish" or "fail".
+// What the view tells: "start", "finish" or "fail", and the last failure's reason.
 struct Recorder : public VEXOWebView::Delegate {
 	std::vector < std::string > mEvents;
-	void DidFailLoad ( VEXOWebView&, const VEXOPlatformValue& ) override { this->mEvents.push_back ( "fail" ); }
+	std::string mFailure;
+	void DidFailLoad ( VEXOWebView&, const VEXOPlatformValue& error ) override {
+		this->mEvents.push_back ( "fail" );
+		this->mFailure = error.GetText ();
+	}
 	void DidFinishLoad ( VEXOWebView& ) override { this->mEvents.push_back ( "finish" ); }
 	void DidStartLoad ( VEXOWebView& ) override { this->mEvents.push_back ( "start" ); }
 	bool ShouldStartLoad ( VEXOWebView&, const std::string&, int ) override { return true; }
@@ -104,6 +110,8 @@ struct DoneTarget : public VEXOToolbar::Target {
 class VEXOWebViewGtkTest : public ::testing::Test {
 protected:
 
+	static const unsigned PAGE_MEMORY_LIMIT = 300;
+
 	void SetUp () override {
 		ASSERT_TRUE ( VEXOWebViewGtk::Start ()) << "no X display: run under xvfb-run";
 		this->mDisplay = XOpenDisplay ( nullptr );
@@ -113,6 +121,9 @@ protected:
 		XSync ( this->mDisplay, False );
 		unsigned long game = this->mGame;
 		this->mConfig.mGameWindow = [ game ]() { return game; };
+		// The first view's limit serves the process's views: small, so
+		// that a page passes it in a moment.
+		this->mConfig.mPageMemoryLimit = PAGE_MEMORY_LIMIT;
 		this->mRunLoop.AddObserver ( VEXOWebViewGtk::Pump );
 	}
 
@@ -135,6 +146,15 @@ protected:
 		return TestWait::Until ( test, [ this ] { this->mRunLoop.RunPass ( 0.01 ); });
 	}
 
+	// Runs until a small page has loaded into the view.
+	void LoadPage ( VEXOWebView& webView ) {
+		Recorder recorder;
+		webView.SetDelegate ( &recorder );
+		webView.LoadHTMLString ( "<p>page</p>", "" );
+		EXPECT_TRUE ( this->RunUntil ([ &recorder ]() { return !recorder.mEvents.empty () && recorder.mEvents.back () == "finish"; }));
+		webView.SetDelegate ( nullptr );
+	}
+
 	VEXORunLoop				mRunLoop;
 	VEXOUIPresenter			mPresenter { mRunLoop };
 	VEXOWebViewGtk::Config	mConfig;
@@ -153,6 +173,7 @@ TEST_F ( VEXOWebViewGtkTest, WindowsFollowTheViewsAndDoneReachesTheTarget ) {
 	DoneTarget target;
 	toolBar.SetDoneTarget ( &target );
 	std::unique_ptr < VEXOWebViewGtk > webView ( new VEXOWebViewGtk ( this->mRunLoop, this->mConfig ));
+	this->LoadPage ( *webView );
 	webView->SetToolBar ( &toolBar );
 	webView->SetFrame ({ 10.0f, 54.0f, 200.0f, 300.0f });
 	toolBar.SetFrame ({ 10.0f, 10.0f, 200.0f, 44.0f });
@@ -184,6 +205,40 @@ TEST_F ( VEXOWebViewGtkTest, WindowsFollowTheViewsAndDoneReachesTheTarget ) {
 }
 
 //----------------------------------------------------------------//
+// GTK's first draw of a WebKit view waits up to half a second for a frame,
+// which a view with no page never sends: shown at once or made hidden and
+// shown, a view with nothing loaded stays off the screen and holds no pass,
+// and shows once a page loads into it.
+TEST_F ( VEXOWebViewGtkTest, AViewWithNothingLoadedHoldsNoPassAndShowsOnceLoaded ) {
+
+	for ( bool madeHidden : { false, true }) {
+		SCOPED_TRACE ( madeHidden ? "made hidden, then shown" : "shown at once" );
+		std::unique_ptr < VEXOWebViewGtk > webView ( new VEXOWebViewGtk ( this->mRunLoop, this->mConfig ));
+		webView->SetFrame ({ 0.0f, 0.0f, 200.0f, 300.0f });
+		webView->SetHidden ( madeHidden );
+		this->mPresenter.AddSubview ( *webView );
+
+		double longest = 0.0;
+		auto timedPasses = [ this, &longest ]( double seconds ) {
+			for ( double end = Now () + seconds; Now () < end; ) {
+				double start = Now ();
+				this->mRunLoop.RunPass ( 0.01 );
+				longest = std::max ( longest, Now () - start );
+			}
+		};
+		timedPasses ( 0.3 );
+		webView->SetHidden ( false );
+		timedPasses ( 1.0 );
+		EXPECT_LT ( longest, 0.3 ) << "a pass waited for the empty view's frame";
+		EXPECT_EQ ( CountShownWindows (), 0 );
+
+		this->LoadPage ( *webView );
+		EXPECT_TRUE ( this->RunUntil ([]() { return CountShownWindows () == 1; }));
+		webView->RemoveFromSuperview ();
+	}
+}
+
+//----------------------------------------------------------------//
 // At one pixel a point and at two: the bar's window is the bar's slot, the
 // view's window the rest.
 TEST_F ( VEXOWebViewGtkTest, TheWindowsAreTheirSlotsSize ) {
@@ -192,6 +247,7 @@ TEST_F ( VEXOWebViewGtkTest, TheWindowsAreTheirSlotsSize ) {
 		this->mConfig.mGameWidth = gameWidth;
 		VEXOToolbar toolBar;
 		std::unique_ptr < VEXOWebViewGtk > webView ( new VEXOWebViewGtk ( this->mRunLoop, this->mConfig ));
+		this->LoadPage ( *webView );
 		webView->SetToolBar ( &toolBar );
 		toolBar.SetFrame ({ 0.0f, 0.0f, 160.0f, 44.0f });
 		webView->SetFrame ({ 0.0f, 44.0f, 160.0f, 200.0f });
@@ -244,6 +300,40 @@ TEST_F ( VEXOWebViewGtkTest, AScriptThatNeverEndsCostsThePageNotTheView ) {
 	webView.reset ();
 	EXPECT_TRUE ( this->RunUntil ([]() { return CountWebProcesses () == 0; }));
 	EXPECT_EQ ( CountWindows (), 0 );
+}
+
+//----------------------------------------------------------------//
+// A page that takes more memory than the limit is ended, whether its script
+// yields between allocations or never does, and the view loads again. Each
+// page stops growing at four times the limit.
+TEST_F ( VEXOWebViewGtkTest, APagePastTheMemoryLimitIsEnded ) {
+
+	const char* const grow = "<script>var kept = []; function take () { var block = new Float64Array ( 1310720 ); block.fill ( 1 ); kept.push ( block ); }</script>";
+	// A page that yields has loaded as it grows; the other is still loading.
+	const struct { bool mYields; std::string mPage; } cases [] = {
+		{ true, std::string ( grow ) + "<script>( function step () { if ( kept.length < 120 ) { take (); setTimeout ( step, 10 ); }})();</script>" },
+		{ false, std::string ( grow ) + "<script>while ( kept.length < 120 ) take (); for ( var start = Date.now (); Date.now () - start < 60000; ) {}</script>" },
+	};
+	for ( const auto& test : cases ) {
+		SCOPED_TRACE ( test.mYields ? "yielding" : "never yielding" );
+		Recorder recorder;
+		std::unique_ptr < VEXOWebViewGtk > webView ( new VEXOWebViewGtk ( this->mRunLoop, this->mConfig ));
+		webView->SetDelegate ( &recorder );
+		this->mPresenter.AddSubview ( *webView );
+		webView->LoadHTMLString ( test.mPage, "" );
+		// Only a page that yields answers a script before it is ended.
+		EXPECT_TRUE ( this->RunUntil ([ & ]() {
+			if ( !test.mYields ) return recorder.mEvents.size () == 2;
+			return webView->EvaluateJavaScript ( "1" ).mOutcome == VEXOWebView::ScriptResult::THREW;
+		}));
+		if ( !test.mYields ) {
+			EXPECT_EQ ( recorder.mEvents, ( std::vector < std::string >{ "start", "fail" }));
+			EXPECT_EQ ( recorder.mFailure, "the page used more memory than a web view allows" );
+		}
+		EXPECT_EQ ( webView->EvaluateJavaScript ( "1" ).mError, "the view has no page: its web process ended, and the next load starts another" );
+		this->LoadPage ( *webView );
+		EXPECT_EQ ( webView->EvaluateJavaScript ( "1+1" ).mText, "2" );
+	}
 }
 
 //----------------------------------------------------------------//

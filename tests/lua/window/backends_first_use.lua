@@ -2,9 +2,12 @@
 -- under Xvfb): before either is used none of their libraries is mapped; a
 -- movie then shows the test pattern's bars over the game's window, a web
 -- view made after it in the same run loads a page, shows it on the screen
--- and answers a script, and a second movie plays beside the view.
+-- and answers a script, and a second movie plays beside the view; views
+-- shown with nothing loaded (at once, or made hidden and shown) hold no
+-- frame, and show their pages once loaded.
 local check = dofile ( "../lib/check.lua" )
 local frames = dofile ( "../lib/frames.lua" )
+local socket = require "socket"
 local MOVIES = assert ( os.getenv ( "VEXO_TEST_MOVIES" ), "VEXO_TEST_MOVIES names no folder" )
 
 local function mapped ( piece )
@@ -68,6 +71,20 @@ local function playUntilShown ()
 	return shown
 end
 
+-- The longest wait between two frames over the seconds given.
+local function longestFrameFor ( seconds )
+	local last = socket.gettime ()
+	local stop = last + seconds
+	local longest = 0
+	repeat
+		coroutine.yield ()
+		local now = socket.gettime ()
+		longest = math.max ( longest, now - last )
+		last = now
+	until now >= stop
+	return longest
+end
+
 local webView
 
 frames.run ( check, "backends_first_use", {
@@ -101,5 +118,26 @@ frames.run ( check, "backends_first_use", {
 		webView:hideWebView ()
 		check.equal ( playUntilShown (), "ycm" )
 		webView:closeWebView ()
+	end },
+
+	-- WebKit's view, drawn with no page, waits half a second for a frame
+	-- that never comes; a frame held 0.3 s is far past the display's pace,
+	-- even in the sanitizer build.
+	{ "a view shown with nothing loaded holds no frame, and shows once loaded", function ()
+		for _, madeHidden in ipairs ({ false, true }) do
+			local view = VEXOWebViewIOS.new ()
+			local finished = false
+			view:setListener ( VEXOWebViewIOS.WEB_VIEW_DID_FINISH_LOAD, function () finished = true end )
+			view:initWebView ( 0, 0, 160, 120, madeHidden )
+			local longest = longestFrameFor ( 0.3 )
+			view:show ()
+			longest = math.max ( longest, longestFrameFor ( 1 ))
+			check.isTrue ( longest < 0.3, string.format ( "made hidden %s: a frame waited %.3f s", tostring ( madeHidden ), longest ))
+			view:loadHTML ( "<body style='background: #ff8000'><p>a page</p></body>", nil )
+			frames.waitFor ( function () return finished end, "the page" )
+			frames.waitFor ( pageOnScreen, "the page on the screen" )
+			view:closeWebView ()
+			frames.waitFor ( function () return not pageOnScreen () end, "the page gone" )
+		end
 	end },
 }, true )

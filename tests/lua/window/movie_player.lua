@@ -84,7 +84,7 @@ frames.run ( check, "movie_player", {
 	{ "a picture that cannot be decoded is logged once, and the sound plays", function ()
 		-- Frames the decoder drops, and a picture size it refuses.
 		for movie, reason in pairs ({
-			[ "nopicture.mkv" ] = "no frame of its picture could be decoded",
+			[ "nopicture.mkv" ] = "no frame of its picture could be decoded: Decode error #15: Unsupported JPEG data precision 12",
 			[ "hugepicture.mkv" ] = "its decoder failed: No valid frames decoded before end of stream",
 		}) do
 			local log = playToTheEnd ( movie )

@@ -12,7 +12,9 @@
 # code (functions named VEXO* or TQ*) apart.
 # Run by hand from anywhere: bash bench/sprite_memory.sh
 # COUNTS ("5000 40000"); PIN as for bench/sprites.sh; FRAMES ("20 60") the
-# two runs' timed frames for perf, SIM_FRAMES ("2 6") under cachegrind.
+# two runs' timed frames for perf, SIM_FRAMES ("4 12") under cachegrind;
+# SIM_LL ("33554432,16,64") the last-level cache it simulates (size, ways,
+# line), as it reads a virtual machine's L3 wrong.
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -55,11 +57,12 @@ if counters; then
 			printf "%-8d %14.2f %18.2f\n", n, ( y [ 1 ] - x [ 1 ]) / f / n, ( y [ 2 ] - x [ 2 ]) / f / n }'
 	done
 elif command -v valgrind >/dev/null 2>&1; then
-	read -r first second <<<"${SIM_FRAMES:-2 6}"
+	read -r first second <<<"${SIM_FRAMES:-4 12}"
 	# D1 and last-level data misses, all and the engine's own, of one run.
 	simulated () {
 		rm -f "$WORK"/cg.*
-		scene "$1" "$2" $PIN valgrind --tool=cachegrind --cache-sim=yes --cachegrind-out-file="$WORK/cg.%p" 2>/dev/null
+		scene "$1" "$2" $PIN valgrind --tool=cachegrind --cache-sim=yes \
+			--LL="${SIM_LL:-33554432,16,64}" --cachegrind-out-file="$WORK/cg.%p" 2>/dev/null
 		# Forked helpers leave files of their own: the run's is the largest.
 		awk '/^events:/ { for ( i = 2; i <= NF; ++i ) at [ $i ] = i }
 			/^fn=/ { engine = ( $0 ~ /^fn=(VEXO|TQ)/ ) }
@@ -68,8 +71,8 @@ elif command -v valgrind >/dev/null 2>&1; then
 			END { printf "%d,%d,%d,%d", all1, allL, eng1, engL }' "$(ls -S "$WORK"/cg.* | head -1)"
 	}
 	echo
-	echo "data cache misses a frame per sprite (cachegrind's simulation of this machine's caches: the processor's"
-	echo "counters are not available here; $first and $second timed frames; the engine's own code apart)"
+	echo "data cache misses a frame per sprite (cachegrind's simulation, last level ${SIM_LL:-33554432,16,64}: the"
+	echo "processor's counters are not available here; $first and $second timed frames; the engine's own code apart)"
 	printf "%-8s %10s %10s %12s %12s\n" "N" "D1 all" "LL all" "D1 engine" "LL engine"
 	for count in $COUNTS; do
 		a="$(simulated "$count" "$first")"

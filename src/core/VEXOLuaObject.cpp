@@ -134,7 +134,8 @@ VEXO_LUA_BASE ( VEXOLuaObject, VEXOObject ) {
 // gives it tables of its own on its first field write. From then on (or from
 // its first local) U -> M (member table, U's metatable) -> P (local table,
 // M's metatable) -> I (P's metatable and index). Scripts read and write M;
-// locals sit in P under integer keys, out of the scripts' reach.
+// locals sit in P under integer keys, out of the scripts' reach. What the
+// object retains is none of these: it sits in U's environment (PushContain).
 bool VEXOLuaObject::AffirmMemberTable ( VEXOLuaState& state ) {
 
 	lua_State* L = state;
@@ -179,6 +180,14 @@ void VEXOLuaObject::BindToLua ( VEXOLuaState& state ) {
 
 	this->PushUserdataBlock ( state );
 	this->mUserdata.SetWeakRef ( L, -1 );
+	if ( this->mKeptContain.PushRef ( L )) {
+		lua_setfenv ( L, -2 );
+		this->mKeptContain.Clear ();
+		this->mContainInUserdata = true;
+	}
+	else {
+		lua_pop ( L, 1 );
+	}
 
 	// Tables that outlived the last userdata (see _gc) go on with this one,
 	// which holds them from now on.
@@ -237,6 +246,9 @@ void VEXOLuaObject::DetachUserdataAt ( lua_State* L, int idx ) {
 
 	idx = VEXOLuaState ( L ).AbsIndex ( idx );
 	static_cast < VEXOLuaUserdata* >( lua_touserdata ( L, idx ))->mObject = nullptr;
+	// Nor does the shell hold what the object retained.
+	lua_pushvalue ( L, LUA_GLOBALSINDEX );
+	lua_setfenv ( L, idx );
 	lua_newtable ( L );
 	lua_pushcfunction ( L, &LuaBinding::_alertMissingInstance );
 	lua_setfield ( L, -2, "__index" );
@@ -270,10 +282,10 @@ void VEXOLuaObject::LuaRelease ( VEXOLuaObject* object ) {
 	if ( !object ) return;
 
 	VEXOLuaRuntime* runtime = GetGlobal < VEXOLuaRuntime >();
-	if ( !this->mContain.IsEmpty () && runtime ) {
+	if (( this->mContainInUserdata || !this->mKeptContain.IsNil ()) && runtime ) {
 		VEXOScopedLuaState state = runtime->State ();
 		lua_State* L = state;
-		if ( this->PushLocal ( state, this->mContain ) && lua_istable ( L, -1 )) {
+		if ( this->PushContain ( state, false )) {
 			if ( object->mUserdata.PushValue ( L )) {
 				lua_pushnil ( L );
 				lua_rawset ( L, -3 );
@@ -298,12 +310,7 @@ void VEXOLuaObject::LuaRetain ( VEXOLuaObject* object ) {
 	VEXOScopedLuaState state = runtime->State ();
 	lua_State* L = state;
 
-	if ( !this->PushLocal ( state, this->mContain ) || !lua_istable ( L, -1 )) {
-		lua_pop ( L, 1 );
-		lua_newtable ( L );
-		this->SetLocal ( state, -1, this->mContain );
-		if ( this->mContain.IsEmpty ()) return;
-	}
+	if ( !this->PushContain ( state, true )) return;
 	object->PushLuaUserdata ( state );
 	lua_pushvalue ( L, -1 );
 	lua_rawset ( L, -3 );
@@ -318,6 +325,41 @@ void VEXOLuaObject::OnLastRelease () {
 	if ( this->mUserdata.IsNil () && !VEXOLuaHold::Keep ( *this )) {
 		this->Free ();
 	}
+}
+
+//----------------------------------------------------------------//
+bool VEXOLuaObject::PushContain ( VEXOLuaState& state, bool make ) {
+
+	lua_State* L = state;
+	if ( this->mUserdata.PushValue ( L )) {
+		if ( this->mContainInUserdata ) {
+			lua_getfenv ( L, -1 );
+			lua_remove ( L, -2 );
+			return true;
+		}
+		if ( make ) {
+			lua_newtable ( L );
+			lua_pushvalue ( L, -1 );
+			lua_setfenv ( L, -3 );
+			lua_remove ( L, -2 );
+			this->mContainInUserdata = true;
+			return true;
+		}
+		lua_pop ( L, 1 );
+		lua_pushnil ( L );
+		return false;
+	}
+	lua_pop ( L, 1 );
+	// No userdata to hold it (a singleton's, or one that awaits collection).
+	if ( this->mKeptContain.PushRef ( L ) || !make ) return !lua_isnil ( L, -1 );
+	lua_pop ( L, 1 );
+	lua_newtable ( L );
+	if ( !this->mKeptContain.SetStrongRef ( L, -1 )) {
+		lua_pop ( L, 1 );
+		lua_pushnil ( L );
+		return false;
+	}
+	return true;
 }
 
 //----------------------------------------------------------------//
@@ -431,7 +473,9 @@ void VEXOLuaObject::ReleaseUserdataAt ( lua_State* L, int idx, bool keepTables )
 	if ( runtime ) {
 		runtime->ClearObjectStackTrace ( object );
 	}
-	if ( strongCount && keepTables ) {
+	bool keep = strongCount && keepTables;
+	object->TakeContainFrom ( L, idx, keep );
+	if ( keep ) {
 		if ( object->mMemberTable.IsWeak ()) {
 			if ( object->mMemberTable.PushRef ( L )) {
 				object->mMemberTable.SetStrongRef ( L, -1 );
@@ -440,7 +484,6 @@ void VEXOLuaObject::ReleaseUserdataAt ( lua_State* L, int idx, bool keepTables )
 		}
 	}
 	else {
-		object->ClearLocal ( object->mContain );
 		object->mMemberTable.Clear ();
 	}
 	// Nothing else counted holds it: it goes now, or, held by a walk alone
@@ -559,6 +602,40 @@ void VEXOLuaObject::SetMemberTableFields ( VEXOLuaState& state, int idx ) {
 }
 
 //----------------------------------------------------------------//
+// A table retained while the userdata was on its way out (its weak entry
+// gone, its "__gc" not yet run) is kept already: the userdata's entries join it.
+void VEXOLuaObject::TakeContainFrom ( lua_State* L, int idx, bool keep ) {
+
+	if ( !this->mContainInUserdata ) {
+		if ( !keep ) {
+			this->mKeptContain.Clear ();
+		}
+		return;
+	}
+	this->mContainInUserdata = false;
+	lua_getfenv ( L, idx );
+	int contain = lua_gettop ( L );
+	lua_pushvalue ( L, LUA_GLOBALSINDEX );
+	lua_setfenv ( L, idx );
+	if ( !keep ) {
+		this->mKeptContain.Clear ();
+	}
+	else if ( this->mKeptContain.PushRef ( L )) {
+		for ( lua_pushnil ( L ); lua_next ( L, contain ); ) {
+			lua_pushvalue ( L, -2 );
+			lua_insert ( L, -2 );
+			lua_rawset ( L, -4 );
+		}
+		lua_pop ( L, 1 );
+	}
+	else {
+		lua_pop ( L, 1 );
+		this->mKeptContain.SetStrongRef ( L, contain );
+	}
+	lua_settop ( L, contain - 1 );
+}
+
+//----------------------------------------------------------------//
 VEXOLuaObject::VEXOLuaObject () {
 
 	LuaBinding::SetType ( this );
@@ -580,4 +657,5 @@ VEXOLuaObject::~VEXOLuaObject () {
 	}
 	this->mUserdata.Clear ();
 	this->mMemberTable.Clear ();
+	this->mKeptContain.Clear ();
 }

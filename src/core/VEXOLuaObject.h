@@ -103,6 +103,12 @@ private:
 	bool			AffirmMemberTable	( VEXOLuaState& state );
 	void			DetachUserdata		();
 	void			PushUserdataBlock	( VEXOLuaState& state );
+	// Pushes the table of retained userdata, made first when make is set, or
+	// nil; false for nil.
+	bool			PushContain			( VEXOLuaState& state, bool make );
+	// The userdata at idx lets go of the retained table; the object keeps it
+	// when keep is set, else drops it.
+	void			TakeContainFrom		( lua_State* L, int idx, bool keep );
 	// The object takes the shared metatable at idx (an extended class's);
 	// one with tables of its own takes the interface that metatable holds.
 	void			SetClassMetatable	( VEXOLuaState& state, int idx );
@@ -114,7 +120,14 @@ private:
 	// new-index, and the userdata's collect and text handlers.
 	static void		SetMemberTableFields ( VEXOLuaState& state, int idx );
 
-	VEXOLuaLocal	mContain;		// the table of retained objects' userdata
+	// The table of retained objects' userdata is the userdata's environment,
+	// so that holding a deck or a texture gives an object no member or local
+	// table: one table, reachable from the userdata alone, which lets Lua
+	// collect cycles of holds. Without a userdata (a singleton, or one whose
+	// userdata was collected while the engine still holds it) the table is
+	// held here, strongly, until a userdata takes it again.
+	VEXOLuaRef		mKeptContain;
+	bool			mContainInUserdata = false;
 	VEXOLuaRef		mMemberTable;	// weak, strong for singletons and while no userdata holds it; empty while the object shares its class's metatable
 	// Weak; empty until bound and again once the userdata lets go of the
 	// object. Lua drops a userdata from weak tables before its "__gc" runs,

@@ -20,6 +20,8 @@ struct SizeClass {
 };
 
 SizeClass sClasses [ CLASSES ];
+size_t sBlockBytes = 0;
+size_t sChunkBytes = 0;
 
 //----------------------------------------------------------------//
 // 1 to CLASSES for the sizes the pool serves, 0 for any other.
@@ -36,18 +38,21 @@ void* TQBlockPool::Allocate ( size_t size ) {
 	if ( !index ) return ::operator new ( size );
 
 	SizeClass& sizeClass = sClasses [ index - 1 ];
+	size_t blockSize = index * GRAIN;
 	if ( FreeBlock* block = sizeClass.mFree ) {
 		sizeClass.mFree = block->mNext;
+		sBlockBytes += blockSize;
 		return block;
 	}
 
-	size_t blockSize = index * GRAIN;
 	if (( size_t )( sizeClass.mEnd - sizeClass.mNext ) < blockSize ) {
 		// The rest of a chunk too small for a block stays unused.
 		size_t chunkSize = ( CHUNK_SIZE / blockSize ) * blockSize;
 		sizeClass.mNext = static_cast < char* >( ::operator new ( chunkSize ));
 		sizeClass.mEnd = sizeClass.mNext + chunkSize;
+		sChunkBytes += chunkSize;
 	}
+	sBlockBytes += blockSize;
 	void* block = sizeClass.mNext;
 	sizeClass.mNext += blockSize;
 	return block;
@@ -63,7 +68,18 @@ void TQBlockPool::Free ( void* block, size_t size ) {
 		return;
 	}
 	SizeClass& sizeClass = sClasses [ index - 1 ];
+	sBlockBytes -= index * GRAIN;
 	FreeBlock* freed = static_cast < FreeBlock* >( block );
 	freed->mNext = sizeClass.mFree;
 	sizeClass.mFree = freed;
+}
+
+//----------------------------------------------------------------//
+size_t TQBlockPool::GetBlockBytes () {
+	return sBlockBytes;
+}
+
+//----------------------------------------------------------------//
+size_t TQBlockPool::GetChunkBytes () {
+	return sChunkBytes;
 }

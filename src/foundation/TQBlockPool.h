@@ -31,6 +31,10 @@ public:
 	static void*	Allocate			( size_t size );
 	// size is the one the block was allocated with.
 	static void		Free				( void* block, size_t size );
+	// The bytes of the blocks handed out and not freed, and of the chunks
+	// taken from the global allocator: what the pooled objects cost.
+	static size_t	GetBlockBytes		();
+	static size_t	GetChunkBytes		();
 
 	// What a pooled class's operator new and delete call.
 	static void* AllocateObject ( size_t size ) {

@@ -3,10 +3,21 @@
 
 #include "foundation/TQFrustum.h"
 #include "foundation/TQIntersect.h"
+#include "foundation/TQPrefetch.h"
 #include "scene/VEXOPartition.h"
 #include "scene/VEXOPartitionGather.h"
 #include "scene/VEXOPartitionResultBuffer.h"
 #include "scene/VEXOProp.h"
+
+#include <cstddef>
+
+namespace {
+
+// How many props on the gather asks for: a prop's test is short, so the
+// lines need some turns to come in.
+const size_t PREFETCH_AHEAD = 6;
+
+} // namespace
 
 //----------------------------------------------------------------//
 void VEXOPartitionCell::Clear () {
@@ -40,11 +51,30 @@ void VEXOPartitionCell::ExtractProps ( VEXOPartitionCell& dest, VEXOPartitionLev
 }
 
 //----------------------------------------------------------------//
-// Nothing here runs a script: the gather keeps what could for later.
+// Nothing here runs a script: the gather keeps what could for later, and
+// the list stays as it is, so a link some props on can be followed ahead.
+// Each prop ahead has what the gather reads of it asked for, and is followed
+// to the next a turn later, once its line had a prop's test to arrive in.
 template < typename ACCEPT >
 void VEXOPartitionCell::Gather ( VEXOPartitionGather& gather, VEXOProp* ignore, uint32_t mask, bool pointTest, ACCEPT accept ) {
 
+	const TQLeanLink < VEXOProp* >* ahead = this->mProps.Head ();
+	if ( ahead ) {
+		PrefetchGathered ( *ahead->Data ());
+	}
+	for ( size_t i = 0; ahead && ( i < PREFETCH_AHEAD ); ++i ) {
+		ahead = ahead->Next ();
+		if ( ahead ) {
+			PrefetchGathered ( *ahead->Data ());
+		}
+	}
 	for ( TQLeanLink < VEXOProp* >* link = this->mProps.Head (); link; link = link->Next ()) {
+		if ( ahead ) {
+			ahead = ahead->Next ();
+			if ( ahead ) {
+				PrefetchGathered ( *ahead->Data ());
+			}
+		}
 		VEXOProp* prop = link->Data ();
 		if (( prop == ignore ) || ( mask && !( mask & prop->mMask ))) continue;
 		uint32_t key = 0;
@@ -102,6 +132,15 @@ void VEXOPartitionCell::InsertProp ( VEXOProp& prop ) {
 	if ( prop.mCell == this ) return;
 	this->mProps.PushBack ( prop.mLinkInCell );
 	prop.mCell = this;
+}
+
+//----------------------------------------------------------------//
+void VEXOPartitionCell::PrefetchGathered ( const VEXOProp& prop ) {
+
+	const char* first = reinterpret_cast < const char* >( &prop.mPartition );
+	const char* last = reinterpret_cast < const char* >( &prop.mFlags + 1 );
+	TQPrefetch ( first, ( size_t )( last - first ));
+	TQPrefetch ( &prop.GetLocalToWorldMtx ().m [ 9 ], 3 * sizeof ( float ));
 }
 
 //----------------------------------------------------------------//

@@ -46,6 +46,9 @@ private:
 	// still asks the prop whether it holds the point.
 	template < typename ACCEPT >
 	void			Gather				( VEXOPartitionGather& gather, VEXOProp* ignore, uint32_t mask, bool pointTest, ACCEPT accept );
+	// Asks for what a gather reads of the prop: its cell link, mask, bounds,
+	// priority and flags, and its location.
+	static void		PrefetchGathered	( const VEXOProp& prop );
 
 	TQLeanList < VEXOProp* >	mProps;
 };

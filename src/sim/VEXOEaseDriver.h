@@ -69,8 +69,10 @@ protected:
 private:
 	void			TouchFirstLink		( uint32_t idx, VEXONode* target );
 
-	// Most drivers move one to three fields of one node.
-	static constexpr uint32_t INLINE_LINKS = 3;
+	// Most drivers move one field of one node (a turn, a fade, a seek of one
+	// axis): one link lives in the driver, more take a block of their own, so
+	// the drivers a step walks in bulk stay small.
+	static constexpr uint32_t INLINE_LINKS = 1;
 
 	TQSmallArray < VEXOEaseDriverLink, INLINE_LINKS >	mLinks;
 };

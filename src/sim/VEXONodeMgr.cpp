@@ -220,15 +220,25 @@ void VEXONodeMgr::Update () {
 	if ( this->mUpdating ) return;
 	this->mUpdating = true;
 
+	// The node asked for ahead is only followed a turn later, once its line
+	// had the update of a node to arrive in: following it at once would wait
+	// on that very line, one miss a node, as at 40,000 props it is in memory.
 	const VEXONode* ahead = this->mUpdateListHead;
-	for ( size_t i = 0; ahead && ( i < PREFETCH_AHEAD ); ++i ) {
+	if ( ahead ) {
 		TQPrefetch ( ahead, PREFETCH_SIZE );
+	}
+	for ( size_t i = 0; ahead && ( i < PREFETCH_AHEAD ); ++i ) {
 		ahead = ahead->mNext;
+		if ( ahead ) {
+			TQPrefetch ( ahead, PREFETCH_SIZE );
+		}
 	}
 	for ( VEXONode* node = this->mUpdateListHead; node; node = node->mNext ) {
 		if ( ahead ) {
-			TQPrefetch ( ahead, PREFETCH_SIZE );
 			ahead = ahead->mNext;
+			if ( ahead ) {
+				TQPrefetch ( ahead, PREFETCH_SIZE );
+			}
 		}
 		if ( node->mState == VEXONode::STATE_SCHEDULED ) {
 			node->RunUpdate ( *this );

@@ -110,29 +110,29 @@ float VEXOTransformBase::GetWorldValue ( uint32_t index ) const {
 }
 
 //----------------------------------------------------------------//
-const TQAffine3D& VEXOTransformBase::GetWorldToLocalMtx () const {
+TQAffine3D VEXOTransformBase::GetWorldToLocalMtx () const {
 
-	if ( this->mWorldToLocalStale == STALE_RIGID ) {
+	TQAffine3D inverse;
+	if ( this->mRigid ) {
 		// A rotation's inverse is its transpose; only the entries a rigid
-		// change touches are written, the rest stay identity.
+		// matrix does not hold at identity are written.
 		const float* m = this->mLocalToWorldMtx.m;
 		float c = m [ 0 ];
 		float s = m [ 1 ];
 		float x = m [ 9 ];
 		float y = m [ 10 ];
-		float* inverse = this->mWorldToLocalMtx.m;
-		inverse [ 0 ] = c;
-		inverse [ 1 ] = -s;
-		inverse [ 3 ] = s;
-		inverse [ 4 ] = c;
-		inverse [ 9 ] = -( c * x + s * y );
-		inverse [ 10 ] = s * x - c * y;
+		inverse.Ident ();
+		inverse.m [ 0 ] = c;
+		inverse.m [ 1 ] = -s;
+		inverse.m [ 3 ] = s;
+		inverse.m [ 4 ] = c;
+		inverse.m [ 9 ] = -( c * x + s * y );
+		inverse.m [ 10 ] = s * x - c * y;
 	}
-	else if ( this->mWorldToLocalStale == STALE ) {
-		this->mWorldToLocalMtx.Inverse ( this->mLocalToWorldMtx );
+	else {
+		inverse.Inverse ( this->mLocalToWorldMtx );
 	}
-	this->mWorldToLocalStale = FRESH;
-	return this->mWorldToLocalMtx;
+	return inverse;
 }
 
 //----------------------------------------------------------------//
@@ -147,7 +147,6 @@ VEXOTransformBase::VEXOTransformBase () {
 
 	LuaBinding::SetType ( this );
 	this->mLocalToWorldMtx.Ident ();
-	this->mWorldToLocalMtx.Ident ();
 }
 
 //----------------------------------------------------------------//

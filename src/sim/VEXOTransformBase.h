@@ -1,4 +1,4 @@
-// VEXOTransformBase: a node that owns a local-to-world matrix and its
+// VEXOTransformBase: a node that owns a local-to-world matrix, gives its
 // inverse and publishes read-only world attributes derived from them.
 // Transforms build the matrices from their fields; physics bodies fill them.
 #pragma once
@@ -28,18 +28,19 @@ public:
 
 	bool			ApplyAttrOp			( uint32_t attrID, VEXOAttrOp& attrOp, uint32_t op ) override;
 	const TQAffine3D& GetLocalToWorldMtx () const { return this->mLocalToWorldMtx; }
-	// The inverse of the local-to-world matrix, worked out when first read
-	// after a change: most transforms are never asked for it.
-	const TQAffine3D& GetWorldToLocalMtx () const;
+	// The inverse of the local-to-world matrix, worked out when read: most
+	// transforms are never asked for it, and a kept copy would lie between
+	// the fields every step reads of every transform.
+	TQAffine3D		GetWorldToLocalMtx	() const;
 	// The world z rotation in degrees, ( -180, 180 ].
 	float			GetWorldRot			() const;
 
 protected:
 	// Every change of mLocalToWorldMtx is followed by one of these.
-	void			LocalToWorldChanged	() { this->mWorldToLocalStale = STALE; }
+	void			LocalToWorldChanged	() { this->mRigid = false; }
 	// For a matrix that only turns about z and moves in x and y, the rest
-	// identity: its inverse is worked out as the transpose, when first read.
-	void			RigidLocalToWorldChanged () { this->mWorldToLocalStale = STALE_RIGID; }
+	// identity: its inverse is worked out as the transpose.
+	void			RigidLocalToWorldChanged () { this->mRigid = true; }
 
 	TQAffine3D		mLocalToWorldMtx;
 
@@ -47,12 +48,5 @@ private:
 	// A world location, rotation or scale attribute index's value.
 	[[ gnu::noinline ]] float GetWorldValue ( uint32_t index ) const;
 
-	enum : uint8_t {
-		FRESH,
-		STALE,
-		STALE_RIGID,
-	};
-
-	mutable TQAffine3D	mWorldToLocalMtx;
-	mutable uint8_t		mWorldToLocalStale = FRESH;
+	bool			mRigid = false;
 };

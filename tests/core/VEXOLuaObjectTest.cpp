@@ -251,12 +251,14 @@ TEST_F ( VEXOLuaObjectTest, HeldChainDiesWhateverOrderItsUserdataAreFinalized ) 
 //----------------------------------------------------------------//
 TEST_F ( VEXOLuaObjectTest, RetainedObjectKeepsItsUserdata ) {
 
-	ASSERT_TRUE ( this->RunLua ( "holder = TestThing.new () other = TestThing.new () other.tag = 'kept'" ));
+	ASSERT_TRUE ( this->RunLua ( "holder, plain = TestThing.new (), TestThing.new () other = TestThing.new () other.tag = 'kept'" ));
 	TestThing* holder = this->GetObject < TestThing >( "holder" );
 	TestThing* other = this->GetObject < TestThing >( "other" );
 	holder->LuaRetain ( other );
 	holder->LuaRetain ( other );
 	EXPECT_EQ ( other->GetRefCount (), 2u );
+	// Holding gives the holder no tables of its own: it still shares its class's metatable.
+	ASSERT_TRUE ( this->RunLua ( "assert ( getmetatable ( holder ) == getmetatable ( plain ))" ));
 
 	ASSERT_TRUE ( this->RunLua ( "other = nil" ));
 	this->Collect ();
@@ -273,6 +275,41 @@ TEST_F ( VEXOLuaObjectTest, RetainedObjectKeepsItsUserdata ) {
 	EXPECT_EQ ( TestThing::sDeaths, 0 );
 	this->Collect ();
 	EXPECT_EQ ( TestThing::sDeaths, 1 );
+}
+
+//----------------------------------------------------------------//
+// What an object retains keeps its userdata as long as the holder's Lua side
+// lives: past the holder's userdata while the engine holds the holder, and
+// on with the holder's next userdata.
+TEST_F ( VEXOLuaObjectTest, RetainsFollowTheHoldersLuaSide ) {
+
+	ASSERT_TRUE ( this->RunLua ( "holder = TestThing.new () other = TestThing.new () other.tag = 'kept'" ));
+	TestThing* holder = this->GetObject < TestThing >( "holder" );
+	TestThing* other = this->GetObject < TestThing >( "other" );
+	holder->Retain ();
+	holder->LuaRetain ( other );
+	ASSERT_TRUE ( this->RunLua ( "holder, other = nil, nil" ));
+	this->Collect ();
+	EXPECT_EQ ( TestThing::sDeaths, 0 );
+
+	// A new userdata of the holder holds it again; letting go frees it.
+	{
+		VEXOScopedLuaState state ( L );
+		state.Push ( holder );
+		lua_setglobal ( L, "holder" );
+		state.Push ( other );
+		EXPECT_EQ ( state.GetField < STLString >( -1, "tag", "" ), "kept" );
+		lua_pop ( L, 1 );
+	}
+	this->Collect ();
+	EXPECT_EQ ( TestThing::sDeaths, 0 );
+	holder->LuaRelease ( other );
+	this->Collect ();
+	EXPECT_EQ ( TestThing::sDeaths, 1 );
+	holder->Release ();
+	ASSERT_TRUE ( this->RunLua ( "holder = nil" ));
+	this->Collect ();
+	EXPECT_EQ ( TestThing::sDeaths, 2 );
 }
 
 //----------------------------------------------------------------//

@@ -17,6 +17,8 @@
 #include "support/LoopbackServer.h"
 #include "support/PeakResident.h"
 
+#include "BenchLua.h"
+
 #include <benchmark/benchmark.h>
 
 #include <lauxlib.h>
@@ -33,23 +35,6 @@ typedef std::chrono::steady_clock Clock;
 const std::chrono::microseconds FRAME ( 16667 );
 // No request of these runs longer.
 const double GIVE_UP_SECONDS = 40.0;
-
-//----------------------------------------------------------------//
-bool Run ( lua_State* L, const std::string& code ) {
-
-	if ( luaL_loadbuffer ( L, code.c_str (), code.size (), "=bench" ) != 0 ) return false;
-	VEXOLuaState state ( L );
-	return state.DebugCall ( 0, 0 ) == 0;
-}
-
-//----------------------------------------------------------------//
-double NumberOf ( lua_State* L, const char* global ) {
-
-	lua_getglobal ( L, global );
-	double value = lua_tonumber ( L, -1 );
-	lua_pop ( L, 1 );
-	return value;
-}
 
 //----------------------------------------------------------------//
 // The request's set-up is Lua text that leaves a task in "task"; the
@@ -73,7 +58,7 @@ void RunRequest ( benchmark::State& benchState, const char* taskClass, const std
 	double longest = 0.0;
 	double peak = 0.0;
 	for ( auto _ : benchState ) {
-		Run ( L, "done = nil; code = nil; task = Task.new ()\n"
+		RunLua ( L, "done = nil; code = nil; task = Task.new ()\n"
 			"task:setCallback ( function ( self, answered ) code = answered; size = self:getSize (); done = 1 end )\n" + setUp );
 		ResetPeakResident ();
 		Clock::time_point start = Clock::now ();
@@ -89,7 +74,7 @@ void RunRequest ( benchmark::State& benchState, const char* taskClass, const std
 		callback = std::chrono::duration < double >( Clock::now () - start ).count ();
 		peak = PeakResidentMb ();
 		benchState.SetIterationTime ( callback );
-		Run ( L, "task = nil; collectgarbage ( 'collect' )" );
+		RunLua ( L, "task = nil; collectgarbage ( 'collect' )" );
 	}
 	benchState.counters [ "callback_s" ] = callback;
 	benchState.counters [ "code" ] = NumberOf ( L, "code" );

@@ -12,6 +12,8 @@
 #include "scene/VXHScene.h"
 #include "sim/VEXONodeMgr.h"
 
+#include "BenchLua.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -19,18 +21,6 @@
 namespace {
 
 const float WORLD_SIZE = 4096.0f;
-
-//----------------------------------------------------------------//
-void RunLua ( const char* code ) {
-	lua_State* L = VXHContextGetLuaState ();
-	VEXOLuaState state ( L );
-	if ( luaL_loadbuffer ( L, code, strlen ( code ), "=bench" ) == 0 ) {
-		state.DebugCall ( 0, 0 );
-	}
-	else {
-		lua_pop ( L, 1 );
-	}
-}
 
 //----------------------------------------------------------------//
 // A context with one partition in the global "partition": the levels the

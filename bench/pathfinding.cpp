@@ -8,23 +8,13 @@
 #include "gfx/VXHGfx.h"
 #include "scene/VXHScene.h"
 
+#include "BenchLua.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
 namespace {
-
-//----------------------------------------------------------------//
-void RunLua ( const char* code ) {
-	lua_State* L = VXHContextGetLuaState ();
-	VEXOLuaState state ( L );
-	if ( luaL_loadbuffer ( L, code, strlen ( code ), "=bench" ) == 0 ) {
-		state.DebugCall ( 0, 0 );
-	}
-	else {
-		lua_pop ( L, 1 );
-	}
-}
 
 //----------------------------------------------------------------//
 // Arg 0: 1 searches without diagonals.

@@ -12,6 +12,8 @@
 #include "sim/VEXOScriptNode.h"
 #include "sim/VXHSim.h"
 
+#include "BenchLua.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -20,18 +22,6 @@
 namespace {
 
 const float STEP = 1.0f / 60.0f;
-
-//----------------------------------------------------------------//
-void RunLua ( const char* code ) {
-	lua_State* L = VXHContextGetLuaState ();
-	VEXOLuaState state ( L );
-	if ( luaL_loadbuffer ( L, code, strlen ( code ), "=bench" ) == 0 ) {
-		state.DebugCall ( 0, 0 );
-	}
-	else {
-		lua_pop ( L, 1 );
-	}
-}
 
 //----------------------------------------------------------------//
 void BM_CoroutinesYieldingEveryStep ( benchmark::State& benchState ) {

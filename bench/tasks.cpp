@@ -11,6 +11,8 @@
 #include "util/VEXOMainThreadTaskSubscriber.h"
 #include "util/VXHUtil.h"
 
+#include "BenchLua.h"
+
 #include <benchmark/benchmark.h>
 
 #include <lauxlib.h>
@@ -27,23 +29,6 @@ namespace {
 const int LOADS = 1000;
 
 typedef std::chrono::steady_clock Clock;
-
-//----------------------------------------------------------------//
-bool Run ( lua_State* L, const std::string& code ) {
-
-	if ( luaL_loadbuffer ( L, code.c_str (), code.size (), "=bench" ) != 0 ) return false;
-	VEXOLuaState state ( L );
-	return state.DebugCall ( 0, 0 ) == 0;
-}
-
-//----------------------------------------------------------------//
-double NumberOf ( lua_State* L, const char* global ) {
-
-	lua_getglobal ( L, global );
-	double value = lua_tonumber ( L, -1 );
-	lua_pop ( L, 1 );
-	return value;
-}
 
 //----------------------------------------------------------------//
 double CpuSeconds () {
@@ -65,14 +50,14 @@ void BM_PublishLoads ( benchmark::State& benchState ) {
 	VXHUtilContextInit ();
 	lua_State* L = VXHContextGetLuaState ();
 	VEXOMainThreadTaskSubscriber* subscriber = GetGlobal < VEXOMainThreadTaskSubscriber >();
-	Run ( L, "thread = VEXOTaskThread.new (); buffers = {}; for i = 1, " + std::to_string ( LOADS ) + " do buffers [ i ] = VEXODataBuffer.new () end" );
+	RunLua ( L, "thread = VEXOTaskThread.new (); buffers = {}; for i = 1, " + std::to_string ( LOADS ) + " do buffers [ i ] = VEXODataBuffer.new () end" );
 	std::string start = "done = 0; for i = 1, #buffers do buffers [ i ]:loadAsync ( '" + path + "', thread, function () done = done + 1 end ) end";
 
 	double frames = 0;
 	double mainSeconds = 0;
 	for ( auto _ : benchState ) {
 		Clock::time_point begin = Clock::now ();
-		Run ( L, start );
+		RunLua ( L, start );
 		double busy = std::chrono::duration < double >( Clock::now () - begin ).count ();
 
 		while ( NumberOf ( L, "done" ) < LOADS ) {
@@ -103,7 +88,7 @@ void BM_IdleTaskThreads ( benchmark::State& benchState ) {
 	VEXOMainThreadTaskSubscriber* subscriber = GetGlobal < VEXOMainThreadTaskSubscriber >();
 
 	// One load each starts the workers; then they have nothing left to do.
-	Run ( L, "threads = {}; done = 0; for i = 1, " + std::to_string ( threads ) + " do threads [ i ] = VEXOTaskThread.new ();"
+	RunLua ( L, "threads = {}; done = 0; for i = 1, " + std::to_string ( threads ) + " do threads [ i ] = VEXOTaskThread.new ();"
 		" VEXODataBuffer.new ():loadAsync ( 'missing', threads [ i ], function () done = done + 1 end ) end" );
 	while ( NumberOf ( L, "done" ) < threads ) {
 		std::this_thread::sleep_for ( std::chrono::milliseconds ( 1 ));

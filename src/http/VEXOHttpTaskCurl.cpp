@@ -153,7 +153,7 @@ bool VEXOHttpTaskCurl::Prepare () {
 		return false;
 	}
 
-	VEXOCurlList list { nullptr, nullptr };
+	VEXOCurlList list;
 	for ( auto& header : this->mHeaderMap ) {
 		STLString line = header.first + ( header.second.empty () ? ":" : ": " + header.second );
 		if ( !list.Append ( line.c_str ())) {

@@ -246,7 +246,7 @@ const char* const LIST_TYPE = "curl.slist";
 int CollectList ( lua_State* L ) {
 	LuaCurlList* list = static_cast < LuaCurlList* >( luaL_checkudata ( L, 1, LIST_TYPE ));
 	curl_slist_free_all ( list->mList.mHead );
-	list->mList = VEXOCurlList { nullptr, nullptr };
+	list->mList = VEXOCurlList ();
 	return 0;
 }
 
@@ -256,7 +256,7 @@ int CollectList ( lua_State* L ) {
 LuaCurlList* PushList ( lua_State* L, int index ) {
 	luaL_checktype ( L, index, LUA_TTABLE );
 	LuaCurlList* list = static_cast < LuaCurlList* >( lua_newuserdata ( L, sizeof ( LuaCurlList )));
-	list->mList = VEXOCurlList { nullptr, nullptr };
+	list->mList = VEXOCurlList ();
 	if ( luaL_newmetatable ( L, LIST_TYPE )) {
 		lua_pushcfunction ( L, CollectList );
 		lua_setfield ( L, -2, "__gc" );
@@ -562,7 +562,7 @@ int _setopt ( lua_State* L ) {
 			if ( code == CURLE_OK ) {
 				curl_slist_free_all ( slot.mList );
 				slot.mList = list ? list->mList.mHead : nullptr;
-				if ( list ) list->mList = VEXOCurlList { nullptr, nullptr };
+				if ( list ) list->mList = VEXOCurlList ();
 			}
 			break;
 		}

@@ -7,8 +7,8 @@
 #include <curl/curl.h>
 
 struct VEXOCurlList {
-	curl_slist*		mHead;
-	curl_slist*		mTail;
+	curl_slist*		mHead = nullptr;
+	curl_slist*		mTail = nullptr;
 
 	// False, and the list as it was, when libcurl could not copy the line.
 	bool Append ( const char* line ) {

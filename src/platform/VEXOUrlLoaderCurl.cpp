@@ -205,7 +205,7 @@ bool CurlTransfer::Perform ( const VEXOUrlRequest& request, std::string& error )
 	CURL* easy = this->mEasy;
 	char errorText [ CURL_ERROR_SIZE ] = "";
 
-	VEXOCurlList list { nullptr, nullptr };
+	VEXOCurlList list;
 	bool listed = true;
 	for ( const std::pair < std::string, std::string >& header : request.mHeaders ) {
 		std::string line = header.first + ( header.second.empty () ? ";" : ": " + header.second );

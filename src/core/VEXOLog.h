@@ -32,11 +32,12 @@
 //				vexo-iphone/VEXOMoviePlayerIOS.h (170, 171, 179) and
 //				vexo-iphone/VEXOWebViewIOS.h (172 - 177)
 //	190 - 199	the host: host/VEXOHost.h
-//	200 -		free for games
+//	200 -		not given: the engine never sends them, and a game cannot
+//				log by id (it prints its own lines with VEXOLogMgr.log)
 //
-// Scripts register messages of their own (VEXOLogMgr.registerLogMessage)
-// under ids they choose; one of the engine's ids then prints the script's
-// text.
+// A script may replace the text and level of one of the engine's messages
+// (VEXOLogMgr.registerLogMessage); an id the engine does not send takes
+// the text and never prints it.
 
 // The built-in messages; the suffix names the arguments each one takes
 // (D integer, S string, F floating point, P pointer).

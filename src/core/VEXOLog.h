@@ -18,7 +18,8 @@
 //				physics declare theirs beside the class that logs them:
 //				util/VEXODataBuffer.h (110), physics/VEXOBox2DBody.h (111),
 //				util/VEXOXmlParser.h (68, 69, 112), util/VEXOTaskThread.h
-//				(113). Inside the block, 45 is Game Center's
+//				(113), util/VEXOStreamCoder.h (118, also the
+//				data buffer's). Inside the block, 45 is Game Center's
 //				(vexo-iphone/VEXOGameCenterIOS.h), 50 - 57 are the platform
 //				bridges' (below), and 36 was never given.
 //	 50 -  57	the platform bridges: vexo-iphone/VEXOBrowserIOS.h (50, 51,

@@ -18,7 +18,8 @@
 //				physics declare theirs beside the class that logs them:
 //				util/VEXODataBuffer.h (110), physics/VEXOBox2DBody.h (111),
 //				util/VEXOXmlParser.h (68, 69, 112), util/VEXOTaskThread.h
-//				(113). Inside the block, 45 is Game Center's
+//				(113), util/VEXOStreamCoder.h (118, also the
+//				data buffer's). Inside the block, 45 is Game Center's
 //				(vexo-iphone/VEXOGameCenterIOS.h), 50 - 57 are the platform
 //				bridges' (below), and 36 was never given.
 //	 50 -  57	the platform bridges: vexo-iphone/VEXOBrowserIOS.h (50, 51,
@@ -32,11 +33,12 @@
 //				vexo-iphone/VEXOMoviePlayerIOS.h (170, 171, 179) and
 //				vexo-iphone/VEXOWebViewIOS.h (172 - 177)
 //	190 - 199	the host: host/VEXOHost.h
-//	200 -		free for games
+//	200 -		not given: the engine never sends them, and a game cannot
+//				log by id (it prints its own lines with VEXOLogMgr.log)
 //
-// Scripts register messages of their own (VEXOLogMgr.registerLogMessage)
-// under ids they choose; one of the engine's ids then prints the script's
-// text.
+// A script may replace the text and level of one of the engine's messages
+// (VEXOLogMgr.registerLogMessage); an id the engine does not send takes
+// the text and never prints it.
 
 // The built-in messages; the suffix names the arguments each one takes
 // (D integer, S string, F floating point, P pointer).

@@ -19,6 +19,7 @@
 #include "foundation/TQStreamWriter.h"
 #include "util/VEXODataIOTask.h"
 #include "util/VEXOMainThreadTaskSubscriber.h"
+#include "util/VEXOStreamCoder.h"
 #include "util/VEXOTaskQueue.h"
 
 #include <cctype>
@@ -27,6 +28,27 @@
 namespace {
 
 const uint32_t DEFAULT_HEADER_COLUMNS = 12;
+
+//----------------------------------------------------------------//
+bool DeflateStarts ( int level, int windowBits ) {
+	TQMemStream scratch;
+	TQDeflateWriter writer;
+	writer.SetCompressionLevel ( level );
+	writer.SetWindowBits ( windowBits );
+	bool starts = writer.Open ( scratch );
+	writer.Close ();
+	return starts;
+}
+
+//----------------------------------------------------------------//
+bool InflateStarts ( int windowBits ) {
+	TQByteStream empty;
+	TQDeflateReader reader;
+	reader.SetWindowBits ( windowBits );
+	bool starts = reader.Open ( empty );
+	reader.Close ();
+	return starts;
+}
 
 //----------------------------------------------------------------//
 TQLeanArray < unsigned char > TakeBytes ( TQMemStream& stream ) {
@@ -265,6 +287,18 @@ int VEXODataBuffer::RunTransform ( lua_State* L, Transform transform ) {
 
 	VEXOLuaState state ( L );
 
+	// A coder zlib will not start would code nothing: the string form would
+	// give nothing back and the buffer form would lose the buffer's bytes.
+	// Both forms take the settings from argument 2 on.
+	bool starts =
+		( transform == DEFLATE ) ? DeflateStarts ( state.GetValue < int >( 2, DEFAULT_COMPRESSION_LEVEL ), state.GetValue < int >( 3, DEFAULT_WINDOW_BITS )) :
+		( transform == INFLATE ) ? InflateStarts ( state.GetValue < int >( 2, DEFAULT_WINDOW_BITS )) :
+		true;
+	if ( !starts ) {
+		VEXOLog ( L, VEXODeflate_SettingsRefused );
+		return 0;
+	}
+
 	if ( state.IsType ( 1, LUA_TSTRING )) {
 		bool pushed = false;
 		switch ( transform ) {
@@ -389,12 +423,12 @@ bool VEXODataBuffer::Encode ( TQStreamWriter& writer ) {
 	VEXOMutex::Scope lock ( this->mMutex );
 	if ( this->mStreamHolds ) return false;
 
+	// A writer that cannot start would replace the bytes by nothing.
 	TQMemStream result;
-	if ( writer.Open ( result )) {
-		writer.WriteBytes ( this->mBytes.Data (), this->mBytes.Size ());
-		// Closing writes the padding or the compressed tail.
-		writer.Close ();
-	}
+	if ( !writer.Open ( result )) return false;
+	writer.WriteBytes ( this->mBytes.Data (), this->mBytes.Size ());
+	// Closing writes the padding or the compressed tail.
+	writer.Close ();
 	this->mBytes = TakeBytes ( result );
 	return true;
 }

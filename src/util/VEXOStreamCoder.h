@@ -10,6 +10,12 @@
 #include "util/VEXOStream.h"
 #include "util/VEXOStreamLink.h"
 
+// Log messages of the deflate coders (the stream reader's and writer's, the
+// data buffer's), registered by VXHUtilContextInit.
+enum {
+	VEXODeflate_SettingsRefused		= 118,
+};
+
 template < typename CODER >
 class VEXOStreamCoder : public VEXOStream {
 public:
@@ -50,8 +56,9 @@ public:
 
 	//----------------------------------------------------------------//
 	// Attaches the coder to the stream at idx and pushes whether it could: a
-	// closed stream cannot take a coder. Pushes nothing (and stays closed) when
-	// the argument is no stream.
+	// closed stream cannot take a coder, nor can a coder that cannot start
+	// (zlib refusing its level or window bits), which would move no bytes.
+	// Pushes nothing (and stays closed) when the argument is no stream.
 	int Open ( VEXOLuaState& state, int idx, CODER* coder ) {
 		VEXOStream* stream = state.GetLuaObject < VEXOStream >( idx, true );
 		this->Close ();
@@ -68,9 +75,12 @@ public:
 		this->mAttached = stream;
 		this->mLink.Link ( *stream );
 		this->mCoder = coder;
-		// A coder that cannot start (zlib refusing its settings) stays attached
-		// and moves no bytes.
-		coder->Open ( this->mLink );
+		if ( !coder->Open ( this->mLink )) {
+			VEXOLog ( state, VEXODeflate_SettingsRefused );
+			this->Close ();
+			state.Push ( false );
+			return 1;
+		}
 		this->SetStream ( coder );
 		state.Push ( true );
 		return 1;

@@ -4,7 +4,8 @@
   run_snippets.py --host VEXO GUIDE.md [--frames N] [--check CHECK.lua]
 
 The ```lua blocks of the guide are put one after the other into the main.lua
-of a scratch game folder, beside the files the guides ask for (ball.png;
+of a scratch game folder, beside the files the guide shows (a block opened
+as ```json arm.json is written as arm.json) and those the guides ask for (ball.png;
 sheet.png, two 32x32 frames side by side, each red above and blue or green
 below; font.ttf, bounce.wav), and the host runs it with --headless
 --frames N and a screenshot, its sandbox folders inside the scratch folder.
@@ -56,16 +57,24 @@ end )
 
 
 def snippets(path):
-    blocks, current = [], None
+    """The guide's Lua blocks, and its files: a block opened as ```LANGUAGE NAME
+    (```json arm.json) is the file NAME of the game folder."""
+    blocks, files, current, name = [], {}, None, None
     for line in open(path, encoding="utf-8"):
-        if current is None and line.strip() == "```lua":
-            current = []
-        elif current is not None and line.strip() == "```":
-            blocks.append("".join(current))
+        fence = line.strip()
+        if current is None and fence.startswith("```"):
+            words = fence[3:].split()
+            if words == ["lua"] or len(words) == 2:
+                current, name = [], words[1] if len(words) == 2 else None
+        elif current is not None and fence == "```":
+            if name:
+                files[name] = "".join(current)
+            else:
+                blocks.append("".join(current))
             current = None
         elif current is not None:
             current.append(line)
-    return blocks
+    return blocks, files
 
 
 def write_rgba_png(path, width, height, pixel):
@@ -119,7 +128,7 @@ def main():
     parser.add_argument("guide")
     args = parser.parse_args()
 
-    blocks = snippets(args.guide)
+    blocks, files = snippets(args.guide)
     if not blocks:
         sys.exit("run_snippets: no Lua snippets in %s" % args.guide)
     scratch = tempfile.mkdtemp(prefix="vexo_snippets_")
@@ -130,6 +139,9 @@ def main():
         write_sheet(os.path.join(game, "sheet.png"))
         write_wav(os.path.join(game, "bounce.wav"))
         shutil.copy(FONT, os.path.join(game, "font.ttf"))
+        for name, text in files.items():
+            with open(os.path.join(game, os.path.basename(name)), "w", encoding="utf-8") as file:
+                file.write(text)
         with open(os.path.join(game, "main.lua"), "w", encoding="utf-8") as main_lua:
             if args.check:
                 main_lua.write(PRELUDE)

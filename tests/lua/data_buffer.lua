@@ -89,6 +89,22 @@ check.run ( "data_buffer", {
 		check.equal ( buffer:getString (), "" )
 	end },
 
+	{ "deflate settings zlib refuses code nothing and lose nothing", function ()
+		-- Once a level zlib refused emptied the buffer.
+		local buffer = bufferOf ( "kept" )
+		local cases = {
+			{ "buffer deflate level 10", function () buffer:deflate ( 10 ) end },
+			{ "buffer deflate window bits 99", function () buffer:deflate ( 9, 99 ) end },
+			{ "buffer inflate window bits 3", function () buffer:inflate ( 3 ) end },
+			{ "string deflate level -5", function () check.equal ( select ( "#", VEXODataBuffer.deflate ( "kept", -5 )), 0 ) end },
+			{ "string inflate window bits 99", function () check.equal ( select ( "#", VEXODataBuffer.inflate ( "kept", 99 )), 0 ) end },
+		}
+		for _, case in ipairs ( cases ) do
+			check.contains ( check.captureLog ( case [ 2 ]), "zlib refused the settings", case [ 1 ])
+			check.equal ( buffer:getString (), "kept", case [ 1 ])
+		end
+	end },
+
 	{ "toCppHeader writes the exact header text", function ()
 		local head = "#ifndef _LOGO_H\n#define _LOGO_H\n\n#define LOGO_SIZE 0x%08X\n\nunsigned char LOGO [] = {\n\t"
 		local tail = "};\n\n#endif\n"

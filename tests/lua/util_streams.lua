@@ -410,10 +410,39 @@ check.run ( "util_streams", {
 		local text, count = reader:read ()
 		check.equal ( text, nil )
 		check.equal ( count, 0 )
-		check.equal ( reader:openDeflate ( memStream ( "x" ), 99 ), true, "attached even when zlib refuses the window bits" )
-		check.equal (( reader:read ()), nil )
 		check.equal ( reader:openBase64 ( memStream ( "YW" )), true )
 		check.equal (( reader:read ()), "a", "a short last group" )
+	end },
+
+	{ "deflate settings zlib refuses are refused, the coder left closed", function ()
+		-- Once a coder that could not start stayed attached: the open said
+		-- true and every byte written was lost.
+		local cases = {
+			{ "writer level 10", function ( target ) return VEXOStreamWriter.new (), target, 10 end },
+			{ "writer level -5", function ( target ) return VEXOStreamWriter.new (), target, -5 end },
+			{ "writer window bits 99", function ( target ) return VEXOStreamWriter.new (), target, 9, 99 end },
+			{ "reader window bits 99", function ( target ) return VEXOStreamReader.new (), target, 99 end },
+			{ "reader window bits 3", function ( target ) return VEXOStreamReader.new (), target, 3 end },
+		}
+		for _, case in ipairs ( cases ) do
+			local coder, target, a, b = case [ 2 ]( memStream ( "x" ))
+			local opened
+			local log = check.captureLog ( function () opened = coder:openDeflate ( target, a, b ) end )
+			check.equal ( opened, false, case [ 1 ])
+			check.contains ( log, "zlib refused the settings", case [ 1 ])
+			check.equal ( coder:getCursor (), nil, case [ 1 ] .. ": closed" )
+		end
+		-- The edges of the ranges still open.
+		local writer = VEXOStreamWriter.new ()
+		check.equal ( writer:openDeflate ( memStream (), -1, -9 ), true )
+		local target = memStream ()
+		check.equal ( writer:openDeflate ( target, 0, 31 ), true, "gzip framing" )
+		writer:write ( "framed" )
+		writer:close ()
+		target:seek ( 0 )
+		local reader = VEXOStreamReader.new ()
+		check.equal ( reader:openDeflate ( target, 47 ), true, "either framing detected" )
+		check.equal (( reader:read ()), "framed" )
 	end },
 
 	{ "a hash writer passes only what its destination took", function ()

@@ -159,7 +159,7 @@ frames.run ( check, "scene_camera_fitter", {
 	end },
 
 	{ "numbers that are not finite are refused", function ()
-		local fitter, camera = scene ()
+		local fitter, camera, ship, anchor = scene ()
 		fitter:setFitLoc ( 10, 20, true )
 		fitter:setFitScale ( 2, true )
 		fitter:setBounds ( -100, -100, 100, 100 )
@@ -170,6 +170,7 @@ frames.run ( check, "scene_camera_fitter", {
 			function () fitter:setBounds ( 0, 0, NAN, 1 ) end,
 			function () fitter:setDamper ( NAN ) end,
 			function () fitter:setMin ( -INF ) end,
+			function () anchor:setRect ( NAN, 0, 1, 1 ) end,
 		} do
 			check.contains ( check.captureLog ( call ), "not a finite number" )
 		end
@@ -177,6 +178,11 @@ frames.run ( check, "scene_camera_fitter", {
 		check.equal ( fitter:getFitScale (), 2, "fit scale kept" )
 		check.equal ( fitter:getFitMode (), fitter.FITTING_MODE_SEEK_LOC + fitter.FITTING_MODE_SEEK_SCALE + fitter.FITTING_MODE_APPLY_BOUNDS, "bounds still on" )
 		check.equal ( pair ( camera:getLoc ()), pair ( 10, 20 ), "camera kept" )
+		fitter:setFitMode ( fitter.FITTING_MODE_APPLY_ANCHORS )
+		fitter:start ()
+		frames.waitSteps ( 2 )
+		check.equal ( pair ( camera:getLoc ()), pair ( 0, 0 ), "the anchor's rect kept" )
+		fitter:stop ()
 	end },
 
 	{ "clearAnchors forgets the camera and the viewport", function ()

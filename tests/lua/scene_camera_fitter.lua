@@ -7,18 +7,20 @@ local steps = dofile ( "lib/steps.lua" )
 
 steps.fix ( 1 / 60 )
 
--- A 320 by 320 viewport showing one world unit a pixel, an orthographic
--- camera and a fitter that keeps a 40-unit ship in view, at least 160 units
--- across.
-local function scene ()
+-- A viewport showing one world unit a pixel (320 by 320 unless given), an
+-- orthographic camera and a fitter that keeps a ship's rectangle in view
+-- (40 units square unless given, at least 160 units across).
+local function scene ( width, height, halfWidth, halfHeight )
+	width, height = width or 320, height or 320
+	halfWidth, halfHeight = halfWidth or 20, halfHeight or 20
 	local viewport = VEXOViewport.new ()
-	viewport:setSize ( 320, 320 )
-	viewport:setScale ( 320, 320 )
+	viewport:setSize ( width, height )
+	viewport:setScale ( width, height )
 	local camera = VEXOCamera.new ()
 	camera:setOrtho ( true )
 	local ship = VEXOProp.new ()
 	local anchor = VEXOCameraAnchor2D.new ()
-	anchor:setRect ( -20, -20, 20, 20 )
+	anchor:setRect ( -halfWidth, -halfHeight, halfWidth, halfHeight )
 	anchor:setParent ( ship )
 	local fitter = VEXOCameraFitter2D.new ()
 	fitter:setViewport ( viewport )
@@ -121,20 +123,8 @@ frames.run ( check, "scene_camera_fitter", {
 	-- bottom left corner: the fit zooms in on the part inside the bounds, and
 	-- a camera that holds its own scale still sees only what lies inside.
 	{ "bounds near a corner, with and without seeking the scale", function ()
-		local viewport = VEXOViewport.new ()
-		viewport:setSize ( 480, 320 )
-		viewport:setScale ( 480, 320 )
-		local camera = VEXOCamera.new ()
-		camera:setOrtho ( true )
-		local hero = VEXOProp.new ()
+		local fitter, camera, hero = scene ( 480, 320, 240, 160 )
 		hero:setLoc ( 56, 70 )
-		local anchor = VEXOCameraAnchor2D.new ()
-		anchor:setRect ( -240, -160, 240, 160 )
-		anchor:setParent ( hero )
-		local fitter = VEXOCameraFitter2D.new ()
-		fitter:setViewport ( viewport )
-		fitter:setCamera ( camera )
-		fitter:insertAnchor ( anchor )
 		fitter:setBounds ( 0, 0, 1600, 384 )
 		fitter:start ()
 		local cases = {

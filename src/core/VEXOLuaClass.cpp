@@ -283,7 +283,47 @@ struct VEXOLuaClass::Handlers {
 //================================================================//
 
 //----------------------------------------------------------------//
+// A global the start-up script set to one of the classes (an alias such as
+// VEXOThread) is the engine's under that name too, or "extend" would take it.
 void VEXOLuaClass::ProtectEngineClassNames ( VEXOLuaState& state ) {
+
+	lua_State* L = state;
+	int top = lua_gettop ( L );
+	PushRegistryValue ( L, sEngineClasses );
+	if ( lua_istable ( L, -1 )) {
+		int engineClasses = lua_gettop ( L );
+		lua_newtable ( L );
+		int isClass = lua_gettop ( L );
+		lua_pushnil ( L );
+		while ( lua_next ( L, engineClasses )) {
+			lua_pushboolean ( L, 1 );
+			lua_rawset ( L, isClass );
+		}
+		lua_newtable ( L );
+		int aliases = lua_gettop ( L );
+		lua_pushnil ( L );
+		while ( lua_next ( L, LUA_GLOBALSINDEX )) {
+			lua_pushvalue ( L, -1 );
+			lua_rawget ( L, isClass );
+			bool alias = lua_toboolean ( L, -1 ) && lua_type ( L, -3 ) == LUA_TSTRING;
+			lua_pop ( L, 1 );
+			if ( alias ) {
+				lua_pushvalue ( L, -2 );
+				lua_insert ( L, -2 );
+				lua_rawset ( L, aliases );
+			}
+			else {
+				lua_pop ( L, 1 );
+			}
+		}
+		lua_pushnil ( L );
+		while ( lua_next ( L, aliases )) {
+			lua_pushvalue ( L, -2 );
+			lua_insert ( L, -2 );
+			lua_rawset ( L, engineClasses );
+		}
+	}
+	lua_settop ( L, top );
 
 	lua_pushlightuserdata ( state, const_cast < char* >( &sEngineClassesProtected ));
 	lua_pushboolean ( state, 1 );

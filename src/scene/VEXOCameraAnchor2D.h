@@ -16,6 +16,9 @@ public:
 		TOTAL_ATTR,
 	};
 
+	// The rect goes into the fitter's camera: no NaN or infinity.
+	static constexpr bool LUA_FINITE_NUMBERS = true;
+
 	//----------------------------------------------------------------//
 					VEXOCameraAnchor2D	();
 					~VEXOCameraAnchor2D	() override;

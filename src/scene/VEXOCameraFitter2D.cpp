@@ -75,7 +75,7 @@ VEXO_LUA_FACTORY ( VEXOCameraFitter2D, VEXOAction, VEXONode ) {
 	//----------------------------------------------------------------//
 	// fitter:setBounds ( [ xMin, yMin, xMax, yMax ] ): nothing turns the bounds off
 	static int _setBounds ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOCameraFitter2D, "U" )
+		VEXO_LUA_SETUP_GUARDED ( VEXOCameraFitter2D, "U" )
 
 		if ( state.CheckParams ( 2, "NNNN", false )) {
 			TQRect bounds;
@@ -96,7 +96,7 @@ VEXO_LUA_FACTORY ( VEXOCameraFitter2D, VEXOAction, VEXONode ) {
 	//----------------------------------------------------------------//
 	// fitter:setFitLoc ( [ x, y, snap ] )
 	static int _setFitLoc ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOCameraFitter2D, "Unnb" )
+		VEXO_LUA_SETUP_GUARDED ( VEXOCameraFitter2D, "Unnb" )
 
 		self->SetFitLoc ( state.GetValue < float >( 2, 0.0f ), state.GetValue < float >( 3, 0.0f ));
 		if ( state.GetValue < bool >( 4, false ) && self->mCamera ) {
@@ -108,7 +108,7 @@ VEXO_LUA_FACTORY ( VEXOCameraFitter2D, VEXOAction, VEXONode ) {
 	//----------------------------------------------------------------//
 	// fitter:setFitScale ( [ scale, snap ] )
 	static int _setFitScale ( lua_State* L ) {
-		VEXO_LUA_SETUP ( VEXOCameraFitter2D, "Unb" )
+		VEXO_LUA_SETUP_GUARDED ( VEXOCameraFitter2D, "Unb" )
 
 		self->SetFitScale ( state.GetValue < float >( 2, 1.0f ));
 		if ( state.GetValue < bool >( 3, false ) && self->mCamera ) {
@@ -352,7 +352,9 @@ void VEXOCameraFitter2D::SnapToTarget ( VEXOTransform& transform, bool loc, bool
 
 //----------------------------------------------------------------//
 // With bounds, the view the fit asks for (turned as the camera is turned)
-// is moved, and shrunk if it must be, to lie inside them.
+// is moved, and shrunk if it must be, to lie inside them. A camera that
+// does not seek the scale shows its own, so that view is only moved: inside
+// the bounds, or centred on an axis where it is larger than they are.
 void VEXOCameraFitter2D::UpdateTarget () {
 
 	if ( !this->mViewport ) return;
@@ -364,13 +366,20 @@ void VEXOCameraFitter2D::UpdateTarget () {
 
 	TQRect worldRect = this->GetWorldRect ();
 	float rotation = this->mCamera ? this->mCamera->GetRot ().mZ : 0.0f;
+	bool holdsScale = this->mCamera && !( this->mFitMode & FITTING_MODE_SEEK_SCALE );
+	float scale = holdsScale ? this->mCamera->GetScl ().mX : this->mFitScale;
 
 	TQAffine3D affine;
-	affine.ScRoTr ( this->mFitScale, this->mFitScale, 1.0f, 0.0f, 0.0f, rotation * TQFloat::DEG_TO_RAD, this->mFitLoc.mX, this->mFitLoc.mY, 0.0f );
+	affine.ScRoTr ( scale, scale, 1.0f, 0.0f, 0.0f, rotation * TQFloat::DEG_TO_RAD, this->mFitLoc.mX, this->mFitLoc.mY, 0.0f );
 	TQRect viewRect = worldRect;
 	affine.Transform ( viewRect );
 
-	this->mBounds.ConstrainWithAspect ( viewRect );
+	if ( holdsScale ) {
+		this->mBounds.Constrain ( viewRect );
+	}
+	else {
+		this->mBounds.ConstrainWithAspect ( viewRect );
+	}
 	ScaleFor ( viewRect, worldRect, this->mTargetScale );
 	CentreOf ( viewRect, this->mTargetLoc );
 }

@@ -28,6 +28,9 @@ public:
 		FITTING_MODE_MASK			= 0x0f,
 	};
 
+	// What the fitter is given ends up in the camera's matrix: no NaN or infinity.
+	static constexpr bool LUA_FINITE_NUMBERS = true;
+
 	//----------------------------------------------------------------//
 					VEXOCameraFitter2D	();
 					~VEXOCameraFitter2D	() override;

@@ -7,18 +7,20 @@ local steps = dofile ( "lib/steps.lua" )
 
 steps.fix ( 1 / 60 )
 
--- A 320 by 320 viewport showing one world unit a pixel, an orthographic
--- camera and a fitter that keeps a 40-unit ship in view, at least 160 units
--- across.
-local function scene ()
+-- A viewport showing one world unit a pixel (320 by 320 unless given), an
+-- orthographic camera and a fitter that keeps a ship's rectangle in view
+-- (40 units square unless given, at least 160 units across).
+local function scene ( width, height, halfWidth, halfHeight )
+	width, height = width or 320, height or 320
+	halfWidth, halfHeight = halfWidth or 20, halfHeight or 20
 	local viewport = VEXOViewport.new ()
-	viewport:setSize ( 320, 320 )
-	viewport:setScale ( 320, 320 )
+	viewport:setSize ( width, height )
+	viewport:setScale ( width, height )
 	local camera = VEXOCamera.new ()
 	camera:setOrtho ( true )
 	local ship = VEXOProp.new ()
 	local anchor = VEXOCameraAnchor2D.new ()
-	anchor:setRect ( -20, -20, 20, 20 )
+	anchor:setRect ( -halfWidth, -halfHeight, halfWidth, halfHeight )
 	anchor:setParent ( ship )
 	local fitter = VEXOCameraFitter2D.new ()
 	fitter:setViewport ( viewport )
@@ -114,6 +116,62 @@ frames.run ( check, "scene_camera_fitter", {
 		check.equal ( pair ( fitter:getFitLoc ()), pair ( 185, 0 ), "fit on the part of the ship inside" )
 		check.equal ( pair ( fitter:getTargetLoc ()), pair ( 120, 0 ), "target pushed inside" )
 		check.equal ( fitter:getTargetScale (), 0.5, "scale kept" )
+		fitter:stop ()
+	end },
+
+	-- A 480 by 320 view of the hero's 480 by 320 rectangle near the bounds'
+	-- bottom left corner: the fit zooms in on the part inside the bounds, and
+	-- a camera that holds its own scale still sees only what lies inside.
+	{ "bounds near a corner, with and without seeking the scale", function ()
+		local fitter, camera, hero = scene ( 480, 320, 240, 160 )
+		hero:setLoc ( 56, 70 )
+		fitter:setBounds ( 0, 0, 1600, 384 )
+		fitter:start ()
+		local cases = {
+			{ "seeking the scale", nil, 1, 172.5, 115, 0.71875 },
+			{ "holding scale 1", fitter.FITTING_MODE_SEEK_SCALE, 1, 240, 160, 1 },
+			{ "holding scale 1.5, taller than the bounds", fitter.FITTING_MODE_SEEK_SCALE, 1.5, 360, 192, 1.5 },
+		}
+		for _, case in ipairs ( cases ) do
+			local name, cleared, scale, x, y, seen = unpack ( case )
+			fitter:setFitMode ()
+			if cleared then fitter:clearFitMode ( cleared ) end
+			camera:setScl ( scale, scale, 1 )
+			frames.waitSteps ( 2 )
+			local cx, cy = camera:getLoc ()
+			check.equal ( pair ( cx, cy ), pair ( x, y ), name .. ": camera" )
+			check.equal (( camera:getScl ()), seen, name .. ": scale" )
+			if scale <= 1 then
+				check.isTrue ( cx - 240 * seen >= 0 and cy - 160 * seen >= 0, name .. ": the view's corner inside" )
+			end
+		end
+		fitter:stop ()
+	end },
+
+	{ "numbers that are not finite are refused", function ()
+		local fitter, camera, ship, anchor = scene ()
+		fitter:setFitLoc ( 10, 20, true )
+		fitter:setFitScale ( 2, true )
+		fitter:setBounds ( -100, -100, 100, 100 )
+		local NAN, INF = 0 / 0, math.huge
+		for _, call in ipairs {
+			function () fitter:setFitLoc ( NAN, 0, true ) end,
+			function () fitter:setFitScale ( INF, true ) end,
+			function () fitter:setBounds ( 0, 0, NAN, 1 ) end,
+			function () fitter:setDamper ( NAN ) end,
+			function () fitter:setMin ( -INF ) end,
+			function () anchor:setRect ( NAN, 0, 1, 1 ) end,
+		} do
+			check.contains ( check.captureLog ( call ), "not a finite number" )
+		end
+		check.equal ( pair ( fitter:getFitLoc ()), pair ( 10, 20 ), "fit location kept" )
+		check.equal ( fitter:getFitScale (), 2, "fit scale kept" )
+		check.equal ( fitter:getFitMode (), fitter.FITTING_MODE_SEEK_LOC + fitter.FITTING_MODE_SEEK_SCALE + fitter.FITTING_MODE_APPLY_BOUNDS, "bounds still on" )
+		check.equal ( pair ( camera:getLoc ()), pair ( 10, 20 ), "camera kept" )
+		fitter:setFitMode ( fitter.FITTING_MODE_APPLY_ANCHORS )
+		fitter:start ()
+		frames.waitSteps ( 2 )
+		check.equal ( pair ( camera:getLoc ()), pair ( 0, 0 ), "the anchor's rect kept" )
 		fitter:stop ()
 	end },
 

@@ -347,6 +347,18 @@ frames.run ( check, "startup_script", {
 		check.isTrue ( VEXOTwitter == VEXOTwitterIOS, "VEXOTwitter" )
 	end },
 
+	-- An alias is the engine's class under another name: extend keeps it.
+	{ "extend refuses the aliases' names", function ()
+		for _, name in ipairs { "VEXOThread", "VEXOLayerBridge2D", "VEXOHttpTask", "VEXOApp", "VEXOBrowser",
+				"VEXOSafariIOS", "VEXODialog", "VEXOMoviePlayer", "VEXOFacebook", "VEXONotifications", "VEXOTwitter" } do
+			local class = _G [ name ]
+			check.isTrue ( class ~= nil, name .. " is set on this host" )
+			local log = check.captureLog ( function () VEXOProp.extend ( name ) end )
+			check.contains ( log, "CLASS: no class was defined as '" .. name .. "': the engine's own class", name )
+			check.isTrue ( _G [ name ] == class, name .. " kept" )
+		end
+	end },
+
 	-- Last: the script runs again with other classes registered.
 	{ "with the platform's classes the aliases name them and Twitter logs in", function ()
 		local platform = {}

@@ -91,11 +91,10 @@ function frames.run ( check, suite, cases, inWindow )
 				if not ok then error ( message, 0 ) end
 			end }
 		end
-		if not inWindow then
-			check.run ( suite, reported )
-			return
-		end
+		-- A failed case may leave something running (a fitter, a timer) that
+		-- would keep a headless run going, so a failure ends the run itself.
 		local ok, message = pcall ( check.run, suite, reported )
+		if ok and not inWindow then return end
 		if not ok then
 			io.stderr:write ( message, "\n" )
 		end

@@ -171,9 +171,7 @@ bool VEXOLuaState::Decode ( int idx, TQStreamReader& reader ) {
 	bool failed = reader.HasError ();
 	reader.Close ();
 	if ( failed ) return false;
-
-	this->Push ( decoded.ToString ());
-	return true;
+	return this->PushStreamBytes ( decoded );
 }
 
 //----------------------------------------------------------------//
@@ -196,9 +194,7 @@ bool VEXOLuaState::Encode ( int idx, TQStreamWriter& writer ) {
 	if ( !writer.Open ( encoded )) return false;
 	writer.WriteBytes ( text, ( uint32_t )size );
 	writer.Close ();
-
-	this->Push ( encoded.ToString ());
-	return true;
+	return this->PushStreamBytes ( encoded );
 }
 
 //----------------------------------------------------------------//
@@ -408,6 +404,20 @@ int VEXOLuaState::LoadFile ( const char* fileName ) {
 	}
 	STLString chunkName = STLString ( "@" ) + fileName;
 	return luaL_loadbuffer ( this->mState, text.data () + start, text.size () - start, chunkName.c_str ());
+}
+
+//----------------------------------------------------------------//
+bool VEXOLuaState::PushStreamBytes ( TQMemStream& stream ) {
+
+	TQLeanArray < char > bytes;
+	if ( stream.HasRunShort () || !bytes.TryAllocate ( stream.GetLength ())) {
+		VEXOLog ( this->mState, VEXO_OutOfMemory_SS, "a string codec", "its result" );
+		return false;
+	}
+	stream.Seek ( 0, SEEK_SET );
+	stream.ReadBytes ( bytes.Data (), bytes.Size ());
+	lua_pushlstring ( this->mState, bytes.Size () ? bytes.Data () : "", bytes.Size ());
+	return true;
 }
 
 //----------------------------------------------------------------//

@@ -21,6 +21,7 @@
 #include <type_traits>
 #include <typeinfo>
 
+class TQMemStream;
 class TQStreamReader;
 class TQStreamWriter;
 class VEXOLuaObject;
@@ -183,6 +184,9 @@ public:
 private:
 	bool			Decode				( int idx, TQStreamReader& reader );
 	bool			Encode				( int idx, TQStreamWriter& writer );
+	// Pushes the stream's bytes as one string; false, with a line and nothing
+	// pushed, when the stream lost bytes or the copy cannot be had in memory.
+	bool			PushStreamBytes		( TQMemStream& stream );
 	lua_Number		GetNumber			( int idx, bool& found ) const;
 	// The number at idx, saturated into an unsigned type; the default otherwise.
 	template < typename TYPE >

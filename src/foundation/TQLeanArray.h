@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 template <typename TYPE>
@@ -74,6 +76,40 @@ public:
 		this->mData = data;
 		this->mSize = size;
 		return true;
+	}
+
+	// Storage for size elements left as the allocator gives it, for bytes
+	// about to be overwritten whole (a file read straight into them), with no
+	// cap but the memory: false, the array as it was, when it cannot be had.
+	bool TryAllocate ( uint32_t size ) {
+		static_assert ( std::is_trivial < TYPE >::value, "only plain data may be left uninitialised" );
+		TYPE* data = size ? new ( std::nothrow ) TYPE [ size ] : nullptr;
+		if ( size && !data ) return false;
+		this->Clear ();
+		this->mData = data;
+		this->mSize = size;
+		return true;
+	}
+
+	// TryAllocate that keeps the first min ( old, new ) elements.
+	bool TryReallocate ( uint32_t size ) {
+		static_assert ( std::is_trivial < TYPE >::value, "only plain data may be left uninitialised" );
+		TYPE* data = size ? new ( std::nothrow ) TYPE [ size ] : nullptr;
+		if ( size && !data ) return false;
+		uint32_t keep = size < this->mSize ? size : this->mSize;
+		if ( keep ) memcpy ( data, this->mData, keep * sizeof ( TYPE ));
+		this->Clear ();
+		this->mData = data;
+		this->mSize = size;
+		return true;
+	}
+
+	// Drops the elements past size and keeps the storage: for the few bytes
+	// a block sized to a bound did not fill.
+	void Truncate ( uint32_t size ) {
+		static_assert ( std::is_trivial < TYPE >::value, "only plain data is dropped without its destructor" );
+		if ( size < this->mSize ) this->mSize = size;
+		if ( this->mSize == 0 ) this->Clear ();
 	}
 
 	// Keeps the first min ( old, new ) elements; a size of 0 only frees.

@@ -22,7 +22,7 @@ void VEXOTaskQueue::Process () {
 			task = head->Data ();
 			this->mPending.Remove ( *head );
 		}
-		task->Execute ();
+		task->ExecuteCaught ();
 		if ( task->mPriority == VEXOTask::PRIORITY_LATENT ) {
 			task->mSubscriber->PushTaskLatent ( *task );
 		}

@@ -72,6 +72,7 @@ void VXHUtilContextInit () {
 	logMgr->RegisterLogMessage ( VEXOXmlParser_AttributeBudget_DDD, VEXOLogMgr::LOG_ERROR, "XML: a document whose attributes cost more than %d lookups for its length refused (line %d, column %d)" );
 	logMgr->RegisterLogMessage ( VEXOXmlParser_BadCharacterReference_SDD, VEXOLogMgr::LOG_ERROR, "XML: a character reference to no character refused: %s (line %d, column %d)" );
 	logMgr->RegisterLogMessage ( VEXOXmlParser_TooManyAttributes_DDD, VEXOLogMgr::LOG_ERROR, "XML: an element with more than %d attributes refused (line %d, column %d)" );
+	logMgr->RegisterLogMessage ( VEXOTask_ExecuteFailed_SS, VEXOLogMgr::LOG_ERROR, "TASK: a %s ended before its work was done (%s); it is published as a failure" );
 	logMgr->RegisterLogMessage ( VEXOTaskThread_StuckAtEnd_F, VEXOLogMgr::LOG_ERROR, "TASK THREAD: a task still ran %g s after the game asked to end (stuck in a file or network call); the game ends without it" );
 	VEXOTaskThread::BoundJoins ( -1.0 );
 

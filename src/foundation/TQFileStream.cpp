@@ -110,6 +110,12 @@ bool TQFileStream::OpenRead ( const char* path ) {
 	return this->Open ( path, READ );
 }
 
+bool TQFileStream::IsAtEnd () {
+	if ( !this->mFile ) return true;
+	if ( !this->mLengthIsExact && !this->mFile->IsArchiveEntry ()) return this->mFile->HasReadToEnd ();
+	return TQStream::IsAtEnd ();
+}
+
 bool TQFileStream::LoadWhole ( const char* path, TQLeanArray < unsigned char >& bytes, STLString* failure ) {
 	TQFileStream file;
 	if ( !file.OpenWhole ( path )) {

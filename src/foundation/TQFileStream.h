@@ -60,6 +60,9 @@ public:
 	uint32_t		GetCaps			() override;
 	uint32_t		GetCursor		() override;
 	uint32_t		GetLength		() override;
+	// For a file whose length says nothing of its content, whether a read
+	// met its end; else whether the cursor stands at the length.
+	bool			IsAtEnd			() override;
 	uint32_t		ReadBytes		( void* buffer, uint32_t size ) override;
 	int				SetCursor		( uint32_t position ) override;
 	uint32_t		WriteBytes		( const void* buffer, uint32_t size ) override;

@@ -45,6 +45,8 @@ public:
 	// Whether a read of a plain file failed (ferror); an archive entry that
 	// fails only gives fewer bytes than it claims.
 	bool			HasReadError	() const { return this->mFile && ferror ( this->mFile ); }
+	// Whether a read of a plain file met its end (feof, no error).
+	bool			HasReadToEnd	() const { return this->mFile && feof ( this->mFile ) && !ferror ( this->mFile ); }
 	// fread's contract: whole items only.
 	size_t			Read			( void* buffer, size_t size, size_t count );
 	int				Seek			( long offset, int origin );

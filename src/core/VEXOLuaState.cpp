@@ -21,6 +21,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <cxxabi.h>
 
 namespace {
@@ -389,21 +390,24 @@ int VEXOLuaState::LoadFile ( const char* fileName ) {
 		}
 		return LUA_ERRFILE;
 	}
-	// Read by what arrives: an archive entry's header may claim gigabytes
-	// that its data never inflates to, and such a file is refused.
-	STLString text = file.ReadRest ();
-	if ( text.size () < file.GetLength ()) {
-		lua_pushfstring ( this->mState, "cannot read %s: it holds fewer bytes than its size says", fileName );
+	// An archive entry's header may claim gigabytes that its data never
+	// inflates to, and such a file is refused.
+	TQLeanArray < unsigned char > bytes;
+	STLString failure;
+	if ( !file.ReadWhole ( bytes, &failure )) {
+		lua_pushfstring ( this->mState, "cannot read %s: %s", fileName, failure.c_str ());
 		return LUA_ERRFILE;
 	}
 
+	const char* text = reinterpret_cast < const char* >( bytes.Data ());
+	size_t size = bytes.Size ();
 	size_t start = 0;
-	if ( !text.empty () && ( text [ 0 ] == '#' )) {
-		start = text.find ( '\n' );
-		if ( start == STLString::npos ) start = text.size ();
+	if ( size && ( text [ 0 ] == '#' )) {
+		const void* lineEnd = memchr ( text, '\n', size );
+		start = lineEnd ? ( size_t )( static_cast < const char* >( lineEnd ) - text ) : size;
 	}
 	STLString chunkName = STLString ( "@" ) + fileName;
-	return luaL_loadbuffer ( this->mState, text.data () + start, text.size () - start, chunkName.c_str ());
+	return luaL_loadbuffer ( this->mState, size ? text + start : "", size - start, chunkName.c_str ());
 }
 
 //----------------------------------------------------------------//

@@ -5,8 +5,27 @@
 #include "util/VEXOTask.h"
 #include "util/VEXOTaskSubscriber.h"
 
+#include <cstdio>
+
 VEXO_LUA_FACTORY ( VEXOTaskQueue, VEXOLuaObject ) {
 };
+
+//----------------------------------------------------------------//
+void VEXOTaskQueue::FailPending ( const char* reason ) {
+
+	for ( ;; ) {
+		VEXOTask* task;
+		{
+			VEXOMutex::Scope lock ( this->mMutex );
+			TQLeanLink < VEXOTask* >* head = this->mPending.Head ();
+			if ( !head ) return;
+			task = head->Data ();
+			this->mPending.Remove ( *head );
+		}
+		snprintf ( task->mExecuteFailure, sizeof ( task->mExecuteFailure ), "%s", reason );
+		task->mSubscriber->PushTask ( *task );
+	}
+}
 
 //----------------------------------------------------------------//
 // The task is handed over and never touched again here: once its

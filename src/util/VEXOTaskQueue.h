@@ -31,6 +31,9 @@ public:
 	virtual void	StopProcessing		();
 
 protected:
+	// Hands every pending task to its subscriber unexecuted, to be published
+	// as a failure for the reason given (a worker that cannot be started).
+	void			FailPending			( const char* reason );
 	// Called with the queue's lock held; true when a task is waiting.
 	bool			HasPendingLocked	() const { return this->mPending.Count () > 0; }
 

@@ -107,9 +107,12 @@ void VEXOTaskThread::PushTask ( VEXOTask& task ) {
 
 	VEXOTaskQueue::PushTask ( task );
 	this->mWake.notify_one ();
-	// A worker that could not start leaves the task pending; the next push
+	// A worker that cannot start (no memory for its stack, no thread left)
+	// fails what waits for it, so its callbacks still come; the next push
 	// tries again.
-	this->mWorker.Start ( &VEXOTaskThread::ThreadMain, this, 0 );
+	if ( !this->mWorker.Start ( &VEXOTaskThread::ThreadMain, this, 0 )) {
+		this->FailPending ( "its task thread could not be started" );
+	}
 }
 
 //----------------------------------------------------------------//

@@ -180,6 +180,7 @@ TEST_F ( VEXODataIOTaskTest, ALoadThatCannotHaveItsMemoryFailsWithALine ) {
 		this->Publish ();
 		if (( this->Eval ( "gotOk" ) != "false" ) || ( this->Eval ( "got" ) != "old" )) _exit ( 14 );
 		if ( this->TakeLog ().find ( "g1.bin': the memory for its 1000000000 bytes could not be had" ) == std::string::npos ) _exit ( 15 );
+
 		_exit ( 0 );
 	}
 	int status = 0;

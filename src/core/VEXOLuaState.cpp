@@ -172,7 +172,7 @@ bool VEXOLuaState::Decode ( int idx, TQStreamReader& reader ) {
 	bool failed = reader.HasError ();
 	reader.Close ();
 	if ( failed ) return false;
-	return this->PushStreamBytes ( decoded );
+	return this->PushCodecResult ( decoded );
 }
 
 //----------------------------------------------------------------//
@@ -195,7 +195,7 @@ bool VEXOLuaState::Encode ( int idx, TQStreamWriter& writer ) {
 	if ( !writer.Open ( encoded )) return false;
 	writer.WriteBytes ( text, ( uint32_t )size );
 	writer.Close ();
-	return this->PushStreamBytes ( encoded );
+	return this->PushCodecResult ( encoded );
 }
 
 //----------------------------------------------------------------//
@@ -411,15 +411,27 @@ int VEXOLuaState::LoadFile ( const char* fileName ) {
 }
 
 //----------------------------------------------------------------//
-bool VEXOLuaState::PushStreamBytes ( TQMemStream& stream ) {
+bool VEXOLuaState::PushCodecResult ( TQMemStream& result ) {
 
-	TQLeanArray < char > bytes;
-	if ( stream.HasRunShort () || !bytes.TryAllocate ( stream.GetLength ())) {
+	if ( result.HasRunShort ()) {
 		VEXOLog ( this->mState, VEXO_OutOfMemory_SS, "a string codec", "its result" );
 		return false;
 	}
-	stream.Seek ( 0, SEEK_SET );
+	return this->PushStreamBytes ( result, "a string codec" );
+}
+
+//----------------------------------------------------------------//
+bool VEXOLuaState::PushStreamBytes ( TQMemStream& stream, const char* what ) {
+
+	TQLeanArray < char > bytes;
+	if ( !bytes.TryAllocate ( stream.GetLength ())) {
+		VEXOLog ( this->mState, VEXO_OutOfMemory_SS, what, "a copy of its result" );
+		return false;
+	}
+	uint32_t cursor = stream.GetCursor ();
+	stream.SetCursor ( 0 );
 	stream.ReadBytes ( bytes.Data (), bytes.Size ());
+	stream.SetCursor ( cursor );
 	lua_pushlstring ( this->mState, bytes.Size () ? bytes.Data () : "", bytes.Size ());
 	return true;
 }

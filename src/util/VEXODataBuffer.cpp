@@ -226,8 +226,11 @@ VEXO_LUA_FACTORY ( VEXODataBuffer, VEXOLockableBuffer ) {
 			}
 		}
 		if ( header.GetLength () == 0 ) return 0;
-		state.Push ( header.ToString ());
-		return 1;
+		if ( header.HasRunShort ()) {
+			VEXOLog ( L, VEXO_OutOfMemory_SS, "VEXODataBuffer.toCppHeader", "the header" );
+			return 0;
+		}
+		return state.PushStreamBytes ( header, "VEXODataBuffer.toCppHeader" ) ? 1 : 0;
 	}
 
 	static constexpr VEXOLuaConst CONSTANTS [] = {

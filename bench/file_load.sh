@@ -12,10 +12,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 BYTES="${BYTES:-1000000000}"
 
-if [ -z "${VEXO:-}" ]; then
-	build_release vexo
-	VEXO="$BUILD/src/host/vexo"
-fi
+release_vexo
 file="$(mktemp)"
 trap 'rm -f "$file"' EXIT
 truncate -s "$BYTES" "$file"

@@ -72,9 +72,7 @@ public:
 			data = new ( std::nothrow ) TYPE [ size ]();
 			if ( !data ) return false;
 		}
-		this->Clear ();
-		this->mData = data;
-		this->mSize = size;
+		this->Adopt ( data, size );
 		return true;
 	}
 
@@ -85,9 +83,7 @@ public:
 		static_assert ( std::is_trivial < TYPE >::value, "only plain data may be left uninitialised" );
 		TYPE* data = size ? new ( std::nothrow ) TYPE [ size ] : nullptr;
 		if ( size && !data ) return false;
-		this->Clear ();
-		this->mData = data;
-		this->mSize = size;
+		this->Adopt ( data, size );
 		return true;
 	}
 
@@ -98,9 +94,7 @@ public:
 		if ( size && !data ) return false;
 		uint32_t keep = size < this->mSize ? size : this->mSize;
 		if ( keep ) memcpy ( data, this->mData, keep * sizeof ( TYPE ));
-		this->Clear ();
-		this->mData = data;
-		this->mSize = size;
+		this->Adopt ( data, size );
 		return true;
 	}
 
@@ -141,6 +135,13 @@ public:
 	const TYPE* end () const { return this->mData + this->mSize; }
 
 protected:
+	// Drops the old storage and takes the new, of size elements.
+	void Adopt ( TYPE* data, uint32_t size ) {
+		this->Clear ();
+		this->mData = data;
+		this->mSize = size;
+	}
+
 	uint32_t	mSize = 0;
 	TYPE*		mData = nullptr;
 };

@@ -40,5 +40,10 @@ protected:
 	VEXOMutex		mMutex;				// guards the pending list
 
 private:
+	// Hands the task to its subscriber, for its publication.
+	static void		HandOver			( VEXOTask& task );
+	// The first pending task, taken off the list; null when none is left.
+	VEXOTask*		TakePending			();
+
 	TQLeanList < VEXOTask* > mPending;
 };

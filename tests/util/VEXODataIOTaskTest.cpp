@@ -2,6 +2,7 @@
 // processes itself, so each step between worker and main thread shows.
 #include "core/VEXOLuaFixture.h"
 #include "foundation/ScratchDir.h"
+#include "foundation/TQSanitizer.h"
 #include "util/VEXOMainThreadTaskSubscriber.h"
 #include "util/VEXOTaskQueue.h"
 #include "util/VXHUtil.h"
@@ -13,15 +14,7 @@
 #include <fstream>
 #include <string>
 
-#if defined ( __SANITIZE_ADDRESS__ )
-	#define VEXO_ADDRESS_SANITIZER 1
-#elif defined ( __has_feature )
-	#if __has_feature ( address_sanitizer )
-		#define VEXO_ADDRESS_SANITIZER 1
-	#endif
-#endif
-
-#ifdef VEXO_ADDRESS_SANITIZER
+#ifdef TQ_ADDRESS_SANITIZER
 // The sanitizer's allocator ends the process when it cannot map a block; a
 // test of memory that runs short needs the answer the C library gives.
 extern "C" const char* __asan_default_options () {

@@ -243,7 +243,9 @@ TEST_F ( TQAtomicFileWriterTest, SiblingsOfKilledWritersAreSweptAndLiveOnesKept 
 		"linked.bin",
 	};
 	for ( const std::string& name : kept ) {
-		if ( name != "linked.bin" ) ASSERT_TRUE ( ScratchDir::WriteFile ( this->mDir / name, "a player's" )) << name;
+		if ( name != "linked.bin" ) {
+			ASSERT_TRUE ( ScratchDir::WriteFile ( this->mDir / name, "a player's" )) << name;
+		}
 	}
 	ASSERT_EQ ( link (( this->mDir / ".save.bin.vexo~fedcba987654.tmp" ).c_str (), ( this->mDir / "linked.bin" ).c_str ()), 0 );
 	std::set < std::string > after = kept;

@@ -14,6 +14,15 @@ build_release () {
 	cmake --build "$BUILD" -j"$JOBS" --target "$@" >/dev/null
 }
 
+# VEXO names the program a script runs: the Release build made here, unless
+# the caller named another build (an older one, to compare).
+release_vexo () {
+	if [ -z "${VEXO:-}" ]; then
+		build_release vexo
+		VEXO="$BUILD/src/host/vexo"
+	fi
+}
+
 # The numbers after "key=" in the text, one a line.
 field () { sed -n "s|.*$1=\([0-9.]*\).*|\1|p" <<<"$2"; }
 

@@ -16,10 +16,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 RUNS="${RUNS:-10}"
 
-if [ -z "${VEXO:-}" ]; then
-	build_release vexo
-	VEXO="$BUILD/src/host/vexo"
-fi
+release_vexo
 if ! command -v love >/dev/null 2>&1; then
 	echo "startup.sh: the peer engine is not installed (apt-get install love)" >&2
 	exit 1

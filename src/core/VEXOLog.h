@@ -14,9 +14,10 @@
 // them; a new message takes the next free id of its block.
 //
 //	  0 - 119	the core and the layers up to skeletal. The core's list is
-//				this header (0 - 48, 60 - 64 and 76 - 80); util and
+//				this header (0 - 48, 60 - 64, 76 - 80 and 85); util and
 //				physics declare theirs beside the class that logs them:
-//				util/VEXODataBuffer.h (110), physics/VEXOBox2DBody.h (111),
+//				util/VEXODataBuffer.h (110), util/VEXOTask.h (86),
+//				physics/VEXOBox2DBody.h (111),
 //				util/VEXOXmlParser.h (68, 69, 112), util/VEXOTaskThread.h
 //				(113), util/VEXOStreamCoder.h (118, also the
 //				data buffer's). Inside the block, 45 is Game Center's
@@ -136,6 +137,9 @@ enum {
 	VEXOLuaClass_ExtendRefused_SS			= 79,
 	// The columns and rows a grid was to hold, then those it keeps.
 	VEXOGrid_TilesRefused_DDDD				= 80,
+	// What ran short of memory, then what the memory was for; the call
+	// answers as for any other failure.
+	VEXO_OutOfMemory_SS						= 85,
 };
 
 struct TQFileWriteReport;

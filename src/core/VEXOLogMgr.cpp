@@ -72,6 +72,7 @@ const BuiltInMessage BUILT_IN_MESSAGES [] = {
 	{ VEXOGfxQuadListDeck2D_PairsCapped_DD,	nullptr,								VEXOLogMgr::LOG_WARNING,	"DECK: a list of %u pairs asked for; the deck reserves %u, the most a list takes" },
 	{ VEXO_FileWriteError_SS,				nullptr,								VEXOLogMgr::LOG_ERROR,		"Couldn't write file '%s': %s" },
 	{ VEXOFileSystem_CopyFailed_SSS,		nullptr,								VEXOLogMgr::LOG_ERROR,		"FILE SYSTEM: '%s' was not copied to '%s': %s; a file the copy would have replaced is left as it was" },
+	{ VEXO_OutOfMemory_SS,					nullptr,								VEXOLogMgr::LOG_ERROR,		"OUT OF MEMORY: %s: the memory for %s could not be had" },
 	{ VEXO_FileReadError_SS,				nullptr,								VEXOLogMgr::LOG_ERROR,		"Couldn't read file '%s': %s" },
 	{ VEXO_FileOpenError_SS,				nullptr,								VEXOLogMgr::LOG_ERROR,		"Couldn't open file '%s': %s" },
 	{ VEXO_FileWrittenInPlace_S,			nullptr,								VEXOLogMgr::LOG_WARNING,	"File '%s' was written in place, as its folder takes no new file: this save is not atomic" },

@@ -21,6 +21,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <cxxabi.h>
 
 namespace {
@@ -171,9 +172,7 @@ bool VEXOLuaState::Decode ( int idx, TQStreamReader& reader ) {
 	bool failed = reader.HasError ();
 	reader.Close ();
 	if ( failed ) return false;
-
-	this->Push ( decoded.ToString ());
-	return true;
+	return this->PushCodecResult ( decoded );
 }
 
 //----------------------------------------------------------------//
@@ -196,9 +195,7 @@ bool VEXOLuaState::Encode ( int idx, TQStreamWriter& writer ) {
 	if ( !writer.Open ( encoded )) return false;
 	writer.WriteBytes ( text, ( uint32_t )size );
 	writer.Close ();
-
-	this->Push ( encoded.ToString ());
-	return true;
+	return this->PushCodecResult ( encoded );
 }
 
 //----------------------------------------------------------------//
@@ -393,21 +390,50 @@ int VEXOLuaState::LoadFile ( const char* fileName ) {
 		}
 		return LUA_ERRFILE;
 	}
-	// Read by what arrives: an archive entry's header may claim gigabytes
-	// that its data never inflates to, and such a file is refused.
-	STLString text = file.ReadRest ();
-	if ( text.size () < file.GetLength ()) {
-		lua_pushfstring ( this->mState, "cannot read %s: it holds fewer bytes than its size says", fileName );
+	// An archive entry's header may claim gigabytes that its data never
+	// inflates to, and such a file is refused.
+	TQLeanArray < unsigned char > bytes;
+	STLString failure;
+	if ( !file.ReadWhole ( bytes, &failure )) {
+		lua_pushfstring ( this->mState, "cannot read %s: %s", fileName, failure.c_str ());
 		return LUA_ERRFILE;
 	}
 
+	const char* text = reinterpret_cast < const char* >( bytes.Data ());
+	size_t size = bytes.Size ();
 	size_t start = 0;
-	if ( !text.empty () && ( text [ 0 ] == '#' )) {
-		start = text.find ( '\n' );
-		if ( start == STLString::npos ) start = text.size ();
+	if ( size && ( text [ 0 ] == '#' )) {
+		const void* lineEnd = memchr ( text, '\n', size );
+		start = lineEnd ? ( size_t )( static_cast < const char* >( lineEnd ) - text ) : size;
 	}
 	STLString chunkName = STLString ( "@" ) + fileName;
-	return luaL_loadbuffer ( this->mState, text.data () + start, text.size () - start, chunkName.c_str ());
+	return luaL_loadbuffer ( this->mState, size ? text + start : "", size - start, chunkName.c_str ());
+}
+
+//----------------------------------------------------------------//
+bool VEXOLuaState::PushCodecResult ( TQMemStream& result ) {
+
+	if ( result.HasRunShort ()) {
+		VEXOLog ( this->mState, VEXO_OutOfMemory_SS, "a string codec", "its result" );
+		return false;
+	}
+	return this->PushStreamBytes ( result, "a string codec" );
+}
+
+//----------------------------------------------------------------//
+bool VEXOLuaState::PushStreamBytes ( TQMemStream& stream, const char* what ) {
+
+	TQLeanArray < char > bytes;
+	if ( !bytes.TryAllocate ( stream.GetLength ())) {
+		VEXOLog ( this->mState, VEXO_OutOfMemory_SS, what, "a copy of its result" );
+		return false;
+	}
+	uint32_t cursor = stream.GetCursor ();
+	stream.SetCursor ( 0 );
+	stream.ReadBytes ( bytes.Data (), bytes.Size ());
+	stream.SetCursor ( cursor );
+	lua_pushlstring ( this->mState, bytes.Size () ? bytes.Data () : "", bytes.Size ());
+	return true;
 }
 
 //----------------------------------------------------------------//

@@ -21,6 +21,7 @@
 #include <type_traits>
 #include <typeinfo>
 
+class TQMemStream;
 class TQStreamReader;
 class TQStreamWriter;
 class VEXOLuaObject;
@@ -169,6 +170,11 @@ public:
 	STLString		GetStackTrace		( int level );
 	void			PrintStackTrace		( FILE* file, int level );
 
+	// Pushes the stream's bytes as one string, its cursor left where it
+	// stands; false, with a line naming
+	// what they are and nothing pushed, when the copy cannot be had.
+	bool			PushStreamBytes		( TQMemStream& stream, const char* what );
+
 	// string codecs: true when a result string was pushed
 	bool			Base64Decode		( int idx );
 	bool			Base64Encode		( int idx );
@@ -183,6 +189,9 @@ public:
 private:
 	bool			Decode				( int idx, TQStreamReader& reader );
 	bool			Encode				( int idx, TQStreamWriter& writer );
+	// PushStreamBytes of a codec's result; false, with a line, when the
+	// result lost bytes for lack of memory.
+	bool			PushCodecResult		( TQMemStream& result );
 	lua_Number		GetNumber			( int idx, bool& found ) const;
 	// The number at idx, saturated into an unsigned type; the default otherwise.
 	template < typename TYPE >

@@ -14,22 +14,25 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cctype>
 #include <cstring>
 #include <random>
 
 namespace {
 
-// "." + name + "." + RANDOM_DIGITS hex digits + ".tmp"
+// "." + name + "." + MARK + RANDOM_DIGITS lower-case hex digits + ".tmp".
+// The mark is the engine's own, so that a sweep never takes a player's
+// file of a name alike for a sibling a killed writer left.
+const char MARK [] = "vexo~";
+const size_t MARK_LENGTH = sizeof ( MARK ) - 1;
 const size_t RANDOM_DIGITS = 12;
-const size_t SIBLING_EXTRA = 1 + 1 + RANDOM_DIGITS + 4;
+const size_t SIBLING_EXTRA = 1 + 1 + MARK_LENGTH + RANDOM_DIGITS + 4;
 // A name taken that many times in a row means something else is wrong.
 const int SIBLING_TRIES = 64;
 
 std::atomic < bool > sUseUnnamed { true };
 
 // The part of a sibling's name before its random digits: "." + as much of
-// the target's name as fits + ".".
+// the target's name as fits + "." + the mark.
 STLString SiblingStem ( const STLString& fileName ) {
 	size_t keep = fileName.size ();
 	if ( keep > NAME_MAX - SIBLING_EXTRA ) {
@@ -37,14 +40,16 @@ STLString SiblingStem ( const STLString& fileName ) {
 		// A cut inside a UTF-8 sequence would leave a name no listing shows right.
 		while (( keep > 0 ) && ((( unsigned char )fileName [ keep ] & 0xC0 ) == 0x80 )) --keep;
 	}
-	return "." + STLString ( fileName.data (), keep ) + ".";
+	return "." + STLString ( fileName.data (), keep ) + "." + MARK;
 }
 
 bool IsSiblingOf ( const char* name, const STLString& stem ) {
 	size_t length = strlen ( name );
 	if (( length != stem.size () + RANDOM_DIGITS + 4 ) || ( stem.compare ( 0, stem.size (), name, stem.size ()) != 0 )) return false;
+	// As MakeSiblingName writes them: lower case only.
 	for ( size_t i = 0; i < RANDOM_DIGITS; ++i ) {
-		if ( !isxdigit (( unsigned char )name [ stem.size () + i ])) return false;
+		char digit = name [ stem.size () + i ];
+		if ( !(( digit >= '0' && digit <= '9' ) || ( digit >= 'a' && digit <= 'f' ))) return false;
 	}
 	return strcmp ( name + stem.size () + RANDOM_DIGITS, ".tmp" ) == 0;
 }
@@ -248,8 +253,7 @@ bool TQAtomicFileWriter::Open ( const char* path ) {
 		this->FailWith ( "the file is read-only" );
 		return false;
 	}
-	bool exists = targetHandle >= 0;
-	bool opened = this->OpenTemporary ( targetHandle, exists ? ( int )( targetStat.st_mode & 07777 ) : 0, exists );
+	bool opened = this->OpenTemporary ( targetHandle, ( targetHandle >= 0 ) ? &targetStat : nullptr );
 	if ( !this->mFile && ( targetHandle >= 0 )) close ( targetHandle );
 	return opened;
 }
@@ -282,7 +286,7 @@ int TQAtomicFileWriter::OpenNamedSibling ( const STLString& folder, const STLStr
 
 // The target's own handle stays open until a temporary exists, for the
 // write in place where the folder refuses one.
-bool TQAtomicFileWriter::OpenTemporary ( int targetHandle, int mode, bool keepMode ) {
+bool TQAtomicFileWriter::OpenTemporary ( int targetHandle, const struct stat* targetStat ) {
 	STLString folder = TQFileSys::TruncateFilename ( this->mTarget.c_str ());
 	STLString fileName = this->mTarget.substr ( folder.size ());
 	SweepStaleSiblings ( folder, fileName );
@@ -316,9 +320,15 @@ bool TQAtomicFileWriter::OpenTemporary ( int targetHandle, int mode, bool keepMo
 		this->Fail ( "the temporary file could not be made", error );
 		return false;
 	}
-	// A save keeps the permissions of the file it replaces.
-	if ( keepMode && ( this->mKind != IN_PLACE )) {
-		fchmod ( handle, ( mode_t )mode );
+	// A save keeps the owner, the group and the permissions of the file it
+	// replaces, as far as the process may give them: a game run by another
+	// user (root) must not take a player's save from the player. The owner
+	// goes first, as a change of owner clears the set-id bits.
+	if ( targetStat && ( this->mKind != IN_PLACE )) {
+		if ( fchown ( handle, targetStat->st_uid, targetStat->st_gid ) != 0 ) {
+			fchown ( handle, ( uid_t )-1, targetStat->st_gid );
+		}
+		fchmod ( handle, targetStat->st_mode & 07777 );
 	}
 	this->mFile = fdopen ( handle, "wb" );
 	if ( !this->mFile ) {
@@ -349,8 +359,9 @@ void TQAtomicFileWriter::SweepStaleSiblings ( const STLString& folder, const STL
 		int handle = open ( sibling.c_str (), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC );
 		if ( handle < 0 ) continue;
 		struct stat opened, named;
+		// A second link is a name someone gave the file on purpose.
 		if (( flock ( handle, LOCK_EX | LOCK_NB ) == 0 ) && ( fstat ( handle, &opened ) == 0 ) && S_ISREG ( opened.st_mode )
-			&& ( lstat ( sibling.c_str (), &named ) == 0 ) && IsSameFile ( opened, named )) {
+			&& ( opened.st_nlink == 1 ) && ( lstat ( sibling.c_str (), &named ) == 0 ) && IsSameFile ( opened, named )) {
 			unlink ( sibling.c_str ());
 		}
 		close ( handle );

@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+struct stat;
+
 // What a whole-file write came to, for its caller to report: why it failed
 // (empty when it did not), and whether the file was written in place, where
 // a write cut short leaves part of the new file.
@@ -44,8 +46,10 @@ public:
 	// empty while nothing failed.
 	const STLString&	GetFailure			() const { return this->mReport.mFailure; }
 	const TQFileWriteReport&	GetReport	() const { return this->mReport; }
-	// The sibling's file name for a target's: hidden, with a random part, and
-	// never longer than a file name may be, however long the target's is.
+	// The sibling's file name for a target's: hidden, with the engine's mark
+	// and a random part (".slot.sav.vexo~0123456789ab.tmp"), and never longer
+	// than a file name may be, however long the target's is. Only names of
+	// that form, with one link, are swept when their writer is gone.
 	static STLString	MakeSiblingName		( const STLString& fileName );
 	// Whether O_TMPFILE is tried first; off, every temporary is a named
 	// sibling, as on a file system without it (which is how tests reach it).
@@ -69,7 +73,8 @@ private:
 	void			Fail					( const char* what, int error );
 	void			FailWith				( const char* reason );
 	bool			NameUnnamed				();
-	bool			OpenTemporary			( int targetHandle, int mode, bool keepMode );
+	// targetStat is the status of the file replaced, null for a new one.
+	bool			OpenTemporary			( int targetHandle, const struct stat* targetStat );
 	int				OpenNamedSibling		( const STLString& folder, const STLString& fileName );
 	static void		SweepStaleSiblings		( const STLString& folder, const STLString& fileName );
 

@@ -6,19 +6,16 @@
 // on the main thread.
 #pragma once
 
+#include "foundation/TQSanitizer.h"
+
 #include <cstddef>
 #include <new>
 
 // Under AddressSanitizer objects come from the global allocator, whose
 // quarantine catches a use after free that a reused block would hide.
-#if defined ( __SANITIZE_ADDRESS__ )
+#ifdef TQ_ADDRESS_SANITIZER
 	#define TQ_POOL_OBJECTS 0
-#elif defined ( __has_feature )
-	#if __has_feature ( address_sanitizer )
-		#define TQ_POOL_OBJECTS 0
-	#endif
-#endif
-#ifndef TQ_POOL_OBJECTS
+#else
 	#define TQ_POOL_OBJECTS 1
 #endif
 

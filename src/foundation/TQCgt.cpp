@@ -7,6 +7,7 @@
 #include "foundation/TQFileStream.h"
 #include "foundation/TQLog.h"
 
+#include <new>
 #include <vector>
 
 // Reads the file's entries, remembering the first short read so a truncated
@@ -137,15 +138,21 @@ bool TQCgt::Load ( TQStream& stream, const char* source ) {
 	this->Clear ();
 
 	TQCgtReader reader ( stream );
-	this->mHeader = reader.ReadString ();
-
-	const char* problem = reader.IsTruncated () ? "the file ends inside its header" : nullptr;
-	uint32_t length = stream.GetLength ();
-	while ( !problem && stream.GetCursor () < length ) {
-		problem = this->LoadRecord ( reader );
-		if ( !problem && reader.IsTruncated ()) {
-			problem = "the file ends inside a record";
+	const char* problem = nullptr;
+	// A table's strings grow with what the file holds.
+	try {
+		this->mHeader = reader.ReadString ();
+		problem = reader.IsTruncated () ? "the file ends inside its header" : nullptr;
+		uint32_t length = stream.GetLength ();
+		while ( !problem && stream.GetCursor () < length ) {
+			problem = this->LoadRecord ( reader );
+			if ( !problem && reader.IsTruncated ()) {
+				problem = "the file ends inside a record";
+			}
 		}
+	}
+	catch ( const std::bad_alloc& ) {
+		problem = "the memory for its tables could not be had";
 	}
 	if ( !problem && !reader.AllDefined ()) {
 		problem = "the file ends before every symbol, rule and state is defined";

@@ -1,10 +1,13 @@
 // TQFileStream: opening by mode and moving bytes through the tq_ file calls.
 #include "foundation/TQFileStream.h"
 
+#include "foundation/TQVfsFile.h"
 #include "foundation/tq_vfs.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
+#include <cstring>
 
 TQFileStream::~TQFileStream () {
 	this->Close ();
@@ -18,6 +21,7 @@ bool TQFileStream::Close () {
 	this->mFile = nullptr;
 	this->mLength = 0;
 	this->mCaps = 0;
+	this->mLengthIsExact = false;
 	return closed;
 }
 
@@ -98,11 +102,27 @@ bool TQFileStream::Open ( const char* path, uint32_t mode ) {
 	this->mFile = file;
 	this->mLength = ( mode != READ_WRITE_NEW ) ? ( uint32_t )file->GetSize () : 0;
 	this->mCaps = caps;
+	this->mLengthIsExact = ( mode != READ_WRITE_NEW ) && file->IsSizeExact ();
 	return true;
 }
 
 bool TQFileStream::OpenRead ( const char* path ) {
 	return this->Open ( path, READ );
+}
+
+bool TQFileStream::IsAtEnd () {
+	if ( !this->mFile ) return true;
+	if ( !this->mLengthIsExact && !this->mFile->IsArchiveEntry ()) return this->mFile->HasReadToEnd ();
+	return TQStream::IsAtEnd ();
+}
+
+bool TQFileStream::LoadWhole ( const char* path, TQLeanArray < unsigned char >& bytes, STLString* failure ) {
+	TQFileStream file;
+	if ( !file.OpenWhole ( path )) {
+		if ( failure ) *failure = file.GetOpenFailure ();
+		return false;
+	}
+	return file.ReadWhole ( bytes, failure );
 }
 
 bool TQFileStream::OpenWhole ( const char* path ) {
@@ -140,4 +160,64 @@ uint32_t TQFileStream::WriteBytes ( const void* buffer, uint32_t size ) {
 	long cursor = tq_ftell ( this->mFile );
 	if (( cursor > 0 ) && (( uint32_t )cursor > this->mLength )) this->mLength = ( uint32_t )cursor;
 	return written;
+}
+
+// Only a file of the disk is given its storage at once: an entry's claim is
+// a header's, which may be anything, so its storage doubles as its bytes
+// arrive, and a file of the kernel's has no length to go by at all.
+bool TQFileStream::ReadWhole ( TQLeanArray < unsigned char >& bytes, STLString* failure ) {
+	static const uint32_t FIRST_BLOCK = 64 * 1024;
+	static const uint32_t MOST_BYTES = UNKNOWN_SIZE - 1;
+
+	if ( !this->mFile || !( this->mCaps & CAN_READ )) {
+		if ( failure ) *failure = "it is not open for reading";
+		return false;
+	}
+	uint32_t claimed = this->mLength - std::min ( this->mLength, this->GetCursor ());
+	bool toTheEnd = !this->mLengthIsExact && !this->mFile->IsArchiveEntry ();
+	uint32_t limit = toTheEnd ? MOST_BYTES : claimed;
+	uint32_t first = this->mLengthIsExact ? claimed : toTheEnd ? std::max ( claimed, FIRST_BLOCK ) : std::min ( claimed, FIRST_BLOCK );
+
+	TQLeanArray < unsigned char > read;
+	if ( !read.TryAllocate ( first )) {
+		if ( failure ) failure->write ( "the memory for its %u bytes could not be had", first );
+		return false;
+	}
+	uint32_t count = 0;
+	for ( ;; ) {
+		if (( count == read.Size ()) && ( count < limit )) {
+			uint64_t doubled = ( uint64_t )count * 2;
+			uint32_t grown = ( uint32_t )std::min < uint64_t >( limit, std::max < uint64_t >( doubled, FIRST_BLOCK ));
+			if ( !read.TryReallocate ( grown )) {
+				if ( failure ) failure->write ( "the memory for more than its first %u bytes could not be had", count );
+				return false;
+			}
+		}
+		if ( count == read.Size ()) break;
+		errno = 0;
+		count += ( uint32_t )this->mFile->Read ( read.Data () + count, 1, read.Size () - count );
+		if ( count < read.Size ()) break;
+	}
+	if ( this->mFile->HasReadError ()) {
+		char reason [ 256 ];
+		if ( failure ) failure->write ( "a read failed after %u bytes: %s", count, strerror_r ( errno ? errno : EIO, reason, sizeof ( reason )));
+		return false;
+	}
+	unsigned char probe;
+	if ( toTheEnd && ( count == limit ) && ( this->mFile->Read ( &probe, 1, 1 ) == 1 )) {
+		if ( failure ) failure->write ( "it holds more than the %u bytes a stream can count", limit );
+		return false;
+	}
+	if ( !toTheEnd && ( count < claimed )) {
+		if ( failure ) failure->write ( "%u of the %u bytes it claims arrived", count, claimed );
+		return false;
+	}
+	// A page asked for a few bytes is given back; a copy of a kernel file's
+	// bytes costs little, and when even that cannot be had the page stays.
+	if (( read.Size () - count > FIRST_BLOCK ) || ( count * 2 < read.Size ())) {
+		if ( !read.TryReallocate ( count )) read.Truncate ( count );
+	}
+	read.Truncate ( count );
+	bytes = std::move ( read );
+	return true;
 }

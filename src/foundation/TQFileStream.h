@@ -2,6 +2,7 @@
 // inside mounted archives read like any other.
 #pragma once
 
+#include "foundation/TQLeanArray.h"
 #include "foundation/TQStream.h"
 
 class TQVfsFile;
@@ -40,11 +41,28 @@ public:
 	// archive entry is one) has: a device may never end, a pipe has no length.
 	bool			OpenWhole		( const char* path );
 	bool			OpenWrite		( const char* path );
+	// Whether the length is what a read to the end gives (see
+	// TQVfsFile::IsSizeExact); when it is not, the file is read to its end.
+	bool			IsLengthExact	() const { return this->mLengthIsExact; }
+	// Reads the rest of a file OpenWhole opened straight into bytes, once: a
+	// file of the disk into storage of its length; an archive entry, whose
+	// length only its header claims, by what arrives up to that claim; a file
+	// whose length says nothing of its content (/proc, /sys) to its end, up
+	// to the most a stream can count. False, bytes as they were and failure
+	// given the reason, when fewer bytes arrive than a file of the disk or an
+	// entry claims, a read fails, or the memory cannot be had.
+	bool			ReadWhole		( TQLeanArray < unsigned char >& bytes, STLString* failure );
+	// OpenWhole then ReadWhole; failure gets why the file could not be opened
+	// (nothing for a file that is not there) or read.
+	static bool		LoadWhole		( const char* path, TQLeanArray < unsigned char >& bytes, STLString* failure );
 
 	bool			Flush			() override;
 	uint32_t		GetCaps			() override;
 	uint32_t		GetCursor		() override;
 	uint32_t		GetLength		() override;
+	// For a file whose length says nothing of its content, whether a read
+	// met its end; else whether the cursor stands at the length.
+	bool			IsAtEnd			() override;
 	uint32_t		ReadBytes		( void* buffer, uint32_t size ) override;
 	int				SetCursor		( uint32_t position ) override;
 	uint32_t		WriteBytes		( const void* buffer, uint32_t size ) override;
@@ -55,6 +73,7 @@ private:
 	TQVfsFile*		mFile			= nullptr;
 	uint32_t		mLength			= 0;
 	uint32_t		mCaps			= 0;
+	bool			mLengthIsExact	= false;
 	int				mWriteError		= 0;
 	STLString		mOpenFailure;
 };

@@ -56,9 +56,12 @@ bool CopyFile ( const char* source, const char* destination, TQFileWriteReport& 
 		report = out.GetReport ();
 		return false;
 	}
-	uint32_t written = out.WriteStream ( in );
-	// A source shorter than it claims (an archive entry that lies) is no copy.
-	if (( written != in.GetLength ()) || !in.IsAtEnd ()) {
+	// A source shorter than it claims (an archive entry that lies) is no
+	// copy; a kernel file (/proc, /sys), whose length says nothing, is read
+	// to its end, as long as a stream can count.
+	uint32_t written = out.WriteStream ( in, TQStream::UNKNOWN_SIZE - 1 );
+	bool whole = in.IsLengthExact () ? ( written == in.GetLength ()) : out.GetFailure ().empty ();
+	if ( !whole || !in.IsAtEnd ()) {
 		report.mFailure = out.GetFailure ().empty () ? STLString ( "the source could not be read to its end" ) : out.GetFailure ();
 		out.Abandon ();
 		return false;

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 template <typename TYPE>
@@ -70,10 +72,38 @@ public:
 			data = new ( std::nothrow ) TYPE [ size ]();
 			if ( !data ) return false;
 		}
-		this->Clear ();
-		this->mData = data;
-		this->mSize = size;
+		this->Adopt ( data, size );
 		return true;
+	}
+
+	// Storage for size elements left as the allocator gives it, for bytes
+	// about to be overwritten whole (a file read straight into them), with no
+	// cap but the memory: false, the array as it was, when it cannot be had.
+	bool TryAllocate ( uint32_t size ) {
+		static_assert ( std::is_trivial < TYPE >::value, "only plain data may be left uninitialised" );
+		TYPE* data = size ? new ( std::nothrow ) TYPE [ size ] : nullptr;
+		if ( size && !data ) return false;
+		this->Adopt ( data, size );
+		return true;
+	}
+
+	// TryAllocate that keeps the first min ( old, new ) elements.
+	bool TryReallocate ( uint32_t size ) {
+		static_assert ( std::is_trivial < TYPE >::value, "only plain data may be left uninitialised" );
+		TYPE* data = size ? new ( std::nothrow ) TYPE [ size ] : nullptr;
+		if ( size && !data ) return false;
+		uint32_t keep = size < this->mSize ? size : this->mSize;
+		if ( keep ) memcpy ( data, this->mData, keep * sizeof ( TYPE ));
+		this->Adopt ( data, size );
+		return true;
+	}
+
+	// Drops the elements past size and keeps the storage: for the few bytes
+	// a block sized to a bound did not fill.
+	void Truncate ( uint32_t size ) {
+		static_assert ( std::is_trivial < TYPE >::value, "only plain data is dropped without its destructor" );
+		if ( size < this->mSize ) this->mSize = size;
+		if ( this->mSize == 0 ) this->Clear ();
 	}
 
 	// Keeps the first min ( old, new ) elements; a size of 0 only frees.
@@ -105,6 +135,13 @@ public:
 	const TYPE* end () const { return this->mData + this->mSize; }
 
 protected:
+	// Drops the old storage and takes the new, of size elements.
+	void Adopt ( TYPE* data, uint32_t size ) {
+		this->Clear ();
+		this->mData = data;
+		this->mSize = size;
+	}
+
 	uint32_t	mSize = 0;
 	TYPE*		mData = nullptr;
 };

@@ -32,6 +32,7 @@ void TQMemStream::Clear () {
 	this->mTableSize = 0;
 	this->mCursor = 0;
 	this->mLength = 0;
+	this->mRanShort = false;
 }
 
 TQMemStream& TQMemStream::operator= ( TQMemStream&& other ) noexcept {
@@ -43,6 +44,7 @@ TQMemStream& TQMemStream::operator= ( TQMemStream&& other ) noexcept {
 	this->mChunks = std::exchange ( other.mChunks, nullptr );
 	this->mCursor = std::exchange ( other.mCursor, 0 );
 	this->mLength = std::exchange ( other.mLength, 0 );
+	this->mRanShort = std::exchange ( other.mRanShort, false );
 	return *this;
 }
 
@@ -133,8 +135,10 @@ uint32_t TQMemStream::WriteBytes ( const void* buffer, uint32_t size ) {
 	// Positions are 32-bit: a write may not run past the last one.
 	if ( size > UNKNOWN_SIZE - this->mCursor ) {
 		size = UNKNOWN_SIZE - this->mCursor;
+		this->mRanShort = true;
 	}
 	if ( !this->Reserve ( this->mCursor + size )) {
+		this->mRanShort = true;
 		// Out of memory: keep what fits in the chunks that exist.
 		uint64_t room = ( uint64_t )this->mChunkCount * this->mChunkSize;
 		if ( room <= this->mCursor ) return 0;

@@ -22,6 +22,9 @@ public:
 	void			Clear			();
 	uint32_t		GetChunkCount	() const { return this->mChunkCount; }
 	uint32_t		GetChunkSize	() const { return this->mChunkSize; }
+	// True once a write kept only part of its bytes for lack of memory (or
+	// of 32-bit positions), until the next Clear.
+	bool			HasRunShort		() const { return this->mRanShort; }
 	// Makes room for length bytes without changing the length; false when out of memory.
 	bool			Reserve			( uint32_t length );
 	// Clears the stream and sets a new chunk size (0 is taken as the default).
@@ -50,4 +53,5 @@ private:
 	uint8_t**		mChunks = nullptr;
 	uint32_t		mCursor = 0;
 	uint32_t		mLength = 0;
+	bool			mRanShort = false;
 };

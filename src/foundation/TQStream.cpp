@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 bool TQStream::Flush () {
 	return true;
@@ -73,13 +74,19 @@ uint32_t TQStream::ReadBytes ( void* buffer, uint32_t size ) {
 STLString TQStream::ReadRest ( uint32_t limit ) {
 	static const uint32_t CHUNK_SIZE = 64 * 1024;
 	STLString bytes;
-	while ( bytes.size () < limit ) {
-		size_t base = bytes.size ();
-		uint32_t chunk = std::min < uint32_t >( CHUNK_SIZE, limit - ( uint32_t )base );
-		bytes.resize ( base + chunk );
-		uint32_t count = this->ReadBytes ( &bytes [ base ], chunk );
-		bytes.resize ( base + count );
-		if ( count < chunk ) break;
+	// Memory that runs short ends the read as the stream's end would: the
+	// caller sees fewer bytes than it asked for.
+	try {
+		while ( bytes.size () < limit ) {
+			size_t base = bytes.size ();
+			uint32_t chunk = std::min < uint32_t >( CHUNK_SIZE, limit - ( uint32_t )base );
+			bytes.resize ( base + chunk );
+			uint32_t count = this->ReadBytes ( &bytes [ base ], chunk );
+			bytes.resize ( base + count );
+			if ( count < chunk ) break;
+		}
+	}
+	catch ( const std::bad_alloc& ) {
 	}
 	return bytes;
 }

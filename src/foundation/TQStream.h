@@ -42,7 +42,8 @@ public:
 	uint32_t			PrintVar		( const char* format, va_list args );
 	bool				ReadBool		( bool value );
 	// Reads up to limit bytes, or to the end, growing by what really arrives:
-	// a length a header claims never sizes an allocation.
+	// a length a header claims never sizes an allocation. Memory that runs
+	// short ends it early. A whole file is read with TQFileStream::ReadWhole.
 	STLString			ReadRest		( uint32_t limit = UNKNOWN_SIZE );
 	// Reads up to size bytes; the text ends at the first zero byte.
 	STLString			ReadString		( uint32_t size );

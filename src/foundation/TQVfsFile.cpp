@@ -5,7 +5,9 @@
 #include "foundation/TQZipStream.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +25,24 @@ void SetFailure ( STLString* failure, const char* reason ) {
 void SetError ( STLString* failure, int error ) {
 	char buffer [ 256 ];
 	SetFailure ( failure, strerror_r ( error, buffer, sizeof ( buffer )));
+}
+
+// The file systems whose files the kernel makes as they are read, so that
+// their status gives no size of the content.
+bool IsKernelFileSystem ( int handle ) {
+	struct statfs fileSystem;
+	if ( fstatfs ( handle, &fileSystem ) != 0 ) return false;
+	switch (( unsigned long )fileSystem.f_type ) {
+		case PROC_SUPER_MAGIC:
+		case SYSFS_MAGIC:
+		case DEBUGFS_MAGIC:
+		case TRACEFS_MAGIC:
+		case SECURITYFS_MAGIC:
+		case CGROUP_SUPER_MAGIC:
+		case CGROUP2_SUPER_MAGIC:
+			return true;
+	}
+	return false;
 }
 
 // fopen's modes as open(2)'s flags; -1 for a mode fopen would refuse.
@@ -56,6 +76,7 @@ int TQVfsFile::Close () {
 	this->mZipStream = nullptr;
 	this->mIsArchive = false;
 	this->mIsRegular = false;
+	this->mIsSizeExact = false;
 	this->mSize = 0;
 	return result;
 }
@@ -100,6 +121,7 @@ int TQVfsFile::Open ( const char* path, const char* mode, STLString* failure ) {
 	if ( !this->mFile ) return -1;
 	this->mIsRegular = S_ISREG ( fileStat.st_mode );
 	this->mSize = this->mIsRegular ? ( uint64_t )fileStat.st_size : 0;
+	this->mIsSizeExact = this->mIsRegular && ( this->mSize > 0 ) && !IsKernelFileSystem ( fileno ( this->mFile ));
 	return 0;
 }
 

@@ -34,8 +34,19 @@ public:
 	static FILE*	OpenPlainStream	( const char* path, const char* mode, STLString* failure = nullptr, struct stat* fileStat = nullptr );
 	// The size and kind of what was opened: an archive entry is a regular
 	// file of its uncompressed size.
+	bool			IsArchiveEntry	() const { return this->mIsArchive; }
 	bool			IsRegular		() const { return this->mIsRegular; }
 	uint64_t		GetSize			() const { return this->mSize; }
+	// Whether the size is the bytes a read to the end gives, as for a file of
+	// the disk. An archive entry's is what its header claims; a file of the
+	// kernel's (/proc, /sys) says 0, or a page, for any content, as does any
+	// regular file of size 0 that another program fills as it is read.
+	bool			IsSizeExact		() const { return this->mIsSizeExact; }
+	// Whether a read of a plain file failed (ferror); an archive entry that
+	// fails only gives fewer bytes than it claims.
+	bool			HasReadError	() const { return this->mFile && ferror ( this->mFile ); }
+	// Whether a read of a plain file met its end (feof, no error).
+	bool			HasReadToEnd	() const { return this->mFile && feof ( this->mFile ) && !ferror ( this->mFile ); }
 	// fread's contract: whole items only.
 	size_t			Read			( void* buffer, size_t size, size_t count );
 	int				Seek			( long offset, int origin );
@@ -45,6 +56,7 @@ public:
 private:
 	bool			mIsArchive		= false;
 	bool			mIsRegular		= false;
+	bool			mIsSizeExact	= false;
 	uint64_t		mSize			= 0;
 	FILE*			mFile			= nullptr;
 	TQZipStream*	mZipStream		= nullptr;

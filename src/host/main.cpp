@@ -1,4 +1,5 @@
 // The entry of the vexo program.
+#include "foundation/TQSanitizer.h"
 #include "host/VEXOHost.h"
 #include "platform/VEXOApplication.h"
 
@@ -6,15 +7,7 @@
 #include <malloc.h>
 #endif
 
-#if defined ( __SANITIZE_ADDRESS__ )
-	#define VEXO_ADDRESS_SANITIZER 1
-#elif defined ( __has_feature )
-	#if __has_feature ( address_sanitizer )
-		#define VEXO_ADDRESS_SANITIZER 1
-	#endif
-#endif
-
-#ifdef VEXO_ADDRESS_SANITIZER
+#ifdef TQ_ADDRESS_SANITIZER
 // The leak checker finds the thread-local blocks of libraries loaded after
 // start (the movie and web-view modules' libraries) by watching the C
 // library hand them out and guessing their bounds from a layout this C

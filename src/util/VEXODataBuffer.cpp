@@ -51,13 +51,19 @@ bool InflateStarts ( int windowBits ) {
 }
 
 //----------------------------------------------------------------//
-TQLeanArray < unsigned char > TakeBytes ( TQMemStream& stream ) {
+// The stream's bytes in one block; false, bytes untouched and failure given
+// the reason, when the stream lost some of them or the block cannot be had.
+bool TakeBytes ( TQMemStream& stream, TQLeanArray < unsigned char >& bytes, STLString* failure ) {
 
-	TQLeanArray < unsigned char > bytes;
-	bytes.Init ( stream.GetLength ());
+	TQLeanArray < unsigned char > taken;
+	if ( stream.HasRunShort () || !taken.TryAllocate ( stream.GetLength ())) {
+		if ( failure ) *failure = "the memory for its result could not be had";
+		return false;
+	}
 	stream.Seek ( 0, SEEK_SET );
-	stream.ReadBytes ( bytes.Data (), bytes.Size ());
-	return bytes;
+	stream.ReadBytes ( taken.Data (), taken.Size ());
+	bytes = std::move ( taken );
+	return true;
 }
 
 //----------------------------------------------------------------//
@@ -145,12 +151,12 @@ VEXO_LUA_FACTORY ( VEXODataBuffer, VEXOLockableBuffer ) {
 
 		STLString failure;
 		bool loaded = self->CheckReplaceable ( L ) && self->LoadFile ( fileName, &failure );
-		if ( !failure.empty ()) {
-			VEXOLog ( L, VEXO_FileReadError_SS, fileName, failure.c_str ());
-		}
 		// A failed read leaves the old contents, which must not be inflated.
 		if ( loaded && InflatesOnLoad ( inflateMode, fileName )) {
-			self->Inflate ( windowBits );
+			self->Inflate ( windowBits, &failure );
+		}
+		if ( !failure.empty ()) {
+			VEXOLog ( L, VEXO_FileReadError_SS, fileName, failure.c_str ());
 		}
 		state.Push ( loaded );
 		return 1;
@@ -206,9 +212,7 @@ VEXO_LUA_FACTORY ( VEXODataBuffer, VEXOLockableBuffer ) {
 	static int _setString ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXODataBuffer, "US" )
 		if ( !self->CheckReplaceable ( L )) return 0;
-		size_t size;
-		const char* text = lua_tolstring ( state, 2, &size );
-		self->Load ( text, VEXOConvert::ToUnsigned < uint32_t >(( double )size ));
+		self->LoadLuaString ( state, 2 );
 		return 0;
 	}
 
@@ -244,8 +248,11 @@ VEXO_LUA_FACTORY ( VEXODataBuffer, VEXOLockableBuffer ) {
 			}
 		}
 		if ( header.GetLength () == 0 ) return 0;
-		state.Push ( header.ToString ());
-		return 1;
+		if ( header.HasRunShort ()) {
+			VEXOLog ( L, VEXO_OutOfMemory_SS, "VEXODataBuffer.toCppHeader", "the header" );
+			return 0;
+		}
+		return state.PushStreamBytes ( header, "VEXODataBuffer.toCppHeader" ) ? 1 : 0;
 	}
 
 	static constexpr VEXOLuaConst CONSTANTS [] = {
@@ -318,43 +325,43 @@ int VEXODataBuffer::RunTransform ( lua_State* L, Transform transform ) {
 	// The codecs that take a text load it first; between the two steps
 	// another thread's operation on the buffer may run.
 	bool takesText = transform != DEFLATE && transform != INFLATE;
-	if ( takesText && state.IsType ( 2, LUA_TSTRING )) {
-		size_t size;
-		const char* text = lua_tolstring ( state, 2, &size );
-		self->Load ( text, VEXOConvert::ToUnsigned < uint32_t >(( double )size ));
-	}
+	if ( takesText && state.IsType ( 2, LUA_TSTRING ) && !self->LoadLuaString ( state, 2 )) return 0;
 
+	STLString failure;
 	switch ( transform ) {
 		case BASE64_DECODE: {
 			TQBase64Reader reader;
-			self->Decode ( reader );
+			self->Decode ( reader, &failure );
 			break;
 		}
 		case BASE64_ENCODE: {
 			TQBase64Writer writer;
-			self->Encode ( writer );
+			self->Encode ( writer, &failure );
 			break;
 		}
 		case DEFLATE: {
 			TQDeflateWriter writer;
 			writer.SetCompressionLevel ( state.GetValue < int >( 2, DEFAULT_COMPRESSION_LEVEL ));
 			writer.SetWindowBits ( state.GetValue < int >( 3, DEFAULT_WINDOW_BITS ));
-			self->Encode ( writer );
+			self->Encode ( writer, &failure );
 			break;
 		}
 		case HEX_DECODE: {
 			TQHexReader reader;
-			self->Decode ( reader );
+			self->Decode ( reader, &failure );
 			break;
 		}
 		case HEX_ENCODE: {
 			TQHexWriter writer;
-			self->Encode ( writer );
+			self->Encode ( writer, &failure );
 			break;
 		}
 		case INFLATE:
-			self->Inflate ( state.GetValue < int >( 2, DEFAULT_WINDOW_BITS ));
+			self->Inflate ( state.GetValue < int >( 2, DEFAULT_WINDOW_BITS ), &failure );
 			break;
+	}
+	if ( !failure.empty ()) {
+		VEXOLog ( L, VEXO_ParserError_SS, "VEXODataBuffer", ( failure + ", so the buffer keeps its contents" ).c_str ());
 	}
 	return 0;
 }
@@ -395,7 +402,7 @@ bool VEXODataBuffer::Clear () {
 }
 
 //----------------------------------------------------------------//
-bool VEXODataBuffer::Decode ( TQStreamReader& reader ) {
+bool VEXODataBuffer::Decode ( TQStreamReader& reader, STLString* failure ) {
 
 	VEXOMutex::Scope lock ( this->mMutex );
 	if ( this->mStreamHolds ) return false;
@@ -413,12 +420,11 @@ bool VEXODataBuffer::Decode ( TQStreamReader& reader ) {
 	// Partial output is no use to anyone, and replacing the input by it would
 	// lose the only copy of the data that failed.
 	if ( !ok ) return false;
-	this->mBytes = TakeBytes ( result );
-	return true;
+	return TakeBytes ( result, this->mBytes, failure );
 }
 
 //----------------------------------------------------------------//
-bool VEXODataBuffer::Encode ( TQStreamWriter& writer ) {
+bool VEXODataBuffer::Encode ( TQStreamWriter& writer, STLString* failure ) {
 
 	VEXOMutex::Scope lock ( this->mMutex );
 	if ( this->mStreamHolds ) return false;
@@ -429,16 +435,15 @@ bool VEXODataBuffer::Encode ( TQStreamWriter& writer ) {
 	writer.WriteBytes ( this->mBytes.Data (), this->mBytes.Size ());
 	// Closing writes the padding or the compressed tail.
 	writer.Close ();
-	this->mBytes = TakeBytes ( result );
-	return true;
+	return TakeBytes ( result, this->mBytes, failure );
 }
 
 //----------------------------------------------------------------//
-bool VEXODataBuffer::Inflate ( int windowBits ) {
+bool VEXODataBuffer::Inflate ( int windowBits, STLString* failure ) {
 
 	TQDeflateReader reader;
 	reader.SetWindowBits ( windowBits );
-	return this->Decode ( reader );
+	return this->Decode ( reader, failure );
 }
 
 //----------------------------------------------------------------//
@@ -466,46 +471,40 @@ bool VEXODataBuffer::IsCompressedName ( const char* fileName ) {
 bool VEXODataBuffer::Load ( const void* bytes, uint32_t size ) {
 
 	TQLeanArray < unsigned char > copy;
-	copy.Init ( bytes ? size : 0 );
+	if ( !copy.TryAllocate ( bytes ? size : 0 )) return false;
 	if ( copy.Size ()) {
 		memcpy ( copy.Data (), bytes, copy.Size ());
 	}
-	VEXOMutex::Scope lock ( this->mMutex );
-	if ( this->mStreamHolds ) return false;
-	this->mBytes = std::move ( copy );
-	return true;
+	return this->Replace ( copy );
+}
+
+//----------------------------------------------------------------//
+bool VEXODataBuffer::LoadLuaString ( VEXOLuaState& state, int idx ) {
+
+	size_t size;
+	const char* text = lua_tolstring ( state, idx, &size );
+	if ( size >= TQStream::UNKNOWN_SIZE ) {
+		VEXOLog ( state, VEXO_ParserError_SS, "VEXODataBuffer", "a string longer than a buffer's 32-bit size was refused, so the buffer keeps its contents" );
+		return false;
+	}
+	TQLeanArray < unsigned char > copy;
+	if ( !copy.TryAllocate (( uint32_t )size )) {
+		STLString what;
+		what.write ( "a copy of a string of %zu bytes", size );
+		VEXOLog ( state, VEXO_OutOfMemory_SS, "VEXODataBuffer", what.c_str ());
+		return false;
+	}
+	if ( size ) memcpy ( copy.Data (), text, size );
+	return this->Replace ( copy );
 }
 
 //----------------------------------------------------------------//
 bool VEXODataBuffer::LoadFile ( const char* fileName, STLString* failure ) {
 
-	TQFileStream file;
 	if ( !fileName || !fileName [ 0 ]) return false;
-	if ( !file.OpenWhole ( fileName )) {
-		if ( failure ) *failure = file.GetOpenFailure ();
-		return false;
-	}
-
-	// Read by what arrives: the length an archive's entry claims may be
-	// anything. The length is the file's when it was opened, and only a read
-	// to that length is the whole file.
-	STLString text = file.ReadRest ( file.GetLength ());
-	if ( text.size () != file.GetLength ()) {
-		if ( failure ) {
-			failure->write ( "%zu of the %u bytes it claims arrived", text.size (), file.GetLength ());
-		}
-		return false;
-	}
+	// The file goes straight into the storage the buffer then keeps.
 	TQLeanArray < unsigned char > bytes;
-	bytes.Init (( uint32_t )text.size ());
-	if ( bytes.Size ()) {
-		memcpy ( bytes.Data (), text.data (), bytes.Size ());
-	}
-
-	VEXOMutex::Scope lock ( this->mMutex );
-	if ( this->mStreamHolds ) return false;
-	this->mBytes = std::move ( bytes );
-	return true;
+	return TQFileStream::LoadWhole ( fileName, bytes, failure ) && this->Replace ( bytes );
 }
 
 //----------------------------------------------------------------//
@@ -521,6 +520,15 @@ void VEXODataBuffer::RemoveStreamHold () {
 
 	VEXOMutex::Scope lock ( this->mMutex );
 	if ( this->mStreamHolds ) --this->mStreamHolds;
+}
+
+//----------------------------------------------------------------//
+bool VEXODataBuffer::Replace ( TQLeanArray < unsigned char >& bytes ) {
+
+	VEXOMutex::Scope lock ( this->mMutex );
+	if ( this->mStreamHolds ) return false;
+	this->mBytes = std::move ( bytes );
+	return true;
 }
 
 //----------------------------------------------------------------//

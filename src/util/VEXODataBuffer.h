@@ -54,24 +54,28 @@ public:
 	// False, contents unchanged, while a stream holds the buffer.
 	bool			Clear				();
 	// Replaces the contents by what the reader makes of them. False when the
-	// reader met malformed data or a stream holds the buffer; the contents
-	// are then left as they were.
-	bool			Decode				( TQStreamReader& reader );
+	// reader met malformed data, a stream holds the buffer or the memory for
+	// the result cannot be had (failure then says so); the contents are then
+	// left as they were.
+	bool			Decode				( TQStreamReader& reader, STLString* failure = nullptr );
 	// Replaces the contents by what the writer makes of them; false, contents
-	// unchanged, while a stream holds the buffer.
-	bool			Encode				( TQStreamWriter& writer );
+	// unchanged, while a stream holds the buffer or when the memory for the
+	// result cannot be had (failure then says so).
+	bool			Encode				( TQStreamWriter& writer, STLString* failure = nullptr );
 	// Whether a load in this mode inflates the named file.
 	static bool		InflatesOnLoad		( uint32_t inflateMode, const char* fileName );
 	// Inflates the contents in place with zlib's window bits (-15: raw deflate).
-	bool			Inflate				( int windowBits );
+	bool			Inflate				( int windowBits, STLString* failure = nullptr );
 	// Ends in ".zip" or ".gz", in any case, and is longer than three characters.
 	static bool		IsCompressedName	( const char* fileName );
 	// Replaces the contents by a copy of the bytes; a size of 0 empties the
-	// buffer. False, contents unchanged, while a stream holds the buffer.
+	// buffer. False, contents unchanged, while a stream holds the buffer or
+	// when the copy cannot be had in memory.
 	bool			Load				( const void* bytes, uint32_t size );
 	// Replaces the contents by the whole file of the virtual file system,
-	// read by what arrives; false (contents unchanged) when it cannot be
-	// opened, fewer bytes arrive than it claims (failure then says so), or a
+	// read straight into the buffer's new storage (TQFileStream::ReadWhole);
+	// false (contents unchanged) when it cannot be opened, fewer bytes arrive
+	// than it claims, the memory cannot be had (failure then says why), or a
 	// stream holds the buffer.
 	bool			LoadFile			( const char* fileName, STLString* failure = nullptr );
 	// Holds the lock until Unlock; the bytes stay valid until then.
@@ -97,6 +101,12 @@ private:
 	// The six transforms share one handler: a string first argument selects
 	// the string form, anything else the in-place form on a buffer.
 	static int		RunTransform		( lua_State* L, Transform transform );
+	// Load of a script's string at idx; false, logged, when it cannot be
+	// copied (too long for the buffer's 32-bit size, or out of memory).
+	bool			LoadLuaString		( VEXOLuaState& state, int idx );
+	// Takes the bytes as the contents; false, bytes kept, while a stream
+	// holds the buffer.
+	bool			Replace				( TQLeanArray < unsigned char >& bytes );
 
 	VEXOMutex						mMutex;
 	TQLeanArray < unsigned char >	mBytes;

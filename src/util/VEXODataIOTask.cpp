@@ -20,7 +20,7 @@ void VEXODataIOTask::Execute () {
 		case LOAD:
 			this->mSucceeded = this->mDataBuffer->LoadFile ( this->mFileName.c_str (), &this->mReport.mFailure );
 			if ( this->mSucceeded && this->mInflate && this->mInflateOnWorker ) {
-				this->mDataBuffer->Inflate ( this->mWindowBits );
+				this->mDataBuffer->Inflate ( this->mWindowBits, &this->mReport.mFailure );
 			}
 			break;
 	}
@@ -43,15 +43,14 @@ void VEXODataIOTask::Init ( const char* fileName, VEXODataBuffer* buffer, uint32
 // failed on the worker is logged here, on the main thread.
 void VEXODataIOTask::Publish () {
 
+	if ( this->mAction == LOAD && this->mSucceeded && this->mInflate && !this->mInflateOnWorker ) {
+		this->mDataBuffer->Inflate ( this->mWindowBits, &this->mReport.mFailure );
+	}
 	if ( this->mAction == SAVE ) {
 		VEXOLogFileWrite ( nullptr, this->mFileName.c_str (), this->mReport );
 	}
 	else if ( !this->mReport.mFailure.empty ()) {
 		VEXOLog ( nullptr, VEXO_FileReadError_SS, this->mFileName.c_str (), this->mReport.mFailure.c_str ());
-	}
-
-	if ( this->mAction == LOAD && this->mSucceeded && this->mInflate && !this->mInflateOnWorker ) {
-		this->mDataBuffer->Inflate ( this->mWindowBits );
 	}
 	if ( this->mCallback.IsEmpty ()) return;
 

@@ -14,8 +14,7 @@ VEXO_LUA_FACTORY ( VEXOMemStream, VEXOStream ) {
 	static int _getString ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOMemStream, "U" )
 		if ( !self->mMemStream.GetLength ()) return 0;
-		state.Push ( self->mMemStream.ToString ());
-		return 1;
+		return state.PushStreamBytes ( self->mMemStream, "VEXOMemStream:getString" ) ? 1 : 0;
 	}
 
 	//----------------------------------------------------------------//

@@ -6,6 +6,10 @@
 #include "util/VEXOTaskQueue.h"
 #include "util/VEXOTaskSubscriber.h"
 
+#include <cstdio>
+#include <exception>
+#include <new>
+
 //================================================================//
 // Lua
 //================================================================//
@@ -20,6 +24,27 @@ VEXO_LUA_BASE ( VEXOTask, VEXOLuaObject ) {
 //================================================================//
 // VEXOTask
 //================================================================//
+
+//----------------------------------------------------------------//
+void VEXOTask::ExecuteCaught () {
+
+	const char* failure = nullptr;
+	try {
+		this->Execute ();
+	}
+	catch ( const std::bad_alloc& ) {
+		failure = "the memory it needed could not be had";
+	}
+	catch ( const std::exception& error ) {
+		failure = error.what ();
+	}
+	catch ( ... ) {
+		failure = "it threw";
+	}
+	if ( failure ) {
+		snprintf ( this->mExecuteFailure, sizeof ( this->mExecuteFailure ), "%s", failure );
+	}
+}
 
 //----------------------------------------------------------------//
 void VEXOTask::Finish () {

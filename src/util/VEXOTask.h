@@ -13,6 +13,13 @@
 class VEXOTaskQueue;
 class VEXOTaskSubscriber;
 
+// Log messages of tasks, registered by VXHUtilContextInit.
+enum {
+	// The task's class, and what ended its work on the worker (memory that
+	// could not be had); it is published all the same, as a failure.
+	VEXOTask_ExecuteFailed_SS		= 86,
+};
+
 class VEXOTask : public virtual VEXOLuaObject {
 	VEXO_LUA_BASE_CLASS
 public:
@@ -44,7 +51,14 @@ private:
 	friend class VEXOTaskSubscriber;
 
 	uint32_t				mPriority = PRIORITY_IMMEDIATE;
+	// Execute, with whatever it throws caught and kept for the publication:
+	// no exception leaves a worker.
+	void					ExecuteCaught		();
+
 	VEXOTaskQueue*			mQueue = nullptr;		// retained while in flight
+	// What ended Execute early, empty while nothing did; held without an
+	// allocation, as the memory may be what ran short.
+	char					mExecuteFailure [ 96 ] = {};
 	VEXOTaskSubscriber*		mSubscriber = nullptr;
 	VEXOLuaRef				mInFlight;				// pins the userdata while in flight
 	TQLeanLink < VEXOTask* > mLink;					// a queue's pending list or a subscriber's list

@@ -5,30 +5,39 @@
 #include "util/VEXOTask.h"
 #include "util/VEXOTaskSubscriber.h"
 
+#include <cstdio>
+
 VEXO_LUA_FACTORY ( VEXOTaskQueue, VEXOLuaObject ) {
 };
 
 //----------------------------------------------------------------//
-// The task is handed over and never touched again here: once its
-// subscriber has it, the main thread may finish and free it at any time.
+void VEXOTaskQueue::FailPending ( const char* reason ) {
+
+	while ( VEXOTask* task = this->TakePending ()) {
+		snprintf ( task->mExecuteFailure, sizeof ( task->mExecuteFailure ), "%s", reason );
+		HandOver ( *task );
+	}
+}
+
+//----------------------------------------------------------------//
+// The task is never touched again here: once its subscriber has it, the
+// main thread may finish and free it at any time.
+void VEXOTaskQueue::HandOver ( VEXOTask& task ) {
+
+	if ( task.mPriority == VEXOTask::PRIORITY_LATENT ) {
+		task.mSubscriber->PushTaskLatent ( task );
+	}
+	else {
+		task.mSubscriber->PushTask ( task );
+	}
+}
+
+//----------------------------------------------------------------//
 void VEXOTaskQueue::Process () {
 
-	for ( ;; ) {
-		VEXOTask* task;
-		{
-			VEXOMutex::Scope lock ( this->mMutex );
-			TQLeanLink < VEXOTask* >* head = this->mPending.Head ();
-			if ( !head ) return;
-			task = head->Data ();
-			this->mPending.Remove ( *head );
-		}
-		task->Execute ();
-		if ( task->mPriority == VEXOTask::PRIORITY_LATENT ) {
-			task->mSubscriber->PushTaskLatent ( *task );
-		}
-		else {
-			task->mSubscriber->PushTask ( *task );
-		}
+	while ( VEXOTask* task = this->TakePending ()) {
+		task->ExecuteCaught ();
+		HandOver ( *task );
 	}
 }
 
@@ -48,6 +57,17 @@ bool VEXOTaskQueue::RemoveTask ( VEXOTask& task ) {
 	if ( task.mLink.List () != &this->mPending ) return false;
 	this->mPending.Remove ( task.mLink );
 	return true;
+}
+
+//----------------------------------------------------------------//
+VEXOTask* VEXOTaskQueue::TakePending () {
+
+	VEXOMutex::Scope lock ( this->mMutex );
+	TQLeanLink < VEXOTask* >* head = this->mPending.Head ();
+	if ( !head ) return nullptr;
+	VEXOTask* task = head->Data ();
+	this->mPending.Remove ( *head );
+	return task;
 }
 
 //----------------------------------------------------------------//

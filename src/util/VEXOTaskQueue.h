@@ -31,11 +31,19 @@ public:
 	virtual void	StopProcessing		();
 
 protected:
+	// Hands every pending task to its subscriber unexecuted, to be published
+	// as a failure for the reason given (a worker that cannot be started).
+	void			FailPending			( const char* reason );
 	// Called with the queue's lock held; true when a task is waiting.
 	bool			HasPendingLocked	() const { return this->mPending.Count () > 0; }
 
 	VEXOMutex		mMutex;				// guards the pending list
 
 private:
+	// Hands the task to its subscriber, for its publication.
+	static void		HandOver			( VEXOTask& task );
+	// The first pending task, taken off the list; null when none is left.
+	VEXOTask*		TakePending			();
+
 	TQLeanList < VEXOTask* > mPending;
 };

@@ -1,6 +1,7 @@
 // VEXOTaskSubscriber: hand-over from the workers and publication.
 #include "util/VEXOTaskSubscriber.h"
 
+#include "core/VEXOLog.h"
 #include "foundation/TQDeviceTime.h"
 #include "util/VEXOTask.h"
 #include "util/VEXOTaskQueue.h"
@@ -47,6 +48,9 @@ bool VEXOTaskSubscriber::PublishHead ( TQLeanList < VEXOTask* >& list ) {
 		if ( !head ) return false;
 		task = head->Data ();
 		list.Remove ( *head );
+	}
+	if ( task->mExecuteFailure [ 0 ]) {
+		VEXOLog ( nullptr, VEXOTask_ExecuteFailed_SS, task->TypeName (), task->mExecuteFailure );
 	}
 	task->Publish ();
 	task->Finish ();

@@ -74,6 +74,7 @@ void VXHUtilContextInit () {
 	logMgr->RegisterLogMessage ( VEXOXmlParser_BadCharacterReference_SDD, VEXOLogMgr::LOG_ERROR, "XML: a character reference to no character refused: %s (line %d, column %d)" );
 	logMgr->RegisterLogMessage ( VEXOXmlParser_TooManyAttributes_DDD, VEXOLogMgr::LOG_ERROR, "XML: an element with more than %d attributes refused (line %d, column %d)" );
 	logMgr->RegisterLogMessage ( VEXODeflate_SettingsRefused, VEXOLogMgr::LOG_ERROR, "DEFLATE: zlib refused the settings (a level of -1 to 9; window bits of 9 to 15, negated for raw data, 16 more for gzip, 32 more when inflating to take either); nothing was coded, and a stream is left closed" );
+	logMgr->RegisterLogMessage ( VEXOTask_ExecuteFailed_SS, VEXOLogMgr::LOG_ERROR, "TASK: a %s ended before its work was done (%s); it is published as a failure" );
 	logMgr->RegisterLogMessage ( VEXOTaskThread_StuckAtEnd_F, VEXOLogMgr::LOG_ERROR, "TASK THREAD: a task still ran %g s after the game asked to end (stuck in a file or network call); the game ends without it" );
 	VEXOTaskThread::BoundJoins ( -1.0 );
 

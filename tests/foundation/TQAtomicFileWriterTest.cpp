@@ -84,7 +84,8 @@ TEST_F ( TQAtomicFileWriterTest, SiblingNamesAreHiddenUniqueAndWithinTheNameLimi
 		EXPECT_EQ ( sibling.compare ( 1, 4, name, 0, 4 ), 0 );
 		EXPECT_NE ( TQAtomicFileWriter::MakeSiblingName ( name ), sibling );
 		// A cut name never ends inside a UTF-8 sequence: the kept part is whole pairs.
-		size_t kept = sibling.size () - 18;
+		size_t kept = sibling.size () - 23;
+		EXPECT_EQ ( sibling.compare ( kept + 1, 6, ".vexo~" ), 0 ) << sibling;
 		EXPECT_EQ ( name.compare ( 0, kept, sibling, 1, kept ), 0 );
 		if ( name == utf8 ) EXPECT_EQ ( kept % 2, 0u );
 
@@ -228,27 +229,47 @@ TEST_F ( TQAtomicFileWriterTest, ADanglingLinkIsWrittenThroughAndKept ) {
 
 // A writer killed before its commit leaves no file where the file system
 // has unnamed ones, and a named sibling elsewhere, which the next save of
-// the target sweeps; a sibling a live writer still holds is never swept.
+// the target sweeps; a sibling a live writer still holds is never swept,
+// nor a player's file that only looks like one.
 TEST_F ( TQAtomicFileWriterTest, SiblingsOfKilledWritersAreSweptAndLiveOnesKept ) {
 	TQAtomicFileWriter::SetUnnamedTemporaries ( false );
-	ASSERT_TRUE ( ScratchDir::WriteFile ( this->mDir / ".save.bin.0123456789ab.tmp", "a killed writer's" ));
-	ASSERT_TRUE ( ScratchDir::WriteFile ( this->mDir / ".other.bin.0123456789ab.tmp", "another file's" ));
+	ASSERT_TRUE ( ScratchDir::WriteFile ( this->mDir / ".save.bin.vexo~0123456789ab.tmp", "a killed writer's" ));
+	const std::set < std::string > kept = {
+		".other.bin.vexo~0123456789ab.tmp",		// another target's
+		".save.bin.0123456789ab.tmp",			// no mark: a player's
+		".save.bin.vexo~ABCDEF012345.tmp",		// upper case, which no writer writes
+		".save.bin.vexo~0123456789a.tmp",		// a digit short
+		".save.bin.vexo~fedcba987654.tmp",		// a second link, named on purpose
+		"linked.bin",
+	};
+	for ( const std::string& name : kept ) {
+		if ( name != "linked.bin" ) {
+			ASSERT_TRUE ( ScratchDir::WriteFile ( this->mDir / name, "a player's" )) << name;
+		}
+	}
+	ASSERT_EQ ( link (( this->mDir / ".save.bin.vexo~fedcba987654.tmp" ).c_str (), ( this->mDir / "linked.bin" ).c_str ()), 0 );
+	std::set < std::string > after = kept;
+	after.insert ( "save.bin" );
+
 	TQAtomicFileWriter live;
 	ASSERT_TRUE ( live.Open ( "save.bin" ));
 	live.WriteBytes ( "live", 4 );
-	EXPECT_EQ ( FailingTargets::Names ( this->mDir.Path ()).size (), 2u ) << "the killed writer's sibling is swept at the open";
+	EXPECT_EQ ( FailingTargets::Names ( this->mDir.Path ()).size (), kept.size () + 1 ) << "the killed writer's sibling is swept at the open";
 
 	EXPECT_TRUE ( WriteWhole ( "save.bin", "second" ));
 	EXPECT_TRUE ( live.Commit ()) << live.GetFailure ();
 	EXPECT_EQ ( ScratchDir::ReadFile ( this->mDir / "save.bin" ), "live" );
-	EXPECT_EQ ( FailingTargets::Names ( this->mDir.Path ()), ( std::set < std::string > { ".other.bin.0123456789ab.tmp", "save.bin" }));
+	EXPECT_EQ ( FailingTargets::Names ( this->mDir.Path ()), after );
+	for ( const std::string& name : kept ) {
+		EXPECT_EQ ( ScratchDir::ReadFile ( this->mDir / name ), "a player's" ) << name;
+	}
 	TQAtomicFileWriter::SetUnnamedTemporaries ( true );
 
 	// Unnamed, a writer's bytes are in no file of the folder until its commit.
 	TQAtomicFileWriter unnamed;
 	ASSERT_TRUE ( unnamed.Open ( "save.bin" ));
 	unnamed.WriteBytes ( "unnamed", 7 );
-	EXPECT_EQ ( FailingTargets::Names ( this->mDir.Path ()).size (), 2u );
+	EXPECT_EQ ( FailingTargets::Names ( this->mDir.Path ()), after );
 	EXPECT_TRUE ( unnamed.Commit ()) << unnamed.GetFailure ();
 	EXPECT_EQ ( ScratchDir::ReadFile ( this->mDir / "save.bin" ), "unnamed" );
 }
@@ -282,4 +303,26 @@ TEST_F ( TQAtomicFileWriterTest, AFolderThatTakesNoNewFileGetsTheWriteInPlace ) 
 	EXPECT_TRUE ( WIFEXITED ( status ) && ( WEXITSTATUS ( status ) == 0 )) << "the child's step " << WEXITSTATUS ( status ) << " failed";
 	EXPECT_EQ ( ScratchDir::ReadFile ( folder + "/mine.sav" ), "new" );
 	EXPECT_EQ ( ScratchDir::ReadFile ( folder + "/theirs.sav" ), "theirs" );
+}
+
+// A save of another user's file by a game run as root keeps the file the
+// player's: its owner, group and mode, named sibling or unnamed alike.
+TEST_F ( TQAtomicFileWriterTest, ASaveKeepsTheOwnerOfTheFileItReplaces ) {
+	if ( geteuid () != 0 ) GTEST_SKIP () << "only root may hand a file to another user";
+	for ( bool unnamed : { true, false }) {
+		TQAtomicFileWriter::SetUnnamedTemporaries ( unnamed );
+		std::string save = this->mDir / "nobody.sav";
+		ASSERT_TRUE ( ScratchDir::WriteFile ( save, "old" ));
+		ASSERT_EQ ( chown ( save.c_str (), 65534, 65534 ), 0 );
+		ASSERT_EQ ( chmod ( save.c_str (), 0644 ), 0 );
+
+		EXPECT_TRUE ( WriteWhole ( "nobody.sav", "new" )) << unnamed;
+		struct stat saveStat;
+		ASSERT_EQ ( stat ( save.c_str (), &saveStat ), 0 );
+		EXPECT_EQ ( saveStat.st_uid, 65534u ) << unnamed;
+		EXPECT_EQ ( saveStat.st_gid, 65534u ) << unnamed;
+		EXPECT_EQ ( saveStat.st_mode & 07777, 0644u ) << unnamed;
+		EXPECT_EQ ( ScratchDir::ReadFile ( save ), "new" );
+	}
+	TQAtomicFileWriter::SetUnnamedTemporaries ( true );
 }

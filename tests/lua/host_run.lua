@@ -103,7 +103,7 @@ case ( "a zip archive laid out as a bundle runs its lua folder with its settings
 case ( "a zip archive without main.lua fails", "--headless " .. archives .. "empty.zip", 1, nil, "vexo: no main.lua in '" .. archives .. "empty.zip'" )
 case ( "a file named .zip that is no archive fails", "--headless " .. archives .. "text.zip", 1, nil, "vexo: '" .. archives .. "text.zip' is not a zip archive" )
 case ( "a compile error inside a zip archive fails", "--headless " .. archives .. "syntax.zip", 1, nil, "syntax.zip/main.lua:1:" )
-case ( "a zip entry whose header claims more than it holds fails at once, unread", "--headless " .. archives .. "lying.zip", 1, nil, "main.lua: it holds fewer bytes than its size says" )
+case ( "a zip entry whose header claims more than it holds fails at once, unread", "--headless " .. archives .. "lying.zip", 1, nil, "lying.zip/main.lua: 0 of the 4026531840 bytes it claims arrived" )
 -- Only regular files are opened: a FIFO for a script, Info.txt or the
 -- archive would hold the launch for ever.
 local bundles = archives .. "bundles/"

@@ -70,6 +70,42 @@ frames.run ( check, "tasks", {
 		VEXOFileSystem.deleteDirectory ( folder, true )
 	end },
 
+	-- Their status says 0 bytes, or a page for a few: such files are read to
+	-- their end, as io reads them, never loaded as nothing.
+	{ "kernel files load and copy whole, at once and in the background", function ()
+		local folder = scratchFolder ()
+		VEXOFileSystem.affirmPath ( folder )
+		local thread = VEXOTaskThread.new ()
+		local cases = {
+			{ "/proc/cpuinfo", "processor" },
+			{ "/proc/self/status", "Name:" },
+			{ "/sys/devices/system/cpu/online", "0" },
+		}
+		local results = {}
+		for i, case in ipairs ( cases ) do
+			local path, start = case [ 1 ], case [ 2 ]
+			local file = io.open ( path )
+			local text = file:read ( "*a" )
+			file:close ()
+			check.isTrue ( #text > 0 and text:find ( start, 1, true ) == 1, path .. " as io reads it" )
+			local buffer = VEXODataBuffer.new ()
+			check.equal ( buffer:load ( path ), true, path )
+			check.equal ( buffer:getString ():sub ( 1, #start ), start, path )
+			if path ~= "/proc/self/status" then check.equal ( buffer:getString (), text, path ) end
+			check.equal ( VEXOFileSystem.copy ( path, folder .. i ), true, "a copy of " .. path )
+			check.equal ( check.readFile ( folder .. i ):sub ( 1, #start ), start, "the copy of " .. path )
+			VEXODataBuffer.new ():loadAsync ( path, thread, function ( data, ok )
+				results [ i ] = { ok, data:getString ():sub ( 1, #start ) }
+			end )
+		end
+		frames.waitFor ( function () return #results == #cases end, "every load" )
+		for i, case in ipairs ( cases ) do
+			check.equal ( results [ i ][ 1 ], true, case [ 1 ] .. " in the background" )
+			check.equal ( results [ i ][ 2 ], case [ 2 ], case [ 1 ] .. " in the background" )
+		end
+		VEXOFileSystem.deleteDirectory ( folder, true )
+	end },
+
 	-- Nothing here waits for the FIFO's other end; had anything waited, the
 	-- script, and the game's end after it, would never come.
 	{ "a FIFO at a load's or a save's path is refused at once, in the foreground and the background", function ()

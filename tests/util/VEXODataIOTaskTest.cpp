@@ -2,11 +2,26 @@
 // processes itself, so each step between worker and main thread shows.
 #include "core/VEXOLuaFixture.h"
 #include "foundation/ScratchDir.h"
+#include "foundation/TQSanitizer.h"
 #include "util/VEXOMainThreadTaskSubscriber.h"
 #include "util/VEXOTaskQueue.h"
 #include "util/VXHUtil.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <string>
+
+#ifdef TQ_ADDRESS_SANITIZER
+// The sanitizer's allocator ends the process when it cannot map a block; a
+// test of memory that runs short needs the answer the C library gives.
+extern "C" const char* __asan_default_options () {
+
+	return "allocator_may_return_null=1";
+}
+#endif
 
 namespace {
 
@@ -123,4 +138,45 @@ TEST_F ( VEXODataIOTaskTest, ScriptsCannotCreateTasksOrStartThemWithoutAQueue ) 
 	EXPECT_EQ ( this->Eval ( "select ( '#', buffer:loadAsync ( 'x', VEXOTaskQueue.new (), record ))" ), "0" );
 	EXPECT_NE ( this->TakeLog ().find ( "no thread runs a plain VEXOTaskQueue" ), std::string::npos );
 	EXPECT_EQ ( this->Eval ( "VEXOTaskThread.new ():getClassName ()" ), "VEXOTaskThread" );
+}
+
+//----------------------------------------------------------------//
+// A device with little memory free: the address space a load may still
+// take is well below the file's gigabyte. The load answers false with a
+// line, at once or in the background, and the buffer keeps its contents.
+TEST_F ( VEXODataIOTaskTest, ALoadThatCannotHaveItsMemoryFailsWithALine ) {
+
+	std::string path = this->mDir / "g1.bin";
+	{
+		std::ofstream file ( path );
+	}
+	ASSERT_EQ ( truncate ( path.c_str (), 1000000000 ), 0 );
+
+	fflush ( nullptr );
+	pid_t child = fork ();
+	ASSERT_GE ( child, 0 );
+	if ( child == 0 ) {
+		long pages = 0;
+		std::ifstream statm ( "/proc/self/statm" );
+		statm >> pages;
+		struct rlimit limit;
+		limit.rlim_cur = limit.rlim_max = ( rlim_t )pages * ( rlim_t )sysconf ( _SC_PAGESIZE ) + ( 256u << 20 );
+		if ( setrlimit ( RLIMIT_AS, &limit ) != 0 ) _exit ( 10 );
+
+		std::string load = "buffer:setString ( 'old' ); loaded = buffer:load ( '" + path + "' )";
+		if ( !this->RunLua ( load.c_str ()) || ( this->Eval ( "loaded" ) != "false" ) || ( this->Eval ( "buffer:getString ()" ) != "old" )) _exit ( 11 );
+		if ( this->TakeLog ().find ( "g1.bin': the memory for its 1000000000 bytes could not be had" ) == std::string::npos ) _exit ( 12 );
+
+		std::string start = "buffer:loadAsync ( '" + path + "', queue, record )";
+		if ( !this->RunLua ( start.c_str ())) _exit ( 13 );
+		this->ProcessQueue ();
+		this->Publish ();
+		if (( this->Eval ( "gotOk" ) != "false" ) || ( this->Eval ( "got" ) != "old" )) _exit ( 14 );
+		if ( this->TakeLog ().find ( "g1.bin': the memory for its 1000000000 bytes could not be had" ) == std::string::npos ) _exit ( 15 );
+
+		_exit ( 0 );
+	}
+	int status = 0;
+	waitpid ( child, &status, 0 );
+	EXPECT_TRUE ( WIFEXITED ( status ) && ( WEXITSTATUS ( status ) == 0 )) << "status " << status << ": the child's step " << WEXITSTATUS ( status ) << " failed";
 }

@@ -4,6 +4,7 @@
 #include "core/VEXOLuaFixture.h"
 #include "foundation/TQDeviceTime.h"
 #include "sim/VXHSim.h"
+#include "foundation/ScratchDir.h"
 #include "support/TestWait.h"
 #include "util/VEXOMainThreadTaskSubscriber.h"
 #include "util/VEXOTask.h"
@@ -12,6 +13,8 @@
 #include "util/VEXOThread.h"
 #include "util/VXHUtil.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -316,6 +320,51 @@ TEST_F ( VEXOTaskTest, TheEndWaitsForAStuckWorkerNoLongerThanItsDeadline ) {
 	EXPECT_TRUE ( WIFEXITED ( status ) && ( WEXITSTATUS ( status ) == EXIT_FAILURE )) << "status " << status;
 	std::string log = this->TakeLog ();
 	EXPECT_NE ( log.find ( "a task still ran 0.5 s after the game asked to end" ), std::string::npos ) << log;
+}
+
+//----------------------------------------------------------------//
+// A game's own files written and never closed keep their bytes when the end
+// gives up on a save stuck in a write that never returns (a terminal nobody
+// reads stands in for a file system whose daemon stopped): the worker holds
+// its stream's lock, and every other stream is flushed around it.
+TEST_F ( VEXOTaskTest, TheEndGivingUpOnAStuckSaveFlushesTheGamesOtherFiles ) {
+
+	ScratchDir dir;
+	int terminal = posix_openpt ( O_RDWR | O_NOCTTY );
+	ASSERT_GE ( terminal, 0 );
+	ASSERT_EQ ( grantpt ( terminal ), 0 );
+	ASSERT_EQ ( unlockpt ( terminal ), 0 );
+	std::string stuckPath = ptsname ( terminal );
+
+	fflush ( nullptr );
+	pid_t child = fork ();
+	ASSERT_GE ( child, 0 );
+	if ( child == 0 ) {
+		std::string script =
+			"ioFile = io.open ( '" + dir / "io.txt" + "', 'w' )\n"
+			"ioFile:write ( string.rep ( 'i', 100 ))\n"
+			"fileStream = VEXOFileStream.new ()\n"
+			"fileStream:open ( '" + dir / "stream.txt" + "', VEXOFileStream.READ_WRITE_NEW )\n"
+			"fileStream:write ( string.rep ( 's', 100 ))\n"
+			"buffer = VEXODataBuffer.new ()\n"
+			"buffer:setString ( string.rep ( 'x', 1048576 ))\n"
+			"buffer:saveAsync ( '" + stuckPath + "', VEXOTaskThread.new (), function () end )\n";
+		if ( !this->RunLua ( script.c_str ())) _exit ( 20 );
+		// The save is stuck once the terminal is full.
+		struct pollfd written = { terminal, POLLIN, 0 };
+		if ( poll ( &written, 1, 10000 ) != 1 ) _exit ( 21 );
+		std::this_thread::sleep_for ( std::chrono::milliseconds ( 200 ));
+		VEXOTaskThread::BoundJoins ( 0.5 );
+		VXHContextDelete ( this->mContext );
+		_exit ( 22 );
+	}
+	int status = 0;
+	waitpid ( child, &status, 0 );
+	close ( terminal );
+	EXPECT_TRUE ( WIFEXITED ( status ) && ( WEXITSTATUS ( status ) == EXIT_FAILURE )) << "status " << status;
+	EXPECT_EQ ( ScratchDir::ReadFile ( dir / "io.txt" ), std::string ( 100, 'i' ));
+	EXPECT_EQ ( ScratchDir::ReadFile ( dir / "stream.txt" ), std::string ( 100, 's' ));
+	EXPECT_NE ( this->TakeLog ().find ( "a task still ran 0.5 s" ), std::string::npos );
 }
 
 //----------------------------------------------------------------//

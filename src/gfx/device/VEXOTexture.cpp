@@ -14,6 +14,8 @@
 
 #include <lauxlib.h>
 
+#include <new>
+
 namespace {
 
 // Reads are made in pieces, so that a header claiming more data than the
@@ -21,18 +23,25 @@ namespace {
 const uint32_t READ_CHUNK = 65536;
 
 //----------------------------------------------------------------//
-// All size bytes, or false when the stream ends first.
+// All size bytes, or false when the stream ends first or the memory for
+// them cannot be had.
 bool ReadBytes ( TQStream& stream, uint64_t size, std::vector < uint8_t >& bytes ) {
 
 	bytes.clear ();
-	while ( bytes.size () < size ) {
-		size_t offset = bytes.size ();
-		uint32_t chunk = ( uint32_t )std::min < uint64_t >( READ_CHUNK, size - offset );
-		bytes.resize ( offset + chunk );
-		if ( stream.ReadBytes ( bytes.data () + offset, chunk ) != chunk ) {
-			bytes.clear ();
-			return false;
+	try {
+		while ( bytes.size () < size ) {
+			size_t offset = bytes.size ();
+			uint32_t chunk = ( uint32_t )std::min < uint64_t >( READ_CHUNK, size - offset );
+			bytes.resize ( offset + chunk );
+			if ( stream.ReadBytes ( bytes.data () + offset, chunk ) != chunk ) {
+				bytes.clear ();
+				return false;
+			}
 		}
+	}
+	catch ( const std::bad_alloc& ) {
+		std::vector < uint8_t >().swap ( bytes );
+		return false;
 	}
 	return true;
 }

@@ -338,16 +338,16 @@ void VEXOFont::Load ( const char* filename ) {
 //----------------------------------------------------------------//
 bool VEXOFont::LoadFromBMFont ( const char* filename, const std::vector < VEXOTexture* >& textures, lua_State* L ) {
 
-	TQFileStream file;
-	if ( !filename || !file.OpenWhole ( filename )) return false;
-
-	STLString text = file.ReadRest ();
-	uint32_t size = ( uint32_t )text.size ();
-	file.Close ();
+	TQLeanArray < unsigned char > text;
+	STLString failure;
+	if ( !filename || !TQFileStream::LoadWhole ( filename, text, &failure )) {
+		if ( !failure.empty ()) VEXOLog ( L, VEXO_FileReadError_SS, filename, failure.c_str ());
+		return false;
+	}
 
 	STLString path = TQFileSys::GetAbsoluteFilePath ( filename );
 	STLString directory = path.substr ( 0, path.find_last_of ( '/' ) + 1 );
-	this->LoadFromBMFontText ( text.data (), size, directory, textures, path.c_str (), L );
+	this->LoadFromBMFontText ( text.Size () ? reinterpret_cast < const char* >( text.Data ()) : "", text.Size (), directory, textures, path.c_str (), L );
 	return true;
 }
 

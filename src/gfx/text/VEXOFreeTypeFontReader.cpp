@@ -13,6 +13,7 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -112,8 +113,7 @@ void VEXOFreeTypeFontReader::CloseFontFile () {
 		FT_Done_FreeType ( this->mLibrary );
 		this->mLibrary = nullptr;
 	}
-	this->mFaceData.clear ();
-	this->mFaceData.shrink_to_fit ();
+	this->mFaceData.Clear ();
 }
 
 //----------------------------------------------------------------//
@@ -151,18 +151,29 @@ bool VEXOFreeTypeFontReader::HasKerning () {
 //----------------------------------------------------------------//
 bool VEXOFreeTypeFontReader::OpenFace ( const void* data, size_t size, const char* name, lua_State* L ) {
 
-	this->CloseFontFile ();
+	TQLeanArray < unsigned char > copy;
+	if (( size > UINT32_MAX ) || !copy.TryAllocate (( uint32_t )size )) {
+		this->CloseFontFile ();
+		ReportFailure ( name, "the memory for a copy of the font could not be had", L );
+		return false;
+	}
+	if ( size ) memcpy ( copy.Data (), data, size );
+	return this->OpenFaceData ( copy, name, L );
+}
 
-	const FT_Byte* bytes = static_cast < const FT_Byte* >( data );
-	this->mFaceData.assign ( bytes, bytes + size );
+//----------------------------------------------------------------//
+bool VEXOFreeTypeFontReader::OpenFaceData ( TQLeanArray < unsigned char >& data, const char* name, lua_State* L ) {
+
+	this->CloseFontFile ();
+	this->mFaceData = std::move ( data );
 
 	const char* reason = nullptr;
 	FT_Error error = FT_Init_FreeType ( &this->mLibrary );
-	if ( !error && this->mFaceData.empty ()) {
+	if ( !error && ( this->mFaceData.Size () == 0 )) {
 		reason = "the file is empty or cannot be read";
 	}
 	else if ( !error ) {
-		error = FT_New_Memory_Face ( this->mLibrary, this->mFaceData.data (), ( FT_Long )this->mFaceData.size (), 0, &this->mFace );
+		error = FT_New_Memory_Face ( this->mLibrary, this->mFaceData.Data (), ( FT_Long )this->mFaceData.Size (), 0, &this->mFace );
 	}
 	if ( error || reason ) {
 		// FreeType leaves the face null on failure; nothing is touched again
@@ -186,9 +197,15 @@ void VEXOFreeTypeFontReader::OpenFontFile ( VEXOFont& font ) {
 	}
 
 	const char* filename = font.GetFilename ().c_str ();
-	TQFileStream file;
-	STLString data = file.OpenWhole ( filename ) ? file.ReadRest () : STLString ();
-	this->OpenFace ( data.data (), data.size (), filename );
+	// The file goes straight into the memory FreeType reads the face from.
+	TQLeanArray < unsigned char > data;
+	STLString failure;
+	if ( !TQFileStream::LoadWhole ( filename, data, &failure )) {
+		this->CloseFontFile ();
+		ReportFailure ( filename, failure.empty () ? "the file is empty or cannot be read" : failure.c_str (), nullptr );
+		return;
+	}
+	this->OpenFaceData ( data, filename );
 }
 
 //----------------------------------------------------------------//

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/VEXOLuaBinding.h"
+#include "foundation/TQLeanArray.h"
 #include "gfx/text/VEXOFontReader.h"
 
 #include <ft2build.h>
@@ -28,6 +29,8 @@ public:
 	// Opens face 0 of a font file held in memory (copied); false, with the
 	// error logged under 'name', when FreeType cannot read it.
 	bool			OpenFace			( const void* data, size_t size, const char* name, lua_State* L = nullptr );
+	// OpenFace for bytes the reader takes as they are, with no copy.
+	bool			OpenFaceData		( TQLeanArray < unsigned char >& data, const char* name, lua_State* L = nullptr );
 	void			OpenFontFile		( VEXOFont& font ) override;
 	void			RenderGlyph			( VEXOFont& font, VEXOGlyph& glyph ) override;
 	void			SetFaceSize			( float size ) override;
@@ -37,5 +40,5 @@ private:
 	FT_Face			mFace = nullptr;
 	float			mLineHeight = 0.0f;
 	// FreeType reads the face from this memory while it is open.
-	std::vector < FT_Byte > mFaceData;
+	TQLeanArray < unsigned char >	mFaceData;
 };

@@ -40,7 +40,9 @@ VEXO_LUA_FACTORY ( VEXOTextBundle, VEXOLuaObject ) {
 		if ( state.IsType ( 2, LUA_TSTRING )) {
 			const char* fileName = state.GetValue < const char* >( 2, "" );
 			VEXODataBuffer file;
-			bool loaded = file.LoadFile ( fileName ) && self->Load ( file, fileName );
+			STLString failure;
+			bool loaded = file.LoadFile ( fileName, &failure ) && self->Load ( file, fileName );
+			if ( !failure.empty ()) VEXOLog ( L, VEXO_FileReadError_SS, fileName, failure.c_str ());
 			if ( !loaded ) self->Clear ();
 			state.Push ( loaded );
 			return 1;

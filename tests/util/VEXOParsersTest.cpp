@@ -241,6 +241,36 @@ TEST_F ( VEXOParsersTest, XmlCharacterReferencesAreTheirCharacters ) {
 }
 
 //----------------------------------------------------------------//
+// References are decoded wherever the reader reads text: a processing
+// instruction ends at its first '>' as the reader ends it, whatever "?>"
+// comes later, in the prolog as in an element. References to the three
+// characters the reader takes for byte-order marks at the start of a UTF-8
+// text are kept, in any document.
+TEST_F ( VEXOParsersTest, XmlReferencesAfterInstructionsAndToMarkCharactersAreKept ) {
+
+	struct Case { const char* doc; const char* expression; const char* value; };
+	const Case cases [] = {
+		{ "<a><?pi x><b>&#200;</b>?></a>",					"X.parseString ( DOC ).children.b [ 1 ].value",	"\xC3\x88" },
+		{ "<?pi x><a>&#200;?></a>",							"X.parseString ( DOC ).value",					"\xC3\x88?>" },
+	};
+	for ( const Case& test : cases ) {
+		this->SetGlobal ( "DOC", test.doc );
+		EXPECT_EQ ( this->Eval ( test.expression ), test.value ) << test.doc;
+	}
+
+	const char* const prologs [] = { "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<?xml version='1.0'?>", "\xEF\xBB\xBF", "", "<?xml version='1.0' encoding='ISO-8859-1'?>" };
+	const char* const marks [][ 2 ] = {{ "&#xFEFF;", "\xEF\xBB\xBF" }, { "&#65534;", "\xEF\xBF\xBE" }, { "&#xffff;", "\xEF\xBF\xBF" }};
+	for ( const char* prolog : prologs ) {
+		for ( const auto& mark : marks ) {
+			this->SetGlobal ( "DOC", std::string ( prolog ) + "<r a='" + mark [ 0 ] + "'>" + mark [ 0 ] + "x" + mark [ 0 ] + "</r>" );
+			EXPECT_EQ ( this->Eval ( "X.parseString ( DOC ).value" ), std::string ( mark [ 1 ]) + "x" + mark [ 1 ]) << prolog << mark [ 0 ];
+			EXPECT_EQ ( this->Eval ( "X.parseString ( DOC ).attributes.a" ), mark [ 1 ]) << prolog << mark [ 0 ];
+		}
+	}
+	EXPECT_EQ ( this->TakeLog (), "" );
+}
+
+//----------------------------------------------------------------//
 // Real catalogues declare their elements in the doctype; the reader skips
 // the declarations and expands only the predefined entities.
 TEST_F ( VEXOParsersTest, XmlDoctypeSubsetsAreSkipped ) {

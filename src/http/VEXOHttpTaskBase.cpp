@@ -10,7 +10,18 @@
 #include "util/VEXOXmlParser.h"
 
 #include <cstring>
+#include <new>
 #include <utility>
+
+namespace {
+
+uint32_t sBodyInMemoryLimit = VEXOHttpTaskBase::MAX_BODY_IN_MEMORY;
+
+// A body cut short by a full or closed stream must not pass for the whole
+// response.
+const char* const STREAM_FULL = "the response body's stream is full or closed";
+
+} // namespace
 
 //================================================================//
 // lua
@@ -43,7 +54,9 @@ VEXO_LUA_BASE ( VEXOHttpTaskBase, VEXOLuaObject ) {
 		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
 
 		if ( self->mData.GetLength () == 0 ) return 0;
-		state.Push ( self->mData.ToString ());
+		STLString text;
+		if ( !self->TakeText ( L, text )) return 0;
+		state.Push ( text );
 		return 1;
 	}
 
@@ -56,6 +69,7 @@ VEXO_LUA_BASE ( VEXOHttpTaskBase, VEXOLuaObject ) {
 		if ( !self->CheckIdle ( L )) return 0;
 		self->SetUrl ( state.GetValue < const char* >( 2, "" ));
 		self->SetVerb ( HTTP_GET );
+		self->mBodyLost = false;	// a GET sends no body
 		self->SetUserAgent ( state.GetValue < const char* >( 3, DefaultUserAgent ()));
 		self->SetVerbose ( state.GetValue < bool >( 4, false ));
 		self->Perform ( L, state.GetValue < bool >( 5, false ));
@@ -86,7 +100,9 @@ VEXO_LUA_BASE ( VEXOHttpTaskBase, VEXOLuaObject ) {
 		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
 
 		if ( self->mData.GetLength () == 0 ) return 0;
-		return VEXOXmlParser::PushDocument ( state, self->mData.ToString ());
+		STLString text;
+		if ( !self->TakeText ( L, text )) return 0;
+		return VEXOXmlParser::PushDocument ( state, text );
 	}
 
 	//----------------------------------------------------------------//
@@ -258,17 +274,28 @@ void VEXOHttpTaskBase::CloseSink ( bool keep ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOHttpTaskBase::CopyBody ( const void* bytes, uint32_t size ) {
+bool VEXOHttpTaskBase::CopyBody ( const void* bytes, uint32_t size ) {
 
 	this->mBody.Init ( size );
-	if ( this->mBody.Size ()) {
-		memcpy ( this->mBody.Data (), bytes, this->mBody.Size ());
+	this->mBodyLost = this->mBody.Size () != size;
+	if ( this->mBodyLost ) {
+		VEXOLog ( nullptr, VEXOHttpTask_OutOfMemory_S, "the request body" );
+		return false;
 	}
+	if ( size ) {
+		memcpy ( this->mBody.Data (), bytes, size );
+	}
+	return true;
 }
 
 //----------------------------------------------------------------//
 const char* VEXOHttpTaskBase::DefaultUserAgent () {
 	return VEXO_HTTP_USER_AGENT;
+}
+
+//----------------------------------------------------------------//
+uint32_t VEXOHttpTaskBase::GetBodyInMemoryLimit () {
+	return sBodyInMemoryLimit;
 }
 
 //----------------------------------------------------------------//
@@ -327,10 +354,32 @@ void VEXOHttpTaskBase::LatchRetain () {
 }
 
 //----------------------------------------------------------------//
+bool VEXOHttpTaskBase::LogSinkFailure () {
+
+	switch ( this->mSinkFailure ) {
+		case SINK_STREAM_FULL:				VEXOLog ( nullptr, VEXOHttpTask_TransportError_S, STREAM_FULL ); break;
+		case SINK_OVER_LIMIT:				VEXOLog ( nullptr, VEXOHttpTask_BodyTooLarge_D, ( int )sBodyInMemoryLimit ); break;
+		case SINK_OUT_OF_MEMORY:			VEXOLog ( nullptr, VEXOHttpTask_OutOfMemory_S, "the response body" ); break;
+		case SINK_HEADERS_OUT_OF_MEMORY:	VEXOLog ( nullptr, VEXOHttpTask_OutOfMemory_S, "the response headers" ); break;
+		default:							return false;
+	}
+	return true;
+}
+
+//----------------------------------------------------------------//
+// A request whose body was lost fails as any other, called back with 0.
 void VEXOHttpTaskBase::Perform ( lua_State* L, bool blocking ) {
 
 	if ( !this->CheckIdle ( L )) return;
 	this->mBusy = true;
+	if ( this->mBodyLost ) {
+		VEXOLog ( L, VEXOHttpTask_OutOfMemory_S, "the request body" );
+		this->mBodyLost = false;
+		this->OpenResponse ();
+		this->CloseSink ( false );
+		this->Finish ();
+		return;
+	}
 	if ( blocking ) {
 		this->PerformSync ();
 	}
@@ -346,6 +395,7 @@ void VEXOHttpTaskBase::OpenResponse () {
 	this->mResponseHeaders.clear ();
 	this->mResponseCode = 0;
 	this->mProgress = 0.0f;
+	this->mSinkFailure = SINK_OK;
 	this->mData.Clear ();
 	this->mMemStream.Clear ();
 	this->DropSinkStream ();
@@ -376,6 +426,40 @@ bool VEXOHttpTaskBase::SetBodyFrom ( VEXOLuaState& state, int idx ) {
 	this->SetBody ( bytes, size );
 	buffer->Unlock ();
 	return true;
+}
+
+//----------------------------------------------------------------//
+void VEXOHttpTaskBase::SetBodyInMemoryLimit ( uint32_t limit ) {
+	sBodyInMemoryLimit = limit ? limit : MAX_BODY_IN_MEMORY;
+}
+
+//----------------------------------------------------------------//
+// The memory stream keeps what fits when memory runs out, so a short write
+// to it is memory run out; to a script's stream, that stream full or closed.
+bool VEXOHttpTaskBase::StoreBody ( const void* bytes, size_t length ) {
+
+	if ( length == 0 ) return true;
+	bool inMemory = this->mSink == &this->mMemStream;
+	if ( inMemory && (( uint64_t )this->mMemStream.GetLength () + length > sBodyInMemoryLimit )) {
+		this->mSinkFailure = SINK_OVER_LIMIT;
+		return false;
+	}
+	if ( this->mSink && ( length <= UINT32_MAX ) && ( this->mSink->WriteBytes ( bytes, ( uint32_t )length ) == length )) return true;
+	this->mSinkFailure = inMemory ? SINK_OUT_OF_MEMORY : SINK_STREAM_FULL;
+	return false;
+}
+
+//----------------------------------------------------------------//
+bool VEXOHttpTaskBase::TakeText ( lua_State* L, STLString& text ) {
+
+	try {
+		text = this->mData.ToString ();
+		return true;
+	}
+	catch ( const std::bad_alloc& ) {
+		VEXOLog ( L, VEXOHttpTask_OutOfMemory_S, "the response body as a string" );
+		return false;
+	}
 }
 
 //----------------------------------------------------------------//

@@ -21,6 +21,22 @@ uint32_t sBodyInMemoryLimit = VEXOHttpTaskBase::MAX_BODY_IN_MEMORY;
 // response.
 const char* const STREAM_FULL = "the response body's stream is full or closed";
 
+//----------------------------------------------------------------//
+// Runs what copies a script's text into the task; false, logged, when
+// memory for the copy ran out.
+template < typename COPY >
+bool CopyText ( lua_State* L, COPY copy ) {
+
+	try {
+		copy ();
+		return true;
+	}
+	catch ( const std::bad_alloc& ) {
+		VEXOLog ( L, VEXOHttpTask_OutOfMemory_S, "the script's text" );
+		return false;
+	}
+}
+
 } // namespace
 
 //================================================================//
@@ -34,9 +50,13 @@ VEXO_LUA_BASE ( VEXOHttpTaskBase, VEXOLuaObject ) {
 	static int _getResponseHeader ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
 
-		auto it = self->mResponseHeaders.find ( state.GetValue < STLString >( 2, "" ));
-		if ( it == self->mResponseHeaders.end ()) return 0;
-		state.Push ( it->second );
+		const STLString* value = nullptr;
+		if ( !CopyText ( L, [ & ] {
+			auto it = self->mResponseHeaders.find ( state.GetValue < STLString >( 2, "" ));
+			if ( it != self->mResponseHeaders.end ()) value = &it->second;
+		})) return 0;
+		if ( !value ) return 0;
+		state.Push ( *value );
 		return 1;
 	}
 
@@ -67,7 +87,7 @@ VEXO_LUA_BASE ( VEXOHttpTaskBase, VEXOLuaObject ) {
 
 		// A refused request leaves the running one as it was.
 		if ( !self->CheckIdle ( L )) return 0;
-		self->SetUrl ( state.GetValue < const char* >( 2, "" ));
+		if ( !CopyText ( L, [ & ] { self->SetUrl ( state.GetValue < const char* >( 2, "" )); })) return 0;
 		self->SetVerb ( HTTP_GET );
 		self->mBodyLost = false;	// a GET sends no body
 		self->SetUserAgent ( state.GetValue < const char* >( 3, DefaultUserAgent ()));
@@ -84,7 +104,7 @@ VEXO_LUA_BASE ( VEXOHttpTaskBase, VEXOLuaObject ) {
 		if ( !self->CheckIdle ( L )) return 0;
 		// Without usable data the task keeps its earlier request set-up.
 		if ( state.IsType ( 3, LUA_TSTRING ) || state.GetLuaObject < VEXODataBuffer >( 3, state.IsType ( 3, LUA_TUSERDATA ))) {
-			self->SetUrl ( state.GetValue < const char* >( 2, "" ));
+			if ( !CopyText ( L, [ & ] { self->SetUrl ( state.GetValue < const char* >( 2, "" )); })) return 0;
 			self->SetVerb ( HTTP_POST );
 			self->SetBodyFrom ( state, 3 );
 			self->SetUserAgent ( state.GetValue < const char* >( 4, DefaultUserAgent ()));
@@ -144,7 +164,7 @@ VEXO_LUA_BASE ( VEXOHttpTaskBase, VEXOLuaObject ) {
 	static int _setRequestText ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
 		if ( !self->CheckRequestChangeable ( L )) return 0;
-		( self->*SET )( state.GetValue < const char* >( 2, "" ));
+		CopyText ( L, [ & ] { ( self->*SET )( state.GetValue < const char* >( 2, "" )); });
 		return 0;
 	}
 
@@ -163,13 +183,15 @@ VEXO_LUA_BASE ( VEXOHttpTaskBase, VEXOLuaObject ) {
 	static int _setHeader ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
 
-		STLString name = state.GetValue < STLString >( 2, "" );
-		STLString value = state.GetValue < STLString >( 3, "" );
-		if ( name.empty () || name.find_first_of ( "\r\n:" ) != STLString::npos || value.find_first_of ( "\r\n" ) != STLString::npos ) {
-			VEXOLog ( L, VEXOHttpTask_BadHeader_S, name.c_str ());
-			return 0;
-		}
-		self->mHeaderMap [ name ] = value;
+		CopyText ( L, [ & ] {
+			STLString name = state.GetValue < STLString >( 2, "" );
+			STLString value = state.GetValue < STLString >( 3, "" );
+			if ( name.empty () || name.find_first_of ( "\r\n:" ) != STLString::npos || value.find_first_of ( "\r\n" ) != STLString::npos ) {
+				VEXOLog ( L, VEXOHttpTask_BadHeader_S, name.c_str ());
+				return;
+			}
+			self->mHeaderMap [ name ] = value;
+		});
 		return 0;
 	}
 
@@ -466,6 +488,7 @@ bool VEXOHttpTaskBase::TakeText ( lua_State* L, STLString& text ) {
 VEXOHttpTaskBase::VEXOHttpTaskBase () {
 
 	LuaBinding::SetType ( this );
+	this->mMemStream.SetChunkSize ( BODY_CHUNK_SIZE );
 }
 
 //----------------------------------------------------------------//

@@ -44,6 +44,9 @@ public:
 	// script set no stream: a body past it fails its request, logged. A
 	// stream set with setStream takes bodies of any size.
 	static const uint32_t MAX_BODY_IN_MEMORY = 1u << 30;
+	// The pieces a body kept in memory is allocated in: large enough that
+	// a large body costs few allocations, small enough for many small ones.
+	static const uint32_t BODY_CHUNK_SIZE = 64u << 10;
 
 	//----------------------------------------------------------------//
 					VEXOHttpTaskBase	();

@@ -209,7 +209,7 @@ TEST_P ( VEXOHttpTaskTransportsTest, MemoryRunningShortFailsRequestsAndTheGameGo
 #ifdef VEXO_TEST_ALLOCATOR_ABORTS
 	GTEST_SKIP () << "the sanitizer's allocator ends the process where memory runs out";
 #endif
-	int status = RunWithAddressSpaceLimit ( 1500, [ this ] {
+	int status = RunWithAddressSpaceLimit ( 600, [ this ] {
 		if ( !this->RunLua (
 			"tasks = {}\nzeros = 0\n"
 			"for i = 1, 100 do\n"

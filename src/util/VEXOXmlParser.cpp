@@ -16,9 +16,10 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <new>
+#include <vector>
 
 #include <strings.h>
-#include <vector>
 
 namespace {
 
@@ -561,6 +562,11 @@ void FindPosition ( const char* text, const char* at, int& line, int& column ) {
 }
 
 //----------------------------------------------------------------//
+void LogOutOfMemory ( lua_State* L ) {
+	VEXOLog ( L, VEXO_ParserError_SS, "XML", "memory ran out for the document" );
+}
+
+//----------------------------------------------------------------//
 // Logs what went wrong at a place in the text.
 void LogAt ( lua_State* L, const char* text, const char* at, const char* what ) {
 
@@ -643,14 +649,22 @@ bool VEXOXmlParser::Parse ( lua_State* L, TiXmlDocument& document, const STLStri
 }
 
 //----------------------------------------------------------------//
+// Memory that runs out for the reader or the tables gives nil, logged.
 int VEXOXmlParser::PushDocument ( VEXOLuaState& state, const STLString& text ) {
 
-	TiXmlDocument document;
-	if ( !Parse ( state, document, text )) {
-		state.Push ();
-		return 1;
+	int top = lua_gettop ( state );
+	try {
+		TiXmlDocument document;
+		if ( Parse ( state, document, text )) {
+			PushElement ( state, document.FirstChildElement ());
+			return 1;
+		}
 	}
-	PushElement ( state, document.FirstChildElement ());
+	catch ( const std::bad_alloc& ) {
+		lua_settop ( state, top );
+		LogOutOfMemory ( state );
+	}
+	state.Push ();
 	return 1;
 }
 
@@ -664,7 +678,13 @@ bool VEXOXmlParser::ReadFile ( lua_State* L, const char* fileName, STLString& te
 		VEXOLog ( L, VEXO_FileOpenError_S, fileName );
 		return false;
 	}
-	text = file.ReadString ( file.GetLength ());
+	try {
+		text = file.ReadString ( file.GetLength ());
+	}
+	catch ( const std::bad_alloc& ) {
+		LogOutOfMemory ( L );
+		return false;
+	}
 	return true;
 }
 
@@ -736,7 +756,15 @@ VEXO_LUA_SINGLETON ( VEXOXmlParser, VEXOLuaObject ) {
 	static int _parseString ( lua_State* L ) {
 		VEXO_LUA_SETUP_STATIC ( "S" )
 
-		return PushDocument ( state, state.GetValue < STLString >( 1, "" ));
+		STLString text;
+		try {
+			text = state.GetValue < STLString >( 1, "" );
+		}
+		catch ( const std::bad_alloc& ) {
+			LogOutOfMemory ( L );
+			return 0;
+		}
+		return PushDocument ( state, text );
 	}
 
 	static constexpr VEXOLuaRow METHODS [] = {

@@ -4,6 +4,7 @@
 #include "core/VEXOLuaFixture.h"
 #include "foundation/CgtTestWriter.h"
 #include "foundation/ScratchDir.h"
+#include "support/AddressSpaceLimit.h"
 #include "util/VEXOXmlParser.h"
 #include "util/VXHUtil.h"
 
@@ -268,6 +269,30 @@ TEST_F ( VEXOParsersTest, XmlReferencesAfterInstructionsAndToMarkCharactersAreKe
 		}
 	}
 	EXPECT_EQ ( this->TakeLog (), "" );
+}
+
+//----------------------------------------------------------------//
+// Documents and tables too large for the memory left: each parser answers
+// nothing, with a line, and the game goes on.
+TEST_F ( VEXOParsersTest, ParsersAnswerNothingWhereMemoryRunsOut ) {
+
+#ifdef VEXO_TEST_ALLOCATOR_ABORTS
+	GTEST_SKIP () << "the sanitizer's allocator ends the process where memory runs out";
+#endif
+	ASSERT_TRUE ( this->RunLua (
+		"local big = string.rep ( 'x', 100 * 2 ^ 20 )\n"
+		"XMLDOC = '<a>' .. big .. '</a>'\n"
+		"JSONDOC = '[\"' .. big .. '\"]'\n"
+		"TABLE = { big }\n" ));
+	const char* const cases [] = { "X.parseString ( XMLDOC )", "J.decode ( JSONDOC )", "J.encode ( TABLE )" };
+	for ( const char* call : cases ) {
+		int status = RunWithAddressSpaceLimit ( 150, [ & ] {
+			if ( this->Eval (( std::string ( "( " ) + call + " )" ).c_str ()) != "nil" ) return 1;
+			if ( this->TakeLog ().find ( "memory ran out" ) == std::string::npos ) return 2;
+			return this->Eval ( "( J.decode ( '[1]' ))[ 1 ]" ) == "1" ? 0 : 3;
+		});
+		EXPECT_EQ ( status, 0 ) << call << ": 1 an answer, 2 no line, 3 no game after; 134 it aborted";
+	}
 }
 
 //----------------------------------------------------------------//

@@ -360,7 +360,11 @@ void VEXOUrlLoaderCurl::Deliver () {
 		{
 			std::lock_guard < std::mutex > lock ( this->mMutex );
 			if ( this->mEvents.empty ()) break;
-			event = std::move ( this->mEvents.front ());
+			Event& front = this->mEvents.front ();
+			if ( front.mTransfer->mOpenData == &front ) {
+				front.mTransfer->mOpenData = nullptr;
+			}
+			event = std::move ( front );
 			this->mEvents.pop_front ();
 			if ( event.mType == Event::DATA ) {
 				size_t queued = event.mTransfer->mQueued;
@@ -429,14 +433,16 @@ bool VEXOUrlLoaderCurl::PostResponse ( Transfer& transfer, Connection connection
 }
 
 //----------------------------------------------------------------//
-// The bytes join the transfer's last event while it has room; a new event
-// has room for as much as the transfer has received so far, up to
-// EVENT_BYTES, so a small body takes little and a large one few events.
+// The bytes join the transfer's last body event while it has room, even
+// where other transfers' events came after it: nothing of this transfer's
+// but body bytes follows it. A new event has room for as much as the
+// transfer has received so far, up to EVENT_BYTES, so a small body takes
+// little and a large one few events.
 bool VEXOUrlLoaderCurl::QueueBytes ( Transfer& transfer, Connection connection, const char* bytes, size_t length ) {
 
 	try {
-		Event* last = this->mEvents.empty () ? nullptr : &this->mEvents.back ();
-		if ( last && ( last->mTransfer == &transfer ) && ( last->mType == Event::DATA ) && ( last->mBytes.capacity () - last->mBytes.size () >= length )) {
+		Event* last = transfer.mOpenData;
+		if ( last && ( last->mBytes.capacity () - last->mBytes.size () >= length )) {
 			last->mBytes.append ( bytes, length );
 		}
 		else {
@@ -451,6 +457,7 @@ bool VEXOUrlLoaderCurl::QueueBytes ( Transfer& transfer, Connection connection, 
 			}
 			piece.assign ( bytes, length );
 			this->mEvents.splice ( this->mEvents.end (), event );
+			transfer.mOpenData = &this->mEvents.back ();
 		}
 	}
 	catch ( const std::bad_alloc& ) {

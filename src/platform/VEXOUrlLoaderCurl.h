@@ -71,6 +71,8 @@ private:
 		std::thread					mThread;
 		size_t						mQueued = 0;	// body bytes in mEvents; under mMutex
 		size_t						mReceived = 0;	// body bytes so far; under mMutex
+		// Its last body event still queued, which more bytes may join; under mMutex.
+		Event*						mOpenData = nullptr;
 		// The last report, made when the transfer starts and moved to the
 		// queue whole, so that no allocation can keep it from the delegate.
 		std::list < Event >			mEnd;

@@ -8,9 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/PeakResident.h"
+
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 
 #if defined ( __has_feature )
@@ -22,20 +22,6 @@
 	#define VEXO_TEST_ALLOCATOR_ABORTS 1
 #endif
 
-// The process's address space in KB, from /proc/self/status.
-inline size_t AddressSpaceKb () {
-
-	FILE* status = fopen ( "/proc/self/status", "r" );
-	if ( !status ) return 0;
-	char line [ 256 ];
-	size_t size = 0;
-	while ( fgets ( line, sizeof ( line ), status )) {
-		if ( strncmp ( line, "VmSize:", 7 ) == 0 ) size = strtoull ( line + 7, nullptr, 10 );
-	}
-	fclose ( status );
-	return size;
-}
-
 // Forks; the child runs body with room for extraMb more of address space
 // and exits with what body returns (101 when it throws). The child's exit
 // status, or 128 plus the signal that ended it.
@@ -45,7 +31,7 @@ inline int RunWithAddressSpaceLimit ( size_t extraMb, const std::function < int 
 	pid_t child = fork ();
 	if ( child == 0 ) {
 		rlimit limit;
-		limit.rlim_cur = limit.rlim_max = ( rlim_t )( AddressSpaceKb () + extraMb * 1024 ) * 1024;
+		limit.rlim_cur = limit.rlim_max = ( rlim_t )( ProcStatusKb ( "VmSize:" ) + ( double )extraMb * 1024.0 ) * 1024;
 		int code = 100;
 		if ( setrlimit ( RLIMIT_AS, &limit ) == 0 ) {
 			try {

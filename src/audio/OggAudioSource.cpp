@@ -41,17 +41,18 @@ const ov_callbacks VFS_CALLBACKS = { VfsRead, VfsSeek, VfsClose, VfsTell };
 // fails the open but loses the serial-number list it read for that link:
 // every refused load of such a file leaks, and so does one where a page
 // stands outside every link, as a page of an earlier link between later
-// ones or of a serial number no link began with. The check reads the file
-// through once, as the bisection would find its links, and refuses it first
-// when a later link's Vorbis headers do not all decode or a page belongs to
-// no link where it stands; a file whose last page belongs to its first link
-// is not bisected and is left to vorbisfile.
+// ones, of a serial number no link began with, or bytes that are no good
+// page at all. The check reads the file through once, as the bisection
+// would find its links, and refuses it first when a later link's Vorbis
+// headers do not all decode or anything in it belongs to no link where it
+// stands; a file whose last page belongs to its first link is not bisected
+// and is left to vorbisfile, which reads past a damaged page of it.
 class ChainCheck {
 public:
 	// False when the file is chained and a later link has no Vorbis stream
-	// whose three headers decode, or a page of it belongs to no link where
-	// it stands, or memory ran out for the check. The file is back at its
-	// start after.
+	// whose three headers decode, or a page or bytes of it belong to no link
+	// where they stand, or memory ran out for the check. The file is back
+	// at its start after.
 	static bool		LaterLinksDecode	( TQVfsFile* file );
 
 private:
@@ -219,9 +220,12 @@ bool ChainCheck::Walk ( TQVfsFile* file ) {
 		ogg_page page;
 		int found;
 		while (( found = ogg_sync_pageout ( &this->mSync, &page )) != 0 ) {
-			if (( found > 0 ) && !this->Read ( page )) return false;
+			// Bytes that are no good page belong to no link either.
+			if (( found < 0 ) || !this->Read ( page )) return false;
 		}
 	}
+	// Nor does a page cut short at the end.
+	if ( this->mSync.fill > this->mSync.returned ) return false;
 	return this->EndLink ();
 }
 

@@ -49,7 +49,8 @@ trap 'rm -rf "$seeds"' EXIT
 "$build"/fuzz/fuzz_seeds "$seeds"
 
 # Sounds are made by sox (scripts/setup.sh installs it): short files of the
-# kinds a game ships, Ogg ones chained and cut short, and Ogg named otherwise.
+# kinds a game ships, Ogg ones chained, with stray pages and cut short, and
+# Ogg named otherwise.
 sound_seeds () {
 	local out=$seeds/fuzz_sound
 	command -v sox >/dev/null || { echo "fuzz: sox makes the sound seeds; run scripts/setup.sh" >&2; return 1; }
@@ -61,6 +62,10 @@ sound_seeds () {
 	sox -n -r 8000 -c 1 "$out/mono.ogg" synth 0.1 sine 440
 	sox -n -r 22050 -c 2 "$out/stereo.ogg" synth 0.1 sine 660
 	cat "$out/mono.ogg" "$out/stereo.ogg" > "$out/chained.ogg"
+	# Chained files with a stray page: of the first link between later ones,
+	# or of a serial number no link has, between links or after the last.
+	sox -n -r 8000 -c 1 "$seeds/third.ogg" synth 0.1 sine 330
+	python3 fuzz/ogg_stray_page.py "$out/stray" "$out/mono.ogg" "$out/stereo.ogg" "$seeds/third.ogg"
 	head -c 3000 "$out/stereo.ogg" > "$out/short.ogg"
 	# An input of an odd size is named ".ogg", of an even size not: the same
 	# file a byte longer is routed by its content alone in one of the two.

@@ -14,12 +14,14 @@ typedef std::lock_guard < RCriticalSection > ScopedLock;
 
 namespace {
 
-// The loader's decode array, kept between passes and grown as needed.
+// The loader's decode array, kept between passes and grown as needed. The
+// old one goes only once the new one is had: std::bad_alloc leaves it.
 void ReserveScratch ( float*& scratch, size_t& scratchFloats, size_t floats ) {
 	if ( scratchFloats < floats ) {
+		float* grown = new float [ floats ];
 		delete [] scratch;
+		scratch = grown;
 		scratchFloats = floats;
-		scratch = new float [ scratchFloats ];
 	}
 }
 
@@ -61,13 +63,17 @@ bool BufferedAudioSource::Init ( const char* path, bool loadIntoMemory ) {
 	}
 	if ( loadIntoMemory ) return this->LoadIntoMemory ();
 
-	{
+	try {
 		ScopedLock lock ( this->mLock );
 		uint32_t target = VEXOConvert::ToUnsigned < uint32_t >( this->mFrameRate * 2.0 );
 		this->mBuffer.reset ( channels, target );
 		// Room for the two seconds the loader tops up to, so that appending
 		// never reallocates under the render thread's feet.
 		this->mBuffer.mSamples.reserve (( size_t )target * channels );
+	}
+	catch ( const std::bad_alloc& ) {
+		fprintf ( stderr, "Not enough memory to stream %s\n", path );
+		return false;
 	}
 	this->mRegistered = BufferedAudioSourceThread::get ().add ( this );
 	return true;
@@ -264,9 +270,24 @@ void BufferedAudioSource::PrepareLoopHead ( float*& scratch, size_t& scratchFloa
 }
 
 //----------------------------------------------------------------//
+// Memory that runs out for a refill ends the stream where it is, as the end
+// of its data would; a seek or a loop starts it again.
 void BufferedAudioSource::Refill ( float*& scratch, size_t& scratchFloats ) {
-	this->RefillBuffer ( scratch, scratchFloats );
-	this->PrepareLoopHead ( scratch, scratchFloats );
+	try {
+		this->RefillBuffer ( scratch, scratchFloats );
+		this->PrepareLoopHead ( scratch, scratchFloats );
+	}
+	catch ( const std::bad_alloc& ) {
+		fprintf ( stderr, "Not enough memory to stream %u channels at %.0f Hz\n", this->GetNumChannels (), this->mFrameRate );
+		ScopedLock lock ( this->mLock );
+		this->mEOF = true;
+	}
+}
+
+//----------------------------------------------------------------//
+void BufferedAudioSource::TakeSamples ( std::vector < float >& out ) {
+	ScopedLock lock ( this->mLock );
+	this->mBuffer.takeSamples ( out );
 }
 
 //----------------------------------------------------------------//

@@ -39,6 +39,8 @@ public:
 
 	// The buffered samples of a sound in memory, which never change.
 	const float*		BufferedSamples			() const { return this->mBuffer.mData; }
+	// A sound in memory's samples, handed over whole: the source keeps none.
+	void				TakeSamples				( std::vector < float >& out );
 	size_t				GetBufferedFrames		();
 	// The rate and length the sound plays at, fixed once it is open.
 	double				GetFrameRate			() const { return this->mFrameRate; }

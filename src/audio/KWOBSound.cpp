@@ -100,8 +100,9 @@ bool Sound::decode ( const char* path, SoundInfo& info, std::vector < float >& s
 	counted_ptr < BufferedAudioSource > source ( NewSourceFor ( path ));
 	if ( !source->Init ( path, true )) return false;
 
+	// The decoded samples change hands: a sound is held in memory once.
 	size_t channels = source->GetNumChannels ();
-	samples.assign ( source->BufferedSamples (), source->BufferedSamples () + source->GetBufferedFrames () * channels );
+	source->TakeSamples ( samples );
 	info = SoundInfo ();
 	info.mBitsPerSample = 32;
 	info.mChannels = ( uint32_t )channels;

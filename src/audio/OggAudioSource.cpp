@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <new>
+#include <unordered_set>
 #include <vector>
 
 namespace KWOB {
@@ -37,14 +39,20 @@ const ov_callbacks VFS_CALLBACKS = { VfsRead, VfsSeek, VfsClose, VfsTell };
 // Vorbisfile opens a chained file (links of other serial numbers after the
 // first) by bisecting it, and when a later link's headers do not decode it
 // fails the open but loses the serial-number list it read for that link:
-// every refused load of such a file leaks. The check reads the file through
-// once, as the bisection would find its links, and refuses it first when a
-// later link's Vorbis headers do not all decode; a file whose last page
-// belongs to its first link is not bisected and is left to vorbisfile.
+// every refused load of such a file leaks, and so does one where a page
+// stands outside every link, as a page of an earlier link between later
+// ones, of a serial number no link began with, or bytes that are no good
+// page at all. The check reads the file through once, as the bisection
+// would find its links, and refuses it first when a later link's Vorbis
+// headers do not all decode or anything in it belongs to no link where it
+// stands; a file whose last page belongs to its first link is not bisected
+// and is left to vorbisfile, which reads past a damaged page of it.
 class ChainCheck {
 public:
 	// False when the file is chained and a later link has no Vorbis stream
-	// whose three headers decode. The file is back at its start after.
+	// whose three headers decode, or a page or bytes of it belong to no link
+	// where they stand, or memory ran out for the check. The file is back
+	// at its start after.
 	static bool		LaterLinksDecode	( TQVfsFile* file );
 
 private:
@@ -58,6 +66,8 @@ private:
 	int				mHeaders = 0;		// of the current link's Vorbis stream
 	int				mLinks = 0;
 	bool			mInHeadPages = false;
+	// The serial numbers the current link began with.
+	std::unordered_set < long > mLinkSerials;
 
 					ChainCheck			();
 					~ChainCheck			();
@@ -66,7 +76,8 @@ private:
 	// False when the link ending here is a later one whose headers failed.
 	bool			EndLink				() const { return ( this->mLinks < 2 ) || ( this->mHeaders == 3 ); }
 	bool			IsChained			( TQVfsFile* file );
-	// False when a page shows a later link's headers failed.
+	// False when a page shows a later link's headers failed, or belongs to
+	// no stream of the current link.
 	bool			Read				( ogg_page& page );
 	bool			ReadPages			( TQVfsFile* file, long from, long to, std::vector < long >* firstSerials, long* lastSerial );
 	bool			Walk				( TQVfsFile* file );
@@ -113,8 +124,14 @@ bool ChainCheck::IsChained ( TQVfsFile* file ) {
 //----------------------------------------------------------------//
 bool ChainCheck::LaterLinksDecode ( TQVfsFile* file ) {
 
-	ChainCheck check;
-	bool decodes = !check.IsChained ( file ) || check.Walk ( file );
+	bool decodes = false;
+	try {
+		ChainCheck check;
+		decodes = !check.IsChained ( file ) || check.Walk ( file );
+	}
+	catch ( const std::bad_alloc& ) {
+		decodes = false;
+	}
 	tq_fseek ( file, 0, SEEK_SET );
 	return decodes;
 }
@@ -125,9 +142,11 @@ bool ChainCheck::LaterLinksDecode ( TQVfsFile* file ) {
 // those beginnings whose first packet is a Vorbis identification header.
 bool ChainCheck::Read ( ogg_page& page ) {
 
+	long serial = ogg_page_serialno ( &page );
 	if ( !ogg_page_bos ( &page )) {
 		this->mInHeadPages = false;
-		if ( !this->mHasStream || ( this->mHeaders == 3 ) || ( ogg_page_serialno ( &page ) != this->mStream.serialno )) return true;
+		if ( this->mLinkSerials.count ( serial ) == 0 ) return false;
+		if ( !this->mHasStream || ( this->mHeaders == 3 ) || ( serial != this->mStream.serialno )) return true;
 		ogg_stream_pagein ( &this->mStream, &page );
 		ogg_packet packet;
 		while (( this->mHeaders < 3 ) && ( ogg_stream_packetout ( &this->mStream, &packet ) == 1 )) {
@@ -140,11 +159,13 @@ bool ChainCheck::Read ( ogg_page& page ) {
 		if ( !this->EndLink ()) return false;
 		this->EndStream ();
 		this->mInHeadPages = true;
+		this->mLinkSerials.clear ();
 		++this->mLinks;
 	}
+	this->mLinkSerials.insert ( serial );
 	if ( this->mHasStream ) return true;
 
-	ogg_stream_init ( &this->mStream, ogg_page_serialno ( &page ));
+	ogg_stream_init ( &this->mStream, serial );
 	ogg_stream_pagein ( &this->mStream, &page );
 	ogg_packet packet;
 	if (( ogg_stream_packetout ( &this->mStream, &packet ) != 1 ) || !vorbis_synthesis_idheader ( &packet )) {
@@ -199,9 +220,12 @@ bool ChainCheck::Walk ( TQVfsFile* file ) {
 		ogg_page page;
 		int found;
 		while (( found = ogg_sync_pageout ( &this->mSync, &page )) != 0 ) {
-			if (( found > 0 ) && !this->Read ( page )) return false;
+			// Bytes that are no good page belong to no link either.
+			if (( found < 0 ) || !this->Read ( page )) return false;
 		}
 	}
+	// Nor does a page cut short at the end.
+	if ( this->mSync.fill > this->mSync.returned ) return false;
 	return this->EndLink ();
 }
 

@@ -62,6 +62,20 @@ void RAudioBuffer::putData ( const float* samples, size_t floatCount ) {
 }
 
 //----------------------------------------------------------------//
+void RAudioBuffer::takeSamples ( std::vector < float >& out ) {
+
+	out.clear ();
+	if ( !this->mOwnsData ) return;
+	if ( this->mStart > 0 ) {
+		this->mSamples.erase ( this->mSamples.begin (), this->mSamples.begin () + ( ptrdiff_t )this->mStart );
+		this->mStart = 0;
+	}
+	out.swap ( this->mSamples );
+	this->mSamples.clear ();
+	this->mData = this->mSamples.data ();
+}
+
+//----------------------------------------------------------------//
 void RAudioBuffer::reset ( uint32_t channels, uint32_t frames ) {
 
 	this->mChannels = channels;

@@ -29,6 +29,9 @@ public:
 	void			putData				( const float* samples, size_t floatCount );
 	// Makes this an empty owned store of channels, sized for frames.
 	void			reset				( uint32_t channels, uint32_t frames );
+	// Owned buffers only: hands the buffered samples over without copying
+	// them, leaving the store empty.
+	void			takeSamples			( std::vector < float >& out );
 
 private:
 

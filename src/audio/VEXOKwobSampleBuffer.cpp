@@ -78,10 +78,18 @@ VEXO_LUA_FACTORY ( VEXOKwobSampleBuffer, VEXOLuaObject ) {
 
 		std::vector < float > values;
 		double first = std::max ( index, 0.0 );
-		for ( int itr = state.TableIterBegin ( 2 ); ( index < total ) && state.TableIterNext ( itr ); index += 1.0 ) {
-			if ( index >= 0.0 ) {
-				values.push_back ( state.GetValue < float >( -1, 0.0f ));
+		int top = lua_gettop ( L );
+		try {
+			for ( int itr = state.TableIterBegin ( 2 ); ( index < total ) && state.TableIterNext ( itr ); index += 1.0 ) {
+				if ( index >= 0.0 ) {
+					values.push_back ( state.GetValue < float >( -1, 0.0f ));
+				}
 			}
+		}
+		catch ( const std::bad_alloc& ) {
+			lua_settop ( L, top );
+			VEXOLog ( L, VEXO_ParserError_SS, "VEXOKwobSampleBuffer.setData", "memory ran out for the values; the buffer is as it was" );
+			return 0;
 		}
 		self->Write (( size_t )first, values );
 		return 0;
@@ -103,7 +111,14 @@ VEXO_LUA_FACTORY ( VEXOKwobSampleBuffer, VEXOLuaObject ) {
 		size_t total = self->mSamples->size ();
 		if (( start >= total ) || ( byteCount / 2 == 0 )) return 0;
 
-		std::vector < float > values ( std::min ( byteCount / 2, total - start ));
+		std::vector < float > values;
+		try {
+			values.resize ( std::min ( byteCount / 2, total - start ));
+		}
+		catch ( const std::bad_alloc& ) {
+			VEXOLog ( L, VEXO_ParserError_SS, "VEXOKwobSampleBuffer.setRawData", "memory ran out for the values; the buffer is as it was" );
+			return 0;
+		}
 		for ( size_t i = 0; i < values.size (); ++i ) {
 			uint8_t low = ( uint8_t )bytes [ i * 2 ];
 			uint8_t high = ( uint8_t )bytes [ i * 2 + 1 ];

@@ -25,7 +25,7 @@
 //				bridges' (below), and 36 was never given.
 //	 50 -  57	the platform bridges: vexo-iphone/VEXOBrowserIOS.h (50, 51,
 //				55 - 57) and vexo-iphone/VEXOAppIOS.h (52 - 54)
-//	120 - 129	the HTTP tasks: http/VEXOHttpTaskBase.h
+//	120 - 129	the HTTP tasks: http/VEXOHttpTaskBase.h (120 - 124)
 //	130 - 159	the scene: scene/VEXOProp.h (130), scene/VEXOLayer.h (131,
 //				132)
 //	160 - 169	the bridges' shared Lua helpers and the social clients:

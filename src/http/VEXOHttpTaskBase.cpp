@@ -10,7 +10,34 @@
 #include "util/VEXOXmlParser.h"
 
 #include <cstring>
+#include <new>
 #include <utility>
+
+namespace {
+
+uint32_t sBodyInMemoryLimit = VEXOHttpTaskBase::MAX_BODY_IN_MEMORY;
+
+// A body cut short by a full or closed stream must not pass for the whole
+// response.
+const char* const STREAM_FULL = "the response body's stream is full or closed";
+
+//----------------------------------------------------------------//
+// Runs what copies a script's text into the task; false, logged, when
+// memory for the copy ran out.
+template < typename COPY >
+bool CopyText ( lua_State* L, COPY copy ) {
+
+	try {
+		copy ();
+		return true;
+	}
+	catch ( const std::bad_alloc& ) {
+		VEXOLog ( L, VEXOHttpTask_OutOfMemory_S, "the script's text" );
+		return false;
+	}
+}
+
+} // namespace
 
 //================================================================//
 // lua
@@ -23,9 +50,13 @@ VEXO_LUA_BASE ( VEXOHttpTaskBase, VEXOLuaObject ) {
 	static int _getResponseHeader ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
 
-		auto it = self->mResponseHeaders.find ( state.GetValue < STLString >( 2, "" ));
-		if ( it == self->mResponseHeaders.end ()) return 0;
-		state.Push ( it->second );
+		const STLString* value = nullptr;
+		if ( !CopyText ( L, [ & ] {
+			auto it = self->mResponseHeaders.find ( state.GetValue < STLString >( 2, "" ));
+			if ( it != self->mResponseHeaders.end ()) value = &it->second;
+		})) return 0;
+		if ( !value ) return 0;
+		state.Push ( *value );
 		return 1;
 	}
 
@@ -43,7 +74,9 @@ VEXO_LUA_BASE ( VEXOHttpTaskBase, VEXOLuaObject ) {
 		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
 
 		if ( self->mData.GetLength () == 0 ) return 0;
-		state.Push ( self->mData.ToString ());
+		STLString text;
+		if ( !self->TakeText ( L, text )) return 0;
+		state.Push ( text );
 		return 1;
 	}
 
@@ -54,8 +87,9 @@ VEXO_LUA_BASE ( VEXOHttpTaskBase, VEXOLuaObject ) {
 
 		// A refused request leaves the running one as it was.
 		if ( !self->CheckIdle ( L )) return 0;
-		self->SetUrl ( state.GetValue < const char* >( 2, "" ));
+		if ( !CopyText ( L, [ & ] { self->SetUrl ( state.GetValue < const char* >( 2, "" )); })) return 0;
 		self->SetVerb ( HTTP_GET );
+		self->mBodyLost = false;	// a GET sends no body
 		self->SetUserAgent ( state.GetValue < const char* >( 3, DefaultUserAgent ()));
 		self->SetVerbose ( state.GetValue < bool >( 4, false ));
 		self->Perform ( L, state.GetValue < bool >( 5, false ));
@@ -70,7 +104,7 @@ VEXO_LUA_BASE ( VEXOHttpTaskBase, VEXOLuaObject ) {
 		if ( !self->CheckIdle ( L )) return 0;
 		// Without usable data the task keeps its earlier request set-up.
 		if ( state.IsType ( 3, LUA_TSTRING ) || state.GetLuaObject < VEXODataBuffer >( 3, state.IsType ( 3, LUA_TUSERDATA ))) {
-			self->SetUrl ( state.GetValue < const char* >( 2, "" ));
+			if ( !CopyText ( L, [ & ] { self->SetUrl ( state.GetValue < const char* >( 2, "" )); })) return 0;
 			self->SetVerb ( HTTP_POST );
 			self->SetBodyFrom ( state, 3 );
 			self->SetUserAgent ( state.GetValue < const char* >( 4, DefaultUserAgent ()));
@@ -86,7 +120,9 @@ VEXO_LUA_BASE ( VEXOHttpTaskBase, VEXOLuaObject ) {
 		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
 
 		if ( self->mData.GetLength () == 0 ) return 0;
-		return VEXOXmlParser::PushDocument ( state, self->mData.ToString ());
+		STLString text;
+		if ( !self->TakeText ( L, text )) return 0;
+		return VEXOXmlParser::PushDocument ( state, text );
 	}
 
 	//----------------------------------------------------------------//
@@ -128,7 +164,7 @@ VEXO_LUA_BASE ( VEXOHttpTaskBase, VEXOLuaObject ) {
 	static int _setRequestText ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
 		if ( !self->CheckRequestChangeable ( L )) return 0;
-		( self->*SET )( state.GetValue < const char* >( 2, "" ));
+		CopyText ( L, [ & ] { ( self->*SET )( state.GetValue < const char* >( 2, "" )); });
 		return 0;
 	}
 
@@ -147,13 +183,15 @@ VEXO_LUA_BASE ( VEXOHttpTaskBase, VEXOLuaObject ) {
 	static int _setHeader ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "US" )
 
-		STLString name = state.GetValue < STLString >( 2, "" );
-		STLString value = state.GetValue < STLString >( 3, "" );
-		if ( name.empty () || name.find_first_of ( "\r\n:" ) != STLString::npos || value.find_first_of ( "\r\n" ) != STLString::npos ) {
-			VEXOLog ( L, VEXOHttpTask_BadHeader_S, name.c_str ());
-			return 0;
-		}
-		self->mHeaderMap [ name ] = value;
+		CopyText ( L, [ & ] {
+			STLString name = state.GetValue < STLString >( 2, "" );
+			STLString value = state.GetValue < STLString >( 3, "" );
+			if ( name.empty () || name.find_first_of ( "\r\n:" ) != STLString::npos || value.find_first_of ( "\r\n" ) != STLString::npos ) {
+				VEXOLog ( L, VEXOHttpTask_BadHeader_S, name.c_str ());
+				return;
+			}
+			self->mHeaderMap [ name ] = value;
+		});
 		return 0;
 	}
 
@@ -258,17 +296,28 @@ void VEXOHttpTaskBase::CloseSink ( bool keep ) {
 }
 
 //----------------------------------------------------------------//
-void VEXOHttpTaskBase::CopyBody ( const void* bytes, uint32_t size ) {
+bool VEXOHttpTaskBase::CopyBody ( const void* bytes, uint32_t size ) {
 
 	this->mBody.Init ( size );
-	if ( this->mBody.Size ()) {
-		memcpy ( this->mBody.Data (), bytes, this->mBody.Size ());
+	this->mBodyLost = this->mBody.Size () != size;
+	if ( this->mBodyLost ) {
+		VEXOLog ( nullptr, VEXOHttpTask_OutOfMemory_S, "the request body" );
+		return false;
 	}
+	if ( size ) {
+		memcpy ( this->mBody.Data (), bytes, size );
+	}
+	return true;
 }
 
 //----------------------------------------------------------------//
 const char* VEXOHttpTaskBase::DefaultUserAgent () {
 	return VEXO_HTTP_USER_AGENT;
+}
+
+//----------------------------------------------------------------//
+uint32_t VEXOHttpTaskBase::GetBodyInMemoryLimit () {
+	return sBodyInMemoryLimit;
 }
 
 //----------------------------------------------------------------//
@@ -327,10 +376,32 @@ void VEXOHttpTaskBase::LatchRetain () {
 }
 
 //----------------------------------------------------------------//
+bool VEXOHttpTaskBase::LogSinkFailure () {
+
+	switch ( this->mSinkFailure ) {
+		case SINK_STREAM_FULL:				VEXOLog ( nullptr, VEXOHttpTask_TransportError_S, STREAM_FULL ); break;
+		case SINK_OVER_LIMIT:				VEXOLog ( nullptr, VEXOHttpTask_BodyTooLarge_D, ( int )sBodyInMemoryLimit ); break;
+		case SINK_OUT_OF_MEMORY:			VEXOLog ( nullptr, VEXOHttpTask_OutOfMemory_S, "the response body" ); break;
+		case SINK_HEADERS_OUT_OF_MEMORY:	VEXOLog ( nullptr, VEXOHttpTask_OutOfMemory_S, "the response headers" ); break;
+		default:							return false;
+	}
+	return true;
+}
+
+//----------------------------------------------------------------//
+// A request whose body was lost fails as any other, called back with 0.
 void VEXOHttpTaskBase::Perform ( lua_State* L, bool blocking ) {
 
 	if ( !this->CheckIdle ( L )) return;
 	this->mBusy = true;
+	if ( this->mBodyLost ) {
+		VEXOLog ( L, VEXOHttpTask_OutOfMemory_S, "the request body" );
+		this->mBodyLost = false;
+		this->OpenResponse ();
+		this->CloseSink ( false );
+		this->Finish ();
+		return;
+	}
 	if ( blocking ) {
 		this->PerformSync ();
 	}
@@ -346,6 +417,7 @@ void VEXOHttpTaskBase::OpenResponse () {
 	this->mResponseHeaders.clear ();
 	this->mResponseCode = 0;
 	this->mProgress = 0.0f;
+	this->mSinkFailure = SINK_OK;
 	this->mData.Clear ();
 	this->mMemStream.Clear ();
 	this->DropSinkStream ();
@@ -379,9 +451,44 @@ bool VEXOHttpTaskBase::SetBodyFrom ( VEXOLuaState& state, int idx ) {
 }
 
 //----------------------------------------------------------------//
+void VEXOHttpTaskBase::SetBodyInMemoryLimit ( uint32_t limit ) {
+	sBodyInMemoryLimit = limit ? limit : MAX_BODY_IN_MEMORY;
+}
+
+//----------------------------------------------------------------//
+// The memory stream keeps what fits when memory runs out, so a short write
+// to it is memory run out; to a script's stream, that stream full or closed.
+bool VEXOHttpTaskBase::StoreBody ( const void* bytes, size_t length ) {
+
+	if ( length == 0 ) return true;
+	bool inMemory = this->mSink == &this->mMemStream;
+	if ( inMemory && (( uint64_t )this->mMemStream.GetLength () + length > sBodyInMemoryLimit )) {
+		this->mSinkFailure = SINK_OVER_LIMIT;
+		return false;
+	}
+	if ( this->mSink && ( length <= UINT32_MAX ) && ( this->mSink->WriteBytes ( bytes, ( uint32_t )length ) == length )) return true;
+	this->mSinkFailure = inMemory ? SINK_OUT_OF_MEMORY : SINK_STREAM_FULL;
+	return false;
+}
+
+//----------------------------------------------------------------//
+bool VEXOHttpTaskBase::TakeText ( lua_State* L, STLString& text ) {
+
+	try {
+		text = this->mData.ToString ();
+		return true;
+	}
+	catch ( const std::bad_alloc& ) {
+		VEXOLog ( L, VEXOHttpTask_OutOfMemory_S, "the response body as a string" );
+		return false;
+	}
+}
+
+//----------------------------------------------------------------//
 VEXOHttpTaskBase::VEXOHttpTaskBase () {
 
 	LuaBinding::SetType ( this );
+	this->mMemStream.SetChunkSize ( BODY_CHUNK_SIZE );
 }
 
 //----------------------------------------------------------------//

@@ -21,6 +21,10 @@ enum {
 	VEXOHttpTask_Busy_S				= 120,
 	VEXOHttpTask_BadHeader_S		= 121,
 	VEXOHttpTask_TransportError_S	= 122,
+	// The most bytes a body kept in memory may hold.
+	VEXOHttpTask_BodyTooLarge_D		= 123,
+	// What the memory was for.
+	VEXOHttpTask_OutOfMemory_S		= 124,
 };
 
 class VEXOHttpTaskBase : public virtual VEXOLuaObject {
@@ -36,6 +40,13 @@ public:
 	};
 
 	static const uint32_t DEFAULT_TIMEOUT = 15;
+	// The most bytes of a response body a task keeps in memory, where the
+	// script set no stream: a body past it fails its request, logged. A
+	// stream set with setStream takes bodies of any size.
+	static const uint32_t MAX_BODY_IN_MEMORY = 1u << 30;
+	// The pieces a body kept in memory is allocated in: large enough that
+	// a large body costs few allocations, small enough for many small ones.
+	static const uint32_t BODY_CHUNK_SIZE = 64u << 10;
 
 	//----------------------------------------------------------------//
 					VEXOHttpTaskBase	();
@@ -67,12 +78,29 @@ public:
 	virtual void	SetVerbose			( bool enable ) = 0;
 
 	static const char* DefaultUserAgent	();
+	// The ceiling in force for bodies kept in memory; MAX_BODY_IN_MEMORY
+	// unless a test lowered it.
+	static uint32_t	GetBodyInMemoryLimit	();
+	// For tests: a lower ceiling (0 restores MAX_BODY_IN_MEMORY).
+	static void		SetBodyInMemoryLimit	( uint32_t limit );
 
 protected:
 	// Ends the response body: what went to the default sink becomes the
 	// task's data, unless the request failed.
 	void			CloseSink			( bool keep );
-	void			CopyBody			( const void* bytes, uint32_t size );
+	// False, logged, when memory ran out for the copy: the request then
+	// fails when it is performed rather than go without its body.
+	bool			CopyBody			( const void* bytes, uint32_t size );
+	// Logs why the sink stopped the request, if it did; true when it did.
+	bool			LogSinkFailure		();
+	// Failures of memory that is sized by the response: the request fails,
+	// and LogSinkFailure says what the memory was for.
+	void			NoteHeadersOutOfMemory	() { this->mSinkFailure = SINK_HEADERS_OUT_OF_MEMORY; }
+	// A transport that kept the body itself saw it pass the ceiling.
+	void			NoteBodyOverLimit	() { this->mSinkFailure = SINK_OVER_LIMIT; }
+	// Hands body bytes to the sink; false when it took less than all of
+	// them (a full or closed stream, the ceiling passed, memory run out).
+	bool			StoreBody			( const void* bytes, size_t length );
 	// Starts a request's response side empty: no headers, code, progress or
 	// data; its body goes to the script's stream when that is open, else to
 	// the default sink.
@@ -100,6 +128,19 @@ protected:
 	uint32_t		mLatchCount = 0;
 
 private:
+	enum {
+		SINK_OK,
+		SINK_STREAM_FULL,
+		SINK_OVER_LIMIT,
+		SINK_OUT_OF_MEMORY,
+		SINK_HEADERS_OUT_OF_MEMORY,
+	};
+
+	// Why the running request's sink stopped it.
+	uint32_t		mSinkFailure = SINK_OK;
+	// The request body could not be copied: the next request fails.
+	bool			mBodyLost = false;
+
 	// The script's stream a running request writes into, held until the
 	// request ends, so that a script may replace or drop it meanwhile. Once
 	// that stream is closed or opened again the link takes nothing more and
@@ -108,6 +149,8 @@ private:
 	VEXOStreamLink	mSinkLink;
 
 	void			DropSinkStream		();
+	// The body as one string; false, logged, when memory for it ran out.
+	bool			TakeText			( lua_State* L, STLString& text );
 
 	// Sets the body from the value at idx: a data buffer or a string; false
 	// (nothing set) for anything else.

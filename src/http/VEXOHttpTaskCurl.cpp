@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -18,6 +19,11 @@ const char* const VERBS [] = { "GET", "HEAD", "POST", "PUT", "DELETE" };
 // neither directly nor through a redirection.
 const char* const PROTOCOLS = "http,https";
 const long MAX_REDIRECTS = 20;
+// What libcurl reads from the socket at once. A pump of the multi handle
+// reads a bounded number of times, so with the default 16 KB a frame could
+// take about 1.6 MB of a body, 100 MB a second at 60 frames; the pump's
+// time bounds what a frame takes instead.
+const long RECEIVE_BUFFER_SIZE = 512 * 1024;
 
 } // namespace
 
@@ -62,7 +68,12 @@ void VEXOHttpTaskCurl::Complete ( CURLcode result ) {
 	}
 	this->mResponseCode = ( int32_t )code;
 
-	if ( result != CURLE_OK && result != CURLE_HTTP_RETURNED_ERROR ) {
+	// A transfer the task's own sink or header store stopped says why.
+	bool stoppedHere = ( result == CURLE_WRITE_ERROR ) && this->LogSinkFailure ();
+	if ( result == CURLE_OUT_OF_MEMORY ) {
+		VEXOLog ( nullptr, VEXOHttpTask_OutOfMemory_S, "the transfer" );
+	}
+	else if ( result != CURLE_OK && result != CURLE_HTTP_RETURNED_ERROR && !stoppedHere ) {
 		VEXOLog ( nullptr, VEXOHttpTask_TransportError_S, curl_easy_strerror ( result ));
 	}
 	this->CloseSink ( result == CURLE_OK );
@@ -74,7 +85,8 @@ VEXO_LUA_FACTORY ( VEXOHttpTaskCurl, VEXOHttpTaskBase ) {
 
 //----------------------------------------------------------------//
 // Header lines arrive whole, whatever their length. The name keeps its
-// spelling; the value loses the white space around it.
+// spelling; the value loses the white space around it. Memory that runs
+// out for them stops the transfer.
 size_t VEXOHttpTaskCurl::HeaderCallback ( char* line, size_t size, size_t count, void* task ) {
 
 	VEXOHttpTaskCurl* self = ( VEXOHttpTaskCurl* )task;
@@ -83,22 +95,33 @@ size_t VEXOHttpTaskCurl::HeaderCallback ( char* line, size_t size, size_t count,
 	const char* colon = ( const char* )memchr ( line, ':', length );
 	if ( !colon ) return length;
 
+	try {
+		self->AddResponseHeader ( line, colon, line + length );
+	}
+	catch ( const std::bad_alloc& ) {
+		self->NoteHeadersOutOfMemory ();
+		return 0;
+	}
+	return length;
+}
+
+//----------------------------------------------------------------//
+void VEXOHttpTaskCurl::AddResponseHeader ( const char* line, const char* colon, const char* end ) {
+
 	STLString name ( line, colon - line );
 	const char* start = colon + 1;
-	const char* end = line + length;
 	while ( start < end && isspace (( unsigned char )*start )) ++start;
 	while ( end > start && isspace (( unsigned char )end [ -1 ])) --end;
 	STLString value ( start, end - start );
 
-	auto it = self->mResponseHeaders.find ( name );
-	if ( it == self->mResponseHeaders.end ()) {
-		self->mResponseHeaders [ name ] = value;
+	auto it = this->mResponseHeaders.find ( name );
+	if ( it == this->mResponseHeaders.end ()) {
+		this->mResponseHeaders [ name ] = value;
 	}
 	else {
 		it->second += ",";
 		it->second += value;
 	}
-	return length;
 }
 
 //----------------------------------------------------------------//
@@ -124,6 +147,7 @@ void VEXOHttpTaskCurl::Init () {
 	this->CheckOption ( curl_easy_setopt ( easy, CURLOPT_PROTOCOLS_STR, PROTOCOLS ));
 	this->CheckOption ( curl_easy_setopt ( easy, CURLOPT_REDIR_PROTOCOLS_STR, PROTOCOLS ));
 	this->CheckOption ( curl_easy_setopt ( easy, CURLOPT_MAXREDIRS, MAX_REDIRECTS ));
+	this->CheckOption ( curl_easy_setopt ( easy, CURLOPT_BUFFERSIZE, RECEIVE_BUFFER_SIZE ));
 }
 
 //----------------------------------------------------------------//
@@ -148,6 +172,7 @@ void VEXOHttpTaskCurl::PerformSync () {
 bool VEXOHttpTaskCurl::Prepare () {
 
 	this->OpenResponse ();
+	this->mPaused = false;
 	if ( !this->mEasy ) {
 		this->Complete ( CURLE_FAILED_INIT );
 		return false;
@@ -155,8 +180,7 @@ bool VEXOHttpTaskCurl::Prepare () {
 
 	VEXOCurlList list;
 	for ( auto& header : this->mHeaderMap ) {
-		STLString line = header.first + ( header.second.empty () ? ":" : ": " + header.second );
-		if ( !list.Append ( line.c_str ())) {
+		if ( !list.AppendHeader ( header.first, header.second, ":" )) {
 			curl_slist_free_all ( list.mHead );
 			this->Complete ( CURLE_OUT_OF_MEMORY );
 			return false;
@@ -190,6 +214,14 @@ void VEXOHttpTaskCurl::Reset () {
 
 	this->Clear ();
 	this->Init ();
+}
+
+//----------------------------------------------------------------//
+void VEXOHttpTaskCurl::Resume () {
+
+	if ( !this->mPaused || !this->mEasy ) return;
+	this->mPaused = false;
+	curl_easy_pause ( this->mEasy, CURLPAUSE_CONT );
 }
 
 //----------------------------------------------------------------//
@@ -276,11 +308,15 @@ VEXOHttpTaskCurl::~VEXOHttpTaskCurl () {
 }
 
 //----------------------------------------------------------------//
-// Returns what the sink took: a full script stream ends the transfer.
+// A sink that takes less than all ends the transfer. Past the pump's time
+// the bytes wait in libcurl, paused, for the next frame.
 size_t VEXOHttpTaskCurl::WriteCallback ( char* bytes, size_t size, size_t count, void* task ) {
 
 	VEXOHttpTaskCurl* self = ( VEXOHttpTaskCurl* )task;
 	size_t length = size * count;
-	if ( !self->mSink || length > UINT32_MAX ) return 0;
-	return self->mSink->WriteBytes ( bytes, ( uint32_t )length );
+	if ( self->mPump && self->mPump->IsPumpOver ()) {
+		self->mPaused = true;
+		return CURL_WRITEFUNC_PAUSE;
+	}
+	return self->StoreBody ( bytes, length ) ? length : 0;
 }

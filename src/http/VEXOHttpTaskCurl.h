@@ -8,6 +8,8 @@
 
 #include <curl/curl.h>
 
+class VEXOUrlMgrCurl;
+
 class VEXOHttpTaskCurl : public VEXOHttpTaskBase {
 	VEXO_LUA_CLASS
 public:
@@ -25,6 +27,11 @@ public:
 	// reports code 0 and no body, an error status its code and no body.
 	void			Complete			( CURLcode result );
 	CURL*			GetEasy				() const { return this->mEasy; }
+	// Lets a transfer the pump paused go on.
+	void			Resume				();
+	// The pump of the multi handle that carries the request, or null for
+	// none (a blocking request is never paused).
+	void			SetPump				( const VEXOUrlMgrCurl* pump ) { this->mPump = pump; }
 
 	void			PerformAsync		() override;
 	void			PerformSync			() override;
@@ -42,7 +49,11 @@ private:
 	uint32_t		mConnectTimeout = DEFAULT_CONNECT_TIMEOUT;
 	CURL*			mEasy = nullptr;
 	curl_slist*		mHeaderList = nullptr;
+	const VEXOUrlMgrCurl* mPump = nullptr;
+	bool			mPaused = false;
 
+	// Throws std::bad_alloc when memory runs out.
+	void			AddResponseHeader	( const char* line, const char* colon, const char* end );
 	void			CheckOption			( CURLcode code );
 	void			Clear				();
 	void			Init				();

@@ -6,23 +6,23 @@
 #include "core/VEXOLogMgr.h"
 #include "http/VEXOUrlMgrNSURL.h"
 
+#include <new>
+
 namespace {
 
 const char* const VERBS [] = { "GET", "HEAD", "POST", "PUT", "DELETE" };
 
 } // namespace
 
-// A body cut short by a full or closed stream must not pass for the whole
-// response.
-const char* const VEXOHttpTaskNSURL::STORE_ERROR = "the response body's stream is full or closed";
-
 //================================================================//
 // VEXOHttpTaskNSURL
 //================================================================//
 
 //----------------------------------------------------------------//
+// Throws std::bad_alloc when memory runs out.
 void VEXOHttpTaskNSURL::BuildRequest ( VEXOUrlRequest& request ) {
 
+	request.mBodyLimit = GetBodyInMemoryLimit ();
 	request.mUrl = this->mUrl;
 	request.mTimeout = ( double )this->mTimeout;
 	// Any other verb leaves the platform's default.
@@ -58,17 +58,24 @@ bool VEXOHttpTaskNSURL::OnData ( const void* bytes, size_t length ) {
 
 	this->mReceived += ( float )length;
 	this->mProgress = this->mExpectedLength > 0.0f ? this->mReceived / this->mExpectedLength : 0.0f;
-	return this->Store ( bytes, length );
+	return this->StoreBody ( bytes, length );
 }
 
 //----------------------------------------------------------------//
-void VEXOHttpTaskNSURL::OnResponse ( const VEXOUrlResponse& response ) {
+bool VEXOHttpTaskNSURL::OnResponse ( const VEXOUrlResponse& response ) {
 
 	this->mResponseCode = response.mStatusCode;
 	this->mExpectedLength = ( float )response.mExpectedLength;
-	for ( auto& header : response.mHeaders ) {
-		this->mResponseHeaders [ header.first ] = header.second;
+	try {
+		for ( auto& header : response.mHeaders ) {
+			this->mResponseHeaders [ header.first ] = header.second;
+		}
 	}
+	catch ( const std::bad_alloc& ) {
+		this->NoteHeadersOutOfMemory ();
+		return false;
+	}
+	return true;
 }
 
 //----------------------------------------------------------------//
@@ -76,7 +83,7 @@ void VEXOHttpTaskNSURL::PerformAsync () {
 
 	this->StartResponse ();
 	VEXOUrlRequest request;
-	this->BuildRequest ( request );
+	if ( !this->TryBuildRequest ( request )) return;
 
 	VEXOUrlMgrNSURL* urlMgr = GetGlobal < VEXOUrlMgrNSURL >();
 	this->mConnection = urlMgr ? urlMgr->GetLoader ().Start ( request, this->mDelegate ) : VEXOUrlLoader::NO_CONNECTION;
@@ -94,7 +101,7 @@ void VEXOHttpTaskNSURL::PerformSync () {
 
 	this->StartResponse ();
 	VEXOUrlRequest request;
-	this->BuildRequest ( request );
+	if ( !this->TryBuildRequest ( request )) return;
 
 	VEXOUrlMgrNSURL* urlMgr = GetGlobal < VEXOUrlMgrNSURL >();
 	if ( !urlMgr ) {
@@ -105,17 +112,17 @@ void VEXOHttpTaskNSURL::PerformSync () {
 	std::vector < uint8_t > data;
 	std::string error;
 	bool done = urlMgr->GetLoader ().SendSynchronous ( request, response, data, error );
-	if ( done && !this->Store ( data.data (), data.size ())) {
-		done = false;
-		error = STORE_ERROR;
-	}
-	if ( done ) {
+	bool stored = done && this->StoreBody ( data.data (), data.size ());
+	if ( stored ) {
 		this->mResponseCode = response.mStatusCode;
 	}
-	else {
+	else if ( error == VEXOUrlLoader::BODY_LIMIT_ERROR ) {
+		this->NoteBodyOverLimit ();
+	}
+	if ( !stored && !this->LogSinkFailure ()) {
 		VEXOLog ( nullptr, VEXOHttpTask_TransportError_S, error.c_str ());
 	}
-	this->Complete ( !done );
+	this->Complete ( !stored );
 }
 
 //----------------------------------------------------------------//
@@ -136,13 +143,6 @@ void VEXOHttpTaskNSURL::SetBody ( const void* bytes, uint32_t size ) {
 	this->CopyBody ( bytes, size );
 }
 
-//----------------------------------------------------------------//
-bool VEXOHttpTaskNSURL::Store ( const void* bytes, size_t length ) {
-
-	if ( length == 0 ) return true;
-	if ( !this->mSink || length > UINT32_MAX ) return false;
-	return this->mSink->WriteBytes ( bytes, ( uint32_t )length ) == length;
-}
 
 //----------------------------------------------------------------//
 void VEXOHttpTaskNSURL::StartResponse () {
@@ -150,6 +150,22 @@ void VEXOHttpTaskNSURL::StartResponse () {
 	this->OpenResponse ();
 	this->mReceived = 0.0f;
 	this->mExpectedLength = -1.0f;
+}
+
+//----------------------------------------------------------------//
+// False, logged and completed, when memory for the request ran out.
+bool VEXOHttpTaskNSURL::TryBuildRequest ( VEXOUrlRequest& request ) {
+
+	try {
+		this->BuildRequest ( request );
+		return true;
+	}
+	catch ( const std::bad_alloc& ) {
+		this->mBody.Clear ();
+		VEXOLog ( nullptr, VEXOHttpTask_OutOfMemory_S, "the request" );
+		this->Complete ( true );
+		return false;
+	}
 }
 
 //----------------------------------------------------------------//

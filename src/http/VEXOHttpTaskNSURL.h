@@ -17,8 +17,6 @@ public:
 
 	typedef VEXOUrlConnectionDelegate::Connection Connection;
 
-	static const char* const STORE_ERROR;
-
 	//----------------------------------------------------------------//
 					VEXOHttpTaskNSURL	();
 					~VEXOHttpTaskNSURL	() override;
@@ -26,9 +24,12 @@ public:
 	// Ends the request: a failed one reports code 0 and no body.
 	void			Complete			( bool failed );
 	Connection		GetConnection		() const { return this->mConnection; }
-	// False when the sink took less than all of the bytes.
+	// False when the sink took less than all of the bytes, or memory for
+	// the headers ran out: the request is then to fail, its reason given
+	// by LogSinkFailure.
 	bool			OnData				( const void* bytes, size_t length );
-	void			OnResponse			( const VEXOUrlResponse& response );
+	bool			OnResponse			( const VEXOUrlResponse& response );
+	using VEXOHttpTaskBase::LogSinkFailure;
 
 	void			PerformAsync		() override;
 	void			PerformSync			() override;
@@ -53,6 +54,6 @@ private:
 
 	// A body goes out with one request only.
 	void			BuildRequest		( VEXOUrlRequest& request );
-	bool			Store				( const void* bytes, size_t length );
 	void			StartResponse		();
+	bool			TryBuildRequest		( VEXOUrlRequest& request );
 };

@@ -13,6 +13,7 @@ bool VEXOUrlMgrCurl::AddHandle ( VEXOHttpTaskCurl& task ) {
 	if ( curl_multi_add_handle ( this->mMultiHandle, easy ) != CURLM_OK ) return false;
 
 	task.LatchRetain ();
+	task.SetPump ( this );
 	this->mHandleMap [ easy ] = &task;
 	this->mMore = true;
 	return true;
@@ -27,6 +28,7 @@ void VEXOUrlMgrCurl::OnGlobalsFinalize () {
 	inFlight.swap ( this->mHandleMap );
 	for ( auto& entry : inFlight ) {
 		curl_multi_remove_handle ( this->mMultiHandle, entry.first );
+		entry.second->SetPump ( nullptr );
 		entry.second->LatchRelease ();
 	}
 	this->mMore = false;
@@ -41,6 +43,11 @@ void VEXOUrlMgrCurl::Process () {
 	this->mMore = false;
 	if ( !this->mMultiHandle ) return;
 
+	// A paused transfer hands over what it holds as it resumes.
+	this->mPumpEnd = Clock::now () + PUMP_TIME;
+	for ( auto& entry : this->mHandleMap ) {
+		entry.second->Resume ();
+	}
 	int running = 0;
 	while ( curl_multi_perform ( this->mMultiHandle, &running ) == CURLM_CALL_MULTI_PERFORM );
 
@@ -58,6 +65,7 @@ void VEXOUrlMgrCurl::Process () {
 		VEXOHttpTaskCurl* task = it->second;
 		this->mHandleMap.erase ( it );
 		curl_multi_remove_handle ( this->mMultiHandle, entry.first );
+		task->SetPump ( nullptr );
 		task->Complete ( entry.second );
 		task->LatchRelease ();
 	}

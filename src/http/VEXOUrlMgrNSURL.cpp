@@ -42,8 +42,7 @@ void VEXOUrlMgrNSURL::OnData ( Connection connection, const void* bytes, size_t 
 
 	VEXOHttpTaskNSURL* task = this->Find ( connection );
 	if ( task && !task->OnData ( bytes, length )) {
-		this->mLoader->Cancel ( connection );
-		this->OnFail ( connection, VEXOHttpTaskNSURL::STORE_ERROR );
+		this->Stop ( connection, *task );
 	}
 }
 
@@ -76,7 +75,9 @@ void VEXOUrlMgrNSURL::OnGlobalsFinalize () {
 void VEXOUrlMgrNSURL::OnResponse ( Connection connection, const VEXOUrlResponse& response ) {
 
 	VEXOHttpTaskNSURL* task = this->Find ( connection );
-	if ( task ) task->OnResponse ( response );
+	if ( task && !task->OnResponse ( response )) {
+		this->Stop ( connection, *task );
+	}
 }
 
 //----------------------------------------------------------------//
@@ -85,6 +86,14 @@ void VEXOUrlMgrNSURL::SetLoader ( std::unique_ptr < VEXOUrlLoader > loader ) {
 	if ( loader && this->IsIdle ()) {
 		this->mLoader = std::move ( loader );
 	}
+}
+
+//----------------------------------------------------------------//
+void VEXOUrlMgrNSURL::Stop ( Connection connection, VEXOHttpTaskNSURL& task ) {
+
+	this->mLoader->Cancel ( connection );
+	task.LogSinkFailure ();
+	this->End ( connection, true );
 }
 
 //----------------------------------------------------------------//

@@ -43,4 +43,6 @@ private:
 
 	void			End					( Connection connection, bool failed );
 	VEXOHttpTaskNSURL* Find				( Connection connection );
+	// Ends a connection its task refused to go on with, saying why.
+	void			Stop				( Connection connection, VEXOHttpTaskNSURL& task );
 };

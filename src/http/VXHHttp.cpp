@@ -44,6 +44,8 @@ void VXHHttpContextInit () {
 	logMgr->RegisterLogMessage ( VEXOHttpTask_Busy_S, VEXOLogMgr::LOG_ERROR, "%s: a request is already running on this task" );
 	logMgr->RegisterLogMessage ( VEXOHttpTask_BadHeader_S, VEXOLogMgr::LOG_ERROR, "HTTP header '%s' refused: a name and its value must not hold CR, LF or (in the name) ':'" );
 	logMgr->RegisterLogMessage ( VEXOHttpTask_TransportError_S, VEXOLogMgr::LOG_WARNING, "HTTP request: %s" );
+	logMgr->RegisterLogMessage ( VEXOHttpTask_BodyTooLarge_D, VEXOLogMgr::LOG_WARNING, "HTTP request: the response body is longer than the %d bytes a task keeps in memory; a stream set with setStream takes longer bodies" );
+	logMgr->RegisterLogMessage ( VEXOHttpTask_OutOfMemory_S, VEXOLogMgr::LOG_WARNING, "HTTP request: memory ran out for %s" );
 
 	AffirmGlobal < VEXOUrlMgrCurl >();
 

@@ -6,6 +6,9 @@
 
 #include <curl/curl.h>
 
+#include <new>
+#include <string>
+
 struct VEXOCurlList {
 	curl_slist*		mHead = nullptr;
 	curl_slist*		mTail = nullptr;
@@ -22,5 +25,17 @@ struct VEXOCurlList {
 		}
 		this->mTail = node;
 		return true;
+	}
+
+	// Appends "name: value", or the name and emptyEnd where the value is
+	// empty; false, and the list as it was, when memory ran out.
+	bool AppendHeader ( const std::string& name, const std::string& value, const char* emptyEnd ) {
+		try {
+			std::string line = name + ( value.empty () ? emptyEnd : ": " + value );
+			return this->Append ( line.c_str ());
+		}
+		catch ( const std::bad_alloc& ) {
+			return false;
+		}
 	}
 };

@@ -23,6 +23,9 @@ struct VEXOUrlRequest {
 	std::vector < std::pair < std::string, std::string > > mHeaders;
 	std::vector < uint8_t > mBody;
 	double			mTimeout = 60.0;	// seconds
+	// The most body bytes SendSynchronous keeps; a longer body fails the
+	// request with BODY_LIMIT_ERROR.
+	size_t			mBodyLimit = SIZE_MAX;
 };
 
 //================================================================//
@@ -62,6 +65,10 @@ class VEXOUrlLoader {
 public:
 	typedef VEXOUrlConnectionDelegate::Connection Connection;
 	static const Connection NO_CONNECTION = 0;
+	// The error of a synchronous request whose body passed its limit.
+	static constexpr const char* BODY_LIMIT_ERROR = "the response body is longer than the request may keep";
+	// The error of a request whose response memory could not hold.
+	static constexpr const char* OUT_OF_MEMORY_ERROR = "memory ran out for the response";
 
 	//----------------------------------------------------------------//
 	virtual			~VEXOUrlLoader		() = default;

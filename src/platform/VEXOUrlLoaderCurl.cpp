@@ -109,10 +109,13 @@ CookieStore::~CookieStore () {
 // the end; a redirection's own headers are dropped at the next status line.
 // The request's time-out is a deadline for the whole transfer, the time its
 // data sink waits included: a transfer stopped by its sink past the deadline
-// ends as timed out.
+// ends as timed out. Its callbacks throw nothing into libcurl: memory that
+// runs out for the response or its headers stops the transfer, which then
+// fails with OUT_OF_MEMORY_ERROR.
 class CurlTransfer {
 public:
-	typedef std::function < void ( const VEXOUrlResponse& ) >	ResponseSink;
+	// False stops the transfer: memory for the response ran out.
+	typedef std::function < bool ( const VEXOUrlResponse& ) >	ResponseSink;
 	// False stops the transfer; a sink that waits gives up at the deadline.
 	typedef std::function < bool ( const char*, size_t, Clock::time_point deadline ) > DataSink;
 	typedef std::function < bool () >							Canceled;
@@ -129,10 +132,14 @@ private:
 	Canceled		mCanceled;
 	VEXOUrlResponse	mResponse;
 	bool			mAnnounced = false;
+	bool			mOutOfMemory = false;
 	CURL*			mEasy = nullptr;
 	Clock::time_point mDeadline;
 
-	void			Announce			();
+	// False when the response sink refused the response.
+	bool			Announce			();
+	// Throws std::bad_alloc when memory runs out.
+	void			ReadHeader			( const char* line, size_t length );
 
 	static size_t	HeaderCallback		( char* line, size_t size, size_t count, void* transfer );
 	static int		ProgressCallback	( void* transfer, curl_off_t, curl_off_t, curl_off_t, curl_off_t );
@@ -140,15 +147,17 @@ private:
 };
 
 //----------------------------------------------------------------//
-void CurlTransfer::Announce () {
+bool CurlTransfer::Announce () {
 
-	if ( this->mAnnounced ) return;
+	if ( this->mAnnounced ) return true;
 	long code = 0;
 	curl_easy_getinfo ( this->mEasy, CURLINFO_RESPONSE_CODE, &code );
-	if ( code == 0 ) return;
+	if ( code == 0 ) return true;
 	this->mResponse.mStatusCode = ( int32_t )code;
 	this->mAnnounced = true;
-	this->mOnResponse ( this->mResponse );
+	if ( this->mOnResponse ( this->mResponse )) return true;
+	this->mOutOfMemory = true;
+	return false;
 }
 
 //----------------------------------------------------------------//
@@ -157,14 +166,26 @@ size_t CurlTransfer::HeaderCallback ( char* line, size_t size, size_t count, voi
 
 	CurlTransfer* self = ( CurlTransfer* )transfer;
 	size_t length = size * count;
+	try {
+		self->ReadHeader ( line, length );
+	}
+	catch ( const std::bad_alloc& ) {
+		self->mOutOfMemory = true;
+		return 0;
+	}
+	return length;
+}
+
+//----------------------------------------------------------------//
+void CurlTransfer::ReadHeader ( const char* line, size_t length ) {
 
 	if ( length >= 5 && memcmp ( line, "HTTP/", 5 ) == 0 ) {
-		self->mResponse.mHeaders.clear ();
-		self->mResponse.mExpectedLength = -1;
-		return length;
+		this->mResponse.mHeaders.clear ();
+		this->mResponse.mExpectedLength = -1;
+		return;
 	}
 	const char* colon = ( const char* )memchr ( line, ':', length );
-	if ( !colon ) return length;
+	if ( !colon ) return;
 
 	std::string name ( line, colon - line );
 	const char* start = colon + 1;
@@ -173,9 +194,9 @@ size_t CurlTransfer::HeaderCallback ( char* line, size_t size, size_t count, voi
 	while ( end > start && isspace (( unsigned char )end [ -1 ])) --end;
 	std::string value ( start, end - start );
 
-	auto it = self->mResponse.mHeaders.find ( name );
-	if ( it == self->mResponse.mHeaders.end ()) {
-		self->mResponse.mHeaders [ name ] = value;
+	auto it = this->mResponse.mHeaders.find ( name );
+	if ( it == this->mResponse.mHeaders.end ()) {
+		this->mResponse.mHeaders [ name ] = value;
 	}
 	else {
 		it->second += ", ";
@@ -188,9 +209,8 @@ size_t CurlTransfer::HeaderCallback ( char* line, size_t size, size_t count, voi
 		errno = 0;
 		long long announced = strtoll ( value.c_str (), &stop, 10 );
 		bool valid = !value.empty () && isdigit (( unsigned char )value [ 0 ]) && *stop == 0 && errno == 0;
-		self->mResponse.mExpectedLength = valid ? ( int64_t )announced : -1;
+		this->mResponse.mExpectedLength = valid ? ( int64_t )announced : -1;
 	}
-	return length;
 }
 
 //----------------------------------------------------------------//
@@ -208,8 +228,7 @@ bool CurlTransfer::Perform ( const VEXOUrlRequest& request, std::string& error )
 	VEXOCurlList list;
 	bool listed = true;
 	for ( const std::pair < std::string, std::string >& header : request.mHeaders ) {
-		std::string line = header.first + ( header.second.empty () ? ";" : ": " + header.second );
-		if ( !list.Append ( line.c_str ())) {
+		if ( !list.AppendHeader ( header.first, header.second, ";" )) {
 			listed = false;
 			break;
 		}
@@ -251,17 +270,23 @@ bool CurlTransfer::Perform ( const VEXOUrlRequest& request, std::string& error )
 	if (( result == CURLE_WRITE_ERROR ) && ( Clock::now () >= this->mDeadline )) {
 		result = CURLE_OPERATION_TIMEDOUT;
 	}
-	// A time-out reads as the curl task's does, whichever clock saw it.
-	if ( result == CURLE_OK ) {
-		this->Announce ();
+	if (( result == CURLE_OK ) && !this->Announce ()) {
+		result = CURLE_OUT_OF_MEMORY;
 	}
-	else {
-		error = *errorText && ( result != CURLE_OPERATION_TIMEDOUT ) ? errorText : curl_easy_strerror ( result );
+	if ( result == CURLE_OUT_OF_MEMORY ) {
+		this->mOutOfMemory = true;
 	}
 	curl_easy_cleanup ( easy );
 	curl_slist_free_all ( headers );
 	this->mEasy = nullptr;
-	return result == CURLE_OK;
+	// A time-out reads as the curl task's does, whichever clock saw it.
+	if ( this->mOutOfMemory ) {
+		error = VEXOUrlLoader::OUT_OF_MEMORY_ERROR;
+	}
+	else if ( result != CURLE_OK ) {
+		error = *errorText && ( result != CURLE_OPERATION_TIMEDOUT ) ? errorText : curl_easy_strerror ( result );
+	}
+	return ( result == CURLE_OK ) && !this->mOutOfMemory;
 }
 
 //----------------------------------------------------------------//
@@ -274,7 +299,7 @@ size_t CurlTransfer::WriteCallback ( char* bytes, size_t size, size_t count, voi
 
 	CurlTransfer* self = ( CurlTransfer* )transfer;
 	size_t length = size * count;
-	self->Announce ();
+	if ( !self->Announce ()) return 0;
 	return self->mOnData ( bytes, length, self->mDeadline ) ? length : 0;
 }
 
@@ -335,7 +360,11 @@ void VEXOUrlLoaderCurl::Deliver () {
 		{
 			std::lock_guard < std::mutex > lock ( this->mMutex );
 			if ( this->mEvents.empty ()) break;
-			event = std::move ( this->mEvents.front ());
+			Event& front = this->mEvents.front ();
+			if ( front.mTransfer->mOpenData == &front ) {
+				front.mTransfer->mOpenData = nullptr;
+			}
+			event = std::move ( front );
 			this->mEvents.pop_front ();
 			if ( event.mType == Event::DATA ) {
 				size_t queued = event.mTransfer->mQueued;
@@ -368,19 +397,14 @@ void VEXOUrlLoaderCurl::Deliver () {
 }
 
 //----------------------------------------------------------------//
-void VEXOUrlLoaderCurl::Post ( Event&& event ) {
-
-	std::lock_guard < std::mutex > lock ( this->mMutex );
-	this->mEvents.push_back ( std::move ( event ));
-}
-
-//----------------------------------------------------------------//
 bool VEXOUrlLoaderCurl::PostData ( Transfer& transfer, Connection connection, const char* bytes, size_t length, Clock::time_point deadline ) {
 
 	std::unique_lock < std::mutex > lock ( this->mMutex );
 	if ( transfer.mCanceled ) return false;
-	this->mEvents.push_back ({ connection, &transfer, Event::DATA, VEXOUrlResponse (), std::string ( bytes, length )});
-	transfer.mQueued += length;
+	if ( !this->QueueBytes ( transfer, connection, bytes, length )) {
+		transfer.mOutOfMemory = true;
+		return false;
+	}
 	if ( transfer.mQueued <= QUEUE_LIMIT ) return true;
 	auto roomOrCanceled = [ & ] { return transfer.mCanceled || ( transfer.mQueued <= RESUME_LEVEL ); };
 	if ( deadline == Clock::time_point::max ()) {
@@ -393,54 +417,161 @@ bool VEXOUrlLoaderCurl::PostData ( Transfer& transfer, Connection connection, co
 }
 
 //----------------------------------------------------------------//
-void VEXOUrlLoaderCurl::Run ( Connection connection, Transfer* transfer, VEXOUrlRequest request ) {
+bool VEXOUrlLoaderCurl::PostResponse ( Transfer& transfer, Connection connection, const VEXOUrlResponse& response ) {
 
-	CurlTransfer curl (
-		[ this, connection, transfer ]( const VEXOUrlResponse& response ) {
-			this->Post ({ connection, transfer, Event::RESPONSE, response, std::string ()});
-		},
-		[ this, connection, transfer ]( const char* bytes, size_t length, Clock::time_point deadline ) {
-			return this->PostData ( *transfer, connection, bytes, length, deadline );
-		},
-		[ transfer ] { return transfer->mCanceled.load (); }
-	);
-	std::string error;
-	bool done = curl.Perform ( request, error );
-	this->Post ({ connection, transfer, done ? Event::FINISH : Event::FAIL, VEXOUrlResponse (), error });
+	try {
+		std::list < Event > event;
+		event.push_back ({ connection, &transfer, Event::RESPONSE, response, std::string ()});
+		std::lock_guard < std::mutex > lock ( this->mMutex );
+		this->mEvents.splice ( this->mEvents.end (), event );
+		return true;
+	}
+	catch ( const std::bad_alloc& ) {
+		transfer.mOutOfMemory = true;
+		return false;
+	}
 }
 
 //----------------------------------------------------------------//
+// The bytes join the transfer's last body event while it has room, even
+// where other transfers' events came after it: nothing of this transfer's
+// but body bytes follows it. A new event has room for as much as the
+// transfer has received so far, up to EVENT_BYTES, so a small body takes
+// little and a large one few events.
+bool VEXOUrlLoaderCurl::QueueBytes ( Transfer& transfer, Connection connection, const char* bytes, size_t length ) {
+
+	try {
+		Event* last = transfer.mOpenData;
+		if ( last && ( last->mBytes.capacity () - last->mBytes.size () >= length )) {
+			last->mBytes.append ( bytes, length );
+		}
+		else {
+			std::list < Event > event;
+			event.push_back ({ connection, &transfer, Event::DATA, VEXOUrlResponse (), std::string ()});
+			std::string& piece = event.back ().mBytes;
+			try {
+				piece.reserve ( std::max ( length, std::min ( EVENT_BYTES, transfer.mReceived )));
+			}
+			catch ( const std::bad_alloc& ) {
+				piece.reserve ( length );
+			}
+			piece.assign ( bytes, length );
+			this->mEvents.splice ( this->mEvents.end (), event );
+			transfer.mOpenData = &this->mEvents.back ();
+		}
+	}
+	catch ( const std::bad_alloc& ) {
+		return false;
+	}
+	transfer.mQueued += length;
+	transfer.mReceived += length;
+	return true;
+}
+
+//----------------------------------------------------------------//
+// Whatever runs out, the transfer's last report reaches the queue: it was
+// made when the transfer started, and its text fits the room made for it.
+void VEXOUrlLoaderCurl::Run ( Connection connection, Transfer* transfer, VEXOUrlRequest request ) {
+
+	bool done = false;
+	std::string error;
+	try {
+		CurlTransfer curl (
+			[ this, connection, transfer ]( const VEXOUrlResponse& response ) {
+				return this->PostResponse ( *transfer, connection, response );
+			},
+			[ this, connection, transfer ]( const char* bytes, size_t length, Clock::time_point deadline ) {
+				return this->PostData ( *transfer, connection, bytes, length, deadline );
+			},
+			[ transfer ] { return transfer->mCanceled.load () || transfer->mOutOfMemory.load (); }
+		);
+		done = curl.Perform ( request, error );
+	}
+	catch ( const std::bad_alloc& ) {
+		transfer->mOutOfMemory = true;
+	}
+	if ( transfer->mOutOfMemory ) done = false;
+
+	Event& end = transfer->mEnd.front ();
+	const char* text = transfer->mOutOfMemory ? OUT_OF_MEMORY_ERROR : error.c_str ();
+	end.mType = done ? Event::FINISH : Event::FAIL;
+	end.mBytes.assign ( text, std::min ( strlen ( text ), end.mBytes.capacity ()));
+	std::lock_guard < std::mutex > lock ( this->mMutex );
+	this->mEvents.splice ( this->mEvents.end (), transfer->mEnd );
+}
+
+//----------------------------------------------------------------//
+// The body is kept up to the request's limit; memory that runs out for it
+// fails the request as any other failure.
 bool VEXOUrlLoaderCurl::SendSynchronous ( const VEXOUrlRequest& request, VEXOUrlResponse& response, std::vector < uint8_t >& data, std::string& error ) {
 
 	response = VEXOUrlResponse ();
 	data.clear ();
-	CurlTransfer curl (
-		[ &response ]( const VEXOUrlResponse& received ) { response = received; },
-		[ &data ]( const char* bytes, size_t length, Clock::time_point ) {
-			data.insert ( data.end (), bytes, bytes + length );
-			return true;
-		},
-		[] { return false; }
-	);
-	return curl.Perform ( request, error );
+	bool overLimit = false;
+	bool outOfMemory = false;
+	bool done = false;
+	try {
+		CurlTransfer curl (
+			[ &response ]( const VEXOUrlResponse& received ) {
+				try {
+					response = received;
+					return true;
+				}
+				catch ( const std::bad_alloc& ) {
+					return false;
+				}
+			},
+			[ & ]( const char* bytes, size_t length, Clock::time_point ) {
+				if ( length > request.mBodyLimit - data.size ()) {
+					overLimit = true;
+					return false;
+				}
+				try {
+					data.insert ( data.end (), bytes, bytes + length );
+					return true;
+				}
+				catch ( const std::bad_alloc& ) {
+					outOfMemory = true;
+					return false;
+				}
+			},
+			[] { return false; }
+		);
+		done = curl.Perform ( request, error );
+	}
+	catch ( const std::bad_alloc& ) {
+		outOfMemory = true;
+	}
+	if ( overLimit || outOfMemory ) {
+		done = false;
+		std::vector < uint8_t > ().swap ( data );
+		error = overLimit ? BODY_LIMIT_ERROR : OUT_OF_MEMORY_ERROR;
+	}
+	return done;
 }
 
 //----------------------------------------------------------------//
+// The transfer has its place in the map, and its last report, before its
+// thread runs; the thread's copy of the request is made here too.
 VEXOUrlLoader::Connection VEXOUrlLoaderCurl::Start ( const VEXOUrlRequest& request, VEXOUrlConnectionDelegate& delegate ) {
 
 	Connection connection = this->mNextConnection++;
 	if ( connection == NO_CONNECTION ) connection = this->mNextConnection++;
 
-	std::unique_ptr < Transfer > transfer ( new Transfer ());
-	transfer->mDelegate = &delegate;
-	Transfer* running = transfer.get ();
 	try {
+		std::unique_ptr < Transfer >& slot = this->mTransfers [ connection ];
+		slot.reset ( new Transfer ());
+		Transfer* running = slot.get ();
+		running->mDelegate = &delegate;
+		running->mEnd.push_back ({ connection, running, Event::FAIL, VEXOUrlResponse (), std::string ()});
+		running->mEnd.front ().mBytes.reserve ( END_TEXT_ROOM );
 		running->mThread = std::thread ( &VEXOUrlLoaderCurl::Run, this, connection, running, request );
 	}
-	catch ( const std::system_error& ) {
+	catch ( const std::exception& ) {
+		// Memory or a thread could not be had: nothing has started.
+		this->mTransfers.erase ( connection );
 		return NO_CONNECTION;
 	}
-	this->mTransfers [ connection ] = std::move ( transfer );
 	return connection;
 }
 

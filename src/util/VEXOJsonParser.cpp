@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <unordered_set>
 
 static_assert ( VEXOJsonParser::MAX_DEPTH == JSON_PARSER_MAX_DEPTH, "the writer's depth must be one the reader takes back" );
@@ -79,10 +80,12 @@ public:
 	explicit JsonEncoder ( lua_State* L ) : L ( L ) {}
 
 	json_t*			EncodeTable			( int idx, int depth );
+	bool			IsOutOfMemory		() const { return this->mOutOfMemory; }
 
 private:
 	lua_State*		L;
 	bool			mFailed = false;
+	bool			mOutOfMemory = false;
 	// The tables being converted, from the top down to the current one.
 	std::unordered_set < const void* >	mOpenTables;
 
@@ -96,6 +99,7 @@ private:
 	json_t*			EncodeArray			( int idx, int depth );
 	json_t*			EncodeObject		( int idx, int depth );
 	json_t*			Fail				( json_t* partial );
+	json_t*			FailForMemory		( json_t* partial );
 };
 
 //----------------------------------------------------------------//
@@ -137,7 +141,7 @@ json_t* JsonEncoder::Encode ( int idx, int depth ) {
 json_t* JsonEncoder::EncodeArray ( int idx, int depth ) {
 
 	json_t* array = json_array ();
-	if ( !array ) return this->Fail ( nullptr );
+	if ( !array ) return this->FailForMemory ( nullptr );
 
 	size_t length = lua_objlen ( L, idx );
 	if ( length > INT_MAX ) return this->Fail ( array );
@@ -159,7 +163,7 @@ json_t* JsonEncoder::EncodeArray ( int idx, int depth ) {
 		json_t* value = this->Encode ( -1, depth + 1 );
 		lua_pop ( L, 1 );
 		if ( this->mFailed ) return this->Fail ( array );
-		if ( json_array_append_new ( array, value ? value : json_null ()) != 0 ) return this->Fail ( array );
+		if ( json_array_append_new ( array, value ? value : json_null ()) != 0 ) return this->FailForMemory ( array );
 	}
 	return array;
 }
@@ -180,7 +184,7 @@ size_t JsonEncoder::CountItems ( int idx ) {
 json_t* JsonEncoder::EncodeObject ( int idx, int depth ) {
 
 	json_t* object = json_object ();
-	if ( !object ) return this->Fail ( nullptr );
+	if ( !object ) return this->FailForMemory ( nullptr );
 
 	lua_pushnil ( L );
 	while ( lua_next ( L, idx )) {
@@ -209,8 +213,15 @@ json_t* JsonEncoder::EncodeTable ( int idx, int depth ) {
 
 	idx = ( idx < 0 ) ? lua_gettop ( L ) + idx + 1 : idx;
 	const void* table = lua_topointer ( L, idx );
+	bool opened;
+	try {
+		opened = this->mOpenTables.insert ( table ).second;
+	}
+	catch ( const std::bad_alloc& ) {
+		return this->FailForMemory ( nullptr );
+	}
 	// A table that contains itself.
-	if ( !this->mOpenTables.insert ( table ).second ) return this->Fail ( nullptr );
+	if ( !opened ) return this->Fail ( nullptr );
 
 	json_t* json = ( lua_objlen ( L, idx ) > 0 ) ? this->EncodeArray ( idx, depth ) : this->EncodeObject ( idx, depth );
 	this->mOpenTables.erase ( table );
@@ -225,6 +236,31 @@ json_t* JsonEncoder::Fail ( json_t* partial ) {
 	return nullptr;
 }
 
+//----------------------------------------------------------------//
+json_t* JsonEncoder::FailForMemory ( json_t* partial ) {
+
+	this->mOutOfMemory = true;
+	return this->Fail ( partial );
+}
+
+//----------------------------------------------------------------//
+void LogOutOfMemory ( lua_State* L, const char* what ) {
+	VEXOLog ( L, VEXO_ParserError_SS, what, "memory ran out" );
+}
+
+//----------------------------------------------------------------//
+// The reader does not survive memory running out halfway through a text,
+// so the room its buffers and values may take, about three times the
+// text, must be there before it starts.
+bool HasRoomToDecode ( size_t length ) {
+
+	const size_t ROOM_PER_BYTE = 3;
+	if ( length > ( SIZE_MAX - 4096 ) / ROOM_PER_BYTE ) return false;
+	void* room = malloc ( length * ROOM_PER_BYTE + 4096 );
+	free ( room );
+	return room != nullptr;
+}
+
 } // namespace
 
 //================================================================//
@@ -236,7 +272,7 @@ VEXO_LUA_SINGLETON ( VEXOJsonParser, VEXOLuaObject ) {
 	//----------------------------------------------------------------//
 	// VEXOJsonParser.decode ( text )
 	// Text after the first complete object or array is ignored; text that is not
-	// JSON gives no result and no message.
+	// JSON gives no result and no message, memory that ran out a line.
 	static int _decode ( lua_State* L ) {
 		VEXOLuaState state ( L );
 
@@ -244,8 +280,16 @@ VEXO_LUA_SINGLETON ( VEXOJsonParser, VEXOLuaObject ) {
 		size_t length;
 		const char* text = lua_tolstring ( L, 1, &length );
 
-		json_t* json = json_loadb ( text, length, JSON_DISABLE_EOF_CHECK, nullptr );
-		if ( !json ) return 0;
+		if ( !HasRoomToDecode ( length )) {
+			LogOutOfMemory ( L, "JSON decode" );
+			return 0;
+		}
+		json_error_t error;
+		json_t* json = json_loadb ( text, length, JSON_DISABLE_EOF_CHECK, &error );
+		if ( !json ) {
+			if ( json_error_code ( &error ) == json_error_out_of_memory ) LogOutOfMemory ( L, "JSON decode" );
+			return 0;
+		}
 
 		int top = state.GetTop ();
 		bool pushed = PushJson ( L, json );
@@ -260,7 +304,8 @@ VEXO_LUA_SINGLETON ( VEXOJsonParser, VEXOLuaObject ) {
 
 	//----------------------------------------------------------------//
 	// VEXOJsonParser.encode ( table [, flags ] )
-	// A table that cannot be written gives no result and no message.
+	// A table that cannot be written gives no result and no message; one that
+	// memory ran out for, a line.
 	static int _encode ( lua_State* L ) {
 		VEXOLuaState state ( L );
 
@@ -269,11 +314,17 @@ VEXO_LUA_SINGLETON ( VEXOJsonParser, VEXOLuaObject ) {
 
 		JsonEncoder encoder ( L );
 		json_t* json = encoder.EncodeTable ( 1, 0 );
-		if ( !json ) return 0;
+		if ( !json ) {
+			if ( encoder.IsOutOfMemory ()) LogOutOfMemory ( L, "JSON encode" );
+			return 0;
+		}
 
 		char* text = json_dumps ( json, ( size_t )flags );
 		json_decref ( json );
-		if ( !text ) return 0;
+		if ( !text ) {
+			LogOutOfMemory ( L, "JSON encode" );
+			return 0;
+		}
 		state.Push ( text );
 		free ( text );
 		return 1;

@@ -16,7 +16,10 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <new>
 #include <vector>
+
+#include <strings.h>
 
 namespace {
 
@@ -43,6 +46,11 @@ public:
 	const char*		GetFailure			() const { return this->mFailure; }
 	bool			HasTooManyAttributes	() const { return this->mTooManyAttributes; }
 	bool			IsOverBudget		() const { return this->mOverBudget; }
+	// Reads the declaration at the cursor as the reader does; where it ends.
+	const char*		SkipDeclaration		();
+	// Whether the reader takes the text's first element for UTF-8: after a
+	// byte-order mark, or a first declaration that names UTF-8 or nothing.
+	bool			ReadsPrologAsUtf8	();
 
 private:
 	const char*		mCursor;
@@ -173,6 +181,30 @@ bool XmlDepthGauge::ReadDeclaration () {
 }
 
 //----------------------------------------------------------------//
+bool XmlDepthGauge::ReadsPrologAsUtf8 () {
+
+	const unsigned char* bytes = ( const unsigned char* )this->mCursor;
+	if (( bytes [ 0 ] == 0xEF ) && ( bytes [ 1 ] == 0xBB ) && ( bytes [ 2 ] == 0xBF )) return true;
+	for ( ;; ) {
+		this->SkipSpace ();
+		if ( this->StartsWith ( "<?xml", true )) {
+			this->ReadDeclaration ();
+			return this->mUtf8;
+		}
+		if ( this->StartsWith ( "<!--", false )) {
+			this->mCursor += 4;
+			this->SkipPast ( "-->" );
+		}
+		else if ( this->StartsWith ( "<?", false ) || this->StartsWith ( "<!", false )) {
+			this->SkipPast ( ">" );
+		}
+		else {
+			return false;
+		}
+	}
+}
+
+//----------------------------------------------------------------//
 // Up to and past the closing quote; entities hold only digits, so stepping
 // through them byte by byte reads them as the reader does.
 void XmlDepthGauge::ReadQuoted ( char quote ) {
@@ -245,6 +277,13 @@ void XmlDepthGauge::ReadText () {
 }
 
 //----------------------------------------------------------------//
+const char* XmlDepthGauge::SkipDeclaration () {
+
+	this->ReadDeclaration ();
+	return this->mCursor;
+}
+
+//----------------------------------------------------------------//
 void XmlDepthGauge::SkipName () {
 
 	while ( *this->mCursor && IsNameChar (( unsigned char )*this->mCursor )) ++this->mCursor;
@@ -297,6 +336,21 @@ void XmlDepthGauge::Step () {
 }
 
 //----------------------------------------------------------------//
+// The index past the "<?" node at text [ at ], where the reader ends it: a
+// declaration past its last attribute, any other at its first '>', whatever
+// "?>" comes later. Npos when it does not end.
+size_t SkipQuestionNode ( const STLString& text, size_t at ) {
+
+	if ( strncasecmp ( text.c_str () + at, "<?xml", 5 ) == 0 ) {
+		const char* start = text.c_str () + at;
+		const char* end = XmlDepthGauge ( start ).SkipDeclaration ();
+		if ( end [ -1 ] == '>' ) return at + ( size_t )( end - start );
+	}
+	size_t end = text.find ( '>', at + 2 );
+	return end == STLString::npos ? end : end + 1;
+}
+
+//----------------------------------------------------------------//
 // The index of the first byte past the prolog's comments, processing
 // instructions and white space (and a byte-order mark), or npos when one
 // of them does not end.
@@ -305,13 +359,17 @@ size_t SkipProlog ( const STLString& text ) {
 	size_t at = text.compare ( 0, 3, "\xEF\xBB\xBF" ) == 0 ? 3 : 0;
 	for ( ;; ) {
 		while (( at < text.size ()) && isspace (( unsigned char )text [ at ])) ++at;
-		const char* end = nullptr;
-		if ( text.compare ( at, 2, "<?" ) == 0 ) end = "?>";
-		else if ( text.compare ( at, 4, "<!--" ) == 0 ) end = "-->";
-		if ( !end ) return at;
-		at = text.find ( end, at + 2 );
+		if ( text.compare ( at, 2, "<?" ) == 0 ) {
+			at = SkipQuestionNode ( text, at );
+		}
+		else if ( text.compare ( at, 4, "<!--" ) == 0 ) {
+			at = text.find ( "-->", at + 4 );
+			if ( at != STLString::npos ) at += 3;
+		}
+		else {
+			return at;
+		}
 		if ( at == STLString::npos ) return at;
-		at += strlen ( end );
 	}
 }
 
@@ -414,8 +472,11 @@ size_t ReadCharacterReference ( const STLString& text, size_t at, uint32_t& code
 // processing instructions and declarations as they are. The reader then
 // keeps the bytes whatever encoding it takes the document for; references
 // below 128 (among them those to markup characters) stay for the reader.
+// In a text the reader takes for UTF-8 (utf8), references to U+FEFF,
+// U+FFFE and U+FFFF stay for it too: it decodes them itself, where it
+// would skip their bytes at the start of a text as byte-order marks.
 // False, with the offset of the reference, when one names no character.
-bool DecodeCharacterReferences ( STLString& text, size_t& failedAt ) {
+bool DecodeCharacterReferences ( STLString& text, bool utf8, size_t& failedAt ) {
 
 	const size_t length = strlen ( text.c_str ());
 	STLString decoded;	// made only once a reference is decoded
@@ -433,7 +494,12 @@ bool DecodeCharacterReferences ( STLString& text, size_t& failedAt ) {
 			else if ( c == '>' ) inTag = false;
 		}
 		else if ( c == '<' ) {
-			static const char* const KEPT [][ 2 ] = {{ "<!--", "-->" }, { "<![CDATA[", "]]>" }, { "<?", "?>" }, { "<!", ">" }};
+			if ( text.compare ( at, 2, "<?" ) == 0 ) {
+				size_t stop = SkipQuestionNode ( text, at );
+				at = stop == STLString::npos ? length : stop;
+				continue;
+			}
+			static const char* const KEPT [][ 2 ] = {{ "<!--", "-->" }, { "<![CDATA[", "]]>" }, { "<!", ">" }};
 			const char* begin = nullptr;
 			const char* end = nullptr;
 			for ( const auto& kept : KEPT ) {
@@ -457,7 +523,8 @@ bool DecodeCharacterReferences ( STLString& text, size_t& failedAt ) {
 				failedAt = at;
 				return false;
 			}
-			if ( span && ( code >= 0x80 )) {
+			bool mark = utf8 && (( code == 0xFEFF ) || ( code == 0xFFFE ) || ( code == 0xFFFF ));
+			if ( span && ( code >= 0x80 ) && !mark ) {
 				if ( !copied ) decoded.reserve ( text.size ());
 				decoded.append ( text, copied, at - copied );
 				AppendUtf8 ( decoded, code );
@@ -495,6 +562,11 @@ void FindPosition ( const char* text, const char* at, int& line, int& column ) {
 }
 
 //----------------------------------------------------------------//
+void LogOutOfMemory ( lua_State* L ) {
+	VEXOLog ( L, VEXO_ParserError_SS, "XML", "memory ran out for the document" );
+}
+
+//----------------------------------------------------------------//
 // Logs what went wrong at a place in the text.
 void LogAt ( lua_State* L, const char* text, const char* at, const char* what ) {
 
@@ -529,7 +601,8 @@ bool VEXOXmlParser::Parse ( lua_State* L, TiXmlDocument& document, const STLStri
 	BlankInternalSubset ( padded );
 
 	size_t failedAt = 0;
-	if ( !DecodeCharacterReferences ( padded, failedAt )) {
+	bool utf8 = XmlDepthGauge ( padded.c_str ()).ReadsPrologAsUtf8 ();
+	if ( !DecodeCharacterReferences ( padded, utf8, failedAt )) {
 		int line;
 		int column;
 		FindPosition ( padded.c_str (), padded.c_str () + failedAt, line, column );
@@ -576,14 +649,22 @@ bool VEXOXmlParser::Parse ( lua_State* L, TiXmlDocument& document, const STLStri
 }
 
 //----------------------------------------------------------------//
+// Memory that runs out for the reader or the tables gives nil, logged.
 int VEXOXmlParser::PushDocument ( VEXOLuaState& state, const STLString& text ) {
 
-	TiXmlDocument document;
-	if ( !Parse ( state, document, text )) {
-		state.Push ();
-		return 1;
+	int top = lua_gettop ( state );
+	try {
+		TiXmlDocument document;
+		if ( Parse ( state, document, text )) {
+			PushElement ( state, document.FirstChildElement ());
+			return 1;
+		}
 	}
-	PushElement ( state, document.FirstChildElement ());
+	catch ( const std::bad_alloc& ) {
+		lua_settop ( state, top );
+		LogOutOfMemory ( state );
+	}
+	state.Push ();
 	return 1;
 }
 
@@ -597,7 +678,13 @@ bool VEXOXmlParser::ReadFile ( lua_State* L, const char* fileName, STLString& te
 		VEXOLog ( L, VEXO_FileOpenError_S, fileName );
 		return false;
 	}
-	text = file.ReadString ( file.GetLength ());
+	try {
+		text = file.ReadString ( file.GetLength ());
+	}
+	catch ( const std::bad_alloc& ) {
+		LogOutOfMemory ( L );
+		return false;
+	}
 	return true;
 }
 
@@ -669,7 +756,15 @@ VEXO_LUA_SINGLETON ( VEXOXmlParser, VEXOLuaObject ) {
 	static int _parseString ( lua_State* L ) {
 		VEXO_LUA_SETUP_STATIC ( "S" )
 
-		return PushDocument ( state, state.GetValue < STLString >( 1, "" ));
+		STLString text;
+		try {
+			text = state.GetValue < STLString >( 1, "" );
+		}
+		catch ( const std::bad_alloc& ) {
+			LogOutOfMemory ( L );
+			return 0;
+		}
+		return PushDocument ( state, text );
 	}
 
 	static constexpr VEXOLuaRow METHODS [] = {

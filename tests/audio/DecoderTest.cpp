@@ -155,6 +155,46 @@ TEST_F ( AudioFixture, ChainedOggFilesOpenUnlessALaterLinkIsDamaged ) {
 	EXPECT_FALSE ( KWOB::Sound::decode ( path.c_str (), info, samples ));
 }
 
+// A chained file with a page that belongs to no link where it stands (an
+// earlier link's page between later ones, a serial number no link has,
+// between links or after the last, a page that fails its checksum or one
+// cut short at the end) is refused: vorbisfile, bisecting it, would lose a
+// link's serial-number list at every load. A page of the current link's
+// own serial may still be repeated.
+TEST_F ( AudioFixture, ChainedOggFilesWithAStrayPageAreRefused ) {
+
+	auto link = []( int serial ) { return Ogg ( 1, RATE, RATE, Tone, serial ); };
+	std::vector < std::string > first = OggPages ( link ( 1 ));
+	ASSERT_GT ( first.size (), 2u );
+	const std::string& earlier = first [ 2 ];	// a page of sound, not a header
+	std::string unknown = ReserialPage ( earlier, 99 );
+	std::string broken = earlier;
+	broken [ broken.size () / 2 ] ^= 0x20;	// its checksum no longer holds
+	std::string three = link ( 1 ) + link ( 2 ) + link ( 3 );
+
+	struct Case { const char* name; std::string bytes; bool opens; };
+	const Case cases [] = {
+		{ "earlier.ogg",	link ( 1 ) + link ( 2 ) + earlier + link ( 3 ),	false },
+		{ "between.ogg",	link ( 1 ) + link ( 2 ) + unknown + link ( 3 ),	false },
+		{ "after.ogg",		link ( 1 ) + link ( 2 ) + link ( 3 ) + unknown,	false },
+		{ "inside.ogg",		link ( 1 ) + link ( 2 ) + unknown + OggPages ( link ( 2 )).back () + link ( 3 ),	false },
+		{ "broken.ogg",		link ( 1 ) + link ( 2 ) + broken + link ( 3 ),	false },
+		{ "cut.ogg",		three.substr ( 0, three.size () - 10 ),	false },
+		{ "own.ogg",		link ( 1 ) + link ( 2 ) + OggPages ( link ( 2 )).back () + link ( 3 ),	true },
+	};
+	for ( const Case& test : cases ) {
+		SCOPED_TRACE ( test.name );
+		std::string path = this->Write ( test.name, test.bytes );
+		KWOB::SoundInfo info;
+		std::vector < float > samples;
+		for ( int load = 0; load < 2; ++load ) {
+			EXPECT_EQ ( KWOB::Sound::decode ( path.c_str (), info, samples ), test.opens );
+			std::unique_ptr < KWOB::Sound > streamed ( KWOB::Sound::create ( path.c_str (), false ));
+			EXPECT_EQ ( streamed != nullptr, test.opens );
+		}
+	}
+}
+
 // A page lost from the middle of a file is a gap: what follows it still
 // decodes, converted to the output rate or not, and the decode ends.
 TEST_F ( AudioFixture, OggFilesDecodePastALostPage ) {

@@ -113,6 +113,37 @@ inline float Tone ( uint32_t frame, uint32_t channel ) {
 	return channel == 0 ? value : -value;
 }
 
+// The pages of an Ogg stream, each whole, in file order.
+inline std::vector < std::string > OggPages ( const std::string& ogg ) {
+
+	ogg_sync_state sync;
+	ogg_sync_init ( &sync );
+	char* buffer = ogg_sync_buffer ( &sync, ( long )ogg.size ());
+	std::copy ( ogg.begin (), ogg.end (), buffer );
+	ogg_sync_wrote ( &sync, ( long )ogg.size ());
+	std::vector < std::string > pages;
+	ogg_page page;
+	while ( ogg_sync_pageout ( &sync, &page ) == 1 ) {
+		pages.emplace_back ( std::string (( const char* )page.header, ( size_t )page.header_len ) + std::string (( const char* )page.body, ( size_t )page.body_len ));
+	}
+	ogg_sync_clear ( &sync );
+	return pages;
+}
+
+// One page given another serial number, its checksum made right again.
+inline std::string ReserialPage ( const std::string& whole, uint32_t serial ) {
+
+	std::string bytes = whole;
+	for ( int i = 0; i < 4; ++i ) bytes [ 14 + i ] = ( char )(( serial >> ( 8 * i )) & 0xff );
+	ogg_page page;
+	page.header = ( unsigned char* )&bytes [ 0 ];
+	page.header_len = 27 + ( unsigned char )bytes [ 26 ];
+	page.body = page.header + page.header_len;
+	page.body_len = ( long )bytes.size () - page.header_len;
+	ogg_page_checksum_set ( &page );
+	return bytes;
+}
+
 // The stream with the body of its page at index scrambled and the page's
 // checksum made right again, so that only what the page holds is wrong
 // (page 1 of a stream holds its comment and setup headers).

@@ -1,8 +1,11 @@
 // What both HTTP transports do alike with asynchronous requests against the
 // loopback server: failures and time-outs, bodies of unknown length, long
-// header lines, and script streams that change while the body is on its way.
+// header lines, script streams that change while the body is on its way,
+// the ceiling of a body kept in memory, and memory that runs short.
 #include "HttpTaskFixture.h"
 
+#include "http/VEXOHttpTaskBase.h"
+#include "support/AddressSpaceLimit.h"
 #include "support/PeakResident.h"
 
 //================================================================//
@@ -145,4 +148,81 @@ TEST_P ( VEXOHttpTaskTransportsTest, EndlessBodyEndsAtTheTimeOutWithinBoundedMem
 	EXPECT_EQ ( this->Eval ( "got" ), "0" );
 	EXPECT_EQ ( this->Eval ( "( t:getString ())" ), "nil" );
 	EXPECT_NE ( this->TakeLog ().find ( "HTTP request: Timeout was reached" ), std::string::npos );
+}
+
+//----------------------------------------------------------------//
+// A lower ceiling for bodies kept in memory, for one test.
+struct BodyCeiling {
+	explicit BodyCeiling ( uint32_t limit ) { VEXOHttpTaskBase::SetBodyInMemoryLimit ( limit ); }
+	~BodyCeiling () { VEXOHttpTaskBase::SetBodyInMemoryLimit ( 0 ); }
+};
+
+//----------------------------------------------------------------//
+// A body kept in memory may be as long as the ceiling and no longer,
+// asynchronous or blocking; an endless one ends at the ceiling rather than
+// at its time-out. Into a stream a body goes on past it.
+TEST_P ( VEXOHttpTaskTransportsTest, BodyInMemoryStopsAtItsCeiling ) {
+
+	BodyCeiling ceiling ( 1 << 20 );
+	EXPECT_EQ ( VEXOHttpTaskBase::GetBodyInMemoryLimit (), 1u << 20 );
+	struct Case { const char* path; bool blocking; const char* code; const char* size; };
+	const Case cases [] = {
+		{ "/bytes/1048576",	false,	"200",	"1048576" },
+		{ "/bytes/1048577",	false,	"0",	"0" },
+		{ "/bytes/1048576",	true,	"200",	"1048576" },
+		{ "/bytes/1048577",	true,	"0",	"0" },
+		{ "/endless",		false,	"0",	"0" },
+	};
+	EXPECT_TRUE ( this->RunLua ( "t = newTask ()\nt:setTimeout ( 30 )\n" ));
+	for ( const Case& test : cases ) {
+		std::string trace = std::string ( test.path ) + ( test.blocking ? " blocking" : "" );
+		lua_pushstring ( this->L, test.path );
+		lua_setglobal ( this->L, "PATH" );
+		lua_pushboolean ( this->L, test.blocking );
+		lua_setglobal ( this->L, "BLOCKING" );
+		EXPECT_TRUE ( this->RunLua ( "calls = 0\nt:httpGet ( BASE .. PATH, nil, false, BLOCKING )\n" )) << trace;
+		EXPECT_TRUE ( this->PumpUntil ( "calls == 1" )) << trace;
+		EXPECT_EQ ( this->Eval ( "got" ), test.code ) << trace;
+		EXPECT_EQ ( this->Eval ( "t:getSize ()" ), test.size ) << trace;
+		std::string log = this->TakeLog ();
+		if ( std::string ( test.code ) == "0" ) {
+			EXPECT_NE ( log.find ( "longer than the 1048576 bytes a task keeps in memory" ), std::string::npos ) << trace << "\n" << log;
+		}
+		else {
+			EXPECT_EQ ( log, "" ) << trace;
+		}
+	}
+
+	EXPECT_TRUE ( this->RunLua ( "s = VEXOMemStream.new ()\ns:open ()\nt:setStream ( s )\ncalls = 0\nt:httpGet ( BASE .. '/bytes/3000000' )\n" ));
+	EXPECT_TRUE ( this->PumpUntil ( "calls == 1" ));
+	EXPECT_EQ ( this->Eval ( "got" ), "200" );
+	EXPECT_EQ ( this->Eval ( "s:getLength ()" ), "3000000" );
+}
+
+//----------------------------------------------------------------//
+// A hundred endless bodies into memory, in a child whose address space can
+// grow by little more than the transfers' threads take: memory runs out on
+// the transfer threads and the main thread alike, every request is called
+// back with code 0, the log names memory, and the process lives on.
+TEST_P ( VEXOHttpTaskTransportsTest, MemoryRunningShortFailsRequestsAndTheGameGoesOn ) {
+
+#ifdef VEXO_TEST_ALLOCATOR_ABORTS
+	GTEST_SKIP () << "the sanitizer's allocator ends the process where memory runs out";
+#endif
+	int status = RunWithAddressSpaceLimit ( 600, [ this ] {
+		if ( !this->RunLua (
+			"tasks = {}\nzeros = 0\n"
+			"for i = 1, 100 do\n"
+			"	local task = Task.new ()\n"
+			"	task:setCallback ( function ( self, code ) calls = calls + 1; if code == 0 then zeros = zeros + 1 end end )\n"
+			"	task:setTimeout ( 30 )\n"
+			"	task:httpGet ( BASE .. '/endless' )\n"
+			"	tasks [ i ] = task\n"
+			"end\n" )) return 1;
+		if ( !this->PumpUntil ( "calls == 100" )) return 2;
+		if ( this->Eval ( "zeros" ) != "100" ) return 3;
+		if ( this->TakeLog ().find ( "memory ran out" ) == std::string::npos ) return 4;
+		return this->RunLua ( "tasks = nil\ncollectgarbage ( 'collect' )\n" ) ? 0 : 5;
+	});
+	EXPECT_EQ ( status, 0 ) << "1-5: a step of the child failed; 134: it aborted";
 }

@@ -161,8 +161,10 @@ private:
 		timeval patience = { 1, 0 };	// a client that neither reads nor leaves
 		setsockopt ( client, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof ( patience ));
 		if ( send ( client, head.data (), head.size (), MSG_NOSIGNAL ) <= 0 ) return;
+		// A send the client's patience cut short would leave the next chunk
+		// starting inside this one: the body ends there instead.
 		while ( !this->mStopping && std::chrono::steady_clock::now () < end ) {
-			if ( send ( client, chunk.data (), chunk.size (), MSG_NOSIGNAL ) <= 0 ) return;
+			if ( send ( client, chunk.data (), chunk.size (), MSG_NOSIGNAL ) != ( ssize_t )chunk.size ()) return;
 		}
 	}
 

@@ -4,6 +4,7 @@
 #include "core/VEXOLuaFixture.h"
 #include "foundation/CgtTestWriter.h"
 #include "foundation/ScratchDir.h"
+#include "support/AddressSpaceLimit.h"
 #include "util/VEXOXmlParser.h"
 #include "util/VXHUtil.h"
 
@@ -237,6 +238,60 @@ TEST_F ( VEXOParsersTest, XmlCharacterReferencesAreTheirCharacters ) {
 		std::string log = this->TakeLog ();
 		EXPECT_NE ( log.find ( "character reference to no character refused" ), std::string::npos ) << reference << "\n" << log;
 		EXPECT_NE ( log.find ( "(line 2, column 3)" ), std::string::npos ) << reference << "\n" << log;
+	}
+}
+
+//----------------------------------------------------------------//
+// References are decoded wherever the reader reads text: a processing
+// instruction ends at its first '>' as the reader ends it, whatever "?>"
+// comes later, in the prolog as in an element. References to the three
+// characters the reader takes for byte-order marks at the start of a UTF-8
+// text are kept, in any document.
+TEST_F ( VEXOParsersTest, XmlReferencesAfterInstructionsAndToMarkCharactersAreKept ) {
+
+	struct Case { const char* doc; const char* expression; const char* value; };
+	const Case cases [] = {
+		{ "<a><?pi x><b>&#200;</b>?></a>",					"X.parseString ( DOC ).children.b [ 1 ].value",	"\xC3\x88" },
+		{ "<?pi x><a>&#200;?></a>",							"X.parseString ( DOC ).value",					"\xC3\x88?>" },
+	};
+	for ( const Case& test : cases ) {
+		this->SetGlobal ( "DOC", test.doc );
+		EXPECT_EQ ( this->Eval ( test.expression ), test.value ) << test.doc;
+	}
+
+	const char* const prologs [] = { "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<?xml version='1.0'?>", "\xEF\xBB\xBF", "", "<?xml version='1.0' encoding='ISO-8859-1'?>" };
+	const char* const marks [][ 2 ] = {{ "&#xFEFF;", "\xEF\xBB\xBF" }, { "&#65534;", "\xEF\xBF\xBE" }, { "&#xffff;", "\xEF\xBF\xBF" }};
+	for ( const char* prolog : prologs ) {
+		for ( const auto& mark : marks ) {
+			this->SetGlobal ( "DOC", std::string ( prolog ) + "<r a='" + mark [ 0 ] + "'>" + mark [ 0 ] + "x" + mark [ 0 ] + "</r>" );
+			EXPECT_EQ ( this->Eval ( "X.parseString ( DOC ).value" ), std::string ( mark [ 1 ]) + "x" + mark [ 1 ]) << prolog << mark [ 0 ];
+			EXPECT_EQ ( this->Eval ( "X.parseString ( DOC ).attributes.a" ), mark [ 1 ]) << prolog << mark [ 0 ];
+		}
+	}
+	EXPECT_EQ ( this->TakeLog (), "" );
+}
+
+//----------------------------------------------------------------//
+// Documents and tables too large for the memory left: each parser answers
+// nothing, with a line, and the game goes on.
+TEST_F ( VEXOParsersTest, ParsersAnswerNothingWhereMemoryRunsOut ) {
+
+#ifdef VEXO_TEST_ALLOCATOR_ABORTS
+	GTEST_SKIP () << "the sanitizer's allocator ends the process where memory runs out";
+#endif
+	ASSERT_TRUE ( this->RunLua (
+		"local big = string.rep ( 'x', 100 * 2 ^ 20 )\n"
+		"XMLDOC = '<a>' .. big .. '</a>'\n"
+		"JSONDOC = '[\"' .. big .. '\"]'\n"
+		"TABLE = { big }\n" ));
+	const char* const cases [] = { "X.parseString ( XMLDOC )", "J.decode ( JSONDOC )", "J.encode ( TABLE )" };
+	for ( const char* call : cases ) {
+		int status = RunWithAddressSpaceLimit ( 150, [ & ] {
+			if ( this->Eval (( std::string ( "( " ) + call + " )" ).c_str ()) != "nil" ) return 1;
+			if ( this->TakeLog ().find ( "memory ran out" ) == std::string::npos ) return 2;
+			return this->Eval ( "( J.decode ( '[1]' ))[ 1 ]" ) == "1" ? 0 : 3;
+		});
+		EXPECT_EQ ( status, 0 ) << call << ": 1 an answer, 2 no line, 3 no game after; 134 it aborted";
 	}
 }
 

@@ -265,7 +265,8 @@ struct VEXOLuaRuntime::Handlers {
 
 	//----------------------------------------------------------------//
 	// The state's interrupt: runs before each instruction of every thread
-	// while scripts unwind or a stop is in force, and raises its error once
+	// while scripts unwind or a stop is in force (from the first jump back,
+	// call or return after it was set), and raises its error once
 	// it has returned, where hooks are on, so an error handler that gets the
 	// error and runs on (an xpcall handler, the traceback function past its
 	// grace) is stopped in turn. The first stopped script gets the stop's
@@ -545,9 +546,9 @@ void VEXOLuaRuntime::LoadLibs ( const char* name ) {
 
 //----------------------------------------------------------------//
 // The state's interrupt is the one part of Lua made safe to set while the
-// state runs on another thread: every thread's interpreter reads it
-// atomically before each instruction, and its release store publishes the
-// reason stored before it.
+// state runs on another thread: the interpreter reads it atomically at every
+// jump back, call and return, and its release store publishes the reason
+// stored before it.
 void VEXOLuaRuntime::InterruptRunning ( const char* reason ) {
 
 	std::lock_guard < std::mutex > lock ( sInterruptLock );

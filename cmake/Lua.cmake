@@ -1,7 +1,8 @@
 # Lua 5.1.5 from Debian's source package, patched by scripts/setup.sh
-# (bigger C stack limit, no native-module loading, a string hash of every
-# byte from a seed chosen per state, an interrupt every thread of a state
-# checks), linked statically.
+# (bigger C stack limit, no native-module loading, a word-at-a-time string
+# hash of every byte keyed per state or by a given seed, long strings built
+# in one block and made once, an interrupt every thread of a state runs),
+# linked statically.
 set(VEXO_LUA_DIR ${CMAKE_SOURCE_DIR}/.deps/lua5.1/src)
 if(NOT EXISTS ${VEXO_LUA_DIR}/lua.h)
 	message(FATAL_ERROR "Lua sources missing: run scripts/setup.sh first")

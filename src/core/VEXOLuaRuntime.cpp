@@ -10,11 +10,16 @@
 #include <lualib.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace {
+
+// How long a traceback function may run on the stop's error before the stop
+// reaches it too: time to report, not to loop.
+const std::chrono::milliseconds TRACING_GRACE ( 500 );
 
 // The error UnwindScripts raises is this address, as light userdata.
 const char sUnwindError = 0;
@@ -238,11 +243,15 @@ struct VEXOLuaRuntime::Handlers {
 
 		lua_pushvalue ( L, lua_upvalueindex ( 1 ));
 		lua_pushvalue ( L, 1 );
-		runtime->mTracing++;
+		if ( !runtime->mTracing++ ) {
+			runtime->mTracingSince = std::chrono::steady_clock::now ();
+		}
 		int status = lua_pcall ( L, 1, 1, 0 );
 		runtime->mTracing--;
 		if ( status != 0 ) {
-			const char* failure = lua_isstring ( L, -1 ) ? lua_tostring ( L, -1 ) : "(error object is not a string)";
+			// Stopped past its grace, after the stop was reported: the stop's error.
+			bool stopped = IsUnwindError ( L, -1 ) && !runtime->mStopMessage.empty ();
+			const char* failure = stopped ? runtime->mStopMessage.c_str () : lua_isstring ( L, -1 ) ? lua_tostring ( L, -1 ) : "(error object is not a string)";
 			const char* message = lua_isstring ( L, 1 ) ? lua_tostring ( L, 1 ) : "(error object is not a string)";
 			STLString trace = VEXOLuaState ( L ).GetStackTrace ( 1 );
 			VEXOPrint ( "%s\n%serror in the traceback function: %s\n", message, trace.c_str (), failure );
@@ -256,24 +265,29 @@ struct VEXOLuaRuntime::Handlers {
 
 	//----------------------------------------------------------------//
 	// The state's interrupt: runs before each instruction of every thread
-	// while scripts unwind or a stop is in force. The first stopped script
-	// gets the stop's error at the line it is on (level 0: a hook has no
-	// frame of its own), and whatever runs after it the same error until it
-	// has reached the engine's protection and been reported.
-	static void _stopHook ( lua_State* L, lua_Debug* ) {
+	// while scripts unwind or a stop is in force (from the first jump back,
+	// call or return after it was set), and raises its error once
+	// it has returned, where hooks are on, so an error handler that gets the
+	// error and runs on (an xpcall handler, the traceback function past its
+	// grace) is stopped in turn. The first stopped script gets the stop's
+	// error at the line it is on (level 0: the interrupt has no frame of its
+	// own), and whatever runs after it the same error until it has reached
+	// the engine's protection and been reported.
+	static int _stopHook ( lua_State* L ) {
 
 		void* owner = nullptr;
 		lua_getallocf ( L, &owner );
 		VEXOLuaRuntime* runtime = static_cast < VEXOLuaRuntime* >( owner );
 		if ( runtime->mUnwinding ) {
 			PushUnwindError ( L );
-			lua_error ( L );
+			return 1;
 		}
 		const char* reason = runtime->mInterruptReason.load ();
-		if ( !reason || runtime->mTracing ) return;
+		if ( !reason ) return 0;
+		if ( runtime->mTracing && std::chrono::steady_clock::now () - runtime->mTracingSince < TRACING_GRACE ) return 0;
 		if ( runtime->mStopReported ) {
 			PushUnwindError ( L );
-			lua_error ( L );
+			return 1;
 		}
 		if ( runtime->mStopMessage.empty ()) {
 			runtime->mInterrupted = true;
@@ -285,7 +299,7 @@ struct VEXOLuaRuntime::Handlers {
 		else {
 			lua_pushlstring ( L, runtime->mStopMessage.data (), runtime->mStopMessage.size ());
 		}
-		lua_error ( L );
+		return 1;
 	}
 
 	//----------------------------------------------------------------//
@@ -429,6 +443,8 @@ void VEXOLuaRuntime::ClearObjectStackTrace ( VEXOLuaObject* object ) {
 	this->mLeakStackTraces.erase ( object );
 }
 
+bool VEXOLuaRuntime::sHashSeeded = false;
+uint64_t VEXOLuaRuntime::sHashSeed = 0;
 std::mutex VEXOLuaRuntime::sInterruptLock;
 VEXOLuaRuntime* VEXOLuaRuntime::sInterruptible = nullptr;
 
@@ -530,9 +546,9 @@ void VEXOLuaRuntime::LoadLibs ( const char* name ) {
 
 //----------------------------------------------------------------//
 // The state's interrupt is the one part of Lua made safe to set while the
-// state runs on another thread: every thread's interpreter reads it
-// atomically before each instruction, and its release store publishes the
-// reason stored before it.
+// state runs on another thread: the interpreter reads it atomically at every
+// jump back, call and return, and its release store publishes the reason
+// stored before it.
 void VEXOLuaRuntime::InterruptRunning ( const char* reason ) {
 
 	std::lock_guard < std::mutex > lock ( sInterruptLock );
@@ -547,7 +563,7 @@ VEXOScopedLuaState VEXOLuaRuntime::Open () {
 
 	this->Close ();
 
-	lua_State* L = lua_newstate ( Alloc, this );
+	lua_State* L = sHashSeeded ? lua_newstateseeded ( Alloc, this, sHashSeed ) : lua_newstate ( Alloc, this );
 	this->mMainState.mState = L;
 	if ( L ) {
 		lua_atpanic ( L, Panic );
@@ -770,6 +786,13 @@ bool VEXOLuaRuntime::UnwoundToEngine ( lua_State* L ) {
 VEXOScopedLuaState VEXOLuaRuntime::State () {
 
 	return VEXOScopedLuaState ( this->mMainState.mState );
+}
+
+//----------------------------------------------------------------//
+void VEXOLuaRuntime::SetHashSeed ( const uint64_t* seed ) {
+
+	sHashSeeded = seed != nullptr;
+	sHashSeed = seed ? *seed : 0;
 }
 
 //----------------------------------------------------------------//

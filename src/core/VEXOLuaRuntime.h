@@ -11,6 +11,7 @@
 #include "foundation/STLString.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -51,6 +52,10 @@ public:
 	// and installs the built-in traceback function.
 	void				LoadLibs					( const char* name );
 	VEXOScopedLuaState	Open						();
+	// The seed of the string hash of every state opened from now on, so that
+	// the order of pairs, and all that follows it, repeats from run to run;
+	// null gives each state a random one from the kernel (the default).
+	static void			SetHashSeed					( const uint64_t* seed );
 	// True when the value at idx is the error UnwindScripts raises.
 	static bool			IsUnwindError				( lua_State* L, int idx );
 	// Tells the error observer of the error on top of the stack.
@@ -88,14 +93,16 @@ public:
 	// The one call another thread may make: stops whatever script the main
 	// thread is running in the last runtime opened, on whichever Lua thread
 	// runs it (the main state, a coroutine the engine resumed or one a
-	// script made), at its next instruction, with an error naming the reason
-	// and the script's line. The stop stays in force until CancelInterrupt:
-	// whatever Lua runs meanwhile, a pcall of the script's own going on past
-	// the error or a callback of a later frame, is stopped at its first
-	// instruction, with the same error until one has reached the engine and
-	// then with an error nobody hears of. Lua that runs where hooks are off
-	// (a __gc metamethod, a debug hook) and the traceback function reporting
-	// the stop are not stopped.
+	// script made), at its next jump back, call or return, with an error
+	// naming the reason and the script's line. The stop stays in force until
+	// CancelInterrupt: whatever Lua runs meanwhile, a pcall of the script's
+	// own going on past the error, an error handler that gets it or a
+	// callback of a later frame, is stopped at its first instruction, with
+	// the same error until one has reached the engine and then with an error
+	// nobody hears of. The traceback function gets half a second to report
+	// the stop before it is stopped too. Lua that runs where hooks are off (a
+	// __gc metamethod, a debug hook) is not stopped, nor is a call into C
+	// until it returns.
 	static void			InterruptRunning			( const char* reason );
 	// Lifts the stop, and no interrupt stops anything after it until the
 	// runtime is opened again: the end of the application runs its scripts.
@@ -156,8 +163,13 @@ private:
 	bool									mStopReported = false;
 	bool									mInterruptsClosed = false;
 	bool									mInterrupted = false;
-	// Traceback functions running, which a stop lets report it.
+	// Traceback functions running, and since when: a stop lets them report
+	// it for a grace time.
 	int										mTracing = 0;
+	std::chrono::steady_clock::time_point	mTracingSince;
+
+	static bool								sHashSeeded;
+	static uint64_t							sHashSeed;
 
 	static std::mutex						sInterruptLock;
 	static VEXOLuaRuntime*					sInterruptible;

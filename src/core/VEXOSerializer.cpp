@@ -30,10 +30,6 @@ struct IDText {
 // Lua lets one function hold, however big the graph.
 const uint32_t MAX_PART_STATEMENTS = 50000;
 
-VEXOSerializerID ToID ( const void* pointer ) {
-	return ( VEXOSerializerID )( uintptr_t )pointer;
-}
-
 // The shortest text that reads back as the same number; infinities and NaN
 // as expressions, since Lua has no literal for them.
 void FormatNumber ( lua_Number value, char* text, size_t size ) {
@@ -288,6 +284,7 @@ VEXOSerializerID VEXOSerializer::AffirmMemberID ( VEXOLuaObject* object ) {
 //----------------------------------------------------------------//
 void VEXOSerializer::Clear () {
 	this->VEXOSerializerBase::Clear ();
+	this->mIDs.clear ();
 	this->mPending.clear ();
 	this->mRoots.clear ();
 	this->mTablesToScan.clear ();
@@ -311,6 +308,12 @@ STLString VEXOSerializer::GetClassName ( VEXOLuaState& state, int idx, VEXOLuaOb
 	}
 	lua_settop ( L, top );
 	return IsClassName ( name ) ? name : STLString ( object.TypeName ());
+}
+
+//----------------------------------------------------------------//
+VEXOSerializerID VEXOSerializer::IDOf ( const void* address ) const {
+	auto entry = this->mIDs.find ( address );
+	return entry != this->mIDs.end () ? entry->second : 0;
 }
 
 //----------------------------------------------------------------//
@@ -339,10 +342,15 @@ VEXOSerializerID VEXOSerializer::Register ( VEXOLuaState& state, int idx ) {
 	int type = lua_type ( L, idx );
 	if (( type != LUA_TTABLE ) && ( type != LUA_TUSERDATA )) return 0;
 
-	VEXOSerializerID id = ToID ( lua_topointer ( L, idx ));
-	if ( this->mObjects.count ( id ) || this->mTables.count ( id )) return id;
+	const void* address = lua_topointer ( L, idx );
+	VEXOSerializerID id = this->IDOf ( address );
+	if ( id ) return id;
 
+	// What is registered is held until the graph is written, so no other
+	// value takes its address meanwhile.
 	if ( type == LUA_TTABLE ) {
+		id = this->mIDs.size () + 1;
+		this->mIDs [ address ] = id;
 		this->mTables [ id ].mTable.SetStrongRef ( L, idx );
 		this->mTablesToScan.push_back ( id );
 		return id;
@@ -350,6 +358,8 @@ VEXOSerializerID VEXOSerializer::Register ( VEXOLuaState& state, int idx ) {
 
 	VEXOLuaObject* object = state.GetLuaObjectBase ( idx );
 	if ( !object || !lua_checkstack ( L, 4 )) return 0;
+	id = this->mIDs.size () + 1;
+	this->mIDs [ address ] = id;
 
 	// The script's getClassName may delete the object.
 	VEXOLuaHold hold ( object );
@@ -507,7 +517,7 @@ void VEXOSerializer::WriteObjectInit ( VEXOLuaState& state, TQStream& stream, VE
 	}
 	else {
 		object->PushMemberTable ( state );
-		VEXOSerializerID memberID = ToID ( lua_topointer ( L, -1 ));
+		VEXOSerializerID memberID = this->IDOf ( lua_topointer ( L, -1 ));
 		lua_pop ( L, 1 );
 		stream.Print ( "\t\tobjects [ %s ],\n", IDText ( id ).mText );
 		stream.Print ( "\t\tobjects [ %s ],\n", IDText ( memberID ).mText );
@@ -546,7 +556,8 @@ uint32_t VEXOSerializer::WriteTableFields ( VEXOLuaState& state, TQStream& strea
 
 		bool isTable = lua_type ( L, value ) == LUA_TTABLE;
 		const void* pointer = lua_topointer ( L, value );
-		bool registered = isTable && this->mTables.count ( ToID ( pointer ));
+		VEXOSerializerID tableID = isTable ? this->IDOf ( pointer ) : 0;
+		bool registered = tableID && this->mTables.count ( tableID );
 		// A table that holds itself would be written without end.
 		bool cyclic = isTable && !registered && ( std::find ( path.begin (), path.end (), pointer ) != path.end ());
 
@@ -554,7 +565,7 @@ uint32_t VEXOSerializer::WriteTableFields ( VEXOLuaState& state, TQStream& strea
 			if ( count == 0 ) stream.Print ( "\n" );
 			WriteKey ( stream, L, key, prefix.c_str (), "\t= " );
 			if ( registered ) {
-				stream.Print ( "objects [ %s ],\n", IDText ( ToID ( pointer )).mText );
+				stream.Print ( "objects [ %s ],\n", IDText ( tableID ).mText );
 			}
 			else if ( isTable ) {
 				stream.Print ( "{" );
@@ -607,7 +618,7 @@ void VEXOSerializer::WriteTableInits ( VEXOLuaState& state, TQStream& stream, Ex
 			int value = key + 1;
 			if ( IsKey ( L, key )) {
 				int type = lua_type ( L, value );
-				VEXOSerializerID valueID = ToID ( lua_topointer ( L, value ));
+				VEXOSerializerID valueID = this->IDOf ( lua_topointer ( L, value ));
 				bool isObject = ( type == LUA_TUSERDATA ) && this->GetObject ( valueID );
 				if ( IsScalar ( L, value ) || ( type == LUA_TTABLE ) || isObject ) {
 					// A table split across functions is named again in the next one.

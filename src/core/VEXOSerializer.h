@@ -55,6 +55,8 @@ private:
 	STLString		GetClassName		( VEXOLuaState& state, int idx, VEXOLuaObject& object );
 	// The object registered under the id, or null when it is gone.
 	VEXOLuaObject*	GetObject			( VEXOSerializerID id );
+	// The id of the table or userdata at the address; 0 when it is not registered.
+	VEXOSerializerID IDOf				( const void* address ) const;
 	static bool		IsPartFull			( const PartState& part, uint32_t count );
 	bool			IsSingleton			( VEXOSerializerID id );
 	VEXOSerializerID Register			( VEXOLuaState& state, int idx );
@@ -64,6 +66,7 @@ private:
 	uint32_t		WriteTableFields	( VEXOLuaState& state, TQStream& stream, int idx, uint32_t indent, std::vector < const void* >& path );
 	bool			WriteValue			( VEXOLuaState& state, TQStream& stream, int idx, const char* terminator );
 
+	std::map < const void*, VEXOSerializerID >	mIDs;	// by the Lua address of what they name
 	std::deque < VEXOSerializerID >		mPending;		// objects whose state is still to be written
 	std::vector < VEXOSerializerID >	mRoots;
 	std::deque < VEXOSerializerID >		mTablesToScan;	// registered tables whose values are not yet registered

@@ -17,13 +17,6 @@ void VEXOSerializerBase::Clear () {
 }
 
 //----------------------------------------------------------------//
-VEXOSerializerID VEXOSerializerBase::GetID ( VEXOLuaObject* object ) {
-	if ( !object ) return 0;
-	VEXOScopedLuaState state = object->PushLuaUserdata ();
-	return ( VEXOSerializerID )( uintptr_t )lua_topointer ( state, -1 );
-}
-
-//----------------------------------------------------------------//
 VEXOSerializerBase::VEXOSerializerBase () {
 	LuaBinding::SetType ( this );
 }

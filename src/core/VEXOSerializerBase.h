@@ -1,5 +1,5 @@
 // VEXOSerializerBase: what the serializer and the deserializer share: the
-// objects and tables of one saved graph, keyed by their Lua addresses.
+// objects and tables of one saved graph, keyed by their ids.
 #pragma once
 
 #include "core/VEXOLuaBinding.h"
@@ -10,7 +10,10 @@
 #include <cstdint>
 #include <map>
 
-// Ids are the Lua addresses of tables and userdata, full width.
+// Ids name the tables and userdata of one graph: the serializer numbers them
+// from 1 in the order it meets them, so that a graph met in the same order
+// is written the same, run after run; the deserializer takes a file's own
+// (files written before were numbered by address).
 typedef uint64_t VEXOSerializerID;
 
 // The entries below hold references, which a copy would take from the source.
@@ -41,8 +44,6 @@ public:
 
 	virtual const char*	GetFileMagic	() { return "--VEXO"; }
 	virtual void	Clear				();
-	// The address of the object's userdata, binding the object when it has none.
-	VEXOSerializerID GetID				( VEXOLuaObject* object );
 
 protected:
 	std::map < VEXOSerializerID, VEXOSerializerObjectEntry >	mObjects;

@@ -42,6 +42,9 @@ bool sTopLevelFailed = false;
 // vexo.debugCall, read from the vexo module once the context exists.
 lua_CFunction sDebugCall = nullptr;
 
+// Fixes the seed of Lua's string hash, as --hash-seed does.
+const char* const HASH_SEED_VARIABLE = "VEXO_HASH_SEED";
+
 // The screen, in points, when no --size is given.
 const int DEFAULT_WIDTH = 320;
 const int DEFAULT_HEIGHT = 480;
@@ -104,6 +107,18 @@ bool ParseInt ( const char* text, int minimum, int& value ) {
 	long number = strtol ( text, &end, 10 );
 	if ( *end || errno || number < minimum || number > INT_MAX ) return false;
 	value = ( int )number;
+	return true;
+}
+
+//----------------------------------------------------------------//
+// A whole number of 64 bits, digits only.
+bool ParseSeed ( const char* text, uint64_t& seed ) {
+
+	if ( !text || !*text || strspn ( text, "0123456789" ) != strlen ( text )) return false;
+	errno = 0;
+	unsigned long long number = strtoull ( text, nullptr, 10 );
+	if ( errno ) return false;
+	seed = ( uint64_t )number;
 	return true;
 }
 
@@ -354,6 +369,14 @@ bool VEXOHost::ParseArgs ( int argc, char** argv ) {
 			this->mScreenshot = relative ? STLString ( cwd ) + "/" + value : STLString ( value );
 			++i;
 		}
+		else if ( strcmp ( arg, "--hash-seed" ) == 0 ) {
+			if ( !ParseSeed ( value, this->mHashSeed )) {
+				fprintf ( stderr, "vexo: --hash-seed needs a whole number from 0 to 18446744073709551615\n" );
+				return false;
+			}
+			this->mHashSeeded = true;
+			++i;
+		}
 		else if ( strcmp ( arg, "--log-level" ) == 0 ) {
 			if ( !value || !ParseLogLevel ( value, this->mLogLevel )) {
 				fprintf ( stderr, "vexo: --log-level needs none, error, warning, status or 0 to 3\n" );
@@ -378,6 +401,14 @@ bool VEXOHost::ParseArgs ( int argc, char** argv ) {
 		fprintf ( stderr, "vexo: no game folder or script given\n" );
 		return false;
 	}
+	const char* seedVariable = getenv ( HASH_SEED_VARIABLE );
+	if ( !this->mHashSeeded && seedVariable ) {
+		if ( !ParseSeed ( seedVariable, this->mHashSeed )) {
+			fprintf ( stderr, "vexo: %s needs a whole number from 0 to 18446744073709551615\n", HASH_SEED_VARIABLE );
+			return false;
+		}
+		this->mHashSeeded = true;
+	}
 	return true;
 }
 
@@ -399,6 +430,7 @@ void VEXOHost::PrintUsage ( FILE* file ) {
 		"  --open-url URL        open the game with a URL\n"
 		"  --screenshot FILE     save the last frame as a PNG file\n"
 		"  --log-level LEVEL     none, error, warning or status (0 to 3)\n"
+		"  --hash-seed N         fix Lua's string hash (as VEXO_HASH_SEED=N)\n"
 		"  -h, --help            show this help\n"
 		"\n"
 		"The game folder is the application's bundle: its scripts are in its\n"
@@ -423,6 +455,10 @@ void VEXOHost::PrintUsage ( FILE* file ) {
 		"sensor, keys the keyboard sensor.\n"
 		"An error that no script catches, in main.lua or during a frame,\n"
 		"makes the exit status 1.\n"
+		"The order in which pairs walks a table, and so JSON encoded without\n"
+		"sorted keys and the serializer's output, differs from run to run\n"
+		"unless --hash-seed or VEXO_HASH_SEED fixes it: with the same seed,\n"
+		"and math.randomseed, a run repeats itself.\n"
 	);
 }
 
@@ -447,6 +483,7 @@ int VEXOHost::RunGame () {
 	STLString scriptFolder;
 	STLString mainScript;
 	if ( !this->FindGame ( bundle, scriptFolder, mainScript )) return EXIT_FAILED;
+	VEXOLuaRuntime::SetHashSeed ( this->mHashSeeded ? &this->mHashSeed : nullptr );
 
 	// The engine reports a compile error on standard output and carries on;
 	// for the host it ends the run, so compile the script first.

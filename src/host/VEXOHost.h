@@ -8,6 +8,7 @@
 
 #include "foundation/STLString.h"
 
+#include <cstdint>
 #include <cstdio>
 
 enum {
@@ -53,6 +54,8 @@ private:
 	STLString		mScreenshot;
 	STLString		mOpenURL;
 	int				mLogLevel = -1;			// -1: the log manager's own default
+	bool			mHashSeeded = false;	// false: a random seed for each Lua state
+	uint64_t		mHashSeed = 0;
 	bool			mShowHelp = false;
 	STLString		mTarget;
 };

@@ -140,11 +140,11 @@ protected:
 	}
 
 	// The id the file gives a global's table or userdata.
-	std::string IDOf ( const char* global ) {
-		VEXOScopedLuaState state ( L );
-		lua_getglobal ( L, global );
+	// Ids number what the serializer meets, from 1, in the order it meets it,
+	// whatever the addresses: a graph met in the same order is written the same.
+	static std::string IDText ( uint64_t id ) {
 		char text [ 32 ];
-		snprintf ( text, sizeof ( text ), "0x%08" PRIX64, ( uint64_t )( uintptr_t )lua_topointer ( L, -1 ));
+		snprintf ( text, sizeof ( text ), "0x%08" PRIX64, id );
 		return text;
 	}
 };
@@ -153,7 +153,7 @@ protected:
 
 TEST_F ( VEXOSerializerTest, EmptyTableIsWrittenExactly ) {
 	ASSERT_TRUE ( this->RunLua ( "empty = {} text = VEXOSerializer.serializeToString ( empty )" ));
-	std::string id = this->IDOf ( "empty" );
+	std::string id = IDText ( 1 );
 	std::string expected =
 		"--VEXO\n"
 		"serializer = ... or VEXODeserializer.new ()\n"
@@ -209,7 +209,7 @@ TEST_F ( VEXOSerializerTest, AwkwardValuesRoundTrip ) {
 	EXPECT_EQ ( this->Eval ( "copy.big == 2 ^ 53 + 2 and copy.third == 1 / 3" ), "true" );
 	// A table that holds itself is declared once.
 	std::string text = this->Eval ( "text" );
-	std::string declaration = "\t[ " + this->IDOf ( "data" ) + " ] = {},\n";
+	std::string declaration = "\t[ " + IDText ( 1 ) + " ] = {},\n";
 	EXPECT_EQ ( text.find ( declaration ), text.rfind ( declaration ));
 	EXPECT_NE ( text.find ( declaration ), std::string::npos );
 }
@@ -259,7 +259,8 @@ TEST_F ( VEXOSerializerTest, SingletonsAndRootsKeepTheirOrder ) {
 		a, b, c, d = reload ( text )
 	)" ));
 	std::string text = this->Eval ( "text" );
-	std::string roots = "return objects [ " + this->IDOf ( "first" ) + " ], objects [ " + this->IDOf ( "second" ) + " ], SavedSettings, objects [ ";
+	// 42 is no table: the singleton takes 3 and the last root 4.
+	std::string roots = "return objects [ " + IDText ( 1 ) + " ], objects [ " + IDText ( 2 ) + " ], SavedSettings, objects [ " + IDText ( 4 ) + " ]\n";
 	EXPECT_NE ( text.find ( roots ), std::string::npos ) << text;
 	EXPECT_NE ( text.find ( "\t--SavedSettings\n\tserializer:initObject (\n\t\tSavedSettings,\n\t\tnil,\n\t\t{\n\t\t\t[ \"volume\" ] = 0.5,\n\t\t}\n\t)\n" ), std::string::npos ) << text;
 	EXPECT_EQ ( this->Eval ( "a [ 1 ] .. b [ 1 ]" ), "firstsecond" );

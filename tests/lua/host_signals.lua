@@ -1,9 +1,10 @@
 -- SIGTERM and SIGINT from outside, sent to a game whose end listener is
 -- slow, run after run: the first signal ends the game in order, a second
 -- one during its end ends the process at once, and no run is left hanging.
--- Sent to a game stuck in an endless loop, wherever the loop is, the first
--- signal stops the loop with a traceback that names its line within a few
--- seconds, and the game still ends in order.
+-- Sent to a game stuck in an endless loop, wherever the loop is (an error
+-- handler that loops on the stop's own error among them), the first signal
+-- stops the loop with a traceback that names its line within a few seconds,
+-- and the game still ends in order.
 local check = dofile ( "lib/check.lua" )
 
 local RUNS = 20
@@ -92,6 +93,9 @@ for _, loop in ipairs {
 	{ "wrap-main", "a coroutine main.lua made itself", { "TERM" }},
 	{ "wrap-frame", "a coroutine made in a coroutine's frame", { "TERM" }},
 	{ "wrap-listener", "a coroutine made in a timer's listener", { "TERM" }},
+	-- The handlers get the stop's error with hooks on, so it reaches them.
+	{ "xpcall", "an xpcall handler that gets the stop's error and waits (nothing after the xpcall runs)", { "TERM" }},
+	{ "traceback", "the traceback function, which gets the stop's error and never ends", { "TERM" }},
 } do
 	for _, signal in ipairs ( loop [ 3 ]) do
 		cases [ #cases + 1 ] = { "one SIG" .. signal .. " stops an endless loop in " .. loop [ 2 ] .. " and ends the game in order, in every run", function ()

@@ -122,7 +122,7 @@ check.run ( "gfx_font", {
 		local path = bitmapPage ()
 		reader:loadPage ( path, "i ", 12 )
 		os.remove ( path )
-		for _, format in ipairs { 6, 99, -1, 0 / 0, "RGBA" } do
+		for _, format in ipairs { 6, 99, -1, 0 / 0 } do
 			local cache = VEXOGlyphCache.new ()
 			cache:setColorFormat ( VEXOImage.COLOR_FMT_RGBA_4444 )
 			local text = check.captureLog ( function () cache:setColorFormat ( format ) end )

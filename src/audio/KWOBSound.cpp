@@ -7,6 +7,7 @@
 #include "foundation/tq_vfs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -258,8 +259,9 @@ void Sound::setPosition ( double seconds ) {
 }
 
 //----------------------------------------------------------------//
+// A NaN (an ease towards one) keeps the volume: clamping lets it through.
 void Sound::setVolume ( float volume ) {
-	if ( !this->mData ) return;
+	if ( !this->mData || std::isnan ( volume )) return;
 	this->mData->mVolume = std::min ( std::max ( volume, 0.0f ), 1.0f );
 }
 

@@ -3,6 +3,7 @@
 #include "audio/KWOBSound.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -60,7 +61,9 @@ void SystemData::reserveMixBuffer ( size_t floats ) {
 }
 
 //----------------------------------------------------------------//
+// A NaN keeps the volume: clamping lets it through.
 void SystemData::setVolume ( float volume ) {
+	if ( std::isnan ( volume )) return;
 	this->mVolume = std::min ( std::max ( volume, 0.0f ), 1.0f );
 }
 

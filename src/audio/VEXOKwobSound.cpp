@@ -9,7 +9,7 @@
 
 // Every method but load needs a sound; without one it does nothing.
 #define VEXO_KWOB_SOUND_SETUP(signature) \
-	VEXO_LUA_SETUP ( VEXOKwobSound, signature ) \
+	VEXO_LUA_SETUP_GUARDED ( VEXOKwobSound, signature ) \
 	KWOB::Sound* sound = self->mSound; \
 	if ( !sound ) return 0;
 

@@ -15,6 +15,9 @@ class VEXOKwobSound : public virtual VEXONode {
 	VEXO_LUA_CLASS
 public:
 
+	// A NaN volume or position would reach the mixer, which clamps neither.
+	static constexpr bool LUA_FINITE_NUMBERS = true;
+
 	enum {
 		ATTR_VOLUME,
 		TOTAL_ATTR,

@@ -79,7 +79,9 @@ VEXO_LUA_SINGLETON ( VEXOKwobSystem, VEXOLuaObject ) {
 
 		KWOB::System* system = KWOB::System::require ( "VEXOKwobSystem.setVolume" );
 		if ( !system ) return 0;
-		system->setVolume ( VEXOLuaState ( L ).GetValue < float >( 1, 1.0f ));
+		VEXOLuaState state ( L );
+		if ( !state.CheckFinite ( 1 )) return 0;
+		system->setVolume ( state.GetValue < float >( 1, 1.0f ));
 		return 0;
 	}
 

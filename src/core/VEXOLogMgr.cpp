@@ -80,7 +80,7 @@ const BuiltInMessage BUILT_IN_MESSAGES [] = {
 	{ VEXO_ParamNotConstant_DSS,			nullptr,								VEXOLogMgr::LOG_ERROR,		"Param at position %d is %s, not %s; nothing was done" },
 	{ VEXOGridSpace_NoCellForLoc_FFFF,		nullptr,								VEXOLogMgr::LOG_ERROR,		"GRID: no cell coordinate holds the location (%g, %g) on cells of %g x %g; no cell is answered" },
 	{ VEXOLuaClass_ExtendRefused_SS,		nullptr,								VEXOLogMgr::LOG_ERROR,		"CLASS: no class was defined as '%s': %s" },
-	{ VEXOGrid_TilesRefused_DDDD,			nullptr,								VEXOLogMgr::LOG_ERROR,		"GRID: %d x %d tiles do not fit in memory; the grid keeps its %d x %d and its tiles" },
+	{ VEXOGrid_TilesRefused_DDDD,			nullptr,								VEXOLogMgr::LOG_ERROR,		"GRID: %d x %d tiles are more than a grid holds (67108864 of them, 256 MB: 8192 x 8192); the grid keeps its %d x %d and its tiles" },
 };
 
 //----------------------------------------------------------------//

@@ -114,6 +114,32 @@ frames.run ( check, "audio_sound", {
 		sound:stop ()
 	end },
 
+	-- The mixer clamps no volume, so a NaN never reaches it: the calls are
+	-- refused with a line, and a NaN that comes through an attribute keeps
+	-- the volume as it was.
+	{ "a volume or position that is not finite is refused", function ()
+		local sound = VEXOKwobSound.new ()
+		sound:load ( short )
+		sound:setVolume ( 0.5 )
+		sound:setPosition ( 0.05 )
+		local nan, inf = 0 / 0, 1 / 0
+		for _, case in ipairs {
+			{ "setVolume", function () sound:setVolume ( nan ) end },
+			{ "setPosition", function () sound:setPosition ( inf ) end },
+			{ "seekVolume", function () sound:seekVolume ( nan, 0.1 ) end },
+			{ "moveVolume", function () sound:moveVolume ( nan, 0 ) end },
+			{ "setLoopPoints", function () sound:setLoopPoints ( 0, nan ) end },
+			{ "master setVolume", function () VEXOKwobSystem.setVolume ( nan ) end },
+		} do
+			check.contains ( check.captureLog ( case [ 2 ]), "not a finite number", case [ 1 ])
+		end
+		check.equal ( sound:getVolume (), 0.5 )
+		check.isTrue ( math.abs ( sound:getPosition () - 0.05 ) < 1e-3, "position kept" )
+		check.equal ( VEXOKwobSystem.getVolume (), 1 )
+		sound:setAttr ( VEXOKwobSound.ATTR_VOLUME, nan )
+		check.equal ( sound:getVolume (), 0.5, "through the attribute" )
+	end },
+
 	{ "a sound plays what the script writes into a sample buffer", function ()
 		local buffer = VEXOKwobSampleBuffer.new ()
 		buffer:prepareBuffer ( 1, 4410, 44100 )

@@ -115,6 +115,34 @@ check.run ( "gfx_font", {
 		check.equal ( font:getDefaultSize (), 0, "a static cache renders nothing on demand" )
 	end },
 
+	-- A format that names none would leave every later page without an
+	-- image, so it is refused and the format set before stays.
+	{ "a glyph cache refuses a colour format that names none", function ()
+		local reader = VEXOBitmapFontReader.new ()
+		local path = bitmapPage ()
+		reader:loadPage ( path, "i ", 12 )
+		os.remove ( path )
+		for _, format in ipairs { 6, 99, -1, 0 / 0 } do
+			local cache = VEXOGlyphCache.new ()
+			cache:setColorFormat ( VEXOImage.COLOR_FMT_RGBA_4444 )
+			local text = check.captureLog ( function () cache:setColorFormat ( format ) end )
+			check.contains ( text, "COLOR_FMT_", tostring ( format ))
+			local font = VEXOFont.new ()
+			font:setCache ( cache )
+			font:setReader ( reader )
+			font:preloadGlyphs ( "i", 12 )
+			check.equal ( font:getImage ():getFormat (), VEXOImage.COLOR_FMT_RGBA_4444, tostring ( format ))
+		end
+		local cache = VEXOGlyphCache.new ()
+		cache:setColorFormat ( VEXOImage.COLOR_FMT_RGBA_4444 )
+		cache:setColorFormat ()
+		local font = VEXOFont.new ()
+		font:setCache ( cache )
+		font:setReader ( reader )
+		font:preloadGlyphs ( "i", 12 )
+		check.equal ( font:getImage ():getFormat (), VEXOImage.COLOR_FMT_A_8, "alpha only without a format" )
+	end },
+
 	{ "a FreeType font renders and kerns", function ()
 		local path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 		local file = io.open ( path, "rb" )

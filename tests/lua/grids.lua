@@ -216,18 +216,20 @@ check.run ( "grids", {
 
 	-- A size whose tiles cannot be had is refused whole: the grid answers the
 	-- size it holds, with its tiles, also when the size comes from a file.
-	{ "a grid too large for memory keeps its size and tiles", function ()
+	{ "a grid past the tiles a grid holds keeps its size and tiles", function ()
 		local grid = VEXOGrid.new ()
 		grid:setSize ( 4, 3, 2, 2 )
 		grid:setTile ( 4, 3, 9 )
 		local saved = VEXOSerializer.serializeToString ( grid )
 		local text = check.captureLog ( function () grid:setSize ( 100000, 100000, 5, 5 ) end )
-		check.contains ( text, "100000 x 100000 tiles do not fit in memory; the grid keeps its 4 x 3 and its tiles" )
+		check.contains ( text, "100000 x 100000 tiles are more than a grid holds (67108864 of them, 256 MB: 8192 x 8192); the grid keeps its 4 x 3 and its tiles" )
 		local width, height = grid:getSize ()
 		check.equal ( width .. "x" .. height, "4x3" )
 		check.equal (( grid:getCellSize ()), 2, "the cells it had" )
 		check.equal ( grid:getTile ( 4, 3 ), 9 )
 		check.equal ( grid:getTile ( 1, 1 ), 0 )
+		text = check.captureLog ( function () grid:setSize ( 8193, 8192 ) end )
+		check.contains ( text, "8193 x 8192 tiles are more than a grid holds", "one column past the cap" )
 
 		grid:initDiamondGrid ( 100000, 100000 )
 		check.equal ( grid:getTile ( 4, 3 ), 9, "an initialiser refused the same way" )
@@ -237,7 +239,7 @@ check.run ( "grids", {
 		check.isTrue ( huge ~= saved, "the saved size found" )
 		local copy
 		text = check.captureLog ( function () copy = loadstring ( huge )() end )
-		check.contains ( text, "100000 x 100000 tiles do not fit in memory; the grid keeps its 0 x 0" )
+		check.contains ( text, "100000 x 100000 tiles are more than a grid holds (67108864 of them, 256 MB: 8192 x 8192); the grid keeps its 0 x 0" )
 		width, height = copy:getSize ()
 		check.equal ( width .. "x" .. height, "0x0", "a new grid loaded from it holds what it had" )
 		check.equal (( copy:getCellSize ()), 1 )

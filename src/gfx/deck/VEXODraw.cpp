@@ -149,7 +149,7 @@ VEXO_LUA_SINGLETON ( VEXODraw, VEXOLuaObject ) {
 	//----------------------------------------------------------------//
 	// VEXODraw.drawTexture ( x0, y0, x1, y1, texture | path | image | dataBuffer | stream )
 	static int _drawTexture ( lua_State* L ) {
-		VEXO_LUA_SETUP_STATIC ( "" )
+		VEXO_LUA_SETUP_SINGLETON ( VEXODraw, "" )
 
 		VEXOGfxDevice* device = GetGlobal < VEXOGfxDevice >();
 		if ( !device ) return 0;
@@ -158,10 +158,9 @@ VEXO_LUA_SINGLETON ( VEXODraw, VEXOLuaObject ) {
 		// with the draw while it is drawn; one made of a data buffer or a
 		// stream lasts this call only. An image texture is a texture itself.
 		VEXOImage* image = state.GetLuaObject < VEXOTextureBase >( 5, false ) ? nullptr : state.GetLuaObject < VEXOImage >( 5, false );
-		VEXODraw* draw = AffirmGlobal < VEXODraw >();
 		VEXOTextureBase* texture =
 			image ? VEXOTexture::AffirmDrawnTexture ( *image ) :
-			( state.IsType ( 5, LUA_TSTRING ) && draw ) ? draw->AffirmPathTexture ( state, 5 ) :
+			state.IsType ( 5, LUA_TSTRING ) ? self->AffirmPathTexture ( state, 5 ) :
 			dynamic_cast < VEXOTextureBase* >( VEXOTexture::AffirmTexture ( state, 5 ));
 		VEXOScopedRetain < VEXOTextureBase > hold ( texture );
 		if ( !texture ) return 0;

@@ -148,7 +148,9 @@ int64_t VEXOGrid::GetTileAddr ( int x, int y ) const {
 }
 
 //----------------------------------------------------------------//
-// A failed TryInit keeps the tiles as they were.
+// A failed TryInit keeps the tiles as they were. Its cap, not the memory
+// free, is what refuses a grid in practice, and the refusal's line names it.
+static_assert ( TQLeanArray < uint32_t >::RESERVE_BYTE_LIMIT / sizeof ( uint32_t ) == 8192u * 8192u, "the grid's refusal line names 8192 x 8192 tiles" );
 bool VEXOGrid::OnResize () {
 
 	uint64_t total = this->GetTotalCells ();

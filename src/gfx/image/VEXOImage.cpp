@@ -64,13 +64,6 @@ bool CheckSize ( lua_State* L, int width, int height ) {
 VEXO_LUA_FACTORY ( VEXOImage, VEXOLuaObject ) {
 
 	//----------------------------------------------------------------//
-	// A colour format a script gives at idx, RGBA 8888 when it gives none;
-	// false, with a log line, for a number that names no format.
-	static bool ReadColorFormat ( VEXOLuaState& state, int idx, uint32_t& colorFmt ) {
-		return VEXOLuaReadConstant ( state, idx, TQColor::TOTAL_COLOR_FMTS, "one of the COLOR_FMT_ constants (0 to 5)", colorFmt, TQColor::COLOR_FMT_RGBA_8888 );
-	}
-
-	//----------------------------------------------------------------//
 	// image:bleedRect ( xMin, yMin, xMax, yMax )
 	static int _bleedRect ( lua_State* L ) {
 		VEXO_LUA_SETUP ( VEXOImage, "UNNNN" )
@@ -932,6 +925,11 @@ void VEXOImage::PadToPow2 ( const VEXOImage& image ) {
 	TQIntRect rect;
 	rect.Init ( 0, 0, ( int )GetMinPowerOfTwo ( image.mWidth ), ( int )GetMinPowerOfTwo ( image.mHeight ));
 	this->ResizeCanvas ( image, rect );
+}
+
+//----------------------------------------------------------------//
+bool VEXOImage::ReadColorFormat ( VEXOLuaState& state, int idx, uint32_t& colorFmt, uint32_t fallback ) {
+	return VEXOLuaReadConstant ( state, idx, TQColor::TOTAL_COLOR_FMTS, "one of the COLOR_FMT_ constants (0 to 5)", colorFmt, fallback );
 }
 
 //----------------------------------------------------------------//

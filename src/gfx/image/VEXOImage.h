@@ -107,6 +107,9 @@ public:
 	bool			LoadFromBuffer		( VEXOLockableBuffer& buffer, uint32_t transform, lua_State* L = nullptr );
 	bool			MipReduce			();
 	void			PadToPow2			( const VEXOImage& image );
+	// A colour format a script gives at idx (fallback when it gives none or
+	// nil); false, with a log line, for a value that names no format.
+	static bool		ReadColorFormat		( VEXOLuaState& state, int idx, uint32_t& colorFmt, uint32_t fallback = TQColor::COLOR_FMT_RGBA_8888 );
 	void			ResizeCanvas		( const VEXOImage& image, TQIntRect rect );
 	void			SetColor			( uint32_t x, uint32_t y, uint32_t color );
 	// Holds the texture as made of the image at its current version.

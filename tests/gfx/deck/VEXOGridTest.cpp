@@ -107,7 +107,7 @@ TEST_F ( VEXOGridTest, GridTooLargeForMemoryHoldsNoTilesAndSaysSo ) {
 
 	VEXOGrid grid;
 	Resize ( grid, 100000, 100000 );
-	EXPECT_NE ( this->TakeLog ().find ( "do not fit in memory" ), std::string::npos );
+	EXPECT_NE ( this->TakeLog ().find ( "more than a grid holds" ), std::string::npos );
 	grid.SetTile ( 99999, 99999, 3 );
 	EXPECT_EQ ( grid.GetTile ( 99999, 99999 ), 0u );
 

@@ -7,6 +7,7 @@
 #include <gst/video/videooverlay.h>
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <condition_variable>
@@ -32,6 +33,7 @@ class PipelineThread {
 public:
 
 	typedef std::function < void ()> Job;
+	typedef std::chrono::steady_clock Clock;
 
 	// Pipelines' making and state changes.
 	static PipelineThread& Shared () {
@@ -54,6 +56,23 @@ public:
 		std::lock_guard < std::mutex > lock ( this->mMutex );
 		this->mJobs.push_back ( std::move ( job ));
 		this->mWake.notify_one ();
+	}
+
+	// Whether every job given before the call was done by the deadline.
+	bool WaitForJobs ( Clock::time_point deadline ) {
+		struct Mark {
+			std::mutex				mMutex;
+			std::condition_variable	mDone;
+			bool					mReached = false;
+		};
+		std::shared_ptr < Mark > mark = std::make_shared < Mark >();
+		this->Run ([ mark ]() {
+			std::lock_guard < std::mutex > lock ( mark->mMutex );
+			mark->mReached = true;
+			mark->mDone.notify_all ();
+		});
+		std::unique_lock < std::mutex > lock ( mark->mMutex );
+		return mark->mDone.wait_until ( lock, deadline, [ &mark ]() { return mark->mReached; });
 	}
 
 	// The process may end on this thread too (a library calling exit):
@@ -116,9 +135,12 @@ bool IsPictureDecoder ( GstElementFactory* factory ) {
 class DecoderWarnings {
 public:
 
+	// Never destroyed: GStreamer calls its log function for the rest of the
+	// process, and a pipeline whose release still runs as the process ends
+	// is forgotten after the program's statics are gone.
 	static DecoderWarnings& Shared () {
-		static DecoderWarnings warnings;
-		return warnings;
+		static DecoderWarnings* warnings = new DecoderWarnings;
+		return *warnings;
 	}
 
 	// Once GStreamer has started. With no debug log asked for, warnings are
@@ -174,22 +196,24 @@ private:
 
 //----------------------------------------------------------------//
 // GStreamer starts once for the process; false, with the reason, when it cannot.
+// Pipeline thread; its failure is never destroyed, as that thread may still
+// make a pipeline while the process ends.
 bool StartGStreamer ( std::string& reason ) {
 
 	static bool started = false;
-	static std::string failure;
-	if ( !started && failure.empty ()) {
+	static std::string* failure = new std::string;
+	if ( !started && failure->empty ()) {
 		GError* error = nullptr;
 		started = gst_init_check ( nullptr, nullptr, &error );
 		if ( started ) {
 			DecoderWarnings::Shared ().Listen ();
 		}
 		else {
-			failure = error ? error->message : "GStreamer cannot start";
+			*failure = error ? error->message : "GStreamer cannot start";
 			g_clear_error ( &error );
 		}
 	}
-	reason = failure;
+	reason = *failure;
 	return started;
 }
 
@@ -491,6 +515,15 @@ void VEXOMoviePlayerGst::CheckPicture () {
 		std::string reason = "no frame of its picture could be decoded" + ( said.empty () ? "" : ": " + said );
 		this->mRunLoop.Post ([ this, reason ]() { this->NotifyPictureFailure ( reason ); }, 0.0, this );
 	}
+}
+
+//----------------------------------------------------------------//
+// The releases come last: the other thread's jobs let go of pipelines.
+bool VEXOMoviePlayerGst::FinishWork ( double seconds ) {
+
+	PipelineThread::Clock::time_point deadline = PipelineThread::Clock::now () + std::chrono::duration_cast < PipelineThread::Clock::duration >( std::chrono::duration < double >( seconds ));
+	bool made = PipelineThread::Shared ().WaitForJobs ( deadline );
+	return PipelineThread::Releases ().WaitForJobs ( deadline ) && made;
 }
 
 //----------------------------------------------------------------//

@@ -39,6 +39,11 @@ public:
 					VEXOMoviePlayerGst		( VEXORunLoop& runLoop, std::string contentURL, Config config );
 					~VEXOMoviePlayerGst		() override;
 
+	// Before the game's window goes, with every player gone: the pipelines'
+	// making and state changes asked for so far are done, and every pipeline
+	// let go of is released with its window, so none is left asking after
+	// the game's window; false when that took longer than the seconds given.
+	static bool		FinishWork				( double seconds );
 	// The window the picture is drawn in; 0 until the movie is prepared to
 	// be shown, and without a game window.
 	unsigned long	GetPictureWindow		() const;

@@ -8,6 +8,7 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <cctype>
 #include <climits>
 #include <cstring>
 #include <condition_variable>
@@ -18,6 +19,10 @@
 #include <mutex>
 #include <thread>
 #include <unistd.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -118,6 +123,20 @@ private:
 };
 
 //----------------------------------------------------------------//
+// Once a pipeline and its threads are gone. The host keeps every malloc
+// arena's free memory for reuse (the software GL driver's large draws want
+// it): the 16-18 MB a movie's H.264 decoder threads touch and free stayed
+// resident in whichever arena served them, arena after arena as movies
+// came and went. Given back after each release, they are touched anew by
+// the next movie's decoder instead, off the main thread.
+void GiveBackFreedMemory () {
+
+#ifdef __GLIBC__
+	malloc_trim ( 0 );
+#endif
+}
+
+//----------------------------------------------------------------//
 // A decoder of pictures, moving or still (a movie's JPEG frames).
 bool IsPictureDecoder ( GstElementFactory* factory ) {
 
@@ -169,8 +188,20 @@ private:
 
 	// Picture decoders' warnings and errors, kept for their pipeline (the
 	// outermost bin), their "error: " dropped.
-	static void Log ( GstDebugCategory*, GstDebugLevel level, const gchar*, const gchar*, gint, GObject* object, GstDebugMessage* message, gpointer data ) {
-		if ( level > GST_LEVEL_WARNING || !object || !GST_IS_ELEMENT ( object ) || !IsPictureDecoder ( gst_element_get_factory ( GST_ELEMENT ( object )))) return;
+	// A line of libav's own names no element, but says more than the
+	// decoder's after it on the same thread ("Picture size 60000x60000 is
+	// invalid", then "Subclass refused caps"): it is kept for the thread
+	// until a picture decoder speaks there.
+	static void Log ( GstDebugCategory* category, GstDebugLevel level, const gchar*, const gchar*, gint, GObject* object, GstDebugMessage* message, gpointer data ) {
+		if ( level > GST_LEVEL_WARNING ) return;
+		if ( !object ) {
+			if ( category && strcmp ( gst_debug_category_get_name ( category ), "libav" ) == 0 ) {
+				const gchar* text = gst_debug_message_get ( message );
+				snprintf ( sLibraryLine, sizeof ( sLibraryLine ), "%s", text ? text : "" );
+			}
+			return;
+		}
+		if ( !GST_IS_ELEMENT ( object ) || !IsPictureDecoder ( gst_element_get_factory ( GST_ELEMENT ( object )))) return;
 		GstObject* pipeline = gst_object_get_parent ( GST_OBJECT ( object ));
 		if ( !pipeline ) return;
 		while ( GstObject* parent = gst_object_get_parent ( pipeline )) {
@@ -178,8 +209,10 @@ private:
 			pipeline = parent;
 		}
 		const gchar* text = gst_debug_message_get ( message );
-		std::string said = text ? text : "";
+		std::string said = sLibraryLine [ 0 ] ? sLibraryLine : text ? text : "";
+		sLibraryLine [ 0 ] = 0;
 		if ( said.compare ( 0, 7, "error: " ) == 0 ) said.erase ( 0, 7 );
+		while ( !said.empty () && isspace (( unsigned char )said.back ())) said.pop_back ();
 		DecoderWarnings* self = ( DecoderWarnings* )data;
 		{
 			std::lock_guard < std::mutex > lock ( self->mMutex );
@@ -189,10 +222,40 @@ private:
 	}
 
 	static const size_t MAX_TEXT = 200;
+	static thread_local char sLibraryLine [ MAX_TEXT + 1 ];
 
 	std::mutex							mMutex;
 	std::map < const void*, std::string >	mLast;
 };
+
+thread_local char DecoderWarnings::sLibraryLine [ MAX_TEXT + 1 ];
+
+//----------------------------------------------------------------//
+// The kind of picture no decoder was found for ("video/x-h264, 60000x60000"),
+// from the decoding bin's message that a plug-in is missing; empty for any
+// other message.
+std::string MissingPictureDecoder ( GstMessage* message ) {
+
+	const GstStructure* structure = gst_message_get_structure ( message );
+	if ( !structure || !gst_structure_has_name ( structure, "missing-plugin" )) return std::string ();
+	const gchar* type = gst_structure_get_string ( structure, "type" );
+	GstCaps* caps = nullptr;
+	if ( !type || strcmp ( type, "decoder" ) != 0 || !gst_structure_get ( structure, "detail", GST_TYPE_CAPS, &caps, nullptr ) || !caps ) return std::string ();
+
+	std::string kind;
+	const GstStructure* stream = gst_caps_get_size ( caps ) ? gst_caps_get_structure ( caps, 0 ) : nullptr;
+	const gchar* media = stream ? gst_structure_get_name ( stream ) : nullptr;
+	if ( media && ( g_str_has_prefix ( media, "video/" ) || g_str_has_prefix ( media, "image/" ))) {
+		kind = media;
+		gint width = 0;
+		gint height = 0;
+		if ( gst_structure_get_int ( stream, "width", &width ) && gst_structure_get_int ( stream, "height", &height )) {
+			kind += ", " + std::to_string ( width ) + "x" + std::to_string ( height );
+		}
+	}
+	gst_caps_unref ( caps );
+	return kind;
+}
 
 //----------------------------------------------------------------//
 // GStreamer starts once for the process; false, with the reason, when it cannot.
@@ -295,6 +358,7 @@ struct VEXOMoviePlayerGst::Pipeline {
 			if ( connection ) {
 				xcb_disconnect ( connection );
 			}
+			GiveBackFreedMemory ();
 		});
 	}
 
@@ -512,8 +576,7 @@ void VEXOMoviePlayerGst::CheckPicture () {
 	}
 	else if ( pictures > 0 ) {
 		std::string said = DecoderWarnings::Shared ().Last ( this->mPipeline->mPlaybin );
-		std::string reason = "no frame of its picture could be decoded" + ( said.empty () ? "" : ": " + said );
-		this->mRunLoop.Post ([ this, reason ]() { this->NotifyPictureFailure ( reason ); }, 0.0, this );
+		this->TellPictureFailure ( "no frame of its picture could be decoded" + ( said.empty () ? "" : ": " + said ));
 	}
 }
 
@@ -590,6 +653,17 @@ bool VEXOMoviePlayerGst::HandleMessage ( GstMessage* message ) {
 			}
 			this->Notify ( PREPARED_TO_PLAY_DID_CHANGE );
 			return false;
+
+		// The picture's stream is left out, and the sound plays on; told
+		// here, before the preroll's end, as a decoder's failure is.
+		case GST_MESSAGE_ELEMENT: {
+			std::string kind = this->mPipeline->mWithPicture && !this->mPictureFailureTold ? MissingPictureDecoder ( message ) : std::string ();
+			if ( kind.empty ()) break;
+			std::string said = DecoderWarnings::Shared ().Last ( this->mPipeline->mPlaybin );
+			this->mPictureFailureTold = true;
+			this->NotifyPictureFailure ( "no decoder takes its picture (" + kind + ")" + ( said.empty () ? "" : ": " + said ));
+			return false;
+		}
 
 		case GST_MESSAGE_EOS:
 			this->mState = FINISHED;
@@ -674,7 +748,7 @@ void VEXOMoviePlayerGst::PlayWithoutPicture ( const std::string& reason ) {
 	std::string uri = this->mPipeline->mURI;
 	this->ReleasePipeline ();
 	this->MakePipeline ( uri, false );
-	this->mRunLoop.Post ([ this, reason ]() { this->NotifyPictureFailure ( reason ); }, 0.0, this );
+	this->TellPictureFailure ( reason );
 }
 
 //----------------------------------------------------------------//
@@ -789,6 +863,15 @@ void VEXOMoviePlayerGst::SetPipelineState ( int state ) {
 	if ( pipeline ) {
 		PipelineThread::Shared ().Run ([ pipeline, state ]() { gst_element_set_state ( pipeline->mPlaybin, ( GstState )state ); });
 	}
+}
+
+//----------------------------------------------------------------//
+// Posted, so that the observer never hears it inside the caller's call.
+void VEXOMoviePlayerGst::TellPictureFailure ( const std::string& reason ) {
+
+	if ( this->mPictureFailureTold ) return;
+	this->mPictureFailureTold = true;
+	this->mRunLoop.Post ([ this, reason ]() { this->NotifyPictureFailure ( reason ); }, 0.0, this );
 }
 
 //----------------------------------------------------------------//

@@ -98,6 +98,8 @@ private:
 	// it names nothing a movie plays from.
 	std::string		ResolveURI				( std::string& reason ) const;
 	void			SetPipelineState		( int state );
+	// Once for the movie, whatever its pipelines hear after.
+	void			TellPictureFailure		( const std::string& reason );
 
 	VEXORunLoop&	mRunLoop;
 	Config			mConfig;
@@ -107,6 +109,7 @@ private:
 	// Prerolled with a frame of its picture at the sink: only then is there
 	// something for the picture's window to show.
 	bool			mHasPicture = false;
+	bool			mPictureFailureTold = false;
 	std::shared_ptr < Pipeline >	mPipeline;
 	std::shared_ptr < Link >		mLink;
 	VEXORunLoop::ID	mBusSource = VEXORunLoop::NO_ID;

@@ -16,7 +16,7 @@ class VEXOXErrorHandler {
 public:
 
 	// The errors kept until they are taken; past that they are counted.
-	static const size_t MAX_KEPT = 16;
+	static constexpr size_t MAX_KEPT = 16;
 
 	// Once, before any X connection opens: SDL's own handler, installed as
 	// its video starts, hands the errors it does not take on to this one.

@@ -189,15 +189,17 @@ private:
 	// Picture decoders' warnings and errors, kept for their pipeline (the
 	// outermost bin), their "error: " dropped.
 	// A line of libav's own names no element, but says more than the
-	// decoder's after it on the same thread ("Picture size 60000x60000 is
-	// invalid", then "Subclass refused caps"): it is kept for the thread
-	// until a picture decoder speaks there.
+	// decoder's right after it on the same thread ("Picture size
+	// 60000x60000 is invalid", then "Subclass refused caps"): it is kept
+	// for the thread, and stands for the next picture decoder's line there
+	// within LIBRARY_LINE_US (streaming threads serve movie after movie).
 	static void Log ( GstDebugCategory* category, GstDebugLevel level, const gchar*, const gchar*, gint, GObject* object, GstDebugMessage* message, gpointer data ) {
 		if ( level > GST_LEVEL_WARNING ) return;
 		if ( !object ) {
 			if ( category && strcmp ( gst_debug_category_get_name ( category ), "libav" ) == 0 ) {
 				const gchar* text = gst_debug_message_get ( message );
 				snprintf ( sLibraryLine, sizeof ( sLibraryLine ), "%s", text ? text : "" );
+				sLibraryLineTime = g_get_monotonic_time ();
 			}
 			return;
 		}
@@ -209,7 +211,8 @@ private:
 			pipeline = parent;
 		}
 		const gchar* text = gst_debug_message_get ( message );
-		std::string said = sLibraryLine [ 0 ] ? sLibraryLine : text ? text : "";
+		bool libraryLine = sLibraryLine [ 0 ] && g_get_monotonic_time () - sLibraryLineTime < LIBRARY_LINE_US;
+		std::string said = libraryLine ? sLibraryLine : text ? text : "";
 		sLibraryLine [ 0 ] = 0;
 		if ( said.compare ( 0, 7, "error: " ) == 0 ) said.erase ( 0, 7 );
 		while ( !said.empty () && isspace (( unsigned char )said.back ())) said.pop_back ();
@@ -222,18 +225,21 @@ private:
 	}
 
 	static const size_t MAX_TEXT = 200;
+	static const gint64 LIBRARY_LINE_US = 100000;
 	static thread_local char sLibraryLine [ MAX_TEXT + 1 ];
+	static thread_local gint64 sLibraryLineTime;
 
 	std::mutex							mMutex;
 	std::map < const void*, std::string >	mLast;
 };
 
 thread_local char DecoderWarnings::sLibraryLine [ MAX_TEXT + 1 ];
+thread_local gint64 DecoderWarnings::sLibraryLineTime = 0;
 
 //----------------------------------------------------------------//
-// The kind of picture no decoder was found for ("video/x-h264, 60000x60000"),
-// from the decoding bin's message that a plug-in is missing; empty for any
-// other message.
+// The kind of picture no decoder was found for ("video/x-h264", with its
+// size where the stream says it), from the decoding bin's message that a
+// plug-in is missing; empty for any other message.
 std::string MissingPictureDecoder ( GstMessage* message ) {
 
 	const GstStructure* structure = gst_message_get_structure ( message );
@@ -258,9 +264,9 @@ std::string MissingPictureDecoder ( GstMessage* message ) {
 }
 
 //----------------------------------------------------------------//
-// GStreamer starts once for the process; false, with the reason, when it cannot.
-// Pipeline thread; its failure is never destroyed, as that thread may still
-// make a pipeline while the process ends.
+// Pipeline thread: GStreamer starts once for the process; false, with the
+// reason, when it cannot. The reason is never destroyed, as that thread may
+// still make a pipeline while the process ends.
 bool StartGStreamer ( std::string& reason ) {
 
 	static bool started = false;

@@ -248,11 +248,12 @@ int Traceback ( lua_State* L ) {
 
 //----------------------------------------------------------------//
 // The X errors heard since the last call, through the log while the engine
-// runs, and on stderr once it has gone.
-void ReportXErrors ( bool engineRunning ) {
+// has one, and on stderr before and after.
+void ReportXErrors () {
 
-	auto report = [ engineRunning ]( const std::string& error ) {
-		if ( engineRunning ) {
+	bool logged = GetGlobal < VEXOLogMgr >() != nullptr;
+	auto report = [ logged ]( const std::string& error ) {
+		if ( logged ) {
 			VEXOLog ( nullptr, VEXOHost_XError_S, error.c_str ());
 		}
 		else {
@@ -608,7 +609,7 @@ int VEXOHost::RunGame () {
 		fprintf ( stderr, "vexo: cannot draw: %s\n", delegate.GetLaunchError ().c_str ());
 		return EXIT_FAILED;
 	}
-	runLoop.AddObserver ([]() { ReportXErrors ( true ); });
+	runLoop.AddObserver ( ReportXErrors );
 	runLoop.Run ();
 
 	// Every player went with the engine; a movie's pipeline still being made
@@ -617,7 +618,7 @@ int VEXOHost::RunGame () {
 	if ( finishMovies && !finishMovies ( MOVIE_FINISH_SECONDS )) {
 		fprintf ( stderr, "vexo: movies were still being made or released %g s after the game ended; their windows may outlive it\n", MOVIE_FINISH_SECONDS );
 	}
-	ReportXErrors ( false );
+	ReportXErrors ();
 
 	// Every end that went through termination writes the screenshot.
 	bool screenshotFailed = !this->mScreenshot.empty () && !this->WriteScreenshot ( *delegate.GetView ());

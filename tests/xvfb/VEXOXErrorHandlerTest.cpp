@@ -32,6 +32,9 @@ void AskAfterNoWindow ( int times ) {
 //----------------------------------------------------------------//
 TEST ( VEXOXErrorHandlerTest, AFailedRequestIsKeptAndEndsNothing ) {
 
+	// The handlers are the process's: the other tests' (GTK's) come back after.
+	XErrorHandler before = XSetErrorHandler ( nullptr );
+	XIOErrorHandler beforeIO = XSetIOErrorHandler ( nullptr );
 	VEXOXErrorHandler::Install ();
 	size_t dropped = 0;
 	VEXOXErrorHandler::TakeErrors ( dropped );
@@ -50,4 +53,7 @@ TEST ( VEXOXErrorHandlerTest, AFailedRequestIsKeptAndEndsNothing ) {
 	EXPECT_EQ ( dropped, 5u );
 	EXPECT_TRUE ( VEXOXErrorHandler::TakeErrors ( dropped ).empty ());
 	EXPECT_EQ ( dropped, 0u );
+
+	XSetErrorHandler ( before );
+	XSetIOErrorHandler ( beforeIO );
 }

@@ -17,6 +17,7 @@
 #include "platform/VEXOPlatformModule.h"
 #include "platform/VEXOWebViewDeferred.h"
 #include "platform/VEXOWebViewGtkModule.h"
+#include "platform/VEXOXErrorHandler.h"
 #include "sim/VEXOAction.h"
 #include "sim/VEXOActionMgr.h"
 
@@ -44,6 +45,9 @@ lua_CFunction sDebugCall = nullptr;
 
 // Fixes the seed of Lua's string hash, as --hash-seed does.
 const char* const HASH_SEED_VARIABLE = "VEXO_HASH_SEED";
+
+// How long the end waits for the movies' threads before the game's window goes.
+const double MOVIE_FINISH_SECONDS = 3.0;
 
 // The screen, in points, when no --size is given.
 const int DEFAULT_WIDTH = 320;
@@ -255,6 +259,29 @@ int Traceback ( lua_State* L ) {
 	VEXOLuaState ( L ).PrintStackTrace ( file, VEXOLuaRuntime::TraceLevel ( L, 1 ));
 	fflush ( file );
 	return 0;
+}
+
+//----------------------------------------------------------------//
+// The X errors heard since the last call, through the log while the engine
+// has one, and on stderr before and after.
+void ReportXErrors () {
+
+	bool logged = GetGlobal < VEXOLogMgr >() != nullptr;
+	auto report = [ logged ]( const std::string& error ) {
+		if ( logged ) {
+			VEXOLog ( nullptr, VEXOHost_XError_S, error.c_str ());
+		}
+		else {
+			fprintf ( stderr, "vexo: an X error was ignored: %s\n", error.c_str ());
+		}
+	};
+	size_t dropped = 0;
+	for ( const std::string& error : VEXOXErrorHandler::TakeErrors ( dropped )) {
+		report ( error );
+	}
+	if ( dropped ) {
+		report ( std::to_string ( dropped ) + " more like it" );
+	}
 }
 
 } // namespace
@@ -563,8 +590,10 @@ int VEXOHost::RunGame () {
 		return std::unique_ptr < VEXOWebView >( webView ? webView : new VEXOWebViewFake ( runLoop ));
 	};
 	VEXOApplication application ( runLoop, std::move ( profile ), config );
-	application.SetMoviePlayerMaker ([ &runLoop, &movieModule, movieConfig ]( const std::string& url ) {
+	bool moviesMade = false;
+	application.SetMoviePlayerMaker ([ &runLoop, &movieModule, movieConfig, &moviesMade ]( const std::string& url ) {
 		VEXOMoviePlayerGstModule::Make* make = movieModule.Entry < VEXOMoviePlayerGstModule::Make >( VEXOMoviePlayerGstModule::ENTRY );
+		moviesMade = moviesMade || make;
 		return std::unique_ptr < VEXOMoviePlayer >( make ? make ( runLoop, url, movieConfig ) : new VEXOMoviePlayerFake ( runLoop, url ));
 	});
 	if ( !this->mHeadless ) {
@@ -617,7 +646,16 @@ int VEXOHost::RunGame () {
 		fprintf ( stderr, "vexo: cannot draw: %s\n", delegate.GetLaunchError ().c_str ());
 		return EXIT_FAILED;
 	}
+	runLoop.AddObserver ( ReportXErrors );
 	runLoop.Run ();
+
+	// Every player went with the engine; a movie's pipeline still being made
+	// or released would ask after the game's window once it is gone.
+	VEXOMoviePlayerGstModule::Finish* finishMovies = moviesMade ? movieModule.Entry < VEXOMoviePlayerGstModule::Finish >( VEXOMoviePlayerGstModule::FINISH ) : nullptr;
+	if ( finishMovies && !finishMovies ( MOVIE_FINISH_SECONDS )) {
+		fprintf ( stderr, "vexo: movies were still being made or released %g s after the game ended; their windows may outlive it\n", MOVIE_FINISH_SECONDS );
+	}
+	ReportXErrors ();
 
 	// Every end that went through termination writes the screenshot.
 	bool screenshotFailed = !this->mScreenshot.empty () && !this->WriteScreenshot ( *delegate.GetView ());
@@ -646,6 +684,7 @@ void VEXOHost::SetUpErrorReports () {
 
 	VEXOLogMgr* logMgr = AffirmGlobal < VEXOLogMgr >();
 	logMgr->RegisterLogMessage ( VEXOHost_BackendSimulated_SS, VEXOLogMgr::LOG_ERROR, "%s are simulated, as their module cannot be loaded: %s" );
+	logMgr->RegisterLogMessage ( VEXOHost_XError_S, VEXOLogMgr::LOG_WARNING, "an X error was ignored: %s" );
 	if ( this->mLogLevel >= 0 ) {
 		logMgr->SetLogLevel (( uint32_t )this->mLogLevel );
 	}

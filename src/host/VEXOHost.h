@@ -13,6 +13,7 @@
 
 enum {
 	VEXOHost_BackendSimulated_SS	= 190,
+	VEXOHost_XError_S				= 191,
 };
 
 struct lua_State;

@@ -22,9 +22,10 @@ namespace {
 // (resigning, terminating, the engine finalized) and the process with the
 // code; the script that called it ends at once. true is success, false
 // failure, as later Lua takes them. Once the application is terminating
-// (its end listeners, and the finalizers run as the engine closes Lua) the
-// end is already under way: the first code asked for stays and the call
-// returns, so the rest of the end (the screenshot among it) still happens.
+// (its end listeners, the resign's among them, and the finalizers run as
+// the engine closes Lua) the end is already under way: the first code asked
+// for stays and the call returns, so the listener and the rest of the end
+// (the screenshot among it) still run.
 int ExitFromLua ( lua_State* L ) {
 
 	int code = lua_isboolean ( L, 1 ) ? ( lua_toboolean ( L, 1 ) ? EXIT_SUCCESS : EXIT_FAILURE ) : VEXOConvert::ToSigned < int >( luaL_optnumber ( L, 1, EXIT_SUCCESS ));
@@ -33,7 +34,7 @@ int ExitFromLua ( lua_State* L ) {
 		exit ( code );
 	}
 	application->Exit ( code );
-	VEXOLuaRuntime* runtime = application->GetState () == VEXOApplication::TERMINATED ? nullptr : GetGlobal < VEXOLuaRuntime >();
+	VEXOLuaRuntime* runtime = application->IsEnding () ? nullptr : GetGlobal < VEXOLuaRuntime >();
 	return runtime ? runtime->UnwindScripts ( L ) : 0;
 }
 

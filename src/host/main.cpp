@@ -2,6 +2,7 @@
 #include "foundation/TQSanitizer.h"
 #include "host/VEXOHost.h"
 #include "platform/VEXOApplication.h"
+#include "platform/VEXOXErrorHandler.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -25,6 +26,9 @@ int main ( int argc, char** argv ) {
 	// Every thread a library starts from here on leaves SIGINT and SIGTERM
 	// to the application's watcher.
 	VEXOApplication::BlockTerminationSignals ();
+	// Before SDL or a backend opens an X connection: an error on any of them
+	// is logged, and ends nothing.
+	VEXOXErrorHandler::Install ();
 
 #ifdef __GLIBC__
 	// The software GL driver allocates and frees megabytes of vertex and bin

@@ -198,7 +198,8 @@ void VEXOApplication::StopWatchingSignals () {
 //----------------------------------------------------------------//
 void VEXOApplication::Terminate () {
 
-	if ( this->mState == NOT_RUNNING || this->mState == TERMINATED ) return;
+	if ( this->mState == NOT_RUNNING || this->mState == TERMINATED || this->mEnding ) return;
+	this->mEnding = true;
 	if ( this->mOnEnd ) {
 		this->mOnEnd ();
 	}

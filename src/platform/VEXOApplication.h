@@ -174,8 +174,12 @@ public:
 	// Whether Exit was asked for, and its status.
 	bool			IsExitRequested			() const { return this->mExitRequested; }
 	int				GetExitStatus			() const { return this->mExitStatus; }
-	// Resigns when active, terminates and stops the run loop; once only.
+	// Resigns when active, terminates and stops the run loop; once only:
+	// a termination asked for inside the end's own callbacks (a listener's
+	// os.exit, a signal) enters none of them again.
 	void			Terminate				();
+	// From Terminate's first step on, its callbacks included.
+	bool			IsEnding				() const { return this->mEnding; }
 	// Blocks SIGINT and SIGTERM in the calling thread, and so in every
 	// thread started from it later, and keeps SDL from handling them: only
 	// the watcher may take them, or a thread could swallow one the watcher
@@ -225,6 +229,7 @@ private:
 	VEXOApplicationDelegate*				mDelegate = nullptr;
 	State									mState = NOT_RUNNING;
 	bool									mStatusBarHidden = false;
+	bool									mEnding = false;
 	bool									mExitRequested = false;
 	int										mExitStatus = 0;
 

@@ -7,6 +7,8 @@
 #include <gst/video/videooverlay.h>
 #include <xcb/xcb.h>
 
+#include <chrono>
+#include <cctype>
 #include <climits>
 #include <cstring>
 #include <condition_variable>
@@ -17,6 +19,10 @@
 #include <mutex>
 #include <thread>
 #include <unistd.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -32,6 +38,7 @@ class PipelineThread {
 public:
 
 	typedef std::function < void ()> Job;
+	typedef std::chrono::steady_clock Clock;
 
 	// Pipelines' making and state changes.
 	static PipelineThread& Shared () {
@@ -54,6 +61,23 @@ public:
 		std::lock_guard < std::mutex > lock ( this->mMutex );
 		this->mJobs.push_back ( std::move ( job ));
 		this->mWake.notify_one ();
+	}
+
+	// Whether every job given before the call was done by the deadline.
+	bool WaitForJobs ( Clock::time_point deadline ) {
+		struct Mark {
+			std::mutex				mMutex;
+			std::condition_variable	mDone;
+			bool					mReached = false;
+		};
+		std::shared_ptr < Mark > mark = std::make_shared < Mark >();
+		this->Run ([ mark ]() {
+			std::lock_guard < std::mutex > lock ( mark->mMutex );
+			mark->mReached = true;
+			mark->mDone.notify_all ();
+		});
+		std::unique_lock < std::mutex > lock ( mark->mMutex );
+		return mark->mDone.wait_until ( lock, deadline, [ &mark ]() { return mark->mReached; });
 	}
 
 	// The process may end on this thread too (a library calling exit):
@@ -99,6 +123,20 @@ private:
 };
 
 //----------------------------------------------------------------//
+// Once a pipeline and its threads are gone. The host keeps every malloc
+// arena's free memory for reuse (the software GL driver's large draws want
+// it): the 16-18 MB a movie's H.264 decoder threads touch and free stayed
+// resident in whichever arena served them, arena after arena as movies
+// came and went. Given back after each release, they are touched anew by
+// the next movie's decoder instead, off the main thread.
+void GiveBackFreedMemory () {
+
+#ifdef __GLIBC__
+	malloc_trim ( 0 );
+#endif
+}
+
+//----------------------------------------------------------------//
 // A decoder of pictures, moving or still (a movie's JPEG frames).
 bool IsPictureDecoder ( GstElementFactory* factory ) {
 
@@ -116,9 +154,12 @@ bool IsPictureDecoder ( GstElementFactory* factory ) {
 class DecoderWarnings {
 public:
 
+	// Never destroyed: GStreamer calls its log function for the rest of the
+	// process, and a pipeline whose release still runs as the process ends
+	// is forgotten after the program's statics are gone.
 	static DecoderWarnings& Shared () {
-		static DecoderWarnings warnings;
-		return warnings;
+		static DecoderWarnings* warnings = new DecoderWarnings;
+		return *warnings;
 	}
 
 	// Once GStreamer has started. With no debug log asked for, warnings are
@@ -147,8 +188,22 @@ private:
 
 	// Picture decoders' warnings and errors, kept for their pipeline (the
 	// outermost bin), their "error: " dropped.
-	static void Log ( GstDebugCategory*, GstDebugLevel level, const gchar*, const gchar*, gint, GObject* object, GstDebugMessage* message, gpointer data ) {
-		if ( level > GST_LEVEL_WARNING || !object || !GST_IS_ELEMENT ( object ) || !IsPictureDecoder ( gst_element_get_factory ( GST_ELEMENT ( object )))) return;
+	// A line of libav's own names no element, but says more than the
+	// decoder's right after it on the same thread ("Picture size
+	// 60000x60000 is invalid", then "Subclass refused caps"): it is kept
+	// for the thread, and stands for the next picture decoder's line there
+	// within LIBRARY_LINE_US (streaming threads serve movie after movie).
+	static void Log ( GstDebugCategory* category, GstDebugLevel level, const gchar*, const gchar*, gint, GObject* object, GstDebugMessage* message, gpointer data ) {
+		if ( level > GST_LEVEL_WARNING ) return;
+		if ( !object ) {
+			if ( category && strcmp ( gst_debug_category_get_name ( category ), "libav" ) == 0 ) {
+				const gchar* text = gst_debug_message_get ( message );
+				snprintf ( sLibraryLine, sizeof ( sLibraryLine ), "%s", text ? text : "" );
+				sLibraryLineTime = g_get_monotonic_time ();
+			}
+			return;
+		}
+		if ( !GST_IS_ELEMENT ( object ) || !IsPictureDecoder ( gst_element_get_factory ( GST_ELEMENT ( object )))) return;
 		GstObject* pipeline = gst_object_get_parent ( GST_OBJECT ( object ));
 		if ( !pipeline ) return;
 		while ( GstObject* parent = gst_object_get_parent ( pipeline )) {
@@ -156,8 +211,11 @@ private:
 			pipeline = parent;
 		}
 		const gchar* text = gst_debug_message_get ( message );
-		std::string said = text ? text : "";
+		bool libraryLine = sLibraryLine [ 0 ] && g_get_monotonic_time () - sLibraryLineTime < LIBRARY_LINE_US;
+		std::string said = libraryLine ? sLibraryLine : text ? text : "";
+		sLibraryLine [ 0 ] = 0;
 		if ( said.compare ( 0, 7, "error: " ) == 0 ) said.erase ( 0, 7 );
+		while ( !said.empty () && isspace (( unsigned char )said.back ())) said.pop_back ();
 		DecoderWarnings* self = ( DecoderWarnings* )data;
 		{
 			std::lock_guard < std::mutex > lock ( self->mMutex );
@@ -167,29 +225,64 @@ private:
 	}
 
 	static const size_t MAX_TEXT = 200;
+	static const gint64 LIBRARY_LINE_US = 100000;
+	static thread_local char sLibraryLine [ MAX_TEXT + 1 ];
+	static thread_local gint64 sLibraryLineTime;
 
 	std::mutex							mMutex;
 	std::map < const void*, std::string >	mLast;
 };
 
+thread_local char DecoderWarnings::sLibraryLine [ MAX_TEXT + 1 ];
+thread_local gint64 DecoderWarnings::sLibraryLineTime = 0;
+
 //----------------------------------------------------------------//
-// GStreamer starts once for the process; false, with the reason, when it cannot.
+// The kind of picture no decoder was found for ("video/x-h264", with its
+// size where the stream says it), from the decoding bin's message that a
+// plug-in is missing; empty for any other message.
+std::string MissingPictureDecoder ( GstMessage* message ) {
+
+	const GstStructure* structure = gst_message_get_structure ( message );
+	if ( !structure || !gst_structure_has_name ( structure, "missing-plugin" )) return std::string ();
+	const gchar* type = gst_structure_get_string ( structure, "type" );
+	GstCaps* caps = nullptr;
+	if ( !type || strcmp ( type, "decoder" ) != 0 || !gst_structure_get ( structure, "detail", GST_TYPE_CAPS, &caps, nullptr ) || !caps ) return std::string ();
+
+	std::string kind;
+	const GstStructure* stream = gst_caps_get_size ( caps ) ? gst_caps_get_structure ( caps, 0 ) : nullptr;
+	const gchar* media = stream ? gst_structure_get_name ( stream ) : nullptr;
+	if ( media && ( g_str_has_prefix ( media, "video/" ) || g_str_has_prefix ( media, "image/" ))) {
+		kind = media;
+		gint width = 0;
+		gint height = 0;
+		if ( gst_structure_get_int ( stream, "width", &width ) && gst_structure_get_int ( stream, "height", &height )) {
+			kind += ", " + std::to_string ( width ) + "x" + std::to_string ( height );
+		}
+	}
+	gst_caps_unref ( caps );
+	return kind;
+}
+
+//----------------------------------------------------------------//
+// Pipeline thread: GStreamer starts once for the process; false, with the
+// reason, when it cannot. The reason is never destroyed, as that thread may
+// still make a pipeline while the process ends.
 bool StartGStreamer ( std::string& reason ) {
 
 	static bool started = false;
-	static std::string failure;
-	if ( !started && failure.empty ()) {
+	static std::string* failure = new std::string;
+	if ( !started && failure->empty ()) {
 		GError* error = nullptr;
 		started = gst_init_check ( nullptr, nullptr, &error );
 		if ( started ) {
 			DecoderWarnings::Shared ().Listen ();
 		}
 		else {
-			failure = error ? error->message : "GStreamer cannot start";
+			*failure = error ? error->message : "GStreamer cannot start";
 			g_clear_error ( &error );
 		}
 	}
-	reason = failure;
+	reason = *failure;
 	return started;
 }
 
@@ -271,6 +364,7 @@ struct VEXOMoviePlayerGst::Pipeline {
 			if ( connection ) {
 				xcb_disconnect ( connection );
 			}
+			GiveBackFreedMemory ();
 		});
 	}
 
@@ -488,9 +582,17 @@ void VEXOMoviePlayerGst::CheckPicture () {
 	}
 	else if ( pictures > 0 ) {
 		std::string said = DecoderWarnings::Shared ().Last ( this->mPipeline->mPlaybin );
-		std::string reason = "no frame of its picture could be decoded" + ( said.empty () ? "" : ": " + said );
-		this->mRunLoop.Post ([ this, reason ]() { this->NotifyPictureFailure ( reason ); }, 0.0, this );
+		this->TellPictureFailure ( "no frame of its picture could be decoded" + ( said.empty () ? "" : ": " + said ));
 	}
+}
+
+//----------------------------------------------------------------//
+// The releases come last: the other thread's jobs let go of pipelines.
+bool VEXOMoviePlayerGst::FinishWork ( double seconds ) {
+
+	PipelineThread::Clock::time_point deadline = PipelineThread::Clock::now () + std::chrono::duration_cast < PipelineThread::Clock::duration >( std::chrono::duration < double >( seconds ));
+	bool made = PipelineThread::Shared ().WaitForJobs ( deadline );
+	return PipelineThread::Releases ().WaitForJobs ( deadline ) && made;
 }
 
 //----------------------------------------------------------------//
@@ -557,6 +659,17 @@ bool VEXOMoviePlayerGst::HandleMessage ( GstMessage* message ) {
 			}
 			this->Notify ( PREPARED_TO_PLAY_DID_CHANGE );
 			return false;
+
+		// The picture's stream is left out, and the sound plays on; told
+		// here, before the preroll's end, as a decoder's failure is.
+		case GST_MESSAGE_ELEMENT: {
+			std::string kind = this->mPipeline->mWithPicture && !this->mPictureFailureTold ? MissingPictureDecoder ( message ) : std::string ();
+			if ( kind.empty ()) break;
+			std::string said = DecoderWarnings::Shared ().Last ( this->mPipeline->mPlaybin );
+			this->mPictureFailureTold = true;
+			this->NotifyPictureFailure ( "no decoder takes its picture (" + kind + ")" + ( said.empty () ? "" : ": " + said ));
+			return false;
+		}
 
 		case GST_MESSAGE_EOS:
 			this->mState = FINISHED;
@@ -641,7 +754,7 @@ void VEXOMoviePlayerGst::PlayWithoutPicture ( const std::string& reason ) {
 	std::string uri = this->mPipeline->mURI;
 	this->ReleasePipeline ();
 	this->MakePipeline ( uri, false );
-	this->mRunLoop.Post ([ this, reason ]() { this->NotifyPictureFailure ( reason ); }, 0.0, this );
+	this->TellPictureFailure ( reason );
 }
 
 //----------------------------------------------------------------//
@@ -756,6 +869,15 @@ void VEXOMoviePlayerGst::SetPipelineState ( int state ) {
 	if ( pipeline ) {
 		PipelineThread::Shared ().Run ([ pipeline, state ]() { gst_element_set_state ( pipeline->mPlaybin, ( GstState )state ); });
 	}
+}
+
+//----------------------------------------------------------------//
+// Posted, so that the observer never hears it inside the caller's call.
+void VEXOMoviePlayerGst::TellPictureFailure ( const std::string& reason ) {
+
+	if ( this->mPictureFailureTold ) return;
+	this->mPictureFailureTold = true;
+	this->mRunLoop.Post ([ this, reason ]() { this->NotifyPictureFailure ( reason ); }, 0.0, this );
 }
 
 //----------------------------------------------------------------//

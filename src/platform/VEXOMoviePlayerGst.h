@@ -39,6 +39,11 @@ public:
 					VEXOMoviePlayerGst		( VEXORunLoop& runLoop, std::string contentURL, Config config );
 					~VEXOMoviePlayerGst		() override;
 
+	// Before the game's window goes, with every player gone: the pipelines'
+	// making and state changes asked for so far are done, and every pipeline
+	// let go of is released with its window, so none is left asking after
+	// the game's window; false when that took longer than the seconds given.
+	static bool		FinishWork				( double seconds );
 	// The window the picture is drawn in; 0 until the movie is prepared to
 	// be shown, and without a game window.
 	unsigned long	GetPictureWindow		() const;
@@ -93,6 +98,8 @@ private:
 	// it names nothing a movie plays from.
 	std::string		ResolveURI				( std::string& reason ) const;
 	void			SetPipelineState		( int state );
+	// Once for the movie, whatever its pipelines hear after.
+	void			TellPictureFailure		( const std::string& reason );
 
 	VEXORunLoop&	mRunLoop;
 	Config			mConfig;
@@ -102,6 +109,7 @@ private:
 	// Prerolled with a frame of its picture at the sink: only then is there
 	// something for the picture's window to show.
 	bool			mHasPicture = false;
+	bool			mPictureFailureTold = false;
 	std::shared_ptr < Pipeline >	mPipeline;
 	std::shared_ptr < Link >		mLink;
 	VEXORunLoop::ID	mBusSource = VEXORunLoop::NO_ID;

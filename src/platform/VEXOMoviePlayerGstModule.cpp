@@ -1,4 +1,4 @@
-// VEXOMoviePlayerGstModule: the movie module's entry point, built into the
+// VEXOMoviePlayerGstModule: the movie module's entry points, built into the
 // module only.
 #include "platform/VEXOMoviePlayerGstModule.h"
 
@@ -6,4 +6,10 @@
 extern "C" VEXOMoviePlayer* VEXOMoviePlayerGstMake ( VEXORunLoop& runLoop, const std::string& contentURL, const VEXOMoviePlayerGst::Config& config ) {
 
 	return new VEXOMoviePlayerGst ( runLoop, contentURL, config );
+}
+
+//----------------------------------------------------------------//
+extern "C" bool VEXOMoviePlayerGstFinishWork ( double seconds ) {
+
+	return VEXOMoviePlayerGst::FinishWork ( seconds );
 }

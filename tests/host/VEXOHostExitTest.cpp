@@ -80,3 +80,50 @@ TEST_F ( VEXOHostFixture, OsExitEndsOnlyTheScriptThatCalledIt ) {
 	this->Pass ();
 	EXPECT_EQ ( this->mApplication->GetState (), VEXOApplication::TERMINATED );
 }
+
+//----------------------------------------------------------------//
+// os.exit in the SESSION_END listener of the resign: resigning as the game
+// ends, the call returns, the listener goes on and the end's later steps
+// run, each once; resigning while the game goes on (its window lost the
+// focus), the listener ends there as any script calling os.exit does, and
+// the end that follows calls it again. Either way the code is the status.
+TEST_F ( VEXOHostFixture, OsExitInTheResignsSessionEndListenerEndsWithItsCode ) {
+
+	const char* const EXIT_IN_SESSION_END =
+		"VEXOAppIOS.setListener ( VEXOAppIOS.SESSION_END, function ()\n"
+		"	note ( 'session end' )\n"
+		"	os.exit ( 6 )\n"
+		"	note ( 'after os.exit' )\n"
+		"end )\n";
+	static const struct {
+		const char*		mName;
+		bool			mFocusLost;		// else the application is terminated
+		const char*		mEvents;
+	} cases [] = {
+		{ "as the game ends", false, "pause\nsession end\nafter os.exit\nsession end\nafter os.exit\nfinalize\n" },
+		{ "as the window loses the focus", true, "pause\nsession end\nsession end\nafter os.exit\nfinalize\n" },
+	};
+	for ( const auto& entry : cases ) {
+		SCOPED_TRACE ( entry.mName );
+		std::string events = this->mScratch / "events.txt";
+		this->WriteScript ( "main.lua", "EVENTS = '" + events + "'\n" + RECORD_EVENTS + EXIT_IN_SESSION_END );
+		this->mCalls.clear ();
+		ASSERT_TRUE ( this->Launch ());
+		this->Pass ();
+		this->Frame ( 2 );
+		if ( entry.mFocusLost ) {
+			VEXOSurfaceEvent focusLost;
+			focusLost.mType = VEXOSurfaceEvent::FOCUS_LOST;
+			this->mApplication->HandleEvent ( focusLost );
+		}
+		else {
+			this->mApplication->Terminate ();
+		}
+		this->Pass ( 2 );
+
+		EXPECT_EQ ( this->mApplication->GetState (), VEXOApplication::TERMINATED );
+		EXPECT_EQ ( this->mApplication->GetExitStatus (), 6 );
+		EXPECT_EQ ( this->mCalls, ( std::vector < std::string >{ "launch", "active", "resign", "terminate" }));
+		EXPECT_EQ ( ScratchDir::ReadFile ( events ), entry.mEvents );
+	}
+}

@@ -258,13 +258,16 @@ TEST_F ( VEXOMoviePlayerGstTest, WhatCannotPlayFailsOnceWithAReason ) {
 
 //----------------------------------------------------------------//
 // The sound plays its time over no picture, and the player says why once:
-// a decoder that drops every frame, and one that fails on a picture size
-// it refuses (then the movie prepares again with its sound alone).
+// a decoder that drops every frame, one that fails on a picture size it
+// refuses (then the movie prepares again with its sound alone), the same
+// picture refused before any frame, and a picture no decoder takes.
 TEST_F ( VEXOMoviePlayerGstTest, AMovieWhosePictureCannotBeDecodedPlaysItsSoundAndSaysSo ) {
 
 	const struct { const char* mMovie; const char* mLog; const char* mReason; } cases [] = {
 		{ "nopicture.mkv", "prepared no picture finished ", "no frame of its picture could be decoded: Decode error #15: Unsupported JPEG data precision 12" },
 		{ "hugepicture.mkv", "no picture prepared finished ", "its decoder failed: No valid frames decoded before end of stream" },
+		{ "hugepicture.ts", "no picture prepared finished ", "no decoder takes its picture (video/x-h264): Picture size 60000x60000 is invalid" },
+		{ "nodecoder.mkv", "no picture prepared finished ", "no decoder takes its picture (video/x-unknown)" },
 	};
 	for ( const auto& movie : cases ) {
 		this->mLog.clear ();

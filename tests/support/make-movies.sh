@@ -6,13 +6,15 @@
 # (movie.ts); a Matroska movie whose JPEG pictures claim 12-bit samples, so
 # that no frame of its picture decodes while its sound plays (nopicture.mkv);
 # a Matroska movie whose H.264 picture claims 60000x60000 pixels, which its
-# decoder refuses, over its sound (hugepicture.mkv); and a text file named
-# like a movie (text.mp4).
+# decoder refuses, over its sound (hugepicture.mkv), and that picture in a
+# transport stream, where the decoder refuses it before any frame
+# (hugepicture.ts); a Matroska movie whose picture is of a kind no decoder
+# takes (nodecoder.mkv); and a text file named like a movie (text.mp4).
 set -euo pipefail
 folder=$1
 mkdir -p "$folder"
 cd "$folder"
-[ -s movie.ogv ] && [ -s movie.mp4 ] && [ -s movie.ts ] && [ -s nopicture.mkv ] && [ -s hugepicture.mkv ] && [ -s text.mp4 ] && exit 0
+[ -s movie.ogv ] && [ -s movie.mp4 ] && [ -s movie.ts ] && [ -s nopicture.mkv ] && [ -s hugepicture.mkv ] && [ -s hugepicture.ts ] && [ -s nodecoder.mkv ] && [ -s text.mp4 ] && exit 0
 
 picture="videotestsrc num-buffers=60 pattern=smpte ! video/x-raw,width=160,height=120,framerate=30/1 ! videoconvert"
 sound="audiotestsrc num-buffers=86 ! audio/x-raw,rate=44100 ! audioconvert"
@@ -85,9 +87,23 @@ assert len ( new ) == length and b"\x00\x00" not in new
 data = data.replace ( old, new )
 open ( path, "wb" ).write ( data )
 PY
+# The stream's own copy of the parameter sets goes before each key frame.
+gst-launch-1.0 -q -e mpegtsmux name=mux ! filesink location=hugepicture.ts.part \
+	filesrc location=hugepicture.mkv.part ! matroskademux name=demux demux.video_0 ! h264parse ! video/x-h264,stream-format=byte-stream ! queue ! mux. \
+	$sound ! avenc_aac ! aacparse ! queue ! mux.
+# The picture's four-character code, which names its codec, made one no
+# decoder knows.
+python3 - nopicture.mkv.part nodecoder.mkv.part <<'PY'
+import sys
+data = open ( sys.argv [ 1 ], "rb" ).read ()
+assert data.count ( b"MJPG" ) == 1, "one MJPG code"
+open ( sys.argv [ 2 ], "wb" ).write ( data.replace ( b"MJPG", b"QQQQ" ))
+PY
 mv movie.ogv.part movie.ogv
 mv movie.mp4.part movie.mp4
 mv movie.ts.part movie.ts
 mv nopicture.mkv.part nopicture.mkv
 mv hugepicture.mkv.part hugepicture.mkv
+mv hugepicture.ts.part hugepicture.ts
+mv nodecoder.mkv.part nodecoder.mkv
 echo "this is no movie" > text.mp4

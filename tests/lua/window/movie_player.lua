@@ -82,10 +82,13 @@ frames.run ( check, "movie_player", {
 	end },
 
 	{ "a picture that cannot be decoded is logged once, and the sound plays", function ()
-		-- Frames the decoder drops, and a picture size it refuses.
+		-- Frames the decoder drops, a picture size it refuses (once it has
+		-- read the stream, or at once) and a picture no decoder takes.
 		for movie, reason in pairs ({
 			[ "nopicture.mkv" ] = "no frame of its picture could be decoded: Decode error #15: Unsupported JPEG data precision 12",
 			[ "hugepicture.mkv" ] = "its decoder failed: No valid frames decoded before end of stream",
+			[ "hugepicture.ts" ] = "no decoder takes its picture (video/x-h264): Picture size 60000x60000 is invalid",
+			[ "nodecoder.mkv" ] = "no decoder takes its picture (video/x-unknown)",
 		}) do
 			local log = playToTheEnd ( movie )
 			local _, count = log:gsub ( "plays without its picture", "" )

@@ -25,6 +25,7 @@ typedef struct _WebKitDownload WebKitDownload;
 typedef struct _WebKitNavigationAction WebKitNavigationAction;
 typedef struct _WebKitURIRequest WebKitURIRequest;
 typedef struct _WebKitScriptDialog WebKitScriptDialog;
+typedef struct _WebKitUserMessage WebKitUserMessage;
 
 class VEXOWebViewGtk : public VEXOWebView {
 public:
@@ -48,6 +49,11 @@ public:
 		// Megabytes a page's web process may take: past them it is ended,
 		// as after a crash. The first view's serves every view.
 		unsigned	mPageMemoryLimit = PAGE_MEMORY_LIMIT;
+		// The folder of the web processes' own part (vexo-web-page.so),
+		// through which each page names its process, so that a page the
+		// engine's memory watch ends is told so; without it such a page is
+		// told as crashed. The first view's serves every view.
+		std::string	mPageFolder;
 		// The view whose frame, state and toolbar the windows show, when
 		// another stands in for this one (VEXOWebViewDeferred); null: this one.
 		const VEXOWebView*	mPlacedAs = nullptr;
@@ -63,9 +69,8 @@ public:
 					VEXOWebViewGtk		( VEXORunLoop& runLoop, Config config );
 					~VEXOWebViewGtk		() override;
 
-	// Every view places its windows, the web processes' memory is measured
-	// twice a second, then the GLib main context is iterated once without
-	// blocking; once per run-loop pass, from its first view on, so that
+	// Every view places its windows, then the GLib main context is
+	// iterated once without blocking; once per run-loop pass, from its first view on, so that
 	// WebKit's processes are also reaped after the last one goes.
 	static void		Pump				();
 	// GTK on the X display, once for the process; false without a display.
@@ -130,6 +135,7 @@ private:
 	static void		OnDownloadStarted	( void* context, WebKitDownload* download, void* );
 	static void		OnLoadChanged		( void* webView, int event, void* self );
 	static int		OnScriptDialog		( void* webView, WebKitScriptDialog* dialog, void* self );
+	static int		OnPageMessage		( void* webView, WebKitUserMessage* message, void* self );
 	static int		OnLoadFailed		( void* webView, int event, const char* uri, void* error, void* self );
 	static void		OnSizeAllocate		( GtkWidget* webView, void* allocation, void* self );
 	static void		OnWebProcessTerminated	( void* webView, int reason, void* self );
@@ -149,6 +155,9 @@ private:
 	// WebKit's view has no frame to draw, and GTK's first draw of it waits
 	// half a second for one: its window stays off the screen.
 	bool			mHasPage = false;
+	// The page's web process as the memory watch names it, once the page
+	// has said; empty until then, and once the process has ended.
+	std::string		mProcess;
 	std::string		mStartedURL;			// the address the load under way, or the last one, started from
 	// Why this view refused the response of the load under way (a file to
 	// save, a type it cannot show); WebKit reports it as a policy change.

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <csignal>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <ftw.h>
 #include <mutex>
@@ -375,11 +376,26 @@ gboolean OnTimeLimit ( gpointer timedOut ) {
 // VEXOWebViewGtk
 //================================================================//
 
+// The views' requests that wait for a pass of their own; the main thread's only.
+std::deque < VEXOWebViewGtk::Waiting > VEXOWebViewGtk::sWaiting;
+
 //----------------------------------------------------------------//
 bool VEXOWebViewGtk::Allows ( const std::string& url, int navigationType ) {
 
 	Delegate* delegate = this->GetDelegate ();
 	return !delegate || delegate->ShouldStartLoad ( *this, url, navigationType );
+}
+
+//----------------------------------------------------------------//
+// A view with a web process that has nothing waiting does it at once.
+void VEXOWebViewGtk::Ask ( Request request ) {
+
+	if ( this->mWaiting == 0 && !this->mProcess.empty ()) {
+		request ( WEBKIT_WEB_VIEW ( this->mWebView ));
+		return;
+	}
+	sWaiting.push_back ({ this, std::move ( request )});
+	this->mWaiting++;
 }
 
 //----------------------------------------------------------------//
@@ -435,6 +451,8 @@ VEXOWebView::ScriptResult VEXOWebViewGtk::EvaluateJavaScript ( const std::string
 	ScriptResult refused;
 	refused.mOutcome = ScriptResult::REFUSED;
 	if ( sEvaluating ) return refused;
+	// The script runs on what the game asked to load before it.
+	this->RunWaiting ( this );
 	if ( this->mPageEnded ) {
 		ScriptResult pageless;
 		pageless.mOutcome = ScriptResult::THREW;
@@ -507,31 +525,31 @@ std::string VEXOWebViewGtk::GetRequestURL () const {
 //----------------------------------------------------------------//
 void VEXOWebViewGtk::GoBack () {
 
-	webkit_web_view_go_back ( WEBKIT_WEB_VIEW ( this->mWebView ));
+	this->Ask ( webkit_web_view_go_back );
 }
 
 //----------------------------------------------------------------//
 void VEXOWebViewGtk::GoForward () {
 
-	webkit_web_view_go_forward ( WEBKIT_WEB_VIEW ( this->mWebView ));
+	this->Ask ( webkit_web_view_go_forward );
 }
 
 //----------------------------------------------------------------//
 bool VEXOWebViewGtk::IsLoading () const {
 
-	return webkit_web_view_is_loading ( WEBKIT_WEB_VIEW ( this->mWebView ));
+	return this->mWaiting > 0 || webkit_web_view_is_loading ( WEBKIT_WEB_VIEW ( this->mWebView ));
 }
 
 //----------------------------------------------------------------//
 void VEXOWebViewGtk::LoadHTMLString ( const std::string& html, const std::string& baseURL ) {
 
-	webkit_web_view_load_html ( WEBKIT_WEB_VIEW ( this->mWebView ), html.c_str (), baseURL.empty () ? nullptr : baseURL.c_str ());
+	this->Ask ([ html, baseURL ]( WebKitWebView* webView ) { webkit_web_view_load_html ( webView, html.c_str (), baseURL.empty () ? nullptr : baseURL.c_str ()); });
 }
 
 //----------------------------------------------------------------//
 void VEXOWebViewGtk::LoadRequest ( const std::string& url ) {
 
-	webkit_web_view_load_uri ( WEBKIT_WEB_VIEW ( this->mWebView ), url.c_str ());
+	this->Ask ([ url ]( WebKitWebView* webView ) { webkit_web_view_load_uri ( webView, url.c_str ()); });
 }
 
 //----------------------------------------------------------------//
@@ -786,25 +804,28 @@ void VEXOWebViewGtk::Place ( Placed& placed, const VEXOPlatformView* view, int g
 }
 
 //----------------------------------------------------------------//
-// The game's window is asked where it is only while something is shown.
-void VEXOWebViewGtk::PlaceWindows () {
+// The game's window is asked where it is only while something is shown,
+// and once a pass for every view: each question waits for the X server.
+void VEXOWebViewGtk::PlaceWindows ( GamePlace& game ) {
 
 	const VEXOWebView& shown = this->Shown ();
 	const VEXOPlatformView* toolBar = shown.GetToolBar ();
 	bool wanted = ( shown.GetSuperview () && !shown.IsHidden ()) || ( toolBar && toolBar->GetSuperview () && !toolBar->IsHidden ());
-	int gameX = 0;
-	int gameY = 0;
-	float scale = 0.0f;
-	unsigned long game = ( wanted && this->mConfig.mGameWindow ) ? this->mConfig.mGameWindow () : 0;
-	if ( game ) {
+	unsigned long window = ( wanted && this->mConfig.mGameWindow ) ? this->mConfig.mGameWindow () : 0;
+	if ( window && window != game.mWindow ) {
+		game = GamePlace ();
+		game.mWindow = window;
 		Display* display = GDK_DISPLAY_XDISPLAY ( gdk_display_get_default ());
-		Window root = DefaultRootWindow ( display );
 		Window child;
 		XWindowAttributes attributes;
-		if ( XGetWindowAttributes ( display, game, &attributes ) && XTranslateCoordinates ( display, game, root, 0, 0, &gameX, &gameY, &child )) {
-			scale = ( float )attributes.width / std::max ( 1.0f, this->mConfig.mGameWidth );
+		if ( XGetWindowAttributes ( display, window, &attributes ) && XTranslateCoordinates ( display, window, DefaultRootWindow ( display ), 0, 0, &game.mX, &game.mY, &child )) {
+			game.mWidth = attributes.width;
 		}
 	}
+	bool placed = window && window == game.mWindow && game.mWidth > 0;
+	float scale = placed ? ( float )game.mWidth / std::max ( 1.0f, this->mConfig.mGameWidth ) : 0.0f;
+	int gameX = placed ? game.mX : 0;
+	int gameY = placed ? game.mY : 0;
 	this->Place ( this->mWebWindow, this->mHasPage ? &shown : nullptr, gameX, gameY, scale );
 	this->Place ( this->mToolBarWindow, toolBar, gameX, gameY, scale );
 }
@@ -847,16 +868,39 @@ void VEXOWebViewGtk::MakeContext ( const Config& config ) {
 //----------------------------------------------------------------//
 void VEXOWebViewGtk::Pump () {
 
+	GamePlace game;
 	for ( VEXOWebViewGtk* view : sViews ) {
-		view->PlaceWindows ();
+		view->PlaceWindows ( game );
 	}
+	RunWaiting ( nullptr );
 	g_main_context_iteration ( nullptr, FALSE );
+}
+
+//----------------------------------------------------------------//
+// For a view, all of its requests, in order; for the pump, the requests in
+// order up to and with one that may start a web process, which WebKit
+// starts inside the call (its sandbox's set-up, a fork): the rest wait for
+// the next pass. A request may end the web process of its view, or another.
+void VEXOWebViewGtk::RunWaiting ( VEXOWebViewGtk* only ) {
+
+	for ( size_t next = 0; next < sWaiting.size (); ) {
+		if ( only && sWaiting [ next ].mView != only ) {
+			++next;
+			continue;
+		}
+		Waiting waiting = std::move ( sWaiting [ next ]);
+		sWaiting.erase ( sWaiting.begin () + ( long )next );
+		waiting.mView->mWaiting--;
+		bool starts = waiting.mView->mProcess.empty ();
+		waiting.mRequest ( WEBKIT_WEB_VIEW ( waiting.mView->mWebView ));
+		if ( starts && !only ) return;
+	}
 }
 
 //----------------------------------------------------------------//
 void VEXOWebViewGtk::Reload () {
 
-	webkit_web_view_reload ( WEBKIT_WEB_VIEW ( this->mWebView ));
+	this->Ask ( webkit_web_view_reload );
 }
 
 //----------------------------------------------------------------//
@@ -910,7 +954,7 @@ VEXOWebViewGtk::StartState VEXOWebViewGtk::StartInSteps ( const Config& config )
 //----------------------------------------------------------------//
 void VEXOWebViewGtk::StopLoading () {
 
-	webkit_web_view_stop_loading ( WEBKIT_WEB_VIEW ( this->mWebView ));
+	this->Ask ( webkit_web_view_stop_loading );
 }
 
 //----------------------------------------------------------------//
@@ -971,6 +1015,7 @@ VEXOWebViewGtk::~VEXOWebViewGtk () {
 	*this->mAlive = false;
 	this->mRunLoop.CancelOwner ( this );
 	sViews.erase ( std::remove ( sViews.begin (), sViews.end (), this ), sViews.end ());
+	sWaiting.erase ( std::remove_if ( sWaiting.begin (), sWaiting.end (), [ this ]( const Waiting& waiting ) { return waiting.mView == this; }), sWaiting.end ());
 	if ( sViews.empty ()) TheMemoryWatch ().Watch ( false, sPageMemoryLimit );
 
 	g_cancellable_cancel ( this->mCancellable );

@@ -13,6 +13,7 @@
 
 #include "platform/VEXOWebView.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@ typedef struct _WebKitNavigationAction WebKitNavigationAction;
 typedef struct _WebKitURIRequest WebKitURIRequest;
 typedef struct _WebKitScriptDialog WebKitScriptDialog;
 typedef struct _WebKitUserMessage WebKitUserMessage;
+typedef struct _WebKitWebView WebKitWebView;
 
 class VEXOWebViewGtk : public VEXOWebView {
 public:
@@ -95,6 +97,15 @@ public:
 
 private:
 
+	typedef std::function < void ( WebKitWebView* )> Request;
+
+	// A load, a step through the history, a reload or a stop, asked of a
+	// view that may have to start a web process for it.
+	struct Waiting {
+		VEXOWebViewGtk*	mView;
+		Request			mRequest;
+	};
+
 	// One placed window and what it shows now.
 	struct Placed {
 		GtkWidget*	mWindow = nullptr;
@@ -105,9 +116,22 @@ private:
 		int			mHeight = 0;
 	};
 
+	// Where the game's window is and its width in pixels, asked once a pass.
+	struct GamePlace {
+		unsigned long	mWindow = 0;	// 0: not asked yet
+		int				mX = 0;
+		int				mY = 0;
+		int				mWidth = 0;		// 0: the window is gone
+	};
+
 	// Shows, hides, moves and sizes the window as the view says.
 	void			Place				( Placed& placed, const VEXOPlatformView* view, int gameX, int gameY, float scale );
-	void			PlaceWindows		();
+	void			PlaceWindows		( GamePlace& game );
+	// Done now, or, while the view has no web process or requests wait
+	// before it, kept in order for a pass: no pass starts more than one
+	// web process.
+	void			Ask					( Request request );
+	static void		RunWaiting			( VEXOWebViewGtk* only );
 	// Whether the delegate lets the load go ahead; the view may be gone
 	// after its answer.
 	bool			Allows				( const std::string& url, int navigationType );
@@ -170,4 +194,7 @@ private:
 	std::string		mApprovedURL;
 	int				mViewWidth = 0;			// as last laid out; 0 before the view ever was
 	std::vector < WebKitPolicyDecision* >	mDecisions;	// waiting for the delegate
+	size_t			mWaiting = 0;			// requests of this view's in sWaiting
+
+	static std::deque < Waiting >	sWaiting;
 };

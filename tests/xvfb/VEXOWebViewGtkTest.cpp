@@ -450,6 +450,45 @@ TEST_F ( VEXOWebViewGtkTest, EachViewIsToldWhyItsOwnPageEnded ) {
 }
 
 //----------------------------------------------------------------//
+// WebKit starts a view's web process inside its first load's call, which
+// holds the pass it is in: loads asked of many new views in one pass start
+// no process in the calls and at most one a pass, each view answering that
+// it is loading meanwhile; every page loads, in the order asked, and a view
+// dropped before its turn costs nothing.
+TEST_F ( VEXOWebViewGtkTest, NewViewsStartAtMostOneWebProcessAPass ) {
+
+	ASSERT_TRUE ( this->RunUntil ([]() { return CountWebProcesses () == 0; }));
+	const int count = 6;
+	std::vector < std::unique_ptr < VEXOWebViewGtk >> webViews;
+	std::vector < Recorder > recorders ( count );
+	for ( int i = 0; i < count; ++i ) {
+		webViews.emplace_back ( new VEXOWebViewGtk ( this->mRunLoop, this->mConfig ));
+		webViews.back ()->SetDelegate ( &recorders [ i ]);
+		webViews.back ()->LoadHTMLString ( "<p>first</p>", "" );
+		webViews.back ()->LoadHTMLString ( "<title>second</title>", "" );
+		EXPECT_TRUE ( webViews.back ()->IsLoading ());
+	}
+	EXPECT_EQ ( CountWebProcesses (), 0 );
+	webViews [ 2 ].reset ();
+
+	int most = 0;
+	for ( int before = 0; CountWebProcesses () < count - 1; ) {
+		this->mRunLoop.RunPass ( 0.01 );
+		int now = CountWebProcesses ();
+		most = std::max ( most, now - before );
+		before = now;
+		if ( most > 1 ) break;
+	}
+	EXPECT_EQ ( most, 1 );
+	for ( int i = 0; i < count; ++i ) {
+		if ( !webViews [ i ]) continue;
+		EXPECT_TRUE ( this->RunUntil ([ & ]() { return recorders [ i ].mEvents.size () >= 2 && !webViews [ i ]->IsLoading (); })) << i;
+		EXPECT_EQ ( webViews [ i ]->EvaluateJavaScript ( "document.title" ).mText, "second" ) << i;
+	}
+	EXPECT_TRUE ( recorders [ 2 ].mEvents.empty ());
+}
+
+//----------------------------------------------------------------//
 TEST_F ( VEXOWebViewGtkTest, TwoHundredViewsLeaveNoWindowAndNoWebProcess ) {
 
 	int childrenBefore = CountChildren ();

@@ -4,7 +4,8 @@
 # PER views, each burst made and loaded in one frame and dropped in one),
 # and prints the median and the largest of each longest wait between two
 # frames in seconds: after a frame that made and loaded a burst, after one
-# that dropped a burst, and after any other frame.
+# that dropped a burst, and after any other frame; then of the longest time
+# one burst's calls took, to make and load its views and to drop them.
 # Run by hand from anywhere: bash bench/web_view_lifetimes.sh
 set -euo pipefail
 
@@ -18,6 +19,6 @@ runs="$(for _ in $(seq "$REPEAT"); do
 	xvfb-run -a -s "-screen 0 1280x1024x24" "$BUILD/src/host/vexo" "$ROOT/bench/web-view-lifetimes" 2>/dev/null | grep "made="
 done)"
 printf "%-10s %8s %8s\n" "seconds" "median" "max"
-for phase in made dropped other; do
+for phase in made dropped other making dropping; do
 	printf "%-10s %8s %8s\n" "$phase" "$(median 3 $(field $phase "$runs"))" "$(field $phase "$runs" | sort -g | tail -1)"
 done

@@ -30,7 +30,7 @@
 //				vexo-iphone/VEXOLib.h (160), VEXOFacebookIOS.h (165)
 //	170 - 179	the movie player and the web view:
 //				vexo-iphone/VEXOMoviePlayerIOS.h (170, 171, 179) and
-//				vexo-iphone/VEXOWebViewIOS.h (172 - 177)
+//				vexo-iphone/VEXOWebViewIOS.h (172 - 178)
 //	190 - 199	the host: host/VEXOHost.h
 //	200 -		free for games
 //

@@ -6,7 +6,8 @@
 // what WebKit reports (loads, their failures, navigation
 // policy decisions) reaches the delegate from the run loop, never from
 // inside a GLib callback. Pages run in WebKit's own web processes, in its
-// sandbox, keeping their data in the game's own folders; nothing they load
+// sandbox, their memory watched by a thread of this process, keeping their
+// data in the game's own folders; nothing they load
 // is ever saved as a download, and a page that opens a window is loaded in
 // the view instead.
 #pragma once
@@ -71,9 +72,11 @@ public:
 					VEXOWebViewGtk		( VEXORunLoop& runLoop, Config config );
 					~VEXOWebViewGtk		() override;
 
-	// Every view places its windows, then the GLib main context is
-	// iterated once without blocking; once per run-loop pass, from its first view on, so that
-	// WebKit's processes are also reaped after the last one goes.
+	// Every view places its windows, the requests that waited run up to and
+	// with one that may start a web process, then the GLib main context is
+	// iterated once without blocking; once per run-loop pass, from its first
+	// view on, so that WebKit's processes are also reaped after the last
+	// one goes.
 	static void		Pump				();
 	// GTK on the X display, once for the process; false without a display.
 	static bool		Start				();
@@ -129,8 +132,10 @@ private:
 	void			PlaceWindows		( GamePlace& game );
 	// Done now, or, while the view has no web process or requests wait
 	// before it, kept in order for a pass: no pass starts more than one
-	// web process.
+	// web process. Without the page folder no page names its process, and
+	// every request waits for a pass.
 	void			Ask					( Request request );
+	// Those of the one view given, all at once; for null, the pump's share.
 	static void		RunWaiting			( VEXOWebViewGtk* only );
 	// Whether the delegate lets the load go ahead; the view may be gone
 	// after its answer.

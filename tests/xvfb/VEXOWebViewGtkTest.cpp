@@ -132,7 +132,7 @@ GtkWidget* FindButton ( GtkWidget* widget ) {
 }
 
 // What the view tells: "start", "finish" or "fail", and the last failure's reason.
-struct Recorder : public VEXOWebView::Delegate {
+struct Recorder final : public VEXOWebView::Delegate {
 	std::vector < std::string > mEvents;
 	std::string mFailure;
 	void DidFailLoad ( VEXOWebView&, const VEXOPlatformValue& error ) override {

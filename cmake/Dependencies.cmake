@@ -50,6 +50,7 @@ pkg_check_modules(UUID REQUIRED IMPORTED_TARGET uuid)
 # views over WebKitGTK in windows placed over the game's.
 pkg_check_modules(GSTREAMER REQUIRED IMPORTED_TARGET gstreamer-1.0 gstreamer-video-1.0)
 pkg_check_modules(WEBKITGTK REQUIRED IMPORTED_TARGET webkit2gtk-4.1 gtk+-3.0)
+pkg_check_modules(WEBKITGTK_PAGE REQUIRED IMPORTED_TARGET webkit2gtk-web-extension-4.1)
 # Their modules are opened through GModule, in the lock order of GStreamer's
 # plug-in loads.
 pkg_check_modules(GMODULE REQUIRED IMPORTED_TARGET gmodule-2.0)

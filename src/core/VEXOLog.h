@@ -32,7 +32,7 @@
 //				vexo-iphone/VEXOLib.h (160), VEXOFacebookIOS.h (165)
 //	170 - 179	the movie player and the web view:
 //				vexo-iphone/VEXOMoviePlayerIOS.h (170, 171, 179) and
-//				vexo-iphone/VEXOWebViewIOS.h (172 - 177)
+//				vexo-iphone/VEXOWebViewIOS.h (172 - 178)
 //	190 - 199	the host: host/VEXOHost.h
 //	200 -		not given: the engine never sends them, and a game cannot
 //				log by id (it prints its own lines with VEXOLogMgr.log)

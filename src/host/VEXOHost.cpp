@@ -563,6 +563,8 @@ int VEXOHost::RunGame () {
 	webConfig.mGameWidth = width;
 	webConfig.mDataFolder = profile.mHomePath + "/Library/WebKit";
 	webConfig.mCacheFolder = profile.mCachesPath + "/WebKit";
+	std::string programFolder = VEXOPlatformModule::ProgramFolder ();
+	webConfig.mPageFolder = programFolder.empty () ? "" : programFolder + "vexo-web-page";
 	VEXOPlatformModule webModule ( VEXOWebViewGtkModule::FILE_NAME, []( const std::string& reason ) {
 		VEXOLog ( nullptr, VEXOHost_BackendSimulated_SS, "web views", reason.c_str ());
 	});

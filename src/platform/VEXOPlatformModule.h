@@ -34,11 +34,11 @@ public:
 	// true once Entry answers without waiting (the module open, or failed).
 	bool			OpenAhead				();
 
-private:
-
 	// The folder the running program's file is in, with a trailing slash;
 	// empty when it cannot be read.
 	static std::string	ProgramFolder		();
+
+private:
 
 	void*			FindEntry				( const char* name );
 	void			Fail					( const std::string& reason );

@@ -14,6 +14,20 @@ bool VEXOWebViewFake::CanGoForward () const {
 }
 
 //----------------------------------------------------------------//
+// A load under way ends with the page.
+void VEXOWebViewFake::EndPage ( const std::string& description ) {
+
+	++this->mLoadSerial;
+	this->mLoading = false;
+	this->mRunLoop.Post ([ this, description ]() {
+		Delegate* delegate = this->GetDelegate ();
+		if ( delegate ) {
+			delegate->PageEnded ( *this, VEXOPlatformValue::Error ( description ));
+		}
+	}, 0.0, this );
+}
+
+//----------------------------------------------------------------//
 VEXOWebView::ScriptResult VEXOWebViewFake::EvaluateJavaScript ( const std::string& script ) {
 
 	ScriptResult result;

@@ -35,6 +35,11 @@ public:
 		virtual void	DidFailLoad			( VEXOWebView& webView, const VEXOPlatformValue& error ) = 0;
 		virtual void	DidFinishLoad		( VEXOWebView& webView ) = 0;
 		virtual void	DidStartLoad		( VEXOWebView& webView ) = 0;
+		// The page's web process ended under it (a crash, or its memory past
+		// the limit), during a load or after one: the view answers as after
+		// a crash until its next load. Told as the failure of the load under
+		// way, or of the page's load when it had finished.
+		virtual void	PageEnded			( VEXOWebView& webView, const VEXOPlatformValue& error ) { this->DidFailLoad ( webView, error ); }
 		// A page's alert, which no person is asked to dismiss; only a view
 		// that runs the page's scripts tells it.
 		virtual void	PageAlerted			( VEXOWebView&, const std::string& ) {}
@@ -114,6 +119,9 @@ public:
 
 	bool					CanGoBack			() const override;
 	bool					CanGoForward		() const override;
+	// The page's web process ends, with the description of why, as a
+	// crash would end it: the delegate hears of it in the next pass.
+	void					EndPage				( const std::string& description );
 	ScriptResult			EvaluateJavaScript	( const std::string& script ) override;
 	const std::vector < std::string >& GetHistory () const { return this->mHistory; }
 	// The text of the last HTML load.

@@ -81,6 +81,13 @@ void VEXOWebViewDeferred::PageAlerted ( VEXOWebView&, const std::string& message
 }
 
 //----------------------------------------------------------------//
+void VEXOWebViewDeferred::PageEnded ( VEXOWebView&, const VEXOPlatformValue& error ) {
+
+	VEXOWebView::Delegate* delegate = this->GetDelegate ();
+	if ( delegate ) delegate->PageEnded ( *this, error );
+}
+
+//----------------------------------------------------------------//
 VEXOWebView::ScriptResult VEXOWebViewDeferred::EvaluateJavaScript ( const std::string& script ) {
 
 	if ( !this->mView ) {

@@ -59,6 +59,7 @@ private:
 	void			DidFinishLoad			( VEXOWebView& webView ) override;
 	void			DidStartLoad			( VEXOWebView& webView ) override;
 	void			PageAlerted				( VEXOWebView& webView, const std::string& message ) override;
+	void			PageEnded				( VEXOWebView& webView, const VEXOPlatformValue& error ) override;
 	bool			ShouldStartLoad			( VEXOWebView& webView, const std::string& url, int navigationType ) override;
 
 	VEXORunLoop&					mRunLoop;

@@ -3,18 +3,25 @@
 // refuses, and scripts evaluated with the main context turning until their
 // answer or the time limit.
 #include "platform/VEXOWebViewGtk.h"
+#include "platform/VEXOWebProcessKey.h"
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <csignal>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <ftw.h>
+#include <mutex>
+#include <map>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -32,21 +39,13 @@ const char* const BLANK = "about:blank";
 // Sizes X windows can have.
 const int MAX_SIDE = 32767;
 
-// Seconds between two measures of a web process's memory: a page that
-// grows a few hundred megabytes a second is ended about that far past its
-// limit.
+// Seconds between two of WebKit's measures of a web process's memory, made
+// on the page's own main thread.
 const double MEMORY_POLL_INTERVAL = 0.5;
 
-// The web processes' limit in megabytes, from the first view's config; and
-// when this process last ended one of them past it (microseconds, GLib's
-// monotonic clock), and when it measures them next.
-unsigned sPageMemoryLimit = 0;
-gint64 sEndedForMemoryAt = -1;
-gint64 sNextMemoryCheck = 0;
-
-// Seconds within which a web process's end follows the end this process
-// gave it.
-const double ENDED_FOR_MEMORY_WITHIN = 2.0;
+// Seconds between two of the engine's measures, made on a thread of its own:
+// a page that grows a few gigabytes a second is ended that far past its limit.
+const double MEMORY_WATCH_INTERVAL = 0.1;
 
 //----------------------------------------------------------------//
 // The process's descendants, as deep as WebKit's sandbox nests them.
@@ -68,27 +67,150 @@ void AddDescendants ( int pid, int depth, std::vector < int >& found ) {
 
 //----------------------------------------------------------------//
 // WebKit measures a page's memory on the page's own main thread, which a
-// script that never yields holds: every page's web process is measured
-// here too, and one past the limit is ended, as WebKit would end it.
-void EndPagesPastTheLimit () {
+// script that never yields holds, and this process's main thread may be
+// held as long by a frame of the game's: every page's web process is
+// measured on a thread of the watch's own too, and one past the limit is
+// ended at once. Which processes it ended is kept for their views, which
+// hear of the end from WebKit on the main thread and tell it as their
+// page's memory.
+class MemoryWatch {
+public:
 
-	std::vector < int > processes;
-	AddDescendants ( getpid (), 4, processes );
-	const double pageBytes = ( double )sysconf ( _SC_PAGESIZE );
-	for ( int pid : processes ) {
-		std::string folder = "/proc/" + std::to_string ( pid );
-		std::string name;
-		std::getline ( std::ifstream ( folder + "/comm" ), name );
-		if ( name.compare ( 0, 15, "WebKitWebProces" ) != 0 ) continue;
-		double size = 0.0;
-		double resident = 0.0;
-		std::ifstream ( folder + "/statm" ) >> size >> resident;
-		if ( resident * pageBytes > sPageMemoryLimit * 1048576.0 ) {
-			kill ( pid, SIGKILL );
-			sEndedForMemoryAt = g_get_monotonic_time ();
+	//----------------------------------------------------------------//
+	// Main thread: the watch measures while there are views, from the first
+	// one's start, and rests between the last one's end and the next view.
+	void Watch ( bool watching, unsigned limit ) {
+
+		{
+			std::lock_guard < std::mutex > lock ( this->mMutex );
+			this->mWatching = watching;
+			this->mLimit = limit;
+			if ( !this->mThread.joinable () && watching ) {
+				this->mThread = std::thread ([ this ]() { this->Run (); });
+				this->mOwner = getpid ();
+			}
+		}
+		this->mWake.notify_all ();
+	}
+
+	//----------------------------------------------------------------//
+	// At the process's end, from any thread. A child forked from this
+	// process has no watch thread to wait for.
+	void Stop () {
+
+		if ( getpid () != this->mOwner ) return;
+		{
+			std::lock_guard < std::mutex > lock ( this->mMutex );
+			this->mStopping = true;
+		}
+		this->mWake.notify_all ();
+		if ( this->mThread.joinable () && this->mThread.get_id () != std::this_thread::get_id ()) {
+			this->mThread.join ();
 		}
 	}
+
+	//----------------------------------------------------------------//
+	// Whether the watch ended the process of that key lately.
+	bool Ended ( const std::string& key ) {
+
+		std::lock_guard < std::mutex > lock ( this->mMutex );
+		return !key.empty () && this->mEnded.count ( key ) > 0;
+	}
+
+private:
+
+	//----------------------------------------------------------------//
+	void EndPagesPastTheLimit ( unsigned limit ) {
+
+		std::vector < int > processes;
+		AddDescendants ( getpid (), 4, processes );
+		const double pageBytes = ( double )sysconf ( _SC_PAGESIZE );
+		for ( int pid : processes ) {
+			std::string folder = "/proc/" + std::to_string ( pid );
+			std::string name;
+			std::getline ( std::ifstream ( folder + "/comm" ), name );
+			if ( name.compare ( 0, 15, "WebKitWebProces" ) != 0 ) continue;
+			double size = 0.0;
+			double resident = 0.0;
+			std::ifstream ( folder + "/statm" ) >> size >> resident;
+			if ( resident * pageBytes <= limit * 1048576.0 ) continue;
+			// The key is read before the kill, while the process is there to
+			// read; the view hears of the end only after it.
+			std::string key = VEXOWebProcessKey ( folder, PidInside ( folder, pid ));
+			if ( !key.empty ()) {
+				std::lock_guard < std::mutex > lock ( this->mMutex );
+				this->Forget ( g_get_monotonic_time () - ( gint64 )( REMEMBERED_FOR * 1e6 ));
+				this->mEnded [ key ] = g_get_monotonic_time ();
+			}
+			kill ( pid, SIGKILL );
+		}
+	}
+
+	//----------------------------------------------------------------//
+	// Under the lock: the ends before the time (microseconds), which every
+	// view of their process has heard of long since, go.
+	void Forget ( gint64 before ) {
+
+		for ( auto ended = this->mEnded.begin (); ended != this->mEnded.end (); ) {
+			ended = ended->second < before ? this->mEnded.erase ( ended ) : std::next ( ended );
+		}
+	}
+
+	//----------------------------------------------------------------//
+	// The process's pid in the innermost pid namespace it is in.
+	static int PidInside ( const std::string& folder, int pid ) {
+
+		std::ifstream status ( folder + "/status" );
+		for ( std::string line; std::getline ( status, line ); ) {
+			if ( line.compare ( 0, 6, "NSpid:" ) != 0 ) continue;
+			size_t last = line.find_last_of ( " \t" );
+			return last == std::string::npos ? pid : atoi ( line.c_str () + last + 1 );
+		}
+		return pid;
+	}
+
+	//----------------------------------------------------------------//
+	void Run () {
+
+		std::unique_lock < std::mutex > lock ( this->mMutex );
+		while ( !this->mStopping ) {
+			if ( this->mWatching ) {
+				unsigned limit = this->mLimit;
+				lock.unlock ();
+				this->EndPagesPastTheLimit ( limit );
+				lock.lock ();
+				this->mWake.wait_for ( lock, std::chrono::duration < double >( MEMORY_WATCH_INTERVAL ), [ this ]() { return this->mStopping; });
+			}
+			else {
+				this->mWake.wait ( lock, [ this ]() { return this->mStopping || this->mWatching; });
+			}
+		}
+	}
+
+	// Seconds an end is kept for the views of its process, which WebKit
+	// tells within moments.
+	static constexpr double REMEMBERED_FOR = 30.0;
+
+	std::mutex					mMutex;
+	std::condition_variable		mWake;
+	std::thread					mThread;
+	pid_t						mOwner = 0;		// the process the thread runs in
+	bool						mStopping = false;
+	bool						mWatching = false;
+	unsigned					mLimit = 0;
+	std::map < std::string, gint64 >	mEnded;	// when each was ended (microseconds)
+};
+
+// Made once and never destroyed, so that nothing it uses goes before its
+// thread, which the process's end stops.
+MemoryWatch& TheMemoryWatch () {
+
+	static MemoryWatch* watch = new MemoryWatch ();
+	return *watch;
 }
+
+// The web processes' limit in megabytes, from the first view's config.
+unsigned sPageMemoryLimit = 0;
 
 //----------------------------------------------------------------//
 int Saturate ( double value, int low, int high ) {
@@ -254,11 +376,26 @@ gboolean OnTimeLimit ( gpointer timedOut ) {
 // VEXOWebViewGtk
 //================================================================//
 
+// The views' requests that wait for a pass of their own; the main thread's only.
+std::deque < VEXOWebViewGtk::Waiting > VEXOWebViewGtk::sWaiting;
+
 //----------------------------------------------------------------//
 bool VEXOWebViewGtk::Allows ( const std::string& url, int navigationType ) {
 
 	Delegate* delegate = this->GetDelegate ();
 	return !delegate || delegate->ShouldStartLoad ( *this, url, navigationType );
+}
+
+//----------------------------------------------------------------//
+// A view with a web process that has nothing waiting does it at once.
+void VEXOWebViewGtk::Ask ( Request request ) {
+
+	if ( this->mWaiting == 0 && !this->mProcess.empty ()) {
+		request ( WEBKIT_WEB_VIEW ( this->mWebView ));
+		return;
+	}
+	sWaiting.push_back ({ this, std::move ( request )});
+	this->mWaiting++;
 }
 
 //----------------------------------------------------------------//
@@ -314,6 +451,8 @@ VEXOWebView::ScriptResult VEXOWebViewGtk::EvaluateJavaScript ( const std::string
 	ScriptResult refused;
 	refused.mOutcome = ScriptResult::REFUSED;
 	if ( sEvaluating ) return refused;
+	// The script runs on what the game asked to load before it.
+	this->RunWaiting ( this );
 	if ( this->mPageEnded ) {
 		ScriptResult pageless;
 		pageless.mOutcome = ScriptResult::THREW;
@@ -386,31 +525,31 @@ std::string VEXOWebViewGtk::GetRequestURL () const {
 //----------------------------------------------------------------//
 void VEXOWebViewGtk::GoBack () {
 
-	webkit_web_view_go_back ( WEBKIT_WEB_VIEW ( this->mWebView ));
+	this->Ask ( webkit_web_view_go_back );
 }
 
 //----------------------------------------------------------------//
 void VEXOWebViewGtk::GoForward () {
 
-	webkit_web_view_go_forward ( WEBKIT_WEB_VIEW ( this->mWebView ));
+	this->Ask ( webkit_web_view_go_forward );
 }
 
 //----------------------------------------------------------------//
 bool VEXOWebViewGtk::IsLoading () const {
 
-	return webkit_web_view_is_loading ( WEBKIT_WEB_VIEW ( this->mWebView ));
+	return this->mWaiting > 0 || webkit_web_view_is_loading ( WEBKIT_WEB_VIEW ( this->mWebView ));
 }
 
 //----------------------------------------------------------------//
 void VEXOWebViewGtk::LoadHTMLString ( const std::string& html, const std::string& baseURL ) {
 
-	webkit_web_view_load_html ( WEBKIT_WEB_VIEW ( this->mWebView ), html.c_str (), baseURL.empty () ? nullptr : baseURL.c_str ());
+	this->Ask ([ html, baseURL ]( WebKitWebView* webView ) { webkit_web_view_load_html ( webView, html.c_str (), baseURL.empty () ? nullptr : baseURL.c_str ()); });
 }
 
 //----------------------------------------------------------------//
 void VEXOWebViewGtk::LoadRequest ( const std::string& url ) {
 
-	webkit_web_view_load_uri ( WEBKIT_WEB_VIEW ( this->mWebView ), url.c_str ());
+	this->Ask ([ url ]( WebKitWebView* webView ) { webkit_web_view_load_uri ( webView, url.c_str ()); });
 }
 
 //----------------------------------------------------------------//
@@ -591,6 +730,17 @@ int VEXOWebViewGtk::OnScriptDialog ( void*, WebKitScriptDialog* dialog, void* da
 }
 
 //----------------------------------------------------------------//
+// Each new page names its web process, before any of its scripts runs.
+int VEXOWebViewGtk::OnPageMessage ( void*, WebKitUserMessage* message, void* data ) {
+
+	VEXOWebViewGtk* self = ( VEXOWebViewGtk* )data;
+	GVariant* parameters = webkit_user_message_get_parameters ( message );
+	if ( g_strcmp0 ( webkit_user_message_get_name ( message ), "vexo-process" ) != 0 || !parameters || !g_variant_is_of_type ( parameters, G_VARIANT_TYPE_STRING )) return FALSE;
+	self->mProcess = g_variant_get_string ( parameters, nullptr );
+	return TRUE;
+}
+
+//----------------------------------------------------------------//
 void VEXOWebViewGtk::OnSizeAllocate ( GtkWidget*, void* allocation, void* data ) {
 
 	VEXOWebViewGtk* self = ( VEXOWebViewGtk* )data;
@@ -601,21 +751,26 @@ void VEXOWebViewGtk::OnSizeAllocate ( GtkWidget*, void* allocation, void* data )
 }
 
 //----------------------------------------------------------------//
-// The page is gone with its process, and so is the load under way.
+// The page is gone with its process, and so is the load under way. An end
+// this view asked for (a script that gave no answer) fails only the load;
+// any other is told, loading or not, for the game to know that the view
+// has no page. WebKit tells a kill by the engine's memory watch as a crash:
+// the watch says whether the process was the one it ended.
 void VEXOWebViewGtk::OnWebProcessTerminated ( void*, int reason, void* data ) {
 
 	VEXOWebViewGtk* self = ( VEXOWebViewGtk* )data;
 	self->mPageEnded = true;
 	self->mHasPage = false;
-	bool endedForMemory = sEndedForMemoryAt >= 0 && g_get_monotonic_time () - sEndedForMemoryAt < ( gint64 )( ENDED_FOR_MEMORY_WITHIN * 1e6 );
-	if (( reason == WEBKIT_WEB_PROCESS_CRASHED ) && endedForMemory ) {
-		reason = WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT;
+	std::string process;
+	process.swap ( self->mProcess );
+	if ( reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API ) {
+		self->Fail ( "the page was ended: a script on it gave no answer" );
+		return;
 	}
-	switch ( reason ) {
-		case WEBKIT_WEB_PROCESS_CRASHED:				self->Fail ( "the page's web process crashed" ); break;
-		case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:	self->Fail ( "the page used more memory than a web view allows" ); break;
-		default:										self->Fail ( "the page was ended: a script on it gave no answer" ); break;
-	}
+	bool memory = ( reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ) || TheMemoryWatch ().Ended ( process );
+	std::string description = memory ? "the page used more memory than a web view allows" : "the page's web process crashed";
+	self->mLoading = false;
+	self->Tell ([ self, description ]( Delegate& delegate ) { delegate.PageEnded ( *self, VEXOPlatformValue::Error ( description )); });
 }
 
 //----------------------------------------------------------------//
@@ -649,25 +804,28 @@ void VEXOWebViewGtk::Place ( Placed& placed, const VEXOPlatformView* view, int g
 }
 
 //----------------------------------------------------------------//
-// The game's window is asked where it is only while something is shown.
-void VEXOWebViewGtk::PlaceWindows () {
+// The game's window is asked where it is only while something is shown,
+// and once a pass for every view: each question waits for the X server.
+void VEXOWebViewGtk::PlaceWindows ( GamePlace& game ) {
 
 	const VEXOWebView& shown = this->Shown ();
 	const VEXOPlatformView* toolBar = shown.GetToolBar ();
 	bool wanted = ( shown.GetSuperview () && !shown.IsHidden ()) || ( toolBar && toolBar->GetSuperview () && !toolBar->IsHidden ());
-	int gameX = 0;
-	int gameY = 0;
-	float scale = 0.0f;
-	unsigned long game = ( wanted && this->mConfig.mGameWindow ) ? this->mConfig.mGameWindow () : 0;
-	if ( game ) {
+	unsigned long window = ( wanted && this->mConfig.mGameWindow ) ? this->mConfig.mGameWindow () : 0;
+	if ( window && window != game.mWindow ) {
+		game = GamePlace ();
+		game.mWindow = window;
 		Display* display = GDK_DISPLAY_XDISPLAY ( gdk_display_get_default ());
-		Window root = DefaultRootWindow ( display );
 		Window child;
 		XWindowAttributes attributes;
-		if ( XGetWindowAttributes ( display, game, &attributes ) && XTranslateCoordinates ( display, game, root, 0, 0, &gameX, &gameY, &child )) {
-			scale = ( float )attributes.width / std::max ( 1.0f, this->mConfig.mGameWidth );
+		if ( XGetWindowAttributes ( display, window, &attributes ) && XTranslateCoordinates ( display, window, DefaultRootWindow ( display ), 0, 0, &game.mX, &game.mY, &child )) {
+			game.mWidth = attributes.width;
 		}
 	}
+	bool placed = window && window == game.mWindow && game.mWidth > 0;
+	float scale = placed ? ( float )game.mWidth / std::max ( 1.0f, this->mConfig.mGameWidth ) : 0.0f;
+	int gameX = placed ? game.mX : 0;
+	int gameY = placed ? game.mY : 0;
 	this->Place ( this->mWebWindow, this->mHasPage ? &shown : nullptr, gameX, gameY, scale );
 	this->Place ( this->mToolBarWindow, toolBar, gameX, gameY, scale );
 }
@@ -700,6 +858,9 @@ void VEXOWebViewGtk::MakeContext ( const Config& config ) {
 	sContext = WEBKIT_WEB_CONTEXT ( g_object_new ( WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager, "memory-pressure-settings", memory, nullptr ));
 	webkit_memory_pressure_settings_free ( memory );
 	g_object_unref ( manager );
+	if ( !config.mPageFolder.empty ()) {
+		webkit_web_context_set_web_extensions_directory ( sContext, config.mPageFolder.c_str ());
+	}
 	webkit_web_context_set_sandbox_enabled ( sContext, TRUE );
 	g_signal_connect ( sContext, "download-started", G_CALLBACK ( OnDownloadStarted ), nullptr );
 }
@@ -707,21 +868,39 @@ void VEXOWebViewGtk::MakeContext ( const Config& config ) {
 //----------------------------------------------------------------//
 void VEXOWebViewGtk::Pump () {
 
+	GamePlace game;
 	for ( VEXOWebViewGtk* view : sViews ) {
-		view->PlaceWindows ();
+		view->PlaceWindows ( game );
 	}
-	gint64 now = g_get_monotonic_time ();
-	if ( sContext && now >= sNextMemoryCheck ) {
-		sNextMemoryCheck = now + ( gint64 )( MEMORY_POLL_INTERVAL * 1e6 );
-		EndPagesPastTheLimit ();
-	}
+	RunWaiting ( nullptr );
 	g_main_context_iteration ( nullptr, FALSE );
+}
+
+//----------------------------------------------------------------//
+// For a view, all of its requests, in order; for the pump, the requests in
+// order up to and with one that may start a web process, which WebKit
+// starts inside the call (its sandbox's set-up, a fork): the rest wait for
+// the next pass. A request may end the web process of its view, or another.
+void VEXOWebViewGtk::RunWaiting ( VEXOWebViewGtk* only ) {
+
+	for ( size_t next = 0; next < sWaiting.size (); ) {
+		if ( only && sWaiting [ next ].mView != only ) {
+			++next;
+			continue;
+		}
+		Waiting waiting = std::move ( sWaiting [ next ]);
+		sWaiting.erase ( sWaiting.begin () + ( long )next );
+		waiting.mView->mWaiting--;
+		bool starts = waiting.mView->mProcess.empty ();
+		waiting.mRequest ( WEBKIT_WEB_VIEW ( waiting.mView->mWebView ));
+		if ( starts && !only ) return;
+	}
 }
 
 //----------------------------------------------------------------//
 void VEXOWebViewGtk::Reload () {
 
-	webkit_web_view_reload ( WEBKIT_WEB_VIEW ( this->mWebView ));
+	this->Ask ( webkit_web_view_reload );
 }
 
 //----------------------------------------------------------------//
@@ -747,6 +926,7 @@ bool VEXOWebViewGtk::Start () {
 	if ( started < 0 ) {
 		started = OpenDisplay () && gtk_init_check ( nullptr, nullptr ) ? 1 : 0;
 		atexit ( RemoveSandboxNotes );
+		atexit ([]() { TheMemoryWatch ().Stop (); });
 	}
 	return started == 1;
 }
@@ -774,7 +954,7 @@ VEXOWebViewGtk::StartState VEXOWebViewGtk::StartInSteps ( const Config& config )
 //----------------------------------------------------------------//
 void VEXOWebViewGtk::StopLoading () {
 
-	webkit_web_view_stop_loading ( WEBKIT_WEB_VIEW ( this->mWebView ));
+	this->Ask ( webkit_web_view_stop_loading );
 }
 
 //----------------------------------------------------------------//
@@ -804,6 +984,7 @@ VEXOWebViewGtk::VEXOWebViewGtk ( VEXORunLoop& runLoop, Config config ) :
 	g_signal_connect ( this->mWebView, "script-dialog", G_CALLBACK ( OnScriptDialog ), this );
 	g_signal_connect ( this->mWebView, "size-allocate", G_CALLBACK ( OnSizeAllocate ), this );
 	g_signal_connect ( this->mWebView, "web-process-terminated", G_CALLBACK ( OnWebProcessTerminated ), this );
+	g_signal_connect ( this->mWebView, "user-message-received", G_CALLBACK ( OnPageMessage ), this );
 	// Every window a page opens is a question to the delegate, gesture or not.
 	webkit_settings_set_javascript_can_open_windows_automatically ( webkit_web_view_get_settings ( WEBKIT_WEB_VIEW ( this->mWebView )), TRUE );
 
@@ -820,6 +1001,7 @@ VEXOWebViewGtk::VEXOWebViewGtk ( VEXORunLoop& runLoop, Config config ) :
 
 	this->SetSettings ( this->GetSettings ());
 
+	if ( sViews.empty ()) TheMemoryWatch ().Watch ( true, sPageMemoryLimit );
 	sViews.push_back ( this );
 }
 
@@ -833,6 +1015,8 @@ VEXOWebViewGtk::~VEXOWebViewGtk () {
 	*this->mAlive = false;
 	this->mRunLoop.CancelOwner ( this );
 	sViews.erase ( std::remove ( sViews.begin (), sViews.end (), this ), sViews.end ());
+	sWaiting.erase ( std::remove_if ( sWaiting.begin (), sWaiting.end (), [ this ]( const Waiting& waiting ) { return waiting.mView == this; }), sWaiting.end ());
+	if ( sViews.empty ()) TheMemoryWatch ().Watch ( false, sPageMemoryLimit );
 
 	g_cancellable_cancel ( this->mCancellable );
 	g_object_unref ( this->mCancellable );

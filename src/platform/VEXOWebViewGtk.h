@@ -6,13 +6,15 @@
 // what WebKit reports (loads, their failures, navigation
 // policy decisions) reaches the delegate from the run loop, never from
 // inside a GLib callback. Pages run in WebKit's own web processes, in its
-// sandbox, keeping their data in the game's own folders; nothing they load
+// sandbox, their memory watched by a thread of this process, keeping their
+// data in the game's own folders; nothing they load
 // is ever saved as a download, and a page that opens a window is loaded in
 // the view instead.
 #pragma once
 
 #include "platform/VEXOWebView.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +27,8 @@ typedef struct _WebKitDownload WebKitDownload;
 typedef struct _WebKitNavigationAction WebKitNavigationAction;
 typedef struct _WebKitURIRequest WebKitURIRequest;
 typedef struct _WebKitScriptDialog WebKitScriptDialog;
+typedef struct _WebKitUserMessage WebKitUserMessage;
+typedef struct _WebKitWebView WebKitWebView;
 
 class VEXOWebViewGtk : public VEXOWebView {
 public:
@@ -48,6 +52,11 @@ public:
 		// Megabytes a page's web process may take: past them it is ended,
 		// as after a crash. The first view's serves every view.
 		unsigned	mPageMemoryLimit = PAGE_MEMORY_LIMIT;
+		// The folder of the web processes' own part (vexo-web-page.so),
+		// through which each page names its process, so that a page the
+		// engine's memory watch ends is told so; without it such a page is
+		// told as crashed. The first view's serves every view.
+		std::string	mPageFolder;
 		// The view whose frame, state and toolbar the windows show, when
 		// another stands in for this one (VEXOWebViewDeferred); null: this one.
 		const VEXOWebView*	mPlacedAs = nullptr;
@@ -63,10 +72,11 @@ public:
 					VEXOWebViewGtk		( VEXORunLoop& runLoop, Config config );
 					~VEXOWebViewGtk		() override;
 
-	// Every view places its windows, the web processes' memory is measured
-	// twice a second, then the GLib main context is iterated once without
-	// blocking; once per run-loop pass, from its first view on, so that
-	// WebKit's processes are also reaped after the last one goes.
+	// Every view places its windows, the requests that waited run up to and
+	// with one that may start a web process, then the GLib main context is
+	// iterated once without blocking; once per run-loop pass, from its first
+	// view on, so that WebKit's processes are also reaped after the last
+	// one goes.
 	static void		Pump				();
 	// GTK on the X display, once for the process; false without a display.
 	static bool		Start				();
@@ -90,6 +100,15 @@ public:
 
 private:
 
+	typedef std::function < void ( WebKitWebView* )> Request;
+
+	// A load, a step through the history, a reload or a stop, asked of a
+	// view that may have to start a web process for it.
+	struct Waiting {
+		VEXOWebViewGtk*	mView;
+		Request			mRequest;
+	};
+
 	// One placed window and what it shows now.
 	struct Placed {
 		GtkWidget*	mWindow = nullptr;
@@ -100,9 +119,24 @@ private:
 		int			mHeight = 0;
 	};
 
+	// Where the game's window is and its width in pixels, asked once a pass.
+	struct GamePlace {
+		unsigned long	mWindow = 0;	// 0: not asked yet
+		int				mX = 0;
+		int				mY = 0;
+		int				mWidth = 0;		// 0: the window is gone
+	};
+
 	// Shows, hides, moves and sizes the window as the view says.
 	void			Place				( Placed& placed, const VEXOPlatformView* view, int gameX, int gameY, float scale );
-	void			PlaceWindows		();
+	void			PlaceWindows		( GamePlace& game );
+	// Done now, or, while the view has no web process or requests wait
+	// before it, kept in order for a pass: no pass starts more than one
+	// web process. Without the page folder no page names its process, and
+	// every request waits for a pass.
+	void			Ask					( Request request );
+	// Those of the one view given, all at once; for null, the pump's share.
+	static void		RunWaiting			( VEXOWebViewGtk* only );
 	// Whether the delegate lets the load go ahead; the view may be gone
 	// after its answer.
 	bool			Allows				( const std::string& url, int navigationType );
@@ -130,6 +164,7 @@ private:
 	static void		OnDownloadStarted	( void* context, WebKitDownload* download, void* );
 	static void		OnLoadChanged		( void* webView, int event, void* self );
 	static int		OnScriptDialog		( void* webView, WebKitScriptDialog* dialog, void* self );
+	static int		OnPageMessage		( void* webView, WebKitUserMessage* message, void* self );
 	static int		OnLoadFailed		( void* webView, int event, const char* uri, void* error, void* self );
 	static void		OnSizeAllocate		( GtkWidget* webView, void* allocation, void* self );
 	static void		OnWebProcessTerminated	( void* webView, int reason, void* self );
@@ -149,6 +184,9 @@ private:
 	// WebKit's view has no frame to draw, and GTK's first draw of it waits
 	// half a second for one: its window stays off the screen.
 	bool			mHasPage = false;
+	// The page's web process as the memory watch names it, once the page
+	// has said; empty until then, and once the process has ended.
+	std::string		mProcess;
 	std::string		mStartedURL;			// the address the load under way, or the last one, started from
 	// Why this view refused the response of the load under way (a file to
 	// save, a type it cannot show); WebKit reports it as a policy change.
@@ -161,4 +199,7 @@ private:
 	std::string		mApprovedURL;
 	int				mViewWidth = 0;			// as last laid out; 0 before the view ever was
 	std::vector < WebKitPolicyDecision* >	mDecisions;	// waiting for the delegate
+	size_t			mWaiting = 0;			// requests of this view's in sWaiting
+
+	static std::deque < Waiting >	sWaiting;
 };

@@ -88,6 +88,15 @@ void VEXOWebViewDelegate::PageAlerted ( VEXOWebView&, const std::string& message
 }
 
 //----------------------------------------------------------------//
+// Logged once, whether or not a load was under way, then told as the
+// load's failure: a page that ended after its load is news to the game too.
+void VEXOWebViewDelegate::PageEnded ( VEXOWebView& webView, const VEXOPlatformValue& error ) {
+
+	VEXOLog ( nullptr, VEXOWebViewIOS_PageEnded_S, error.GetText ().c_str ());
+	this->DidFailLoad ( webView, error );
+}
+
+//----------------------------------------------------------------//
 // A listener that returns nothing, or fails, blocks the load.
 bool VEXOWebViewDelegate::ShouldStartLoad ( VEXOWebView&, const std::string& url, int navigationType ) {
 
@@ -378,6 +387,7 @@ void VEXOWebViewIOS::RegisterLogMessages () {
 		logMgr->RegisterLogMessage ( VEXOWebViewIOS_ScriptRefused, VEXOLogMgr::LOG_WARNING, "a web view's script was refused: another one is still being evaluated" );
 		logMgr->RegisterLogMessage ( VEXOWebViewIOS_PageAlerted_S, VEXOLogMgr::LOG_STATUS, "a web view's page alerted, dismissed at once: %s" );
 		logMgr->RegisterLogMessage ( VEXOWebViewIOS_ScriptURL_S, VEXOLogMgr::LOG_WARNING, "'%s' was not loaded: a web view loads no javascript: URL (runJavaScript runs a script in its page)" );
+		logMgr->RegisterLogMessage ( VEXOWebViewIOS_PageEnded_S, VEXOLogMgr::LOG_WARNING, "a web view's page was ended: %s; the view has no page until its next load" );
 		logMgr->RegisterLogMessage ( VEXOWebViewIOS_DataNotAURL_S, VEXOLogMgr::LOG_WARNING, "'%s' was not loaded: it is not a URL, as it holds characters a URL may not (percent-encode them, or show the page's text with loadHTML)" );
 	}
 }

@@ -21,6 +21,7 @@ enum {
 	VEXOWebViewIOS_PageAlerted_S		= 175,
 	VEXOWebViewIOS_ScriptURL_S			= 176,
 	VEXOWebViewIOS_DataNotAURL_S		= 177,
+	VEXOWebViewIOS_PageEnded_S			= 178,
 };
 
 class VEXOWebViewIOS;
@@ -38,6 +39,7 @@ public:
 	void				DidStartLoad		( VEXOWebView& webView ) override;
 	void				DoneButtonPressed	() override;
 	void				PageAlerted			( VEXOWebView& webView, const std::string& message ) override;
+	void				PageEnded			( VEXOWebView& webView, const VEXOPlatformValue& error ) override;
 	bool				ShouldStartLoad		( VEXOWebView& webView, const std::string& url, int navigationType ) override;
 };
 

@@ -443,6 +443,35 @@ TEST_F ( VEXOHostBridgesWebTest, LoadsAskTheListenerAndReportWhatHappens ) {
 }
 
 //----------------------------------------------------------------//
+// A page whose web process ends, after its load has finished or during one,
+// is told to the listener as a failed load and logged once with the reason.
+TEST_F ( VEXOHostBridgesWebTest, APageThatEndsIsToldAndLoggedOnce ) {
+
+	this->Start ();
+	ASSERT_TRUE ( this->RunLua (
+		"events = {}\n"
+		"webView = VEXOWebViewIOS.new ()\n"
+		"webView:initWebView ( 0, 0, 480, 320 )\n"
+		"webView:setListener ( VEXOWebViewIOS.WEB_VIEW_DID_FINISH_LOAD, function () events [ #events + 1 ] = 'finish' end )\n"
+		"webView:setListener ( VEXOWebViewIOS.DID_FAIL_LOAD_WITH_ERROR, function ( self, error ) events [ #events + 1 ] = 'fail ' .. tostring ( error ) end )\n"
+		"webView:loadHTML ( '<p>one</p>' )\n"
+	));
+	this->Pass ( 3 );
+	this->mWebView->EndPage ( "the page used more memory than a web view allows" );
+	this->Pass ( 2 );
+	ASSERT_TRUE ( this->RunLua ( "webView:loadHTML ( '<p>two</p>' )" ));
+	this->Pass ();
+	this->mWebView->EndPage ( "the page's web process crashed" );
+	this->Pass ( 3 );
+	EXPECT_EQ ( this->Lua ( "table.concat ( events, ', ' )" ), "finish, fail the page used more memory than a web view allows, fail the page's web process crashed" );
+	EXPECT_EQ ( this->Lua ( "webView:isLoading ()" ), "false" );
+
+	std::string log = this->Log ();
+	EXPECT_EQ ( Count ( log, "a web view's page was ended: " ), 2u ) << log;
+	EXPECT_EQ ( Count ( log, "a web view's page was ended: the page used more memory than a web view allows; the view has no page until its next load" ), 1u ) << log;
+}
+
+//----------------------------------------------------------------//
 // The strings loadHTML, loadRequest and runJavaScript need are checked:
 // without one the call logs a parameter mismatch and does nothing. A URL
 // that is no URL loads nothing.

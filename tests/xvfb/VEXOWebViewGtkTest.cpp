@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <dirent.h>
 #include <fstream>
 #include <iterator>
@@ -59,6 +60,47 @@ int CountWebProcesses () {
 	return processes;
 }
 
+// The processes that run pages, however deep WebKit's sandbox puts them
+// below this one, with the memory each holds (MB).
+struct WebProcess {
+	int		mPid;
+	double	mResident;
+};
+
+void AddWebProcesses ( int pid, int depth, std::vector < WebProcess >& found ) {
+	std::string tasks = "/proc/" + std::to_string ( pid ) + "/task";
+	DIR* folder = depth > 0 ? opendir ( tasks.c_str ()) : nullptr;
+	if ( !folder ) return;
+	while ( dirent* task = readdir ( folder )) {
+		if ( task->d_name [ 0 ] == '.' ) continue;
+		std::ifstream children ( tasks + "/" + task->d_name + "/children" );
+		for ( int child; children >> child; ) {
+			std::string name;
+			std::getline ( std::ifstream ( "/proc/" + std::to_string ( child ) + "/comm" ), name );
+			double size = 0.0;
+			double resident = 0.0;
+			std::ifstream ( "/proc/" + std::to_string ( child ) + "/statm" ) >> size >> resident;
+			if ( name.compare ( 0, 15, "WebKitWebProces" ) == 0 ) {
+				found.push_back ({ child, resident * sysconf ( _SC_PAGESIZE ) / 1048576.0 });
+			}
+			AddWebProcesses ( child, depth - 1, found );
+		}
+	}
+	closedir ( folder );
+}
+
+std::vector < WebProcess > WebProcesses () {
+	std::vector < WebProcess > found;
+	AddWebProcesses ( getpid (), 4, found );
+	return found;
+}
+
+double LargestWebProcess () {
+	double resident = 0.0;
+	for ( const WebProcess& process : WebProcesses ()) resident = std::max ( resident, process.mResident );
+	return resident;
+}
+
 int CountShownWindows () {
 	int shown = 0;
 	GList* windows = gtk_window_list_toplevels ();
@@ -90,7 +132,7 @@ GtkWidget* FindButton ( GtkWidget* widget ) {
 }
 
 // What the view tells: "start", "finish" or "fail", and the last failure's reason.
-struct Recorder : public VEXOWebView::Delegate {
+struct Recorder final : public VEXOWebView::Delegate {
 	std::vector < std::string > mEvents;
 	std::string mFailure;
 	void DidFailLoad ( VEXOWebView&, const VEXOPlatformValue& error ) override {
@@ -124,6 +166,7 @@ protected:
 		// The first view's limit serves the process's views: small, so
 		// that a page passes it in a moment.
 		this->mConfig.mPageMemoryLimit = PAGE_MEMORY_LIMIT;
+		this->mConfig.mPageFolder = VEXO_WEB_PAGE_FOLDER;
 		this->mRunLoop.AddObserver ( VEXOWebViewGtk::Pump );
 	}
 
@@ -304,15 +347,22 @@ TEST_F ( VEXOWebViewGtkTest, AScriptThatNeverEndsCostsThePageNotTheView ) {
 
 //----------------------------------------------------------------//
 // A page that takes more memory than the limit is ended, whether its script
-// yields between allocations or never does, and the view loads again. Each
-// page stops growing at four times the limit.
+// yields between allocations or never does, and the view loads again: told
+// as the load's failure while the page loads, and as its page's end once it
+// has loaded. Each page stops growing at four times the limit.
+const char* const GROW = "<script>var kept = []; function take () { var block = new Float64Array ( 1310720 ); block.fill ( 1 ); kept.push ( block ); }</script>";
+const char* const NEVER_YIELD = "while ( kept.length < 120 ) take (); for ( var start = Date.now (); Date.now () - start < 60000; ) {}";
+const std::string NEVER_YIELDING = std::string ( GROW ) + "<script>" + NEVER_YIELD + "</script>";
+// Loaded, then growing without a yield.
+const std::string NEVER_YIELDING_ONCE_LOADED = std::string ( GROW ) + "<script>onload = function () { setTimeout ( function () { " + NEVER_YIELD + " }, 50 ); };</script>";
+const char* const PAST_THE_LIMIT = "the page used more memory than a web view allows";
+
 TEST_F ( VEXOWebViewGtkTest, APagePastTheMemoryLimitIsEnded ) {
 
-	const char* const grow = "<script>var kept = []; function take () { var block = new Float64Array ( 1310720 ); block.fill ( 1 ); kept.push ( block ); }</script>";
 	// A page that yields has loaded as it grows; the other is still loading.
 	const struct { bool mYields; std::string mPage; } cases [] = {
-		{ true, std::string ( grow ) + "<script>( function step () { if ( kept.length < 120 ) { take (); setTimeout ( step, 10 ); }})();</script>" },
-		{ false, std::string ( grow ) + "<script>while ( kept.length < 120 ) take (); for ( var start = Date.now (); Date.now () - start < 60000; ) {}</script>" },
+		{ true, std::string ( GROW ) + "<script>( function step () { if ( kept.length < 120 ) { take (); setTimeout ( step, 10 ); }})();</script>" },
+		{ false, NEVER_YIELDING },
 	};
 	for ( const auto& test : cases ) {
 		SCOPED_TRACE ( test.mYields ? "yielding" : "never yielding" );
@@ -321,19 +371,121 @@ TEST_F ( VEXOWebViewGtkTest, APagePastTheMemoryLimitIsEnded ) {
 		webView->SetDelegate ( &recorder );
 		this->mPresenter.AddSubview ( *webView );
 		webView->LoadHTMLString ( test.mPage, "" );
-		// Only a page that yields answers a script before it is ended.
-		EXPECT_TRUE ( this->RunUntil ([ & ]() {
-			if ( !test.mYields ) return recorder.mEvents.size () == 2;
-			return webView->EvaluateJavaScript ( "1" ).mOutcome == VEXOWebView::ScriptResult::THREW;
-		}));
-		if ( !test.mYields ) {
-			EXPECT_EQ ( recorder.mEvents, ( std::vector < std::string >{ "start", "fail" }));
-			EXPECT_EQ ( recorder.mFailure, "the page used more memory than a web view allows" );
-		}
+		EXPECT_TRUE ( this->RunUntil ([ & ]() { return !recorder.mEvents.empty () && recorder.mEvents.back () == "fail"; }));
+		EXPECT_EQ ( recorder.mEvents, test.mYields ? ( std::vector < std::string >{ "start", "finish", "fail" }) : ( std::vector < std::string >{ "start", "fail" }));
+		EXPECT_EQ ( recorder.mFailure, PAST_THE_LIMIT );
 		EXPECT_EQ ( webView->EvaluateJavaScript ( "1" ).mError, "the view has no page: its web process ended, and the next load starts another" );
 		this->LoadPage ( *webView );
 		EXPECT_EQ ( webView->EvaluateJavaScript ( "1+1" ).mText, "2" );
 	}
+}
+
+//----------------------------------------------------------------//
+// The limit holds while the game spends seconds in one frame: a page that
+// grows and never yields, which WebKit's own measure cannot end, is ended
+// before the frame is over, and the view tells it once the frame is.
+TEST_F ( VEXOWebViewGtkTest, TheMemoryLimitHoldsThroughALongFrame ) {
+
+	Recorder recorder;
+	std::unique_ptr < VEXOWebViewGtk > webView ( new VEXOWebViewGtk ( this->mRunLoop, this->mConfig ));
+	webView->SetDelegate ( &recorder );
+	webView->LoadHTMLString ( NEVER_YIELDING_ONCE_LOADED, "" );
+	// Loaded, and growing past what a web process starts with.
+	ASSERT_TRUE ( this->RunUntil ([ & ]() { return recorder.mEvents.size () == 2 && LargestWebProcess () > 0.7 * PAGE_MEMORY_LIMIT; }));
+
+	// The frame: no pass for two seconds.
+	double most = 0.0;
+	double endedAt = -1.0;
+	double start = Now ();
+	while ( Now () - start < 2.0 ) {
+		double resident = LargestWebProcess ();
+		most = std::max ( most, resident );
+		if ( resident < PAGE_MEMORY_LIMIT && most > PAGE_MEMORY_LIMIT && endedAt < 0.0 ) endedAt = Now () - start;
+		usleep ( 5000 );
+	}
+	EXPECT_GE ( endedAt, 0.0 ) << "the page was not ended within the frame; it reached " << most << " MB";
+	EXPECT_LT ( most, 3.0 * PAGE_MEMORY_LIMIT );
+	EXPECT_EQ ( recorder.mEvents.size (), 2u ) << "told inside the frame";
+
+	EXPECT_TRUE ( this->RunUntil ([ &recorder ]() { return recorder.mEvents.size () == 3; }));
+	EXPECT_EQ ( recorder.mEvents, ( std::vector < std::string >{ "start", "finish", "fail" }));
+	EXPECT_EQ ( recorder.mFailure, PAST_THE_LIMIT );
+}
+
+//----------------------------------------------------------------//
+// Each view is told its own page's end: one page's process crashes while
+// another's grows past the limit, moments apart.
+TEST_F ( VEXOWebViewGtkTest, EachViewIsToldWhyItsOwnPageEnded ) {
+
+	Recorder crashed;
+	Recorder grown;
+	std::unique_ptr < VEXOWebViewGtk > crashing ( new VEXOWebViewGtk ( this->mRunLoop, this->mConfig ));
+	std::unique_ptr < VEXOWebViewGtk > growing ( new VEXOWebViewGtk ( this->mRunLoop, this->mConfig ));
+	// Pages of two sites, which WebKit runs in two processes.
+	crashing->SetDelegate ( &crashed );
+	crashing->LoadHTMLString ( "<p>page</p>", "http://crashing.invalid/" );
+	ASSERT_TRUE ( this->RunUntil ([ &crashed ]() { return crashed.mEvents.size () == 2; }));
+	growing->SetDelegate ( &grown );
+	growing->LoadHTMLString ( NEVER_YIELDING, "http://growing.invalid/" );
+
+	// Once the growing page is near the limit, every other page's process
+	// is killed, as a crash would end it.
+	bool killed = false;
+	EXPECT_TRUE ( this->RunUntil ([ & ]() {
+		std::vector < WebProcess > processes = WebProcesses ();
+		double largest = 0.0;
+		for ( const WebProcess& process : processes ) largest = std::max ( largest, process.mResident );
+		if ( !killed && largest > 0.8 * PAGE_MEMORY_LIMIT ) {
+			for ( const WebProcess& process : processes ) {
+				if ( process.mResident < largest ) kill ( process.mPid, SIGKILL );
+			}
+			killed = true;
+		}
+		return !crashed.mEvents.empty () && crashed.mEvents.back () == "fail" && !grown.mEvents.empty () && grown.mEvents.back () == "fail";
+	}));
+	EXPECT_EQ ( crashed.mEvents, ( std::vector < std::string >{ "start", "finish", "fail" }));
+	EXPECT_EQ ( crashed.mFailure, "the page's web process crashed" );
+	EXPECT_EQ ( grown.mEvents, ( std::vector < std::string >{ "start", "fail" }));
+	EXPECT_EQ ( grown.mFailure, PAST_THE_LIMIT );
+}
+
+//----------------------------------------------------------------//
+// WebKit starts a view's web process inside its first load's call, which
+// holds the pass it is in: loads asked of many new views in one pass start
+// no process in the calls and at most one a pass, each view answering that
+// it is loading meanwhile; every page loads, in the order asked, and a view
+// dropped before its turn costs nothing.
+TEST_F ( VEXOWebViewGtkTest, NewViewsStartAtMostOneWebProcessAPass ) {
+
+	ASSERT_TRUE ( this->RunUntil ([]() { return CountWebProcesses () == 0; }));
+	const int count = 6;
+	std::vector < std::unique_ptr < VEXOWebViewGtk >> webViews;
+	std::vector < Recorder > recorders ( count );
+	for ( int i = 0; i < count; ++i ) {
+		webViews.emplace_back ( new VEXOWebViewGtk ( this->mRunLoop, this->mConfig ));
+		webViews.back ()->SetDelegate ( &recorders [ i ]);
+		webViews.back ()->LoadHTMLString ( "<p>first</p>", "" );
+		webViews.back ()->LoadHTMLString ( "<title>second</title>", "" );
+		EXPECT_TRUE ( webViews.back ()->IsLoading ());
+	}
+	EXPECT_EQ ( CountWebProcesses (), 0 );
+	webViews [ 2 ].reset ();
+
+	int most = 0;
+	for ( int before = 0; CountWebProcesses () < count - 1; ) {
+		this->mRunLoop.RunPass ( 0.01 );
+		int now = CountWebProcesses ();
+		most = std::max ( most, now - before );
+		before = now;
+		if ( most > 1 ) break;
+	}
+	EXPECT_EQ ( most, 1 );
+	for ( int i = 0; i < count; ++i ) {
+		if ( !webViews [ i ]) continue;
+		EXPECT_TRUE ( this->RunUntil ([ & ]() { return recorders [ i ].mEvents.size () >= 2 && !webViews [ i ]->IsLoading (); })) << i;
+		EXPECT_EQ ( webViews [ i ]->EvaluateJavaScript ( "document.title" ).mText, "second" ) << i;
+	}
+	EXPECT_TRUE ( recorders [ 2 ].mEvents.empty ());
 }
 
 //----------------------------------------------------------------//

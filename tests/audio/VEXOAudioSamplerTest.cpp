@@ -151,9 +151,9 @@ TEST_F ( SamplerFixture, ASecondPrepareReplacesTheQueueAndRing ) {
 
 	this->StartSampler ( 4 );
 	this->Record ({ 1, 1, 1, 1 });
-	VEXOAudioInputQueue* first = this->Sampler ()->GetQueue ();
+	// The old queue is freed first, so the new one may well have its
+	// address: what shows the replacement is the empty ring and its slots.
 	ASSERT_TRUE ( this->RunLua ( "sampler:prepareBuffer ( 0.5, 2 )" ));
-	EXPECT_NE ( this->Sampler ()->GetQueue (), first );
 	EXPECT_FALSE ( this->Sampler ()->GetQueue ()->IsRunning ());
 	ASSERT_TRUE ( this->RunLua ( "expectEq ( sampler:read (), nil, 'a new ring' ) sampler:start ()" ));
 	this->Record ({ 2, 2 });

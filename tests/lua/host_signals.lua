@@ -52,15 +52,11 @@ done
 wait
 ]]
 	os.execute ( string.format ( "sh -c '%s' sh '%s' '%s' %s '%s' '%s' %d '%s'", script:gsub ( "'", "'\\''" ), base, check.host (), signals [ 1 ], signals [ 2 ] or "", setting, count, fixture ))
-	local runs = {}
-	for run = 1, count do
-		local mark = base .. "." .. run
-		local status, elapsed = check.readFile ( mark .. ".status" ):match ( "(%d+) (%d+)" )
-		runs [ run ] = { tonumber ( status ), check.readFile ( mark .. ".out" ), tonumber ( elapsed ) }
-		os.remove ( mark .. ".status" )
-		os.remove ( mark .. ".out" )
+	local runs = check.takeRuns ( base, count, "status", "out" )
+	for _, files in ipairs ( runs ) do
+		local status, elapsed = files [ 1 ]:match ( "(%d+) (%d+)" )
+		files [ 1 ], files [ 3 ] = tonumber ( status ), tonumber ( elapsed )
 	end
-	os.remove ( base )
 	return runs
 end
 

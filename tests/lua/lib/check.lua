@@ -95,6 +95,24 @@ function check.readFile ( path )
 	return bytes
 end
 
+-- What count runs of a shell script left beside base: for each run n, the
+-- files base.n.<suffix> read, in the order of the suffixes given, then
+-- removed, with base itself.
+function check.takeRuns ( base, count, ... )
+	local runs = {}
+	for run = 1, count do
+		local files = {}
+		for i, suffix in ipairs { ... } do
+			local path = base .. "." .. run .. "." .. suffix
+			files [ i ] = check.readFile ( path )
+			os.remove ( path )
+		end
+		runs [ run ] = files
+	end
+	os.remove ( base )
+	return runs
+end
+
 -- Writes a zip archive of stored entries, { name, data } each, with the
 -- engine's own streams. An entry { name, data, claimed } is deflated instead,
 -- and its header claims it inflates to claimed bytes.

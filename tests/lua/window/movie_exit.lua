@@ -40,14 +40,10 @@ while [ $run -le $runs ]; do
 done
 ]]
 	os.execute ( string.format ( "sh -c '%s' sh '%s' '%s' '%s' '%s' %d '%s'", script:gsub ( "'", "'\\''" ), base, check.host (), settings, signal or "", count, "../fixtures/movie_exit.lua" ))
-	local runs = {}
-	for run = 1, count do
-		local mark = base .. "." .. run
-		runs [ run ] = { tonumber ( check.readFile ( mark .. ".status" )), check.readFile ( mark .. ".err" ) }
-		os.remove ( mark .. ".status" )
-		os.remove ( mark .. ".err" )
+	local runs = check.takeRuns ( base, count, "status", "err" )
+	for _, files in ipairs ( runs ) do
+		files [ 1 ] = tonumber ( files [ 1 ])
 	end
-	os.remove ( base )
 	return runs
 end
 

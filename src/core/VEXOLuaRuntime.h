@@ -4,6 +4,7 @@
 // offers diagnostics (class histogram, leak report, value dumps).
 #pragma once
 
+#include "core/VEXOInlineAtLink.h"
 #include "core/VEXOLuaRef.h"
 #include "core/VEXOLuaRefTable.h"
 #include "core/VEXOLuaState.h"
@@ -47,7 +48,7 @@ public:
 	bool				IsTypeChecking				() const { return this->mTypeChecking; }
 	// The runtime whose state L is (or a coroutine of it), whichever context
 	// is current; null for a state the engine did not open.
-	static VEXOLuaRuntime* OwnerOf				( lua_State* L );
+	VEXO_INLINE_AT_LINK static VEXOLuaRuntime* OwnerOf ( lua_State* L );
 	// Opens the standard libraries and the runtime module under the name,
 	// and installs the built-in traceback function.
 	void				LoadLibs					( const char* name );

@@ -3,6 +3,7 @@
 // fetches self, so a handler holds only what is its own.
 #pragma once
 
+#include "core/VEXOInlineAtLink.h"
 #include "core/VEXOLog.h"
 #include "core/VEXOLuaObject.h"
 #include "core/VEXOLuaSignature.h"
@@ -13,7 +14,7 @@
 // VEXO_ParamTypeMismatch_DSS, with the trace from the script's own frame;
 // for a method of selfClass a second line gives its Lua form and says
 // whether self was missing.
-bool	VEXOLuaSetupStatic		( VEXOLuaState& state, const VEXOLuaSignature& signature, RTTIRecord* selfClass = nullptr );
+VEXO_INLINE_AT_LINK bool VEXOLuaSetupStatic ( VEXOLuaState& state, const VEXOLuaSignature& signature, RTTIRecord* selfClass = nullptr );
 
 //----------------------------------------------------------------//
 // The same, then self at index 1 cast to TYPE; null when either fails.

@@ -9,6 +9,7 @@
 // nil); '*', '.' and any other character take anything.
 #pragma once
 
+#include "core/VEXOInlineAtLink.h"
 #include <lua.h>
 
 #include <cstdint>
@@ -34,7 +35,7 @@ public:
 
 	constexpr const char*	GetText		() const { return this->mText; }
 	// The position of the first argument that does not fit; 0 when all do.
-	int				Misfit				( lua_State* L ) const;
+	VEXO_INLINE_AT_LINK int Misfit ( lua_State* L ) const;
 
 	//----------------------------------------------------------------//
 	// The Lua type a letter asks for, in either case; LUA_TNONE for one

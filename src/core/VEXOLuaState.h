@@ -4,6 +4,7 @@
 // stack traces and the string codecs of the data classes.
 #pragma once
 
+#include "core/VEXOInlineAtLink.h"
 #include "core/VEXOConvert.h"
 #include "foundation/STLString.h"
 #include "foundation/TQBox.h"
@@ -95,7 +96,7 @@ public:
 	template < typename TYPE >
 	TYPE*			GetLuaObject		( int idx, bool verbose );
 	// The object behind an engine userdata, before any cast; null otherwise.
-	VEXOLuaObject*	GetLuaObjectBase	( int idx ) const;
+	VEXO_INLINE_AT_LINK VEXOLuaObject* GetLuaObjectBase ( int idx ) const;
 	void*			GetPtrUserData		( int idx ) const;
 	VEXOLuaRef		GetStrongRef		( int idx );
 	VEXOLuaRef		GetWeakRef			( int idx );

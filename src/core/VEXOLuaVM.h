@@ -7,6 +7,7 @@
 // price of a call into Lua per read.
 #pragma once
 
+#include "core/VEXOInlineAtLink.h"
 #include <lua.h>
 
 #include <cstddef>
@@ -22,16 +23,16 @@ public:
 
 	// The data the state's allocator was made with, when that allocator is
 	// alloc; null for any other.
-	static void*	AllocatorData		( lua_State* L, lua_Alloc alloc );
+	VEXO_INLINE_AT_LINK static void* AllocatorData ( lua_State* L, lua_Alloc alloc );
 	// The type of the running C function's argument at position (1 on);
 	// LUA_TNIL past the last, as a missing argument counts.
-	static int		ArgumentType		( lua_State* L, int position );
+	VEXO_INLINE_AT_LINK static int ArgumentType ( lua_State* L, int position );
 	// The light userdata that is the running C closure's first upvalue.
 	static void*	RunningUpvalue		( lua_State* L );
 	// The memory of the full userdata that is the running C function's
 	// argument at position (1 on), when it is exactly size bytes; null for
 	// anything else and past the last argument.
-	static void*	UserdataBlock		( lua_State* L, int position, size_t size );
+	VEXO_INLINE_AT_LINK static void* UserdataBlock ( lua_State* L, int position, size_t size );
 	// Pushes each value of the thread's stack in turn, from the bottom,
 	// beneath the running calls, and pops it after visit. Through the public
 	// API that is what the debug interface reaches: each running Lua

@@ -80,22 +80,12 @@ public:
 	// about to be overwritten whole (a file read straight into them), with no
 	// cap but the memory: false, the array as it was, when it cannot be had.
 	bool TryAllocate ( uint32_t size ) {
-		static_assert ( std::is_trivial < TYPE >::value, "only plain data may be left uninitialised" );
-		TYPE* data = size ? new ( std::nothrow ) TYPE [ size ] : nullptr;
-		if ( size && !data ) return false;
-		this->Adopt ( data, size );
-		return true;
+		return this->TryAllocateKeeping ( size, 0 );
 	}
 
 	// TryAllocate that keeps the first min ( old, new ) elements.
 	bool TryReallocate ( uint32_t size ) {
-		static_assert ( std::is_trivial < TYPE >::value, "only plain data may be left uninitialised" );
-		TYPE* data = size ? new ( std::nothrow ) TYPE [ size ] : nullptr;
-		if ( size && !data ) return false;
-		uint32_t keep = size < this->mSize ? size : this->mSize;
-		if ( keep ) memcpy ( data, this->mData, keep * sizeof ( TYPE ));
-		this->Adopt ( data, size );
-		return true;
+		return this->TryAllocateKeeping ( size, size < this->mSize ? size : this->mSize );
 	}
 
 	// Drops the elements past size and keeps the storage: for the few bytes
@@ -135,6 +125,18 @@ public:
 	const TYPE* end () const { return this->mData + this->mSize; }
 
 protected:
+
+	// New storage of size elements, uninitialised but for the first keep
+	// copied from the old; false, the array as it was, when it cannot be had.
+	bool TryAllocateKeeping ( uint32_t size, uint32_t keep ) {
+		static_assert ( std::is_trivial < TYPE >::value, "only plain data may be left uninitialised" );
+		TYPE* data = size ? new ( std::nothrow ) TYPE [ size ] : nullptr;
+		if ( size && !data ) return false;
+		if ( keep ) memcpy ( data, this->mData, keep * sizeof ( TYPE ));
+		this->Adopt ( data, size );
+		return true;
+	}
+
 	// Drops the old storage and takes the new, of size elements.
 	void Adopt ( TYPE* data, uint32_t size ) {
 		this->Clear ();

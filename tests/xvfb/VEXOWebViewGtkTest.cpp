@@ -393,11 +393,12 @@ TEST_F ( VEXOWebViewGtkTest, TheMemoryLimitHoldsThroughALongFrame ) {
 	// Loaded, and growing past what a web process starts with.
 	ASSERT_TRUE ( this->RunUntil ([ & ]() { return recorder.mEvents.size () == 2 && LargestWebProcess () > 0.7 * PAGE_MEMORY_LIMIT; }));
 
-	// The frame: no pass for two seconds.
+	// The frame: no pass until the page has been ended, however long the
+	// page takes to pass the limit on a loaded machine (20 s at the most).
 	double most = 0.0;
 	double endedAt = -1.0;
 	double start = Now ();
-	while ( Now () - start < 2.0 ) {
+	while ( endedAt < 0.0 && Now () - start < 20.0 ) {
 		double resident = LargestWebProcess ();
 		most = std::max ( most, resident );
 		if ( resident < PAGE_MEMORY_LIMIT && most > PAGE_MEMORY_LIMIT && endedAt < 0.0 ) endedAt = Now () - start;

@@ -393,15 +393,31 @@ TEST_F ( VEXOWebViewGtkTest, TheMemoryLimitHoldsThroughALongFrame ) {
 	// Loaded, and growing past what a web process starts with.
 	ASSERT_TRUE ( this->RunUntil ([ & ]() { return recorder.mEvents.size () == 2 && LargestWebProcess () > 0.7 * PAGE_MEMORY_LIMIT; }));
 
-	// The frame: no pass until the page has been ended, however long the
-	// page takes to pass the limit on a loaded machine (20 s at the most).
+	// The growing page's process, which the watch is to end.
+	int growing = 0;
 	double most = 0.0;
+	for ( const WebProcess& process : WebProcesses ()) {
+		if ( process.mResident > most ) {
+			growing = process.mPid;
+			most = process.mResident;
+		}
+	}
+
+	// The frame: no pass until that process has ended (its resident memory
+	// reads 0 once it is a zombie), however long the page takes to pass the
+	// limit on a loaded machine (20 s at the most). The page grows in steps,
+	// so the process may end before a sample here sees it past the limit.
 	double endedAt = -1.0;
 	double start = Now ();
 	while ( endedAt < 0.0 && Now () - start < 20.0 ) {
-		double resident = LargestWebProcess ();
-		most = std::max ( most, resident );
-		if ( resident < PAGE_MEMORY_LIMIT && most > PAGE_MEMORY_LIMIT && endedAt < 0.0 ) endedAt = Now () - start;
+		bool running = false;
+		for ( const WebProcess& process : WebProcesses ()) {
+			if (( process.mPid == growing ) && ( process.mResident > 0.0 )) {
+				running = true;
+				most = std::max ( most, process.mResident );
+			}
+		}
+		if ( !running ) endedAt = Now () - start;
 		usleep ( 5000 );
 	}
 	EXPECT_GE ( endedAt, 0.0 ) << "the page was not ended within the frame; it reached " << most << " MB";

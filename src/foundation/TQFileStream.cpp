@@ -214,8 +214,8 @@ bool TQFileStream::ReadWhole ( TQLeanArray < unsigned char >& bytes, STLString* 
 	}
 	// A page asked for a few bytes is given back; a copy of a kernel file's
 	// bytes costs little, and when even that cannot be had the page stays.
-	if (( read.Size () - count > FIRST_BLOCK ) || ( count * 2 < read.Size ())) {
-		if ( !read.TryReallocate ( count )) read.Truncate ( count );
+	if (( read.Size () - count > FIRST_BLOCK ) || (( uint64_t )count * 2 < read.Size ())) {
+		read.TryReallocate ( count );
 	}
 	read.Truncate ( count );
 	bytes = std::move ( read );

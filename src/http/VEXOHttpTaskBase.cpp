@@ -74,10 +74,7 @@ VEXO_LUA_BASE ( VEXOHttpTaskBase, VEXOLuaObject ) {
 		VEXO_LUA_SETUP ( VEXOHttpTaskBase, "U" )
 
 		if ( self->mData.GetLength () == 0 ) return 0;
-		STLString text;
-		if ( !self->TakeText ( L, text )) return 0;
-		state.Push ( text );
-		return 1;
+		return state.PushStreamBytes ( self->mData, "VEXOHttpTask:getString" ) ? 1 : 0;
 	}
 
 	//----------------------------------------------------------------//

@@ -469,6 +469,27 @@ TEST_F ( VEXOHostBridgesWebTest, APageThatEndsIsToldAndLoggedOnce ) {
 	std::string log = this->Log ();
 	EXPECT_EQ ( Count ( log, "a web view's page was ended: " ), 2u ) << log;
 	EXPECT_EQ ( Count ( log, "a web view's page was ended: the page used more memory than a web view allows; the view has no page until its next load" ), 1u ) << log;
+
+	// The listener told of an end closes its view, drops and collects it,
+	// and loads in a new one, while the view is still telling the end.
+	ASSERT_TRUE ( this->RunLua (
+		"webView:setListener ( VEXOWebViewIOS.DID_FAIL_LOAD_WITH_ERROR, function ( self )\n"
+		"	self:closeWebView ()\n"
+		"	webView = nil\n"
+		"	collectgarbage ()\n"
+		"	replacement = VEXOWebViewIOS.new ()\n"
+		"	replacement:initWebView ( 0, 0, 100, 100 )\n"
+		"	replacement:loadHTML ( '<p>three</p>' )\n"
+		"end )\n"
+		"webView:loadHTML ( '<p>two again</p>' )\n"
+	));
+	this->Pass ( 3 );
+	VEXOWebViewFake* ending = this->mWebView;
+	ending->EndPage ( "the page's web process crashed" );
+	this->Pass ( 3 );
+	ASSERT_TRUE ( this->RunLua ( "collectgarbage ()" ));
+	EXPECT_NE ( this->mWebView, ending );
+	EXPECT_EQ ( this->Lua ( "webView == nil and replacement:isLoading ()" ), "false" );
 }
 
 //----------------------------------------------------------------//
